@@ -1,0 +1,57 @@
+# One way to declare each kind of target, so every library, deliverable and test is built alike.
+#
+#   vantorel_runtime_library(<name> SOURCES ... [DEPS ...])
+#       A runtime module under runtime/<name>; its public headers are reached as "<name>/<header>.h".
+#   vantorel_deliverable(<name> SOURCES ... [DEPS ...])
+#       One library per deliverable folder; it must define register_<name>().
+#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL])
+#       A GoogleTest executable. SQL tests are registered twice: once on SQLite and once on PostgreSQL
+#       (label "postgresql"; the test skips itself when no server is configured).
+
+set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(_vantorel_check_sources dir)
+  # A source file in the folder that no target lists is a forgotten file: stop the configure.
+  file(GLOB_RECURSE on_disk RELATIVE ${dir} ${dir}/*.cpp)
+  foreach(f IN LISTS on_disk)
+    list(FIND ARGN ${f} idx)
+    if(idx EQUAL -1)
+      message(FATAL_ERROR "${dir}/${f} is not listed in its CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
+function(vantorel_runtime_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(vt_${name} STATIC ${A_SOURCES})
+  target_include_directories(vt_${name} PUBLIC ${PROJECT_SOURCE_DIR}/runtime)
+  target_compile_options(vt_${name} PRIVATE ${VANTOREL_WARNINGS})
+  target_link_libraries(vt_${name} PUBLIC ${A_DEPS})
+  set_target_properties(vt_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  _vantorel_check_sources(${CMAKE_CURRENT_SOURCE_DIR} ${A_SOURCES})
+endfunction()
+
+function(vantorel_deliverable name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VANTOREL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  _vantorel_check_sources(${CMAKE_CURRENT_SOURCE_DIR} ${A_SOURCES})
+endfunction()
+
+function(vantorel_test name)
+  cmake_parse_arguments(A "SQL" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} vt_testkit GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${VANTOREL_WARNINGS})
+  if(A_SQL)
+    add_test(NAME ${name}.sqlite COMMAND ${name})
+    set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "VANTOREL_TEST_DB=sqlite" LABELS "sqlite")
+    add_test(NAME ${name}.postgresql COMMAND ${name})
+    set_tests_properties(${name}.postgresql PROPERTIES ENVIRONMENT "VANTOREL_TEST_DB=postgresql"
+                         LABELS "postgresql")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+endfunction()

@@ -1,0 +1,1 @@
+// platform stand-ins

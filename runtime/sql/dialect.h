@@ -1,0 +1,38 @@
+// The T-SQL dialect layer: rewrites one statement written in the original server's dialect into the
+// connected back-end's SQL, and replaces host variables (":name") by the back-end's placeholders.
+// Pure text in, text out: the result depends only on the statement and the back-end, so the transaction
+// object caches it by statement text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vt::sql {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+enum class StatementKind {
+    Select,
+    Insert,
+    Update,
+    Delete,
+    BeginTransaction,     // "begin transaction [name]" / "begin tran"
+    CommitTransaction,    // "commit [transaction|tran|work] [name]"
+    RollbackTransaction,  // "rollback [transaction|tran|work] [name]"
+    SetIsolation,         // "SET TRANSACTION ISOLATION LEVEL ..."
+    Other,                // DDL and anything else
+};
+
+struct Translation {
+    std::string sql;                     // the back-end's statement ("" for transaction statements)
+    StatementKind kind = StatementKind::Other;
+    std::string transactionName;         // for begin/rollback with a name
+    std::vector<std::string> hostNames;  // distinct host variable names, in order of first appearance
+    std::vector<int> placeholders;       // for each placeholder in `sql`, in order: index into hostNames
+    std::string error;                   // non-empty when the statement cannot be translated
+};
+
+Translation translate(std::string_view tsql, Dialect dialect);
+
+}  // namespace vt::sql

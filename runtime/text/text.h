@@ -1,0 +1,44 @@
+// The script language's string functions. Text is UTF-8 inside the program, but the scripts count
+// lengths and positions in bytes of the GBK code page (a Chinese character is two bytes), so every
+// length, position and count here is in GBK bytes. Positions are 1-based; 0 means "not found".
+//
+// A cut that would split a double-byte character keeps the whole characters only (Left("车A", 1) is ""),
+// so no function returns broken text. Characters GBK cannot hold count as two bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+// Encoding between the program's UTF-8 and the GBK bytes of files and byte counts.
+std::string toGbk(std::string_view utf8);            // unmappable characters become "?"
+std::optional<std::string> fromGbk(std::string_view gbk);  // nullopt when the bytes are no GBK text
+std::string fromGbkLossy(std::string_view gbk);     // bad bytes become U+FFFD
+
+int64_t Len(std::string_view s);
+std::string Left(std::string_view s, int64_t n);
+std::string Right(std::string_view s, int64_t n);
+std::string Mid(std::string_view s, int64_t start, int64_t length = -1);  // -1: to the end
+int64_t Pos(std::string_view s, std::string_view find, int64_t start = 1);
+int64_t LastPos(std::string_view s, std::string_view find, int64_t start = 0);  // 0: from the end
+std::string Fill(std::string_view chars, int64_t n);
+std::string Space(int64_t n);
+std::string Trim(std::string_view s);       // blanks (byte 32) only
+std::string LeftTrim(std::string_view s);
+std::string RightTrim(std::string_view s);
+std::string Upper(std::string_view s);      // ASCII letters only
+std::string Lower(std::string_view s);
+// Replaces `n` bytes from `start` with `with`.
+std::string Replace(std::string_view s, int64_t start, int64_t n, std::string_view with);
+// The script's Match(): a regular expression with ^ $ . * + ? [...] [^...] and \ escapes.
+bool Match(std::string_view s, std::string_view pattern);
+int Asc(std::string_view s);  // the first character's code (GBK double-byte value for Chinese)
+std::string Char(int code);   // inverse of Asc
+
+// Case-insensitive ASCII equality, used wherever the runtime matches names (ini keys, objects, events).
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace vt
