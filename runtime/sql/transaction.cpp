@@ -1,1 +1,816 @@
+// The transaction object: connection, the embedded SQL forms (execute, SELECT INTO, cursors, procedures,
+// plain queries for the data-window engine), the outcome fields, and the unit-of-work rules.
+//
+// Transactions: with AutoCommit off (the normal mode) the first statement after a COMMIT or ROLLBACK
+// opens a real transaction. "begin transaction" counts nesting like the original server's @@trancount:
+// "commit transaction" commits only at the outermost level, "rollback transaction <name>" rolls back all.
+// Every statement that fails inside a transaction is remembered; the next COMMIT then rolls back and
+// reports that failure instead of committing half a unit of work. A SELECT INTO that finds no row (100) is
+// not a failure; an UPDATE or DELETE that touches no row answers 100 and is not a failure either.
+//
+// Statements are translated from the server's dialect once per text and kept prepared per connection.
 #include "sql/transaction.h"
+
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "sql/backend.h"
+#include "sql/dialect.h"
+
+namespace vt {
+namespace {
+
+constexpr size_t kCacheLimit = 512;  // prepared statements kept per connection
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The local clock to the second: the server clock of an embedded database when nothing pins it.
+DateTime localNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    auto d = Date::make(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    auto t = Time::make(tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    return DateTime(d ? *d : Date(), t ? *t : Time());
+}
+
+// Reads the value of `key` inside "ConnectString='DSN=...;UID=...;PWD=...'" (keys without case).
+std::string connectStringValue(std::string_view dbparm, std::string_view key) {
+    std::string low = lower(dbparm);
+    size_t cs = low.find("connectstring");
+    if (cs == std::string::npos) return {};
+    size_t eq = low.find('=', cs);
+    if (eq == std::string::npos) return {};
+    size_t start = eq + 1;
+    while (start < dbparm.size() && dbparm[start] == ' ') ++start;
+    char quote = start < dbparm.size() && (dbparm[start] == '\'' || dbparm[start] == '"') ? dbparm[start] : 0;
+    if (quote) ++start;
+    size_t end = quote ? dbparm.find(quote, start) : dbparm.find(',', start);
+    std::string_view body = dbparm.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!body.empty()) {
+        size_t semi = body.find(';');
+        std::string_view pair = body.substr(0, semi);
+        size_t e = pair.find('=');
+        if (e != std::string::npos) {
+            std::string_view k = pair.substr(0, e);
+            while (!k.empty() && k.front() == ' ') k.remove_prefix(1);
+            while (!k.empty() && k.back() == ' ') k.remove_suffix(1);
+            if (iequals(k, key)) return std::string(pair.substr(e + 1));
+        }
+        if (semi == std::string::npos) break;
+        body.remove_prefix(semi + 1);
+    }
+    return {};
+}
+
+std::mutex& procedureMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, ProcFn>& procedures() {
+    static std::map<std::string, ProcFn> m;
+    return m;
+}
+
+// A Value into a typed variable (procedure results), with the script's conversions.
+void assignValue(const Value& v, const Into& into) {
+    std::visit(
+        [&](auto* out) {
+            using T = std::remove_pointer_t<decltype(out)>;
+            if constexpr (std::is_same_v<T, Value>) {
+                if (out->type() == Type::Any)
+                    *out = v;
+                else
+                    out->assign(v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                *out = v.toString();
+            } else if constexpr (std::is_same_v<T, bool>) {
+                *out = v.toBool();
+            } else if constexpr (std::is_integral_v<T>) {
+                *out = static_cast<T>(v.toInt64());
+            } else if constexpr (std::is_floating_point_v<T>) {
+                *out = static_cast<T>(v.toDouble());
+            } else if constexpr (std::is_same_v<T, Decimal>) {
+                *out = v.toDecimal();
+            } else if constexpr (std::is_same_v<T, Date>) {
+                *out = v.toDate();
+            } else if constexpr (std::is_same_v<T, Time>) {
+                *out = v.toTime();
+            } else if constexpr (std::is_same_v<T, DateTime>) {
+                *out = v.toDateTime();
+            }
+        },
+        into);
+}
+
+// One statement text: its translation and, once prepared, the back-end statement.
+struct CachedStatement {
+    sql::Translation tr;
+    std::unique_ptr<Statement> st;
+    bool inUse = false;
+};
+
+}  // namespace
+
+namespace sql {
+const ProcFn* findProcedure(std::string_view name) {
+    std::lock_guard lock(procedureMutex());
+    auto it = procedures().find(lower(name));
+    return it == procedures().end() ? nullptr : &it->second;
+}
+}  // namespace sql
+
+void registerProcedure(std::string name, ProcFn fn) {
+    std::lock_guard lock(procedureMutex());
+    procedures()[lower(name)] = std::move(fn);
+}
+
+class TxCursor;
+
+struct Transaction::Impl {
+    std::unique_ptr<Backend> backend;
+    std::unordered_map<std::string, std::unique_ptr<CachedStatement>> cache;
+    std::vector<TxCursor*> cursors;  // open cursors: closed when the connection goes
+    std::optional<DateTime> clock;
+    int trancount = 0;
+    int statementsInTransaction = 0;
+    bool failed = false;
+    long failedDbCode = 0;
+    std::string failedText;
+    bool lastWasInsert = false;
+
+    // A statement lent to one execution. A statement still in use (an open cursor over the same text)
+    // lends a fresh one that is not kept.
+    struct Lease {
+        CachedStatement* entry = nullptr;
+        std::unique_ptr<CachedStatement> own;
+        Impl* impl = nullptr;
+        Lease() = default;
+        Lease(Lease&& o) noexcept : entry(o.entry), own(std::move(o.own)), impl(o.impl) { o.entry = nullptr; }
+        Lease& operator=(Lease&& o) noexcept {
+            release();
+            entry = o.entry;
+            own = std::move(o.own);
+            impl = o.impl;
+            o.entry = nullptr;
+            return *this;
+        }
+        ~Lease() { release(); }
+        void release() {
+            if (entry && entry->st) entry->st->reset();
+            if (entry && !own) entry->inUse = false;
+            entry = nullptr;
+            own.reset();
+        }
+        CachedStatement* operator->() const { return entry; }
+    };
+
+    // Translates (once per text) and prepares (once per connection). Returns false with `err` filled.
+    bool acquire(std::string_view text, Lease& lease, DbError& err) {
+        lease.release();
+        lease.impl = this;
+        auto it = cache.find(std::string(text));
+        if (it != cache.end() && !it->second->inUse) {
+            lease.entry = it->second.get();
+            lease.entry->inUse = true;
+            return true;
+        }
+        auto fresh = std::make_unique<CachedStatement>();
+        if (it != cache.end()) {
+            fresh->tr = it->second->tr;
+        } else {
+            fresh->tr = sql::translate(text, backend->dialect());
+        }
+        if (!fresh->tr.error.empty()) {
+            err.dbCode = 102;
+            err.text = fresh->tr.error;
+            return false;
+        }
+        bool control = fresh->tr.kind == sql::StatementKind::BeginTransaction ||
+                       fresh->tr.kind == sql::StatementKind::CommitTransaction ||
+                       fresh->tr.kind == sql::StatementKind::RollbackTransaction ||
+                       fresh->tr.kind == sql::StatementKind::SetIsolation;
+        if (!control) {
+            fresh->st = backend->prepare(fresh->tr.sql, err);
+            if (!fresh->st) return false;
+        }
+        fresh->inUse = true;
+        if (it != cache.end()) {  // the cached one is busy: this one lives for this execution only
+            lease.own = std::move(fresh);
+            lease.entry = lease.own.get();
+            return true;
+        }
+        if (cache.size() >= kCacheLimit) {
+            for (auto i = cache.begin(); i != cache.end();) i = i->second->inUse ? std::next(i) : cache.erase(i);
+        }
+        lease.entry = fresh.get();
+        cache.emplace(std::string(text), std::move(fresh));
+        return true;
+    }
+
+    // How the next statement runs: a lazy BEGIN when one is due, a savepoint whenever it runs inside one.
+    RunMode mode(bool autoCommit) const {
+        RunMode m;
+        bool inTxn = backend->inTransaction();
+        m.begin = !inTxn && (!autoCommit || trancount > 0);
+        m.savepoint = inTxn || m.begin;
+        return m;
+    }
+
+    void ranStatement(const RunMode& m) {
+        if (m.begin) statementsInTransaction = 0;
+        ++statementsInTransaction;
+    }
+};
+
+namespace {
+
+void setOk(Transaction& t, long code, long rows) {
+    t.SQLCode = code;
+    t.SQLDBCode = 0;
+    if (!t.SQLErrText.empty()) t.SQLErrText.clear();
+    t.SQLNRows = rows;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Cursors
+
+class TxCursor final : public Cursor {
+public:
+    TxCursor(Transaction* t, std::string sql, Params params) : t_(t), sql_(std::move(sql)), params_(std::move(params)) {}
+    ~TxCursor() override { detach(); }
+
+    long open() override;
+    long fetch(const Intos& into) override;
+    long close() override {
+        if (!t_) return -1;
+        detach();
+        setOk(*t_, 0, 0);
+        return 0;
+    }
+
+    // The connection is going: drop the statement (and, when the object itself goes, the object).
+    void forget(bool objectGone) {
+        lease_.release();
+        columns_ = nullptr;
+        open_ = false;
+        if (objectGone) t_ = nullptr;
+    }
+
+private:
+    void detach();
+    long fail(const DbError& err);
+
+    Transaction* t_;
+    std::string sql_;
+    Params params_;
+    Transaction::Impl::Lease lease_;
+    const std::vector<ColumnInfo>* columns_ = nullptr;
+    bool open_ = false;
+
+    friend class Transaction;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Procedures: "owner.name @a = :x, @b = :y OUTPUT"
+
+class TxProcedure final : public Procedure {
+public:
+    TxProcedure(Transaction* t, std::string owner, std::string name, std::vector<Value> args, std::vector<bool> output,
+                std::vector<int> hostIndex, Params params, std::string error)
+        : t_(t),
+          owner_(std::move(owner)),
+          name_(std::move(name)),
+          args_(std::move(args)),
+          output_(std::move(output)),
+          hostIndex_(std::move(hostIndex)),
+          params_(std::move(params)),
+          error_(std::move(error)) {}
+
+    long execute() override;
+    long fetch(const Intos& into) override;
+    long close() override {
+        result_.clear();
+        pending_ = false;
+        setOk(*t_, 0, 0);
+        return 0;
+    }
+
+private:
+    Transaction* t_;
+    std::string owner_, name_;
+    std::vector<Value> args_;     // literals; host variables are filled from params_ at each execute
+    std::vector<bool> output_;
+    std::vector<int> hostIndex_;  // per argument: index into params_, or -1 for a literal
+    Params params_;
+    std::string error_;           // a declaration that could not be read
+    std::vector<Value> result_;
+    bool pending_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction() : impl_(std::make_unique<Impl>()) {}
+
+Transaction::~Transaction() {
+    for (TxCursor* c : impl_->cursors) c->forget(true);
+    impl_->cursors.clear();
+    if (impl_->backend) {
+        DbError ignored;
+        impl_->backend->rollback(ignored);
+        impl_->backend->closing();
+        impl_->cache.clear();
+    }
+}
+
+bool Transaction::connected() const { return impl_->backend && impl_->backend->connected(); }
+Backend* Transaction::backend() const { return impl_->backend.get(); }
+bool Transaction::unitOfWorkFailed() const { return impl_->failed; }
+
+namespace {
+long failOutcome(Transaction& t, const DbError& err) {
+    t.SQLCode = -1;
+    t.SQLDBCode = err.dbCode;
+    t.SQLErrText = err.text;
+    t.SQLNRows = 0;
+    return -1;
+}
+}  // namespace
+
+// Records a failed statement: the outcome fields, and for a statement inside a transaction the failure
+// that the next COMMIT reports. A lost transaction or connection also resets the nesting count.
+static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction) {
+    // With AutoCommit off every statement belongs to the unit of work, even before its BEGIN went out.
+    if (!t.AutoCommit || impl.trancount > 0 || inTransaction || err.transactionLost) {
+        if (!impl.failed) {
+            impl.failedDbCode = err.dbCode;
+            impl.failedText = err.text;
+        }
+        impl.failed = true;
+    }
+    // The database may have ended the whole transaction on its own (SQLite after some errors).
+    bool lost = err.transactionLost || err.connectionLost ||
+                (inTransaction && impl.backend && !impl.backend->inTransaction());
+    if (lost) {
+        impl.trancount = 0;
+        impl.statementsInTransaction = 0;
+    }
+    return failOutcome(t, err);
+}
+
+long Transaction::connect() {
+    if (impl_->backend) disconnect();
+    std::string dsn = connectStringValue(DBParm, "DSN");
+    std::string target = dsn.empty() ? Database : dsn;
+    std::string user = connectStringValue(DBParm, "UID");
+    std::string password = connectStringValue(DBParm, "PWD");
+    if (user.empty()) user = LogID;
+    if (password.empty()) password = LogPass;
+    DbError err;
+    if (target.empty()) {
+        err.dbCode = 10005;
+        err.text = "no database is named to connect to";
+        return failOutcome(*this, err);
+    }
+    std::string low = lower(target.substr(0, 13));
+    if (low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0) {
+        impl_->backend = openPostgresql(target, user, password, err);
+    } else {
+        Impl* impl = impl_.get();
+        impl_->backend = openSqlite(target, [impl] { return impl->clock ? *impl->clock : localNow(); }, err);
+    }
+    if (!impl_->backend) return failOutcome(*this, err);
+    if (impl_->clock && !impl_->backend->setClock(impl_->clock, err)) {
+        impl_->backend.reset();
+        return failOutcome(*this, err);
+    }
+    impl_->trancount = 0;
+    impl_->statementsInTransaction = 0;
+    impl_->failed = false;
+    impl_->lastWasInsert = false;
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+// DISCONNECT ends pending work as COMMIT does (rolled back instead when a statement failed).
+long Transaction::disconnect() {
+    if (!impl_->backend) {
+        DbError err{0, "the transaction object is not connected"};
+        return failOutcome(*this, err);
+    }
+    long rc = commit();
+    for (TxCursor* c : impl_->cursors) c->forget(false);
+    impl_->cursors.clear();
+    impl_->backend->closing();
+    impl_->cache.clear();
+    impl_->backend.reset();
+    return rc;
+}
+
+long Transaction::execute(std::string_view sql, const Params& params) {
+    DbError err;
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    Impl::Lease lease;
+    bool inTxn = impl_->backend->inTransaction();
+    if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
+    switch (lease->tr.kind) {
+        case sql::StatementKind::BeginTransaction: ++impl_->trancount; setOk(*this, 0, 0); return 0;
+        case sql::StatementKind::CommitTransaction:
+            if (impl_->trancount > 1) {
+                --impl_->trancount;
+                setOk(*this, 0, 0);
+                return 0;
+            }
+            return commit();
+        case sql::StatementKind::RollbackTransaction: return rollback();
+        case sql::StatementKind::SetIsolation: {
+            // Only the first thing a transaction does may set its isolation; later it is accepted silently.
+            RunMode m = impl_->mode(AutoCommit);
+            bool fresh = m.begin || (inTxn && impl_->statementsInTransaction == 0);
+            if (fresh && (m.begin || inTxn)) {
+                if (m.begin && !impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
+                if (m.begin) impl_->statementsInTransaction = 0;
+                std::string text = lease->tr.sql.empty() ? std::string(sql) : lease->tr.sql;
+                if (!impl_->backend->setIsolation(text, err)) return failStatement(*this, *impl_, err, true);
+            }
+            setOk(*this, 0, 0);
+            return 0;
+        }
+        default: break;
+    }
+    RunMode m = impl_->mode(AutoCommit);
+    Statement* st = lease->st.get();
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    impl_->ranStatement(m);
+    while (st->next(err)) {
+    }
+    if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+    auto kind = lease->tr.kind;
+    impl_->lastWasInsert = kind == sql::StatementKind::Insert;
+    bool dml = kind == sql::StatementKind::Insert || kind == sql::StatementKind::Update ||
+               kind == sql::StatementKind::Delete;
+    long rows = dml ? static_cast<long>(st->changes()) : 0;
+    long code = (kind == sql::StatementKind::Update || kind == sql::StatementKind::Delete) && rows == 0 ? 100 : 0;
+    setOk(*this, code, rows);
+    return code;
+}
+
+long Transaction::selectInto(std::string_view sql, const Params& params, const Intos& into) {
+    DbError err;
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    Impl::Lease lease;
+    bool inTxn = impl_->backend->inTransaction();
+    if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
+    if (!lease->st) return execute(sql, params);  // a transaction statement has no row
+    RunMode m = impl_->mode(AutoCommit);
+    Statement* st = lease->st.get();
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    impl_->ranStatement(m);
+    impl_->lastWasInsert = false;
+    if (!st->next(err)) {
+        if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+        setOk(*this, 100, 0);  // no row: every variable keeps its value
+        return 100;
+    }
+    // Keep the first row aside: a second row means nothing is copied.
+    int n = std::min<int>(st->columnCount(), static_cast<int>(into.size()));
+    std::vector<Cell> cells(static_cast<size_t>(n));
+    std::vector<std::pair<size_t, size_t>> spans(static_cast<size_t>(n));
+    std::string store;
+    for (int i = 0; i < n; ++i) {
+        Cell c = st->cell(i);
+        if (c.kind == Cell::Kind::Text || c.kind == Cell::Kind::Blob) {
+            spans[static_cast<size_t>(i)] = {store.size(), c.s.size()};
+            store.append(c.s);
+        }
+        cells[static_cast<size_t>(i)] = c;
+    }
+    std::vector<Type> types(static_cast<size_t>(n), Type::Any);
+    const auto& cols = st->columns();
+    for (int i = 0; i < n && i < static_cast<int>(cols.size()); ++i) types[static_cast<size_t>(i)] = cols[static_cast<size_t>(i)].type;
+    if (st->next(err)) {
+        DbError many{0, "Select returned more than one row"};
+        return failStatement(*this, *impl_, many, m.savepoint);
+    }
+    if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+    for (int i = 0; i < n; ++i) {
+        Cell& c = cells[static_cast<size_t>(i)];
+        if (c.kind == Cell::Kind::Text || c.kind == Cell::Kind::Blob) {
+            auto [off, len] = spans[static_cast<size_t>(i)];
+            c.s = std::string_view(store).substr(off, len);
+        }
+        sql::assignCell(c, types[static_cast<size_t>(i)], into[static_cast<size_t>(i)]);
+    }
+    setOk(*this, 0, 1);
+    return 0;
+}
+
+long Transaction::commit() {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    impl_->trancount = 0;
+    impl_->statementsInTransaction = 0;
+    DbError err;
+    if (impl_->failed) {
+        // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.
+        impl_->failed = false;
+        impl_->backend->rollback(err);
+        DbError reported{impl_->failedDbCode, impl_->failedText};
+        return failOutcome(*this, reported);
+    }
+    if (!impl_->backend->commit(err)) {
+        DbError ignored;
+        if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);
+        return failOutcome(*this, err);
+    }
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+long Transaction::rollback() {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    impl_->trancount = 0;
+    impl_->statementsInTransaction = 0;
+    impl_->failed = false;
+    DbError err;
+    if (!impl_->backend->rollback(err)) return failOutcome(*this, err);
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+std::unique_ptr<Cursor> Transaction::declareCursor(std::string_view select, const Params& params) {
+    return std::make_unique<TxCursor>(this, std::string(select), params);
+}
+
+long TxCursor::open() {
+    if (!t_) return -1;
+    Transaction::Impl& impl = *t_->impl_;
+    if (!impl.backend) return failOutcome(*t_, DbError{0, "the transaction object is not connected"});
+    detach();
+    DbError err;
+    bool inTxn = impl.backend->inTransaction();
+    if (!impl.acquire(sql_, lease_, err)) return failStatement(*t_, impl, err, inTxn);
+    if (!lease_->st) {
+        lease_.release();
+        return failStatement(*t_, impl, DbError{0, "a cursor needs a SELECT"}, inTxn);
+    }
+    RunMode m = impl.mode(t_->AutoCommit);
+    if (!lease_->st->run(params_, static_cast<int>(lease_->tr.hostNames.size()), m, err)) {
+        lease_.release();
+        return failStatement(*t_, impl, err, m.savepoint);
+    }
+    impl.ranStatement(m);
+    impl.lastWasInsert = false;
+    open_ = true;
+    impl.cursors.push_back(this);
+    setOk(*t_, 0, 0);
+    return 0;
+}
+
+long TxCursor::fetch(const Intos& into) {
+    if (!t_) return -1;
+    if (!open_) return failOutcome(*t_, DbError{0, "the cursor is not open"});
+    Statement* st = lease_->st.get();
+    DbError err;
+    if (!st->next(err)) {
+        if (err.dbCode != 0) {
+            Transaction::Impl& impl = *t_->impl_;
+            return failStatement(*t_, impl, err, impl.backend->inTransaction());
+        }
+        setOk(*t_, 100, 0);
+        return 100;
+    }
+    if (!columns_) columns_ = &st->columns();
+    const std::vector<ColumnInfo>& cols = *columns_;
+    size_t n = std::min(into.size(), cols.size());
+    for (size_t i = 0; i < n; ++i) sql::assignCell(st->cell(static_cast<int>(i)), cols[i].type, into[i]);
+    setOk(*t_, 0, 1);
+    return 0;
+}
+
+void TxCursor::detach() {
+    if (!open_ && !lease_.entry) return;
+    lease_.release();
+    columns_ = nullptr;
+    open_ = false;
+    if (t_) {
+        auto& list = t_->impl_->cursors;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == this) {
+                list.erase(list.begin() + static_cast<long>(i));
+                break;
+            }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Procedures
+
+namespace {
+
+bool identifierChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool plainIdentifier(std::string_view s) {
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+    for (char c : s)
+        if (!identifierChar(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, const Params& params) {
+    std::string error;
+    std::string owner, name;
+    std::vector<Value> args;
+    std::vector<bool> output;
+    std::vector<int> hostIndex;
+    std::vector<std::string> hostNames;
+
+    std::string_view rest = trim(call);
+    size_t end = 0;
+    while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
+    std::string_view full = rest.substr(0, end);
+    rest = trim(rest.substr(end));
+    if (size_t semi = full.find(';'); semi != std::string_view::npos) full = full.substr(0, semi);  // "name;1"
+    if (size_t dot = full.rfind('.'); dot != std::string_view::npos) {
+        owner = std::string(full.substr(0, dot));
+        name = std::string(full.substr(dot + 1));
+    } else {
+        name = std::string(full);
+    }
+    if (!plainIdentifier(name) || (!owner.empty() && !plainIdentifier(owner)))
+        error = "the procedure name is not a plain name";
+
+    // Arguments: "[@param =] :host [OUTPUT]" or a literal, separated by commas.
+    while (error.empty() && !rest.empty()) {
+        size_t comma = std::string_view::npos;
+        bool quoted = false;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == '\'') quoted = !quoted;
+            if (rest[i] == ',' && !quoted) {
+                comma = i;
+                break;
+            }
+        }
+        std::string_view arg = trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : trim(rest.substr(comma + 1));
+        if (!arg.empty() && arg.front() == '@') {
+            size_t eq = arg.find('=');
+            arg = eq == std::string_view::npos ? std::string_view() : trim(arg.substr(eq + 1));
+        }
+        bool out = false;
+        for (std::string_view word : {std::string_view("output"), std::string_view("out")}) {
+            if (arg.size() > word.size() && iequals(arg.substr(arg.size() - word.size()), word) &&
+                std::isspace(static_cast<unsigned char>(arg[arg.size() - word.size() - 1]))) {
+                out = true;
+                arg = trim(arg.substr(0, arg.size() - word.size()));
+                break;
+            }
+        }
+        output.push_back(out);
+        if (!arg.empty() && arg.front() == ':') {
+            std::string host = lower(arg.substr(1));
+            size_t k = 0;
+            while (k < hostNames.size() && hostNames[k] != host) ++k;
+            if (k == hostNames.size()) hostNames.push_back(host);
+            hostIndex.push_back(static_cast<int>(k));
+            args.emplace_back();
+        } else if (arg.size() >= 2 && arg.front() == '\'' && arg.back() == '\'') {
+            std::string text;
+            for (size_t i = 1; i + 1 < arg.size(); ++i) {
+                text += arg[i];
+                if (arg[i] == '\'' && arg[i + 1] == '\'') ++i;
+            }
+            hostIndex.push_back(-1);
+            args.emplace_back(std::move(text));
+        } else if (iequals(arg, "null")) {
+            hostIndex.push_back(-1);
+            args.emplace_back();
+        } else if (auto d = Decimal::parse(arg)) {
+            hostIndex.push_back(-1);
+            args.emplace_back(*d);
+        } else {
+            error = "cannot read the procedure argument '" + std::string(arg) + "'";
+        }
+    }
+    return std::make_unique<TxProcedure>(this, std::move(owner), std::move(name), std::move(args), std::move(output),
+                                         std::move(hostIndex), params, std::move(error));
+}
+
+long TxProcedure::execute() {
+    Transaction::Impl& impl = *t_->impl_;
+    if (!impl.backend) return failOutcome(*t_, DbError{0, "the transaction object is not connected"});
+    result_.clear();
+    pending_ = false;
+    bool inTxn = impl.backend->inTransaction();
+    if (!error_.empty()) return failStatement(*t_, impl, DbError{102, error_}, inTxn);
+    for (size_t i = 0; i < args_.size(); ++i) {
+        int k = hostIndex_[i];
+        if (k >= 0) args_[i] = static_cast<size_t>(k) < params_.size() ? params_[static_cast<size_t>(k)] : Value();
+    }
+    RunMode m = impl.mode(t_->AutoCommit);
+    DbError err;
+    if (!impl.backend->callProcedure(*t_, owner_, name_, args_, output_, result_, m, err))
+        return failStatement(*t_, impl, err, m.savepoint);
+    impl.ranStatement(m);
+    impl.lastWasInsert = false;
+    pending_ = true;
+    setOk(*t_, 0, 0);
+    return 0;
+}
+
+long TxProcedure::fetch(const Intos& into) {
+    if (!pending_) {
+        setOk(*t_, 100, 0);
+        return 100;
+    }
+    pending_ = false;
+    for (size_t i = 0; i < into.size() && i < result_.size(); ++i) assignValue(result_[i], into[i]);
+    setOk(*t_, 0, 1);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Clock, queries, identity
+
+void Transaction::setServerClock(std::optional<DateTime> fixed) {
+    impl_->clock = fixed;
+    if (impl_->backend) {
+        DbError err;
+        impl_->backend->setClock(fixed, err);
+    }
+}
+
+DateTime Transaction::serverNow() const {
+    if (impl_->clock) return *impl_->clock;
+    return localNow();
+}
+
+long Transaction::query(std::string_view sql, const Params& params,
+                        const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                        const std::function<bool(const std::vector<Value>&)>& row) {
+    DbError err;
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    Impl::Lease lease;
+    bool inTxn = impl_->backend->inTransaction();
+    if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
+    if (!lease->st) return execute(sql, params);
+    RunMode m = impl_->mode(AutoCommit);
+    Statement* st = lease->st.get();
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    impl_->ranStatement(m);
+    impl_->lastWasInsert = false;
+    // The first row comes before the columns: an expression column takes the type of what it holds.
+    bool more = st->next(err);
+    const std::vector<ColumnInfo>& cols = st->columns();
+    if (columns) columns(cols);
+    std::vector<Value> values(cols.size());
+    long rows = 0;
+    while (more) {
+        ++rows;
+        for (size_t i = 0; i < cols.size(); ++i) sql::cellToValue(st->cell(static_cast<int>(i)), cols[i].type, values[i]);
+        if (row && !row(values)) break;
+        more = st->next(err);
+    }
+    if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+    long code = rows == 0 ? 100 : 0;
+    setOk(*this, code, rows);
+    return code;
+}
+
+std::optional<int64_t> Transaction::lastIdentity() const {
+    if (!impl_->backend || !impl_->lastWasInsert) return std::nullopt;
+    return impl_->backend->lastIdentity();
+}
+
+Transaction& sqlca() {
+    static Transaction t;
+    return t;
+}
+
+}  // namespace vt

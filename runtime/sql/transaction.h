@@ -117,10 +117,14 @@ public:
     // Whether any statement failed since the last COMMIT or ROLLBACK.
     bool unitOfWorkFailed() const;
 
+    // The connection's state, defined where the object is implemented.
+    struct Impl;
+
 private:
     friend class Cursor;
     friend class Procedure;
-    struct Impl;
+    friend class TxCursor;
+    friend class TxProcedure;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -142,5 +146,11 @@ public:
 
 // The global transaction object of the scripts.
 Transaction& sqlca();
+
+// A stored procedure of the SQLite back-end: a C++ function registered by name (matched without case and
+// without owner). `args` are the declared parameters in order; the function writes OUTPUT parameters into
+// them and returns the procedure's return value. On PostgreSQL a procedure is a server function instead.
+using ProcFn = std::function<long(Transaction&, std::vector<Value>& args)>;
+void registerProcedure(std::string name, ProcFn fn);
 
 }  // namespace vt

@@ -21,9 +21,11 @@ std::string fromGbkLossy(std::string_view gbk);     // bad bytes become U+FFFD
 int64_t Len(std::string_view s);
 std::string Left(std::string_view s, int64_t n);
 std::string Right(std::string_view s, int64_t n);
-std::string Mid(std::string_view s, int64_t start, int64_t length = -1);  // -1: to the end
+std::string Mid(std::string_view s, int64_t start, int64_t length = -1);  // -1: to the end; start < 1: ""
+// Case matters; an empty `find` or a start below 1 gives 0.
 int64_t Pos(std::string_view s, std::string_view find, int64_t start = 1);
-int64_t LastPos(std::string_view s, std::string_view find, int64_t start = 0);  // 0: from the end
+// The last match that begins at or before `start` (it may run past it); 0: from the end.
+int64_t LastPos(std::string_view s, std::string_view find, int64_t start = 0);
 std::string Fill(std::string_view chars, int64_t n);
 std::string Space(int64_t n);
 std::string Trim(std::string_view s);       // blanks (byte 32) only
@@ -31,9 +33,11 @@ std::string LeftTrim(std::string_view s);
 std::string RightTrim(std::string_view s);
 std::string Upper(std::string_view s);      // ASCII letters only
 std::string Lower(std::string_view s);
-// Replaces `n` bytes from `start` with `with`.
+// Replaces `n` bytes from `start` with `with`; a character the range cuts into is replaced whole, a start
+// past the end appends. A start below 1 or a negative n gives "".
 std::string Replace(std::string_view s, int64_t start, int64_t n, std::string_view with);
-// The script's Match(): a regular expression with ^ $ . * + ? [...] [^...] and \ escapes.
+// The script's Match(): a regular expression with ^ $ . * + ? [...] [^...] and \ escapes, found anywhere
+// in `s` unless anchored; "." is one whole character. An empty or malformed pattern gives false.
 bool Match(std::string_view s, std::string_view pattern);
 int Asc(std::string_view s);  // the first character's code (GBK double-byte value for Chinese)
 std::string Char(int code);   // inverse of Asc

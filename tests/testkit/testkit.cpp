@@ -1,1 +1,147 @@
-// test database helpers
+// The test database kit: fresh databases per test on SQLite or PostgreSQL (see testkit.h).
+#include "testkit.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "sql/backend.h"
+
+namespace vt::test {
+namespace {
+
+constexpr const char* kDefaultPgUrl = "postgresql://vantorel@127.0.0.1:55432/vantorel";
+
+// The temporary folder of this process's SQLite files, removed at exit.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-test-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+TempFolder& tempFolder() {
+    static TempFolder folder;
+    return folder;
+}
+
+// The process's PostgreSQL schema, kept through an administrative connection; dropped at exit.
+struct PgSchema {
+    Transaction admin;
+    std::string name;
+    bool reachable = false;
+    std::string problem;
+
+    PgSchema() {
+        name = "vt_test_" + std::to_string(getpid());
+        admin.Database = postgresUrl();
+        admin.AutoCommit = true;
+        if (admin.connect() != 0) {
+            problem = admin.SQLErrText;
+            return;
+        }
+        reachable = true;
+    }
+    ~PgSchema() {
+        if (!reachable) return;
+        DbError ignored;
+        admin.backend()->exec("DROP SCHEMA IF EXISTS " + name + " CASCADE", ignored);
+        admin.disconnect();
+    }
+    // Empties the schema: each test starts with no tables, as with a new SQLite file.
+    bool reset(std::string& error) {
+        DbError err;
+        if (!admin.backend()->exec("DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name, err)) {
+            error = err.text;
+            return false;
+        }
+        return true;
+    }
+};
+
+PgSchema& pgSchema() {
+    static PgSchema schema;
+    return schema;
+}
+
+int testNumber = 0;
+
+void resetSqlca() {
+    Transaction& t = sqlca();
+    t.DBMS.clear();
+    t.Database.clear();
+    t.DBParm.clear();
+    t.LogID.clear();
+    t.LogPass.clear();
+    t.AutoCommit = false;
+}
+
+}  // namespace
+
+Db databaseUnderTest() {
+    const char* v = std::getenv("VANTOREL_TEST_DB");
+    return v && std::string(v) == "postgresql" ? Db::PostgreSQL : Db::SQLite;
+}
+
+std::string postgresUrl() {
+    const char* v = std::getenv("VANTOREL_PG_URL");
+    return v && *v ? std::string(v) : std::string(kDefaultPgUrl);
+}
+
+void DatabaseTest::SetUp() {
+    resetSqlca();
+    if (databaseUnderTest() == Db::PostgreSQL) {
+        PgSchema& schema = pgSchema();
+        if (!schema.reachable)
+            GTEST_SKIP() << "PostgreSQL test server not reachable (" << schema.problem
+                         << "); start it with scripts/start-test-postgres.sh or set VANTOREL_PG_URL";
+        std::string error;
+        ASSERT_TRUE(schema.reset(error)) << error;
+        std::string url = postgresUrl();
+        url += url.find('?') == std::string::npos ? '?' : '&';
+        url += "options=-csearch_path%3D" + schema.name + "%2Cpublic";
+        target_ = url;
+    } else {
+        ASSERT_FALSE(tempFolder().path.empty()) << "cannot create a temporary folder";
+        target_ = (tempFolder().path / ("test" + std::to_string(++testNumber) + ".db")).string();
+    }
+    Transaction& t = sqlca();
+    t.Database = target_;
+    ASSERT_EQ(t.connect(), 0) << t.SQLErrText;
+}
+
+void DatabaseTest::TearDown() {
+    Transaction& t = sqlca();
+    setWorkstationClock(std::nullopt);
+    t.setServerClock(std::nullopt);
+    if (t.connected()) {
+        t.rollback();
+        t.disconnect();
+    }
+    resetSqlca();
+    if (databaseUnderTest() == Db::SQLite && !target_.empty()) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(target_ + suffix, ec);
+    }
+}
+
+long DatabaseTest::connectOther(Transaction& t) const {
+    t.Database = target_;
+    return t.connect();
+}
+
+void DatabaseTest::pinClocks(const DateTime& now) {
+    setWorkstationClock(now);
+    sqlca().setServerClock(now);
+}
+
+}  // namespace vt::test

@@ -1,0 +1,141 @@
+// The driver interface under the transaction object: one Backend per connected database (SQLite through
+// the sqlite3 C API, PostgreSQL through libpq) and its prepared Statements.
+//
+// The transaction object decides *what* runs (translation, transaction state, outcome fields); a back-end
+// only knows *how* to run it on its database: prepare, bind, step, read cells, open/commit/roll back a
+// transaction, protect a statement with a savepoint where its database needs one, and map its errors onto
+// the original server's error codes. Nothing outside the back-ends asks which database is connected.
+//
+// Reading rows is the hot path of every list, so a row is read cell by cell straight from the driver's
+// buffers (Cell holds views, no copies) and converted into the caller's typed variables in place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sql/dialect.h"
+#include "sql/transaction.h"
+#include "value/value.h"
+
+namespace vt {
+
+// One failure of a back-end call, already mapped onto the original server's codes.
+struct DbError {
+    long dbCode = 0;           // SQLDBCode
+    std::string text;          // SQLErrText: the server's message, never a password
+    bool connectionLost = false;
+    bool transactionLost = false;  // the database rolled the whole transaction back on its own
+};
+
+// One column of the current row, as the driver holds it. Views stay valid until the next row is read.
+struct Cell {
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Blob };
+    Kind kind = Kind::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view s;  // Text and Blob
+};
+
+// How a statement runs with respect to the transaction around it.
+struct RunMode {
+    bool begin = false;      // open the transaction first (lazy BEGIN)
+    bool savepoint = false;  // inside a transaction: a failure must undo only this statement
+};
+
+// A prepared statement, reused across executions. The back-end text numbers its parameters by distinct
+// host variable (?1 / $1 = the first name): parameter k takes params[k-1], NULL when there is none.
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    // Binds and starts the statement. For a statement with rows, the first row is read by next().
+    // Returns false and fills `err` on failure.
+    virtual bool run(const Params& params, int paramCount, RunMode mode, DbError& err) = 0;
+    // Advances to the next row: true with a row, false at the end or on error (err.dbCode != 0).
+    virtual bool next(DbError& err) = 0;
+    virtual int columnCount() const = 0;
+    virtual Cell cell(int column) const = 0;
+    // Result columns with the types their declarations give (or the first row's storage where none).
+    virtual const std::vector<ColumnInfo>& columns() = 0;
+    // Rows inserted, updated or deleted by the last run (DML only).
+    virtual int64_t changes() const = 0;
+    // Ends the current execution and frees its result; the statement can run again.
+    virtual void reset() = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual sql::Dialect dialect() const = 0;
+    virtual bool connected() const = 0;
+
+    // Prepares `sql` (already in the back-end's dialect). A back-end may defer the work to the first run.
+    virtual std::unique_ptr<Statement> prepare(std::string_view sql, DbError& err) = 0;
+
+    // Transaction control on the database itself.
+    virtual bool begin(DbError& err) = 0;
+    virtual bool commit(DbError& err) = 0;
+    virtual bool rollback(DbError& err) = 0;
+    // Whether the database has a transaction open (it may have ended one on its own after an error).
+    virtual bool inTransaction() const = 0;
+
+    // Applies "SET TRANSACTION ISOLATION LEVEL ..." to a transaction that has run nothing yet.
+    virtual bool setIsolation(std::string_view sql, DbError& err) = 0;
+
+    // Runs text without parameters and without rows (several statements allowed): schema installation.
+    virtual bool exec(std::string_view sql, DbError& err) = 0;
+
+    // The key the last INSERT received from an identity column, if any.
+    virtual std::optional<int64_t> lastIdentity() = 0;
+
+    // The server clock getdate() reads: pinned, or nullopt for the real clock.
+    virtual bool setClock(std::optional<DateTime> fixed, DbError& err) = 0;
+
+    // Calls a stored procedure (SQLite: a registered C++ function; PostgreSQL: a function). `args` are
+    // the declared parameters in order; OUTPUT parameters are written back. On success `result` holds the
+    // return value followed by the OUTPUT parameters.
+    // The connection is about to close: statements being destroyed need not free anything on the server.
+    virtual void closing() {}
+
+    virtual bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
+                               std::vector<Value>& args, const std::vector<bool>& output,
+                               std::vector<Value>& result, RunMode mode, DbError& err) = 0;
+};
+
+// Opens the back-end for `target` (a file path or a postgresql:// address). `user`/`password` come from the
+// connect string when given. `clock` is the transaction object's server clock for getdate().
+std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
+                                    DbError& err);
+std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
+                                        const std::string& password, DbError& err);
+
+namespace sql {
+
+// The column type that a declared type names ("CHAR(20)", "DECIMAL(12,2)", "DATETIME", "INTEGER", ...).
+ColumnInfo columnInfoFromDeclared(std::string_view name, std::string_view declared);
+
+// Moves one cell into a typed variable with the script's conversions. A Null cell makes a Value null and
+// sets plain C++ variables to their initial value. `declared` is the column's type (for Value of type Any).
+void assignCell(const Cell& cell, Type declared, const Into& into);
+// The cell as a Value of type `t` (null for a Null cell).
+void cellToValue(const Cell& cell, Type t, Value& out);
+
+// The procedure registered under `name` (without owner, any case), or null.
+const ProcFn* findProcedure(std::string_view name);
+
+// Fast readers of the text forms the back-ends store: "yyyy-mm-dd[ hh:mm:ss[.ffffff]]" and "hh:mm:ss".
+bool parseDateTimeText(std::string_view s, DateTime& out);
+bool parseTimeText(std::string_view s, Time& out);
+// "yyyy-mm-dd hh:mm:ss" (to the second), as both back-ends receive dates and datetimes.
+std::string dateTimeText(const DateTime& dt);
+// A REAL read as a decimal keeps 15 significant digits, so 0.1 + 0.2 reads 0.3.
+Decimal decimalFromReal(double d);
+
+}  // namespace sql
+}  // namespace vt

@@ -1,0 +1,541 @@
+// The PostgreSQL back-end: the shared server of several workstations, reached through libpq.
+//
+// Each statement is prepared on the server once per kind of arguments and run with text parameters; the
+// result comes back whole, so rows are read from memory and other statements may run while a cursor is
+// open. Inside a transaction a statement runs under a savepoint, so that a failed statement undoes only
+// itself and the rest of the unit of work stays usable, as on the original server. BEGIN, SAVEPOINT, the
+// statement and RELEASE go out as one pipeline: one round trip per statement.
+//
+// Error mapping onto the original server's codes (SQLDBCode), by SQLSTATE:
+//   23505 unique violation                    2627  duplicate key
+//   23502 not null violation                   515  null not allowed
+//   23503 foreign key, 23514 check violation   547  constraint conflict
+//   22P02 invalid text representation          245  conversion failed
+//   22003 numeric value out of range          8115  arithmetic overflow
+//   22001 string data right truncation        8152  data would be truncated
+//   22012 division by zero                    8134  divide by zero
+//   40P01 deadlock, 40001 serialization       1205  deadlock victim
+//   55P03 lock not available                  1222  lock request timed out
+//   53100 disk full                           1105  no space left
+//   42P01 undefined table                      208  invalid object name
+//   42703 undefined column                     207  invalid column name
+//   42601 syntax error                         102  incorrect syntax
+//   class 08, 57P01-57P03, connection gone   10025  connection lost
+//   cannot connect                           10005  cannot connect
+//   anything else                            50000  with the server's own message
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "sql/backend.h"
+
+#ifdef VT_HAVE_POSTGRESQL_FUNCTIONS
+#include "sql/postgresql_functions.h"
+#endif
+
+namespace vt {
+namespace {
+
+// Type oids of the built-in types we read and bind.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
+              kTimestamptz = 1184, kNumeric = 1700;
+
+long mapSqlState(const char* state) {
+    if (!state) return 50000;
+    std::string_view s(state);
+    struct Entry {
+        const char* state;
+        long code;
+    };
+    static constexpr Entry kTable[] = {
+        {"23505", 2627}, {"23502", 515},  {"23503", 547},  {"23514", 547},  {"22P02", 245},
+        {"22003", 8115}, {"22001", 8152}, {"22012", 8134}, {"40P01", 1205}, {"40001", 1205},
+        {"55P03", 1222}, {"53100", 1105}, {"42P01", 208},  {"42703", 207},  {"42601", 102},
+        {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025},
+    };
+    for (const auto& e : kTable)
+        if (s == e.state) return e.code;
+    if (s.substr(0, 2) == "08") return 10025;
+    return 50000;
+}
+
+// Removes a password from a message before it reaches SQLErrText.
+std::string scrub(std::string text, const std::string& secret) {
+    if (secret.empty()) return text;
+    for (size_t p = text.find(secret); p != std::string::npos; p = text.find(secret, p + 3))
+        text.replace(p, secret.size(), "***");
+    return text;
+}
+
+std::string trimMessage(const char* m) {
+    std::string s = m ? m : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+class PgBackend;
+
+class PgStatement final : public Statement {
+public:
+    PgStatement(PgBackend* backend, std::string sql) : backend_(backend), sql_(std::move(sql)) {}
+    ~PgStatement() override;
+
+    bool run(const Params& params, int paramCount, RunMode mode, DbError& err) override;
+
+    bool next(DbError&) override { return res_ && ++row_ < rows_; }
+    int columnCount() const override { return res_ ? PQnfields(res_) : 0; }
+
+    Cell cell(int col) const override {
+        Cell c;
+        if (PQgetisnull(res_, row_, col)) return c;
+        const char* v = PQgetvalue(res_, row_, col);
+        size_t len = static_cast<size_t>(PQgetlength(res_, row_, col));
+        switch (kinds_[static_cast<size_t>(col)]) {
+            case Cell::Kind::Integer:
+                c.kind = Cell::Kind::Integer;
+                if (*v == 't' || *v == 'f')
+                    c.i = *v == 't';
+                else
+                    std::from_chars(v, v + len, c.i);
+                break;
+            case Cell::Kind::Real:
+                c.kind = Cell::Kind::Real;
+                c.d = std::strtod(v, nullptr);  // also reads "NaN" and "Infinity"
+                break;
+            case Cell::Kind::Blob: {
+                c.kind = Cell::Kind::Blob;
+                size_t n = 0;
+                unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+                std::string& buf = blobs_[static_cast<size_t>(col)];
+                buf.assign(reinterpret_cast<const char*>(raw), raw ? n : 0);
+                PQfreemem(raw);
+                c.s = buf;
+                break;
+            }
+            default:
+                c.kind = Cell::Kind::Text;
+                c.s = std::string_view(v, len);
+                break;
+        }
+        return c;
+    }
+
+    const std::vector<ColumnInfo>& columns() override { return columns_; }
+    int64_t changes() const override { return changes_; }
+
+    void reset() override {
+        if (res_) PQclear(res_);
+        res_ = nullptr;
+        rows_ = 0;
+        row_ = -1;
+    }
+
+private:
+    struct Prepared {
+        std::vector<Oid> types;
+        std::string name;
+    };
+
+    void describe();
+
+    PgBackend* backend_;
+    std::string sql_;
+    std::vector<Prepared> prepared_;  // one per kind of arguments
+    PGresult* res_ = nullptr;
+    int rows_ = 0;
+    int row_ = -1;
+    int64_t changes_ = 0;
+    std::vector<ColumnInfo> columns_;
+    std::vector<Cell::Kind> kinds_;
+    mutable std::vector<std::string> blobs_;
+    // Parameter buffers, reused between runs.
+    std::vector<std::string> texts_;
+    std::vector<const char*> values_;
+    std::vector<int> lengths_, formats_;
+    std::vector<Oid> types_;
+};
+
+class PgBackend final : public Backend {
+public:
+    PgBackend(PGconn* conn, std::string secret) : conn_(conn), secret_(std::move(secret)) {}
+    ~PgBackend() override { PQfinish(conn_); }
+
+    sql::Dialect dialect() const override { return sql::Dialect::PostgreSQL; }
+    bool connected() const override { return PQstatus(conn_) == CONNECTION_OK; }
+
+    std::unique_ptr<Statement> prepare(std::string_view text, DbError&) override {
+        return std::make_unique<PgStatement>(this, std::string(text));
+    }
+
+    bool begin(DbError& err) override { return simple("BEGIN", err); }
+    bool commit(DbError& err) override {
+        if (!inTransaction()) return true;
+        PGresult* r = PQexec(conn_, "COMMIT");
+        bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        // A transaction the server had already marked failed answers COMMIT with ROLLBACK.
+        if (ok && std::strcmp(PQcmdStatus(r), "ROLLBACK") == 0) {
+            err.dbCode = 50000;
+            err.text = "the transaction was rolled back by the server";
+            ok = false;
+        } else if (!ok) {
+            error(r, err);
+        }
+        PQclear(r);
+        clockSetInTransaction_ = false;
+        return ok;
+    }
+    bool rollback(DbError& err) override {
+        if (!inTransaction()) return true;
+        bool ok = simple("ROLLBACK", err);
+        restoreClock();
+        return ok;
+    }
+    bool inTransaction() const override {
+        auto s = PQtransactionStatus(conn_);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    }
+
+    bool setIsolation(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
+
+    bool exec(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
+
+    std::optional<int64_t> lastIdentity() override {
+        bool txn = inTransaction();
+        if (txn) PQclear(PQexec(conn_, "SAVEPOINT vt_identity"));
+        PGresult* r = PQexec(conn_, "SELECT lastval()");
+        std::optional<int64_t> id;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
+            id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
+        PQclear(r);
+        if (txn)
+            PQclear(PQexec(conn_, id ? "RELEASE SAVEPOINT vt_identity"
+                                     : "ROLLBACK TO SAVEPOINT vt_identity; RELEASE SAVEPOINT vt_identity"));
+        return id;
+    }
+
+    bool setClock(std::optional<DateTime> fixed, DbError& err) override {
+        clock_ = fixed;
+        if (inTransaction()) clockSetInTransaction_ = true;
+        return applyClock(err);
+    }
+
+    bool callProcedure(Transaction&, const std::string& owner, const std::string& name, std::vector<Value>& args,
+                       const std::vector<bool>& output, std::vector<Value>& result, RunMode mode,
+                       DbError& err) override {
+        // The function is found by name through the search path: the original's owner ("dbo") names no
+        // schema here. Names were checked to be plain identifiers by the caller; values are bound.
+        (void)owner;
+        std::string text = "SELECT * FROM " + name + "(";
+        for (size_t i = 0; i < args.size(); ++i) text += (i ? ", $" : "$") + std::to_string(i + 1);
+        text += ")";
+        PgStatement st(this, text);
+        if (!st.run(args, static_cast<int>(args.size()), mode, err)) return false;
+        result.clear();
+        if (st.next(err)) {
+            const auto& cols = st.columns();
+            for (int c = 0; c < st.columnCount(); ++c) {
+                Value v;
+                sql::cellToValue(st.cell(c), cols[static_cast<size_t>(c)].type, v);
+                result.push_back(std::move(v));
+            }
+        }
+        // The function's columns after the return value are the OUTPUT parameters, in order.
+        size_t next = 1;
+        for (size_t i = 0; i < args.size() && next < result.size(); ++i)
+            if (i < output.size() && output[i]) args[i] = result[next++];
+        return true;
+    }
+
+    // Fills `err` from a failed result (or the connection when r is null).
+    void error(PGresult* r, DbError& err) {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            err.dbCode = 10025;
+            err.connectionLost = true;
+            err.text = scrub("the connection to the database server was lost: " + trimMessage(PQerrorMessage(conn_)),
+                             secret_);
+            return;
+        }
+        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
+        err.dbCode = mapSqlState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+        err.connectionLost = err.dbCode == 10025;
+    }
+
+    bool simple(const char* sql, DbError& err) {
+        PGresult* r = PQexec(conn_, sql);
+        auto st = PQresultStatus(r);
+        bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+        if (!ok) error(r, err);
+        PQclear(r);
+        return ok;
+    }
+
+    bool applyClock(DbError& err) {
+        std::string text = clock_ ? sql::dateTimeText(*clock_) : std::string();
+        const char* values[1] = {text.c_str()};
+        PGresult* r = PQexecParams(conn_, "SELECT set_config('vantorel.server_clock', $1, false)", 1, nullptr, values,
+                                   nullptr, nullptr, 0);
+        bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (!ok) error(r, err);
+        PQclear(r);
+        return ok;
+    }
+
+    // A rollback also undoes a clock pinned inside the transaction: pin it again.
+    void restoreClock() {
+        if (!clockSetInTransaction_) return;
+        clockSetInTransaction_ = false;
+        DbError ignored;
+        applyClock(ignored);
+    }
+
+    void closing() override { closing_ = true; }
+    bool isClosing() const { return closing_; }
+
+    PGconn* conn() const { return conn_; }
+    std::string nextName() { return "vt_s" + std::to_string(++names_); }
+
+private:
+    PGconn* conn_;
+    std::string secret_;
+    std::optional<DateTime> clock_;
+    bool clockSetInTransaction_ = false;
+    int names_ = 0;
+    bool closing_ = false;
+};
+
+// The argument's type oid and text as the server receives it. Strings go untyped, so that the server reads
+// them as whatever the column compares with (a text year against an integer column, as the scripts do).
+Oid paramText(const Value& value, std::string& out, int& format) {
+    format = 0;
+    const Value::Data& v = value.data();
+    switch (v.index()) {
+        case 1: out = std::get<std::string>(v); return 0;
+        case 2: out = std::get<bool>(v) ? "1" : "0"; return 0;
+        case 3: {
+            char buf[24];
+            int64_t i = std::get<int64_t>(v);
+            auto r = std::to_chars(buf, buf + sizeof buf, i);
+            out.assign(buf, r.ptr);
+            // int4 where it fits: it widens implicitly, and functions such as left() take an int4.
+            return i >= INT32_MIN && i <= INT32_MAX ? kInt4 : kInt8;
+        }
+        case 4: {
+            char buf[40];
+            int n = std::snprintf(buf, sizeof buf, "%.17g", std::get<double>(v));
+            out.assign(buf, static_cast<size_t>(n));
+            return kFloat8;
+        }
+        case 5: out = std::get<Decimal>(v).toString(); return kNumeric;
+        case 6: out = sql::dateTimeText(DateTime(std::get<Date>(v), Time())); return kTimestamp;
+        case 7: {
+            const Time& t = std::get<Time>(v);
+            char buf[24];
+            int n = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%06d", t.hour(), t.minute(), t.second(),
+                                  t.microsecond());
+            out.assign(buf, static_cast<size_t>(n));
+            return kTime;
+        }
+        case 8: out = sql::dateTimeText(std::get<DateTime>(v)); return kTimestamp;
+        case 9: {
+            const Blob& b = std::get<Blob>(v);
+            out.assign(reinterpret_cast<const char*>(b.data()), b.size());
+            format = 1;
+            return kBytea;
+        }
+        default: return 0;
+    }
+}
+
+PgStatement::~PgStatement() {
+    reset();
+    // A statement dropped from the cache frees its server-side plans, unless the connection is closing.
+    if (backend_->isClosing() || prepared_.empty() || !backend_->connected()) return;
+    for (const auto& p : prepared_) PQclear(PQexec(backend_->conn(), ("DEALLOCATE " + p.name).c_str()));
+}
+
+bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbError& err) {
+    reset();
+    changes_ = 0;
+    PGconn* conn = backend_->conn();
+    size_t n = paramCount > 0 ? static_cast<size_t>(paramCount) : 0;
+    texts_.resize(n);
+    values_.assign(n, nullptr);
+    lengths_.assign(n, 0);
+    formats_.assign(n, 0);
+    types_.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (i >= params.size() || params[i].isNull()) continue;
+        types_[i] = paramText(params[i], texts_[i], formats_[i]);
+        values_[i] = texts_[i].data();
+        lengths_[i] = static_cast<int>(texts_[i].size());
+    }
+    const Prepared* prep = nullptr;
+    for (const auto& p : prepared_)
+        if (p.types == types_) prep = &p;
+    std::string newName;
+    if (!prep) newName = backend_->nextName();
+    const std::string& name = prep ? prep->name : newName;
+
+    // One pipeline: [BEGIN] [SAVEPOINT] [PREPARE] EXECUTE [RELEASE], then a sync.
+    enum Step { kBegin, kSavepoint, kPrepare, kExecute, kRelease };
+    Step steps[5];
+    int count = 0;
+    bool sent = PQenterPipelineMode(conn) == 1;
+    auto sendPlain = [&](const char* sql, Step s) {
+        if (sent) sent = PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        steps[count++] = s;
+    };
+    if (mode.begin) sendPlain("BEGIN", kBegin);
+    if (mode.savepoint) sendPlain("SAVEPOINT vt_statement", kSavepoint);
+    if (!prep) {
+        if (sent) sent = PQsendPrepare(conn, name.c_str(), sql_.c_str(), static_cast<int>(n), types_.data()) == 1;
+        steps[count++] = kPrepare;
+    }
+    if (sent)
+        sent = PQsendQueryPrepared(conn, name.c_str(), static_cast<int>(n), values_.data(), lengths_.data(),
+                                   formats_.data(), 0) == 1;
+    steps[count++] = kExecute;
+    if (mode.savepoint) sendPlain("RELEASE SAVEPOINT vt_statement", kRelease);
+    if (sent) sent = PQpipelineSync(conn) == 1;
+
+    bool failed = !sent;
+    bool prepared = false;
+    if (sent) {
+        for (int i = 0; i < count; ++i) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {  // the connection broke mid-pipeline
+                failed = true;
+                backend_->error(nullptr, err);
+                break;
+            }
+            auto st = PQresultStatus(r);
+            if (st == PGRES_FATAL_ERROR) {
+                if (!failed) backend_->error(r, err);
+                failed = true;
+            } else if (steps[i] == kPrepare && st == PGRES_COMMAND_OK) {
+                prepared = true;
+            } else if (steps[i] == kExecute && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK)) {
+                res_ = r;
+                r = nullptr;
+            }
+            if (r) PQclear(r);
+            PQclear(PQgetResult(conn));  // the null that ends each step's results
+        }
+        // Up to the sync point.
+        for (PGresult* r = PQgetResult(conn); r; r = PQgetResult(conn)) {
+            bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync) break;
+        }
+    } else {
+        backend_->error(nullptr, err);
+    }
+    PQexitPipelineMode(conn);
+    if (!prep && prepared) prepared_.push_back({types_, name});
+
+    if (failed) {
+        reset();
+        if (err.dbCode == 0) backend_->error(nullptr, err);
+        if (err.connectionLost) return false;
+        if (mode.savepoint) {
+            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
+        } else if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
+            PQclear(PQexec(conn, "ROLLBACK"));
+            err.transactionLost = true;
+        }
+        return false;
+    }
+    if (res_) {
+        rows_ = PQntuples(res_);
+        const char* tuples = PQcmdTuples(res_);
+        if (tuples && *tuples) changes_ = std::strtoll(tuples, nullptr, 10);
+        describe();
+    }
+    return true;
+}
+
+void PgStatement::describe() {
+    int n = PQnfields(res_);
+    if (static_cast<int>(columns_.size()) == n && !columns_.empty()) return;  // the same statement, same shape
+    columns_.assign(static_cast<size_t>(n), ColumnInfo{});
+    kinds_.assign(static_cast<size_t>(n), Cell::Kind::Text);
+    blobs_.assign(static_cast<size_t>(n), std::string());
+    for (int c = 0; c < n; ++c) {
+        ColumnInfo& info = columns_[static_cast<size_t>(c)];
+        Cell::Kind& kind = kinds_[static_cast<size_t>(c)];
+        info.name = PQfname(res_, c);
+        int mod = PQfmod(res_, c);
+        switch (PQftype(res_, c)) {
+            case kBool: info.type = Type::Boolean; kind = Cell::Kind::Integer; break;
+            case kInt2: info.type = Type::Integer; kind = Cell::Kind::Integer; break;
+            case kInt4: info.type = Type::Long; kind = Cell::Kind::Integer; break;
+            case kOid:
+            case kInt8: info.type = Type::LongLong; kind = Cell::Kind::Integer; break;
+            case kFloat4: info.type = Type::Real; kind = Cell::Kind::Real; break;
+            case kFloat8: info.type = Type::Double; kind = Cell::Kind::Real; break;
+            case kNumeric:
+                info.type = Type::Decimal;
+                if (mod >= 4) info.scale = (mod - 4) & 0xffff;
+                break;
+            case kDate: info.type = Type::Date; break;
+            case kTime: info.type = Type::Time; break;
+            case kTimestamp:
+            case kTimestamptz: info.type = Type::DateTime; break;
+            case kBytea: info.type = Type::Blob; kind = Cell::Kind::Blob; break;
+            case kBpchar:
+            case kVarchar:
+                info.type = Type::String;
+                if (mod >= 4) info.length = mod - 4;
+                break;
+            default: info.type = Type::String; break;  // text, citext and the rest
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user, const std::string& password,
+                                        DbError& err) {
+    // The password may also sit inside the address: keep it out of every message.
+    std::string secret = password;
+    if (PQconninfoOption* opts = PQconninfoParse(url.c_str(), nullptr)) {
+        for (PQconninfoOption* o = opts; o->keyword; ++o)
+            if (std::strcmp(o->keyword, "password") == 0 && o->val && secret.empty()) secret = o->val;
+        PQconninfoFree(opts);
+    }
+    std::vector<const char*> keys{"dbname", "connect_timeout", "client_encoding", "application_name"};
+    std::vector<const char*> values{url.c_str(), "10", "UTF8", "vantorel"};
+    if (!user.empty()) keys.push_back("user"), values.push_back(user.c_str());
+    if (!password.empty()) keys.push_back("password"), values.push_back(password.c_str());
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        err.dbCode = 10005;
+        err.text = scrub("cannot connect to the database server: " +
+                             trimMessage(conn ? PQerrorMessage(conn) : "out of memory"),
+                         secret);
+        PQfinish(conn);
+        return nullptr;
+    }
+    auto backend = std::make_unique<PgBackend>(conn, secret);
+    DbError setup;
+    bool ok = backend->exec("SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning", setup);
+#ifdef VT_HAVE_POSTGRESQL_FUNCTIONS
+    // The server functions of the dialect (idempotent; serialises itself against other connections).
+    if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
+#endif
+    if (!ok) {
+        err.dbCode = 10005;
+        err.text = "cannot prepare the database session: " + setup.text;
+        return nullptr;
+    }
+    return backend;
+}
+
+}  // namespace vt

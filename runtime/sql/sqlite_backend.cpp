@@ -1,0 +1,383 @@
+// The SQLite back-end: the embedded database of one workstation, reached through the sqlite3 C API.
+//
+// Statements are prepared once (persistent) and stepped directly; cells are read from SQLite's own
+// buffers. Dates and datetimes are stored as text "yyyy-mm-dd hh:mm:ss", decimals as REAL (or INTEGER when
+// whole). Foreign keys are enforced, and a busy database is waited for before a lock error is reported.
+//
+// Error mapping onto the original server's codes (SQLDBCode):
+//   SQLITE_CONSTRAINT_UNIQUE, _PRIMARYKEY     2627  duplicate key
+//   SQLITE_CONSTRAINT_NOTNULL                  515  null not allowed
+//   SQLITE_CONSTRAINT_FOREIGNKEY, _CHECK       547  constraint conflict
+//   SQLITE_BUSY*, SQLITE_LOCKED*              1222  lock request timed out
+//   SQLITE_FULL                               1105  no space left
+//   SQLITE_MISMATCH                            245  conversion failed
+//   "no such table"                            208  invalid object name
+//   "no such column"                           207  invalid column name
+//   syntax errors                              102  incorrect syntax
+//   cannot open the file                     10005  cannot connect
+//   anything else                            50000  with the server's own message
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "sql/backend.h"
+
+#ifdef VT_HAVE_SQLITE_FUNCTIONS
+#include "sql/sqlite_functions.h"
+#endif
+
+namespace vt {
+namespace {
+
+long mapSqliteError(int extended, std::string_view msg) {
+    switch (extended) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY: return 2627;
+        case SQLITE_CONSTRAINT_NOTNULL: return 515;
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+        case SQLITE_CONSTRAINT_CHECK: return 547;
+        case SQLITE_MISMATCH: return 245;
+        case SQLITE_FULL: return 1105;
+        case SQLITE_CANTOPEN: return 10005;
+        default: break;
+    }
+    int primary = extended & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return 1222;
+    if (primary == SQLITE_ERROR) {
+        if (msg.find("no such table") != std::string_view::npos) return 208;
+        if (msg.find("no such column") != std::string_view::npos) return 207;
+        if (msg.find("syntax error") != std::string_view::npos || msg.find("incomplete input") != std::string_view::npos)
+            return 102;
+    }
+    return 50000;
+}
+
+class SqliteBackend;
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(SqliteBackend* backend, sqlite3* db, sqlite3_stmt* st) : backend_(backend), db_(db), st_(st) {}
+    ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+    bool run(const Params& params, int paramCount, RunMode mode, DbError& err) override;
+
+    bool next(DbError& err) override {
+        if (firstPending_) {
+            firstPending_ = false;
+            return firstIsRow_;
+        }
+        if (!firstIsRow_) return false;  // the first step already ended the statement
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) fail(err);
+        firstIsRow_ = false;
+        return false;
+    }
+
+    int columnCount() const override { return sqlite3_column_count(st_); }
+
+    Cell cell(int col) const override {
+        Cell c;
+        switch (sqlite3_column_type(st_, col)) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Kind::Integer;
+                c.i = sqlite3_column_int64(st_, col);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Kind::Real;
+                c.d = sqlite3_column_double(st_, col);
+                break;
+            case SQLITE_TEXT: {
+                c.kind = Cell::Kind::Text;
+                auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+                c.s = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st_, col)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                c.kind = Cell::Kind::Blob;
+                auto p = static_cast<const char*>(sqlite3_column_blob(st_, col));
+                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_, col)));
+                break;
+            }
+            default: break;
+        }
+        return c;
+    }
+
+    const std::vector<ColumnInfo>& columns() override {
+        if (!columnsKnown_) {
+            int n = sqlite3_column_count(st_);
+            columns_.clear();
+            columns_.reserve(static_cast<size_t>(n));
+            bool guessed = false;
+            for (int i = 0; i < n; ++i) {
+                const char* decl = sqlite3_column_decltype(st_, i);
+                const char* name = sqlite3_column_name(st_, i);
+                columns_.push_back(sql::columnInfoFromDeclared(name ? name : "", decl ? decl : ""));
+                if (!decl) {
+                    // An expression: its type is what the current row holds.
+                    guessed = true;
+                    switch (sqlite3_column_type(st_, i)) {
+                        case SQLITE_INTEGER: columns_.back().type = Type::LongLong; break;
+                        case SQLITE_FLOAT: columns_.back().type = Type::Double; break;
+                        case SQLITE_BLOB: columns_.back().type = Type::Blob; break;
+                        default: break;
+                    }
+                }
+            }
+            // A guess made without a row is not kept: the next run may have one.
+            columnsKnown_ = !guessed || firstIsRow_;
+        }
+        return columns_;
+    }
+
+    int64_t changes() const override { return changes_; }
+
+    void reset() override {
+        sqlite3_reset(st_);
+        firstPending_ = false;
+        firstIsRow_ = false;
+    }
+
+    void fail(DbError& err);
+
+private:
+    SqliteBackend* backend_;
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+    std::vector<ColumnInfo> columns_;
+    bool columnsKnown_ = false;
+    bool firstPending_ = false;
+    bool firstIsRow_ = false;
+    int64_t changes_ = 0;
+};
+
+class SqliteBackend final : public Backend {
+public:
+    explicit SqliteBackend(sqlite3* db) : db_(db) {}
+    ~SqliteBackend() override {
+        sqlite3_finalize(begin_);
+        sqlite3_finalize(commit_);
+        sqlite3_finalize(rollback_);
+        sqlite3_close_v2(db_);
+    }
+
+    sql::Dialect dialect() const override { return sql::Dialect::SQLite; }
+    bool connected() const override { return db_ != nullptr; }
+
+    std::unique_ptr<Statement> prepare(std::string_view text, DbError& err) override {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            error(err);
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        if (!st) {  // only blanks or a comment: an empty statement that does nothing
+            rc = sqlite3_prepare_v3(db_, "SELECT 1 WHERE 0", -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            if (rc != SQLITE_OK) return error(err), nullptr;
+        }
+        return std::make_unique<SqliteStatement>(this, db_, st);
+    }
+
+    bool begin(DbError& err) override { return control(begin_, "BEGIN", err); }
+    bool commit(DbError& err) override {
+        if (sqlite3_get_autocommit(db_)) return true;
+        return control(commit_, "COMMIT", err);
+    }
+    bool rollback(DbError& err) override {
+        if (sqlite3_get_autocommit(db_)) return true;
+        return control(rollback_, "ROLLBACK", err);
+    }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    bool setIsolation(std::string_view, DbError&) override { return true; }  // always serializable
+
+    bool exec(std::string_view text, DbError& err) override {
+        std::string copy(text);
+        if (sqlite3_exec(db_, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error(err);
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<int64_t> lastIdentity() override {
+        sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+        if (id == 0) return std::nullopt;
+        return id;
+    }
+
+    bool setClock(std::optional<DateTime>, DbError&) override { return true; }  // getdate() asks the object
+
+    bool callProcedure(Transaction& t, const std::string& owner, const std::string& name, std::vector<Value>& args,
+                       const std::vector<bool>& output, std::vector<Value>& result, RunMode mode,
+                       DbError& err) override {
+        const ProcFn* fn = sql::findProcedure(name);
+        if (!fn) {
+            err.dbCode = 2812;  // the original server's "could not find stored procedure"
+            err.text = "Could not find stored procedure '" + (owner.empty() ? name : owner + "." + name) + "'.";
+            return false;
+        }
+        if (mode.begin && !begin(err)) return false;
+        long rv = (*fn)(t, args);
+        result.clear();
+        result.emplace_back(static_cast<long long>(rv));
+        for (size_t i = 0; i < args.size(); ++i)
+            if (i < output.size() && output[i]) result.push_back(args[i]);
+        return true;
+    }
+
+    void error(DbError& err) const {
+        const char* msg = sqlite3_errmsg(db_);
+        err.text = msg ? msg : "";
+        err.dbCode = mapSqliteError(sqlite3_extended_errcode(db_), err.text);
+        err.connectionLost = false;
+    }
+
+private:
+    // BEGIN / COMMIT / ROLLBACK, each prepared once.
+    bool control(sqlite3_stmt*& st, const char* text, DbError& err) {
+        if (!st && sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            error(err);
+            sqlite3_finalize(st);
+            st = nullptr;
+            return false;
+        }
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) {
+            error(err);
+            return false;
+        }
+        return true;
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+
+    friend class SqliteStatement;
+};
+
+void SqliteStatement::fail(DbError& err) {
+    backend_->error(err);
+    sqlite3_reset(st_);
+}
+
+bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, DbError& err) {
+    if (mode.begin && !backend_->begin(err)) return false;
+    firstPending_ = false;
+    firstIsRow_ = false;
+    changes_ = 0;
+    // Bind every parameter; a missing argument binds NULL.
+    for (int i = 0; i < paramCount; ++i) {
+        size_t k = static_cast<size_t>(i);
+        int rc = SQLITE_OK;
+        if (k >= params.size()) {
+            rc = sqlite3_bind_null(st_, i + 1);
+        } else {
+            const Value::Data& v = params[k].data();
+            switch (v.index()) {
+                case 0: rc = sqlite3_bind_null(st_, i + 1); break;
+                case 1: {
+                    const std::string& s = std::get<std::string>(v);
+                    rc = sqlite3_bind_text(st_, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                    break;
+                }
+                case 2: rc = sqlite3_bind_int(st_, i + 1, std::get<bool>(v) ? 1 : 0); break;
+                case 3: rc = sqlite3_bind_int64(st_, i + 1, std::get<int64_t>(v)); break;
+                case 4: rc = sqlite3_bind_double(st_, i + 1, std::get<double>(v)); break;
+                case 5: {
+                    // A whole decimal stays an integer (keys, counters); one with a fraction is a REAL.
+                    const Decimal& d = std::get<Decimal>(v);
+                    Decimal whole = d.truncate(0);
+                    if (whole == d && whole.mantissa() >= INT64_MIN && whole.mantissa() <= INT64_MAX)
+                        rc = sqlite3_bind_int64(st_, i + 1, whole.toLongLong());
+                    else
+                        rc = sqlite3_bind_double(st_, i + 1, d.toDouble());
+                    break;
+                }
+                case 6: {
+                    std::string t = sql::dateTimeText(DateTime(std::get<Date>(v), Time()));
+                    rc = sqlite3_bind_text(st_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case 7: {
+                    const Time& t = std::get<Time>(v);
+                    char buf[16];
+                    int len = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+                    rc = sqlite3_bind_text(st_, i + 1, buf, len, SQLITE_TRANSIENT);
+                    break;
+                }
+                case 8: {
+                    std::string t = sql::dateTimeText(std::get<DateTime>(v));
+                    rc = sqlite3_bind_text(st_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case 9: {
+                    const Blob& b = std::get<Blob>(v);
+                    rc = sqlite3_bind_blob(st_, i + 1, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (rc != SQLITE_OK) {
+            fail(err);
+            return false;
+        }
+    }
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) {
+        firstPending_ = true;
+        firstIsRow_ = true;
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        fail(err);
+        return false;
+    }
+    changes_ = sqlite3_changes64(db_);
+    firstPending_ = true;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock, DbError& err) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 10000);
+        // The schema check also proves the file is a database (a text file opens but fails here).
+        rc = sqlite3_exec(db,
+                          "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                          "SELECT count(*) FROM sqlite_master;",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        err.dbCode = 10005;
+        err.text = std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+#ifdef VT_HAVE_SQLITE_FUNCTIONS
+    if (!sql::registerSqliteFunctions(db, clock)) {
+        err.dbCode = 10005;
+        err.text = std::string("cannot prepare the database session: ") + sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+#else
+    (void)clock;
+#endif
+    return std::make_unique<SqliteBackend>(db);
+}
+
+}  // namespace vt

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, starts a PostgreSQL server on loopback for the SQL tests, builds, and runs
+# every test in parallel: each SQL test runs once on SQLite and once on PostgreSQL (label "postgresql").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/start-test-postgres.sh
+scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+export VANTOREL_PG_URL="${VANTOREL_PG_URL:-postgresql://vantorel@127.0.0.1:55432/vantorel}"
+ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600

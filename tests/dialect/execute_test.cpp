@@ -1,0 +1,442 @@
+// The dialect table: statements in the server's dialect, translated and run on the back-end that
+// VANTOREL_TEST_DB names (sqlite, the default, or postgresql), each with the server's answer.
+//
+// The fixture schema is itself created through the translator, so the column types, identity columns,
+// defaults and case-insensitive text columns it yields are what the statements run against. SQLite runs
+// in memory with registerSqliteFunctions; PostgreSQL gets postgresqlSupportSql() and a schema of its
+// own, and is skipped when no server answers (VANTOREL_PG_URL, else the local test server).
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "sql/dialect.h"
+#include "sql/postgresql_functions.h"
+#include "sql/sqlite_functions.h"
+
+namespace vt::sql {
+namespace {
+
+using Param = std::variant<std::nullptr_t, long long, double, std::string>;
+struct Host {
+    const char* name;
+    Param value;
+};
+
+// The first column of the first row as text ("NULL" for null), or the error text.
+struct Outcome {
+    bool ok = true;
+    std::string value;
+};
+
+constexpr const char* kClock = "2024-03-05 10:20:30";
+
+class Db {
+  public:
+    virtual ~Db() = default;
+    virtual Dialect dialect() const = 0;
+    virtual Outcome run(const std::string& sql, const Translation& t, const std::vector<Host>& hosts) = 0;
+    virtual void begin() = 0;
+    virtual void rollback() = 0;
+
+    // Translates and runs; a translation error is a failed outcome too.
+    Outcome exec(const std::string& tsql, const std::vector<Host>& hosts = {}) {
+        Translation t = translate(tsql, dialect());
+        if (!t.error.empty()) return {false, "translation: " + t.error};
+        return run(t.sql, t, hosts);
+    }
+
+  protected:
+    static const Param& hostValue(const Translation& t, int index, const std::vector<Host>& hosts) {
+        static const Param kNull = nullptr;
+        for (const Host& h : hosts)
+            if (t.hostNames[static_cast<size_t>(index)] == h.name) return h.value;
+        ADD_FAILURE() << "no value for :" << t.hostNames[static_cast<size_t>(index)];
+        return kNull;
+    }
+};
+
+class SqliteDb : public Db {
+  public:
+    SqliteDb() {
+        sqlite3_open(":memory:", &db_);
+        // half a second past: getdate() must drop it
+        registerSqliteFunctions(
+            db_, [] { return DateTime(*Date::make(2024, 3, 5), *Time::make(10, 20, 30, 500000)); });
+    }
+    ~SqliteDb() override { sqlite3_close(db_); }
+    Dialect dialect() const override { return Dialect::SQLite; }
+    void begin() override { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+    Outcome run(const std::string& sql, const Translation& t, const std::vector<Host>& hosts) override {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return {false, sqlite3_errmsg(db_) + (" in: " + sql)};
+        for (size_t i = 0; i < t.hostNames.size(); ++i) {
+            const Param& p = hostValue(t, static_cast<int>(i), hosts);
+            int n = static_cast<int>(i) + 1;
+            if (auto* v = std::get_if<long long>(&p))
+                sqlite3_bind_int64(st, n, *v);
+            else if (auto* v = std::get_if<double>(&p))
+                sqlite3_bind_double(st, n, *v);
+            else if (auto* v = std::get_if<std::string>(&p))
+                sqlite3_bind_text(st, n, v->c_str(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(st, n);
+        }
+        Outcome o;
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* v = sqlite3_column_text(st, 0);
+            o.value = v ? reinterpret_cast<const char*>(v) : "NULL";
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+        }
+        if (rc != SQLITE_DONE) o = {false, sqlite3_errmsg(db_)};
+        sqlite3_finalize(st);
+        return o;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class PostgresDb : public Db {
+  public:
+    static std::unique_ptr<PostgresDb> connect() {
+        const char* env = std::getenv("VANTOREL_PG_URL");
+        std::string url = env && *env ? env : "postgresql://vantorel@127.0.0.1:55432/vantorel";
+        url += url.find('?') == std::string::npos ? "?connect_timeout=3" : "&connect_timeout=3";
+        PGconn* c = PQconnectdb(url.c_str());
+        if (PQstatus(c) != CONNECTION_OK) {
+            PQfinish(c);
+            return nullptr;
+        }
+        return std::unique_ptr<PostgresDb>(new PostgresDb(c));
+    }
+    ~PostgresDb() override {
+        command("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        PQfinish(c_);
+    }
+    Dialect dialect() const override { return Dialect::PostgreSQL; }
+    void begin() override { command("BEGIN"); }
+    void rollback() override { command("ROLLBACK"); }
+    std::string command(const std::string& sql) {
+        PGresult* r = PQexec(c_, sql.c_str());
+        std::string err = PQresultStatus(r) == PGRES_FATAL_ERROR ? PQresultErrorMessage(r) : "";
+        PQclear(r);
+        return err;
+    }
+
+    Outcome run(const std::string& sql, const Translation& t, const std::vector<Host>& hosts) override {
+        // host values travel as text with their types: numbers as numeric, texts untyped as the server's
+        // literals are
+        std::vector<std::string> texts(t.hostNames.size());
+        std::vector<const char*> values(t.hostNames.size());
+        std::vector<Oid> types(t.hostNames.size(), 0);
+        for (size_t i = 0; i < t.hostNames.size(); ++i) {
+            const Param& p = hostValue(t, static_cast<int>(i), hosts);
+            if (auto* v = std::get_if<long long>(&p))
+                texts[i] = std::to_string(*v), types[i] = 20;
+            else if (auto* v = std::get_if<double>(&p))
+                texts[i] = std::to_string(*v), types[i] = 1700;
+            else if (auto* v = std::get_if<std::string>(&p))
+                texts[i] = *v;
+            values[i] = std::holds_alternative<std::nullptr_t>(p) ? nullptr : texts[i].c_str();
+        }
+        command("SAVEPOINT s");
+        PGresult* r = PQexecParams(c_, sql.c_str(), static_cast<int>(values.size()), types.data(),
+                                   values.data(), nullptr, nullptr, 0);
+        Outcome o;
+        ExecStatusType s = PQresultStatus(r);
+        if (s == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            o.value = PQgetisnull(r, 0, 0) ? "NULL" : PQgetvalue(r, 0, 0);
+        else if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK)
+            o = {false, PQresultErrorMessage(r) + (" in: " + sql)};
+        PQclear(r);
+        command(o.ok ? "RELEASE SAVEPOINT s" : "ROLLBACK TO SAVEPOINT s");
+        return o;
+    }
+
+  private:
+    explicit PostgresDb(PGconn* c) : c_(c), schema_("vt_dialect_" + std::to_string(getpid())) {
+        PQsetNoticeProcessor(
+            c_, [](void*, const char*) {}, nullptr);
+        std::string err = command(std::string(postgresqlSupportSql()));
+        if (!err.empty()) ADD_FAILURE() << "support SQL: " << err;
+        command("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        command("CREATE SCHEMA " + schema_);
+        command("SET search_path TO " + schema_ + ", public");
+        command(std::string("SELECT set_config('vantorel.server_clock', '") + kClock + "', false)");
+    }
+    PGconn* c_;
+    std::string schema_;
+};
+
+// The fixture tables, in the portable form the schema files use.
+const char* const kSchema[] = {
+    "create table sysobjects (id integer not null)",
+    "insert into sysobjects (id) values (1)",
+    "create table 车辆 (id integer identity, 车牌号码 char(20) not null, 欠费总数 char(20) default '0', "
+    "amt decimal(12,2) default 0 not null, d datetime default getdate(), code varchar(10) null, "
+    "time integer, type char(10), note text, flag bit default 0, pic image, rate float, qty smallint, "
+    "big bigint, n long, price money, born date, primary key (车牌号码))",
+    "create unique index ix_车辆_code on 车辆 (code)",
+    "insert into 车辆 (车牌号码, 欠费总数, amt, d, code, time, type) "
+    "values ('ABC123', '10', 12.50, '2024-01-31 08:00:00', '0012', 7, 'car')",
+    "insert into 车辆 (车牌号码, code) values ('xyz999', '0003')",
+    "insert into 车辆 (车牌号码, code, amt) values ('QQ1', null, 1.25)",
+    "create table codes (code char(10))",
+    "insert into codes values ('0007')",
+    "insert into codes values ('0012')",
+};
+
+class DialectTable : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const char* which = std::getenv("VANTOREL_TEST_DB");
+        if (which && std::string(which) == "postgresql") {
+            db_ = PostgresDb::connect().release();
+            if (!db_) return;
+        } else {
+            db_ = new SqliteDb();
+        }
+        for (const char* s : kSchema) {
+            Outcome o = db_->exec(s);
+            if (!o.ok) ADD_FAILURE() << s << ": " << o.value;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete db_;
+        db_ = nullptr;
+    }
+    void SetUp() override {
+        if (!db_) GTEST_SKIP() << "no PostgreSQL server (set VANTOREL_PG_URL)";
+        db_->begin();
+    }
+    void TearDown() override {
+        if (db_) db_->rollback();
+    }
+    static Db* db_;
+};
+Db* DialectTable::db_ = nullptr;
+
+// Numbers compare by value (the back-ends print 12.5 and 12.50); everything else as text.
+bool sameValue(const std::string& want, const std::string& got) {
+    if (want == got) return true;
+    char* e1;
+    char* e2;
+    double a = std::strtod(want.c_str(), &e1), b = std::strtod(got.c_str(), &e2);
+    return !want.empty() && !got.empty() && *e1 == 0 && *e2 == 0 && std::fabs(a - b) < 1e-9;
+}
+
+struct Case {
+    const char* name;
+    const char* tsql;
+    const char* want;  // the first column of the first row; nullptr: the statement must fail
+    std::vector<Host> hosts = {};
+    const char* setup = nullptr;  // a statement run before, inside the same rolled-back transaction
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.tsql;
+}
+
+class DialectCase : public DialectTable, public testing::WithParamInterface<Case> {};
+
+TEST_P(DialectCase, GivesTheServersResult) {
+    const Case& c = GetParam();
+    if (c.setup) {
+        Outcome s = db_->exec(c.setup, c.hosts);
+        ASSERT_TRUE(s.ok) << s.value;
+    }
+    Outcome o = db_->exec(c.tsql, c.hosts);
+    if (!c.want) {
+        EXPECT_FALSE(o.ok) << "succeeded with " << o.value;
+        return;
+    }
+    ASSERT_TRUE(o.ok) << o.value;
+    EXPECT_PRED2(sameValue, c.want, o.value);
+}
+
+using S = std::string;
+const Case kCases[] = {
+    // the server clock, to the second
+    {"GetdateFromSysobjects", "select getdate ( ) from sysobjects", kClock},
+    {"DistinctGetdate", "select distinct getdate() from sysobjects", kClock},
+    {"NowIsTheServerClock", "select now() from sysobjects", kClock},
+    {"TodayIsMidnight", "select today() from sysobjects", "2024-03-05 00:00:00"},
+    {"DefaultGetdate", "select d from 车辆 where 车牌号码 = 'xyz999'", kClock},
+    {"NowAndTodayInInsert",
+     "select count(*) from 车辆 where d = now() and born = today()",
+     "1",
+     {},
+     "insert into 车辆 (车牌号码, d, born) values ('N1', now(), today())"},
+    // TOP, isnull
+    {"TopOneOfOrderBy", "select top 1 车牌号码 from 车辆 order by id desc", "QQ1"},
+    {"TopInSubquery", "select count(*) from 车辆 where id = (select top 1 id from 车辆 order by amt desc)",
+     "1"},
+    {"IsnullOfMaxOnNoRow",
+     "select isnull(max(code), '0000') from 车辆 where left(code, 2) = :p",
+     "0000",
+     {{"p", S("99")}}},
+    {"IsnullKeepsValue", "select isnull(code, 'x') from 车辆 where 车牌号码 = 'ABC123'", "0012"},
+    // convert
+    {"ConvertDatetimeStyle121", "select convert(char(10), d, 121) from 车辆 where 车牌号码 = 'ABC123'",
+     "2024-01-31"},
+    {"ConvertStyle121DayRange",
+     "select count(*) from 车辆 where convert(char(10), d, 121) = convert(char(10), :day, 121)",
+     "1",
+     {{"day", S("2024-01-31 17:00:00")}}},
+    {"ConvertIntegerOfText", "select max(convert(integer, code)) + 1 from codes", "13"},
+    {"ConvertIntegerFailsOnLetters",
+     "select max(convert(integer, code)) from codes",
+     nullptr,
+     {},
+     "insert into codes values ('A001')"},
+    {"ConvertIntegerFailsOnFraction", "select convert(int, '12.5') from sysobjects", nullptr},
+    {"ConvertDecimalRounds", "select convert(decimal(10,2), '12.345') from sysobjects", "12.35"},
+    {"ConvertDecimalFailsOnLetters", "select convert(decimal(10,2), 'x') from sysobjects", nullptr},
+    {"ConvertNumberToVarchar",
+     "select convert(varchar(10), qty) from 车辆 where qty = 42",
+     "42",
+     {},
+     "update 车辆 set qty = 42 where 车牌号码 = 'QQ1'"},
+    {"ConvertDatetimeOfText", "select convert(datetime, '2024-01-31') from sysobjects",
+     "2024-01-31 00:00:00"},
+    {"ConvertDatetimeFailsOnNoDate", "select convert(datetime, '2024-02-30') from sysobjects", nullptr},
+    // date arithmetic
+    {"DateaddMonthToMonthEnd", "select dateadd(mm, 1, d) from 车辆 where 车牌号码 = 'ABC123'",
+     "2024-02-29 08:00:00"},
+    {"DateaddYearFromLeapDay", "select dateadd(yy, 1, '2024-02-29') from sysobjects", "2025-02-28 00:00:00"},
+    {"DateaddDaysFromHosts",
+     "select dateadd(dd, :n, :dt) from sysobjects",
+     "2024-02-29 23:59:59",
+     {{"n", 0LL - 1}, {"dt", S("2024-03-01 23:59:59")}}},
+    {"DateaddHoursCrossMidnight", "select dateadd(hh, 15, d) from 车辆 where 车牌号码 = 'ABC123'",
+     "2024-01-31 23:00:00"},
+    {"DateaddMinutesBack", "select dateadd(mi, -90, '2024-03-01 00:30:00') from sysobjects",
+     "2024-02-29 23:00:00"},
+    {"DatediffYearCountsBoundaries",
+     "select datediff(yy, '2023-12-31 23:59:59', '2024-01-01 00:00:00') from sysobjects", "1"},
+    {"DatediffMonthCountsBoundaries", "select datediff(month, '2024-01-31', '2024-02-01') from sysobjects",
+     "1"},
+    {"DatediffDayIgnoresTime",
+     "select datediff(dd, '2024-03-01 23:00:00', '2024-03-02 01:00:00') from sysobjects", "1"},
+    {"DatediffDayNegative", "select datediff(day, getdate(), d) from 车辆 where 车牌号码 = 'ABC123'", "-34"},
+    {"DatediffHourBoundary",
+     "select datediff(hh, '2024-03-01 10:59:59', '2024-03-01 11:00:00') from sysobjects", "1"},
+    {"DatediffMinute", "select datediff(mi, '2024-03-01 10:00:59', '2024-03-01 10:02:00') from sysobjects",
+     "2"},
+    {"DatediffSecond", "select datediff(ss, '2024-03-01 10:00:00', '2024-03-01 10:01:01') from sysobjects",
+     "61"},
+    {"DatepartMonth", "select datepart(mm, d) from 车辆 where 车牌号码 = 'ABC123'", "1"},
+    {"DatepartHour", "select datepart(hh, d) from 车辆 where 车牌号码 = 'ABC123'", "8"},
+    {"YearMonthDay",
+     "select year(getdate()) * 10000 + month(getdate()) * 100 + day(getdate()) from sysobjects", "20240305"},
+    {"DateRangeWithBoundDatetimes",
+     "select count(*) from 车辆 where d >= :a and d <= :b",
+     "1",
+     {{"a", S("2024-01-31 00:00:00")}, {"b", S("2024-01-31 23:59:59")}}},
+    // text functions
+    {"Left", "select left(车牌号码, 3) from 车辆 where id = 1", "ABC"},
+    {"Right", "select right(车牌号码, 3) from 车辆 where id = 1", "123"},
+    {"RightOfChinese", "select right('京A12', 3) from sysobjects", "A12"},
+    {"Substring", "select substring(车牌号码, 2, 3) from 车辆 where id = 1", "BC1"},
+    {"CharindexIgnoresCase", "select charindex('c1', 车牌号码) from 车辆 where id = 1", "3"},
+    {"CharindexNotFound", "select charindex('zz', 车牌号码) from 车辆 where id = 1", "0"},
+    {"LenIgnoresTrailingBlanks", "select len('ab  ') from sysobjects", "2"},
+    {"LenKeepsLeadingBlanks", "select len('  ab') from sysobjects", "4"},
+    {"UpperLower", "select upper('ab') + lower('CD') from sysobjects", "ABcd"},
+    {"AbsOfSum", "select abs(sum(amt) - 100) from 车辆", "86.25"},
+    {"Round", "select round(amt, 1) from 车辆 where 车牌号码 = 'QQ1'", "1.3"},
+    {"LeftCompareIgnoresCase",
+     "select count(*) from 车辆 where left(车牌号码, 3) = :p",
+     "1",
+     {{"p", S("abc")}}},
+    // "+"
+    {"PlusConcatenatesTexts", "select 'ab' + 'cd' from sysobjects", "abcd"},
+    {"PlusAddsNumbers", "select 1 + 2 from sysobjects", "3"},
+    {"PlusConvertsTextBesideNumber", "select 欠费总数 + 5 from 车辆 where id = 1", "15"},
+    {"PlusTextHostBesideNumberColumn", "select time + :v from 车辆 where id = 1", "10", {{"v", S("3")}}},
+    {"PlusNumberHostToTextColumn", "select 欠费总数 + :v from 车辆 where id = 1", "12.5", {{"v", 2.5}}},
+    {"PlusTextNotANumberFails", "select 'abc' + 1 from sysobjects", nullptr},
+    {"PlusWithNullIsNull",
+     "select isnull(欠费总数 + :v, 'null') from 车辆 where id = 1",
+     "null",
+     {{"v", nullptr}}},
+    {"PlusNullColumn", "select isnull(code + 'x', 'null') from 车辆 where 车牌号码 = 'QQ1'", "null"},
+    {"RelativeUpdate",
+     "select 欠费总数 from 车辆 where id = 1",
+     "17",
+     {{"v", 7LL}},
+     "update 车辆 set 欠费总数 = 欠费总数 + :v where id = 1"},
+    {"RelativeUpdateOfNumber",
+     "select amt from 车辆 where id = 1",
+     "13.75",
+     {{"v", 1.25}},
+     "update 车辆 set amt = amt + :v where id = 1"},
+    {"LikePatternBuiltWithPlus",
+     "select count(*) from 车辆 where 车牌号码 LIKE '%' + :s + '%'",
+     "1",
+     {{"s", S("bc1")}}},
+    {"LikePatternUserWildcard",
+     "select count(*) from 车辆 where 车牌号码 LIKE '%' + :s + '%'",
+     "3",
+     {{"s", S("_")}}},
+    {"LikePatternOfNullMatchesNothing",
+     "select count(*) from 车辆 where 车牌号码 LIKE '%' + :s + '%'",
+     "0",
+     {{"s", nullptr}}},
+    // case, identifiers, comparisons
+    {"TextColumnIgnoresCase", "select count(*) from 车辆 where 车牌号码 = 'abc123'", "1"},
+    {"OrderIgnoresCase",
+     "select top 1 车牌号码 from 车辆 order by 车牌号码 desc",
+     "Zeta",
+     {},
+     "insert into 车辆 (车牌号码) values ('Zeta')"},
+    {"TwoLiteralsIgnoreCase", "select case when 'a' = 'A' then 1 else 0 end from sysobjects", "1"},
+    {"TwoHostsIgnoreCase",
+     "select count(*) from sysobjects where :a = :b",
+     "1",
+     {{"a", S("X")}, {"b", S("x")}}},
+    {"MixedCaseIdentifiers", "select COUNT(*) from 车辆 where CODE = '0012' and 车辆.Code = '0012'", "1"},
+    {"KeywordColumns", "select type from 车辆 where time = 7", "car"},
+    {"TextColumnEqualsNumber", "select count(*) from 车辆 where 欠费总数 = 10", "1"},
+    {"NotEqualSkipsNull", "select count(*) from 车辆 where code <> '0012'", "1"},
+    // identity, defaults, DDL
+    {"IdentityNumbersRows",
+     "select count(*) from 车辆 where id > 3 and 车牌号码 = 'NEW1'",
+     "1",
+     {},
+     "insert into 车辆 (车牌号码) values ('NEW1')"},
+    {"DefaultsFillUnlistedColumns",
+     "select 欠费总数 + '/' + convert(varchar(10), flag) from 车辆 where 车牌号码 = 'NEW1'",
+     "0/0",
+     {},
+     "insert into 车辆 (车牌号码) values ('NEW1')"},
+    {"NotNullIsEnforced", "insert into 车辆 (车牌号码, amt) values ('N2', null)", nullptr},
+    {"PrimaryKeyIsEnforced", "insert into 车辆 (车牌号码) values ('abc123')", nullptr},
+    {"UniqueIndexIsEnforced", "insert into 车辆 (车牌号码, code) values ('N3', '0012')", nullptr},
+    {"DecimalKeepsCents", "select amt from 车辆 where 车牌号码 = 'ABC123'", "12.5"},
+    {"NotExistsInUpdate",
+     "select count(*) from 车辆 where flag = 1",
+     "2",
+     {},
+     "update 车辆 set flag = 1 where flag = 0 and not exists (select 1 from codes where code = 车辆.code)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialect, DialectCase, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vt::sql

@@ -1,0 +1,165 @@
+// Translation of single statements: kind, host variables, placeholders and errors, for both back-ends.
+// What the rewritten SQL does is checked by running it (execute_test.cpp); the text is asserted here only
+// where its shape is the point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sql/dialect.h"
+
+namespace vt::sql {
+namespace {
+
+struct TranslateCase {
+    const char* name;
+    const char* tsql;
+    StatementKind kind;
+    std::vector<std::string> hosts;
+    std::vector<int> placeholders;
+    const char* sqlite = nullptr;  // expected SQLite text, when the text is the point
+    const char* error = nullptr;   // expected error (a part of it)
+    const char* transactionName = "";
+};
+
+void PrintTo(const TranslateCase& c, std::ostream* os) {
+    *os << c.tsql;
+}
+
+class TranslateTest : public testing::TestWithParam<TranslateCase> {};
+
+TEST_P(TranslateTest, KindHostsAndErrors) {
+    const TranslateCase& c = GetParam();
+    for (Dialect d : {Dialect::SQLite, Dialect::PostgreSQL}) {
+        SCOPED_TRACE(d == Dialect::SQLite ? "sqlite" : "postgresql");
+        Translation t = translate(c.tsql, d);
+        if (c.error) {
+            EXPECT_NE(t.error.find(c.error), std::string::npos) << "error: " << t.error;
+            continue;
+        }
+        ASSERT_EQ(t.error, "");
+        EXPECT_EQ(t.kind, c.kind);
+        EXPECT_EQ(t.hostNames, c.hosts);
+        EXPECT_EQ(t.placeholders, c.placeholders);
+        EXPECT_EQ(t.transactionName, c.transactionName);
+        // the placeholders in the text are the ones listed, in order
+        std::vector<int> seen;
+        const char mark = d == Dialect::SQLite ? '?' : '$';
+        for (size_t i = 0; i < t.sql.size(); ++i)
+            if (t.sql[i] == mark && i + 1 < t.sql.size() &&
+                std::isdigit(static_cast<unsigned char>(t.sql[i + 1])))
+                seen.push_back(std::stoi(t.sql.substr(i + 1)) - 1);
+        EXPECT_EQ(seen, c.placeholders) << t.sql;
+        if (c.sqlite && d == Dialect::SQLite) {
+            EXPECT_EQ(t.sql, c.sqlite);
+        }
+        bool transactionStatement =
+            c.kind == StatementKind::BeginTransaction || c.kind == StatementKind::CommitTransaction ||
+            c.kind == StatementKind::RollbackTransaction || c.kind == StatementKind::SetIsolation;
+        EXPECT_EQ(t.sql.empty(), transactionStatement) << t.sql;
+    }
+}
+
+using K = StatementKind;
+const TranslateCase kTranslateCases[] = {
+    {"DistinctHostsInOrderOfFirstAppearance",
+     "select a from t where b = :x and c = :Y or d = :X",
+     K::Select,
+     {"x", "Y"},
+     {0, 1, 0},
+     "select a from t where b = ?1 and c = ?2 or d = ?1"},
+    {"HostsInLiteralsAndCommentsAreText",
+     "select ':a', \"b\" from t -- :c\n where /* :d /* nested :e */ */ x = :f and y = 'it''s :g'",
+     K::Select,
+     {"f"},
+     {0}},
+    {"DoubleColonIsACastNotAHost", "select a::int from t where b = :b", K::Select, {"b"}, {0}},
+    {"StructureFieldAndChineseHostNames",
+     "insert into t values (:lstr.code, :gs_操作员姓名)",
+     K::Insert,
+     {"lstr.code", "gs_操作员姓名"},
+     {0, 1}},
+    {"ArgumentsRewrittenOutOfOrderKeepHostNumbers",
+     "select charindex(:find, :s), dateadd(dd, :n, :dt) from t",
+     K::Select,
+     {"find", "s", "n", "dt"},
+     {1, 0, 2, 3}},
+    {"Update", "UPDATE t SET a = 1", K::Update, {}, {}},
+    {"Delete", "  delete from t", K::Delete, {}, {}},
+    {"BeginTransactionWithName",
+     "begin transaction action_begin",
+     K::BeginTransaction,
+     {},
+     {},
+     nullptr,
+     nullptr,
+     "action_begin"},
+    {"BeginTran", "BEGIN TRAN", K::BeginTransaction, {}, {}},
+    {"CommitTransaction", "commit transaction", K::CommitTransaction, {}, {}},
+    {"CommitWork", "COMMIT WORK;", K::CommitTransaction, {}, {}},
+    {"RollbackTransactionWithName",
+     "rollback transaction action_begin",
+     K::RollbackTransaction,
+     {},
+     {},
+     nullptr,
+     nullptr,
+     "action_begin"},
+    {"SetIsolation", "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", K::SetIsolation, {}, {}},
+    {"DdlIsOther", "create index ix_a on t (a)", K::Other, {}, {}},
+    {"TopInSubqueryLimitsTheSubquery",
+     "select a from t where id = (select top 1 id from t order by id desc) order by a",
+     K::Select,
+     {},
+     {},
+     "select a from t where id = (select id from t order by id desc LIMIT 1) order by a"},
+    {"PlusOfTwoNumbersStaysNative",
+     "select 1 + 2, -1 + 2.5 * 3 from t",
+     K::Select,
+     {},
+     {},
+     "select 1 + 2, -1 + 2.5 * 3 from t"},
+    {"PlusKeepsPrecedenceAndLeftToRight",
+     "select a - b + c * d + 'x' from t",
+     K::Select,
+     {},
+     {},
+     "select (vt_add(vt_add(a - b, c * d), 'x') COLLATE NOCASE) from t"},
+    {"IdentityColumnBecomesTheRowKey",
+     "create table t (id int identity primary key, a char(2) not null default 'x')",
+     K::Other,
+     {},
+     {},
+     "create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, a CHAR(2) COLLATE NOCASE not null DEFAULT 'x')"},
+    {"TwoIdentityColumns",
+     "create table t (a int identity, b int identity)",
+     K::Other,
+     {},
+     {},
+     nullptr,
+     "one identity column"},
+    {"UnterminatedString", "select 'abc from t", K::Select, {}, {}, nullptr, "unterminated string"},
+    {"UnbalancedParentheses", "select (a from t", K::Select, {}, {}, nullptr, "unbalanced"},
+    {"UnknownConvertStyle", "select convert(char(10), d, 999) from t", K::Select, {}, {}, nullptr, "style"},
+    {"UnknownDatePart", "select dateadd(fortnight, 1, d) from t", K::Select, {}, {}, nullptr, "date part"},
+    {"UnknownColumnType", "create table t (a widget)", K::Other, {}, {}, nullptr, "type"},
+    {"EmptyStatement", " -- nothing\n ;", K::Other, {}, {}, nullptr, "empty"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialect, TranslateTest, testing::ValuesIn(kTranslateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TranslateTest, PostgreSqlPlaceholdersAreNumberedWithDollar) {
+    Translation t = translate("select a from t where b = :b and c like :c", Dialect::PostgreSQL);
+    EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2");
+}
+
+TEST(TranslateTest, ErrorsLeaveNoHostNames) {
+    Translation t = translate("select convert(widget, :a) from t", Dialect::SQLite);
+    EXPECT_NE(t.error, "");
+    EXPECT_TRUE(t.hostNames.empty());
+    EXPECT_TRUE(t.sql.empty());
+}
+
+}  // namespace
+}  // namespace vt::sql

@@ -1,0 +1,143 @@
+// The schema installer on a fresh database of the back-end under test: a new database gains the runtime's
+// catalogue, a second install changes nothing, an older database gains only what it lacks, and a bad
+// statement undoes the whole run and names itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "schema/schema.h"
+#include "testkit.h"
+
+namespace {
+
+using vt::SchemaFile;
+
+class SchemaTest : public vt::test::DatabaseTest {
+  protected:
+    // Number of rows of `table`, or -1 when the table cannot be read (it does not exist). A failed read
+    // leaves the unit of work failed, so it is rolled back at once: the reads wrote nothing.
+    long count(const std::string& table) {
+        int32_t n = 0;
+        if (db().selectInto("select count(*) from " + table, {}, {&n}) != 0) {
+            db().rollback();
+            return -1;
+        }
+        return n;
+    }
+};
+
+TEST_F(SchemaTest, NewDatabaseGetsTheOneRowCatalogue) {
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    EXPECT_EQ(count("sysobjects"), 1);
+    // The one row is what lets a computed value be read "from sysobjects".
+    vt::DateTime now;
+    db().setServerClock(vt::DateTime(*vt::Date::make(2024, 5, 6), *vt::Time::make(7, 8, 9)));
+    EXPECT_EQ(db().selectInto("select getdate ( ) from sysobjects ", {}, {&now}), 0) << db().SQLErrText;
+    EXPECT_EQ(now, vt::DateTime(*vt::Date::make(2024, 5, 6), *vt::Time::make(7, 8, 9)));
+}
+
+TEST_F(SchemaTest, SecondInstallChangesNothing) {
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    // A row of the database's own: a second install neither re-creates the table nor adds the set-up row.
+    ASSERT_EQ(db().execute("insert into sysobjects (id, name, type) values (2, 'mine', 'U')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    EXPECT_EQ(count("sysobjects"), 2);
+    std::string name;
+    EXPECT_EQ(db().selectInto("select name from sysobjects where id = 2", {}, {&name}), 0);
+    EXPECT_EQ(name, "mine");
+}
+
+// Two owners: the older database has both tables, then loses one.
+const std::vector<SchemaFile> kTwoOwners = {
+    {"first",
+     "-- first owner\n"
+     "CREATE TABLE t_first (id integer NOT NULL, name varchar(20) NULL, PRIMARY KEY (id));\n"
+     "INSERT INTO t_first (id, name) VALUES (1, 'set-up');\n"},
+    {"second",
+     "CREATE TABLE t_second (\n"
+     "    id integer NOT NULL,\n"
+     "    code char(4) NOT NULL,\n"
+     "    amount decimal(12,2) NOT NULL DEFAULT 0,\n"
+     "    PRIMARY KEY (id)\n"
+     ");\n"
+     "CREATE UNIQUE INDEX ix_second_code ON t_second (code);\n"
+     "INSERT INTO t_second (id, code) VALUES (1, 'A001');\n"},
+};
+
+TEST_F(SchemaTest, OlderDatabaseGainsTheMissingTableOnly) {
+    ASSERT_EQ(vt::installSchema(db(), kTwoOwners), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into t_first (id, name) values (2, 'user row')"), 0);
+    ASSERT_EQ(db().execute("drop table t_second"), 0);
+    ASSERT_EQ(db().commit(), 0);
+
+    ASSERT_EQ(vt::installSchema(db(), kTwoOwners), 0) << db().SQLErrText;
+    EXPECT_EQ(count("t_first"), 2);   // kept its rows, set-up row not added again
+    EXPECT_EQ(count("t_second"), 1);  // re-created with its set-up row
+
+    // The new table came with its index and its default.
+    EXPECT_EQ(db().execute("insert into t_second (id, code) values (2, 'A001')"), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    db().rollback();
+    vt::Decimal amount = 7;
+    EXPECT_EQ(db().selectInto("select amount from t_second where id = 1", {}, {&amount}), 0);
+    EXPECT_EQ(amount, vt::Decimal(0));
+}
+
+TEST_F(SchemaTest, QuotedSemicolonsAndCommentMarkersStayInTheirRow) {
+    const std::vector<SchemaFile> files = {
+        {"quoted",
+         "/* a block; with a semicolon */\n"
+         "CREATE TABLE t_text (id integer NOT NULL, txt varchar(60) NULL, PRIMARY KEY (id));\n"
+         "INSERT INTO t_text (id, txt) VALUES (1, 'a;b -- c /* d */ it''s');  -- trailing comment\n"
+         "INSERT INTO t_text (id, txt) VALUES (2, '车辆;登记')\n"},
+    };
+    ASSERT_EQ(vt::installSchema(db(), files), 0) << db().SQLErrText;
+    std::string txt;
+    EXPECT_EQ(db().selectInto("select txt from t_text where id = 1", {}, {&txt}), 0);
+    EXPECT_EQ(txt, "a;b -- c /* d */ it's");
+    EXPECT_EQ(db().selectInto("select txt from t_text where id = 2", {}, {&txt}), 0);
+    EXPECT_EQ(txt, "车辆;登记");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* badStatement;  // follows a good CREATE TABLE t_good
+    const char* reported;      // part of the statement the error must name
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SchemaFailureTest : public SchemaTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SchemaFailureTest, UndoesTheRunAndNamesTheStatement) {
+    const std::vector<SchemaFile> files = {
+        {"good",
+         "CREATE TABLE t_good (id integer NOT NULL, PRIMARY KEY (id));"
+         "INSERT INTO t_good (id) VALUES (1);"},
+        {"bad", GetParam().badStatement},
+    };
+    EXPECT_EQ(vt::installSchema(db(), files), -1);
+    EXPECT_EQ(db().SQLCode, -1);
+    EXPECT_NE(db().SQLErrText.find(GetParam().reported), std::string::npos) << db().SQLErrText;
+    EXPECT_NE(db().SQLErrText.find("bad"), std::string::npos) << db().SQLErrText;
+    EXPECT_EQ(count("t_good"), -1);  // nothing of the run is left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemaFailureTest,
+    ::testing::Values(
+        // Refused by the server: the good table is created first, then rolled back.
+        FailureCase{"ServerError", "CREATE TABLE t_bad (id integer NOT NULL,, PRIMARY KEY (id));", "t_bad"},
+        FailureCase{"SetUpRowBreaksKey",
+                    "CREATE TABLE t_dup (id integer NOT NULL, PRIMARY KEY (id));"
+                    "INSERT INTO t_dup (id) VALUES (1); INSERT INTO t_dup (id) VALUES (1);",
+                    "INSERT INTO t_dup"},
+        // Refused by the installer before anything is sent.
+        FailureCase{"UnknownKind", "DROP TABLE t_good;", "DROP TABLE t_good"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,563 @@
+// The transaction object on the back-end this process runs on (SQLite or PostgreSQL, see testkit.h):
+// outcome codes, error codes, transactions and the unit-of-work rules, cursors, procedures, conversions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sql/backend.h"
+#include "sql/transaction.h"
+#include "testkit.h"
+
+namespace vt {
+namespace {
+
+DateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return DateTime(*Date::make(y, mo, d), *Time::make(h, mi, s));
+}
+
+Decimal dec(const char* text) { return *Decimal::parse(text); }
+
+// A small bookkeeping schema: items and their notes, with a key, a NOT NULL column, a CHECK and a foreign key.
+class SqlTest : public test::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        run("create table item (id integer primary key, code char(10) not null, name varchar(40), "
+            "amount decimal(12,2), born timestamp, qty integer check (qty >= 0))");
+        run("create table note (id integer primary key, item_id integer not null references item(id), "
+            "text varchar(20))");
+        run("insert into item (id, code, name, amount, born, qty) values (1, 'A1', 'first', 12.50, "
+            "'2024-01-05 10:00:00', 3)");
+        run("insert into item (id, code, name, amount, born, qty) values (2, 'B2', 'second', 0.01, "
+            "'2024-01-06 11:30:00', 5)");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+
+    void run(std::string_view sql, const Params& params = {}) {
+        ASSERT_EQ(db().execute(sql, params), 0) << sql << ": " << db().SQLErrText;
+    }
+
+    long count(std::string_view table = "item") {
+        long n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from " + std::string(table), {}, {&n}), 0) << db().SQLErrText;
+        return n;
+    }
+
+    // The count as another workstation sees it: only committed rows.
+    long committedCount() {
+        Transaction other;
+        EXPECT_EQ(connectOther(other), 0) << other.SQLErrText;
+        long n = -1;
+        EXPECT_EQ(other.selectInto("select count(*) from item", {}, {&n}), 0) << other.SQLErrText;
+        other.rollback();
+        other.disconnect();
+        return n;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Outcome codes of execute
+
+struct OutcomeCase {
+    const char* name;
+    const char* sql;
+    Params params;
+    long code;
+    long rows;
+};
+
+class OutcomeTest : public SqlTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(OutcomeTest, SetsCodeAndRows) {
+    const OutcomeCase& c = GetParam();
+    EXPECT_EQ(db().execute(c.sql, c.params), c.code) << db().SQLErrText;
+    ASSERT_TRUE(db().SQLCode.has_value());
+    EXPECT_EQ(*db().SQLCode, c.code);
+    EXPECT_EQ(db().SQLNRows, c.rows);
+    if (c.code == -1) {
+        EXPECT_NE(db().SQLDBCode, 0);
+        EXPECT_FALSE(db().SQLErrText.empty());
+    } else {
+        EXPECT_EQ(db().SQLDBCode, 0);
+        EXPECT_TRUE(db().SQLErrText.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, OutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"InsertOne", "insert into item (id, code) values (:id, :code)", {Value(7), Value("C7")}, 0, 1},
+        OutcomeCase{"UpdateTwo", "update item set qty = qty + :n", {Value(1)}, 0, 2},
+        OutcomeCase{"UpdateNone", "update item set qty = 0 where id = :id", {Value(99)}, 100, 0},
+        OutcomeCase{"DeleteNone", "delete from item where code = :c", {Value("none")}, 100, 0},
+        OutcomeCase{"DeleteOne", "delete from item where code = :c", {Value("A1")}, 0, 1},
+        OutcomeCase{"HostVariableTwice", "update item set qty = :n where id = :n", {Value(2)}, 0, 1},
+        OutcomeCase{"MissingTable", "update no_such_table set x = 1", {}, -1, 0},
+        OutcomeCase{"SyntaxError", "update item set where", {}, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------------
+// SELECT INTO
+
+TEST_F(SqlTest, SelectIntoCopiesTheRow) {
+    std::string code, name;
+    Decimal amount;
+    DateTime born;
+    int32_t qty = 0;
+    ASSERT_EQ(db().selectInto("select code, name, amount, born, qty from item where id = :id", {Value(1)},
+                              {&code, &name, &amount, &born, &qty}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(db().SQLNRows, 1);
+    EXPECT_EQ(code.substr(0, 2), "A1");  // char(10) may come back padded
+    EXPECT_EQ(name, "first");
+    EXPECT_EQ(amount, dec("12.50"));
+    EXPECT_EQ(born, at(2024, 1, 5, 10));
+    EXPECT_EQ(qty, 3);
+}
+
+// No row (100) and several rows (-1) both leave every variable as it was.
+TEST_F(SqlTest, SelectIntoWithoutOneRowLeavesVariablesUnchanged) {
+    std::string name = "kept";
+    Decimal amount = dec("7.25");
+    DateTime born = at(2001, 2, 3);
+    Value v("old");
+    int32_t qty = 41;
+
+    EXPECT_EQ(db().selectInto("select name, amount, born, name, qty from item where id = :id", {Value(99)},
+                              {&name, &amount, &born, &v, &qty}),
+              100);
+    EXPECT_EQ(*db().SQLCode, 100);
+    EXPECT_EQ(db().SQLNRows, 0);
+
+    EXPECT_EQ(db().selectInto("select name, amount, born, name, qty from item order by id", {},
+                              {&name, &amount, &born, &v, &qty}),
+              -1);
+    EXPECT_FALSE(db().SQLErrText.empty());
+
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(amount, dec("7.25"));
+    EXPECT_EQ(born, at(2001, 2, 3));
+    EXPECT_EQ(v, Value("old"));
+    EXPECT_EQ(qty, 41);
+}
+
+// A result column converts into the variable's type.
+TEST_F(SqlTest, ColumnsConvertIntoTheVariablesType) {
+    std::string fromNumber;
+    Decimal fromText;
+    DateTime fromDateText;
+    int64_t fromDecimal = 0;
+    double fromDecimalDouble = 0;
+    Value typed = Value::null(Type::Long);
+    ASSERT_EQ(db().selectInto("select qty, name, born, amount, amount, qty from item where id = 1", {},
+                              {&fromNumber, &fromText, &fromDateText, &fromDecimal, &fromDecimalDouble, &typed}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(fromNumber, "3");
+    EXPECT_EQ(fromText, Decimal());  // "first" is no number
+    EXPECT_EQ(fromDateText, at(2024, 1, 5, 10));
+    EXPECT_EQ(fromDecimal, 12);  // truncated toward zero
+    EXPECT_DOUBLE_EQ(fromDecimalDouble, 12.5);
+    EXPECT_EQ(typed.type(), Type::Long);
+    EXPECT_EQ(typed.toInt64(), 3);
+
+    run("update item set name = :n where id = 1", {Value("12.50")});
+    ASSERT_EQ(db().selectInto("select name from item where id = 1", {}, {&fromText}), 0);
+    EXPECT_EQ(fromText, dec("12.50"));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Values through the database and back
+
+TEST_F(SqlTest, NullsBindAndRead) {
+    run("insert into item (id, code, name, amount, born, qty) values (:id, :code, :name, :amount, :born, :qty)",
+        {Value(3), Value("N3"), Value(), Value::null(Type::Decimal), Value::null(Type::DateTime), Value()});
+    std::string name = "x";
+    Decimal amount = dec("1.5");
+    DateTime born = at(2020, 1, 1);
+    int32_t qty = 9;
+    Value vName("x"), vAmount = Value::null(Type::Decimal);
+    vAmount.assign(Value(dec("4")));
+    ASSERT_EQ(db().selectInto("select name, amount, born, qty, name, amount from item where id = 3 and name is null",
+                              {}, {&name, &amount, &born, &qty, &vName, &vAmount}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(amount, Decimal());
+    EXPECT_EQ(born, DateTime());  // 1900-01-01 00:00:00
+    EXPECT_EQ(qty, 0);
+    EXPECT_TRUE(vName.isNull());
+    EXPECT_TRUE(vAmount.isNull());
+    EXPECT_EQ(vAmount.type(), Type::Decimal);
+}
+
+TEST_F(SqlTest, DecimalsKeepTheirCents) {
+    const char* amounts[] = {"12.50", "0.01", "-3.07", "1234567.89", "99999999.99", "0.10"};
+    int id = 10;
+    for (const char* a : amounts) {
+        run("insert into item (id, code, amount) values (:id, 'D', :a)", {Value(id), Value(dec(a))});
+        Decimal back;
+        ASSERT_EQ(db().selectInto("select amount from item where id = :id", {Value(id)}, {&back}), 0);
+        EXPECT_EQ(back, dec(a)) << a << " read back as " << back.toString();
+        long found = 0;
+        ASSERT_EQ(db().selectInto("select count(*) from item where amount = :a and code = 'D'", {Value(dec(a))}, {&found}), 0);
+        EXPECT_EQ(found, 1) << a;
+        ++id;
+    }
+    // Binary arithmetic of the database still reads as the decimal a person expects.
+    Decimal sum;
+    ASSERT_EQ(db().selectInto("select amount + :b from item where id = 2", {Value(0.2)}, {&sum}), 0)
+        << db().SQLErrText;
+    EXPECT_EQ(sum, dec("0.21"));
+}
+
+TEST_F(SqlTest, DateTimesRoundTripToTheSecond) {
+    DateTime when = at(2024, 2, 29, 13, 45, 7);
+    run("insert into item (id, code, born) values (5, 'T', :b)", {Value(when)});
+    DateTime back;
+    Date day;
+    Time time;
+    long found = 0;
+    ASSERT_EQ(db().selectInto("select born, born, born from item where born = :b", {Value(when)}, {&back, &day, &time}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(back, when);
+    EXPECT_EQ(day, *Date::make(2024, 2, 29));
+    EXPECT_EQ(time, *Time::make(13, 45, 7));
+    // A date compares as the start of its day.
+    ASSERT_EQ(db().selectInto("select count(*) from item where born >= :d and born < :e",
+                              {Value(*Date::make(2024, 2, 29)), Value(*Date::make(2024, 3, 1))}, {&found}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(SqlTest, QueryReportsDeclaredColumnTypes) {
+    std::vector<ColumnInfo> cols;
+    std::vector<std::vector<Value>> rows;
+    ASSERT_EQ(db().query("select id, code, name, amount, born from item order by id", {},
+                         [&](const std::vector<ColumnInfo>& c) { cols = c; },
+                         [&](const std::vector<Value>& r) {
+                             rows.push_back(r);
+                             return true;
+                         }),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(cols.size(), 5u);
+    EXPECT_EQ(cols[1].name, "code");
+    EXPECT_EQ(cols[1].type, Type::String);
+    if (!onPostgres()) {
+        EXPECT_EQ(cols[1].length, 10);  // case-insensitive text on PostgreSQL carries no length
+    }
+    EXPECT_EQ(cols[3].type, Type::Decimal);
+    EXPECT_EQ(cols[3].scale, 2);
+    EXPECT_EQ(cols[4].type, Type::DateTime);
+    EXPECT_TRUE(isNumeric(cols[0].type));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][3], Value(dec("0.01")));
+    EXPECT_EQ(rows[1][4], Value(at(2024, 1, 6, 11, 30)));
+    EXPECT_EQ(db().SQLNRows, 2);
+
+    // The row callback stops the read early.
+    int seen = 0;
+    db().query("select id from item", {}, nullptr, [&](const std::vector<Value>&) { return ++seen < 1; });
+    EXPECT_EQ(seen, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Error codes of the original server
+
+struct ErrorCase {
+    const char* name;
+    const char* sql;
+    long dbCode;
+};
+
+class ErrorCodeTest : public SqlTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ErrorCodeTest, MapsToTheServersCode) {
+    EXPECT_EQ(db().execute(GetParam().sql), -1);
+    EXPECT_EQ(db().SQLDBCode, GetParam().dbCode) << db().SQLErrText;
+    EXPECT_FALSE(db().SQLErrText.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Violations, ErrorCodeTest,
+    ::testing::Values(ErrorCase{"DuplicateKey", "insert into item (id, code) values (1, 'X')", 2627},
+                      ErrorCase{"NullNotAllowed", "insert into item (id, code) values (8, null)", 515},
+                      ErrorCase{"ForeignKey", "insert into note (id, item_id) values (1, 42)", 547},
+                      ErrorCase{"Check", "update item set qty = -1 where id = 1", 547}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Deleting a row that another row still references is the original's 547 too.
+TEST_F(SqlTest, DeletingAReferencedRowIsAConstraintError) {
+    run("insert into note (id, item_id) values (1, 1)");
+    EXPECT_EQ(db().execute("delete from item where id = 1"), -1);
+    EXPECT_EQ(db().SQLDBCode, 547) << db().SQLErrText;
+}
+
+TEST(ConnectTest, FailureIsCode10005WithoutThePassword) {
+    Transaction t;
+    t.Database = "/nonexistent-folder/deeper/vantorel.db";
+    EXPECT_EQ(t.connect(), -1);
+    EXPECT_EQ(t.SQLDBCode, 10005);
+    EXPECT_FALSE(t.connected());
+
+    Transaction pg;
+    pg.DBMS = "ODBC";
+    pg.DBParm = "ConnectString='DSN=postgresql://someone@127.0.0.1:1/x;UID=someone;PWD=Zq9-secret'";
+    EXPECT_EQ(pg.connect(), -1);
+    EXPECT_EQ(pg.SQLDBCode, 10005);
+    EXPECT_EQ(pg.SQLErrText.find("Zq9-secret"), std::string::npos) << pg.SQLErrText;
+
+    Transaction inUrl;
+    inUrl.Database = "postgresql://someone:Zq9-secret@127.0.0.1:1/x";
+    EXPECT_EQ(inUrl.connect(), -1);
+    EXPECT_EQ(inUrl.SQLErrText.find("Zq9-secret"), std::string::npos) << inUrl.SQLErrText;
+
+    EXPECT_EQ(t.execute("select 1"), -1);  // not connected
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Transactions
+
+TEST_F(SqlTest, NestedBeginCommitsOnlyAtTheOutermostLevel) {
+    run("begin transaction action_begin");
+    run("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE");
+    run("insert into item (id, code) values (3, 'C')");
+    run("begin transaction action_begin");
+    run("insert into item (id, code) values (4, 'D')");
+    run("commit transaction");  // inner: nothing is committed yet
+    EXPECT_EQ(committedCount(), 2);
+    run("commit transaction");
+    EXPECT_EQ(committedCount(), 4);
+}
+
+TEST_F(SqlTest, RollbackByNameUndoesEveryLevel) {
+    run("begin transaction action_begin");
+    run("insert into item (id, code) values (3, 'C')");
+    run("begin transaction action_begin");
+    run("insert into item (id, code) values (4, 'D')");
+    run("rollback transaction action_begin");
+    EXPECT_EQ(*db().SQLCode, 0);
+    EXPECT_EQ(count(), 2);
+    // The nesting count starts again: one commit ends the next transaction.
+    run("begin transaction action_begin");
+    run("insert into item (id, code) values (5, 'E')");
+    run("commit transaction");
+    EXPECT_EQ(committedCount(), 3);
+}
+
+TEST_F(SqlTest, CommitAndRollbackWithNothingOpenSucceed) {
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(db().execute("commit transaction"), 0);
+    EXPECT_EQ(db().execute("rollback transaction action_begin"), 0);
+}
+
+TEST_F(SqlTest, WorkIsPendingUntilCommitThenVisible) {
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(committedCount(), 2);
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(committedCount(), 3);
+    run("delete from item where id = 3");
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(SqlTest, AutoCommitCommitsEachStatement) {
+    db().AutoCommit = true;
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(committedCount(), 3);
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(count(), 3);
+    // A failure commits nothing and is no reason to fail a later commit.
+    EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'C')"), -1);
+    EXPECT_EQ(db().commit(), 0);
+}
+
+// One save, one transaction: a commit after a failed statement rolls back and reports the failure.
+TEST_F(SqlTest, CommitAfterAFailureRollsBackAndReportsIt) {
+    run("insert into item (id, code) values (3, 'C')");
+    ASSERT_EQ(db().execute("insert into item (id, code) values (1, 'dup')"), -1);
+    std::string failure = db().SQLErrText;
+    run("update item set qty = 9 where id = 2");  // later statements still run
+    EXPECT_TRUE(db().unitOfWorkFailed());
+
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(*db().SQLCode, -1);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    EXPECT_EQ(db().SQLErrText, failure);
+    EXPECT_FALSE(db().unitOfWorkFailed());
+    EXPECT_EQ(committedCount(), 2);
+    long qty = 0;
+    ASSERT_EQ(db().selectInto("select qty from item where id = 2", {}, {&qty}), 0);
+    EXPECT_EQ(qty, 5);
+
+    // The next unit of work starts clean.
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(committedCount(), 3);
+}
+
+TEST_F(SqlTest, NotFoundIsNoFailureOfTheSave) {
+    long n = 0;
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().selectInto("select qty from item where id = 99", {}, {&n}), 100);
+    EXPECT_EQ(db().execute("update item set qty = 1 where id = 99"), 100);
+    EXPECT_FALSE(db().unitOfWorkFailed());
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(committedCount(), 3);
+}
+
+// A statement that cannot even be prepared counts as a failure of the unit of work too.
+TEST_F(SqlTest, FailureBeforeTheFirstWriteStillFailsTheCommit) {
+    EXPECT_EQ(db().execute("update item set where"), -1);
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(committedCount(), 2);
+}
+
+TEST_F(SqlTest, LostConnectionIsCode10025) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    long pid = 0;
+    ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, {&pid}), 0) << db().SQLErrText;
+    bool killed = false;
+    ASSERT_EQ(other.selectInto("select pg_terminate_backend(:p)", {Value(pid)}, {&killed}), 0) << other.SQLErrText;
+    ASSERT_TRUE(killed);
+    other.disconnect();
+    EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'C')"), -1);
+    EXPECT_EQ(db().SQLDBCode, 10025) << db().SQLErrText;
+    EXPECT_FALSE(db().connected());
+    EXPECT_EQ(db().commit(), -1);
+}
+
+// A failed write or read in the middle of a transaction leaves the rest of the work usable.
+TEST_F(SqlTest, FailedStatementDoesNotPoisonTheTransaction) {
+    run("begin transaction action_begin");
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'again')"), -1);
+    run("insert into item (id, code) values (4, 'D')");
+    long n = 0;
+    EXPECT_EQ(db().selectInto("select count(*) from no_such_table", {}, {&n}), -1);
+    EXPECT_EQ(db().SQLDBCode, 208) << db().SQLErrText;
+    EXPECT_EQ(count(), 4);
+    std::string code;
+    EXPECT_EQ(db().selectInto("select code from item where id = 3", {}, {&code}), 0) << db().SQLErrText;
+    EXPECT_EQ(code.substr(0, 1), "C");
+    // The script decides: here it rolls back.
+    run("rollback transaction action_begin");
+    EXPECT_EQ(count(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cursors
+
+TEST_F(SqlTest, CursorFetchesEveryRowWhileOtherStatementsRun) {
+    for (int id = 3; id <= 6; ++id) run("insert into item (id, code, qty) values (:id, 'X', :id)", {Value(id)});
+    auto cursor = db().declareCursor("select id, code, amount from item where qty >= :min order by id", {Value(0)});
+    ASSERT_EQ(cursor->open(), 0) << db().SQLErrText;
+    std::vector<int32_t> ids;
+    int32_t id = 0;
+    std::string code;
+    Decimal amount;
+    while (cursor->fetch({&id, &code, &amount}) == 0) {
+        ids.push_back(id);
+        // Nested statements on the same transaction, including the cursor's own text.
+        long same = 0;
+        ASSERT_EQ(db().selectInto("select count(*) from item where qty >= :min", {Value(0)}, {&same}), 0)
+            << db().SQLErrText;
+        EXPECT_EQ(same, 6);
+        ASSERT_EQ(db().execute("insert into note (id, item_id) values (:id, :id)", {Value(id)}), 0)
+            << db().SQLErrText;
+    }
+    EXPECT_EQ(*db().SQLCode, 100);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(cursor->fetch({&id}), 100);
+    EXPECT_EQ(cursor->close(), 0);
+    EXPECT_EQ(count("note"), 6);
+
+    // Reopened, it starts again from the first row.
+    ASSERT_EQ(cursor->open(), 0);
+    ASSERT_EQ(cursor->fetch({&id}), 0);
+    EXPECT_EQ(id, 1);
+    cursor->close();
+    EXPECT_EQ(cursor->fetch({&id}), -1);  // closed
+}
+
+TEST_F(SqlTest, CursorOverAFailingQueryReportsTheError) {
+    auto cursor = db().declareCursor("select x from no_such_table");
+    EXPECT_EQ(cursor->open(), -1);
+    EXPECT_EQ(db().SQLDBCode, 208) << db().SQLErrText;
+    int32_t x = 0;
+    EXPECT_EQ(cursor->fetch({&x}), -1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Procedures, identity, the server clock
+
+TEST_F(SqlTest, ProcedureReturnsItsValueThenTheOutputParameters) {
+    if (onPostgres()) {
+        DbError err;
+        ASSERT_TRUE(db().backend()->exec(
+            "create function p_restore(out rv integer, who text, file text, inout err text) as $$ "
+            "begin err := who || ':' || file; rv := 7; end $$ language plpgsql",
+            err))
+            << err.text;
+    } else {
+        registerProcedure("P_Restore", [](Transaction&, std::vector<Value>& args) -> long {
+            args.at(2) = Value(args.at(0).toString() + ":" + args.at(1).toString());
+            return 7;
+        });
+    }
+    auto proc = db().declareProcedure("dbo.p_restore @who = :user, @file = :file, @err = :err OUTPUT",
+                                      {Value("admin"), Value("x.bak"), Value()});
+    ASSERT_EQ(proc->execute(), 0) << db().SQLErrText;
+    long rv = 0;
+    std::string err = "unset";
+    ASSERT_EQ(proc->fetch({&rv, &err}), 0);
+    EXPECT_EQ(rv, 7);
+    EXPECT_EQ(err, "admin:x.bak");
+    EXPECT_EQ(proc->fetch({&rv, &err}), 100);
+    EXPECT_EQ(proc->close(), 0);
+
+    auto missing = db().declareProcedure("dbo.p_nowhere @a = :a", {Value(1)});
+    EXPECT_EQ(missing->execute(), -1);
+}
+
+TEST_F(SqlTest, LastIdentityIsTheKeyOfTheInsert) {
+    run("create table counter (id int identity primary key, label varchar(10))");
+    run("insert into counter (label) values ('a')");
+    run("insert into counter (label) values ('b')");
+    EXPECT_EQ(db().lastIdentity(), std::optional<int64_t>(2));
+    long n = 0;
+    db().selectInto("select count(*) from counter", {}, {&n});
+    EXPECT_EQ(db().lastIdentity(), std::nullopt);  // the last statement inserted nothing
+}
+
+TEST_F(SqlTest, PinnedServerClockAnswersGetdate) {
+    run("create table if not exists sysobjects (id integer)");
+    long rows = 0;
+    ASSERT_EQ(db().selectInto("select count(*) from sysobjects", {}, {&rows}), 0);
+    if (rows == 0) run("insert into sysobjects (id) values (1)");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    DateTime pinned = at(2024, 3, 5, 10, 20, 30);
+    pinClocks(pinned);
+    EXPECT_EQ(db().serverNow(), pinned);
+    DateTime now;
+    ASSERT_EQ(db().selectInto("select getdate() from sysobjects", {}, {&now}), 0) << db().SQLErrText;
+    EXPECT_EQ(now, pinned);
+    // It stays pinned across a rollback.
+    db().rollback();
+    ASSERT_EQ(db().selectInto("select getdate() from sysobjects", {}, {&now}), 0) << db().SQLErrText;
+    EXPECT_EQ(now, pinned);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,49 @@
+// The test database kit: every SQL-facing test runs on a fresh database of the back-end named by the
+// environment (VANTOREL_TEST_DB = "sqlite", the default, or "postgresql"), with the global transaction
+// object sqlca() connected to it.
+//
+//   SQLite      a new temporary file per test.
+//   PostgreSQL  the server at VANTOREL_PG_URL (default postgresql://vantorel@127.0.0.1:55432/vantorel); each
+//               test process works in its own schema, emptied before every test and dropped at the end;
+//               connections see that schema first and then public. When the server cannot be reached the
+//               tests are skipped with a message that says how to start it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "sql/transaction.h"
+#include "value/value.h"
+
+namespace vt::test {
+
+enum class Db { SQLite, PostgreSQL };
+
+// The back-end this test process runs on.
+Db databaseUnderTest();
+// The PostgreSQL server address the kit uses.
+std::string postgresUrl();
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The connected transaction object of the test (the scripts' sqlca).
+    Transaction& db() { return sqlca(); }
+    bool onPostgres() const { return databaseUnderTest() == Db::PostgreSQL; }
+
+    // Connects another transaction object to this test's database, as a second workstation would.
+    // Returns its SQLCode.
+    long connectOther(Transaction& t) const;
+
+    // Pins the workstation clock and the server clock of sqlca() to `now` until the test ends.
+    void pinClocks(const DateTime& now);
+
+private:
+    std::string target_;  // the database file or the address with the test schema
+};
+
+}  // namespace vt::test
