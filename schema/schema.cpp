@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include "text/text.h"
 
 namespace vt {
 namespace {
@@ -22,11 +23,6 @@ struct Statement {
     std::string table;  // lower case: identifiers are matched without case, as on the server
 };
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Splits a file into statements at ";" outside quotes and drops comments ("-- ..." to the end of the
 // line, "/* ... */"). A ";" or "--" inside a quoted literal or identifier stays where it is; getting this
@@ -99,7 +95,7 @@ std::vector<std::string> headWords(std::string_view s, size_t count) {
 std::optional<Statement> classify(std::string text) {
     std::vector<std::string> w = headWords(text, 8);
     std::vector<std::string> lw;
-    for (const std::string& s : w) lw.push_back(lower(s));
+    for (const std::string& s : w) lw.push_back(Lower(s));
     Statement st;
     if (lw.size() >= 3 && lw[0] == "create" && lw[1] == "table") {
         st.kind = Kind::CreateTable;

@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/start-test-postgres.sh
+if [ "$(id -u)" -eq 0 ]; then scripts/start-test-postgres.sh; else sudo scripts/start-test-postgres.sh; fi
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+export VANTOREL_PG_REQUIRED=1
 export VANTOREL_PG_URL="${VANTOREL_PG_URL:-postgresql://vantorel@127.0.0.1:55432/vantorel}"
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600

@@ -26,8 +26,8 @@ namespace vt {
 
 // One failure of a back-end call, already mapped onto the original server's codes.
 struct DbError {
-    long dbCode = 0;           // SQLDBCode
-    std::string text;          // SQLErrText: the server's message, never a password
+    long dbCode = 0;   // SQLDBCode
+    std::string text;  // SQLErrText: the server's message, never a password
     bool connectionLost = false;
     bool transactionLost = false;  // the database rolled the whole transaction back on its own
 };
@@ -50,7 +50,7 @@ struct RunMode {
 // A prepared statement, reused across executions. The back-end text numbers its parameters by distinct
 // host variable (?1 / $1 = the first name): parameter k takes params[k-1], NULL when there is none.
 class Statement {
-public:
+  public:
     virtual ~Statement() = default;
 
     // Binds and starts the statement. For a statement with rows, the first row is read by next().
@@ -69,7 +69,7 @@ public:
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual sql::Dialect dialect() const = 0;

@@ -18,7 +18,9 @@ std::string upper(std::string_view s) {
     return r;
 }
 
-bool contains(const std::string& s, std::string_view what) { return s.find(what) != std::string::npos; }
+bool contains(const std::string& s, std::string_view what) {
+    return s.find(what) != std::string::npos;
+}
 
 // Reads "(n)" or "(p,s)" after the type name: n / p into first, s into second.
 void readSize(const std::string& decl, int& first, int& second) {
@@ -76,27 +78,45 @@ Decimal textToDecimal(std::string_view s) {
     return Dec(s);
 }
 
-std::string realToText(double d) { return String(Value(d)); }
+std::string realToText(double d) {
+    return String(Value(d));
+}
 
 template <typename Int>
 void assignInteger(const Cell& c, Int* out) {
     switch (c.kind) {
-        case Cell::Kind::Null: *out = 0; break;
-        case Cell::Kind::Integer: *out = static_cast<Int>(c.i); break;
-        case Cell::Kind::Real: *out = static_cast<Int>(static_cast<int64_t>(std::trunc(c.d))); break;
+        case Cell::Kind::Null:
+            *out = 0;
+            break;
+        case Cell::Kind::Integer:
+            *out = static_cast<Int>(c.i);
+            break;
+        case Cell::Kind::Real:
+            *out = static_cast<Int>(static_cast<int64_t>(std::trunc(c.d)));
+            break;
         case Cell::Kind::Text:
-        case Cell::Kind::Blob: *out = static_cast<Int>(textToInt64(c.s)); break;
+        case Cell::Kind::Blob:
+            *out = static_cast<Int>(textToInt64(c.s));
+            break;
     }
 }
 
 template <typename Float>
 void assignFloat(const Cell& c, Float* out) {
     switch (c.kind) {
-        case Cell::Kind::Null: *out = 0; break;
-        case Cell::Kind::Integer: *out = static_cast<Float>(c.i); break;
-        case Cell::Kind::Real: *out = static_cast<Float>(c.d); break;
+        case Cell::Kind::Null:
+            *out = 0;
+            break;
+        case Cell::Kind::Integer:
+            *out = static_cast<Float>(c.i);
+            break;
+        case Cell::Kind::Real:
+            *out = static_cast<Float>(c.d);
+            break;
         case Cell::Kind::Text:
-        case Cell::Kind::Blob: *out = static_cast<Float>(textToDouble(c.s)); break;
+        case Cell::Kind::Blob:
+            *out = static_cast<Float>(textToDouble(c.s));
+            break;
     }
 }
 
@@ -142,8 +162,8 @@ ColumnInfo columnInfoFromDeclared(std::string_view name, std::string_view declar
 
 bool parseDateTimeText(std::string_view s, DateTime& out) {
     int y, mo, d, h = 0, mi = 0, sec = 0, us = 0;
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.data(), 4, y) || !digits(s.data() + 5, 2, mo) ||
-        !digits(s.data() + 8, 2, d))
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.data(), 4, y) ||
+        !digits(s.data() + 5, 2, mo) || !digits(s.data() + 8, 2, d))
         return false;
     if (s.size() >= 19 && (s[10] == ' ' || s[10] == 'T') && s[13] == ':' && s[16] == ':') {
         if (!digits(s.data() + 11, 2, h) || !digits(s.data() + 14, 2, mi) || !digits(s.data() + 17, 2, sec))
@@ -189,8 +209,8 @@ std::string dateTimeText(const DateTime& dt) {
     char buf[32];
     Date d = dt.date();
     Time t = dt.time();
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                          t.minute(), t.second());
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                          t.hour(), t.minute(), t.second());
     return std::string(buf, static_cast<size_t>(n));
 }
 
@@ -219,43 +239,75 @@ void assignCell(const Cell& c, Type declared, const Into& into) {
         case 0: {  // std::string*
             std::string* out = std::get<0>(into);
             switch (c.kind) {
-                case K::Null: out->clear(); break;
+                case K::Null:
+                    out->clear();
+                    break;
                 case K::Integer: {
                     char buf[24];
                     auto r = std::to_chars(buf, buf + sizeof buf, c.i);
                     out->assign(buf, r.ptr);
                     break;
                 }
-                case K::Real: *out = realToText(c.d); break;
+                case K::Real:
+                    *out = realToText(c.d);
+                    break;
                 case K::Text:
-                case K::Blob: out->assign(c.s.data(), c.s.size()); break;
+                case K::Blob:
+                    out->assign(c.s.data(), c.s.size());
+                    break;
             }
             break;
         }
         case 1: {  // bool*
             bool* out = std::get<1>(into);
             switch (c.kind) {
-                case K::Null: *out = false; break;
-                case K::Integer: *out = c.i != 0; break;
-                case K::Real: *out = c.d != 0; break;
+                case K::Null:
+                    *out = false;
+                    break;
+                case K::Integer:
+                    *out = c.i != 0;
+                    break;
+                case K::Real:
+                    *out = c.d != 0;
+                    break;
                 case K::Text:
-                case K::Blob: *out = textToBool(c.s); break;
+                case K::Blob:
+                    *out = textToBool(c.s);
+                    break;
             }
             break;
         }
-        case 2: assignInteger(c, std::get<2>(into)); break;
-        case 3: assignInteger(c, std::get<3>(into)); break;
-        case 4: assignInteger(c, std::get<4>(into)); break;
-        case 5: assignFloat(c, std::get<5>(into)); break;
-        case 6: assignFloat(c, std::get<6>(into)); break;
+        case 2:
+            assignInteger(c, std::get<2>(into));
+            break;
+        case 3:
+            assignInteger(c, std::get<3>(into));
+            break;
+        case 4:
+            assignInteger(c, std::get<4>(into));
+            break;
+        case 5:
+            assignFloat(c, std::get<5>(into));
+            break;
+        case 6:
+            assignFloat(c, std::get<6>(into));
+            break;
         case 7: {  // Decimal*
             Decimal* out = std::get<7>(into);
             switch (c.kind) {
-                case K::Null: *out = Decimal(); break;
-                case K::Integer: *out = Decimal(static_cast<long long>(c.i)); break;
-                case K::Real: *out = decimalFromReal(c.d); break;
+                case K::Null:
+                    *out = Decimal();
+                    break;
+                case K::Integer:
+                    *out = Decimal(static_cast<long long>(c.i));
+                    break;
+                case K::Real:
+                    *out = decimalFromReal(c.d);
+                    break;
                 case K::Text:
-                case K::Blob: *out = textToDecimal(c.s); break;
+                case K::Blob:
+                    *out = textToDecimal(c.s);
+                    break;
             }
             break;
         }
@@ -299,7 +351,8 @@ void assignCell(const Cell& c, Type declared, const Into& into) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -311,10 +364,18 @@ void cellToValue(const Cell& c, Type t, Value& out) {
     }
     if (t == Type::Any) {
         switch (c.kind) {
-            case K::Integer: t = Type::LongLong; break;
-            case K::Real: t = Type::Double; break;
-            case K::Blob: t = Type::Blob; break;
-            default: t = Type::String; break;
+            case K::Integer:
+                t = Type::LongLong;
+                break;
+            case K::Real:
+                t = Type::Double;
+                break;
+            case K::Blob:
+                t = Type::Blob;
+                break;
+            default:
+                t = Type::String;
+                break;
         }
     }
     switch (t) {
@@ -361,7 +422,9 @@ void cellToValue(const Cell& c, Type t, Value& out) {
             out = Value(v);
             break;
         }
-        case Type::Blob: out = Value(Blob(c.s.begin(), c.s.end())); break;
+        case Type::Blob:
+            out = Value(Blob(c.s.begin(), c.s.end()));
+            break;
         default: {  // the integer types: through assign() so each wraps to its width
             Value wide;
             if (c.kind == K::Text || c.kind == K::Blob)

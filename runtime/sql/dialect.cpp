@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include "text/text.h"
 
 namespace vt::sql {
 namespace {
@@ -43,19 +44,7 @@ bool isWordChar(unsigned char c) {
     return isWordStart(c) || std::isdigit(c) || c == '$';
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
 // Splits the statement into tokens. Comments become one blank. Returns an error text for an
 // unterminated literal or comment; on success the tokens view into `sql`.
@@ -165,7 +154,7 @@ struct Node {
 };
 
 bool isWord(const Node& n, std::string_view w) {
-    return n.kind == Node::Leaf && n.tok->kind == Tok::Word && iequals(n.tok->text, w);
+    return n.kind == Node::Leaf && n.tok->kind == Tok::Word && equalsNoCase(n.tok->text, w);
 }
 bool isOp(const Node& n, std::string_view op) {
     return n.kind == Node::Leaf && n.tok->kind == Tok::Op && n.tok->text == op;
@@ -184,7 +173,7 @@ std::string buildTree(const std::vector<Token>& toks, size_t& i, std::vector<Nod
             ++i;
             return {};
         }
-        if (t.kind == Tok::Word && iequals(t.text, "end") && closer == 2) {
+        if (t.kind == Tok::Word && equalsNoCase(t.text, "end") && closer == 2) {
             ++i;
             return {};
         }
@@ -195,7 +184,7 @@ std::string buildTree(const std::vector<Token>& toks, size_t& i, std::vector<Nod
             out.push_back(std::move(g));
             continue;
         }
-        if (t.kind == Tok::Word && iequals(t.text, "case")) {
+        if (t.kind == Tok::Word && equalsNoCase(t.text, "case")) {
             Node g{Node::Case, &t, nullptr, {}};
             ++i;
             if (auto e = buildTree(toks, i, g.kids, 2); !e.empty()) return e;
@@ -225,7 +214,7 @@ bool isBoundaryWord(std::string_view w) {
         "default", "references", "check",  "constraint", "limit",  "like",  "collate", "with",    "for",
         "go",      "drop",       "alter",  "add"};
     for (std::string_view k : kWords)
-        if (iequals(w, k)) return true;
+        if (equalsNoCase(w, k)) return true;
     return false;
 }
 
@@ -312,7 +301,7 @@ std::string trim(std::string s) {
 std::string Renderer::host(std::string_view name) {
     size_t idx = 0;
     for (; idx < t_.hostNames.size(); ++idx)
-        if (iequals(t_.hostNames[idx], name)) break;
+        if (equalsNoCase(t_.hostNames[idx], name)) break;
     if (idx == t_.hostNames.size()) t_.hostNames.emplace_back(name);
     std::string m = "\1";
     m += std::to_string(idx);
@@ -395,17 +384,17 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             case Tok::Word: {
                 size_t j = nextNonSpace(i + 1);
                 bool tablePosition =
-                    prevWord && (iequals(prevWord->text, "into") || iequals(prevWord->text, "table") ||
-                                 iequals(prevWord->text, "references"));
+                    prevWord && (equalsNoCase(prevWord->text, "into") || equalsNoCase(prevWord->text, "table") ||
+                                 equalsNoCase(prevWord->text, "references"));
                 if (j < e && nodes[j].kind == Node::Paren && !tablePosition && !isBoundaryWord(t.text)) {
                     units.push_back({U::Operand, call(n, nodes[j])});
                     i = j;
                 } else if (j < e && nodes[j].kind == Node::Paren && !tablePosition &&
-                           (iequals(t.text, "left") || iequals(t.text, "right"))) {
+                           (equalsNoCase(t.text, "left") || equalsNoCase(t.text, "right"))) {
                     // left( / right( are the string functions, not the joins
                     units.push_back({U::Operand, call(n, nodes[j])});
                     i = j;
-                } else if (iequals(t.text, "like")) {
+                } else if (equalsNoCase(t.text, "like")) {
                     units.push_back({U::Like, std::string(t.text), &t});
                 } else if (isBoundaryWord(t.text)) {
                     units.push_back({U::Boundary, std::string(t.text), &t});
@@ -442,18 +431,18 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
     // SELECT [DISTINCT|ALL] TOP n ... -> SELECT [DISTINCT|ALL] ... LIMIT n
     std::string limit;
     for (size_t i = 0; i < units.size(); ++i) {
-        if (!(units[i].word && iequals(units[i].word->text, "select"))) continue;
+        if (!(units[i].word && equalsNoCase(units[i].word->text, "select"))) continue;
         size_t k = i + 1;
         auto skip = [&] {
             while (k < units.size() && units[k].kind == U::Space) ++k;
         };
         skip();
         if (k < units.size() && units[k].word &&
-            (iequals(units[k].word->text, "distinct") || iequals(units[k].word->text, "all"))) {
+            (equalsNoCase(units[k].word->text, "distinct") || equalsNoCase(units[k].word->text, "all"))) {
             ++k;
             skip();
         }
-        if (k < units.size() && units[k].word && iequals(units[k].word->text, "top")) {
+        if (k < units.size() && units[k].word && equalsNoCase(units[k].word->text, "top")) {
             size_t top = k;
             ++k;
             skip();
@@ -611,7 +600,7 @@ std::string Renderer::datePart(const std::vector<Node>& nodes, size_t b, size_t 
         {"hour", "hour"},   {"mi", "minute"},    {"n", "minute"},  {"minute", "minute"}, {"ss", "second"},
         {"s", "second"},    {"second", "second"}};
     for (const P& p : kParts)
-        if (iequals(w, p.name)) return "'" + std::string(p.canon) + "'";
+        if (equalsNoCase(w, p.name)) return "'" + std::string(p.canon) + "'";
     fail("unknown date part '" + std::string(w) + "'");
     return {};
 }
@@ -623,13 +612,13 @@ bool Renderer::parseType(const std::vector<Node>& nodes, size_t b, size_t e, Dec
     };
     skip();
     if (i >= e || nodes[i].kind != Node::Leaf || nodes[i].tok->kind != Tok::Word) return false;
-    out.base = lower(nodes[i].tok->text);
+    out.base = Lower(nodes[i].tok->text);
     ++i;
     skip();
     if (i < e && ((out.base == "double" && isWord(nodes[i], "precision")) ||
                   (out.base == "long" && (isWord(nodes[i], "varchar") || isWord(nodes[i], "binary"))))) {
         out.base += ' ';
-        out.base += lower(nodes[i].tok->text);
+        out.base += Lower(nodes[i].tok->text);
         ++i;
         skip();
     }
@@ -875,7 +864,7 @@ std::string Renderer::convert(const std::vector<Node>& kids,
 // One function call: the server's functions are rewritten, any other passes through.
 std::string Renderer::call(const Node& nameNode, const Node& paren) {
     const std::string_view name = nameNode.tok->text;
-    const std::string fn = lower(name);
+    const std::string fn = Lower(name);
     const auto& kids = paren.kids;
     const bool sqlite = d_ == Dialect::SQLite;
     auto args = splitArgs(kids);
@@ -1059,7 +1048,7 @@ std::string Renderer::column(const std::vector<Node>& nodes, size_t b, size_t e,
         }
         if (d_ == Dialect::SQLite) {
             // the column becomes the row key; a PRIMARY KEY of its own is then said already
-            std::string low = lower(rest);
+            std::string low = Lower(rest);
             if (size_t pk = low.find("primary"); pk != std::string::npos) {
                 size_t key = low.find("key", pk);
                 rest =
@@ -1131,7 +1120,7 @@ std::string Renderer::createTable(const std::vector<Node>& nodes) {
             std::string col = column(kids, r.first, r.second, identity, !identitySeen);
             identitySeen = identitySeen || identity;
             if (d_ == Dialect::SQLite && hasIdentity && !identity) {
-                std::string up = lower(col);
+                std::string up = Lower(col);
                 size_t pk = up.find(" primary key");
                 if (pk != std::string::npos) col = col.substr(0, pk) + " UNIQUE" + col.substr(pk + 12);
             }
@@ -1184,7 +1173,7 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         if (toks[i].kind != Tok::Word && toks[i].kind != Tok::Quoted) break;
         head.push_back(toks[i].text);
     }
-    auto headIs = [&](size_t i, std::string_view w) { return i < head.size() && iequals(head[i], w); };
+    auto headIs = [&](size_t i, std::string_view w) { return i < head.size() && equalsNoCase(head[i], w); };
     auto tranWord = [&](size_t i) {
         return headIs(i, "tran") || headIs(i, "transaction") || headIs(i, "work");
     };

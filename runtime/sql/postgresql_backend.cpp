@@ -32,17 +32,15 @@
 
 #include "sql/backend.h"
 
-#ifdef VT_HAVE_POSTGRESQL_FUNCTIONS
 #include "sql/postgresql_functions.h"
-#endif
 
 namespace vt {
 namespace {
 
 // Type oids of the built-in types we read and bind.
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
-              kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-              kTimestamptz = 1184, kNumeric = 1700;
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083,
+              kTimestamp = 1114, kTimestamptz = 1184, kNumeric = 1700;
 
 long mapSqlState(const char* state) {
     if (!state) return 50000;
@@ -52,9 +50,9 @@ long mapSqlState(const char* state) {
         long code;
     };
     static constexpr Entry kTable[] = {
-        {"23505", 2627}, {"23502", 515},  {"23503", 547},  {"23514", 547},  {"22P02", 245},
-        {"22003", 8115}, {"22001", 8152}, {"22012", 8134}, {"40P01", 1205}, {"40001", 1205},
-        {"55P03", 1222}, {"53100", 1105}, {"42P01", 208},  {"42703", 207},  {"42601", 102},
+        {"23505", 2627},  {"23502", 515},   {"23503", 547},   {"23514", 547},  {"22P02", 245},
+        {"22003", 8115},  {"22001", 8152},  {"22012", 8134},  {"40P01", 1205}, {"40001", 1205},
+        {"55P03", 1222},  {"53100", 1105},  {"42P01", 208},   {"42703", 207},  {"42601", 102},
         {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025},
     };
     for (const auto& e : kTable)
@@ -80,7 +78,7 @@ std::string trimMessage(const char* m) {
 class PgBackend;
 
 class PgStatement final : public Statement {
-public:
+  public:
     PgStatement(PgBackend* backend, std::string sql) : backend_(backend), sql_(std::move(sql)) {}
     ~PgStatement() override;
 
@@ -134,7 +132,7 @@ public:
         row_ = -1;
     }
 
-private:
+  private:
     struct Prepared {
         std::vector<Oid> types;
         std::string name;
@@ -160,7 +158,7 @@ private:
 };
 
 class PgBackend final : public Backend {
-public:
+  public:
     PgBackend(PGconn* conn, std::string secret) : conn_(conn), secret_(std::move(secret)) {}
     ~PgBackend() override { PQfinish(conn_); }
 
@@ -199,7 +197,9 @@ public:
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
 
-    bool setIsolation(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
+    bool setIsolation(std::string_view sql, DbError& err) override {
+        return simple(std::string(sql).c_str(), err);
+    }
 
     bool exec(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
 
@@ -223,9 +223,9 @@ public:
         return applyClock(err);
     }
 
-    bool callProcedure(Transaction&, const std::string& owner, const std::string& name, std::vector<Value>& args,
-                       const std::vector<bool>& output, std::vector<Value>& result, RunMode mode,
-                       DbError& err) override {
+    bool callProcedure(Transaction&, const std::string& owner, const std::string& name,
+                       std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
+                       RunMode mode, DbError& err) override {
         // The function is found by name through the search path: the original's owner ("dbo") names no
         // schema here. Names were checked to be plain identifiers by the caller; values are bound.
         (void)owner;
@@ -255,8 +255,9 @@ public:
         if (PQstatus(conn_) != CONNECTION_OK) {
             err.dbCode = 10025;
             err.connectionLost = true;
-            err.text = scrub("the connection to the database server was lost: " + trimMessage(PQerrorMessage(conn_)),
-                             secret_);
+            err.text =
+                scrub("the connection to the database server was lost: " + trimMessage(PQerrorMessage(conn_)),
+                      secret_);
             return;
         }
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
@@ -277,8 +278,8 @@ public:
     bool applyClock(DbError& err) {
         std::string text = clock_ ? sql::dateTimeText(*clock_) : std::string();
         const char* values[1] = {text.c_str()};
-        PGresult* r = PQexecParams(conn_, "SELECT set_config('vantorel.server_clock', $1, false)", 1, nullptr, values,
-                                   nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(conn_, "SELECT set_config('vantorel.server_clock', $1, false)", 1, nullptr,
+                                   values, nullptr, nullptr, 0);
         bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
         if (!ok) error(r, err);
         PQclear(r);
@@ -299,7 +300,7 @@ public:
     PGconn* conn() const { return conn_; }
     std::string nextName() { return "vt_s" + std::to_string(++names_); }
 
-private:
+  private:
     PGconn* conn_;
     std::string secret_;
     std::optional<DateTime> clock_;
@@ -314,8 +315,12 @@ Oid paramText(const Value& value, std::string& out, int& format) {
     format = 0;
     const Value::Data& v = value.data();
     switch (v.index()) {
-        case 1: out = std::get<std::string>(v); return 0;
-        case 2: out = std::get<bool>(v) ? "1" : "0"; return 0;
+        case 1:
+            out = std::get<std::string>(v);
+            return 0;
+        case 2:
+            out = std::get<bool>(v) ? "1" : "0";
+            return 0;
         case 3: {
             char buf[24];
             int64_t i = std::get<int64_t>(v);
@@ -330,8 +335,12 @@ Oid paramText(const Value& value, std::string& out, int& format) {
             out.assign(buf, static_cast<size_t>(n));
             return kFloat8;
         }
-        case 5: out = std::get<Decimal>(v).toString(); return kNumeric;
-        case 6: out = sql::dateTimeText(DateTime(std::get<Date>(v), Time())); return kTimestamp;
+        case 5:
+            out = std::get<Decimal>(v).toString();
+            return kNumeric;
+        case 6:
+            out = sql::dateTimeText(DateTime(std::get<Date>(v), Time()));
+            return kTimestamp;
         case 7: {
             const Time& t = std::get<Time>(v);
             char buf[24];
@@ -340,14 +349,17 @@ Oid paramText(const Value& value, std::string& out, int& format) {
             out.assign(buf, static_cast<size_t>(n));
             return kTime;
         }
-        case 8: out = sql::dateTimeText(std::get<DateTime>(v)); return kTimestamp;
+        case 8:
+            out = sql::dateTimeText(std::get<DateTime>(v));
+            return kTimestamp;
         case 9: {
             const Blob& b = std::get<Blob>(v);
             out.assign(reinterpret_cast<const char*>(b.data()), b.size());
             format = 1;
             return kBytea;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -393,7 +405,8 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     if (mode.begin) sendPlain("BEGIN", kBegin);
     if (mode.savepoint) sendPlain("SAVEPOINT vt_statement", kSavepoint);
     if (!prep) {
-        if (sent) sent = PQsendPrepare(conn, name.c_str(), sql_.c_str(), static_cast<int>(n), types_.data()) == 1;
+        if (sent)
+            sent = PQsendPrepare(conn, name.c_str(), sql_.c_str(), static_cast<int>(n), types_.data()) == 1;
         steps[count++] = kPrepare;
     }
     if (sent)
@@ -461,7 +474,8 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
 
 void PgStatement::describe() {
     int n = PQnfields(res_);
-    if (static_cast<int>(columns_.size()) == n && !columns_.empty()) return;  // the same statement, same shape
+    if (static_cast<int>(columns_.size()) == n && !columns_.empty())
+        return;  // the same statement, same shape
     columns_.assign(static_cast<size_t>(n), ColumnInfo{});
     kinds_.assign(static_cast<size_t>(n), Cell::Kind::Text);
     blobs_.assign(static_cast<size_t>(n), std::string());
@@ -471,36 +485,65 @@ void PgStatement::describe() {
         info.name = PQfname(res_, c);
         int mod = PQfmod(res_, c);
         switch (PQftype(res_, c)) {
-            case kBool: info.type = Type::Boolean; kind = Cell::Kind::Integer; break;
-            case kInt2: info.type = Type::Integer; kind = Cell::Kind::Integer; break;
-            case kInt4: info.type = Type::Long; kind = Cell::Kind::Integer; break;
+            case kBool:
+                info.type = Type::Boolean;
+                kind = Cell::Kind::Integer;
+                break;
+            case kInt2:
+                info.type = Type::Integer;
+                kind = Cell::Kind::Integer;
+                break;
+            case kInt4:
+                info.type = Type::Long;
+                kind = Cell::Kind::Integer;
+                break;
             case kOid:
-            case kInt8: info.type = Type::LongLong; kind = Cell::Kind::Integer; break;
-            case kFloat4: info.type = Type::Real; kind = Cell::Kind::Real; break;
-            case kFloat8: info.type = Type::Double; kind = Cell::Kind::Real; break;
+            case kInt8:
+                info.type = Type::LongLong;
+                kind = Cell::Kind::Integer;
+                break;
+            case kFloat4:
+                info.type = Type::Real;
+                kind = Cell::Kind::Real;
+                break;
+            case kFloat8:
+                info.type = Type::Double;
+                kind = Cell::Kind::Real;
+                break;
             case kNumeric:
                 info.type = Type::Decimal;
                 if (mod >= 4) info.scale = (mod - 4) & 0xffff;
                 break;
-            case kDate: info.type = Type::Date; break;
-            case kTime: info.type = Type::Time; break;
+            case kDate:
+                info.type = Type::Date;
+                break;
+            case kTime:
+                info.type = Type::Time;
+                break;
             case kTimestamp:
-            case kTimestamptz: info.type = Type::DateTime; break;
-            case kBytea: info.type = Type::Blob; kind = Cell::Kind::Blob; break;
+            case kTimestamptz:
+                info.type = Type::DateTime;
+                break;
+            case kBytea:
+                info.type = Type::Blob;
+                kind = Cell::Kind::Blob;
+                break;
             case kBpchar:
             case kVarchar:
                 info.type = Type::String;
                 if (mod >= 4) info.length = mod - 4;
                 break;
-            default: info.type = Type::String; break;  // text, citext and the rest
+            default:
+                info.type = Type::String;
+                break;  // text, citext and the rest
         }
     }
 }
 
 }  // namespace
 
-std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user, const std::string& password,
-                                        DbError& err) {
+std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
+                                        const std::string& password, DbError& err) {
     // The password may also sit inside the address: keep it out of every message.
     std::string secret = password;
     if (PQconninfoOption* opts = PQconninfoParse(url.c_str(), nullptr)) {
@@ -526,10 +569,8 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     auto backend = std::make_unique<PgBackend>(conn, secret);
     DbError setup;
     bool ok = backend->exec("SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning", setup);
-#ifdef VT_HAVE_POSTGRESQL_FUNCTIONS
     // The server functions of the dialect (idempotent; serialises itself against other connections).
     if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
-#endif
     if (!ok) {
         err.dbCode = 10005;
         err.text = "cannot prepare the database session: " + setup.text;

@@ -23,9 +23,7 @@
 
 #include "sql/backend.h"
 
-#ifdef VT_HAVE_SQLITE_FUNCTIONS
 #include "sql/sqlite_functions.h"
-#endif
 
 namespace vt {
 namespace {
@@ -33,21 +31,29 @@ namespace {
 long mapSqliteError(int extended, std::string_view msg) {
     switch (extended) {
         case SQLITE_CONSTRAINT_UNIQUE:
-        case SQLITE_CONSTRAINT_PRIMARYKEY: return 2627;
-        case SQLITE_CONSTRAINT_NOTNULL: return 515;
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return 2627;
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return 515;
         case SQLITE_CONSTRAINT_FOREIGNKEY:
-        case SQLITE_CONSTRAINT_CHECK: return 547;
-        case SQLITE_MISMATCH: return 245;
-        case SQLITE_FULL: return 1105;
-        case SQLITE_CANTOPEN: return 10005;
-        default: break;
+        case SQLITE_CONSTRAINT_CHECK:
+            return 547;
+        case SQLITE_MISMATCH:
+            return 245;
+        case SQLITE_FULL:
+            return 1105;
+        case SQLITE_CANTOPEN:
+            return 10005;
+        default:
+            break;
     }
     int primary = extended & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return 1222;
     if (primary == SQLITE_ERROR) {
         if (msg.find("no such table") != std::string_view::npos) return 208;
         if (msg.find("no such column") != std::string_view::npos) return 207;
-        if (msg.find("syntax error") != std::string_view::npos || msg.find("incomplete input") != std::string_view::npos)
+        if (msg.find("syntax error") != std::string_view::npos ||
+            msg.find("incomplete input") != std::string_view::npos)
             return 102;
     }
     return 50000;
@@ -56,8 +62,9 @@ long mapSqliteError(int extended, std::string_view msg) {
 class SqliteBackend;
 
 class SqliteStatement final : public Statement {
-public:
-    SqliteStatement(SqliteBackend* backend, sqlite3* db, sqlite3_stmt* st) : backend_(backend), db_(db), st_(st) {}
+  public:
+    SqliteStatement(SqliteBackend* backend, sqlite3* db, sqlite3_stmt* st)
+        : backend_(backend), db_(db), st_(st) {}
     ~SqliteStatement() override { sqlite3_finalize(st_); }
 
     bool run(const Params& params, int paramCount, RunMode mode, DbError& err) override;
@@ -100,7 +107,8 @@ public:
                 c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_, col)));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return c;
     }
@@ -119,10 +127,17 @@ public:
                     // An expression: its type is what the current row holds.
                     guessed = true;
                     switch (sqlite3_column_type(st_, i)) {
-                        case SQLITE_INTEGER: columns_.back().type = Type::LongLong; break;
-                        case SQLITE_FLOAT: columns_.back().type = Type::Double; break;
-                        case SQLITE_BLOB: columns_.back().type = Type::Blob; break;
-                        default: break;
+                        case SQLITE_INTEGER:
+                            columns_.back().type = Type::LongLong;
+                            break;
+                        case SQLITE_FLOAT:
+                            columns_.back().type = Type::Double;
+                            break;
+                        case SQLITE_BLOB:
+                            columns_.back().type = Type::Blob;
+                            break;
+                        default:
+                            break;
                     }
                 }
             }
@@ -142,7 +157,7 @@ public:
 
     void fail(DbError& err);
 
-private:
+  private:
     SqliteBackend* backend_;
     sqlite3* db_;
     sqlite3_stmt* st_;
@@ -154,7 +169,7 @@ private:
 };
 
 class SqliteBackend final : public Backend {
-public:
+  public:
     explicit SqliteBackend(sqlite3* db) : db_(db) {}
     ~SqliteBackend() override {
         sqlite3_finalize(begin_);
@@ -168,8 +183,8 @@ public:
 
     std::unique_ptr<Statement> prepare(std::string_view text, DbError& err) override {
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                    nullptr);
+        int rc = sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         if (rc != SQLITE_OK) {
             error(err);
             sqlite3_finalize(st);
@@ -212,13 +227,14 @@ public:
 
     bool setClock(std::optional<DateTime>, DbError&) override { return true; }  // getdate() asks the object
 
-    bool callProcedure(Transaction& t, const std::string& owner, const std::string& name, std::vector<Value>& args,
-                       const std::vector<bool>& output, std::vector<Value>& result, RunMode mode,
-                       DbError& err) override {
+    bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
+                       std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
+                       RunMode mode, DbError& err) override {
         const ProcFn* fn = sql::findProcedure(name);
         if (!fn) {
             err.dbCode = 2812;  // the original server's "could not find stored procedure"
-            err.text = "Could not find stored procedure '" + (owner.empty() ? name : owner + "." + name) + "'.";
+            err.text =
+                "Could not find stored procedure '" + (owner.empty() ? name : owner + "." + name) + "'.";
             return false;
         }
         if (mode.begin && !begin(err)) return false;
@@ -237,7 +253,7 @@ public:
         err.connectionLost = false;
     }
 
-private:
+  private:
     // BEGIN / COMMIT / ROLLBACK, each prepared once.
     bool control(sqlite3_stmt*& st, const char* text, DbError& err) {
         if (!st && sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
@@ -282,15 +298,23 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
         } else {
             const Value::Data& v = params[k].data();
             switch (v.index()) {
-                case 0: rc = sqlite3_bind_null(st_, i + 1); break;
+                case 0:
+                    rc = sqlite3_bind_null(st_, i + 1);
+                    break;
                 case 1: {
                     const std::string& s = std::get<std::string>(v);
                     rc = sqlite3_bind_text(st_, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
                     break;
                 }
-                case 2: rc = sqlite3_bind_int(st_, i + 1, std::get<bool>(v) ? 1 : 0); break;
-                case 3: rc = sqlite3_bind_int64(st_, i + 1, std::get<int64_t>(v)); break;
-                case 4: rc = sqlite3_bind_double(st_, i + 1, std::get<double>(v)); break;
+                case 2:
+                    rc = sqlite3_bind_int(st_, i + 1, std::get<bool>(v) ? 1 : 0);
+                    break;
+                case 3:
+                    rc = sqlite3_bind_int64(st_, i + 1, std::get<int64_t>(v));
+                    break;
+                case 4:
+                    rc = sqlite3_bind_double(st_, i + 1, std::get<double>(v));
+                    break;
                 case 5: {
                     // A whole decimal stays an integer (keys, counters); one with a fraction is a REAL.
                     const Decimal& d = std::get<Decimal>(v);
@@ -303,19 +327,22 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
                 }
                 case 6: {
                     std::string t = sql::dateTimeText(DateTime(std::get<Date>(v), Time()));
-                    rc = sqlite3_bind_text(st_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                    rc =
+                        sqlite3_bind_text(st_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
                     break;
                 }
                 case 7: {
                     const Time& t = std::get<Time>(v);
                     char buf[16];
-                    int len = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+                    int len =
+                        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
                     rc = sqlite3_bind_text(st_, i + 1, buf, len, SQLITE_TRANSIENT);
                     break;
                 }
                 case 8: {
                     std::string t = sql::dateTimeText(std::get<DateTime>(v));
-                    rc = sqlite3_bind_text(st_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                    rc =
+                        sqlite3_bind_text(st_, i + 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
                     break;
                 }
                 case 9: {
@@ -323,7 +350,8 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
                     rc = sqlite3_bind_blob(st_, i + 1, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (rc != SQLITE_OK) {
@@ -348,10 +376,11 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 
 }  // namespace
 
-std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock, DbError& err) {
+std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
+                                    DbError& err) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 10000);
@@ -363,20 +392,17 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
     }
     if (rc != SQLITE_OK) {
         err.dbCode = 10005;
-        err.text = std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+        err.text =
+            std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         return nullptr;
     }
-#ifdef VT_HAVE_SQLITE_FUNCTIONS
     if (!sql::registerSqliteFunctions(db, clock)) {
         err.dbCode = 10005;
         err.text = std::string("cannot prepare the database session: ") + sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         return nullptr;
     }
-#else
-    (void)clock;
-#endif
     return std::make_unique<SqliteBackend>(db);
 }
 

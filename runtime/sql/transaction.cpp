@@ -20,25 +20,14 @@
 
 #include "sql/backend.h"
 #include "sql/dialect.h"
+#include "text/text.h"
 
 namespace vt {
 namespace {
 
 constexpr size_t kCacheLimit = 512;  // prepared statements kept per connection
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The local clock to the second: the server clock of an embedded database when nothing pins it.
 DateTime localNow() {
@@ -52,7 +41,7 @@ DateTime localNow() {
 
 // Reads the value of `key` inside "ConnectString='DSN=...;UID=...;PWD=...'" (keys without case).
 std::string connectStringValue(std::string_view dbparm, std::string_view key) {
-    std::string low = lower(dbparm);
+    std::string low = Lower(dbparm);
     size_t cs = low.find("connectstring");
     if (cs == std::string::npos) return {};
     size_t eq = low.find('=', cs);
@@ -71,7 +60,7 @@ std::string connectStringValue(std::string_view dbparm, std::string_view key) {
             std::string_view k = pair.substr(0, e);
             while (!k.empty() && k.front() == ' ') k.remove_prefix(1);
             while (!k.empty() && k.back() == ' ') k.remove_suffix(1);
-            if (iequals(k, key)) return std::string(pair.substr(e + 1));
+            if (equalsNoCase(k, key)) return std::string(pair.substr(e + 1));
         }
         if (semi == std::string::npos) break;
         body.remove_prefix(semi + 1);
@@ -131,14 +120,14 @@ struct CachedStatement {
 namespace sql {
 const ProcFn* findProcedure(std::string_view name) {
     std::lock_guard lock(procedureMutex());
-    auto it = procedures().find(lower(name));
+    auto it = procedures().find(Lower(name));
     return it == procedures().end() ? nullptr : &it->second;
 }
 }  // namespace sql
 
 void registerProcedure(std::string name, ProcFn fn) {
     std::lock_guard lock(procedureMutex());
-    procedures()[lower(name)] = std::move(fn);
+    procedures()[Lower(name)] = std::move(fn);
 }
 
 class TxCursor;
@@ -217,7 +206,8 @@ struct Transaction::Impl {
             return true;
         }
         if (cache.size() >= kCacheLimit) {
-            for (auto i = cache.begin(); i != cache.end();) i = i->second->inUse ? std::next(i) : cache.erase(i);
+            for (auto i = cache.begin(); i != cache.end();)
+                i = i->second->inUse ? std::next(i) : cache.erase(i);
         }
         lease.entry = fresh.get();
         cache.emplace(std::string(text), std::move(fresh));
@@ -254,8 +244,9 @@ void setOk(Transaction& t, long code, long rows) {
 // Cursors
 
 class TxCursor final : public Cursor {
-public:
-    TxCursor(Transaction* t, std::string sql, Params params) : t_(t), sql_(std::move(sql)), params_(std::move(params)) {}
+  public:
+    TxCursor(Transaction* t, std::string sql, Params params)
+        : t_(t), sql_(std::move(sql)), params_(std::move(params)) {}
     ~TxCursor() override { detach(); }
 
     long open() override;
@@ -275,7 +266,7 @@ public:
         if (objectGone) t_ = nullptr;
     }
 
-private:
+  private:
     void detach();
     long fail(const DbError& err);
 
@@ -293,9 +284,9 @@ private:
 // Procedures: "owner.name @a = :x, @b = :y OUTPUT"
 
 class TxProcedure final : public Procedure {
-public:
-    TxProcedure(Transaction* t, std::string owner, std::string name, std::vector<Value> args, std::vector<bool> output,
-                std::vector<int> hostIndex, Params params, std::string error)
+  public:
+    TxProcedure(Transaction* t, std::string owner, std::string name, std::vector<Value> args,
+                std::vector<bool> output, std::vector<int> hostIndex, Params params, std::string error)
         : t_(t),
           owner_(std::move(owner)),
           name_(std::move(name)),
@@ -314,14 +305,14 @@ public:
         return 0;
     }
 
-private:
+  private:
     Transaction* t_;
     std::string owner_, name_;
-    std::vector<Value> args_;     // literals; host variables are filled from params_ at each execute
+    std::vector<Value> args_;  // literals; host variables are filled from params_ at each execute
     std::vector<bool> output_;
     std::vector<int> hostIndex_;  // per argument: index into params_, or -1 for a literal
     Params params_;
-    std::string error_;           // a declaration that could not be read
+    std::string error_;  // a declaration that could not be read
     std::vector<Value> result_;
     bool pending_ = false;
 };
@@ -342,9 +333,15 @@ Transaction::~Transaction() {
     }
 }
 
-bool Transaction::connected() const { return impl_->backend && impl_->backend->connected(); }
-Backend* Transaction::backend() const { return impl_->backend.get(); }
-bool Transaction::unitOfWorkFailed() const { return impl_->failed; }
+bool Transaction::connected() const {
+    return impl_->backend && impl_->backend->connected();
+}
+Backend* Transaction::backend() const {
+    return impl_->backend.get();
+}
+bool Transaction::unitOfWorkFailed() const {
+    return impl_->failed;
+}
 
 namespace {
 long failOutcome(Transaction& t, const DbError& err) {
@@ -391,12 +388,13 @@ long Transaction::connect() {
         err.text = "no database is named to connect to";
         return failOutcome(*this, err);
     }
-    std::string low = lower(target.substr(0, 13));
+    std::string low = Lower(target.substr(0, 13));
     if (low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0) {
         impl_->backend = openPostgresql(target, user, password, err);
     } else {
         Impl* impl = impl_.get();
-        impl_->backend = openSqlite(target, [impl] { return impl->clock ? *impl->clock : localNow(); }, err);
+        impl_->backend = openSqlite(
+            target, [impl] { return impl->clock ? *impl->clock : localNow(); }, err);
     }
     if (!impl_->backend) return failOutcome(*this, err);
     if (impl_->clock && !impl_->backend->setClock(impl_->clock, err)) {
@@ -433,7 +431,10 @@ long Transaction::execute(std::string_view sql, const Params& params) {
     bool inTxn = impl_->backend->inTransaction();
     if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
     switch (lease->tr.kind) {
-        case sql::StatementKind::BeginTransaction: ++impl_->trancount; setOk(*this, 0, 0); return 0;
+        case sql::StatementKind::BeginTransaction:
+            ++impl_->trancount;
+            setOk(*this, 0, 0);
+            return 0;
         case sql::StatementKind::CommitTransaction:
             if (impl_->trancount > 1) {
                 --impl_->trancount;
@@ -441,7 +442,8 @@ long Transaction::execute(std::string_view sql, const Params& params) {
                 return 0;
             }
             return commit();
-        case sql::StatementKind::RollbackTransaction: return rollback();
+        case sql::StatementKind::RollbackTransaction:
+            return rollback();
         case sql::StatementKind::SetIsolation: {
             // Only the first thing a transaction does may set its isolation; later it is accepted silently.
             RunMode m = impl_->mode(AutoCommit);
@@ -455,11 +457,13 @@ long Transaction::execute(std::string_view sql, const Params& params) {
             setOk(*this, 0, 0);
             return 0;
         }
-        default: break;
+        default:
+            break;
     }
     RunMode m = impl_->mode(AutoCommit);
     Statement* st = lease->st.get();
-    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
+        return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
     while (st->next(err)) {
     }
@@ -469,7 +473,8 @@ long Transaction::execute(std::string_view sql, const Params& params) {
     bool dml = kind == sql::StatementKind::Insert || kind == sql::StatementKind::Update ||
                kind == sql::StatementKind::Delete;
     long rows = dml ? static_cast<long>(st->changes()) : 0;
-    long code = (kind == sql::StatementKind::Update || kind == sql::StatementKind::Delete) && rows == 0 ? 100 : 0;
+    long code =
+        (kind == sql::StatementKind::Update || kind == sql::StatementKind::Delete) && rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
 }
@@ -483,7 +488,8 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
     if (!lease->st) return execute(sql, params);  // a transaction statement has no row
     RunMode m = impl_->mode(AutoCommit);
     Statement* st = lease->st.get();
-    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
+        return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
     impl_->lastWasInsert = false;
     if (!st->next(err)) {
@@ -506,7 +512,8 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
     }
     std::vector<Type> types(static_cast<size_t>(n), Type::Any);
     const auto& cols = st->columns();
-    for (int i = 0; i < n && i < static_cast<int>(cols.size()); ++i) types[static_cast<size_t>(i)] = cols[static_cast<size_t>(i)].type;
+    for (int i = 0; i < n && i < static_cast<int>(cols.size()); ++i)
+        types[static_cast<size_t>(i)] = cols[static_cast<size_t>(i)].type;
     if (st->next(err)) {
         DbError many{0, "Select returned more than one row"};
         return failStatement(*this, *impl_, many, m.savepoint);
@@ -626,7 +633,9 @@ void TxCursor::detach() {
 
 namespace {
 
-bool identifierChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+bool identifierChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c >= 0x80;
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -656,7 +665,8 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
     while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
     std::string_view full = rest.substr(0, end);
     rest = trim(rest.substr(end));
-    if (size_t semi = full.find(';'); semi != std::string_view::npos) full = full.substr(0, semi);  // "name;1"
+    if (size_t semi = full.find(';'); semi != std::string_view::npos)
+        full = full.substr(0, semi);  // "name;1"
     if (size_t dot = full.rfind('.'); dot != std::string_view::npos) {
         owner = std::string(full.substr(0, dot));
         name = std::string(full.substr(dot + 1));
@@ -685,7 +695,7 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
         }
         bool out = false;
         for (std::string_view word : {std::string_view("output"), std::string_view("out")}) {
-            if (arg.size() > word.size() && iequals(arg.substr(arg.size() - word.size()), word) &&
+            if (arg.size() > word.size() && equalsNoCase(arg.substr(arg.size() - word.size()), word) &&
                 std::isspace(static_cast<unsigned char>(arg[arg.size() - word.size() - 1]))) {
                 out = true;
                 arg = trim(arg.substr(0, arg.size() - word.size()));
@@ -694,7 +704,7 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
         }
         output.push_back(out);
         if (!arg.empty() && arg.front() == ':') {
-            std::string host = lower(arg.substr(1));
+            std::string host = Lower(arg.substr(1));
             size_t k = 0;
             while (k < hostNames.size() && hostNames[k] != host) ++k;
             if (k == hostNames.size()) hostNames.push_back(host);
@@ -708,7 +718,7 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
             }
             hostIndex.push_back(-1);
             args.emplace_back(std::move(text));
-        } else if (iequals(arg, "null")) {
+        } else if (equalsNoCase(arg, "null")) {
             hostIndex.push_back(-1);
             args.emplace_back();
         } else if (auto d = Decimal::parse(arg)) {
@@ -718,8 +728,8 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
             error = "cannot read the procedure argument '" + std::string(arg) + "'";
         }
     }
-    return std::make_unique<TxProcedure>(this, std::move(owner), std::move(name), std::move(args), std::move(output),
-                                         std::move(hostIndex), params, std::move(error));
+    return std::make_unique<TxProcedure>(this, std::move(owner), std::move(name), std::move(args),
+                                         std::move(output), std::move(hostIndex), params, std::move(error));
 }
 
 long TxProcedure::execute() {
@@ -731,7 +741,8 @@ long TxProcedure::execute() {
     if (!error_.empty()) return failStatement(*t_, impl, DbError{102, error_}, inTxn);
     for (size_t i = 0; i < args_.size(); ++i) {
         int k = hostIndex_[i];
-        if (k >= 0) args_[i] = static_cast<size_t>(k) < params_.size() ? params_[static_cast<size_t>(k)] : Value();
+        if (k >= 0)
+            args_[i] = static_cast<size_t>(k) < params_.size() ? params_[static_cast<size_t>(k)] : Value();
     }
     RunMode m = impl.mode(t_->AutoCommit);
     DbError err;
@@ -782,7 +793,8 @@ long Transaction::query(std::string_view sql, const Params& params,
     if (!lease->st) return execute(sql, params);
     RunMode m = impl_->mode(AutoCommit);
     Statement* st = lease->st.get();
-    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
+        return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
     impl_->lastWasInsert = false;
     // The first row comes before the columns: an expression column takes the type of what it holds.
@@ -793,7 +805,8 @@ long Transaction::query(std::string_view sql, const Params& params,
     long rows = 0;
     while (more) {
         ++rows;
-        for (size_t i = 0; i < cols.size(); ++i) sql::cellToValue(st->cell(static_cast<int>(i)), cols[i].type, values[i]);
+        for (size_t i = 0; i < cols.size(); ++i)
+            sql::cellToValue(st->cell(static_cast<int>(i)), cols[i].type, values[i]);
         if (row && !row(values)) break;
         more = st->next(err);
     }

@@ -29,7 +29,7 @@
 
 namespace vt {
 
-class Backend;   // one driver per database (SQLite, PostgreSQL)
+class Backend;  // one driver per database (SQLite, PostgreSQL)
 class Cursor;
 class Procedure;
 
@@ -49,7 +49,7 @@ struct ColumnInfo {
 };
 
 class Transaction {
-public:
+  public:
     Transaction();
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -120,7 +120,7 @@ public:
     // The connection's state, defined where the object is implemented.
     struct Impl;
 
-private:
+  private:
     friend class Cursor;
     friend class Procedure;
     friend class TxCursor;
@@ -129,18 +129,18 @@ private:
 };
 
 class Cursor {
-public:
+  public:
     virtual ~Cursor() = default;
-    virtual long open() = 0;                      // OPEN: runs the query
-    virtual long fetch(const Intos& into) = 0;    // FETCH INTO: 0, 100 after the last row, -1 on error
-    virtual long close() = 0;                     // CLOSE
+    virtual long open() = 0;                    // OPEN: runs the query
+    virtual long fetch(const Intos& into) = 0;  // FETCH INTO: 0, 100 after the last row, -1 on error
+    virtual long close() = 0;                   // CLOSE
 };
 
 class Procedure {
-public:
+  public:
     virtual ~Procedure() = default;
-    virtual long execute() = 0;                   // EXECUTE
-    virtual long fetch(const Intos& into) = 0;    // FETCH: the return value, then the OUTPUT parameters
+    virtual long execute() = 0;                 // EXECUTE
+    virtual long fetch(const Intos& into) = 0;  // FETCH: the return value, then the OUTPUT parameters
     virtual long close() = 0;
 };
 

@@ -220,7 +220,12 @@ class DialectTable : public testing::Test {
         db_ = nullptr;
     }
     void SetUp() override {
-        if (!db_) GTEST_SKIP() << "no PostgreSQL server (set VANTOREL_PG_URL)";
+        if (!db_) {
+            // The test command starts a server and sets VANTOREL_PG_REQUIRED: there a missing server fails.
+            const char* required = std::getenv("VANTOREL_PG_REQUIRED");
+            if (required && *required == '1') FAIL() << "PostgreSQL test server not reachable";
+            GTEST_SKIP() << "no PostgreSQL server (set VANTOREL_PG_URL)";
+        }
         db_->begin();
     }
     void TearDown() override {

@@ -59,7 +59,8 @@ struct PgSchema {
     // Empties the schema: each test starts with no tables, as with a new SQLite file.
     bool reset(std::string& error) {
         DbError err;
-        if (!admin.backend()->exec("DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name, err)) {
+        if (!admin.backend()->exec("DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name,
+                                   err)) {
             error = err.text;
             return false;
         }
@@ -100,6 +101,10 @@ void DatabaseTest::SetUp() {
     resetSqlca();
     if (databaseUnderTest() == Db::PostgreSQL) {
         PgSchema& schema = pgSchema();
+        // The test command starts a server and sets VANTOREL_PG_REQUIRED: there a missing server is a failure.
+        const char* required = std::getenv("VANTOREL_PG_REQUIRED");
+        if (!schema.reachable && required && *required == '1')
+            FAIL() << "PostgreSQL test server not reachable (" << schema.problem << ")";
         if (!schema.reachable)
             GTEST_SKIP() << "PostgreSQL test server not reachable (" << schema.problem
                          << "); start it with scripts/start-test-postgres.sh or set VANTOREL_PG_URL";

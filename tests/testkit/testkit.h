@@ -27,7 +27,7 @@ Db databaseUnderTest();
 std::string postgresUrl();
 
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -42,7 +42,7 @@ protected:
     // Pins the workstation clock and the server clock of sqlca() to `now` until the test ends.
     void pinClocks(const DateTime& now);
 
-private:
+  private:
     std::string target_;  // the database file or the address with the test schema
 };
 
