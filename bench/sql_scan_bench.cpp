@@ -15,8 +15,7 @@
 namespace {
 
 constexpr int kRows = 1'000'000;
-constexpr const char* kSelect =
-    "select id, code, name, amount, born, qty, rate, flag, note, due from scan";
+constexpr const char* kSelect = "select id, code, name, amount, born, qty, rate, flag, note, due from scan";
 
 // The database file, filled once per run and removed at exit.
 struct ScanFile {
@@ -34,7 +33,8 @@ struct ScanFile {
                      nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "insert into scan values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "insert into scan values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1, &st,
+                           nullptr);
         char buf[64];
         for (int i = 1; i <= kRows; ++i) {
             sqlite3_bind_int(st, 1, i);
@@ -46,8 +46,8 @@ struct ScanFile {
                 sqlite3_bind_int(st, 4, i % 1000);  // whole amounts are stored as integers
             else
                 sqlite3_bind_double(st, 4, (i % 100000) / 100.0);
-            std::snprintf(buf, sizeof buf, "2024-%02d-%02d %02d:%02d:%02d", i % 12 + 1, i % 28 + 1, i % 24, i % 60,
-                          (i * 7) % 60);
+            std::snprintf(buf, sizeof buf, "2024-%02d-%02d %02d:%02d:%02d", i % 12 + 1, i % 28 + 1, i % 24,
+                          i % 60, (i * 7) % 60);
             sqlite3_bind_text(st, 5, buf, -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(st, 6, i % 37);
             sqlite3_bind_double(st, 7, i * 0.001);
@@ -146,7 +146,8 @@ void BM_CursorScan(benchmark::State& state) {
         return;
     }
     Row r;
-    const vt::Intos into{&r.id, &r.code, &r.name, &r.amount, &r.born, &r.qty, &r.rate, &r.flag, &r.note, &r.due};
+    const vt::Intos into{&r.id,  &r.code, &r.name, &r.amount, &r.born,
+                         &r.qty, &r.rate, &r.flag, &r.note,   &r.due};
     int64_t rows = 0;
     for (auto _ : state) {
         auto cursor = t.declareCursor(kSelect);
@@ -160,8 +161,10 @@ void BM_CursorScan(benchmark::State& state) {
     t.disconnect();
 }
 
-BENCHMARK(BM_RawSqliteScan)->Unit(benchmark::kMillisecond);
+// The cursor runs first: its connection turns the file to write-ahead logging, which the raw loop then
+// reads as well, so both read the same file in the same mode.
 BENCHMARK(BM_CursorScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

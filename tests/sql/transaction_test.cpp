@@ -16,11 +16,14 @@ DateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return DateTime(*Date::make(y, mo, d), *Time::make(h, mi, s));
 }
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
 
-// A small bookkeeping schema: items and their notes, with a key, a NOT NULL column, a CHECK and a foreign key.
+// A small bookkeeping schema: items and their notes, with a key, a NOT NULL column, a CHECK and a foreign
+// key.
 class SqlTest : public test::DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -41,7 +44,8 @@ protected:
 
     long count(std::string_view table = "item") {
         long n = -1;
-        EXPECT_EQ(db().selectInto("select count(*) from " + std::string(table), {}, {&n}), 0) << db().SQLErrText;
+        EXPECT_EQ(db().selectInto("select count(*) from " + std::string(table), {}, {&n}), 0)
+            << db().SQLErrText;
         return n;
     }
 
@@ -88,7 +92,8 @@ TEST_P(OutcomeTest, SetsCodeAndRows) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, OutcomeTest,
     ::testing::Values(
-        OutcomeCase{"InsertOne", "insert into item (id, code) values (:id, :code)", {Value(7), Value("C7")}, 0, 1},
+        OutcomeCase{
+            "InsertOne", "insert into item (id, code) values (:id, :code)", {Value(7), Value("C7")}, 0, 1},
         OutcomeCase{"UpdateTwo", "update item set qty = qty + :n", {Value(1)}, 0, 2},
         OutcomeCase{"UpdateNone", "update item set qty = 0 where id = :id", {Value(99)}, 100, 0},
         OutcomeCase{"DeleteNone", "delete from item where code = :c", {Value("none")}, 100, 0},
@@ -152,9 +157,10 @@ TEST_F(SqlTest, ColumnsConvertIntoTheVariablesType) {
     int64_t fromDecimal = 0;
     double fromDecimalDouble = 0;
     Value typed = Value::null(Type::Long);
-    ASSERT_EQ(db().selectInto("select qty, name, born, amount, amount, qty from item where id = 1", {},
-                              {&fromNumber, &fromText, &fromDateText, &fromDecimal, &fromDecimalDouble, &typed}),
-              0)
+    ASSERT_EQ(
+        db().selectInto("select qty, name, born, amount, amount, qty from item where id = 1", {},
+                        {&fromNumber, &fromText, &fromDateText, &fromDecimal, &fromDecimalDouble, &typed}),
+        0)
         << db().SQLErrText;
     EXPECT_EQ(fromNumber, "3");
     EXPECT_EQ(fromText, Decimal());  // "first" is no number
@@ -173,7 +179,8 @@ TEST_F(SqlTest, ColumnsConvertIntoTheVariablesType) {
 // Values through the database and back
 
 TEST_F(SqlTest, NullsBindAndRead) {
-    run("insert into item (id, code, name, amount, born, qty) values (:id, :code, :name, :amount, :born, :qty)",
+    run("insert into item (id, code, name, amount, born, qty) values (:id, :code, :name, :amount, :born, "
+        ":qty)",
         {Value(3), Value("N3"), Value(), Value::null(Type::Decimal), Value::null(Type::DateTime), Value()});
     std::string name = "x";
     Decimal amount = dec("1.5");
@@ -181,8 +188,9 @@ TEST_F(SqlTest, NullsBindAndRead) {
     int32_t qty = 9;
     Value vName("x"), vAmount = Value::null(Type::Decimal);
     vAmount.assign(Value(dec("4")));
-    ASSERT_EQ(db().selectInto("select name, amount, born, qty, name, amount from item where id = 3 and name is null",
-                              {}, {&name, &amount, &born, &qty, &vName, &vAmount}),
+    ASSERT_EQ(db().selectInto(
+                  "select name, amount, born, qty, name, amount from item where id = 3 and name is null", {},
+                  {&name, &amount, &born, &qty, &vName, &vAmount}),
               0)
         << db().SQLErrText;
     EXPECT_EQ(name, "");
@@ -203,7 +211,9 @@ TEST_F(SqlTest, DecimalsKeepTheirCents) {
         ASSERT_EQ(db().selectInto("select amount from item where id = :id", {Value(id)}, {&back}), 0);
         EXPECT_EQ(back, dec(a)) << a << " read back as " << back.toString();
         long found = 0;
-        ASSERT_EQ(db().selectInto("select count(*) from item where amount = :a and code = 'D'", {Value(dec(a))}, {&found}), 0);
+        ASSERT_EQ(db().selectInto("select count(*) from item where amount = :a and code = 'D'",
+                                  {Value(dec(a))}, {&found}),
+                  0);
         EXPECT_EQ(found, 1) << a;
         ++id;
     }
@@ -221,7 +231,8 @@ TEST_F(SqlTest, DateTimesRoundTripToTheSecond) {
     Date day;
     Time time;
     long found = 0;
-    ASSERT_EQ(db().selectInto("select born, born, born from item where born = :b", {Value(when)}, {&back, &day, &time}),
+    ASSERT_EQ(db().selectInto("select born, born, born from item where born = :b", {Value(when)},
+                              {&back, &day, &time}),
               0)
         << db().SQLErrText;
     EXPECT_EQ(back, when);
@@ -238,12 +249,13 @@ TEST_F(SqlTest, DateTimesRoundTripToTheSecond) {
 TEST_F(SqlTest, QueryReportsDeclaredColumnTypes) {
     std::vector<ColumnInfo> cols;
     std::vector<std::vector<Value>> rows;
-    ASSERT_EQ(db().query("select id, code, name, amount, born from item order by id", {},
-                         [&](const std::vector<ColumnInfo>& c) { cols = c; },
-                         [&](const std::vector<Value>& r) {
-                             rows.push_back(r);
-                             return true;
-                         }),
+    ASSERT_EQ(db().query(
+                  "select id, code, name, amount, born from item order by id", {},
+                  [&](const std::vector<ColumnInfo>& c) { cols = c; },
+                  [&](const std::vector<Value>& r) {
+                      rows.push_back(r);
+                      return true;
+                  }),
               0)
         << db().SQLErrText;
     ASSERT_EQ(cols.size(), 5u);
@@ -429,7 +441,8 @@ TEST_F(SqlTest, LostConnectionIsCode10025) {
     long pid = 0;
     ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, {&pid}), 0) << db().SQLErrText;
     bool killed = false;
-    ASSERT_EQ(other.selectInto("select pg_terminate_backend(:p)", {Value(pid)}, {&killed}), 0) << other.SQLErrText;
+    ASSERT_EQ(other.selectInto("select pg_terminate_backend(:p)", {Value(pid)}, {&killed}), 0)
+        << other.SQLErrText;
     ASSERT_TRUE(killed);
     other.disconnect();
     EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'C')"), -1);
@@ -460,8 +473,10 @@ TEST_F(SqlTest, FailedStatementDoesNotPoisonTheTransaction) {
 // Cursors
 
 TEST_F(SqlTest, CursorFetchesEveryRowWhileOtherStatementsRun) {
-    for (int id = 3; id <= 6; ++id) run("insert into item (id, code, qty) values (:id, 'X', :id)", {Value(id)});
-    auto cursor = db().declareCursor("select id, code, amount from item where qty >= :min order by id", {Value(0)});
+    for (int id = 3; id <= 6; ++id)
+        run("insert into item (id, code, qty) values (:id, 'X', :id)", {Value(id)});
+    auto cursor =
+        db().declareCursor("select id, code, amount from item where qty >= :min order by id", {Value(0)});
     ASSERT_EQ(cursor->open(), 0) << db().SQLErrText;
     std::vector<int32_t> ids;
     int32_t id = 0;
