@@ -5,7 +5,7 @@
 #   vantorel_deliverable(<name> SOURCES ... [DEPS ...])
 #       One library per deliverable folder; it must define register_<name>().
 #   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL])
-#       A GoogleTest executable. SQL tests are registered twice: once on SQLite and once on PostgreSQL
+#       A GoogleTest executable. SQL tests link the test database kit and are registered twice: once on SQLite and once on PostgreSQL
 #       (label "postgresql"; the test skips itself when no server is configured).
 
 set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
@@ -43,9 +43,10 @@ endfunction()
 function(vantorel_test name)
   cmake_parse_arguments(A "SQL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} vt_testkit GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${VANTOREL_WARNINGS})
   if(A_SQL)
+    target_link_libraries(${name} PRIVATE vt_testkit)
     add_test(NAME ${name}.sqlite COMMAND ${name})
     set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "VANTOREL_TEST_DB=sqlite" LABELS "sqlite")
     add_test(NAME ${name}.postgresql COMMAND ${name})

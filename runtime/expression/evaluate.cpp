@@ -74,6 +74,44 @@ void fromValue(const Value& v, Ev& out) {
     }
 }
 
+// A typed cell of the context as an evaluation value (text stays a view into the context's storage).
+void fromCell(const CellView& c, Ev& out) {
+    using K = CellView::Kind;
+    switch (c.kind) {
+        case K::Null:
+            out.k = Kind::Null;
+            break;
+        case K::Int:
+            out.k = Kind::Int;
+            out.i = c.i;
+            break;
+        case K::Double:
+            out.k = Kind::Dbl;
+            out.d = c.d;
+            break;
+        case K::Decimal:
+            out.k = Kind::Dec;
+            out.dec = c.dec;
+            break;
+        case K::Text:
+            out.k = Kind::Text;
+            out.s = c.s;
+            break;
+        case K::Date:
+            out.k = Kind::Date;
+            out.dt = c.dt;
+            break;
+        case K::Time:
+            out.k = Kind::Time;
+            out.dt = c.dt;
+            break;
+        case K::DateTime:
+            out.k = Kind::DateTime;
+            out.dt = c.dt;
+            break;
+    }
+}
+
 Value toValue(const Ev& e, Type nullType = Type::Any) {
     switch (e.k) {
         case Kind::Bool:
@@ -348,6 +386,10 @@ void Evaluator::eval(int ni, Ev& out) {
             return;
         case Op::Column:
             if (row < 1 || row > rows) return setNull(out);
+            {
+                CellView cv;
+                if (ctx.cell(row, n.column, cv)) return fromCell(cv, out);
+            }
             return fromValue(ctx.value(row, n.column), out);
         case Op::Neg:
             eval(n.a, out);
@@ -1141,6 +1183,10 @@ bool Expression::test(const ExpressionContext& context, long row) const {
     Ev out;
     ev.eval(program_->root, out);
     return ev.error.empty() && truth(out);
+}
+
+int compareText(std::string_view a, std::string_view b) {
+    return textOrder(a, b);
 }
 
 int compareValues(const Value& a, const Value& b) {

@@ -40,6 +40,18 @@ namespace vt {
 // What an expression sees of its data: implemented by the data-window model (and by tests). Rows are
 // numbered from 1 to rowCount(); columns (including computed fields the model wants to expose by name)
 // from 0 to columnCount() - 1.
+// A stored cell handed to the evaluator without building a Value: numbers, dates and text are read in
+// place (text is a view into the holder's storage, valid until the data changes).
+struct CellView {
+    enum class Kind : uint8_t { Null, Int, Double, Decimal, Text, Date, Time, DateTime };
+    Kind kind = Kind::Null;
+    int64_t i = 0;
+    double d = 0;
+    Decimal dec;
+    DateTime dt;  // Date uses dt.date(), Time uses dt.time()
+    std::string_view s;
+};
+
 class ExpressionContext {
   public:
     virtual ~ExpressionContext() = default;
@@ -54,6 +66,9 @@ class ExpressionContext {
     // The value of a cell, 1 <= row <= rowCount(). The reference must stay valid until the evaluation of the
     // current expression has finished (the model hands out its stored cells).
     virtual const Value& value(long row, int column) const = 0;
+    // The typed fast path of value(): fills `out` and answers true, or answers false when the context has
+    // no typed form of that column (value() is used then). Filters and finds over many rows read through it.
+    virtual bool cell(long row, int column, CellView& out) const { return false; }
     // Any change of rows or values must change this number: aggregates are cached against it.
     virtual uint64_t dataVersion() const = 0;
 
@@ -118,5 +133,8 @@ class Expression {
 // (case-sensitive), dates and times by time. Values of kinds that do not compare order by kind. Sorts use
 // it so that a sorted list and a "<" filter agree.
 int compareValues(const Value& a, const Value& b);
+
+// The order of two texts as the expression language gives it (GBK code page, case-sensitive): -1, 0, 1.
+int compareText(std::string_view a, std::string_view b);
 
 }  // namespace vt

@@ -1,0 +1,261 @@
+// The data-window model: the rows behind a DataStore, a DataWindow control and a DataWindowChild.
+//
+// A DataStore holds its own copy of a definition (found by data-object name or created from syntax text)
+// and the rows of three buffers: primary (what lists show), filter (rows the filter keeps out) and delete
+// (rows waiting to be deleted by Update). Each row carries a status (New!, NewModified!, DataModified!,
+// NotModified!) and each item a modified flag with the value it had when it was retrieved.
+//
+// Rows are stored by column, typed after the definition: whole numbers, dates, times and datetimes as
+// 64-bit integers, numbers as doubles, decimals as a 64-bit mantissa at the column's scale (a column turns
+// to full decimals only when a value does not fit), texts in a per-column arena. A buffer is a list of row
+// slots, so filters, sorts and moves between buffers shuffle 32-bit numbers, never cells. The expression
+// language reads cells in place through ExpressionContext::cell().
+//
+// ShareData lets several models use one set of rows and buffers; the rows live as long as any model that
+// shares them, so either side may be destroyed first.
+//
+// Update() writes the pending rows through the bound transaction: deleted rows first, then modified rows,
+// then new rows, every value a bound host variable. Nothing is committed here; flags are reset only after
+// the whole update succeeded and only when asked.
+//
+// Nothing throws across this interface: calls answer the script's codes (1 / row numbers on success,
+// negative numbers on failure) and lastError() says why.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datawindow/definition.h"
+#include "expression/expression.h"
+#include "sql/transaction.h"
+#include "value/value.h"
+
+namespace vt::dw {
+
+enum class Buffer : uint8_t { Primary = 0, Filter = 1, Delete = 2 };
+enum class RowStatus : uint8_t { NotModified = 0, DataModified = 1, New = 2, NewModified = 3 };
+
+// What sqlpreview is told about the statement about to run.
+enum class SqlKind : uint8_t { Select, Insert, Update, Delete };
+
+// The events a model raises to its owner (the control's or data store's event scripts). The defaults do
+// what an event with no script does.
+class ModelEvents {
+  public:
+    virtual ~ModelEvents() = default;
+    // Before any row is read: 1 cancels the retrieve, 2 keeps the rows already held and appends.
+    virtual long retrieveStart() { return 0; }
+    // After each row has been added (row = its number in the primary buffer): 1 stops reading.
+    virtual long retrieveRow(long row) { return 0; }
+    virtual long retrieveEnd(long rowCount) { return 0; }
+    // Before each statement: 1 stops (the call fails), 2 skips this statement.
+    virtual long sqlPreview(SqlKind kind, std::string_view sql, const Params& params, Buffer buffer,
+                            long row) {
+        return 0;
+    }
+    // 1 cancels the update.
+    virtual long updateStart() { return 0; }
+    virtual long updateEnd(long inserted, long updated, long deleted) { return 0; }
+    // A statement failed: 1 = the script has handled it, 0 = the engine reports it (dbErrorMessage).
+    virtual long dbError(long dbCode, std::string_view text, std::string_view sql, Buffer buffer, long row) {
+        return 0;
+    }
+    // The engine's own report of a database error, when dbError did not handle it.
+    virtual void dbErrorMessage(std::string_view text) {}
+    // Hooks for the control's edit path (AcceptText); the model itself never raises them (SetItem does not).
+    virtual long itemChanged(long row, int column, std::string_view data) { return 0; }
+    virtual long itemError(long row, int column, std::string_view data) { return 0; }
+};
+
+class DataStore : public ExpressionContext {
+  public:
+    DataStore();
+    // A model of the named data object (see setDataObject).
+    explicit DataStore(std::string_view dataObject);
+    ~DataStore() override;
+    DataStore(const DataStore&) = delete;
+    DataStore& operator=(const DataStore&) = delete;
+
+    // ---- definition ----
+    // Loads the data object by name through the registry. An unknown name leaves an empty definition
+    // (an empty control) and answers -1. Drops the rows and the transaction binding.
+    int setDataObject(std::string_view name);
+    const std::string& dataObject() const { return dataObject_; }
+    // Create(syntax): replaces the definition and drops the rows. -1 (and `error`) when the text does not parse.
+    int create(std::string_view syntax, std::string* error = nullptr);
+    const Definition& definition() const { return *def_; }
+    // Describe/Modify of the definition; Evaluate('expr', row) is answered from the rows.
+    std::string describe(std::string_view paths) const override;
+    std::string modify(std::string_view commands);
+
+    // ---- binding and retrieve ----
+    int setTransObject(Transaction& t);
+    Transaction* transaction() const { return tx_; }
+    void setEvents(ModelEvents* events) { events_ = events; }
+
+    // Retrieve(args...): arguments follow the declared order; missing ones are null, extra ones are ignored.
+    // Answers the rows in the primary buffer, or -1 (no transaction, cancelled, database error).
+    long retrieve(const std::vector<Value>& args = {});
+    std::string getSQLSelect() const;
+    int setSQLSelect(std::string_view select);
+
+    // ---- rows ----
+    long rowCount() const override;
+    long filteredCount() const;
+    long deletedCount() const;
+    long modifiedCount() const;
+    // Inserts an empty row (initial values of the definition) before `row`; 0 appends. Answers its number.
+    long insertRow(long row);
+    // Moves a row to the delete buffer (a row never saved just goes). 0 = the current row.
+    int deleteRow(long row);
+    int reset();
+    // Copies rows start..end of `from` into `target` before row `before` (past the end appends), by column
+    // position; the copies are new rows. RowsMove removes them from here (inside one set of rows the rows
+    // keep their status).
+    int rowsCopy(long start, long end, Buffer from, DataStore& target, long before, Buffer to);
+    int rowsMove(long start, long end, Buffer from, DataStore& target, long before, Buffer to);
+    int rowsDiscard(long start, long end, Buffer buffer);
+    long rowCountOf(Buffer buffer) const;
+
+    // The row the control shows as current (the expression language's currentrow()).
+    long currentRow() const override { return currentRow_; }
+    void setCurrentRow(long row) { currentRow_ = row; }
+
+    // ---- items ----
+    // 1-based column number of a table column (0 when none).
+    int columnNumber(std::string_view name) const;
+    // The value of an item, typed by its column; null when the row or column does not exist (then
+    // lastError() says so) or the item is null. `original` answers the value as retrieved.
+    Value getItem(long row, int column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    Value getItem(long row, std::string_view column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    // The typed getters convert between numeric kinds and to text; a computed field is read by name.
+    Value getItemString(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                        bool original = false) const;
+    Value getItemString(long row, int column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    Value getItemNumber(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                        bool original = false) const;
+    Value getItemDecimal(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                         bool original = false) const;
+    Value getItemDate(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                      bool original = false) const;
+    Value getItemDateTime(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                          bool original = false) const;
+    Value getItemTime(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                      bool original = false) const;
+    // SetItem: the value must suit the column (text into a text column, a number into a numeric one, a
+    // date or datetime into a date column ...; null always); else -1 and nothing changes. Marks the item.
+    int setItem(long row, int column, const Value& value, Buffer buffer = Buffer::Primary);
+    int setItem(long row, std::string_view column, const Value& value, Buffer buffer = Buffer::Primary);
+    // Column 0 = the row's status.
+    std::optional<RowStatus> getItemStatus(long row, int column, Buffer buffer = Buffer::Primary) const;
+    int setItemStatus(long row, int column, Buffer buffer, RowStatus status);
+
+    // ---- filter, sort, find, groups ----
+    // SetFilter/SetSort check the text and keep it as the criteria ("" clears them); Filter/Sort apply them.
+    int setFilter(std::string_view expression);
+    int filter();
+    // "col A, col2 D", directions a/d/asc/desc in any case, items may be expressions.
+    int setSort(std::string_view criteria);
+    int sort();
+    // The first row from `start` towards `end` (backwards when start > end) for which `expression` is true;
+    // 0 when none, -1 for a bad expression.
+    long find(std::string_view expression, long start, long end);
+    // Recomputes the group breaks (they follow the rows by themselves too).
+    int groupCalc();
+    // Evaluate('expr', row) as Describe answers it ("!" on error).
+    std::string evaluate(std::string_view expression, long row) const;
+
+    // ---- sharing, state, import ----
+    // This model becomes the primary: `secondary` shows and edits this model's rows. -1 when the columns
+    // differ.
+    int shareData(DataStore& secondary);
+    // On the primary every secondary loses the rows; on a secondary only that one.
+    int shareDataOff();
+    // The whole model (definition with its run-time changes, rows of every buffer, statuses, originals).
+    long getFullState(Blob& out) const;
+    // Replaces the whole model by a blob of getFullState; the model has no transaction afterwards.
+    long setFullState(const Blob& state);
+    // Tab-separated text, one row per line (CR LF or LF), appended as new rows. Answers the rows imported,
+    // -1 no rows / start row past the end, -3 bad argument, -4 a value that does not suit its column.
+    long importString(std::string_view text, long startRow = 1, long endRow = -1, int startColumn = 1,
+                      int endColumn = -1, int dwStartColumn = 1);
+    // As importString for a .txt file (-5 cannot open, -2 empty file, -8 a name without .txt/.csv).
+    long importFile(const std::string& path, long startRow = 1, long endRow = -1, int startColumn = 1,
+                    int endColumn = -1, int dwStartColumn = 1);
+
+    // ---- drop-down children ----
+    // The child model of a drop-down data-window column (created on first use, bound to this model's
+    // transaction); null when the column has no drop-down data window or its data object is unknown.
+    DataStore* getChild(std::string_view column);
+
+    // ---- update ----
+    // Writes deleted, modified and new rows (see the top of this file). 1 on success (also with nothing to
+    // write), -1 on failure: nothing is reset then and the transaction keeps the failed statement's outcome.
+    int update(bool accept = true, bool resetFlags = true);
+    // Clears the delete buffer and every modified flag; rows become NotModified!.
+    int resetUpdate();
+
+    const std::string& lastError() const { return lastError_; }
+
+    // ---- ExpressionContext ----
+    int columnCount() const override;
+    int columnIndex(std::string_view name) const override;
+    Type columnType(int column) const override;
+    long rowCount(int) const = delete;
+    const Value& value(long row, int column) const override;
+    bool cell(long row, int column, CellView& out) const override;
+    uint64_t dataVersion() const override;
+    bool isRowNew(long row) const override;
+    bool isRowModified(long row) const override;
+    bool groupRows(int level, long row, long* first, long* last) const override;
+    std::string lookupDisplay(int column, long row) const override;
+
+    struct Store;  // the rows, shared between models by ShareData
+
+  private:
+    void adoptDefinition(Definition def);
+    void newStore();
+    void detachShares();
+    bool resolveRow(long row, Buffer buffer, uint32_t* slot) const;
+    int resolveColumn(std::string_view name) const;
+    Value readItem(uint32_t slot, int column, bool original) const;
+    Value computed(int index, long row) const;
+    int writeItem(uint32_t slot, int column, const Value& v, bool mark);
+    int moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool remove);
+    bool sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error);
+    bool runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer, long row,
+                      bool expectRow, bool* skipped);
+    void fail(std::string text) const { lastError_ = std::move(text); }
+    friend struct FullState;
+
+    std::unique_ptr<Definition> def_;
+    std::string dataObject_;
+    Transaction* tx_ = nullptr;
+    ModelEvents* events_ = nullptr;
+    std::shared_ptr<Store> store_;
+    DataStore* sharePrimary_ = nullptr;
+    std::vector<DataStore*> shareSecondaries_;
+    std::map<std::string, std::unique_ptr<DataStore>> children_;
+    long currentRow_ = 0;
+    mutable std::string lastError_;
+
+    // Computed fields (compute objects) exposed to expressions after the table columns.
+    struct Computed;
+    std::vector<std::unique_ptr<Computed>> computes_;
+    mutable int computeDepth_ = 0;
+    // What the expression context reads as its rows: the primary buffer, or a wider set while filtering.
+    mutable const std::vector<uint32_t>* view_ = nullptr;
+    mutable std::vector<Value> scratch_;
+    // Group breaks cached against the data version.
+    mutable uint64_t groupVersion_ = 0;
+    mutable std::vector<std::vector<long>> groupStarts_;
+};
+
+const char* rowStatusName(RowStatus s);
+
+}  // namespace vt::dw

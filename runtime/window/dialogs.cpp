@@ -1,0 +1,249 @@
+// The Qt dialogs behind the dialog service, and the scripted service of the tests.
+#include "window/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "window/graphics.h"
+
+namespace vt {
+
+namespace {
+
+std::unique_ptr<DialogService>& current() {
+    static std::unique_ptr<DialogService> service;
+    return service;
+}
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// "excel files(*.xls),*.xls,All(*.*),*.*" -> "excel files(*.xls) (*.xls);;All(*.*) (*.*)".
+QString qtFilter(const std::string& filter) {
+    const QStringList parts = q(filter).split(',');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(';', ' ');
+        out << parts[i].trimmed() + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+QString startPath(const FileRequest& r) {
+    QString dir = picturePath(r.directory);
+    if (r.path.empty()) return dir;
+    return dir.isEmpty() ? q(r.path) : dir + "/" + q(r.path);
+}
+
+}  // namespace
+
+DialogService& dialogs() {
+    if (!current()) current() = std::make_unique<QtDialogService>();
+    return *current();
+}
+
+void setDialogService(std::unique_ptr<DialogService> service) {
+    current() = std::move(service);
+}
+
+int MessageBox(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons,
+               int defaultButton) {
+    return dialogs().messageBox(title, text, icon, buttons, defaultButton);
+}
+int GetFileOpenName(FileRequest& request) {
+    return dialogs().fileOpen(request);
+}
+int GetFileSaveName(FileRequest& request) {
+    return dialogs().fileSave(request);
+}
+int GetFolder(const std::string& title, std::string& path) {
+    return dialogs().chooseFolder(title, path);
+}
+int PrintSetup() {
+    return dialogs().printSetup();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+int QtDialogService::messageBox(const std::string& title, const std::string& text, MsgIcon icon,
+                                MsgButtons buttons, int defaultButton) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(q(title));
+    box.setText(q(text));
+    switch (icon) {
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::StopSign:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    std::vector<QMessageBox::StandardButton> order;
+    switch (buttons) {
+        case MsgButtons::OK:
+            order = {QMessageBox::Ok};
+            break;
+        case MsgButtons::OKCancel:
+            order = {QMessageBox::Ok, QMessageBox::Cancel};
+            break;
+        case MsgButtons::YesNo:
+            order = {QMessageBox::Yes, QMessageBox::No};
+            break;
+        case MsgButtons::YesNoCancel:
+            order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+            break;
+        case MsgButtons::RetryCancel:
+            order = {QMessageBox::Retry, QMessageBox::Cancel};
+            break;
+        case MsgButtons::AbortRetryIgnore:
+            order = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+            break;
+    }
+    for (auto b : order) box.addButton(b);
+    if (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size())) {
+        box.setDefaultButton(order[defaultButton - 1]);
+    }
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == pressed) return static_cast<int>(i) + 1;
+    }
+    // Closed with the title bar: the last button (Cancel/No), as the platform's boxes answer.
+    return static_cast<int>(order.size());
+}
+
+int QtDialogService::fileOpen(FileRequest& r) {
+    if (r.multiple) {
+        const QStringList files = QFileDialog::getOpenFileNames(QApplication::activeWindow(), q(r.title),
+                                                                startPath(r), qtFilter(r.filter));
+        if (files.isEmpty()) return 0;
+        r.files.clear();
+        for (const auto& f : files) r.files.push_back(f.toStdString());
+        r.path = r.files.front();
+        return 1;
+    }
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), q(r.title), startPath(r),
+                                                      qtFilter(r.filter));
+    if (file.isEmpty()) return 0;
+    r.path = file.toStdString();
+    r.files = {r.path};
+    return 1;
+}
+
+int QtDialogService::fileSave(FileRequest& r) {
+    QFileDialog dialog(QApplication::activeWindow(), q(r.title), startPath(r), qtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(q(r.extension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    r.path = dialog.selectedFiles().front().toStdString();
+    r.files = {r.path};
+    return 1;
+}
+
+int QtDialogService::chooseFolder(const std::string& title, std::string& path) {
+    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(path));
+    if (dir.isEmpty()) return 0;
+    path = dir.toStdString();
+    return 1;
+}
+
+int QtDialogService::printSetup() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int QtDialogService::chooseColor(long& color) {
+    const QColor c = QColorDialog::getColor(colorFromLong(color), QApplication::activeWindow());
+    if (!c.isValid()) return 0;
+    color = longFromColor(c);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+ScriptedDialogService::ScriptedDialogService(std::function<void(const std::string&)> onUnexpected)
+    : onUnexpected_(std::move(onUnexpected)) {
+    if (!onUnexpected_) {
+        onUnexpected_ = [](const std::string& what) {
+            std::fprintf(stderr, "unscripted dialog: %s\n", what.c_str());
+            std::abort();
+        };
+    }
+}
+
+ScriptedDialogService::Answer ScriptedDialogService::next(Kind kind, const std::string& what) {
+    if (answers_.empty() || answers_.front().kind != kind) {
+        onUnexpected_(answers_.empty() ? "no answer queued for " + what
+                                       : "the next queued answer is for another dialog than " + what);
+        return Answer{kind, 0, {}};
+    }
+    Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+int ScriptedDialogService::messageBox(const std::string& title, const std::string& text, MsgIcon icon,
+                                      MsgButtons buttons, int defaultButton) {
+    shown_.push_back({Kind::MessageBox, title, text, icon, buttons, defaultButton});
+    return next(Kind::MessageBox, "message box \"" + title + "\": " + text).result;
+}
+
+int ScriptedDialogService::fileOpen(FileRequest& r) {
+    shown_.push_back({Kind::FileOpen, r.title, r.filter});
+    Answer a = next(Kind::FileOpen, "file open dialog \"" + r.title + "\"");
+    if (a.result == 1) {
+        r.path = a.value;
+        r.files = {a.value};
+    }
+    return a.result;
+}
+
+int ScriptedDialogService::fileSave(FileRequest& r) {
+    shown_.push_back({Kind::FileSave, r.title, r.filter});
+    Answer a = next(Kind::FileSave, "file save dialog \"" + r.title + "\"");
+    if (a.result == 1) {
+        r.path = a.value;
+        r.files = {a.value};
+    }
+    return a.result;
+}
+
+int ScriptedDialogService::chooseFolder(const std::string& title, std::string& path) {
+    shown_.push_back({Kind::Folder, title, path});
+    Answer a = next(Kind::Folder, "folder dialog \"" + title + "\"");
+    if (a.result == 1) path = a.value;
+    return a.result;
+}
+
+int ScriptedDialogService::printSetup() {
+    shown_.push_back({Kind::PrintSetup, "", ""});
+    return next(Kind::PrintSetup, "print set-up dialog").result;
+}
+
+int ScriptedDialogService::chooseColor(long& color) {
+    shown_.push_back({Kind::Color, "", ""});
+    Answer a = next(Kind::Color, "colour dialog");
+    if (a.result == 1) color = a.color;
+    return a.result;
+}
+
+}  // namespace vt

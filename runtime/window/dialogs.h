@@ -1,0 +1,131 @@
+// The dialog service: message boxes, file open/save dialogs, folder browsing, print set-up and colour
+// choice, all behind one interface.
+//
+// The program runs with the Qt dialogs (QtDialogService). Tests install a ScriptedDialogService: each
+// answer is queued in advance, every dialog shown is recorded (title, text, ...), and a dialog that finds
+// no queued answer is reported through the failure handler instead of waiting for a person.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+enum class MsgIcon { Information, StopSign, Exclamation, Question, None };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+// A file dialog's request and, on return, the chosen path.
+struct FileRequest {
+    std::string title;
+    std::string extension;           // default extension, without the dot ("xls")
+    std::string filter;              // "excel files(*.xls),*.xls" pairs: description, pattern, ...
+    std::string directory;           // initial folder
+    std::string path;                // in: proposed name; out: chosen path (or the first when several)
+    std::vector<std::string> files;  // out: chosen files when several may be chosen
+    bool multiple = false;
+};
+
+class DialogService {
+  public:
+    virtual ~DialogService() = default;
+    // The 1-based index of the pressed button; `defaultButton` is 1-based too.
+    virtual int messageBox(const std::string& title, const std::string& text, MsgIcon icon,
+                           MsgButtons buttons, int defaultButton) = 0;
+    // 1 chosen, 0 cancelled, -1 error.
+    virtual int fileOpen(FileRequest& request) = 0;
+    virtual int fileSave(FileRequest& request) = 0;
+    // 1 chosen (path set), 0 cancelled.
+    virtual int chooseFolder(const std::string& title, std::string& path) = 0;
+    // 1 confirmed, 0 cancelled.
+    virtual int printSetup() = 0;
+    // 1 chosen (colour set, a long value), 0 cancelled.
+    virtual int chooseColor(long& color) = 0;
+};
+
+// The service in use. Without a call to setDialogService() it is a QtDialogService.
+DialogService& dialogs();
+void setDialogService(std::unique_ptr<DialogService> service);
+
+// The script functions.
+int MessageBox(const std::string& title, const std::string& text, MsgIcon icon = MsgIcon::Information,
+               MsgButtons buttons = MsgButtons::OK, int defaultButton = 1);
+int GetFileOpenName(FileRequest& request);
+int GetFileSaveName(FileRequest& request);
+int GetFolder(const std::string& title, std::string& path);
+int PrintSetup();
+
+class QtDialogService : public DialogService {
+  public:
+    int messageBox(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons,
+                   int defaultButton) override;
+    int fileOpen(FileRequest& request) override;
+    int fileSave(FileRequest& request) override;
+    int chooseFolder(const std::string& title, std::string& path) override;
+    int printSetup() override;
+    int chooseColor(long& color) override;
+};
+
+class ScriptedDialogService : public DialogService {
+  public:
+    enum class Kind { MessageBox, FileOpen, FileSave, Folder, PrintSetup, Color };
+
+    // One dialog as it was shown.
+    struct Shown {
+        Kind kind;
+        std::string title;
+        std::string text;  // message text, or the file filter
+        MsgIcon icon = MsgIcon::Information;
+        MsgButtons buttons = MsgButtons::OK;
+        int defaultButton = 1;
+    };
+    // One prepared answer: the result, and for file, folder and colour dialogs the chosen value.
+    struct Answer {
+        Kind kind;
+        int result;
+        std::string value;
+        long color = 0;
+    };
+
+    // Called with a description when a dialog finds no answer of its kind at the head of the queue.
+    // Default: print it and abort, so an unscripted dialog can never wait for a person.
+    explicit ScriptedDialogService(std::function<void(const std::string&)> onUnexpected = {});
+
+    void answerMessageBox(int button) { answers_.push_back({Kind::MessageBox, button, {}}); }
+    void answerFileOpen(std::string path) {
+        answers_.push_back({Kind::FileOpen, path.empty() ? 0 : 1, path});
+    }
+    void answerFileSave(std::string path) {
+        answers_.push_back({Kind::FileSave, path.empty() ? 0 : 1, path});
+    }
+    void answerFolder(std::string path) { answers_.push_back({Kind::Folder, path.empty() ? 0 : 1, path}); }
+    void answerPrintSetup(int result) { answers_.push_back({Kind::PrintSetup, result, {}}); }
+    void answerColor(int result, long color) { answers_.push_back({Kind::Color, result, {}, color}); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    size_t pendingAnswers() const { return answers_.size(); }
+    void clear() {
+        shown_.clear();
+        answers_.clear();
+    }
+
+    int messageBox(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons,
+                   int defaultButton) override;
+    int fileOpen(FileRequest& request) override;
+    int fileSave(FileRequest& request) override;
+    int chooseFolder(const std::string& title, std::string& path) override;
+    int printSetup() override;
+    int chooseColor(long& color) override;
+
+  private:
+    // The next answer of `kind`, or a failure report and a "cancel" answer.
+    Answer next(Kind kind, const std::string& what);
+
+    std::function<void(const std::string&)> onUnexpected_;
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace vt

@@ -1,0 +1,199 @@
+// Key code mapping and the live key state behind KeyDown().
+#include "window/keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <bitset>
+
+namespace vt {
+
+namespace {
+
+std::bitset<256>& pressed() {
+    static std::bitset<256> keys;
+    return keys;
+}
+
+// Watches every key and mouse button event of the application. It only records and never consumes, so it
+// cannot change what any widget receives.
+class KeyTracker : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                auto* k = static_cast<QKeyEvent*>(e);
+                const bool down = e->type() == QEvent::KeyPress;
+                if (int vk = virtualKey(k->key()); vk > 0 && vk < 256) pressed()[vk] = down;
+                // Modifier keys come as their own events, but keep them right if a release was missed.
+                pressed()[KeyShift] =
+                    (k->modifiers() & Qt::ShiftModifier) || (down && k->key() == Qt::Key_Shift);
+                pressed()[KeyControl] =
+                    (k->modifiers() & Qt::ControlModifier) || (down && k->key() == Qt::Key_Control);
+                if (!down && k->key() == Qt::Key_Shift) pressed()[KeyShift] = false;
+                if (!down && k->key() == Qt::Key_Control) pressed()[KeyControl] = false;
+                break;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                pressed()[KeyLeftButton] = m->buttons() & Qt::LeftButton;
+                pressed()[KeyRightButton] = m->buttons() & Qt::RightButton;
+                pressed()[KeyMiddleButton] = m->buttons() & Qt::MiddleButton;
+                break;
+            }
+            case QEvent::ApplicationDeactivate:
+                resetKeyState();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+int virtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return KeyA + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return Key0 + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return KeyF1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return KeyBack;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return KeyTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return KeyEnter;
+        case Qt::Key_Shift:
+            return KeyShift;
+        case Qt::Key_Control:
+            return KeyControl;
+        case Qt::Key_Alt:
+            return KeyAlt;
+        case Qt::Key_Pause:
+            return KeyPause;
+        case Qt::Key_CapsLock:
+            return KeyCapsLock;
+        case Qt::Key_Escape:
+            return KeyEscape;
+        case Qt::Key_Space:
+            return KeySpaceBar;
+        case Qt::Key_PageUp:
+            return KeyPageUp;
+        case Qt::Key_PageDown:
+            return KeyPageDown;
+        case Qt::Key_End:
+            return KeyEnd;
+        case Qt::Key_Home:
+            return KeyHome;
+        case Qt::Key_Left:
+            return KeyLeftArrow;
+        case Qt::Key_Up:
+            return KeyUpArrow;
+        case Qt::Key_Right:
+            return KeyRightArrow;
+        case Qt::Key_Down:
+            return KeyDownArrow;
+        case Qt::Key_Insert:
+            return KeyInsert;
+        case Qt::Key_Delete:
+            return KeyDelete;
+        case Qt::Key_Asterisk:
+            return KeyMultiply;
+        case Qt::Key_Plus:
+            return KeyAdd;
+        case Qt::Key_Minus:
+            return KeySubtract;
+        case Qt::Key_Period:
+            return KeyDecimal;
+        case Qt::Key_Slash:
+            return KeyDivide;
+        default:
+            return 0;
+    }
+}
+
+int qtKey(int vk) {
+    if (vk >= KeyA && vk <= KeyA + 25) return Qt::Key_A + (vk - KeyA);
+    if (vk >= Key0 && vk <= Key0 + 9) return Qt::Key_0 + (vk - Key0);
+    if (vk >= KeyF1 && vk <= KeyF1 + 23) return Qt::Key_F1 + (vk - KeyF1);
+    switch (vk) {
+        case KeyBack:
+            return Qt::Key_Backspace;
+        case KeyTab:
+            return Qt::Key_Tab;
+        case KeyEnter:
+            return Qt::Key_Return;
+        case KeyShift:
+            return Qt::Key_Shift;
+        case KeyControl:
+            return Qt::Key_Control;
+        case KeyAlt:
+            return Qt::Key_Alt;
+        case KeyEscape:
+            return Qt::Key_Escape;
+        case KeySpaceBar:
+            return Qt::Key_Space;
+        case KeyPageUp:
+            return Qt::Key_PageUp;
+        case KeyPageDown:
+            return Qt::Key_PageDown;
+        case KeyEnd:
+            return Qt::Key_End;
+        case KeyHome:
+            return Qt::Key_Home;
+        case KeyLeftArrow:
+            return Qt::Key_Left;
+        case KeyUpArrow:
+            return Qt::Key_Up;
+        case KeyRightArrow:
+            return Qt::Key_Right;
+        case KeyDownArrow:
+            return Qt::Key_Down;
+        case KeyInsert:
+            return Qt::Key_Insert;
+        case KeyDelete:
+            return Qt::Key_Delete;
+        default:
+            return 0;
+    }
+}
+
+int keyFlags(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0);
+}
+
+bool KeyDown(int key) {
+    return key > 0 && key < 256 && pressed()[key];
+}
+
+void resetKeyState() {
+    pressed().reset();
+}
+
+void startKeyTracking() {
+    static KeyTracker* tracker = nullptr;
+    auto* app = QCoreApplication::instance();
+    if (!app || (tracker && tracker->parent() == app)) return;
+    tracker = new KeyTracker(app);
+    app->installEventFilter(tracker);
+}
+
+QKeySequence shortcutFromCode(int code) {
+    if (code <= 0) return {};
+    const int key = qtKey(code & 0xFF);
+    if (!key) return {};
+    int mods = 0;
+    if (code & 256) mods |= Qt::ControlModifier;
+    if (code & 512) mods |= Qt::AltModifier;
+    if (code & 1024) mods |= Qt::ShiftModifier;
+    return QKeySequence(key | mods);
+}
+
+}  // namespace vt

@@ -1,0 +1,97 @@
+// The resize service and window centring.
+#include "window/resize.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "window/graphics.h"
+#include "window/window_object.h"
+
+namespace vt {
+
+pfc_n_cst_resize::pfc_n_cst_resize() {
+    setClassName("pfc_n_cst_resize");
+    on("pfc_resize", [this](Args& a) -> Value {
+        return pfc_resize(static_cast<unsigned long>(a.toLong(0)), static_cast<int>(a.toLong(1)),
+                          static_cast<int>(a.toLong(2)));
+    });
+}
+
+int pfc_n_cst_resize::of_setorigsize(int width, int height) {
+    if (width < 0 || height < 0) return -1;
+    origWidth_ = width;
+    origHeight_ = height;
+    return 1;
+}
+
+int pfc_n_cst_resize::of_setminsize(int width, int height) {
+    if (width < 0 || height < 0) return -1;
+    minWidth_ = width;
+    minHeight_ = height;
+    return 1;
+}
+
+int pfc_n_cst_resize::of_register(Control* control, int moveX, int moveY, int growWidth, int growHeight) {
+    if (!control) return -1;
+    for (int p : {moveX, moveY, growWidth, growHeight}) {
+        if (p < 0 || p > 100) return -1;
+    }
+    if (moveX + growWidth > 100 || moveY + growHeight > 100) return -1;
+    for (Entry& e : entries_) {
+        if (e.control.get() == control) {
+            e.moveX = moveX;
+            e.moveY = moveY;
+            e.growWidth = growWidth;
+            e.growHeight = growHeight;
+            return 1;
+        }
+    }
+    entries_.push_back(Entry{control, control->geometry(), moveX, moveY, growWidth, growHeight});
+    return 1;
+}
+
+int pfc_n_cst_resize::of_unregister(Control* control) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [control](const Entry& e) { return e.control.get() == control; });
+    if (it == entries_.end()) return -1;
+    entries_.erase(it);
+    return 1;
+}
+
+// Each registered control is placed from its registered geometry and the growth of the work space over
+// the reference size; a work space below the minimum counts as the minimum. Integer arithmetic truncates
+// toward zero as the percentages are applied, so a control never creeps from repeated resizes.
+int pfc_n_cst_resize::pfc_resize(unsigned long /*sizeType*/, int width, int height) {
+    const int dx = std::max(width, minWidth_) - origWidth_;
+    const int dy = std::max(height, minHeight_) - origHeight_;
+    for (const Entry& e : entries_) {
+        Control* c = e.control.get();
+        if (!c) continue;
+        c->setGeometry({e.original.x + dx * e.moveX / 100, e.original.y + dy * e.moveY / 100,
+                        std::max(0, e.original.width + dx * e.growWidth / 100),
+                        std::max(0, e.original.height + dy * e.growHeight / 100)});
+    }
+    return 1;
+}
+
+int window_center(Window* w) {
+    if (!w) return -1;
+    QRect area;
+    if (Window* frame = w->parentWindow(); frame && frame->mdiArea() && w->widget()->parentWidget()) {
+        area = QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size());
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+        area = s->availableGeometry();
+    } else {
+        return -1;
+    }
+    const int x = area.x() + (area.width() - unitsToPixelsX(w->width())) / 2;
+    const int y = area.y() + (area.height() - unitsToPixelsY(w->height())) / 2;
+    w->move(pixelsToUnitsX(std::max(x, 0)), pixelsToUnitsY(std::max(y, 0)));
+    return 1;
+}
+
+}  // namespace vt

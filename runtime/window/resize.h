@@ -1,0 +1,49 @@
+// The resize service the windows hold (pfc_n_cst_resize) and the host's window_center.
+//
+// The service records a reference work-space size (of_setorigsize) and an optional minimum
+// (of_setminsize). Each registered control remembers its geometry at registration; on pfc_resize with the
+// new work-space size it moves right and down and grows wider and taller by the given percentages of the
+// growth over the reference size (a shrink reverses it), never counting below the minimum. Controls that
+// were not registered are left alone.
+#pragma once
+
+#include <vector>
+
+#include "window/controls.h"
+#include "window/object.h"
+
+namespace vt {
+
+class Window;
+
+class pfc_n_cst_resize : public NonVisualObject {
+  public:
+    pfc_n_cst_resize();
+
+    // 1, or -1 for a negative size.
+    int of_setorigsize(int width, int height);
+    int of_setminsize(int width, int height);
+    // 1; -1 for a null control, a percentage outside 0..100, or move + grow above 100 on one axis.
+    // Registering a control again replaces its percentages and keeps its original geometry.
+    int of_register(Control* control, int moveX, int moveY, int growWidth, int growHeight);
+    int of_unregister(Control* control);
+    // Moves and sizes the registered controls for a work space of width x height (layout units); 1.
+    int pfc_resize(unsigned long sizeType, int width, int height);
+
+  private:
+    struct Entry {
+        Ref<Control> control;
+        Rect original;
+        int moveX, moveY, growWidth, growHeight;
+    };
+    std::vector<Entry> entries_;
+    int origWidth_ = 0;
+    int origHeight_ = 0;
+    int minWidth_ = 0;
+    int minHeight_ = 0;
+};
+
+// Moves the window to the middle of the screen (a sheet: of its frame's work space). 1, or -1 for null.
+int window_center(Window* w);
+
+}  // namespace vt

@@ -1,0 +1,14 @@
+// The window object model: objects and events, the class registry and globals, windows, controls, menus
+// and toolbars, keys, the dialog service and the resize service. The one header a window of the system
+// includes.
+#pragma once
+
+#include "window/controls.h"
+#include "window/dialogs.h"
+#include "window/graphics.h"
+#include "window/keyboard.h"
+#include "window/menu.h"
+#include "window/object.h"
+#include "window/registry.h"
+#include "window/resize.h"
+#include "window/window_object.h"

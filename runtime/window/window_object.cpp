@@ -1,0 +1,853 @@
+// Windows on Qt: building the Qt window for each window kind, the open/close sequence with the message
+// object, the one-instance rule, MDI sheets, and key routing at window level.
+#include "window/window_object.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "window/graphics.h"
+#include "window/keyboard.h"
+#include "window/menu.h"
+#include "window/resize.h"
+
+namespace vt {
+
+// The open windows and the closed ones waiting to be destroyed once the running script has finished.
+class WindowManager {
+  public:
+    static WindowManager& get() {
+        static WindowManager m;
+        return m;
+    }
+
+    std::vector<std::unique_ptr<Window>> open;
+    std::vector<std::unique_ptr<Window>> closed;
+    bool flushQueued = false;
+
+    Window* findOpen(const std::string& cls) const {
+        for (const auto& w : open) {
+            if (w->registeredClass_ == cls && w->isOpen()) return w.get();
+        }
+        return nullptr;
+    }
+
+    // The window new pop-up and response windows belong to when the opener names none.
+    Window* activeWindow() const {
+        QWidget* active = QApplication::activeWindow();
+        for (const auto& w : open) {
+            if (active && w->top_ == active && w->isOpen()) return w.get();
+        }
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if ((*it)->isOpen() && (*it)->type_ != WindowType::Child && !(*it)->frame_.isValid())
+                return it->get();
+        }
+        return nullptr;
+    }
+
+    // Destroys the closed windows. Queued behind the running script so that Close(this) inside an event of
+    // the window does not pull the window from under its own script.
+    void destroyClosed() {
+        flushQueued = false;
+        while (!closed.empty()) {
+            std::unique_ptr<Window> w = std::move(closed.back());
+            closed.pop_back();
+            w->destructControls();
+            w.reset();
+        }
+    }
+
+    void queueDestroy() {
+        if (flushQueued || !QCoreApplication::instance()) return;
+        flushQueued = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this] { destroyClosed(); }, Qt::QueuedConnection);
+    }
+
+    static Window* openWindow(std::string_view className, OpenOptions options, Window* frame);
+    static int close(Window* w);
+    static void closeAll();
+};
+
+// Qt's events of the window's own widgets: close requests, size, activation, keys and mouse on the work
+// space. Keys that a control received are routed by the control's bridge; this one only sees keys pressed
+// while no control has the focus.
+class WindowBridge : public QObject {
+  public:
+    WindowBridge(Window* w, QObject* parent) : QObject(parent), window_(w) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        Window* w = window_;
+        const bool onTop = watched == w->top_.data();
+        switch (e->type()) {
+            case QEvent::Close:
+                if (onTop && !w->closing_ && w->open_) {
+                    if (WindowManager::close(w) != 1) {
+                        e->ignore();
+                        return true;
+                    }
+                }
+                break;
+            case QEvent::Resize:
+                if (watched == w->workspace_.data() && w->open_ && !w->closing_) w->raiseResize();
+                if (onTop && w->open_) {
+                    w->rect_.width = pixelsToUnitsX(w->top_->width());
+                    w->rect_.height = pixelsToUnitsY(w->top_->height());
+                }
+                break;
+            case QEvent::Move:
+                if (onTop && w->open_ && w->top_->isWindow()) {
+                    w->rect_.x = pixelsToUnitsX(w->top_->x());
+                    w->rect_.y = pixelsToUnitsY(w->top_->y());
+                }
+                break;
+            case QEvent::WindowActivate:
+                if (onTop && w->isOpen()) w->triggerEvent("activate");
+                break;
+            case QEvent::WindowDeactivate:
+                if (onTop && w->isOpen()) w->triggerEvent("deactivate");
+                break;
+            case QEvent::KeyPress: {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && focus != w->top_.data() && focus != w->workspace_.data()) break;
+                auto* k = static_cast<QKeyEvent*>(e);
+                if (w->routeKey(nullptr, virtualKey(k->key()), keyFlags(k->modifiers()))) return true;
+                break;
+            }
+            case QEvent::MouseButtonPress:
+                if (watched == w->workspace_.data() &&
+                    static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                    auto* m = static_cast<QMouseEvent*>(e);
+                    w->triggerEvent("clicked",
+                                    {keyFlags(m->modifiers()), pixelsToUnitsX(m->position().toPoint().x()),
+                                     pixelsToUnitsY(m->position().toPoint().y())});
+                }
+                break;
+            case QEvent::MouseMove:
+                if (watched == w->workspace_.data()) {
+                    auto* m = static_cast<QMouseEvent*>(e);
+                    w->triggerEvent("mousemove",
+                                    {keyFlags(m->modifiers()), pixelsToUnitsX(m->position().toPoint().x()),
+                                     pixelsToUnitsY(m->position().toPoint().y())});
+                }
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    Window* window_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+
+Window::Window() : Object("window") {
+    startKeyTracking();
+    top_ = new QMainWindow;
+    top_->setAttribute(Qt::WA_DeleteOnClose, false);
+    workspace_ = new QWidget;
+    workspace_->setMouseTracking(true);
+    workspace_->setFocusPolicy(Qt::ClickFocus);
+    top_->setCentralWidget(workspace_);
+    auto* bridge = new WindowBridge(this, top_);
+    top_->installEventFilter(bridge);
+    workspace_->installEventFilter(bridge);
+    setBackColor(backColor_);
+    top_->resize(unitsToPixelsX(rect_.width), unitsToPixelsY(rect_.height));
+}
+
+Window::~Window() {
+    // Qt hides the sheets while the frame goes: nothing may call back into this half-destroyed window.
+    QObject::disconnect(mdiConnection_);
+    destroyControls();
+    menu_.reset();
+    if (subWindow_) {
+        delete subWindow_.data();
+    } else {
+        delete top_.data();
+    }
+}
+
+QWidget* Window::area() const {
+    return workspace_;
+}
+
+std::string Window::title() const {
+    return title_;
+}
+
+void Window::setTitle(std::string_view t) {
+    title_ = std::string(t);
+    top_->setWindowTitle(QString::fromStdString(title_));
+}
+
+int Window::x() const {
+    return rect_.x;
+}
+int Window::y() const {
+    return rect_.y;
+}
+int Window::width() const {
+    return rect_.width;
+}
+int Window::height() const {
+    return rect_.height;
+}
+
+void Window::move(int x, int y) {
+    rect_.x = x;
+    rect_.y = y;
+    QWidget* w = subWindow_ ? subWindow_.data() : top_.data();
+    w->move(unitsToPixelsX(x), unitsToPixelsY(y));
+}
+
+void Window::resize(int width, int height) {
+    rect_.width = width;
+    rect_.height = height;
+    const QSize s(unitsToPixelsX(width), unitsToPixelsY(height));
+    if (subWindow_) {
+        subWindow_->resize(s);
+    } else if (!resizable_) {
+        top_->setFixedSize(s);
+    } else {
+        top_->resize(s);
+    }
+}
+
+int Window::workspaceWidth() const {
+    if (top_->layout()) top_->layout()->activate();
+    return pixelsToUnitsX(workspace_->width());
+}
+
+int Window::workspaceHeight() const {
+    if (top_->layout()) top_->layout()->activate();
+    return pixelsToUnitsY(workspace_->height());
+}
+
+int Window::workspaceX() const {
+    return pixelsToUnitsX(workspace_->mapTo(top_, QPoint(0, 0)).x());
+}
+int Window::workspaceY() const {
+    return pixelsToUnitsY(workspace_->mapTo(top_, QPoint(0, 0)).y());
+}
+
+void Window::setVisible(bool v) {
+    visible_ = v;
+    if (!open_ || closing_) return;
+    QWidget* w = subWindow_ ? subWindow_.data() : top_.data();
+    w->setVisible(v);
+}
+
+bool Window::enabled() const {
+    return top_->isEnabled();
+}
+void Window::setEnabled(bool e) {
+    top_->setEnabled(e);
+}
+
+void Window::setTitleBar(bool t) {
+    titleBar_ = t;
+    applyFlags();
+}
+void Window::setControlMenu(bool c) {
+    controlMenu_ = c;
+    applyFlags();
+}
+void Window::setMinBox(bool b) {
+    minBox_ = b;
+    applyFlags();
+}
+void Window::setMaxBox(bool b) {
+    maxBox_ = b;
+    applyFlags();
+}
+void Window::setResizable(bool r) {
+    resizable_ = r;
+    if (!r) {
+        top_->setFixedSize(unitsToPixelsX(rect_.width), unitsToPixelsY(rect_.height));
+    } else {
+        top_->setMinimumSize(0, 0);
+        top_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+void Window::setBorder(bool b) {
+    border_ = b;
+    applyFlags();
+}
+
+// The window flags for the kind and the title-bar settings. Only windows of their own (not children or
+// sheets) carry flags; a change on a shown window re-shows it, as Qt requires.
+void Window::applyFlags() {
+    if (!open_ || type_ == WindowType::Child || subWindow_) return;
+    Qt::WindowFlags f = type_ == WindowType::Response ? Qt::Dialog : Qt::Window;
+    f |= Qt::CustomizeWindowHint;
+    if (titleBar_) f |= Qt::WindowTitleHint;
+    if (titleBar_ && controlMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (titleBar_ && minBox_) f |= Qt::WindowMinimizeButtonHint;
+    if (titleBar_ && maxBox_) f |= Qt::WindowMaximizeButtonHint;
+    if (!titleBar_ && !border_) f |= Qt::FramelessWindowHint;
+    const bool wasVisible = top_->isVisible();
+    top_->setWindowFlags(f);
+    if (wasVisible) top_->show();
+}
+
+void Window::setBackColor(long color) {
+    backColor_ = color;
+    QPalette p = workspace_->palette();
+    p.setColor(QPalette::Window, colorFromLong(color));
+    workspace_->setPalette(p);
+    workspace_->setAutoFillBackground(true);
+}
+
+void Window::setIcon(std::string name) {
+    icon_ = std::move(name);
+    top_->setWindowIcon(iconFromName(icon_));
+}
+
+WindowState Window::windowState() const {
+    QWidget* w = subWindow_ ? subWindow_.data() : top_.data();
+    if (!open_) return initialState_;
+    if (w->isMinimized()) return WindowState::Minimized;
+    if (w->isMaximized()) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void Window::setWindowState(WindowState s) {
+    initialState_ = s;
+    if (!shown_) return;
+    QWidget* w = subWindow_ ? subWindow_.data() : top_.data();
+    switch (s) {
+        case WindowState::Normal:
+            w->showNormal();
+            break;
+        case WindowState::Minimized:
+            w->showMinimized();
+            break;
+        case WindowState::Maximized:
+            w->showMaximized();
+            break;
+    }
+}
+
+void Window::setRedraw(bool on) {
+    top_->setUpdatesEnabled(on);
+    if (on) top_->update();
+}
+
+void Window::setMenu(std::unique_ptr<Menu> menu) {
+    menu_ = std::move(menu);
+    if (menu_) menu_->setParentWindow(this);
+    if (frame_.isValid()) {
+        if (frame_->activeSheet() == this) frame_->showMenuOf(this);
+    } else {
+        showMenuOf(nullptr);
+    }
+}
+
+// Shows on this window's menu bar and toolbar the menu of `source` (a sheet) when it has one, else the
+// window's own. A response or pop-up window shows its own menu only.
+void Window::showMenuOf(Window* source) {
+    Menu* m = source && source->menu_ ? source->menu_.get() : menu_.get();
+    if (!m) {
+        if (top_->menuBar()) top_->menuBar()->clear();
+        if (toolbar_) toolbar_->clear();
+        return;
+    }
+    m->fillMenuBar(top_->menuBar());
+    if (!m->toolbarItems().empty()) {
+        if (!toolbar_) {
+            toolbar_ = top_->addToolBar("toolbar");
+            toolbar_->setMovable(false);
+        }
+        m->fillToolBar(toolbar_);
+    } else if (toolbar_) {
+        toolbar_->clear();
+    }
+}
+
+void Window::setMicroHelp(std::string_view text) {
+    if (type_ == WindowType::MDIHelp) {
+        top_->statusBar()->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    } else if (frame_.isValid()) {
+        frame_->setMicroHelp(text);
+    }
+}
+
+std::string Window::microHelp() const {
+    if (type_ == WindowType::MDIHelp) return top_->statusBar()->currentMessage().toStdString();
+    return frame_.isValid() ? frame_->microHelp() : std::string();
+}
+
+void Window::setTimer(double seconds) {
+    if (seconds <= 0) {
+        if (timer_) timer_->stop();
+        return;
+    }
+    if (!timer_) {
+        timer_ = new QTimer(top_);
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
+            if (isOpen()) triggerEvent("timer");
+        });
+    }
+    timer_->start(static_cast<int>(seconds * 1000));
+}
+
+Control* Window::focusedControl() const {
+    QWidget* f = QApplication::focusWidget();
+    // Depth first over every holder: the deepest control whose widget holds the focus.
+    Control* found = nullptr;
+    std::vector<const Container*> holders{this};
+    while (!holders.empty()) {
+        const Container* h = holders.back();
+        holders.pop_back();
+        for (Control* c : h->controls()) {
+            if (c->widget() && f && (c->widget() == f || c->widget()->isAncestorOf(f))) found = c;
+            if (auto* sub = dynamic_cast<const Container*>(c)) holders.push_back(sub);
+            if (auto* tab = dynamic_cast<const Tab*>(c)) {
+                for (TabPage* p : tab->pages()) holders.push_back(p);
+            }
+        }
+    }
+    return found;
+}
+
+void Window::focusNext(bool backward) {
+    QWidget* start = QApplication::focusWidget();
+    if (!start || !top_->isAncestorOf(start)) start = workspace_;
+    QWidget* w = start;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = backward ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == start) return;
+        if (!top_->isAncestorOf(w) || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(top_)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+int Window::pointerX() const {
+    return pixelsToUnitsX(workspace_->mapFromGlobal(QCursor::pos()).x());
+}
+int Window::pointerY() const {
+    return pixelsToUnitsY(workspace_->mapFromGlobal(QCursor::pos()).y());
+}
+
+void Window::popMenu(MenuItem* item, int x, int y) {
+    if (!item) return;
+    if (Menu* m = item->menu()) {
+        if (!m->parentWindow()) m->setParentWindow(this);
+    }
+    item->rebuild();
+    item->qmenu()->popup(workspace_->mapToGlobal(QPoint(unitsToPixelsX(x), unitsToPixelsY(y))));
+}
+
+namespace {
+
+Control* findButton(const Container* holder, bool wantDefault) {
+    for (Control* c : holder->controls()) {
+        if ((wantDefault ? c->isDefaultButton() : c->isCancelButton()) && c->enabled() && c->visible())
+            return c;
+        if (auto* sub = dynamic_cast<const Container*>(c)) {
+            if (Control* found = findButton(sub, wantDefault)) return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The window's part of a key press: its "key" event while the window or a button has the focus (a
+// non-zero result consumes the key), then Enter for the default button or, where the window asks for
+// it, as a Tab, and Esc for the cancel button.
+bool Window::routeKey(Control* from, int key, int flags) {
+    Ref<Window> alive(this);
+    if (!from || from->passesKeysToWindow()) {
+        const Value r = triggerEvent("key", {key, flags});
+        if (!alive.isValid() || !isOpen()) return true;
+        if (!r.isNull() && r.toInt64() != 0) return true;
+    }
+    if (key == KeyEnter && !(from && from->ownsEnter())) {
+        if (Control* d = findButton(this, true)) {
+            d->click();
+            return true;
+        }
+        if (enterMovesFocus_ && from) {
+            focusNext(flags & 1);
+            return true;
+        }
+    }
+    if (key == KeyEscape) {
+        if (Control* c = findButton(this, false)) {
+            c->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Window::bringToFront() {
+    if (subWindow_ && frame_.isValid() && frame_->mdi_) {
+        frame_->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
+        frame_->bringToFront();
+        return;
+    }
+    QWidget* w = top_;
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+void Window::raiseResize() {
+    triggerEvent("resize", {static_cast<int>(windowState()), workspaceWidth(), workspaceHeight()});
+}
+
+// Builds the Qt window for the kind once the opener is known: a main window stands alone, a pop-up
+// stays above its owner, a response window is a modal dialog, a child lives inside its parent's work
+// space, and an MDI frame puts a sheet area over its work space.
+void Window::build(Window* parent) {
+    QWidget* owner = parent ? parent->top_.data() : nullptr;
+    switch (type_) {
+        case WindowType::Main:
+            top_->setParent(nullptr, Qt::Window);
+            break;
+        case WindowType::Popup:
+            top_->setParent(owner, Qt::Window);
+            break;
+        case WindowType::Response:
+            top_->setParent(owner, Qt::Dialog);
+            top_->setWindowModality(Qt::ApplicationModal);
+            break;
+        case WindowType::Child:
+            top_->setParent(parent ? parent->area() : nullptr, parent ? Qt::Widget : Qt::Window);
+            break;
+        case WindowType::MDI:
+        case WindowType::MDIHelp: {
+            top_->setParent(nullptr, Qt::Window);
+            mdi_ = new QMdiArea(workspace_);
+            auto* layout = new QVBoxLayout(workspace_);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(mdi_);
+            mdi_->lower();
+            mdiConnection_ =
+                QObject::connect(mdi_, &QMdiArea::subWindowActivated, mdi_, [this](QMdiSubWindow*) {
+                    if (!isOpen()) return;
+                    showMenuOf(activeSheet());
+                    if (Window* s = activeSheet()) s->triggerEvent("activate");
+                });
+            if (type_ == WindowType::MDIHelp) top_->statusBar()->showMessage("Ready");
+            break;
+        }
+    }
+    applyFlags();
+    setTitle(title_);
+    if (!icon_.empty()) setIcon(icon_);
+    move(rect_.x, rect_.y);
+    resize(rect_.width, rect_.height);
+    if (!resizable_) setResizable(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// MDI
+
+std::vector<Window*> Window::sheets() const {
+    std::vector<Window*> out;
+    if (!mdi_) return out;
+    // Most recently activated first, as the frame's sheet order runs.
+    const auto list = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        for (const auto& w : WindowManager::get().open) {
+            if (w->subWindow_ == *it && w->isOpen()) out.push_back(w.get());
+        }
+    }
+    return out;
+}
+
+Window* Window::activeSheet() const {
+    if (!mdi_) return nullptr;
+    QMdiSubWindow* current = mdi_->currentSubWindow();
+    for (const auto& w : WindowManager::get().open) {
+        if (current && w->subWindow_ == current && w->isOpen()) return w.get();
+    }
+    return nullptr;
+}
+
+Window* Window::firstSheet() const {
+    const auto all = sheets();
+    return all.empty() ? nullptr : all.front();
+}
+
+Window* Window::nextSheet(Window* sheet) const {
+    const auto all = sheets();
+    auto it = std::find(all.begin(), all.end(), sheet);
+    if (it == all.end() || ++it == all.end()) return nullptr;
+    return *it;
+}
+
+void Window::arrangeSheets(ArrangeSheets how) {
+    if (!mdi_) return;
+    switch (how) {
+        case ArrangeSheets::Cascade:
+            mdi_->cascadeSubWindows();
+            break;
+        case ArrangeSheets::Tile:
+        case ArrangeSheets::TileHorizontal:
+            mdi_->tileSubWindows();
+            break;
+        case ArrangeSheets::Layer:
+            for (Window* s : sheets()) s->setWindowState(WindowState::Maximized);
+            break;
+        case ArrangeSheets::Icons:
+            for (Window* s : sheets()) s->setWindowState(WindowState::Minimized);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Opening and closing
+
+// Opens a window of a class: resolves second names, applies the one-instance rule, copies the message
+// object into the window, builds the Qt window, raises the controls' constructors and the window's open,
+// shows it, and for a response window waits in a nested event loop until it closes. A window closed by
+// its own open script is never shown.
+Window* WindowManager::openWindow(std::string_view className, OpenOptions options, Window* frame) {
+    WindowManager& m = get();
+    const std::string cls = classes().resolve(className);
+    if (cls.empty()) return nullptr;
+    if (!options.several) {
+        if (Window* open = m.findOpen(cls)) {
+            open->bringToFront();
+            return open;
+        }
+    }
+    std::unique_ptr<Object> object = classes().create(cls);
+    auto* raw = dynamic_cast<Window*>(object.get());
+    if (!raw) return nullptr;
+    object.release();
+    std::unique_ptr<Window> owned(raw);
+    Window* w = raw;
+    w->registeredClass_ = cls;
+    w->openMessage_ = message();
+
+    Window* parent = frame ? frame : (options.parent ? options.parent : m.activeWindow());
+    if (frame) {
+        w->frame_ = frame;
+        w->parentWindow_ = frame;
+        if (w->type_ == WindowType::MDI || w->type_ == WindowType::MDIHelp) w->type_ = WindowType::Main;
+        w->top_->setParent(nullptr);
+        w->subWindow_ = frame->mdi_->addSubWindow(w->top_);
+        w->subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->subWindow_->resize(unitsToPixelsX(w->rect_.width), unitsToPixelsY(w->rect_.height));
+        w->subWindow_->setWindowTitle(QString::fromStdString(w->title_));
+        w->subWindow_->installEventFilter(new WindowBridge(w, w->subWindow_));
+    } else {
+        if (w->type_ != WindowType::Main && w->type_ != WindowType::MDI && w->type_ != WindowType::MDIHelp) {
+            w->parentWindow_ = parent;
+        }
+        w->build(w->type_ == WindowType::Main || w->type_ == WindowType::MDI ||
+                         w->type_ == WindowType::MDIHelp
+                     ? nullptr
+                     : parent);
+    }
+    m.open.push_back(std::move(owned));
+    w->open_ = true;
+    if (w->menu_) w->menu_->setParentWindow(w);
+
+    Ref<Window> alive(w);
+    w->constructControls();
+    if (!alive.isValid() || !w->isOpen()) return w;
+    if (w->center_) window_center(w);
+    w->triggerEvent("open");
+    if (!alive.isValid() || !w->isOpen()) return w;
+
+    if (w->visible_) {
+        QWidget* shown = w->subWindow_ ? w->subWindow_.data() : w->top_.data();
+        switch (w->initialState_) {
+            case WindowState::Maximized:
+                shown->showMaximized();
+                break;
+            case WindowState::Minimized:
+                shown->showMinimized();
+                break;
+            case WindowState::Normal:
+                shown->show();
+                break;
+        }
+        w->shown_ = true;
+        if (frame) {
+            frame->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(w->subWindow_.data()));
+            frame->showMenuOf(w);
+        } else {
+            w->showMenuOf(nullptr);
+            w->top_->activateWindow();
+        }
+    }
+    if (w->type_ == WindowType::Response && !frame && w->isOpen()) {
+        QEventLoop loop;
+        w->modalLoop_ = &loop;
+        loop.exec();
+        // The window has closed: destroy it now, in the opener's script, so nothing refers to it later.
+        m.destroyClosed();
+        return nullptr;
+    }
+    return w;
+}
+
+// Closes a window: its sheets and owned windows first (any refusal stops the close), then its
+// closequery (1 refuses) and close. The window is hidden at once and destroyed after the running script.
+int WindowManager::close(Window* w) {
+    WindowManager& m = get();
+    if (!w || !w->open_ || w->closing_) return -1;
+    Ref<Window> alive(w);
+    for (Window* s : w->sheets()) {
+        if (close(s) != 1) return -1;
+    }
+    std::vector<Window*> owned;
+    for (const auto& o : m.open) {
+        if (o->parentWindow_.get() == w && !o->frame_.isValid() && o->isOpen() &&
+            (o->type_ == WindowType::Popup || o->type_ == WindowType::Child)) {
+            owned.push_back(o.get());
+        }
+    }
+    for (Window* o : owned) {
+        if (close(o) != 1) return -1;
+    }
+    if (!alive.isValid() || w->closing_) return -1;
+    const Value q = w->triggerEvent("closequery");
+    if (!alive.isValid()) return -1;
+    if (!q.isNull() && q.toInt64() == 1) return -1;
+    w->closing_ = true;
+    w->triggerEvent("close");
+    if (!alive.isValid()) return 1;
+    w->setTimer(0);
+    if (w->subWindow_) {
+        w->subWindow_->hide();
+    } else {
+        w->top_->hide();
+    }
+    if (w->modalLoop_) {
+        w->modalLoop_->quit();
+        w->modalLoop_ = nullptr;
+    }
+    Window* frame = w->frame_.get();
+    auto it = std::find_if(m.open.begin(), m.open.end(), [w](const auto& p) { return p.get() == w; });
+    if (it != m.open.end()) {
+        m.closed.push_back(std::move(*it));
+        m.open.erase(it);
+    }
+    if (frame) frame->showMenuOf(frame->activeSheet());
+    m.queueDestroy();
+    return 1;
+}
+
+Window* Open(std::string_view className, OpenOptions options) {
+    return WindowManager::openWindow(className, options, nullptr);
+}
+
+Window* OpenWithParm(std::string_view className, const std::string& parm, OpenOptions options) {
+    message().clear();
+    message().stringParm = parm;
+    return Open(className, options);
+}
+
+Window* OpenWithParm(std::string_view className, double parm, OpenOptions options) {
+    message().clear();
+    message().doubleParm = parm;
+    return Open(className, options);
+}
+
+Window* OpenWithParm(std::string_view className, Object* parm, OpenOptions options) {
+    message().clear();
+    message().powerObjectParm.set(parm);
+    return Open(className, options);
+}
+
+Window* OpenSheet(std::string_view className, Window* frame, OpenOptions options) {
+    if (!frame || !frame->mdiArea() || !frame->isOpen()) return nullptr;
+    return WindowManager::openWindow(className, options, frame);
+}
+
+Window* OpenSheetWithParm(std::string_view className, const std::string& parm, Window* frame,
+                          OpenOptions options) {
+    message().clear();
+    message().stringParm = parm;
+    return OpenSheet(className, frame, options);
+}
+
+int Close(Window* w) {
+    return WindowManager::close(w);
+}
+
+int CloseWithReturn(Window* w, const std::string& result) {
+    if (!w || !w->isOpen()) return -1;
+    message().clear();
+    message().stringParm = result;
+    return Close(w);
+}
+
+int CloseWithReturn(Window* w, double result) {
+    if (!w || !w->isOpen()) return -1;
+    message().clear();
+    message().doubleParm = result;
+    return Close(w);
+}
+
+int CloseWithReturn(Window* w, Object* result) {
+    if (!w || !w->isOpen()) return -1;
+    message().clear();
+    message().powerObjectParm.set(result);
+    return Close(w);
+}
+
+Window* openInstance(std::string_view className) {
+    const std::string cls = classes().resolve(className);
+    return cls.empty() ? nullptr : WindowManager::get().findOpen(cls);
+}
+
+bool isOpen(std::string_view className) {
+    return openInstance(className) != nullptr;
+}
+
+std::vector<Window*> openWindows() {
+    std::vector<Window*> out;
+    for (const auto& w : WindowManager::get().open) {
+        if (w->isOpen()) out.push_back(w.get());
+    }
+    return out;
+}
+
+void closeAllWindows() {
+    WindowManager::closeAll();
+}
+
+void WindowManager::closeAll() {
+    WindowManager& m = get();
+    // Sheets and owned windows go before their frames and owners: close in reverse opening order.
+    while (!m.open.empty()) {
+        std::unique_ptr<Window> w = std::move(m.open.back());
+        m.open.pop_back();
+        w->closing_ = true;
+        w->setTimer(0);
+        if (w->modalLoop_) w->modalLoop_->quit();
+        m.closed.push_back(std::move(w));
+    }
+    m.destroyClosed();
+}
+
+}  // namespace vt

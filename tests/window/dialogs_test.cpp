@@ -1,0 +1,78 @@
+// The dialog service as the tests script it: answers queued in advance, every dialog recorded, and an
+// unscripted dialog reported instead of waiting for a person.
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+// The form's save button asks before it writes, the way the system's forms do.
+class w_ask_save : public Window {
+  public:
+    CommandButton* cb_save;
+    w_ask_save() {
+        setClassName("w_ask_save");
+        cb_save = add<CommandButton>("cb_save", {10, 10, 300, 100});
+        cb_save->on("clicked", [](Args&) {
+            const int answer = MessageBox("保存数据", "数据已更改，是否保存？", MsgIcon::Question,
+                                          MsgButtons::YesNoCancel, 2);
+            log("answer " + std::to_string(answer));
+            if (answer != 1) return;
+            FileRequest r;
+            r.title = "请输入保存的文件名";
+            r.extension = "xlsx";
+            r.filter = "excel files(*.xlsx),*.xlsx";
+            if (GetFileSaveName(r) == 1) log("save to " + r.path);
+        });
+    }
+};
+
+class DialogsTest : public WindowFixture {};
+
+TEST_F(DialogsTest, AnswersAreUsedInOrderAndTextsRecorded) {
+    registerClass<w_ask_save>("w_ask_save");
+    auto* w = dynamic_cast<w_ask_save*>(Open("w_ask_save"));
+    ASSERT_NE(w, nullptr);
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerFileSave("/tmp/车辆.xlsx");
+    dialogs_->answerMessageBox(3);
+    w->cb_save->click();
+    w->cb_save->click();
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"answer 1", "save to /tmp/车辆.xlsx", "answer 3"}));
+    ASSERT_EQ(dialogs_->shown().size(), 3u);
+    const auto& box = dialogs_->shown()[0];
+    EXPECT_EQ(box.title, "保存数据");
+    EXPECT_EQ(box.text, "数据已更改，是否保存？");
+    EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_EQ(dialogs_->shown()[1].kind, ScriptedDialogService::Kind::FileSave);
+    EXPECT_EQ(dialogs_->shown()[1].title, "请输入保存的文件名");
+}
+
+TEST(ScriptedDialogs, UnscriptedOrMismatchedDialogIsReportedAndCancelled) {
+    std::vector<std::string> failures;
+    ScriptedDialogService s([&](const std::string& what) { failures.push_back(what); });
+    EXPECT_EQ(s.messageBox("提示", "找不到相关的产品 !!!", MsgIcon::Information, MsgButtons::OK, 1), 0);
+    s.answerFolder("/tmp");
+    std::string path = "unchanged";
+    FileRequest r;
+    r.title = "选择要恢复的数据库文件";
+    EXPECT_EQ(s.fileOpen(r), 0) << "the queued answer is for a folder, not a file";
+    EXPECT_EQ(s.chooseFolder("备份", path), 1);
+    EXPECT_EQ(path, "/tmp");
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("找不到相关的产品"), std::string::npos);
+    EXPECT_NE(failures[1].find("选择要恢复的数据库文件"), std::string::npos);
+}
+
+TEST(ScriptedDialogs, ColourAndPrintSetUp) {
+    ScriptedDialogService s([](const std::string& what) { ADD_FAILURE() << what; });
+    s.answerPrintSetup(0);
+    s.answerColor(1, RGB(255, 240, 194));
+    long color = 0;
+    EXPECT_EQ(s.printSetup(), 0);
+    EXPECT_EQ(s.chooseColor(color), 1);
+    EXPECT_EQ(color, RGB(255, 240, 194));
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,174 @@
+// Keys: bound key-down user events, the window's key event, default and cancel buttons, Enter as Tab,
+// access keys, the live key state and the tab order from creation order.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+class w_keys : public Window {
+  public:
+    SingleLineEdit* sle_chehao;
+    SingleLineEdit* sle_name;
+    MultiLineEdit* mle_memo;
+    CommandButton* cb_save;
+    CommandButton* cb_ok;
+    CommandButton* cb_cancel;
+
+    w_keys() {
+        setClassName("w_keys");
+        resize(3000, 2000);
+        sle_chehao = add<SingleLineEdit>("sle_chehao", {40, 40, 800, 88});
+        sle_name = add<SingleLineEdit>("sle_name", {40, 160, 800, 88});
+        mle_memo = add<MultiLineEdit>("mle_memo", {40, 280, 800, 300});
+        cb_save = add<CommandButton>("cb_save", {1000, 40, 400, 100});
+        cb_ok = add<CommandButton>("cb_ok", {1000, 160, 400, 100});
+        cb_cancel = add<CommandButton>("cb_cancel", {1000, 280, 400, 100});
+        cb_save->setText("保存(&S)");
+        cb_ok->setText("确定");
+        cb_cancel->setText("取消");
+        cb_cancel->setCancel(true);
+
+        // The lookup edit's key-down event: Enter is taken (returns 1), every key is logged.
+        sle_chehao->bindEvent("en_downkey", EventId::KeyDown);
+        sle_chehao->on("en_downkey", [](Args& a) -> Value {
+            log("en_downkey " + a.text(0) + "/" + a.text(1));
+            return a.toLong(0) == KeyEnter ? 1 : 0;
+        });
+        sle_name->bindEvent("ue_enchange", EventId::EnChange);
+        sle_name->on("ue_enchange", [](Args&) { log("enchange"); });
+        sle_name->on("modified", [](Args&) { log("modified"); });
+
+        for (CommandButton* b : {cb_save, cb_ok, cb_cancel}) {
+            b->on("clicked", [b](Args&) { log(b->name() + ".clicked"); });
+        }
+        on("key", [](Args& a) { log("key " + a.text(0) + "/" + a.text(1)); });
+    }
+};
+
+class KeyboardTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        registerClass<w_keys>("w_keys");
+        w_ = dynamic_cast<w_keys*>(Open("w_keys"));
+        ASSERT_NE(w_, nullptr);
+        QApplication::setActiveWindow(w_->widget());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));
+        eventLog().clear();
+    }
+    void focus(Control* c) {
+        c->setFocus();
+        ASSERT_TRUE(c->hasFocus());
+        eventLog().clear();
+    }
+    w_keys* w_ = nullptr;
+};
+
+TEST_F(KeyboardTest, BoundKeyDownRunsFirstAndCanSwallowTheKey) {
+    focus(w_->sle_chehao);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"en_downkey 16/1", "en_downkey 65/1", "en_downkey 13/0"}))
+        << "Shift is a key of its own; Enter was swallowed: no default handling, no window key event";
+    EXPECT_EQ(w_->sle_chehao->text().size(), 1u);
+}
+
+TEST_F(KeyboardTest, WindowKeyEventOnlyWhileAButtonHasTheFocus) {
+    focus(w_->sle_name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(eventLog().empty());
+    focus(w_->cb_ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"key 17/2", "key 116/2"}));
+}
+
+TEST_F(KeyboardTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
+    focus(w_->sle_name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"cb_cancel.clicked"}));
+    eventLog().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(eventLog().empty()) << "no default button yet";
+    w_->cb_ok->setDefault(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"cb_ok.clicked"}));
+    eventLog().clear();
+    w_->cb_ok->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(eventLog().empty()) << "a disabled default button is not clicked";
+}
+
+TEST_F(KeyboardTest, EnterMovesOnLikeTabWhereTheWindowAsksForIt) {
+    w_->setEnterMovesFocus(true);
+    focus(w_->sle_name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w_->mle_memo->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w_->mle_memo->hasFocus()) << "Enter in a multi-line edit is a new line";
+    EXPECT_EQ(w_->mle_memo->text(), "\n");
+}
+
+TEST_F(KeyboardTest, TabOrderFollowsCreationOrder) {
+    focus(w_->sle_chehao);
+    std::vector<std::string> order;
+    for (int i = 0; i < 6; ++i) {
+        w_->focusNext();
+        Control* c = w_->focusedControl();
+        order.push_back(c ? c->name() : "?");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"sle_name", "mle_memo", "cb_save", "cb_ok", "cb_cancel",
+                                               "sle_chehao"}));
+}
+
+TEST_F(KeyboardTest, AccessKeyClicksTheButton) {
+    focus(w_->sle_name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it clicks.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !eventLog().empty(); }, 2000));
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"cb_save.clicked"}));
+}
+
+TEST_F(KeyboardTest, ModifiedAfterUserEditsAndEnChangeOnEveryChange) {
+    focus(w_->sle_name);
+    w_->sle_name->setText("script");
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"enchange"})) << "a script's text raises no modified";
+    eventLog().clear();
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"enchange", "enchange"}));
+    eventLog().clear();
+    w_->cb_ok->setFocus();
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"modified"}));
+}
+
+TEST_F(KeyboardTest, KeyDownReadsTheLiveKeyboard) {
+    focus(w_->sle_name);
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyPress(f, Qt::Key_F1);
+    EXPECT_TRUE(KeyDown(KeyF1));
+    QTest::keyPress(f, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(KeyDown(KeyControl));
+    QTest::keyRelease(f, Qt::Key_Control);
+    QTest::keyRelease(f, Qt::Key_F1);
+    EXPECT_FALSE(KeyDown(KeyF1));
+    EXPECT_FALSE(KeyDown(KeyControl));
+}
+
+TEST(KeyCodes, ShortcutCodesAndVirtualKeys) {
+    EXPECT_EQ(shortcutFromCode(371), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    EXPECT_EQ(shortcutFromCode(1104), QKeySequence(Qt::SHIFT | Qt::Key_P));
+    EXPECT_EQ(shortcutFromCode(1140), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    EXPECT_EQ(shortcutFromCode(112), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(shortcutFromCode(0).isEmpty());
+    for (int vk : {int(KeyEnter), int(KeyTab), int(KeyEscape), int(KeyPageDown), int(KeyDownArrow), KeyF1 + 4,
+                   KeyA + 8, Key0 + 9}) {
+        EXPECT_EQ(virtualKey(qtKey(vk)), vk) << vk;
+    }
+    EXPECT_EQ(keyFlags(Qt::ShiftModifier | Qt::ControlModifier), 3);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,160 @@
+// Layout units, colour values, the resize service and centring.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+struct UnitCase {
+    const char* name;
+    int units;
+    int pixelsX;
+    int pixelsY;
+};
+
+class Units : public testing::TestWithParam<UnitCase> {};
+
+TEST_P(Units, ConvertPerAxisAndBack) {
+    const UnitCase& c = GetParam();
+    EXPECT_EQ(unitsToPixelsX(c.units), c.pixelsX);
+    EXPECT_EQ(unitsToPixelsY(c.units), c.pixelsY);
+    EXPECT_EQ(unitsToPixelsX(pixelsToUnitsX(c.pixelsX)), c.pixelsX) << "no drift through a round trip";
+    EXPECT_EQ(unitsToPixelsY(pixelsToUnitsY(c.pixelsY)), c.pixelsY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, Units,
+                         testing::Values(UnitCase{"Zero", 0, 0, 0}, UnitCase{"Small", 9, 2, 2},
+                                         UnitCase{"WideWindow", 3653, 799, 913},
+                                         UnitCase{"Screen", 5202, 1138, 1301},
+                                         UnitCase{"Negative", -64, -14, -16}),
+                         [](const testing::TestParamInfo<UnitCase>& i) { return std::string(i.param.name); });
+
+struct ColorCase {
+    const char* name;
+    long value;
+    QColor color;
+};
+
+class Colors : public testing::TestWithParam<ColorCase> {};
+
+TEST_P(Colors, DecodeLongValues) {
+    EXPECT_EQ(colorFromLong(GetParam().value), GetParam().color);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, Colors,
+    testing::Values(ColorCase{"Red", 255, QColor(255, 0, 0)}, ColorCase{"Yellow", 65535, QColor(255, 255, 0)},
+                    ColorCase{"LightGreenHeader", 12639424, QColor(192, 220, 192)},
+                    ColorCase{"SystemInfoBackground", 134217728 + 24, QColor(255, 255, 225)},
+                    ColorCase{"WindowText", 33554432, QColor(0, 0, 0)},
+                    ColorCase{"ButtonFace", 67108864, QColor(240, 240, 240)},
+                    ColorCase{"ButtonFaceWithRgb", 79741120, QColor(240, 240, 240)},
+                    ColorCase{"WindowBackground", 1073741824, QColor(255, 255, 255)},
+                    ColorCase{"Transparent", 553648127, QColor(Qt::transparent)},
+                    ColorCase{"UnknownHighByteReadsRgb", 33554431, QColor(255, 255, 255)}),
+    [](const testing::TestParamInfo<ColorCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------------------------------------
+
+class w_grid_form : public Window {
+  public:
+    StaticText* st_grid;
+    CommandButton* cb_close;
+    StaticText* st_fixed;
+    w_grid_form() {
+        setClassName("w_grid_form");
+        resize(2000, 1200);
+        st_grid = add<StaticText>("st_grid", {20, 20, 1000, 600});
+        cb_close = add<CommandButton>("cb_close", {1200, 800, 300, 100});
+        st_fixed = add<StaticText>("st_fixed", {20, 800, 300, 100});
+    }
+};
+
+struct ResizeCase {
+    const char* name;
+    int moveX, moveY, growW, growH;
+    Rect expected;  // st_grid after the work space grew by 400 x 200 over the reference
+};
+
+class ResizeService : public WindowFixture, public testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ResizeService, MovesAndGrowsByPercentOfTheGrowth) {
+    w_grid_form w;
+    pfc_n_cst_resize r;
+    const ResizeCase& c = GetParam();
+    ASSERT_EQ(r.of_setorigsize(2000, 1200), 1);
+    ASSERT_EQ(r.of_register(w.st_grid, c.moveX, c.moveY, c.growW, c.growH), 1);
+    r.triggerEvent("pfc_resize", {0, 2400, 1400});
+    const Rect g = w.st_grid->geometry();
+    EXPECT_EQ(g.x, c.expected.x);
+    EXPECT_EQ(g.y, c.expected.y);
+    EXPECT_EQ(g.width, c.expected.width);
+    EXPECT_EQ(g.height, c.expected.height);
+    EXPECT_EQ(w.st_fixed->x(), 20) << "unregistered controls stay";
+    r.pfc_resize(0, 2000, 1200);
+    EXPECT_EQ(w.st_grid->geometry().width, 1000) << "shrinking back restores the design size";
+    EXPECT_EQ(w.st_grid->geometry().x, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, ResizeService,
+    testing::Values(ResizeCase{"Grid", 0, 0, 100, 100, {20, 20, 1400, 800}},
+                    ResizeCase{"BottomRightButton", 100, 100, 0, 0, {420, 220, 1000, 600}},
+                    ResizeCase{"TopRightButton", 100, 0, 0, 0, {420, 20, 1000, 600}},
+                    ResizeCase{"WideningBand", 0, 0, 100, 0, {20, 20, 1400, 600}},
+                    ResizeCase{"HalfAndHalf", 50, 0, 50, 0, {220, 20, 1200, 600}}),
+    [](const testing::TestParamInfo<ResizeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ResizeService, MinimumSizeAndRefusedRegistrations) {
+    w_grid_form w;
+    pfc_n_cst_resize r;
+    r.of_setorigsize(2000, 1200);
+    r.of_setminsize(1800, 1200);
+    EXPECT_EQ(r.of_register(nullptr, 0, 0, 100, 100), -1);
+    EXPECT_EQ(r.of_register(w.cb_close, 101, 0, 0, 0), -1);
+    EXPECT_EQ(r.of_register(w.cb_close, 60, 0, 60, 0), -1) << "moving and growing by more than the growth";
+    ASSERT_EQ(r.of_register(w.cb_close, 100, 100, 0, 0), 1);
+    r.pfc_resize(0, 1000, 1000);
+    EXPECT_EQ(w.cb_close->x(), 1000) << "below the minimum width the control stops at the minimum's place";
+    EXPECT_EQ(w.cb_close->y(), 800);
+}
+
+TEST_F(ResizeService, WindowResizeEventDrivesTheService) {
+    struct w_resizing : w_grid_form {
+        pfc_n_cst_resize inv_resize;
+        w_resizing() {
+            setClassName("w_resizing");
+            on("open", [this](Args&) {
+                inv_resize.of_setorigsize(workspaceWidth(), workspaceHeight());
+                inv_resize.of_register(st_grid, 0, 0, 100, 100);
+            });
+            on("resize", [this](Args& a) { inv_resize.pfc_resize(a.toLong(0), a.toLong(1), a.toLong(2)); });
+        }
+    };
+    registerClass<w_resizing>("w_resizing");
+    Window* w = Open("w_resizing");
+    ASSERT_NE(w, nullptr);
+    drain();
+    const int before = w->workspaceWidth();
+    w->resize(w->width() + 640, w->height());
+    drain();
+    EXPECT_EQ(w->workspaceWidth() - before, 640);
+    EXPECT_EQ(dynamic_cast<w_resizing*>(w)->st_grid->width(), 1000 + 640);
+}
+
+TEST_F(ResizeService, WindowCenterPutsTheWindowInTheMiddleOfTheScreen) {
+    registerClass<w_grid_form>("w_grid_form");
+    Window* w = Open("w_grid_form");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(window_center(w), 1);
+    EXPECT_EQ(window_center(nullptr), -1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame(QPoint(unitsToPixelsX(w->x()), unitsToPixelsY(w->y())), w->widget()->size());
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 2);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,328 @@
+// Opening and closing windows: parameters, event order, closequery, response windows, the one-instance
+// rule with second names, and MDI sheets with their menus.
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "support.h"
+
+namespace vt::test {
+namespace {
+
+// A form: opened with a key ("" = add mode), shows it, logs its events; closequery answers keepOpen.
+class w_form : public Window {
+  public:
+    SingleLineEdit* sle_key;
+    CommandButton* cb_ok;
+    bool keepOpen = false;
+
+    w_form() {
+        setClassName("w_form");
+        setTitle("车辆登记");
+        resize(1600, 1000);
+        sle_key = add<SingleLineEdit>("sle_key", {40, 40, 600, 88});
+        cb_ok = add<CommandButton>("cb_ok", {700, 40, 300, 100});
+        sle_key->on("constructor", [](Args&) { log("sle_key.constructor"); });
+        cb_ok->on("constructor", [](Args&) { log("cb_ok.constructor"); });
+        on("open", [this](Args&) {
+            log("open " + openMessage().stringParm);
+            sle_key->setText(openMessage().stringParm);
+        });
+        on("resize", [](Args&) { log("resize"); });
+        on("closequery", [this](Args&) -> Value {
+            log("closequery");
+            return keepOpen ? 1 : 0;
+        });
+        on("close", [](Args&) { log("close"); });
+    }
+};
+
+// Closes itself in its own open script.
+class w_refuses : public Window {
+  public:
+    w_refuses() {
+        setClassName("w_refuses");
+        on("open", [this](Args&) { Close(this); });
+    }
+};
+
+// A response window that answers with what the test asks for, through a posted click of its button.
+class w_answer : public Window {
+  public:
+    CommandButton* cb_1;
+    w_answer() {
+        setClassName("w_answer");
+        setWindowType(WindowType::Response);
+        cb_1 = add<CommandButton>("cb_1", {10, 10, 300, 100});
+        cb_1->on("clicked", [this](Args&) {
+            const std::string parm = openMessage().stringParm;
+            if (parm == "number") {
+                CloseWithReturn(this, -1.0);
+            } else if (parm == "nothing") {
+                Close(this);
+            } else {
+                CloseWithReturn(this, "Y:" + parm);
+            }
+        });
+        on("open", [this](Args&) {
+            log("answer open");
+            cb_1->postEvent("clicked");
+        });
+    }
+};
+
+struct popwindowreturn {
+    std::string id;
+    std::string inputvalue;
+};
+
+class n_holder : public NonVisualObject {
+  public:
+    n_holder() { setClassName("n_holder"); }
+};
+
+class WindowsTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        registerClass<w_form>("w_form");
+        registerClass<w_refuses>("w_refuses");
+        registerClass<w_answer>("w_answer");
+        classes().addAlias("w_form_erbao", "w_form");
+    }
+};
+
+TEST_F(WindowsTest, OpenRunsConstructorsThenOpenThenResizeOnShow) {
+    auto* w = dynamic_cast<w_form*>(OpenWithParm("w_form", std::string("苏A12345")));
+    ASSERT_NE(w, nullptr);
+    drain();
+    ASSERT_GE(eventLog().size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(eventLog().begin(), eventLog().begin() + 4),
+        (std::vector<std::string>{"sle_key.constructor", "cb_ok.constructor", "open 苏A12345", "resize"}));
+    EXPECT_EQ(w->sle_key->text(), "苏A12345");
+    EXPECT_TRUE(w->widget()->isVisible());
+    EXPECT_EQ(w->widget()->windowTitle().toStdString(), "车辆登记");
+}
+
+TEST_F(WindowsTest, ClosequeryOneKeepsTheWindowOpen) {
+    auto* w = dynamic_cast<w_form*>(Open("w_form"));
+    ASSERT_NE(w, nullptr);
+    Ref<Window> ref(w);
+    w->keepOpen = true;
+    EXPECT_EQ(Close(w), -1);
+    EXPECT_FALSE(w->widget()->close()) << "closing from the title bar asks closequery too";
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_TRUE(w->widget()->isVisible());
+
+    w->keepOpen = false;
+    eventLog().clear();
+    EXPECT_EQ(Close(w), 1);
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"closequery", "close"}));
+    EXPECT_FALSE(isOpen("w_form"));
+    EXPECT_TRUE(ref.isValid()) << "destroyed only after the running script";
+    drain();
+    EXPECT_FALSE(ref.isValid());
+    EXPECT_EQ(Close(w = nullptr), -1);
+}
+
+TEST_F(WindowsTest, WindowClosedInItsOpenIsNeverShown) {
+    Window* w = Open("w_refuses");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isOpen());
+    EXPECT_FALSE(w->widget()->isVisible());
+    EXPECT_FALSE(isOpen("w_refuses"));
+}
+
+TEST_F(WindowsTest, OneInstancePerClassAcrossSecondNames) {
+    auto* first = dynamic_cast<w_form*>(OpenWithParm("w_form", std::string("A")));
+    ASSERT_NE(first, nullptr);
+    eventLog().clear();
+    Window* again = OpenWithParm("W_FORM_ERBAO", std::string("B"));
+    EXPECT_EQ(again, first) << "the second name reaches the open instance";
+    EXPECT_TRUE(eventLog().empty()) << "open does not run again";
+    EXPECT_EQ(first->sle_key->text(), "A") << "the new parameter is lost";
+    EXPECT_EQ(openInstance("w_form_erbao"), first);
+    EXPECT_EQ(openInstance<w_form>("w_form"), first);
+
+    Window* second = OpenWithParm("w_form", std::string("C"), {.several = true});
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(openWindows().size(), 2u);
+}
+
+TEST_F(WindowsTest, UnknownClassOpensNothing) {
+    EXPECT_EQ(Open("w_not_registered"), nullptr);
+    EXPECT_TRUE(openWindows().empty());
+}
+
+TEST_F(WindowsTest, EachWindowKeepsItsOwnCopyOfTheMessage) {
+    Window* a = OpenWithParm("w_form", std::string("key-A"));
+    Window* b = OpenWithParm("w_form", std::string(""), {.several = true});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(message().stringParm, "");
+    EXPECT_EQ(a->openMessage().stringParm, "key-A");
+    EXPECT_EQ(b->openMessage().stringParm, "");
+}
+
+TEST_F(WindowsTest, ObjectAndStructureParameters) {
+    Owned<n_holder> holder = Create<n_holder>();
+    ASSERT_NE(OpenWithParm("w_form", holder.get()), nullptr);
+    EXPECT_EQ(message().powerObjectParm.as<n_holder>(), holder.get());
+    EXPECT_EQ(message().powerObjectParm.as<w_form>(), nullptr) << "a type check refuses other classes";
+    holder.reset();
+    EXPECT_TRUE(message().powerObjectParm.isNull()) << "a destroyed object is no longer passed";
+
+    closeAllWindows();
+    ASSERT_NE(OpenWithParm("w_form", popwindowreturn{"7", "苏B"}), nullptr);
+    const auto* s = openInstance("w_form")->openMessage().powerObjectParm.as<popwindowreturn>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->inputvalue, "苏B");
+}
+
+struct ResponseCase {
+    const char* name;
+    std::string parm;
+    std::string stringParm;
+    double doubleParm;
+};
+
+class ResponseWindow : public WindowsTest, public testing::WithParamInterface<ResponseCase> {};
+
+TEST_P(ResponseWindow, OpenWaitsUntilCloseWithReturn) {
+    // Safety net: a response window that never closes must fail the test, not hang it.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "response window did not close";
+        closeAllWindows();
+    });
+    guard.start(5000);
+    message().stringParm = "stale";
+    message().doubleParm = 5;
+    log("before");
+    Window* w = OpenWithParm("w_answer", GetParam().parm);
+    log("after");
+    EXPECT_EQ(w, nullptr) << "the response window is gone when Open returns";
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"before", "answer open", "after"}));
+    EXPECT_EQ(message().stringParm, GetParam().stringParm);
+    EXPECT_EQ(message().doubleParm, GetParam().doubleParm);
+    EXPECT_FALSE(isOpen("w_answer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ResponseWindow,
+    testing::Values(ResponseCase{"String", "abc", "Y:abc", 0}, ResponseCase{"Number", "number", "", -1},
+                    ResponseCase{"PlainCloseLeavesTheOpenersMessage", "nothing", "nothing", 0}),
+    [](const testing::TestParamInfo<ResponseCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------------------------------------
+
+class m_work : public Menu {
+  public:
+    m_work() {
+        setClassName("m_work");
+        MenuItem* file = addItem("m_record", "记录(&R)");
+        file->addItem("m_save", "保存(&S)\tCtrl+S")->setShortcut(KeyA + ('S' - 'A') + 256);
+    }
+};
+
+class w_frame : public Window {
+  public:
+    w_frame() {
+        setClassName("w_frame");
+        setWindowType(WindowType::MDIHelp);
+        resize(4000, 3000);
+        auto menu = std::make_unique<Menu>();
+        menu->addItem("m_system", "系统(&S)")->addItem("m_exit", "退出(&X)");
+        setMenu(std::move(menu));
+    }
+};
+
+class w_sheet : public Window {
+  public:
+    bool keepOpen = false;
+    explicit w_sheet(bool withMenu = true) {
+        setClassName("w_sheet");
+        resize(2000, 1500);
+        if (withMenu) setMenu(std::make_unique<m_work>());
+        on("closequery", [this](Args&) -> Value { return keepOpen ? 1 : 0; });
+        on("close", [this](Args&) { log("close " + openMessage().stringParm); });
+    }
+};
+
+class w_plain_sheet : public w_sheet {
+  public:
+    w_plain_sheet() : w_sheet(false) { setClassName("w_plain_sheet"); }
+};
+
+std::vector<std::string> menuTitles(Window* w) {
+    std::vector<std::string> out;
+    for (QAction* a : w->widget()->menuBar()->actions()) out.push_back(a->text().toStdString());
+    return out;
+}
+
+class MdiTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        registerClass<w_frame>("w_frame");
+        registerClass<w_sheet>("w_sheet");
+        registerClass<w_plain_sheet>("w_plain_sheet");
+    }
+};
+
+TEST_F(MdiTest, SheetsAreListedAndShowTheirMenuOnTheFrame) {
+    Window* frame = Open("w_frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"系统(&S)"}));
+
+    Window* a = OpenSheetWithParm("w_sheet", "a", frame);
+    Window* b = OpenSheetWithParm("w_sheet", "b", frame, {.several = true});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(frame->activeSheet(), b);
+    EXPECT_EQ(frame->firstSheet(), b);
+    EXPECT_EQ(frame->nextSheet(b), a);
+    EXPECT_EQ(frame->nextSheet(a), nullptr);
+    EXPECT_EQ(a->parentWindow(), frame);
+    EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"记录(&R)"})) << "the active sheet's menu";
+
+    Window* plain = OpenSheet("w_plain_sheet", frame);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(frame->activeSheet(), plain);
+    EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"系统(&S)"}))
+        << "a sheet without menu: the frame's";
+
+    a->bringToFront();
+    EXPECT_EQ(frame->activeSheet(), a);
+    EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"记录(&R)"}));
+}
+
+TEST_F(MdiTest, ClosingTheFrameClosesSheetsAndStopsWhenOneRefuses) {
+    Window* frame = Open("w_frame");
+    auto* a = dynamic_cast<w_sheet*>(OpenSheetWithParm("w_sheet", "a", frame));
+    auto* b = dynamic_cast<w_sheet*>(OpenSheetWithParm("w_sheet", "b", frame, {.several = true}));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->keepOpen = true;
+    EXPECT_EQ(Close(frame), -1);
+    EXPECT_TRUE(frame->isOpen());
+    EXPECT_TRUE(a->isOpen());
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"close b"})) << "b closed before a refused";
+
+    a->keepOpen = false;
+    EXPECT_EQ(Close(frame), 1);
+    EXPECT_TRUE(openWindows().empty());
+}
+
+TEST_F(MdiTest, SheetNeedsAnOpenFrame) {
+    EXPECT_EQ(OpenSheet("w_sheet", nullptr), nullptr);
+    registerClass<w_form>("w_form");
+    Window* notAFrame = Open("w_form");
+    EXPECT_EQ(OpenSheet("w_sheet", notAFrame), nullptr);
+}
+
+}  // namespace
+}  // namespace vt::test
