@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "scan_file.h"
 #include "sql/transaction.h"
 
 namespace {
 
-constexpr int kRows = 1'000'000;
-constexpr const char* kSelect = "select id, code, name, amount, born, qty, rate, flag, note, due from scan";
+constexpr int kRows = vt::bench::kScanRows;
+constexpr const char* kSelect = vt::bench::kScanSelect;
 
 // The database file, filled once per run and removed at exit.
 struct ScanFile {
@@ -70,10 +71,15 @@ struct ScanFile {
     }
 };
 
-const std::string& scanFile() {
+}  // namespace
+
+const std::string& vt::bench::scanFile() {
     static ScanFile file;
     return file.path;
 }
+
+namespace {
+using vt::bench::scanFile;
 
 // The variables one row is read into.
 struct Row {

@@ -4,8 +4,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev fonts-wqy-microhei
-  libsqlite3-dev libpq-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev libpq-dev libxlsxwriter-dev
+  unixodbc-dev libsqliteodbc odbc-postgresql
+  libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql postgresql-contrib
 )
 missing=()

@@ -86,7 +86,8 @@ class DataStore : public ExpressionContext {
     // (an empty control) and answers -1. Drops the rows and the transaction binding.
     int setDataObject(std::string_view name);
     const std::string& dataObject() const { return dataObject_; }
-    // Create(syntax): replaces the definition and drops the rows. -1 (and `error`) when the text does not parse.
+    // Create(syntax): replaces the definition and drops the rows. -1 (and `error`) when the text does not
+    // parse.
     int create(std::string_view syntax, std::string* error = nullptr);
     const Definition& definition() const { return *def_; }
     // Describe/Modify of the definition; Evaluate('expr', row) is answered from the rows.
@@ -132,7 +133,8 @@ class DataStore : public ExpressionContext {
     // The value of an item, typed by its column; null when the row or column does not exist (then
     // lastError() says so) or the item is null. `original` answers the value as retrieved.
     Value getItem(long row, int column, Buffer buffer = Buffer::Primary, bool original = false) const;
-    Value getItem(long row, std::string_view column, Buffer buffer = Buffer::Primary, bool original = false) const;
+    Value getItem(long row, std::string_view column, Buffer buffer = Buffer::Primary,
+                  bool original = false) const;
     // The typed getters convert between numeric kinds and to text; a computed field is read by name.
     Value getItemString(long row, std::string_view column, Buffer buffer = Buffer::Primary,
                         bool original = false) const;
@@ -206,7 +208,6 @@ class DataStore : public ExpressionContext {
     int columnCount() const override;
     int columnIndex(std::string_view name) const override;
     Type columnType(int column) const override;
-    long rowCount(int) const = delete;
     const Value& value(long row, int column) const override;
     bool cell(long row, int column, CellView& out) const override;
     uint64_t dataVersion() const override;
@@ -219,6 +220,7 @@ class DataStore : public ExpressionContext {
 
   private:
     void adoptDefinition(Definition def);
+    void refreshColumns();
     void newStore();
     void detachShares();
     bool resolveRow(long row, Buffer buffer, uint32_t* slot) const;
@@ -234,6 +236,7 @@ class DataStore : public ExpressionContext {
     friend struct FullState;
 
     std::unique_ptr<Definition> def_;
+    std::vector<ColumnSpec> specs_;  // the table columns as the definition gives them
     std::string dataObject_;
     Transaction* tx_ = nullptr;
     ModelEvents* events_ = nullptr;

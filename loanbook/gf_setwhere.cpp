@@ -1,0 +1,218 @@
+#include "gf_setwhere.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+bool isWordByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '@' || c == '#' || c == '$' || c >= 0x80;
+}
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool wordIs(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (lowerAscii(word[i]) != lower[i]) return false;
+    return true;
+}
+
+// The end of the quoted run that starts at `i` (its closing quote included); a doubled quote inside a
+// string constant is part of it. An unclosed run ends with the text.
+size_t skipQuoted(std::string_view s, size_t i) {
+    const char close = s[i] == '[' ? ']' : s[i];
+    for (size_t j = i + 1; j < s.size(); ++j) {
+        if (s[j] != close) continue;
+        if (close != ']' && j + 1 < s.size() && s[j + 1] == close) {
+            ++j;
+            continue;
+        }
+        return j + 1;
+    }
+    return s.size();
+}
+
+struct ScanEnd {
+    bool inLineComment = false;  // the text ends inside a "--" comment
+};
+
+// Walks the words of `s` that stand outside string constants, quoted names and comments, telling each
+// with its position and the depth of parentheses it stands at. `word` returns false to stop the walk.
+ScanEnd scanWords(std::string_view s, const std::function<bool(std::string_view, size_t, int)>& word) {
+    int depth = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            i = skipQuoted(s, i);
+        } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+            size_t lf = s.find('\n', i);
+            if (lf == std::string_view::npos) return ScanEnd{true};
+            i = lf + 1;
+        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            size_t end = s.find("*/", i + 2);
+            i = end == std::string_view::npos ? s.size() : end + 2;
+        } else if (c == '(') {
+            ++depth;
+            ++i;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+            ++i;
+        } else if (isWordByte(static_cast<unsigned char>(c))) {
+            size_t start = i;
+            while (i < s.size() && isWordByte(static_cast<unsigned char>(s[i]))) ++i;
+            if (!word(s.substr(start, i - start), start, depth)) return ScanEnd{};
+        } else {
+            ++i;
+        }
+    }
+    return ScanEnd{};
+}
+
+bool endsInLineComment(std::string_view s) {
+    return scanWords(s, [](std::string_view, size_t, int) { return true; }).inLineComment;
+}
+
+// Whether `cond` holds an OR outside parentheses: joined to another condition by AND it must be bracketed.
+bool hasOuterOr(std::string_view cond) {
+    bool found = false;
+    scanWords(cond, [&](std::string_view w, size_t, int depth) {
+        if (depth == 0 && wordIs(w, "or")) found = true;
+        return !found;
+    });
+    return found;
+}
+
+std::string_view trimSpace(std::string_view s) {
+    const char* ws = " \t\r\n";
+    size_t a = s.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(ws) - a + 1);
+}
+
+// Appends a line break when `s` ends inside a "--" comment, so that what follows is not commented out.
+void closeLine(std::string& s) {
+    if (endsInLineComment(s)) s += '\n';
+}
+
+}  // namespace
+
+std::string setwhere_lower(std::string_view sql) {
+    std::string out(sql);
+    size_t i = 0;
+    while (i < out.size()) {
+        const char c = out[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            i = skipQuoted(out, i);
+        } else {
+            out[i] = lowerAscii(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> setwhere_splice(std::string_view oldsql, std::string_view cond) {
+    constexpr size_t npos = std::string_view::npos;
+    size_t where = npos;  // "where" of the outer statement
+    size_t tail = npos;   // the first of "group by", "having", "order by" of the outer statement
+    bool compound = false;
+    std::string_view pendingBy;  // "group" or "order" seen, waiting for "by"
+    size_t pendingAt = npos;
+    scanWords(oldsql, [&](std::string_view w, size_t at, int depth) {
+        if (depth != 0) return true;
+        if (!pendingBy.empty()) {
+            if (wordIs(w, "by") && tail == npos) tail = pendingAt;
+            pendingBy = {};
+            if (wordIs(w, "by")) return true;
+        }
+        if (wordIs(w, "where")) {
+            if (where == npos && tail == npos) where = at;
+        } else if (wordIs(w, "group") || wordIs(w, "order")) {
+            pendingBy = w;
+            pendingAt = at;
+        } else if (wordIs(w, "having")) {
+            if (tail == npos) tail = at;
+        } else if (wordIs(w, "union") || wordIs(w, "except") || wordIs(w, "intersect")) {
+            compound = true;
+            return false;
+        }
+        return true;
+    });
+    if (compound) return std::nullopt;
+
+    std::string condPart;
+    if (where != npos && hasOuterOr(cond)) {
+        condPart = "(" + std::string(cond);
+        closeLine(condPart);
+        condPart += ")";
+    } else {
+        condPart = std::string(cond);
+        closeLine(condPart);
+    }
+
+    std::string out;
+    out.reserve(oldsql.size() + cond.size() + 16);
+    if (where == npos) {
+        if (tail == npos) {
+            out = oldsql;
+            closeLine(out);
+            out += " where ";
+            out += condPart;
+        } else {
+            out = oldsql.substr(0, tail);
+            out += "  where ";
+            out += condPart;
+            out += ' ';
+            out += oldsql.substr(tail);
+        }
+        return out;
+    }
+
+    const size_t whereEnd = tail == npos ? oldsql.size() : tail;
+    const std::string_view existing = oldsql.substr(where + 5, whereEnd - where - 5);
+    std::string whereClause;
+    if (hasOuterOr(existing)) {
+        whereClause = oldsql.substr(where, 5);
+        whereClause += " (";
+        whereClause += trimSpace(existing);
+        closeLine(whereClause);
+        whereClause += ')';
+    } else {
+        whereClause = oldsql.substr(where, whereEnd - where);
+        closeLine(whereClause);
+    }
+    out = oldsql.substr(0, where);
+    if (tail != npos) out += ' ';
+    out += whereClause;
+    out += " and ";
+    out += condPart;
+    if (tail != npos) {
+        out += ' ';
+        out += oldsql.substr(tail);
+    }
+    return out;
+}
+
+long setwhere_retrieve(vt::dw::DataStore& dw, const std::string& oldsql, std::string_view cond) {
+    std::optional<std::string> newsql = setwhere_splice(oldsql, cond);
+    // A SELECT that was not accepted must not let the retrieve run unnarrowed on the old one.
+    if (!newsql || dw.setSQLSelect(*newsql) != 1) return -1;
+    long ll_row = dw.retrieve();
+    dw.setSQLSelect(oldsql);
+    return ll_row;
+}
+
+long gf_setwhere(vt::dw::DataStore* as_dw, const vt::Value& as_where, std::string_view className) {
+    if (!as_dw) return -1;
+    long ll_row = 0;
+    if (className != "datawindow" && className != "datastore" && className != "datawindowchild")
+        return ll_row;
+    if (as_where.isNull()) return -1;
+    const std::string oldsql = setwhere_lower(as_dw->getSQLSelect());
+    return setwhere_retrieve(*as_dw, oldsql, as_where.toString());
+}

@@ -1,0 +1,396 @@
+// The full state of a data-window model as one blob (GetFullState/SetFullState) and the import of tab
+// text (ImportString/ImportFile).
+//
+// The blob holds the definition as syntax text (so run-time Modify changes travel with it) and, for each
+// buffer, every row with its status, its values, its modified flags and its retrieved values. It is read
+// completely before anything changes, so a damaged blob leaves the model as it was.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "dwmodel/storage.h"
+#include "text/text.h"
+
+namespace vt::dw {
+
+namespace {
+
+constexpr char kMagic[4] = {'V', 'T', 'F', 'S'};
+constexpr uint32_t kFormat = 1;
+
+class Writer {
+  public:
+    explicit Writer(Blob& out) : out_(out) {}
+    void raw(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        out_.insert(out_.end(), b, b + n);
+    }
+    void u8(uint8_t v) { out_.push_back(v); }
+    void u32(uint32_t v) { raw(&v, sizeof v); }
+    void i64(int64_t v) { raw(&v, sizeof v); }
+    void str(std::string_view s) {
+        u32(uint32_t(s.size()));
+        raw(s.data(), s.size());
+    }
+    // Values are tagged by the kind of data they hold; the reader converts to the column's type.
+    void value(const Value& v) {
+        const Value::Data& d = v.data();
+        switch (d.index()) {
+            case 0:
+                u8(0);
+                break;
+            case 1:
+                u8(1);
+                str(std::get<std::string>(d));
+                break;
+            case 2:
+                u8(2);
+                u8(std::get<bool>(d) ? 1 : 0);
+                break;
+            case 3:
+                u8(3);
+                i64(std::get<int64_t>(d));
+                break;
+            case 4: {
+                u8(4);
+                double x = std::get<double>(d);
+                raw(&x, sizeof x);
+                break;
+            }
+            case 5: {
+                u8(5);
+                const Decimal& x = std::get<Decimal>(d);
+                __int128 m = x.mantissa();
+                raw(&m, sizeof m);
+                u32(uint32_t(x.scale()));
+                break;
+            }
+            case 6:
+                u8(6);
+                i64(std::get<Date>(d).dayNumber());
+                break;
+            case 7:
+                u8(7);
+                i64(std::get<Time>(d).microseconds());
+                break;
+            case 8:
+                u8(8);
+                i64(std::get<DateTime>(d).date().dayNumber());
+                i64(std::get<DateTime>(d).time().microseconds());
+                break;
+            default: {
+                u8(9);
+                const Blob& b = std::get<Blob>(d);
+                u32(uint32_t(b.size()));
+                raw(b.data(), b.size());
+                break;
+            }
+        }
+    }
+
+  private:
+    Blob& out_;
+};
+
+class Reader {
+  public:
+    explicit Reader(const Blob& in) : in_(in) {}
+    bool ok() const { return ok_; }
+    bool raw(void* p, size_t n) {
+        if (!ok_ || in_.size() - pos_ < n) return ok_ = false;
+        std::memcpy(p, in_.data() + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    uint8_t u8() {
+        uint8_t v = 0;
+        raw(&v, 1);
+        return v;
+    }
+    uint32_t u32() {
+        uint32_t v = 0;
+        raw(&v, sizeof v);
+        return v;
+    }
+    int64_t i64() {
+        int64_t v = 0;
+        raw(&v, sizeof v);
+        return v;
+    }
+    std::string str() {
+        uint32_t n = u32();
+        if (!ok_ || in_.size() - pos_ < n) {
+            ok_ = false;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
+        pos_ += n;
+        return s;
+    }
+    Value value() {
+        switch (u8()) {
+            case 0:
+                return Value();
+            case 1:
+                return Value(str());
+            case 2:
+                return Value(u8() != 0);
+            case 3:
+                return Value(static_cast<long long>(i64()));
+            case 4: {
+                double x = 0;
+                raw(&x, sizeof x);
+                return Value(x);
+            }
+            case 5: {
+                __int128 m = 0;
+                raw(&m, sizeof m);
+                int scale = int(u32());
+                if (scale > Decimal::kMaxScale) ok_ = false;
+                return ok_ ? Value(Decimal::fromParts(m, scale)) : Value();
+            }
+            case 6:
+                return Value(Date::fromDayNumber(i64()));
+            case 7:
+                return Value(Time::fromMicroseconds(i64()));
+            case 8: {
+                Date d = Date::fromDayNumber(i64());
+                return Value(DateTime(d, Time::fromMicroseconds(i64())));
+            }
+            case 9: {
+                uint32_t n = u32();
+                Blob b;
+                if (ok_ && in_.size() - pos_ >= n) {
+                    b.assign(in_.begin() + long(pos_), in_.begin() + long(pos_ + n));
+                    pos_ += n;
+                } else {
+                    ok_ = false;
+                }
+                return Value(std::move(b));
+            }
+            default:
+                ok_ = false;
+                return Value();
+        }
+    }
+    bool atEnd() const { return pos_ == in_.size(); }
+
+  private:
+    const Blob& in_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+struct RowState {
+    uint8_t status = 0;
+    std::vector<Value> values;
+    std::vector<uint8_t> modified;
+    std::vector<std::optional<Value>> original;
+};
+
+}  // namespace
+
+long DataStore::getFullState(Blob& out) const {
+    out.clear();
+    Writer w(out);
+    w.raw(kMagic, 4);
+    w.u32(kFormat);
+    w.str(dataObject_);
+    w.str(def_->syntax());
+    const Store& st = *store_;
+    w.u32(uint32_t(st.cols.size()));
+    for (const auto& rows : st.buf) {
+        w.u32(uint32_t(rows.size()));
+        for (uint32_t slot : rows) {
+            w.u8(st.status[slot]);
+            const RowEdit* e = st.findEdit(slot);
+            for (size_t c = 0; c < st.cols.size(); ++c) {
+                w.value(st.cols[c].read(slot));
+                w.u8(e && e->modified[c] ? 1 : 0);
+                if (e && e->original[c]) {
+                    w.u8(1);
+                    w.value(*e->original[c]);
+                } else {
+                    w.u8(0);
+                }
+            }
+        }
+    }
+    return long(out.size());
+}
+
+long DataStore::setFullState(const Blob& state) {
+    Reader r(state);
+    char magic[4] = {};
+    r.raw(magic, 4);
+    if (!r.ok() || std::memcmp(magic, kMagic, 4) != 0 || r.u32() != kFormat) {
+        fail("not a data window state");
+        return -1;
+    }
+    std::string name = r.str();
+    std::string syntax = r.str();
+    std::string why;
+    std::optional<Definition> def = r.ok() ? Definition::parse(syntax, &why) : std::nullopt;
+    if (!def) {
+        fail("the state holds no valid definition: " + why);
+        return -1;
+    }
+    uint32_t ncols = r.u32();
+    if (!r.ok() || ncols != uint32_t(def->columnCount())) {
+        fail("the state's rows do not match its definition");
+        return -1;
+    }
+    std::vector<RowState> rows[3];
+    for (auto& buffer : rows) {
+        uint32_t n = r.u32();
+        for (uint32_t k = 0; k < n && r.ok(); ++k) {
+            RowState row;
+            row.status = r.u8();
+            if (row.status > 3) return fail("bad row status in the state"), -1;
+            row.values.resize(ncols);
+            row.modified.resize(ncols);
+            row.original.resize(ncols);
+            for (uint32_t c = 0; c < ncols && r.ok(); ++c) {
+                row.values[c] = r.value();
+                row.modified[c] = r.u8();
+                if (r.u8()) row.original[c] = r.value();
+            }
+            buffer.push_back(std::move(row));
+        }
+    }
+    if (!r.ok() || !r.atEnd()) {
+        fail("the state is damaged");
+        return -1;
+    }
+    adoptDefinition(std::move(*def));
+    dataObject_ = std::move(name);
+    tx_ = nullptr;
+    Store& st = *store_;
+    for (int b = 0; b < 3; ++b) {
+        for (RowState& row : rows[b]) {
+            uint32_t slot = st.addSlot(RowStatus(row.status));
+            for (uint32_t c = 0; c < ncols; ++c) st.cols[c].store(slot, row.values[c]);
+            bool edited = false;
+            for (uint32_t c = 0; c < ncols; ++c) edited = edited || row.modified[c] || row.original[c];
+            if (edited) {
+                RowEdit& e = st.edit(slot);
+                e.modified = std::move(row.modified);
+                e.original = std::move(row.original);
+            }
+            st.buf[b].push_back(slot);
+        }
+    }
+    st.touch();
+    return long(state.size());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Import
+
+long DataStore::importString(std::string_view text, long startRow, long endRow, int startColumn,
+                             int endColumn, int dwStartColumn) {
+    const int ncols = int(specs_.size());
+    if (startRow < 1 || startColumn < 1 || dwStartColumn < 1 || dwStartColumn > ncols ||
+        (endRow != -1 && endRow < startRow) || (endColumn != -1 && endColumn < startColumn)) {
+        fail("bad import argument");
+        return -3;
+    }
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    long last = endRow == -1 ? long(lines.size()) : std::min(endRow, long(lines.size()));
+    if (startRow > last) {
+        fail("no rows to import");
+        return -1;
+    }
+    // Every value is converted before any row is added: a bad value imports nothing.
+    std::vector<std::vector<Value>> rows;
+    for (long l = startRow; l <= last; ++l) {
+        std::vector<Value> row(static_cast<size_t>(ncols));
+        std::string_view line = lines[size_t(l - 1)];
+        int field = 1;
+        while (true) {
+            size_t tab = line.find('\t');
+            std::string_view f = line.substr(0, tab);
+            int target = dwStartColumn - 1 + (field - startColumn);
+            if (field >= startColumn && (endColumn == -1 || field <= endColumn) && target < ncols) {
+                Column& col = store_->cols[size_t(target)];
+                if (col.kind == Storage::Text) {
+                    row[size_t(target)] = Value(f);
+                } else if (!f.empty()) {
+                    Value v = Value(f).as(col.type);
+                    if (v.isNull()) {
+                        fail("row " + std::to_string(l) + ": '" + std::string(f) +
+                             "' does not suit column '" + specs_[size_t(target)].name + "'");
+                        return -4;
+                    }
+                    row[size_t(target)] = std::move(v);
+                }
+            }
+            if (tab == std::string_view::npos) break;
+            line.remove_prefix(tab + 1);
+            ++field;
+        }
+        rows.push_back(std::move(row));
+    }
+    Store& st = *store_;
+    for (auto& row : rows) {
+        uint32_t slot = st.addSlot(RowStatus::NewModified);
+        RowEdit& e = st.edit(slot);
+        for (int c = 0; c < ncols; ++c) {
+            if (row[size_t(c)].isNull()) continue;
+            st.cols[size_t(c)].store(slot, row[size_t(c)]);
+            e.modified[size_t(c)] = 1;
+        }
+        st.buf[0].push_back(slot);
+    }
+    st.touch();
+    return long(rows.size());
+}
+
+long DataStore::importFile(const std::string& path, long startRow, long endRow, int startColumn,
+                           int endColumn, int dwStartColumn) {
+    size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : Lower(path.substr(dot + 1));
+    if (ext != "txt") {
+        fail("only tab-separated .txt files can be imported");
+        return -8;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail("cannot open " + path);
+        return -5;
+    }
+    std::ostringstream data;
+    data << in.rdbuf();
+    std::string text = data.str();
+    if (text.empty()) {
+        fail(path + " is empty");
+        return -2;
+    }
+    // Files the users keep are GBK text; UTF-8 files are taken as they are.
+    if (!fromGbk(text) || std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        // pure ASCII or not GBK: use as is
+    } else {
+        bool utf8 = true;
+        for (size_t k = 0; k < text.size() && utf8;) {
+            auto c = static_cast<unsigned char>(text[k]);
+            size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+            if (n == 0 || k + n > text.size()) utf8 = false;
+            for (size_t j = 1; utf8 && j < n; ++j)
+                if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) utf8 = false;
+            k += n ? n : 1;
+        }
+        if (!utf8) text = *fromGbk(text);
+    }
+    return importString(text, startRow, endRow, startColumn, endColumn, dwStartColumn);
+}
+
+}  // namespace vt::dw

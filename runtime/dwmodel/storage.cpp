@@ -1,0 +1,429 @@
+// The typed column store of the data-window model: appending, overwriting and reading cells, and their
+// conversion to and from Values and the expression language's CellView. Retrieve appends every cell of a
+// result through Column::append, so that function is the hot path of every list.
+#include <atomic>
+#include <cstring>
+
+#include "dwmodel/storage.h"
+
+namespace vt::dw {
+
+namespace {
+
+constexpr int64_t kMicrosPerDay = 86'400'000'000LL;
+
+int64_t dateTimeMicros(const DateTime& dt) {
+    return dt.date().dayNumber() * kMicrosPerDay + dt.time().microseconds();
+}
+
+DateTime microsDateTime(int64_t us) {
+    int64_t day = us / kMicrosPerDay, rest = us % kMicrosPerDay;
+    if (rest < 0) {
+        rest += kMicrosPerDay;
+        --day;
+    }
+    return DateTime(Date::fromDayNumber(day), Time::fromMicroseconds(rest));
+}
+
+// The mantissa of `d` at `scale` places when it fits in 64 bits without losing digits.
+bool compactDecimal(const Decimal& d, int scale, int64_t* out) {
+    __int128 m = d.mantissa();
+    int s = d.scale();
+    if (s > scale) return false;
+    for (; s < scale; ++s) {
+        m *= 10;
+        if (m > INT64_MAX || m < INT64_MIN) return false;
+    }
+    if (m > INT64_MAX || m < INT64_MIN) return false;
+    *out = static_cast<int64_t>(m);
+    return true;
+}
+
+// The kind of a Value's stored data (see Value::Data).
+enum DataIndex { kNull = 0, kString, kBool, kInt, kDouble, kDecimal, kDate, kTime, kDateTime, kBlob };
+
+}  // namespace
+
+const char* Arena::add(std::string_view s) {
+    if (s.empty()) return "";
+    if (s.size() > kChunk / 4) {  // a long text gets a chunk of its own, so chunks stay well used
+        std::unique_ptr<char[]> own(new char[s.size()]);
+        char* p = own.get();
+        std::memcpy(p, s.data(), s.size());
+        total_ += s.size();
+        if (chunks_.empty() || used_ >= kChunk) {
+            chunks_.push_back(std::move(own));
+            used_ = kChunk;  // the new last chunk counts as full
+        } else {
+            chunks_.insert(chunks_.end() - 1, std::move(own));
+        }
+        return p;
+    }
+    if (used_ + s.size() > kChunk) {
+        chunks_.emplace_back(new char[kChunk]);
+        used_ = 0;
+        total_ += kChunk;
+    }
+    char* p = chunks_.back().get() + used_;
+    std::memcpy(p, s.data(), s.size());
+    used_ += s.size();
+    return p;
+}
+
+void Arena::clear() {
+    chunks_.clear();
+    used_ = kChunk;
+    total_ = 0;
+}
+
+Column makeColumn(const ColumnSpec& spec) {
+    Column c;
+    c.type = spec.type.valueType();
+    switch (spec.type.kind) {
+        case ColumnKind::Char:
+            c.kind = Storage::Text;
+            break;
+        case ColumnKind::Number:
+        case ColumnKind::Real:
+            c.kind = Storage::Double;
+            break;
+        case ColumnKind::Long:
+        case ColumnKind::ULong:
+            c.kind = Storage::Int;
+            break;
+        case ColumnKind::Decimal:
+            c.kind = Storage::Decimal;
+            c.scale = std::min(spec.type.size, Decimal::kMaxScale);
+            break;
+        case ColumnKind::Date:
+            c.kind = Storage::Date;
+            break;
+        case ColumnKind::Time:
+            c.kind = Storage::Time;
+            break;
+        case ColumnKind::DateTime:
+        case ColumnKind::Timestamp:
+            c.kind = Storage::DateTime;
+            break;
+        case ColumnKind::Unknown:
+            c.kind = Storage::Generic;
+            break;
+    }
+    return c;
+}
+
+void Column::clear() {
+    i.clear();
+    d.clear();
+    dec.clear();
+    sp.clear();
+    sl.clear();
+    gen.clear();
+    nulls.clear();
+    arena.clear();
+    wide = false;
+    i.shrink_to_fit();
+    d.shrink_to_fit();
+    dec.shrink_to_fit();
+    sp.shrink_to_fit();
+    sl.shrink_to_fit();
+    gen.shrink_to_fit();
+    nulls.shrink_to_fit();
+}
+
+void Column::widen() {
+    dec.resize(i.size());
+    for (size_t k = 0; k < i.size(); ++k) dec[k] = Decimal::fromParts(i[k], scale);
+    i.clear();
+    i.shrink_to_fit();
+    wide = true;
+}
+
+bool Column::accepts(const Value& v) const {
+    if (v.isNull() || kind == Storage::Generic) return true;
+    int k = static_cast<int>(v.data().index());
+    switch (kind) {
+        case Storage::Text:
+            return k == kString;
+        case Storage::Int:
+        case Storage::Double:
+        case Storage::Decimal:
+            return k == kInt || k == kDouble || k == kDecimal || k == kBool;
+        case Storage::Date:
+        case Storage::DateTime:
+            return k == kDate || k == kDateTime;
+        case Storage::Time:
+            return k == kTime || k == kDateTime;
+        default:
+            return true;
+    }
+}
+
+bool Column::append(uint32_t slot, const Value& v) {
+    if ((slot & 63) == 0) nulls.push_back(0);
+    return put(slot, v, true);
+}
+
+bool Column::store(uint32_t slot, const Value& v) {
+    return put(slot, v, false);
+}
+
+// Converts `v` to the column's kind and writes it: pushed for a new slot, assigned for an existing one.
+// A conversion failure leaves a null on append and changes nothing on store.
+bool Column::put(uint32_t slot, const Value& v, bool appending) {
+    const Value::Data& data = v.data();
+    const int k = static_cast<int>(data.index());
+    bool null = k == kNull;
+    bool ok = true;
+    auto setI = [&](int64_t x) {
+        if (appending)
+            i.push_back(x);
+        else
+            i[slot] = x;
+    };
+    switch (kind) {
+        case Storage::Int: {
+            int64_t x = 0;
+            if (k == kInt) {
+                x = std::get<int64_t>(data);
+            } else if (!null) {
+                Value c = v.as(type);
+                ok = !c.isNull();
+                x = ok ? c.toInt64() : 0;
+            }
+            if (!ok && !appending) return false;
+            setI(x);
+            null = null || !ok;
+            break;
+        }
+        case Storage::Double: {
+            double x = 0;
+            if (k == kDouble) {
+                x = std::get<double>(data);
+            } else if (k == kInt || k == kDecimal || k == kBool) {
+                x = v.toDouble();
+            } else if (!null) {
+                Value c = v.as(type);
+                ok = !c.isNull();
+                x = ok ? c.toDouble() : 0;
+            }
+            if (!ok && !appending) return false;
+            if (appending)
+                d.push_back(x);
+            else
+                d[slot] = x;
+            null = null || !ok;
+            break;
+        }
+        case Storage::Decimal: {
+            Decimal x;
+            if (k == kDecimal) {
+                x = std::get<Decimal>(data);
+            } else if (k == kInt) {
+                x = Decimal(static_cast<long long>(std::get<int64_t>(data)));
+            } else if (!null) {
+                Value c = v.as(Type::Decimal);
+                ok = !c.isNull();
+                if (ok) x = c.toDecimal();
+            }
+            if (!ok && !appending) return false;
+            if (!wide) {
+                int64_t m = 0;
+                if (compactDecimal(x, scale, &m)) {
+                    setI(m);
+                    break;
+                }
+                widen();
+            }
+            if (appending)
+                dec.push_back(x);
+            else
+                dec[slot] = x;
+            null = null || !ok;
+            break;
+        }
+        case Storage::Text: {
+            std::string_view s;
+            std::string tmp;
+            if (k == kString) {
+                s = std::get<std::string>(data);
+            } else if (!null) {
+                tmp = v.toString();
+                s = tmp;
+            }
+            const char* p = arena.add(s);
+            if (appending) {
+                sp.push_back(p);
+                sl.push_back(static_cast<uint32_t>(s.size()));
+            } else {
+                sp[slot] = p;
+                sl[slot] = static_cast<uint32_t>(s.size());
+            }
+            break;
+        }
+        case Storage::Date: {
+            int64_t x = 0;
+            if (k == kDate)
+                x = std::get<Date>(data).dayNumber();
+            else if (k == kDateTime)
+                x = std::get<DateTime>(data).date().dayNumber();
+            else if (!null) {
+                Value c = v.as(Type::Date);
+                ok = !c.isNull();
+                x = ok ? c.toDate().dayNumber() : 0;
+            }
+            if (!ok && !appending) return false;
+            setI(x);
+            null = null || !ok;
+            break;
+        }
+        case Storage::Time: {
+            int64_t x = 0;
+            if (k == kTime)
+                x = std::get<Time>(data).microseconds();
+            else if (k == kDateTime)
+                x = std::get<DateTime>(data).time().microseconds();
+            else if (!null) {
+                Value c = v.as(Type::Time);
+                ok = !c.isNull();
+                x = ok ? c.toTime().microseconds() : 0;
+            }
+            if (!ok && !appending) return false;
+            setI(x);
+            null = null || !ok;
+            break;
+        }
+        case Storage::DateTime: {
+            int64_t x = 0;
+            if (k == kDateTime)
+                x = dateTimeMicros(std::get<DateTime>(data));
+            else if (k == kDate)
+                x = std::get<Date>(data).dayNumber() * kMicrosPerDay;
+            else if (!null) {
+                Value c = v.as(Type::DateTime);
+                ok = !c.isNull();
+                x = ok ? dateTimeMicros(c.toDateTime()) : 0;
+            }
+            if (!ok && !appending) return false;
+            setI(x);
+            null = null || !ok;
+            break;
+        }
+        case Storage::Generic:
+            if (appending)
+                gen.push_back(v);
+            else
+                gen[slot] = v;
+            break;
+    }
+    setNullBit(slot, null);
+    return ok;
+}
+
+Value Column::read(uint32_t slot) const {
+    if (isNull(slot)) return Value::null(type);
+    switch (kind) {
+        case Storage::Int: {
+            Value out = Value::null(type);
+            out.assign(Value(static_cast<long long>(i[slot])));
+            return out;
+        }
+        case Storage::Double:
+            return type == Type::Real ? Value::ofReal(static_cast<float>(d[slot])) : Value(d[slot]);
+        case Storage::Decimal:
+            return Value(wide ? dec[slot] : Decimal::fromParts(i[slot], scale));
+        case Storage::Text:
+            return Value(std::string(sp[slot], sl[slot]));
+        case Storage::Date:
+            return Value(Date::fromDayNumber(i[slot]));
+        case Storage::Time:
+            return Value(Time::fromMicroseconds(i[slot]));
+        case Storage::DateTime:
+            return Value(microsDateTime(i[slot]));
+        case Storage::Generic:
+            return gen[slot];
+    }
+    return Value();
+}
+
+void Column::view(uint32_t slot, CellView& out) const {
+    using K = CellView::Kind;
+    if (isNull(slot)) {
+        out.kind = K::Null;
+        return;
+    }
+    switch (kind) {
+        case Storage::Int:
+            out.kind = K::Int;
+            out.i = i[slot];
+            break;
+        case Storage::Double:
+            out.kind = K::Double;
+            out.d = d[slot];
+            break;
+        case Storage::Decimal:
+            out.kind = K::Decimal;
+            out.dec = wide ? dec[slot] : Decimal::fromParts(i[slot], scale);
+            break;
+        case Storage::Text:
+            out.kind = K::Text;
+            out.s = std::string_view(sp[slot], sl[slot]);
+            break;
+        case Storage::Date:
+            out.kind = K::Date;
+            out.dt = DateTime(Date::fromDayNumber(i[slot]), Time());
+            break;
+        case Storage::Time:
+            out.kind = K::Time;
+            out.dt = DateTime(Date(), Time::fromMicroseconds(i[slot]));
+            break;
+        case Storage::DateTime:
+            out.kind = K::DateTime;
+            out.dt = microsDateTime(i[slot]);
+            break;
+        case Storage::Generic:
+            out.kind = K::Null;  // not reached: generic columns answer through value()
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Store
+
+void DataStore::Store::touch() {
+    // One counter for every store, so a model that switches stores never sees an old version again.
+    static std::atomic<uint64_t> counter{0};
+    version = ++counter;
+}
+
+void DataStore::Store::clearRows() {
+    for (Column& c : cols) c.clear();
+    status.clear();
+    status.shrink_to_fit();
+    edits.clear();
+    for (auto& b : buf) {
+        b.clear();
+        b.shrink_to_fit();
+    }
+    slots = 0;
+    touch();
+}
+
+uint32_t DataStore::Store::addSlot(RowStatus st) {
+    uint32_t slot = slots++;
+    static const Value kNullValue;
+    for (Column& c : cols) c.append(slot, kNullValue);
+    status.push_back(static_cast<uint8_t>(st));
+    return slot;
+}
+
+RowEdit& DataStore::Store::edit(uint32_t slot) {
+    RowEdit& e = edits[slot];
+    if (e.modified.empty()) {
+        e.modified.assign(cols.size(), 0);
+        e.original.resize(cols.size());
+    }
+    return e;
+}
+
+}  // namespace vt::dw

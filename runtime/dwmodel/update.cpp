@@ -1,0 +1,249 @@
+// Update generation of the data-window model: the INSERT, UPDATE and DELETE statements that write the
+// pending rows to the definition's update table, with every value bound as a host variable.
+//
+// Order: rows of the delete buffer, then modified rows, then new rows. A WHERE clause compares the key
+// columns (and, by the where-clause mode, the updatable or the modified updatable columns) with the values
+// the row had when it was retrieved; a null original becomes "col IS NULL". A changed key is written in
+// place or as DELETE + INSERT, as the definition says. An UPDATE or DELETE that touches no row fails the
+// update ("Row changed between retrieve and update."): someone else changed or removed the row. On any
+// failure the update stops, nothing is reset, and the transaction keeps the failure for the script's
+// ROLLBACK; a retry then writes the same rows again.
+#include "dwmodel/storage.h"
+
+namespace vt::dw {
+
+namespace {
+
+// The column's name in the update table: the part of dbname after the table ("car.chepai" -> "chepai").
+std::string tableColumnName(const ColumnSpec& spec) {
+    std::string_view db = spec.dbname.empty() ? std::string_view(spec.name) : std::string_view(spec.dbname);
+    size_t dot = db.rfind('.');
+    return std::string(dot == std::string_view::npos ? db : db.substr(dot + 1));
+}
+
+// Identifiers go into the statement text, so only plain names are accepted (letters of any script,
+// digits, '_', and '.' between owner and table).
+bool plainIdentifier(std::string_view s) {
+    if (s.empty()) return false;
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        bool ok = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '.' || c == '#' || c == '$';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Appends a host variable for `v` and answers its name.
+std::string bind(Params& params, Value v) {
+    params.push_back(std::move(v));
+    return ":p" + std::to_string(params.size());
+}
+
+}  // namespace
+
+// Runs one generated statement with sqlpreview before it and dberror after a failure. `expectRow`: an
+// UPDATE or DELETE that touched no row is a failure.
+bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer,
+                             long row, bool expectRow, bool* skipped) {
+    *skipped = false;
+    if (events_) {
+        long r = events_->sqlPreview(kind, sql, params, buffer, row);
+        if (r == 1) {
+            fail("the update was stopped by sqlpreview");
+            return false;
+        }
+        if (r == 2) {
+            *skipped = true;
+            return true;
+        }
+    }
+    tx_->execute(sql, params);
+    bool failed = tx_->SQLCode.value_or(-1) < 0;
+    if (!failed && expectRow && (tx_->SQLCode == 100 || tx_->SQLNRows == 0)) {
+        tx_->SQLCode = -1;
+        tx_->SQLDBCode = 0;
+        tx_->SQLErrText = "Row changed between retrieve and update.";
+        failed = true;
+    }
+    if (!failed) return true;
+    lastError_ = tx_->SQLErrText;
+    long handled = events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, sql, buffer, row) : 0;
+    if (events_ && handled != 1) events_->dbErrorMessage(tx_->SQLErrText);
+    return false;
+}
+
+int DataStore::update(bool accept, bool resetFlags) {
+    (void)accept;  // the pending edit text belongs to the control, which accepts it before calling here
+    lastError_.clear();
+    if (!tx_) {
+        fail("no transaction object is bound (SetTransObject)");
+        return -1;
+    }
+    Store& st = *store_;
+    struct Work {
+        uint32_t slot;
+        Buffer buffer;
+        long row;
+    };
+    std::vector<Work> deletes, changes, inserts;
+    for (size_t k = 0; k < st.buf[2].size(); ++k) {
+        auto s = RowStatus(st.status[st.buf[2][k]]);
+        if (s == RowStatus::NotModified || s == RowStatus::DataModified)
+            deletes.push_back({st.buf[2][k], Buffer::Delete, long(k) + 1});
+    }
+    for (int b = 0; b < 2; ++b)
+        for (size_t k = 0; k < st.buf[b].size(); ++k) {
+            uint32_t slot = st.buf[b][k];
+            auto s = RowStatus(st.status[slot]);
+            if (s == RowStatus::DataModified) changes.push_back({slot, Buffer(b), long(k) + 1});
+            if (s == RowStatus::NewModified) inserts.push_back({slot, Buffer(b), long(k) + 1});
+        }
+    if (events_ && events_->updateStart() == 1) {
+        fail("the update was cancelled by updatestart");
+        return -1;
+    }
+    if (deletes.empty() && changes.empty() && inserts.empty()) {
+        tx_->SQLCode = 0;
+        tx_->SQLDBCode = 0;
+        tx_->SQLErrText.clear();
+        tx_->SQLNRows = 0;
+        if (resetFlags) resetUpdate();
+        if (events_) events_->updateEnd(0, 0, 0);
+        return 1;
+    }
+
+    const std::vector<ColumnSpec> specs = def_->columns();
+    const std::string table(def_->updateTable());
+    if (table.empty() || !plainIdentifier(table)) {
+        fail(table.empty() ? "the data window has no update table" : "the update table is not a plain name");
+        return -1;
+    }
+    std::vector<std::string> names(specs.size());
+    std::vector<int> keys;
+    for (size_t c = 0; c < specs.size(); ++c) {
+        names[c] = tableColumnName(specs[c]);
+        if ((specs[c].key || specs[c].update) && !plainIdentifier(names[c])) {
+            fail("column '" + specs[c].name + "' has no plain database name");
+            return -1;
+        }
+        if (specs[c].key) keys.push_back(int(c));
+    }
+    if (keys.empty() && (!deletes.empty() || !changes.empty())) {
+        fail("the data window has no key columns");
+        return -1;
+    }
+    const UpdateWhere mode = def_->updateWhere();
+
+    // WHERE over the retrieved values of the key columns and, by mode, of other updatable columns.
+    auto where = [&](uint32_t slot, std::string& sql, Params& params) {
+        const RowEdit* e = st.findEdit(slot);
+        bool first = true;
+        for (size_t c = 0; c < specs.size(); ++c) {
+            bool use = specs[c].key;
+            if (!use && specs[c].update && specs[c].updateWhereClause) {
+                use = mode == UpdateWhere::KeyAndUpdatable ||
+                      (mode == UpdateWhere::KeyAndModified && e && e->modified[c]);
+            }
+            if (!use) continue;
+            sql += first ? " WHERE " : " AND ";
+            first = false;
+            Value orig = readItem(slot, int(c), true);
+            if (orig.isNull()) {
+                sql += names[c] + " IS NULL";
+            } else {
+                sql += names[c] + " = " + bind(params, std::move(orig));
+            }
+        }
+    };
+    // INSERT of the updatable columns (not identity ones); `all` writes nulls too, else only values set.
+    auto insert = [&](const Work& w, bool all) -> bool {
+        const RowEdit* e = st.findEdit(w.slot);
+        std::string cols, vals;
+        Params params;
+        for (size_t c = 0; c < specs.size(); ++c) {
+            if (!specs[c].update || specs[c].identity) continue;
+            bool isNull = st.cols[c].isNull(w.slot);
+            if (!all && isNull && !(e && e->modified[c])) continue;
+            if (!cols.empty()) {
+                cols += ", ";
+                vals += ", ";
+            }
+            cols += names[c];
+            vals += bind(params, st.cols[c].read(w.slot));
+        }
+        std::string sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                       : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
+        bool skipped;
+        if (!runStatement(SqlKind::Insert, sql, params, w.buffer, w.row, false, &skipped)) return false;
+        if (skipped) return true;
+        for (size_t c = 0; c < specs.size(); ++c) {
+            if (!specs[c].identity) continue;
+            if (std::optional<int64_t> id = tx_->lastIdentity())
+                st.cols[c].store(w.slot, Value(static_cast<long long>(*id)));
+        }
+        return true;
+    };
+    auto remove = [&](const Work& w) -> bool {
+        std::string sql = "DELETE FROM " + table;
+        Params params;
+        where(w.slot, sql, params);
+        bool skipped;
+        return runStatement(SqlKind::Delete, sql, params, w.buffer, w.row, true, &skipped);
+    };
+
+    long inserted = 0, updated = 0, deleted = 0;
+    for (const Work& w : deletes) {
+        if (!remove(w)) return -1;
+        ++deleted;
+    }
+    for (const Work& w : changes) {
+        const RowEdit* e = st.findEdit(w.slot);
+        if (!e) continue;
+        bool keyChanged = false;
+        for (int c : keys)
+            if (e->modified[size_t(c)] && !(readItem(w.slot, c, true) == st.cols[size_t(c)].read(w.slot)))
+                keyChanged = true;
+        if (keyChanged && !def_->updateKeyInPlace()) {
+            if (!remove(w) || !insert(w, true)) return -1;
+            ++updated;
+            continue;
+        }
+        std::string sql = "UPDATE " + table + " SET ";
+        Params params;
+        bool any = false;
+        for (size_t c = 0; c < specs.size(); ++c) {
+            if (!specs[c].update || !e->modified[c]) continue;
+            if (any) sql += ", ";
+            any = true;
+            sql += names[c] + " = " + bind(params, st.cols[c].read(w.slot));
+        }
+        if (!any) continue;
+        where(w.slot, sql, params);
+        bool skipped;
+        if (!runStatement(SqlKind::Update, sql, params, w.buffer, w.row, true, &skipped)) return -1;
+        ++updated;
+    }
+    for (const Work& w : inserts) {
+        if (!insert(w, false)) return -1;
+        ++inserted;
+    }
+    if (resetFlags) resetUpdate();
+    st.touch();
+    if (events_) events_->updateEnd(inserted, updated, deleted);
+    return 1;
+}
+
+int DataStore::resetUpdate() {
+    Store& st = *store_;
+    st.buf[2].clear();
+    st.edits.clear();
+    for (int b = 0; b < 2; ++b)
+        for (uint32_t slot : st.buf[b])
+            if (RowStatus(st.status[slot]) != RowStatus::New)
+                st.status[slot] = uint8_t(RowStatus::NotModified);
+    st.touch();
+    return 1;
+}
+
+}  // namespace vt::dw

@@ -1,0 +1,365 @@
+// The data-window model without a database: rows and status, buffers, filter, sort, find, groups,
+// Evaluate, ShareData, the full state and import, on a small external (no SELECT) object.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dwmodel/datastore.h"
+
+namespace vt::dw {
+namespace {
+
+const char* const kFees = R"dw(release 6; datawindow(processing=1)
+table(column=(type=char(10) name=code dbname="code" )
+ column=(type=decimal(2) name=amount dbname="amount" initial="0" )
+ column=(type=long name=kind dbname="kind" values="Fee	1/Rent	2/" )
+ column=(type=datetime name=seen dbname="seen" ) )
+group(level=1 by=("kind" ) )
+compute(band=detail expression="amount * 2" name=c_double )
+text(band=header text="Code" name=code_t )
+)dw";
+
+// Five rows: code, amount, kind, seen (imported rows are NewModified; the flags are then reset).
+const char* const kRows =
+    "a1\t12.50\t1\t2024-01-05 10:00:00\r\n"
+    "b2\t3.00\t2\t2024-01-06 00:00:00\r\n"
+    "a3\t40.25\t1\t\r\n"
+    "c4\t\t2\t2024-02-01 08:30:00\r\n"
+    "a5\t7.10\t2\t2024-03-01 00:00:00\r\n";
+
+class ModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_EQ(ds.create(kFees, &error), 1) << error;
+        ASSERT_EQ(ds.importString(kRows), 5) << ds.lastError();
+        ds.resetUpdate();
+    }
+
+    // The codes of the primary buffer in order, joined by blanks.
+    std::string codes(const DataStore& m, Buffer b = Buffer::Primary) const {
+        std::string out;
+        for (long r = 1; r <= m.rowCountOf(b); ++r) {
+            if (!out.empty()) out += ' ';
+            out += m.getItem(r, "code", b).toString();
+        }
+        return out;
+    }
+
+    DataStore ds;
+};
+
+TEST_F(ModelTest, InsertedRowFollowsTheStatusRules) {
+    long row = ds.insertRow(0);
+    ASSERT_EQ(row, 6);
+    EXPECT_EQ(ds.getItemStatus(row, 0), RowStatus::New);
+    EXPECT_EQ(ds.getItem(row, "amount"), Value(Decimal(0)));  // initial value of the definition
+    EXPECT_TRUE(ds.getItem(row, "code").isNull());
+    EXPECT_EQ(ds.modifiedCount(), 0);  // an untouched new row is neither counted nor saved
+
+    EXPECT_EQ(ds.setItem(row, "code", Value("z9")), 1);
+    EXPECT_EQ(ds.getItemStatus(row, 0), RowStatus::NewModified);
+    EXPECT_EQ(ds.getItemStatus(row, 1), RowStatus::DataModified);
+    EXPECT_EQ(ds.getItemStatus(row, 2), RowStatus::NotModified);
+    EXPECT_EQ(ds.modifiedCount(), 1);
+
+    // Inserting before row 1 puts the row first.
+    EXPECT_EQ(ds.insertRow(1), 1);
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::New);
+    EXPECT_EQ(ds.insertRow(99), -1);
+}
+
+TEST_F(ModelTest, EditedRowKeepsItsRetrievedValues) {
+    EXPECT_EQ(ds.setItem(1, "amount", Value(Decimal::fromParts(9999, 2))), 1);
+    EXPECT_EQ(ds.setItem(1, "amount", Value(Decimal(1))), 1);  // a second edit keeps the first original
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
+    EXPECT_EQ(ds.getItem(1, "amount").toString(), "1.00");
+    EXPECT_EQ(ds.getItem(1, "amount", Buffer::Primary, true).toString(), "12.50");
+    EXPECT_EQ(ds.getItem(1, "code", Buffer::Primary, true).toString(), "a1");  // unedited: as now
+    EXPECT_EQ(ds.modifiedCount(), 1);
+
+    // Clearing the only modified item makes the row NotModified! again.
+    EXPECT_EQ(ds.setItemStatus(1, 2, Buffer::Primary, RowStatus::NotModified), 1);
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::NotModified);
+    EXPECT_EQ(ds.modifiedCount(), 0);
+
+    // Row-level DataModified! marks the row for writing.
+    EXPECT_EQ(ds.setItemStatus(2, 0, Buffer::Primary, RowStatus::DataModified), 1);
+    EXPECT_EQ(ds.getItemStatus(2, 0), RowStatus::DataModified);
+}
+
+TEST_F(ModelTest, SetItemRefusesValuesThatDoNotSuitTheColumn) {
+    struct Case {
+        const char* name;
+        const char* column;
+        Value value;
+        int result;
+    };
+    const Case cases[] = {
+        {"text into decimal", "amount", Value("12"), -1},
+        {"empty text into long", "kind", Value(""), -1},
+        {"number into text", "code", Value(5), -1},
+        {"date into datetime", "seen", Value(Date::make(2024, 5, 1).value()), 1},
+        {"long into decimal", "amount", Value(7), 1},
+        {"null into anything", "kind", Value::null(Type::String), 1},
+    };
+    for (const Case& c : cases) {
+        Value before = ds.getItem(2, c.column);
+        EXPECT_EQ(ds.setItem(2, c.column, c.value), c.result) << c.name;
+        if (c.result < 0) {
+            EXPECT_EQ(ds.getItem(2, c.column), before) << c.name;
+            EXPECT_EQ(ds.getItemStatus(2, 0), RowStatus::NotModified) << c.name;
+        }
+    }
+    EXPECT_EQ(ds.getItem(2, "seen").toString(), "2024-05-01 00:00:00");
+}
+
+TEST_F(ModelTest, FilterMovesRowsBetweenPrimaryAndFilterBuffers) {
+    ASSERT_EQ(ds.setFilter("amount > 5 and code like 'a%'"), 1);
+    ASSERT_EQ(ds.filter(), 1);
+    EXPECT_EQ(codes(ds), "a1 a3 a5");
+    EXPECT_EQ(codes(ds, Buffer::Filter), "b2 c4");
+    EXPECT_EQ(ds.rowCount(), 3);
+    EXPECT_EQ(ds.filteredCount(), 2);
+
+    // Items of filtered rows are reachable through their buffer.
+    EXPECT_EQ(ds.setItem(1, "code", Value("b9"), Buffer::Filter), 1);
+    EXPECT_EQ(ds.modifiedCount(), 1);  // counts the filter buffer too
+
+    // A bad expression is refused and the old criteria stay.
+    EXPECT_EQ(ds.setFilter("amount > 'x'"), -1);
+    EXPECT_EQ(ds.describe("DataWindow.Table.Filter"), "amount > 5 and code like 'a%'");
+
+    // Clearing the criteria alone leaves the rows; Filter() brings them back after the others.
+    ASSERT_EQ(ds.setFilter(""), 1);
+    EXPECT_EQ(ds.rowCount(), 3);
+    ASSERT_EQ(ds.filter(), 1);
+    EXPECT_EQ(codes(ds), "a1 a3 a5 b9 c4");
+}
+
+TEST_F(ModelTest, DeleteRowMovesSavedRowsAndDropsNewOnes) {
+    EXPECT_EQ(ds.deleteRow(2), 1);
+    EXPECT_EQ(codes(ds), "a1 a3 c4 a5");
+    EXPECT_EQ(codes(ds, Buffer::Delete), "b2");
+    EXPECT_EQ(ds.deletedCount(), 1);
+
+    long row = ds.insertRow(0);
+    ds.setItem(row, "code", Value("n1"));
+    EXPECT_EQ(ds.deleteRow(row), 1);
+    EXPECT_EQ(ds.deletedCount(), 1);  // a row never saved has nothing to delete
+    EXPECT_EQ(ds.deleteRow(0), -1);   // no current row
+    ds.setCurrentRow(1);
+    EXPECT_EQ(ds.deleteRow(0), 1);
+    EXPECT_EQ(codes(ds, Buffer::Delete), "b2 a1");
+
+    EXPECT_EQ(ds.resetUpdate(), 1);
+    EXPECT_EQ(ds.deletedCount(), 0);
+    EXPECT_EQ(ds.reset(), 1);
+    EXPECT_EQ(ds.rowCount(), 0);
+    EXPECT_EQ(ds.describe("code_t.text"), "Code");  // Reset keeps the definition
+}
+
+TEST_F(ModelTest, SortOrdersByColumnsAndExpressions) {
+    struct Case {
+        const char* criteria;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"kind A, amount D", "a3 a1 a5 b2 c4"},  // null amount last when descending
+        {"amount a", "c4 b2 a5 a1 a3"},          // null first when ascending
+        {"c_double desc", "a3 a1 a5 b2 c4"},     // a computed field
+        {"code D", "c4 b2 a5 a3 a1"},
+        {"seen A", "a3 a1 b2 c4 a5"},
+        {"if(kind = 2, 0, 1) A, code D", "c4 b2 a5 a3 a1"},  // an expression; equal keys stay stable
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ds.setSort(c.criteria), 1) << c.criteria;
+        ASSERT_EQ(ds.sort(), 1) << c.criteria;
+        EXPECT_EQ(codes(ds), c.order) << c.criteria;
+    }
+    EXPECT_EQ(ds.setSort("nosuch A"), -1);
+}
+
+TEST_F(ModelTest, RetrieveCriteriaApplyToImportedRowsOnlyWhenAsked) {
+    ASSERT_EQ(ds.setSort("code D"), 1);
+    EXPECT_EQ(codes(ds), "a1 b2 a3 c4 a5");  // SetSort alone does not reorder
+    EXPECT_EQ(ds.describe("DataWindow.Table.Sort"), "code D");
+}
+
+TEST_F(ModelTest, FindSearchesForwardsAndBackwards) {
+    struct Case {
+        const char* expr;
+        long start, end, row;
+    };
+    const Case cases[] = {
+        {"code like 'a%'", 1, 5, 1},  {"code like 'a%'", 2, 5, 3}, {"code like 'a%'", 5, 1, 5},
+        {"code like 'a%'", 4, 1, 3},  {"kind = 2", 99, 1, 5},      {"kind = 3", 1, 5, 0},
+        {"isnull(amount)", 1, 99, 4}, {"code = 'b2'", 3, 5, 0},    {"code = ", 1, 5, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ds.find(c.expr, c.start, c.end), c.row) << c.expr << " " << c.start << ".." << c.end;
+}
+
+TEST_F(ModelTest, GroupsFollowTheSortedRows) {
+    ds.setSort("kind A, code A");
+    ds.sort();
+    ds.groupCalc();
+    EXPECT_EQ(codes(ds), "a1 a3 a5 b2 c4");
+    long first = 0, last = 0;
+    ASSERT_TRUE(ds.groupRows(1, 4, &first, &last));
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 5);
+    EXPECT_EQ(ds.describe("Evaluate('sum(amount for group 1)', 1)"), "52.75");
+    EXPECT_EQ(ds.describe("Evaluate('sum(amount for group 1)', 5)"), "10.10");
+    EXPECT_FALSE(ds.groupRows(2, 1, &first, &last));
+
+    // Changing a row moves the breaks without another GroupCalc.
+    ds.setItem(3, "kind", Value(1));
+    EXPECT_EQ(ds.describe("Evaluate('sum(amount for group 1)', 1)"), "59.85");
+}
+
+TEST_F(ModelTest, EvaluateThroughDescribeReadsTheRows) {
+    struct Case {
+        const char* path;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Evaluate('sum(amount for all)', 1)", "62.85"},
+        {"Evaluate('count(code for all)', 1)", "5"},
+        {"Evaluate('lookupdisplay(kind)', 2)", "Rent"},
+        {"Evaluate('c_double', 1)", "25.00"},
+        {"Evaluate('getrow()', 3)", "3"},
+        {"Evaluate('nosuch + 1', 1)", "!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ds.describe(c.path), c.answer) << c.path;
+
+    // Totals follow the filter.
+    ds.setFilter("kind = 1");
+    ds.filter();
+    EXPECT_EQ(ds.describe("Evaluate('sum(amount for all)', 1)"), "52.75");
+}
+
+TEST_F(ModelTest, SharedRowsSurviveEitherSide) {
+    auto primary = std::make_unique<DataStore>();
+    ASSERT_EQ(primary->create(kFees), 1);
+    primary->importString(kRows);
+    DataStore secondary;
+    ASSERT_EQ(secondary.create(kFees), 1);
+    ASSERT_EQ(primary->shareData(secondary), 1);
+    EXPECT_EQ(codes(secondary), "a1 b2 a3 c4 a5");
+
+    // Edits, filters and status seen from both sides.
+    secondary.setItem(1, "code", Value("x1"));
+    EXPECT_EQ(primary->getItem(1, "code").toString(), "x1");
+    primary->setFilter("kind = 1");
+    primary->filter();
+    EXPECT_EQ(secondary.rowCount(), 2);
+
+    // The primary goes away: the secondary keeps the rows.
+    primary.reset();
+    EXPECT_EQ(codes(secondary), "x1 a3");
+    EXPECT_EQ(secondary.setItem(2, "code", Value("y3")), 1);
+
+    // A fresh primary, then ShareDataOff on it: its secondaries lose the rows.
+    DataStore other;
+    other.create(kFees);
+    other.importString("q1\t1\t1\t\r\n");
+    ASSERT_EQ(other.shareData(secondary), 1);
+    EXPECT_EQ(codes(secondary), "q1");
+    EXPECT_EQ(other.shareDataOff(), 1);
+    EXPECT_EQ(secondary.rowCount(), 0);
+    EXPECT_EQ(other.rowCount(), 1);
+
+    // Different columns do not share.
+    DataStore narrow;
+    narrow.create("release 6; datawindow(processing=0) table(column=(type=char(10) name=a dbname=\"a\" ) )");
+    EXPECT_EQ(other.shareData(narrow), -1);
+}
+
+TEST_F(ModelTest, FullStateRoundTripKeepsBuffersStatusAndModify) {
+    ds.setItem(1, "amount", Value(Decimal(5)));  // DataModified with an original
+    ds.deleteRow(2);                             // delete buffer
+    ds.insertRow(0);                             // New!
+    ds.setFilter("kind = 1");
+    ds.filter();  // filter buffer: c4, a5 (and the new row: null kind)
+    ASSERT_EQ(ds.modify("code_t.text='Plate'"), "");
+
+    Blob state;
+    ASSERT_GT(ds.getFullState(state), 0);
+    DataStore copy;
+    ASSERT_GT(copy.setFullState(state), 0) << copy.lastError();
+    for (Buffer b : {Buffer::Primary, Buffer::Filter, Buffer::Delete}) {
+        ASSERT_EQ(copy.rowCountOf(b), ds.rowCountOf(b));
+        for (long r = 1; r <= ds.rowCountOf(b); ++r) {
+            EXPECT_EQ(copy.getItemStatus(r, 0, b), ds.getItemStatus(r, 0, b));
+            for (int c = 1; c <= 4; ++c) {
+                EXPECT_EQ(copy.getItem(r, c, b), ds.getItem(r, c, b)) << r << "," << c;
+                EXPECT_EQ(copy.getItem(r, c, b, true), ds.getItem(r, c, b, true)) << r << "," << c;
+                EXPECT_EQ(copy.getItemStatus(r, c, b), ds.getItemStatus(r, c, b));
+            }
+        }
+    }
+    EXPECT_EQ(copy.describe("code_t.text"), "Plate");
+    EXPECT_EQ(copy.describe("DataWindow.Table.Filter"), "kind = 1");
+    EXPECT_EQ(copy.transaction(), nullptr);
+
+    // A damaged blob changes nothing.
+    state.resize(state.size() - 3);
+    EXPECT_EQ(copy.setFullState(state), -1);
+    EXPECT_EQ(copy.describe("code_t.text"), "Plate");
+}
+
+TEST_F(ModelTest, ImportStringAppendsConvertedRowsOrNothing) {
+    DataStore m;
+    m.create(kFees);
+    struct Case {
+        const char* name;
+        const char* text;
+        long startRow, endRow;
+        int startCol, endCol, dwCol;
+        long result;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"all rows, LF only", "k1\t1\t1\nk2\t2\t2\n", 1, -1, 1, -1, 1, 2, "k1 k2"},
+        {"row range", "k1\nk2\nk3\n", 2, 3, 1, -1, 1, 2, "k2 k3"},
+        {"start past the end", "k1\r\n", 3, -1, 1, -1, 1, -1, ""},
+        {"bad number imports nothing", "k1\t1\nk2\tabc\n", 1, -1, 1, -1, 1, -4, ""},
+        {"bad argument", "k1\n", 0, -1, 1, -1, 1, -3, ""},
+        {"column offset", "skip\tk7\t3.5\n", 1, -1, 2, 3, 1, 1, "k7"},
+    };
+    for (const Case& c : cases) {
+        m.reset();
+        EXPECT_EQ(m.importString(c.text, c.startRow, c.endRow, c.startCol, c.endCol, c.dwCol), c.result)
+            << c.name;
+        EXPECT_EQ(codes(m), c.codes) << c.name;
+    }
+    EXPECT_EQ(m.getItem(1, "amount").toString(), "3.50");
+    EXPECT_EQ(m.getItemStatus(1, 0), RowStatus::NewModified);
+}
+
+TEST_F(ModelTest, RowsCopyAndMove) {
+    DataStore target;
+    target.create(kFees);
+    ASSERT_EQ(ds.rowsCopy(2, 3, Buffer::Primary, target, 1, Buffer::Primary), 1);
+    EXPECT_EQ(codes(target), "b2 a3");
+    EXPECT_EQ(target.getItemStatus(1, 0), RowStatus::NewModified);
+    EXPECT_EQ(ds.rowCount(), 5);
+
+    // Inside one set of rows a move keeps the status: back from the delete buffer.
+    ds.deleteRow(1);
+    ASSERT_EQ(ds.rowsMove(1, 1, Buffer::Delete, ds, 1, Buffer::Primary), 1);
+    EXPECT_EQ(codes(ds), "a1 b2 a3 c4 a5");
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::NotModified);
+
+    ASSERT_EQ(ds.rowsMove(4, 5, Buffer::Primary, target, 99, Buffer::Primary), 1);
+    EXPECT_EQ(codes(target), "b2 a3 c4 a5");
+    EXPECT_EQ(codes(ds), "a1 b2 a3");
+    EXPECT_EQ(ds.rowsDiscard(1, 2, Buffer::Primary), 1);
+    EXPECT_EQ(codes(ds), "a3");
+    EXPECT_EQ(ds.deletedCount(), 0);
+    EXPECT_EQ(ds.rowsCopy(3, 9, Buffer::Primary, target, 1, Buffer::Primary), -1);
+}
+
+}  // namespace
+}  // namespace vt::dw
