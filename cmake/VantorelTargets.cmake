@@ -4,9 +4,10 @@
 #       A runtime module under runtime/<name>; its public headers are reached as "<name>/<header>.h".
 #   vantorel_deliverable(<name> SOURCES ... [DEPS ...])
 #       One library per deliverable folder; it must define register_<name>().
-#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL])
+#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT])
 #       A GoogleTest executable. SQL tests link the test database kit and are registered twice: once on SQLite and once on PostgreSQL
-#       (label "postgresql"; the test skips itself when no server is configured).
+#       (label "postgresql"; the test skips itself when no server is configured). QT tests get one
+#       QApplication for the whole program and run on the headless platform.
 
 set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -41,18 +42,26 @@ function(vantorel_deliverable name)
 endfunction()
 
 function(vantorel_test name)
-  cmake_parse_arguments(A "SQL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SQL;QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  set(env "")
+  if(A_QT)
+    target_link_libraries(${name} PRIVATE vt_qtkit Qt6::Test)
+    set(env "QT_QPA_PLATFORM=offscreen;")
+  endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${VANTOREL_WARNINGS})
   if(A_SQL)
     target_link_libraries(${name} PRIVATE vt_testkit)
     add_test(NAME ${name}.sqlite COMMAND ${name})
-    set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "VANTOREL_TEST_DB=sqlite" LABELS "sqlite")
+    set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "${env}VANTOREL_TEST_DB=sqlite" LABELS "sqlite")
     add_test(NAME ${name}.postgresql COMMAND ${name})
-    set_tests_properties(${name}.postgresql PROPERTIES ENVIRONMENT "VANTOREL_TEST_DB=postgresql"
+    set_tests_properties(${name}.postgresql PROPERTIES ENVIRONMENT "${env}VANTOREL_TEST_DB=postgresql"
                          LABELS "postgresql")
   else()
     add_test(NAME ${name} COMMAND ${name})
+    if(A_QT)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
 endfunction()

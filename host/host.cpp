@@ -1,4 +1,5 @@
-// Start-up of the host program: data source from app.ini, connection of sqlca, schema, frame window.
+// Start-up of the host program: data source from app.ini, connection of sqlca, schema, the host's globals,
+// then the splash or log-in window; after the log-in, the frame and the windows setup.ini asks for.
 //
 // The data source is read from a setting declared once below. A SQLite data source is a file path taken
 // from the application folder; a postgresql:// address goes to the server as written. Every message that
@@ -7,23 +8,40 @@
 #include "host.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "host_globals.h"
+#include "login.h"
 #include "platform/platform.h"
+#include "register_coreframe.h"
 #include "register_loanbook.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
+#include "uo_toolbar.h"
+#include "w_login.h"
+#include "w_main.h"
+#include "w_message.h"
+#include "w_sms_main.h"
+#include "window/window.h"
 
 namespace vt {
 namespace {
 
 // The data source the program connects to.
 constexpr Setting kLocalDsn{"app.ini", "Data Source", "Local DSN", "vantorel.db"};
+// The report title every printed list carries (is_报表标题).
+constexpr Setting kReportTitle{"app.ini", "System", "ReportTitle", "Vantorel"};
+// The windows shown after the log-in: the tips window and the reminder board.
+constexpr Setting kTipsAtStart{"setup.ini", "user", "doyouknow", "0"};
+constexpr Setting kReminderBoardAtStart{"setup.ini", "auto_message", "automessage", "0"};
 
 constexpr std::string_view kTitle = "Vantorel";
 
@@ -103,6 +121,40 @@ std::string redactDsn(const std::string& dsn) {
     return out;
 }
 
+void registerHostClasses() {
+    registerClass<w_login>("w_login");
+    registerClass<w_main>("w_main");
+    registerClass<w_message>("w_message");
+    registerClass<uo_toolbar>("uo_toolbar");
+    registerClass<uo_toolbar_button>("uo_toolbar_button");
+    registerClass<uo_toolbar_space>("uo_toolbar_space");
+    registerSmsWindows();
+}
+
+// The globals that do not depend on the operator: paths, texts, the session record's program fields.
+static void fillStartGlobals(const std::string& dsn) {
+    declareHostGlobals();
+    GlobalStore& g = globals();
+    std::string folder = applicationFolder();
+    std::string title = setting(kReportTitle);
+    g.set("gs_tishi", Value("提示"));
+    g.set("is_报表标题", Value(title));
+    g.set("gs_path", Value(folder));
+    g.set("gs_current_directory", Value(QDir::currentPath().toStdString()));
+    g.set("gs_inifile", Value(resolvePath("vantorel.ini")));
+    g.set("gs_searchfile", Value(resolvePath("filter.ini")));
+    g.set("gs_webbrowsername", Value("xdg-open"));
+    g.set("ls_dateymd", Value(QDate::currentDate().toString("yyyyMMdd").toStdString()));
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QSize size = s->size();
+        g.set("gs_screen", Value(std::to_string(size.width()) + "*" + std::to_string(size.height())));
+    }
+    str_sys.systemname = std::string(kTitle);
+    str_sys.ver = VANTOREL_VERSION;
+    str_sys.usercorp = title;
+    str_sys.dbver = isServerAddress(dsn) ? "PostgreSQL" : (!odbcDataSourceName(dsn).empty() ? "ODBC" : "SQLite");
+}
+
 HostStart startHost(const StartupErrorSink& onError) {
     const StartupErrorSink& report = onError ? onError : StartupErrorSink(showMessageBox);
     HostStart result;
@@ -113,10 +165,19 @@ HostStart startHost(const StartupErrorSink& onError) {
     }
     std::string dsn = setting(kLocalDsn);
 
+    // The host's own classes first: the first registration of a name wins.
+    registerHostClasses();
+    register_coreframe();
     register_loanbook();
+    fillStartGlobals(dsn);
+    if (!sealPasswordSettings()) {
+        report("无法保存 app.ini 中的账户设置!");
+        result.exitCode = 3;
+        return result;
+    }
 
     Transaction& tx = sqlca();
-    tx.Database = isServerAddress(dsn) ? dsn : resolvePath(dsn);
+    tx.Database = isServerAddress(dsn) || !odbcDataSourceName(dsn).empty() ? dsn : resolvePath(dsn);
     tx.AutoCommit = false;
     if (tx.connect() != 0) {
         report("数据库连接失败!\n" + redactDsn(dsn) + "\n" + scrubPasswords(tx.SQLErrText, dsn));
@@ -130,19 +191,32 @@ HostStart startHost(const StartupErrorSink& onError) {
         return result;
     }
 
-    result.frame = std::make_unique<QMainWindow>();
-    result.frame->setWindowTitle(QString::fromUtf8(kTitle.data(), static_cast<int>(kTitle.size())));
-    result.frame->resize(1024, 768);
-    result.frame->show();
+    // The splash window opens the log-in itself when its time is up.
+    result.first = Open(classes().contains("w_splash") ? "w_splash" : "w_login");
+    if (!result.first) {
+        report("无法打开登录窗口!");
+        tx.disconnect();
+        result.exitCode = 4;
+    }
     return result;
+}
+
+Window* openMainFrame() {
+    Window* frame = Open("w_main");
+    if (!frame) return nullptr;
+    if (setting(kTipsAtStart) == "1" && classes().contains("w_doyouknow")) Open("w_doyouknow");
+    if (setting(kReminderBoardAtStart) == "1" && classes().contains("w_note_message")) {
+        Open("w_note_message", {.parent = frame});
+    }
+    return frame;
 }
 
 int runHost(int argc, char** argv) {
     QApplication app(argc, argv);
     HostStart start = startHost();
-    if (!start.frame) return start.exitCode;
+    if (!start.first) return start.exitCode;
     int rc = app.exec();
-    start.frame.reset();
+    closeAllWindows();
     sqlca().disconnect();
     return rc;
 }

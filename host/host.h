@@ -1,32 +1,41 @@
-// The host program: start-up of Vantorel and its frame window.
+// The host program: start-up of Vantorel, its log-in and its frame window.
 //
 // Start-up reads the data source from app.ini in the application folder (writing the file with the
-// default when it is missing), connects the global transaction object sqlca, lays the schema on the
-// database (a new SQLite database is created on the first start) and opens the frame window. main() only
-// makes the application object and runs runHost(); tests drive startHost() in-process.
+// default when it is missing), registers the host's classes and every deliverable's, declares the globals,
+// connects the global transaction object sqlca, lays the schema on the database (a new SQLite database is
+// created on the first start) and opens the splash window, which opens the log-in, or the log-in itself.
+// A successful log-in opens the frame w_main (openMainFrame()). main() only makes the application object
+// and runs runHost(); tests drive startHost() in-process.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
-
-#include <QMainWindow>
 
 namespace vt {
 
-// What start-up leaves: the frame window when everything went well, else the exit code to end with.
+class Window;
+
+// What start-up leaves: the first window (splash or log-in) when everything went well, else the exit
+// code to end with.
 struct HostStart {
-    std::unique_ptr<QMainWindow> frame;
+    Window* first = nullptr;
     int exitCode = 0;
 };
 
 // Shows a start-up failure to the user. The default is a message box; tests pass their own.
 using StartupErrorSink = std::function<void(const std::string& text)>;
 
-// Runs the start-up sequence up to the shown frame window. Needs a QApplication. On a failure to connect
-// or to lay the schema it reports the error through `onError` (the data source's password never appears
-// in it) and returns no frame and a non-zero exit code.
+// Runs the start-up sequence up to the open splash or log-in window. Needs a QApplication. On a failure
+// to connect or to lay the schema it reports the error through `onError` (the data source's password
+// never appears in it) and returns no window and a non-zero exit code.
 HostStart startHost(const StartupErrorSink& onError = {});
+
+// Registers the host's window and user-object classes by name (safe to call again).
+void registerHostClasses();
+
+// After the log-in: opens the frame, then the tips window and the reminder board when setup.ini asks for
+// them and their classes exist. Returns the frame, or null when it could not open.
+Window* openMainFrame();
 
 // The whole program: application object, start-up, event loop. Returns the process's exit code.
 int runHost(int argc, char** argv);

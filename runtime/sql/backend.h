@@ -1,5 +1,6 @@
 // The driver interface under the transaction object: one Backend per connected database (SQLite through
-// the sqlite3 C API, PostgreSQL through libpq) and its prepared Statements.
+// the sqlite3 C API, PostgreSQL through libpq, an ODBC data source through unixODBC) and its prepared
+// Statements.
 //
 // The transaction object decides *what* runs (translation, transaction state, outcome fields); a back-end
 // only knows *how* to run it on its database: prepare, bind, step, read cells, open/commit/roll back a
@@ -108,12 +109,15 @@ class Backend {
                                std::vector<Value>& result, RunMode mode, DbError& err) = 0;
 };
 
-// Opens the back-end for `target` (a file path or a postgresql:// address). `user`/`password` come from the
+// Opens the back-end for `target` (a file path, a postgresql:// address or an ODBC data source). `user`/`password` come from the
 // connect string when given. `clock` is the transaction object's server clock for getdate().
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err);
 std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
                                         const std::string& password, DbError& err);
+// Connects to the ODBC data source `dsn`; the driver's server decides the dialect (odbc_backend.cpp).
+std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& user, const std::string& password,
+                                  DbError& err);
 
 namespace sql {
 

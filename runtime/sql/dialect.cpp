@@ -1148,6 +1148,8 @@ std::string Renderer::createIndex(const std::vector<Node>& nodes) {
 
 }  // namespace
 
+static void placeholders(const std::string& text, Dialect dialect, Translation& t);
+
 // Classifies the statement, rewrites it and turns host-variable markers into placeholders.
 Translation translate(std::string_view tsql, Dialect dialect) {
     Translation t;
@@ -1204,6 +1206,23 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         t.kind = StatementKind::Delete;
     }
 
+    std::string text;
+    if (dialect == Dialect::TSql) {
+        // The server reads the dialect itself: everything as written except the host variables.
+        Renderer r(dialect, t);
+        for (size_t i = first; i < toks.size(); ++i) {
+            const Token& k = toks[i];
+            if (k.kind == Tok::Host)
+                text += r.host(k.text);
+            else if (k.kind == Tok::Quoted)
+                text.append(k.text.data() - 1, k.text.size() + 2);  // with its quotes or brackets
+            else
+                text += k.text;
+        }
+        placeholders(text, dialect, t);
+        return t;
+    }
+
     std::vector<Node> tree;
     size_t pos = first;
     if (auto e = buildTree(toks, pos, tree, 0); !e.empty()) {
@@ -1214,7 +1233,6 @@ Translation translate(std::string_view tsql, Dialect dialect) {
     // names are numbered in the order the statement shows them, whatever order the rewrites render them in
     for (size_t i = first; i < toks.size(); ++i)
         if (toks[i].kind == Tok::Host) r.host(toks[i].text);
-    std::string text;
     if (headIs(0, "create") && headIs(1, "table")) {
         text = r.createTable(tree);
     } else if (headIs(0, "create") && (headIs(1, "index") || headIs(2, "index") || headIs(3, "index"))) {
@@ -1227,7 +1245,12 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         return t;
     }
 
-    // markers -> placeholders
+    placeholders(text, dialect, t);
+    return t;
+}
+
+// Turns the host-variable markers of the final text into the back-end's numbered placeholders.
+static void placeholders(const std::string& text, Dialect dialect, Translation& t) {
     t.sql.reserve(text.size() + 8);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\1') {
@@ -1237,12 +1260,11 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         size_t end = text.find('\2', i);
         int idx = 0;
         std::from_chars(text.data() + i + 1, text.data() + end, idx);
-        t.sql += dialect == Dialect::SQLite ? '?' : '$';
+        t.sql += dialect == Dialect::PostgreSQL ? '$' : '?';
         t.sql += std::to_string(idx + 1);
         t.placeholders.push_back(idx);
         i = end;
     }
-    return t;
 }
 
 }  // namespace vt::sql

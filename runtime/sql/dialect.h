@@ -2,6 +2,9 @@
 // connected back-end's SQL, and replaces host variables (":name") by the back-end's placeholders.
 // Pure text in, text out: the result depends only on the statement and the back-end, so the transaction
 // object caches it by statement text.
+//
+// TSql is the pass-through for a server that speaks the dialect itself (reached through ODBC): the
+// statement goes out as written, only its host variables become numbered "?N" placeholders.
 #pragma once
 
 #include <string>
@@ -10,7 +13,7 @@
 
 namespace vt::sql {
 
-enum class Dialect { SQLite, PostgreSQL };
+enum class Dialect { SQLite, PostgreSQL, TSql };
 
 enum class StatementKind {
     Select,

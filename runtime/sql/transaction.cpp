@@ -391,6 +391,9 @@ long Transaction::connect() {
     std::string low = Lower(target.substr(0, 13));
     if (low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0) {
         impl_->backend = openPostgresql(target, user, password, err);
+    } else if (std::string source = odbcDataSourceName(target, !dsn.empty());
+               !source.empty() || low == "odbc:") {
+        impl_->backend = openOdbc(source, user, password, err);  // "odbc:" alone names none: 10005
     } else {
         Impl* impl = impl_.get();
         impl_->backend = openSqlite(

@@ -1,7 +1,8 @@
 // The transaction object and embedded SQL.
 //
 // Scripts write their SQL in the original server's T-SQL dialect; the dialect layer rewrites each
-// statement once for the connected back-end (SQLite or PostgreSQL) and the statement is cached.
+// statement once for the connected back-end (SQLite, PostgreSQL, or a server behind an ODBC data source)
+// and the statement is cached.
 // Host variables (":name") are always bound, never pasted into the text: the distinct names are bound
 // in the order of their first appearance to the values given (":a ... :b ... :a" takes two values).
 //
@@ -56,7 +57,8 @@ class Transaction {
     Transaction& operator=(const Transaction&) = delete;
 
     // Connection fields, as the scripts set and read them. DBParm may carry
-    // "ConnectString='DSN=...;UID=...;PWD=...'"; Database holds the SQLite file or the postgresql:// address.
+    // "ConnectString='DSN=...;UID=...;PWD=...'"; Database holds the SQLite file, the postgresql:// address
+    // or the ODBC data source name.
     std::string DBMS;
     std::string Database;
     std::string ServerName;
@@ -74,9 +76,16 @@ class Transaction {
     std::string SQLErrText;
     long SQLNRows = 0;
 
-    // CONNECT / DISCONNECT. The target comes from Database (or the DSN inside DBParm): a file path opens
-    // SQLite, creating the file when missing; "postgresql://" opens PostgreSQL. The schema module fills a
-    // new database. Returns SQLCode.
+    // CONNECT / DISCONNECT. The target is the DSN inside DBParm's ConnectString when there is one, else
+    // Database, and it is read in this order:
+    //   "postgresql://..." or "postgres://..."  PostgreSQL;
+    //   "odbc:NAME"                               the ODBC data source NAME;
+    //   a database file (odbcDataSourceName)      SQLite, creating the file when missing;
+    //   any other name                            the ODBC data source of that name when DBParm's
+    //                                             ConnectString gives it or unixODBC defines it, else a
+    //                                             SQLite file of that name, created when missing.
+    // UID and PWD of the ConnectString, else LogID and LogPass, log in to a server. The schema module
+    // fills a new database. Returns SQLCode.
     long connect();
     long disconnect();
     bool connected() const;
@@ -146,6 +155,13 @@ class Procedure {
 
 // The global transaction object of the scripts.
 Transaction& sqlca();
+
+// The ODBC data source that a connect target names, or "" when it names a database file or a server
+// address: "odbc:NAME" names NAME; a bare name (no path separator, no database file extension, no existing
+// file) names itself when `explicitSource` (it came from a ConnectString) or when unixODBC defines a data
+// source of that name (any case). The host uses it to leave such a name as it is instead of making it a
+// path.
+std::string odbcDataSourceName(std::string_view target, bool explicitSource = false);
 
 // A stored procedure of the SQLite back-end: a C++ function registered by name (matched without case and
 // without owner). `args` are the declared parameters in order; the function writes OUTPUT parameters into

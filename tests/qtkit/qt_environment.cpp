@@ -1,4 +1,5 @@
 // One QApplication for the whole test program, on the headless platform unless another is asked for.
+// Linked into every test declared with vantorel_test(... QT).
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ class QtEnvironment : public testing::Environment {
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "window_test";
+        static char name[] = "vantorel_test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
     }

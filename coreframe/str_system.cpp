@@ -1,0 +1,3 @@
+#include "str_system.h"
+
+str_system str_sys;

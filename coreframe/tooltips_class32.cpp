@@ -1,0 +1,289 @@
+#include "tooltips_class32.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+// The shape on screen: a rectangle, or a rounded balloon; an optional icon and bold title above the text.
+class TipPopup : public QWidget {
+  public:
+    explicit TipPopup(bool balloon)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), balloon_(balloon) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        if (balloon_) setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+    void setContent(QString title, QIcon icon, QString text, QFont font, QColor back, int maxWidth) {
+        title_ = std::move(title);
+        icon_ = std::move(icon);
+        text_ = std::move(text);
+        font_ = std::move(font);
+        back_ = std::move(back);
+        const int pad = balloon_ ? 8 : 3;
+        QFontMetrics fm(font_);
+        const int limit = maxWidth > 0 ? maxWidth : 10000;
+        textRect_ = fm.boundingRect(QRect(0, 0, limit, 10000), Qt::TextWordWrap, text_);
+        QFont bold = font_;
+        bold.setBold(true);
+        titleRect_ = title_.isEmpty() ? QRect() : QFontMetrics(bold).boundingRect(title_);
+        const int iconSize = icon_.isNull() || title_.isEmpty() ? 0 : 16;
+        const int titleH = title_.isEmpty() ? 0 : std::max(titleRect_.height(), iconSize) + 4;
+        const int w = std::max(textRect_.width(), titleRect_.width() + iconSize + (iconSize ? 4 : 0));
+        resize(w + 2 * pad + 2, textRect_.height() + titleH + 2 * pad + 2);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, balloon_);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QColor(118, 118, 118));
+        p.setBrush(back_);
+        if (balloon_) {
+            p.drawRoundedRect(r, 8, 8);
+        } else {
+            p.drawRect(r);
+        }
+        const int pad = balloon_ ? 8 : 3;
+        int y = pad + 1;
+        if (!title_.isEmpty()) {
+            int x = pad + 1;
+            if (!icon_.isNull()) {
+                icon_.paint(&p, QRect(x, y, 16, 16));
+                x += 20;
+            }
+            QFont bold = font_;
+            bold.setBold(true);
+            p.setFont(bold);
+            p.setPen(Qt::black);
+            p.drawText(QRect(x, y, width() - x, titleRect_.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       title_);
+            y += std::max(titleRect_.height(), 16) + 4;
+        }
+        p.setFont(font_);
+        p.setPen(Qt::black);
+        p.drawText(QRect(pad + 1, y, textRect_.width() + 1, textRect_.height()), Qt::TextWordWrap, text_);
+    }
+
+  private:
+    bool balloon_;
+    QString title_;
+    QIcon icon_;
+    QString text_;
+    QFont font_;
+    QColor back_;
+    QRect textRect_;
+    QRect titleRect_;
+};
+
+QRect toQRect(const tagrect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+struct Registry {
+    std::map<long, std::unique_ptr<tooltips_class32>> windows;
+    long next = 1;
+    // Windows whose owner never destroyed them are left alone at exit once the application object is
+    // gone: a widget must not be deleted after it.
+    ~Registry() {
+        if (QCoreApplication::instance()) return;
+        for (auto& entry : windows) static_cast<void>(entry.second.release());
+    }
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+long tooltips_class32::create(unsigned style) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    Registry& r = registry();
+    const long handle = r.next++;
+    r.windows.emplace(handle, std::unique_ptr<tooltips_class32>(new tooltips_class32(style)));
+    return handle;
+}
+
+tooltips_class32* tooltips_class32::find(long handle) {
+    if (handle <= 0) return nullptr;
+    auto it = registry().windows.find(handle);
+    return it == registry().windows.end() ? nullptr : it->second.get();
+}
+
+bool tooltips_class32::destroy(long handle) {
+    if (handle <= 0) return false;
+    return registry().windows.erase(handle) > 0;
+}
+
+tooltips_class32::tooltips_class32(unsigned style)
+    : balloon_((style & kStyleBalloon) != 0), popup_(std::make_unique<TipPopup>(balloon_)) {
+    font_ = QApplication::font("QToolTip");
+    delay_ = new QTimer(popup_.get());
+    delay_->setSingleShot(true);
+    QObject::connect(delay_, &QTimer::timeout, popup_.get(), [this] {
+        if (Tool* t = findTool(pendingOwner_, pendingUid_)) {
+            showTool(*t, t->owner->mapToGlobal(pendingPos_) + QPoint(0, 20));
+        }
+    });
+    autoPop_ = new QTimer(popup_.get());
+    autoPop_->setSingleShot(true);
+    QObject::connect(autoPop_, &QTimer::timeout, popup_.get(), [this] { hide(); });
+}
+
+tooltips_class32::~tooltips_class32() = default;
+
+tooltips_class32::Tool* tooltips_class32::findTool(QWidget* owner, long uid) {
+    if (!owner) return nullptr;
+    for (Tool& t : tools_) {
+        if (t.owner == owner && t.uid == uid) return &t;
+    }
+    return nullptr;
+}
+
+int tooltips_class32::addTool(QWidget* owner, long uid, unsigned flags, std::string text, tagrect rect) {
+    if (!owner) return 0;
+    tools_.push_back(Tool{owner, uid, flags, std::move(text), rect});
+    return 1;
+}
+
+int tooltips_class32::delTool(QWidget* owner, long uid) {
+    for (auto it = tools_.begin(); it != tools_.end(); ++it) {
+        if (it->owner == owner && it->uid == uid) {
+            if (shownOwner_ == owner && shownUid_ == uid) hide();
+            tools_.erase(it);
+            break;
+        }
+    }
+    return 1;
+}
+
+void tooltips_class32::updateTipText(QWidget* owner, long uid, std::string text) {
+    if (Tool* t = findTool(owner, uid)) {
+        t->text = std::move(text);
+        if (shownOwner_ == owner && shownUid_ == uid) showTool(*t, popup_->pos());
+    }
+}
+
+void tooltips_class32::newToolRect(QWidget* owner, long uid, tagrect rect) {
+    if (Tool* t = findTool(owner, uid)) t->rect = rect;
+}
+
+void tooltips_class32::trackActivate(QWidget* owner, long uid, bool on) {
+    Tool* t = findTool(owner, uid);
+    if (!t || !(t->flags & kToolTrack)) return;
+    if (on) {
+        showTool(*t, trackPos_);
+        autoPop_->stop();  // a tracking tip stays until its owner hides it
+    } else if (shownOwner_ == owner && shownUid_ == uid) {
+        hide();
+    }
+}
+
+void tooltips_class32::trackPosition(int x, int y) {
+    trackPos_ = QPoint(x, y);
+    if (popup_->isVisible()) {
+        if (Tool* t = findTool(shownOwner_, shownUid_); t && (t->flags & kToolTrack)) popup_->move(trackPos_);
+    }
+}
+
+void tooltips_class32::setMaxTipWidth(int pixels) {
+    maxWidth_ = pixels;
+}
+
+void tooltips_class32::setTipBkColor(const QColor& c) {
+    background_ = c;
+}
+
+void tooltips_class32::setTitle(int icon, std::string title) {
+    titleIcon_ = icon;
+    title_ = std::move(title);
+}
+
+void tooltips_class32::setFont(const QFont& f) {
+    font_ = f;
+}
+
+// A relayed move decides which tool the pointer rests on: a new one starts the delay, none hides the tip.
+// Tracking tools are left to their owner. A relayed button press hides the tip.
+void tooltips_class32::relayEvent(QWidget* owner, int message, QPoint pos) {
+    if (message == kLButtonDown) {
+        delay_->stop();
+        pendingOwner_ = nullptr;
+        hide();
+        return;
+    }
+    if (message != kMouseMove) return;
+    const Tool* hit = nullptr;
+    for (const Tool& t : tools_) {
+        if (t.owner == owner && !(t.flags & kToolTrack) && toQRect(t.rect).contains(pos)) {
+            hit = &t;
+            break;
+        }
+    }
+    if (!hit) {
+        delay_->stop();
+        pendingOwner_ = nullptr;
+        if (Tool* shown = findTool(shownOwner_, shownUid_); shown && !(shown->flags & kToolTrack)) hide();
+        return;
+    }
+    if (popup_->isVisible() && shownOwner_ == owner && shownUid_ == hit->uid) return;
+    if (pendingOwner_ == owner && pendingUid_ == hit->uid && delay_->isActive()) {
+        pendingPos_ = pos;
+        return;
+    }
+    pendingOwner_ = owner;
+    pendingUid_ = hit->uid;
+    pendingPos_ = pos;
+    delay_->start(kInitialDelayMs);
+}
+
+void tooltips_class32::showTool(const Tool& tool, QPoint globalPos) {
+    QIcon icon;
+    QStyle* style = QApplication::style();
+    switch (titleIcon_) {
+        case 1:
+            icon = style->standardIcon(QStyle::SP_MessageBoxInformation);
+            break;
+        case 2:
+            icon = style->standardIcon(QStyle::SP_MessageBoxWarning);
+            break;
+        case 3:
+            icon = style->standardIcon(QStyle::SP_MessageBoxCritical);
+            break;
+        default:
+            break;
+    }
+    text_ = tool.text;
+    auto* popup = static_cast<TipPopup*>(popup_.get());
+    popup->setContent(QString::fromStdString(title_), icon, QString::fromStdString(tool.text), font_,
+                      background_, maxWidth_);
+    popup->move(globalPos);
+    popup->show();
+    popup->update();
+    shownOwner_ = tool.owner;
+    shownUid_ = tool.uid;
+    autoPop_->start(kAutoPopMs);
+}
+
+void tooltips_class32::hide() {
+    popup_->hide();
+    autoPop_->stop();
+    shownOwner_ = nullptr;
+    shownUid_ = 0;
+}
+
+bool tooltips_class32::isVisible() const {
+    return popup_->isVisible();
+}
+
+std::string tooltips_class32::shownText() const {
+    return popup_->isVisible() ? text_ : std::string();
+}

@@ -1,0 +1,105 @@
+// tooltips_class32: the program's own tooltip window, the stand-in for the desktop's common tooltip
+// control that the button kit and the tooltip object drive. A tooltip window belongs to the object that
+// created it and is addressed by a handle (a number above 0); it holds tools (a control, an id, flags,
+// a text and a rectangle in the control's client pixels) and decides itself when a tip shows: a relayed
+// mouse move that rests inside a tool's rectangle shows that tool's text after a short delay, a move
+// outside every tool or a relayed button press hides it. Tracking tools are shown and placed only by the
+// owner (trackActivate, trackPosition).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tagrect.h"
+
+class QTimer;
+
+class tooltips_class32 {
+  public:
+    // Window styles and tool flags the callers pass (the platform's values).
+    static constexpr unsigned kStyleNoPrefix = 2;    // TTS_NOPREFIX
+    static constexpr unsigned kStyleBalloon = 0x40;  // TTS_BALLOON
+    static constexpr unsigned kToolTrack = 32;       // TTF_TRACK
+    static constexpr unsigned kToolAbsolute = 128;   // TTF_ABSOLUTE
+    // Relayed messages.
+    static constexpr int kMouseMove = 512;
+    static constexpr int kLButtonDown = 513;
+    // The rest time before a tip shows, and how long it stays.
+    static constexpr int kInitialDelayMs = 500;
+    static constexpr int kAutoPopMs = 5000;
+
+    struct Tool {
+        QPointer<QWidget> owner;
+        long uid = 0;
+        unsigned flags = 0;
+        std::string text;
+        tagrect rect;
+    };
+
+    // Creates a tooltip window with the window style `style` (balloon when it carries kStyleBalloon).
+    // Returns its handle, or 0 when no window can be made (no application object).
+    static long create(unsigned style);
+    // The window of a handle, or null for 0, a negative or a destroyed handle.
+    static tooltips_class32* find(long handle);
+    // Destroys the window and its tools; false when the handle names no window.
+    static bool destroy(long handle);
+
+    ~tooltips_class32();
+    tooltips_class32(const tooltips_class32&) = delete;
+    tooltips_class32& operator=(const tooltips_class32&) = delete;
+
+    bool balloon() const { return balloon_; }
+    const std::vector<Tool>& tools() const { return tools_; }
+
+    // Adds a tool; 1 when added, 0 when refused (no control window to attach it to).
+    int addTool(QWidget* owner, long uid, unsigned flags, std::string text, tagrect rect);
+    // Removes the tool (owner, uid) if it exists; always answers 1.
+    int delTool(QWidget* owner, long uid);
+    void updateTipText(QWidget* owner, long uid, std::string text);
+    void newToolRect(QWidget* owner, long uid, tagrect rect);
+    // Shows (true) or hides (false) a tracking tool at the last tracking position.
+    void trackActivate(QWidget* owner, long uid, bool on);
+    // The tracking position in screen pixels; a shown tracking tip moves there.
+    void trackPosition(int x, int y);
+    void setMaxTipWidth(int pixels);
+    int maxTipWidth() const { return maxWidth_; }
+    void setTipBkColor(const QColor& c);
+    void setTitle(int icon, std::string title);
+    void setFont(const QFont& f);
+    // Hands a mouse message of `owner` (position in its client pixels) to the window.
+    void relayEvent(QWidget* owner, int message, QPoint pos);
+    // Whether a tip is on screen, and its text.
+    bool isVisible() const;
+    std::string shownText() const;
+
+  private:
+    explicit tooltips_class32(unsigned style);
+    Tool* findTool(QWidget* owner, long uid);
+    void showTool(const Tool& tool, QPoint globalPos);
+    void hide();
+
+    bool balloon_ = false;
+    std::vector<Tool> tools_;
+    std::unique_ptr<QWidget> popup_;
+    QTimer* delay_ = nullptr;
+    QTimer* autoPop_ = nullptr;
+    QPointer<QWidget> pendingOwner_;
+    long pendingUid_ = 0;
+    QPoint pendingPos_;
+    QPointer<QWidget> shownOwner_;
+    long shownUid_ = 0;
+    QPoint trackPos_;
+    int maxWidth_ = -1;
+    QColor background_{255, 255, 225};
+    QFont font_;
+    int titleIcon_ = 0;
+    std::string title_;
+    std::string text_;
+};

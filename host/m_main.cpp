@@ -1,0 +1,121 @@
+// The main menu's drop-downs and items.
+#include "m_main.h"
+
+#include <string>
+
+namespace vt {
+namespace {
+
+struct Group {
+    std::string_view name, text;
+};
+
+constexpr Group kGroups[] = {
+    {"m_system", "系统(&S)"},   {"m_car", "车辆管理(&C)"}, {"m_finance", "财务管理(&F)"},
+    {"m_loan", "借款管理(&L)"}, {"m_window", "窗口(&W)"},  {"m_help", "帮助(&H)"},
+};
+
+Window* frameOf(MenuItem* item) {
+    Menu* m = item->menu();
+    return m ? m->parentWindow() : nullptr;
+}
+
+}  // namespace
+
+const std::vector<MainMenuEntry>& mainMenuEntries() {
+    static const std::vector<MainMenuEntry> entries = {
+        {"m_system", "m_user_manage_qx", "权限管理", "w_user_manage_qx", OpenAs::Window},
+        {"m_system", "m_rybm", "用户管理", "w_rybm", OpenAs::Window},
+        {"m_system", "m_user_manage", "增加用户", "w_user_manage", OpenAs::Window},
+        {"m_system", "m_change_password", "修改密码", "w_change_password", OpenAs::Window},
+        {"m_system", "m_system_locked", "锁定屏幕", "w_system_locked", OpenAs::Window, false, true},
+        {"m_system", "m_see_howdo", "运行日志", "w_see_howdo", OpenAs::Window},
+        {"m_system", "m_restore", "数据恢复", "w_restore", OpenAs::Window},
+        {"m_system", "m_data_backup_asa", "数据备份", "w_data_backup_asa", OpenAs::Window},
+        {"m_system", "m_data_w_restore_asa", "恢复数据库", "w_data_w_restore_asa", OpenAs::Window},
+        {"m_system", "m_data_dele_all", "清空数据", "w_data_dele_all", OpenAs::Window},
+        {"m_system", "m_data_dele_all_asa", "清空数据库", "w_data_dele_all_asa", OpenAs::Window},
+        {"m_car", "m_guakao_dengji", "车辆挂靠登记", "w_guakao_dengji", OpenAs::Sheet, true},
+        {"m_car", "m_guakao_dengji_view", "挂靠车辆浏览", "w_guakao_dengji_view"},
+        {"m_car", "m_guakao_dengji_search", "挂靠车辆查询", "w_guakao_dengji_search"},
+        {"m_car", "m_feiyong_dengji_new5", "车辆收费登记", "w_cheliang_feiyong_dengji_new5", OpenAs::Sheet,
+         true},
+        {"m_car", "m_feiyong_dengji", "收费单据", "w_cheliang_feiyong_dengji"},
+        {"m_finance", "m_caiwu_shouzhi", "收支登记", "w_cheliang_caiwu_shouzhi", OpenAs::Sheet, true},
+        {"m_finance", "m_caiwu_shouzhi_search", "收支查询", "w_cheliang_caiwu_shouzhi_search"},
+        {"m_finance", "m_caiwu_shouzhi_checking", "收支审核", "w_cheliang_caiwu_shouzhi_checking"},
+        {"m_finance", "m_yingshou_list", "应收款明细", "w_cheliang_feiyong_yingshou_list"},
+        {"m_finance", "m_yingshou_new_list", "应收款汇总", "w_cheliang_feiyong_yingshou_new_list"},
+        {"m_finance", "m_yingfu_list", "应付款明细", "w_cheliang_feiyong_yingfu_list"},
+        {"m_finance", "m_yingfu_new_list", "应付款汇总", "w_cheliang_feiyong_yingfu_new_list"},
+        {"m_finance", "m_feiyong_view", "收费单据浏览", "w_cheliang_feiyong_dengji_new_view"},
+        {"m_finance", "m_feiyong_viewold", "收费单据浏览(旧)", "w_cheliang_feiyong_dengji_new_viewold"},
+        {"m_loan", "m_qiankuan_add", "车主借款", "w_qiankuan_add", OpenAs::Window},
+        {"m_loan", "m_qiankuan_print", "借款单打印", "w_qiankuan_print", OpenAs::Window},
+        {"m_loan", "m_qiankuan_zuofei", "借款作废", "w_qiankuan_zuofei", OpenAs::Window},
+        {"m_loan", "m_qiankuan_mingxi", "车主借款明细", "w_chezhu_qiankuan_mingxi_list", OpenAs::Window},
+        {"m_loan", "m_haikuanjihua_add", "还款计划", "w_haikuanjihua_add", OpenAs::Window},
+        {"m_loan", "m_haikuanjihua_chaxun", "还款计划查询", "w_haikuanjihua_chaxun", OpenAs::Window},
+        {"m_help", "m_doyouknow", "每日提示", "w_doyouknow", OpenAs::Window},
+        {"m_help", "m_about", "关于", "w_about", OpenAs::Window},
+    };
+    return entries;
+}
+
+m_main::m_main() {
+    setClassName("m_main");
+    for (const Group& g : kGroups) {
+        MenuItem* group = addItem(std::string(g.name), g.text);
+        for (const MainMenuEntry& e : mainMenuEntries()) {
+            if (e.group != g.name || !classes().contains(e.className)) continue;
+            MenuItem* item = group->addItem(std::string(e.item), e.text);
+            item->setMicroHelp(std::string(e.text));
+            item->on("clicked", [e, item](Args&) {
+                Window* frame = frameOf(item);
+                if (e.lockFrame && frame) frame->setEnabled(false);
+                std::string cls(e.className);
+                if (e.openAs == OpenAs::Sheet && frame) {
+                    if (e.withEmptyParm) {
+                        OpenSheetWithParm(cls, "", frame);
+                    } else {
+                        OpenSheet(cls, frame);
+                    }
+                } else if (e.withEmptyParm) {
+                    OpenWithParm(cls, std::string(), {.parent = frame});
+                } else {
+                    message().clear();
+                    Open(cls, {.parent = frame});
+                }
+            });
+        }
+        if (g.name == "m_system") {
+            MenuItem* exit = group->addItem("m_exit", "退出系统(&X)");
+            exit->setMicroHelp("退出本系统");
+            exit->setToolbarItem("Exit!", "退出", 99);
+            exit->on("clicked", [exit](Args&) {
+                if (Window* frame = frameOf(exit)) Close(frame);
+            });
+        }
+        if (g.name == "m_window") {
+            struct Arrange {
+                const char* name;
+                const char* text;
+                ArrangeSheets how;
+            };
+            for (const Arrange& a : {Arrange{"m_cascade", "层叠(&C)", ArrangeSheets::Cascade},
+                                     Arrange{"m_tile", "平铺(&T)", ArrangeSheets::Tile},
+                                     Arrange{"m_layer", "重叠(&L)", ArrangeSheets::Layer},
+                                     Arrange{"m_icons", "排列图标(&I)", ArrangeSheets::Icons}}) {
+                MenuItem* item = group->addItem(a.name, a.text);
+                item->setMicroHelp(std::string(a.text).substr(0, std::string(a.text).find('(')) + "排列窗口");
+                ArrangeSheets how = a.how;
+                item->on("clicked", [item, how](Args&) {
+                    if (Window* frame = frameOf(item)) frame->arrangeSheets(how);
+                });
+            }
+        }
+        if (group->items().empty()) group->setVisible(false);
+    }
+}
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+#include "w_message.h"
+
+#include <QCoreApplication>
+
+namespace vt {
+
+w_message::w_message() {
+    setClassName("w_message");
+    setWindowType(WindowType::Popup);
+    setTitle("请稍候");
+    resize(1600, 360);
+    setCenter(true);
+    setControlMenu(false);
+    setMinBox(false);
+    setMaxBox(false);
+    setResizable(false);
+    st_1 = add<StaticText>("st_1", {60, 100, 1480, 100});
+    st_1->setAlignment(StaticText::Align::Center);
+    on("open", [this](Args&) { st_1->setText(openMessage().stringParm); });
+}
+
+void openMessageWindow(const std::string& text) {
+    Window* w = OpenWithParm("w_message", text);
+    // Opening an open window keeps its old parameter: show the new text all the same.
+    if (auto* m = dynamic_cast<w_message*>(w)) m->st_1->setText(text);
+    // The work that follows runs on this thread: let the window paint first.
+    QCoreApplication::processEvents();
+}
+
+void closeMessageWindow() {
+    if (Window* w = openInstance("w_message")) Close(w);
+}
+
+}  // namespace vt

@@ -1,0 +1,258 @@
+// The data-window control: a control of the window model (dw_1, dw_main, ...) that shows a data object's
+// rows through the renderer and edits them through the edit styles of its columns.
+//
+// The control holds a model (dw::DataStore) that scripts reach with model(); the usual calls pass through
+// (SetTransObject, Retrieve, InsertRow, SetItem, Update, ...) and keep the current row in step with the
+// rows. Presentations follow the definition: free-form and tabular (processing 0), grid (processing 1:
+// grid lines, header clicks, columns resized by dragging a heading's right edge) and group bands. The
+// header and footer stay in place while the rows scroll vertically.
+//
+// Current row and column. SetRow raises rowfocuschanging(currentrow, newrow) (1 refuses the move), then
+// rowfocuschanged(currentrow) and itemfocuschanged(row, dwo). The current column is a table column
+// number; SetColumn raises itemfocuschanged. Moving away from an edited item first runs AcceptText; a
+// refused value keeps the focus where it is.
+//
+// Editing. The current item of an editable column (tab sequence above 0, not protected, the data window
+// not read-only) carries an editor after its edit style: edit (limit, case), edit mask, drop-down list
+// (code table), drop-down data window (the child's rows), check box and radio buttons (which accept at
+// once). GetText/SetText read and write the editor's pending text; for code tables that text is the data
+// value. AcceptText converts the pending text to the column's type and checks the validation rule
+// (gettext() is the pending text): a failure raises itemerror(row, dwo, data) - 0 refuses with the
+// engine's own message box (through the dialog service), 1 refuses silently, 2 accepts the value, 3
+// refuses and lets the focus move. A value that passes raises itemchanged(row, dwo, data) - 0 writes it,
+// 1 refuses and keeps the focus, 2 refuses and lets the focus move (the editor shows the stored value
+// again). AcceptText called while itemchanged runs does nothing and answers 1. SetItem never raises
+// itemchanged.
+//
+// Events raised by name through the window model: clicked(xpos, ypos, row, dwo), doubleclicked(...),
+// rbuttondown(...), buttonclicked(row, actionreturncode, dwo), editchanged(row, dwo, data),
+// itemchanged, itemerror, itemfocuschanged, rowfocuschanging, rowfocuschanged, getfocus, losefocus,
+// scrollvertical(scrollpos), retrievestart, retrieverow(row), retrieveend(rowcount), updatestart,
+// updateend(inserted, updated, deleted), dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row) - 1
+// suppresses the engine's message box. Positions are layout units; dwo is a DataWindowObject ("datawindow"
+// when no object lies there). Bound key-down user events run before the control's own keys; a non-zero
+// result swallows the key.
+#pragma once
+
+#include <QMetaObject>
+#include <QPixmap>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dwcontrol/renderer.h"
+#include "dwmodel/datastore.h"
+#include "window/controls.h"
+
+class QScrollBar;
+
+namespace vt {
+
+class DataWindow;
+class DwCanvas;
+class DwEditor;
+
+// The dwo argument of the control's events: an object of the definition by name, with its properties
+// read through Describe ("datawindow" when the event is not over an object).
+class DataWindowObject : public Object {
+  public:
+    DataWindowObject(DataWindow* owner, std::string objectName);
+    // Describe of "<name>.<property>" ("type", "band", "coltype", "tag", "tabsequence", "edit.style", ...);
+    // for the "datawindow" object: "type" answers "datawindow".
+    std::string property(std::string_view prop) const;
+    std::string type() const { return property("type"); }
+    std::string band() const { return property("band"); }
+
+  private:
+    DataWindow* owner_;
+};
+
+class DataWindow : public Control, private dw::ModelEvents {
+  public:
+    DataWindow();
+    ~DataWindow() override;
+
+    // ---- the model ----
+    dw::DataStore& model() { return *model_; }
+    const dw::DataStore& model() const { return *model_; }
+    dw::Renderer& renderer() { return renderer_; }
+    // DataObject: loads a data object by name; drops the rows, the transaction and the current row.
+    int setDataObject(std::string_view name);
+    const std::string& dataObject() const { return model_->dataObject(); }
+    int create(std::string_view syntax, std::string* error = nullptr);
+    int setTransObject(Transaction& t) { return model_->setTransObject(t); }
+
+    long retrieve(const std::vector<Value>& args = {});
+    long insertRow(long row);
+    int deleteRow(long row);
+    int reset();
+    int update(bool accept = true, bool resetFlags = true);
+    int setFilter(std::string_view e) { return model_->setFilter(e); }
+    int filter();
+    int setSort(std::string_view criteria) { return model_->setSort(criteria); }
+    int sort();
+    long find(std::string_view e, long start, long end) { return model_->find(e, start, end); }
+    long rowCount() const { return model_->rowCount(); }
+    Value getItem(long row, std::string_view column) const { return model_->getItem(row, column); }
+    Value getItem(long row, int column) const { return model_->getItem(row, column); }
+    int setItem(long row, std::string_view column, const Value& v);
+    int setItem(long row, int column, const Value& v);
+
+    // Describe answers the display paths here (DataWindow.FirstRowOnPage, LastRowOnPage,
+    // VerticalScrollMaximum, VerticalScrollPosition, HorizontalScrollPosition) and passes the rest on.
+    std::string describe(std::string_view paths) const;
+    // Modify through the model; the picture follows.
+    std::string modify(std::string_view commands);
+
+    // ---- current row and column ----
+    long getRow() const { return model_->currentRow(); }
+    int setRow(long row);
+    int getColumn() const { return column_; }
+    std::string getColumnName() const;
+    int setColumn(int column);
+    int setColumn(std::string_view name);
+    // Makes the row current and visible; 0 or past the end mean the first or the last row.
+    long scrollToRow(long row);
+    long scrollNextPage();
+    long scrollPriorPage();
+    long scrollNextRow();
+    long scrollPriorRow();
+    // The user's Tab (Shift+Tab backwards): next column in the tab order, past the last one the next row.
+    void sendTab(bool backwards = false);
+
+    // ---- selection ----
+    // SelectRow(0, b) selects or clears every row.
+    int selectRow(long row, bool select);
+    bool isSelected(long row) const;
+    // The first selected row after `after`, 0 when none.
+    long getSelectedRow(long after) const;
+
+    // ---- hit tests (the pointer is the last mouse position over the control) ----
+    long getClickedRow() const { return clickedRow_; }
+    std::string getObjectAtPointer() const;
+    std::string getBandAtPointer() const;
+    // The same at a point given in pixels relative to the control.
+    std::string objectAt(QPoint pixel, long* row = nullptr) const;
+    std::string bandAt(QPoint pixel, long* row = nullptr) const;
+
+    // ---- editing ----
+    std::string getText() const;
+    // SetText: replaces the pending text of the current item (-1 when it has no editor).
+    int setEditText(std::string_view text);
+    void setText(std::string_view text) override { setEditText(text); }
+    int acceptText();
+    // The widget of the current editor (null when the current item is not editable); for tests.
+    QWidget* editorWidget() const;
+    // The painted area (events for tests are sent to it).
+    QWidget* canvas() const;
+
+    // The object the dwo argument names (kept while the definition lasts).
+    DataWindowObject* dwObject(std::string_view name);
+
+    // Paints the whole control (header, visible rows, footer) into a pixmap of its size.
+    QPixmap grab();
+
+    // Internal: the canvas and editors call these.
+    void paintCanvas(QPainter& p);
+    void mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void mouseRelease(QPoint pos, Qt::MouseButton button);
+    void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+    void mouseDoubleClick(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    bool keyPress(int key, Qt::KeyboardModifiers mods, int qtKey);
+    void editorTextEdited();
+    void focusChanged(bool in);
+    void layoutChildren();
+
+  private:
+    friend class DwCanvas;
+    friend class DataWindowObject;
+
+    // ModelEvents
+    long retrieveStart() override;
+    long retrieveRow(long row) override;
+    long retrieveEnd(long rowCount) override;
+    long updateStart() override;
+    long updateEnd(long inserted, long updated, long deleted) override;
+    long dbError(long dbCode, std::string_view text, std::string_view sql, dw::Buffer buffer,
+                 long row) override;
+    void dbErrorMessage(std::string_view text) override;
+
+    enum class Accept { Done, RefusedStay, RefusedMove };
+    Accept acceptPending();
+
+    struct Placed {
+        dw::BandInstance band;
+        int y = 0;  // pixels from the top of the body
+    };
+
+    void definitionChanged();
+    void rowsChanged();
+    void syncRows();
+    void layoutBody();
+    int changeRow(long row, bool scroll);
+    int changeColumn(int column);
+    bool leaveItem();
+    void scrollIntoView(long row);
+    void setScroll(int pixels);
+    int bodyHeight() const;
+    int headerHeight() const;
+    int footerHeight() const;
+    const dw::RenderObject* columnObject(int column) const;
+    bool editable(const dw::RenderObject& o, long row) const;
+    std::vector<const dw::RenderObject*> tabOrder() const;
+    void loadEditor();
+    void placeEditor();
+    std::string itemText(long row, int column) const;
+    Value convert(const dw::RenderObject& o, const std::string& text, bool* ok);
+    bool hitBand(QPoint pixel, dw::BandInstance& band, QPoint& local) const;
+    Args mouseArgs(QPoint pos, long row, const std::string& object);
+    void repaint();
+    long firstRowOnPage() const;
+    long lastRowOnPage() const;
+    bool readOnly() const;
+
+    std::unique_ptr<dw::DataStore> model_;
+    dw::Renderer renderer_;
+    QWidget* frame_ = nullptr;
+    DwCanvas* canvas_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    std::unique_ptr<DwEditor> editor_;
+
+    std::vector<Placed> body_;
+    std::vector<int> detailAt_;  // row - 1 -> index of its detail band in body_
+    int bodyTotal_ = 0;
+    int scrollY_ = 0;
+    int scrollX_ = 0;
+    uint64_t seenVersion_ = UINT64_MAX;
+    uint64_t seenRevision_ = UINT64_MAX;
+    const void* seenDefinition_ = nullptr;
+
+    int column_ = 0;
+    std::vector<bool> selected_;
+    long clickedRow_ = 0;
+    QPoint pointer_{-1, -1};
+    bool hasFocus_ = false;
+    bool inItemChanged_ = false;
+    bool inAccept_ = false;
+
+    // Column resizing in a grid: the heading being dragged, its right edge when the drag began.
+    struct Snapshot {
+        std::string name;
+        int x = 0;
+        int width = 0;
+    };
+    std::vector<Snapshot> resizeSnapshot_;
+    std::string resizing_;
+    int resizeStartX_ = 0;
+    int resizeOrigRight_ = 0;
+
+    std::map<std::string, std::unique_ptr<DataWindowObject>> dwos_;
+    QMetaObject::Connection focusConnection_;
+};
+
+}  // namespace vt

@@ -1,0 +1,651 @@
+// The renderer of data-window bands and objects: object resolution from the definition, per-row
+// property expressions, band layout over the rows, and painting on a QPainter (see renderer.h).
+#include "dwcontrol/renderer.h"
+
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
+#include <charconv>
+
+#include "window/graphics.h"
+
+namespace vt::dw {
+
+namespace {
+
+bool ieq(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+int toInt(std::string_view s, int fallback = 0) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '"')) s.remove_suffix(1);
+    int v = fallback;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() ? v : fallback;
+}
+
+// "header" -> Header/0, "header.2" -> GroupHeader/2, "trailer.1" -> GroupTrailer/1, ...
+bool parseBand(std::string_view text, BandKind& kind, int& level) {
+    level = 0;
+    std::string_view base = text;
+    if (size_t dot = text.find('.'); dot != std::string_view::npos) {
+        base = text.substr(0, dot);
+        level = toInt(text.substr(dot + 1), 0);
+    }
+    if (ieq(base, "header")) {
+        kind = level > 0 ? BandKind::GroupHeader : BandKind::Header;
+    } else if (ieq(base, "trailer")) {
+        if (level <= 0) return false;
+        kind = BandKind::GroupTrailer;
+    } else if (ieq(base, "detail")) {
+        kind = BandKind::Detail;
+    } else if (ieq(base, "summary")) {
+        kind = BandKind::Summary;
+    } else if (ieq(base, "footer")) {
+        kind = BandKind::Footer;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool truthy(const Value& v) {
+    if (v.isNull()) return false;
+    if (const std::string* s = v.string()) {
+        return *s == "1" || ieq(*s, "yes") || ieq(*s, "true");
+    }
+    return v.toInt64() != 0;
+}
+
+// Looks up the display text of `data` in a code table "display<TAB>data/display<TAB>data/...".
+std::optional<std::string> codeDisplay(std::string_view table, const Value& v) {
+    if (v.isNull()) return std::nullopt;
+    const std::string raw = v.toString();
+    const bool numeric = isNumeric(v.type());
+    while (!table.empty()) {
+        const size_t slash = table.find('/');
+        std::string_view entry = table.substr(0, slash);
+        table = slash == std::string_view::npos ? std::string_view() : table.substr(slash + 1);
+        const size_t tab = entry.find('\t');
+        if (tab == std::string_view::npos) continue;
+        std::string_view data = entry.substr(tab + 1);
+        const bool match = numeric ? (IsNumber(data) && Dec(data) == v.toDecimal()) : data == raw;
+        if (match) return std::string(entry.substr(0, tab));
+    }
+    return std::nullopt;
+}
+
+int qtAlignment(int a) {
+    switch (a) {
+        case 1:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case 2:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+std::string bandName(BandKind kind, int level) {
+    switch (kind) {
+        case BandKind::Header:
+            return "header";
+        case BandKind::Detail:
+            return "detail";
+        case BandKind::GroupHeader:
+            return "header." + std::to_string(level);
+        case BandKind::GroupTrailer:
+            return "trailer." + std::to_string(level);
+        case BandKind::Summary:
+            return "summary";
+        case BandKind::Footer:
+            return "footer";
+    }
+    return "detail";
+}
+
+Renderer::Renderer(DataStore& model) : model_(model) {}
+
+int Renderer::toPixelsX(int units) const {
+    return pixelUnits_ ? units : unitsToPixelsX(units);
+}
+int Renderer::toPixelsY(int units) const {
+    return pixelUnits_ ? units : unitsToPixelsY(units);
+}
+int Renderer::toUnitsX(int pixels) const {
+    return pixelUnits_ ? pixels : pixelsToUnitsX(pixels);
+}
+int Renderer::toUnitsY(int pixels) const {
+    return pixelUnits_ ? pixels : pixelsToUnitsY(pixels);
+}
+
+void Renderer::refresh() {
+    const Definition* def = &model_.definition();
+    if (def != definition_ || def->revision() != revision_) rebuild();
+}
+
+// Splits "default<TAB>expression" and compiles the expression against the model. A value without a tab
+// is fixed. An expression that does not parse leaves the default in force (the engine shows the object
+// as if the expression were absent), so a bad expression never hides data.
+DynamicProperty Renderer::property(const Clause& c, std::string_view name) const {
+    DynamicProperty p;
+    const Item* item = c.find(name);
+    if (!item || item->isList) return p;
+    p.present = true;
+    std::string_view v = item->value;
+    const size_t tab = v.find('\t');
+    if (tab == std::string_view::npos) {
+        p.fixed = std::string(v);
+        return p;
+    }
+    p.fixed = std::string(v.substr(0, tab));
+    std::string_view expr = v.substr(tab + 1);
+    if (!expr.empty() && (expr.front() == '"' || expr.front() == '\'') && expr.size() >= 2 &&
+        expr.back() == expr.front()) {
+        expr = expr.substr(1, expr.size() - 2);
+    }
+    Expression e = Expression::parse(expr, model_);
+    if (e.valid()) p.expression = std::make_shared<Expression>(std::move(e));
+    return p;
+}
+
+// Reads the definition into the object list, band specs and sparse list. Called when the definition
+// changed; everything the painter needs per row is resolved here once.
+void Renderer::rebuild() {
+    const Definition& def = model_.definition();
+    definition_ = &def;
+    revision_ = def.revision();
+    processing_ = def.processing();
+    const Clause& dw = def.datawindowClause();
+    pixelUnits_ = toInt(dw.get("units", "0")) != 0;
+    dwColor_ = property(dw, "color");
+    sparse_.clear();
+    std::string_view sparse = dw.get("sparse");
+    while (!sparse.empty()) {
+        const size_t tab = sparse.find('\t');
+        std::string_view name = sparse.substr(0, tab);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!name.empty()) sparse_.emplace_back(name);
+        sparse = tab == std::string_view::npos ? std::string_view() : sparse.substr(tab + 1);
+    }
+
+    header_ = detail_ = summary_ = footer_ = BandSpec{};
+    groupHeaders_.clear();
+    groupTrailers_.clear();
+    for (const Clause& c : def.clauses()) {
+        BandSpec* spec = nullptr;
+        if (ieq(c.kind, "header")) spec = &header_;
+        if (ieq(c.kind, "detail")) spec = &detail_;
+        if (ieq(c.kind, "summary")) spec = &summary_;
+        if (ieq(c.kind, "footer")) spec = &footer_;
+        if (spec) {
+            spec->height = property(c, "height");
+            spec->color = property(c, "color");
+        } else if (ieq(c.kind, "group")) {
+            const int level = std::max(1, toInt(c.get("level", "0"), int(groupHeaders_.size()) + 1));
+            if (int(groupHeaders_.size()) < level) {
+                groupHeaders_.resize(level);
+                groupTrailers_.resize(level);
+            }
+            groupHeaders_[level - 1] = {property(c, "header.height"), property(c, "header.color")};
+            groupTrailers_[level - 1] = {property(c, "trailer.height"), property(c, "trailer.color")};
+        }
+    }
+    groupLevels_ = int(groupHeaders_.size());
+
+    const std::vector<ColumnSpec> columns = def.columns();
+    objects_.clear();
+    for (const Clause* c : def.objects()) {
+        RenderObject o;
+        o.kind = c->kind;
+        for (char& ch : o.kind) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        o.name = std::string(c->objectName());
+        if (!parseBand(c->get("band", "detail"), o.band, o.level)) continue;
+        if (o.kind == "line") {
+            o.p1 = {toPixelsX(toInt(c->get("x1"))), toPixelsY(toInt(c->get("y1")))};
+            o.p2 = {toPixelsX(toInt(c->get("x2"))), toPixelsY(toInt(c->get("y2")))};
+            o.rect = QRect(o.p1, o.p2).normalized().adjusted(-2, -2, 2, 2);
+        } else {
+            o.rect = QRect(toPixelsX(toInt(c->get("x"))), toPixelsY(toInt(c->get("y"))),
+                           toPixelsX(toInt(c->get("width"))), toPixelsY(toInt(c->get("height"))));
+        }
+        o.alignment = toInt(c->get("alignment", "0"));
+        o.border = toInt(c->get("border", "0"));
+        o.format = std::string(c->get("format"));
+        o.tabSequence = toInt(c->get("tabsequence", "0"));
+        if (o.tabSequence >= 32766) o.tabSequence = 0;
+        o.fontFace = std::string(c->get("font.face", "宋体"));
+        o.fontHeight = toInt(c->get("font.height", "-9"), -9);
+        o.text = property(*c, "text");
+        o.color = property(*c, "color");
+        o.backColor = property(*c, "background.color");
+        o.backMode = property(*c, "background.mode");
+        o.visible = property(*c, "visible");
+        o.protect = property(*c, "protect");
+        o.fontWeight = property(*c, "font.weight");
+        o.fontItalic = property(*c, "font.italic");
+        o.fontUnderline = property(*c, "font.underline");
+        o.penColor = property(*c, "pen.color");
+        o.brushColor = property(*c, "brush.color");
+        o.fileName = std::string(c->get("filename"));
+        if (o.kind == "column") {
+            o.column = toInt(c->get("id", "0"));
+            if (o.column <= 0) o.column = def.columnNumber(o.name);
+            if (o.name.empty() && o.column > 0 && o.column <= int(columns.size())) {
+                o.name = columns[o.column - 1].name;
+            }
+            if (o.column > 0 && o.column <= int(columns.size())) o.codeTable = columns[o.column - 1].values;
+            o.editStyle = "edit";
+            for (const Item& it : c->items) {
+                std::string_view n = it.name;
+                const size_t dot = n.find('.');
+                if (dot == std::string_view::npos) continue;
+                std::string_view prefix = n.substr(0, dot);
+                for (std::string_view s : {"editmask", "ddlb", "dddw", "checkbox", "radiobuttons"}) {
+                    if (ieq(prefix, s)) o.editStyle = std::string(s);
+                }
+            }
+            o.editMask = std::string(c->get("editmask.mask"));
+            o.checkOn = std::string(c->get("checkbox.on", "1"));
+            o.checkOff = std::string(c->get("checkbox.off", "0"));
+            o.checkText = std::string(c->get("checkbox.text"));
+            o.radioColumns = std::max(1, toInt(c->get("radiobuttons.columns", "1"), 1));
+        } else if (o.kind == "compute") {
+            Expression e = Expression::parse(c->get("expression"), model_);
+            if (e.valid()) o.compute = std::make_shared<Expression>(std::move(e));
+        }
+        objects_.push_back(std::move(o));
+    }
+}
+
+long Renderer::evalLong(const DynamicProperty& p, long row, long fallback) const {
+    if (p.expression) {
+        const Value v = p.expression->evaluate(model_, row);
+        if (!v.isNull()) {
+            if (const std::string* s = v.string()) {
+                if (IsNumber(*s)) return Long(*s);
+            } else {
+                return long(v.toInt64());
+            }
+        }
+    }
+    if (!p.present || p.fixed.empty()) return fallback;
+    return IsNumber(p.fixed) ? long(Double(p.fixed)) : fallback;
+}
+
+std::string Renderer::evalText(const DynamicProperty& p, long row) const {
+    if (p.expression) {
+        const Value v = p.expression->evaluate(model_, row);
+        if (!v.isNull()) return v.toString();
+    }
+    return p.fixed;
+}
+
+bool Renderer::isVisible(const RenderObject& o, long row) const {
+    if (!o.visible.present) return true;
+    if (o.visible.expression) {
+        const Value v = o.visible.expression->evaluate(model_, row);
+        if (!v.isNull()) return truthy(v);
+    }
+    return o.visible.fixed != "0";
+}
+
+bool Renderer::isProtected(const RenderObject& o, long row) const {
+    if (!o.protect.present) return false;
+    if (o.protect.expression) {
+        const Value v = o.protect.expression->evaluate(model_, row);
+        if (!v.isNull()) return truthy(v);
+    }
+    return o.protect.fixed == "1";
+}
+
+QFont Renderer::font(const RenderObject& o, long row) const {
+    return makeFont(o.fontFace, o.fontHeight, int(evalLong(o.fontWeight, row, 400)),
+                    evalLong(o.fontItalic, row, 0) != 0, evalLong(o.fontUnderline, row, 0) != 0);
+}
+
+std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
+    if (o.column <= 0 || row < 1 || row > model_.rowCount()) return {};
+    const Value v = model_.getItem(row, o.column);
+    if (v.isNull()) return {};
+    if (!o.codeTable.empty()) {
+        if (std::optional<std::string> d = codeDisplay(o.codeTable, v)) return *d;
+    }
+    if (o.editStyle == "dddw") return model_.lookupDisplay(o.column - 1, row);
+    if (o.editStyle == "ddlb" || o.editStyle == "radiobuttons") return v.toString();
+    std::string_view fmt = o.format;
+    if ((fmt.empty() || ieq(fmt, "[general]")) && !o.editMask.empty()) fmt = o.editMask;
+    if (fmt.empty() || ieq(fmt, "[general]")) return String(v);
+    return String(v, fmt);
+}
+
+std::string Renderer::displayText(const RenderObject& o, long row) const {
+    if (o.kind == "column") return columnDisplay(o, row);
+    if (o.kind == "compute") {
+        if (!o.compute) return "!";
+        const Value v = o.compute->evaluate(model_, row);
+        if (v.isNull()) return {};
+        if (o.format.empty() || ieq(o.format, "[general]")) return String(v);
+        return String(v, o.format);
+    }
+    return evalText(o.text, row);
+}
+
+bool Renderer::suppressed(const RenderObject& o, long row, long firstRowOnPage) const {
+    if (sparse_.empty() || o.column <= 0 || row <= 1 || row <= firstRowOnPage) return false;
+    // Each listed column is suppressed only while every column listed before it is suppressed too.
+    for (const std::string& name : sparse_) {
+        const int col = model_.columnNumber(name);
+        if (col <= 0) return false;
+        if (!(model_.getItem(row, col) == model_.getItem(row - 1, col))) return false;
+        if (col == o.column) return true;
+    }
+    return false;
+}
+
+const RenderObject* Renderer::object(std::string_view name) const {
+    for (const RenderObject& o : objects_) {
+        if (ieq(o.name, name)) return &o;
+    }
+    return nullptr;
+}
+
+std::vector<const RenderObject*> Renderer::objectsIn(BandKind kind, int level) const {
+    std::vector<const RenderObject*> out;
+    for (const RenderObject& o : objects_) {
+        if (o.band == kind &&
+            (o.level == level || (kind != BandKind::GroupHeader && kind != BandKind::GroupTrailer)))
+            out.push_back(&o);
+    }
+    return out;
+}
+
+int Renderer::bandHeight(BandKind kind, int level, long row) const {
+    const BandSpec* spec = nullptr;
+    switch (kind) {
+        case BandKind::Header:
+            spec = &header_;
+            break;
+        case BandKind::Detail:
+            spec = &detail_;
+            break;
+        case BandKind::Summary:
+            spec = &summary_;
+            break;
+        case BandKind::Footer:
+            spec = &footer_;
+            break;
+        case BandKind::GroupHeader:
+            if (level < 1 || level > groupLevels_) return 0;
+            spec = &groupHeaders_[level - 1];
+            break;
+        case BandKind::GroupTrailer:
+            if (level < 1 || level > groupLevels_) return 0;
+            spec = &groupTrailers_[level - 1];
+            break;
+    }
+    return std::max(0, toPixelsY(int(evalLong(spec->height, row, 0))));
+}
+
+std::vector<BandInstance> Renderer::bodyBands() const {
+    std::vector<BandInstance> out;
+    const long rows = model_.rowCount();
+    out.reserve(size_t(rows) + 1);
+    for (long r = 1; r <= rows; ++r) {
+        for (int level = 1; level <= groupLevels_; ++level) {
+            long first = 0, last = 0;
+            if (model_.groupRows(level, r, &first, &last) && first == r) {
+                out.push_back({BandKind::GroupHeader, level, r, bandHeight(BandKind::GroupHeader, level, r)});
+            }
+        }
+        out.push_back({BandKind::Detail, 0, r, bandHeight(BandKind::Detail, 0, r)});
+        for (int level = groupLevels_; level >= 1; --level) {
+            long first = 0, last = 0;
+            if (model_.groupRows(level, r, &first, &last) && last == r) {
+                out.push_back(
+                    {BandKind::GroupTrailer, level, r, bandHeight(BandKind::GroupTrailer, level, r)});
+            }
+        }
+    }
+    const int summary = bandHeight(BandKind::Summary, 0, rows);
+    if (summary > 0) out.push_back({BandKind::Summary, 0, rows, summary});
+    return out;
+}
+
+int Renderer::contentWidth() const {
+    int w = 0;
+    for (const RenderObject& o : objects_) w = std::max(w, o.rect.right() + 1);
+    return w;
+}
+
+QColor Renderer::bandColor(BandKind kind, int level, long row) const {
+    const BandSpec* spec = nullptr;
+    switch (kind) {
+        case BandKind::Header:
+            spec = &header_;
+            break;
+        case BandKind::Detail:
+            spec = &detail_;
+            break;
+        case BandKind::Summary:
+            spec = &summary_;
+            break;
+        case BandKind::Footer:
+            spec = &footer_;
+            break;
+        case BandKind::GroupHeader:
+            spec = &groupHeaders_[level - 1];
+            break;
+        case BandKind::GroupTrailer:
+            spec = &groupTrailers_[level - 1];
+            break;
+    }
+    const long c = evalLong(spec->color, row, kTransparent);
+    QColor color = colorFromLong(c);
+    if (color.alpha() == 0) color = colorFromLong(evalLong(dwColor_, row, kWindowBackground));
+    return color;
+}
+
+// Paints one band: its colour (the highlight colour for a selected row), then its objects in definition
+// order. An error here shows as a wrong picture, never as a crash: every per-row answer falls back to the
+// object's fixed settings.
+void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
+                         const PaintOptions& options) const {
+    if (band.height <= 0) return;
+    p.save();
+    const int width = std::max(contentWidth(), p.device() ? p.device()->width() : 0);
+    const QRect area(origin, QSize(width, band.height));
+    QColor bg = bandColor(band.kind, band.level, band.row);
+    if (options.selected) bg = QColor(0, 0, 128);
+    if (bg.alpha() > 0) p.fillRect(area, bg);
+    for (const RenderObject& o : objects_) {
+        if (o.band != band.kind || o.level != band.level) continue;
+        if (!options.hideObject.empty() && o.name == options.hideObject) continue;
+        if (!isVisible(o, band.row)) continue;
+        paintObject(p, o, band.row, origin, options);
+    }
+    if (options.gridLines && (band.kind == BandKind::Detail || band.kind == BandKind::Header)) {
+        p.setPen(QPen(QColor(192, 192, 192), 1));
+        for (const RenderObject& o : objects_) {
+            if (o.band != band.kind || (o.kind != "column" && o.kind != "compute" && o.kind != "text"))
+                continue;
+            const int x = origin.x() + o.rect.right() + 1;
+            p.drawLine(x, area.top(), x, area.bottom());
+        }
+        p.drawLine(area.left(), area.bottom(), area.right(), area.bottom());
+    }
+    p.restore();
+}
+
+void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
+                           const PaintOptions& options) const {
+    const QRect r = o.rect.translated(origin);
+    const QColor fg = options.selected ? QColor(Qt::white) : colorFromLong(evalLong(o.color, row, 0));
+
+    if (o.kind == "line") {
+        p.setPen(QPen(colorFromLong(evalLong(o.penColor, row, 0)), 1));
+        p.drawLine(o.p1 + origin, o.p2 + origin);
+        return;
+    }
+    if (o.kind == "rectangle" || o.kind == "roundrectangle" || o.kind == "ellipse") {
+        const QColor brush = colorFromLong(evalLong(o.brushColor, row, kTransparent));
+        p.setPen(QPen(colorFromLong(evalLong(o.penColor, row, 0)), 1));
+        p.setBrush(brush.alpha() > 0 ? QBrush(brush) : Qt::NoBrush);
+        if (o.kind == "ellipse") {
+            p.drawEllipse(r);
+        } else if (o.kind == "roundrectangle") {
+            p.drawRoundedRect(r, 6, 6);
+        } else {
+            p.drawRect(r);
+        }
+        p.setBrush(Qt::NoBrush);
+        return;
+    }
+    if (o.kind == "bitmap") {
+        const QPixmap pm =
+            pixmapFromName(evalText(o.text.present ? o.text : DynamicProperty{o.fileName, {}, true}, row));
+        if (!pm.isNull()) p.drawPixmap(r, pm);
+        return;
+    }
+    if (o.kind == "report") {
+        p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(fg);
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(o.name));
+        return;
+    }
+
+    // Background of texts, columns, computes, buttons, group boxes: background.mode 1 is transparent.
+    if (!options.selected && evalLong(o.backMode, row, 1) != 1) {
+        const QColor back = colorFromLong(evalLong(o.backColor, row, kTransparent));
+        if (back.alpha() > 0) p.fillRect(r, back);
+    }
+    p.setFont(font(o, row));
+
+    if (o.kind == "button") {
+        p.setPen(QColor(160, 160, 160));
+        p.setBrush(colorFromLong(kButtonFace));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(colorFromLong(evalLong(o.color, row, 0)));
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(evalText(o.text, row)));
+        return;
+    }
+    if (o.kind == "groupbox") {
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(r.adjusted(0, 6, -1, -1));
+        p.setPen(fg);
+        const QString title = QString::fromStdString(evalText(o.text, row));
+        const QRect tr = p.fontMetrics().boundingRect(title).translated(r.left() + 8, r.top());
+        p.fillRect(tr.adjusted(-2, 0, 2, 0), bandColor(o.band, o.level, row));
+        p.drawText(QRect(r.left() + 8, r.top(), r.width() - 8, tr.height()), Qt::AlignLeft | Qt::AlignTop,
+                   title);
+        return;
+    }
+
+    p.setPen(fg);
+    if (o.kind == "column" && o.editStyle == "checkbox") {
+        const bool on =
+            row >= 1 && row <= model_.rowCount() && model_.getItem(row, o.column).toString() == o.checkOn;
+        const int side = std::min(r.height() - 2, p.fontMetrics().height());
+        const QRect box(r.left() + 1, r.top() + (r.height() - side) / 2, side, side);
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        if (on) {
+            p.drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
+            p.drawLine(box.center().x(), box.bottom() - 2, box.right() - 2, box.top() + 2);
+        }
+        p.drawText(r.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(o.checkText));
+    } else if (o.kind == "column" && o.editStyle == "radiobuttons") {
+        // One button per code-table entry, laid out in `radioColumns` columns.
+        const Value v = row >= 1 && row <= model_.rowCount() ? model_.getItem(row, o.column) : Value();
+        std::string_view table = o.codeTable;
+        int index = 0;
+        const int cellW = std::max(1, r.width() / o.radioColumns);
+        const int cellH = p.fontMetrics().height() + 2;
+        while (!table.empty()) {
+            const size_t slash = table.find('/');
+            std::string_view entry = table.substr(0, slash);
+            table = slash == std::string_view::npos ? std::string_view() : table.substr(slash + 1);
+            const size_t tab = entry.find('\t');
+            if (tab == std::string_view::npos) continue;
+            const QRect cell(r.left() + (index % o.radioColumns) * cellW,
+                             r.top() + (index / o.radioColumns) * cellH, cellW, cellH);
+            const int side = cellH - 6;
+            const QRect circle(cell.left() + 1, cell.top() + 3, side, side);
+            p.drawEllipse(circle);
+            if (!v.isNull() && v.toString() == entry.substr(tab + 1)) {
+                p.setBrush(fg);
+                p.drawEllipse(circle.adjusted(3, 3, -3, -3));
+                p.setBrush(Qt::NoBrush);
+            }
+            p.drawText(cell.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromUtf8(entry.data(), int(tab)));
+            ++index;
+        }
+    } else {
+        std::string text;
+        if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
+        const QString s = QString::fromStdString(text);
+        int flags = qtAlignment(o.alignment);
+        if (s.contains('\n')) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop | Qt::TextWordWrap;
+        p.drawText(r.adjusted(1, 0, -1, 0), flags, s);
+    }
+
+    switch (o.border) {
+        case 1:
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.drawLine(r.left() + 2, r.bottom() + 1, r.right() + 1, r.bottom() + 1);
+            p.drawLine(r.right() + 1, r.top() + 2, r.right() + 1, r.bottom() + 1);
+            break;
+        case 2:
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            break;
+        case 4:
+            p.setPen(QColor(0, 0, 0));
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            break;
+        case 5:
+        case 6: {
+            const QColor dark(128, 128, 128), light(255, 255, 255);
+            p.setPen(o.border == 5 ? dark : light);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(o.border == 5 ? light : dark);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+const RenderObject* Renderer::objectAt(const BandInstance& band, QPoint local) const {
+    const RenderObject* hit = nullptr;
+    for (const RenderObject& o : objects_) {
+        if (o.band != band.kind || o.level != band.level) continue;
+        if (!isVisible(o, band.row)) continue;
+        if (o.kind == "line" || o.kind == "groupbox" || o.kind == "rectangle") {
+            if (!o.rect.contains(local)) continue;
+            if (!hit) hit = &o;  // shapes answer only when nothing else lies there
+            continue;
+        }
+        if (o.rect.contains(local)) hit = &o;  // the later object lies on top
+    }
+    return hit;
+}
+
+}  // namespace vt::dw

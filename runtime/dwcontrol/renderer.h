@@ -1,0 +1,167 @@
+// The renderer of a data window: lays out the bands of a definition over the rows of a model and paints
+// them on any QPainter, so the on-screen control and the print module draw the same thing.
+//
+// Bands. The header and footer stand once per page (on screen: above and below the scrolling rows); the
+// body is, for each row of the primary buffer, the headers of the groups that start at the row (outer
+// level first), the detail band, and the trailers of the groups that end there (inner level first); the
+// summary follows the last row. A band instance names its kind, its group level and its row: the detail's
+// own row, the first row of a group header, the last row of a group trailer, the last row for the summary.
+//
+// Objects. text, column, compute, line, rectangle, roundrectangle, ellipse, bitmap, button, groupbox and
+// report (a nested report, drawn as a framed placeholder). Geometry is in layout units (DataWindow.Units
+// 0) converted per axis through the window model, any other unit setting is taken as pixels. Properties
+// written as "default<TAB>expression" (color, background.color, visible, protect, font.weight,
+// font.italic, font.underline, text) are evaluated per row through the model's expression language; the
+// compiled expressions are cached until the definition changes.
+//
+// Columns show their value through the code table (edit style values / drop-down list), the drop-down
+// data window's display column, or the display format (or edit mask), in that order. DataWindow.Sparse
+// suppresses a listed column's value while it repeats the row above (a later listed column only while
+// every earlier one repeats too); the first row of a page always shows its values.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dwmodel/datastore.h"
+#include "expression/expression.h"
+
+namespace vt::dw {
+
+enum class BandKind : uint8_t { Header, Detail, GroupHeader, GroupTrailer, Summary, Footer };
+
+// One occurrence of a band in the layout.
+struct BandInstance {
+    BandKind kind = BandKind::Detail;
+    int level = 0;   // group level (1-based) for group headers and trailers
+    long row = 0;    // see the top of this file
+    int height = 0;  // pixels
+};
+
+// The band name as Describe and GetBandAtPointer use it: "header", "detail", "header.1", "trailer.1", ...
+std::string bandName(BandKind kind, int level);
+
+// A property that may carry a per-row expression.
+struct DynamicProperty {
+    std::string fixed;                       // the default (the whole value when there is no expression)
+    std::shared_ptr<Expression> expression;  // null when the value is fixed or the expression does not parse
+    bool present = false;                    // the object sets this property at all
+};
+
+// One visual object of the definition, resolved for drawing.
+struct RenderObject {
+    std::string name;
+    std::string kind;  // "text", "column", "compute", "line", "rectangle", ...
+    BandKind band = BandKind::Detail;
+    int level = 0;
+    QRect rect;           // pixels, relative to the band's top-left corner
+    QPoint p1, p2;        // end points of a line, pixels
+    int column = 0;       // table column number of a column object (1-based)
+    int tabSequence = 0;  // 0: not in the tab order
+    int alignment = 0;    // 0 left, 1 right, 2 centre
+    int border = 0;       // 0 none, 1 shadow, 2 box, 4 underline, 5 lowered, 6 raised
+    std::string format;
+    std::string editStyle;  // "edit", "editmask", "ddlb", "dddw", "checkbox", "radiobuttons"
+    std::string editMask;
+    std::string codeTable;  // "display<TAB>data/..." of the edit style or the column
+    std::string checkOn, checkOff, checkText;
+    int radioColumns = 1;
+    std::string fileName;  // bitmap
+    std::string fontFace;
+    int fontHeight = -9;
+    std::shared_ptr<Expression> compute;  // the expression of a compute object
+    DynamicProperty text, color, backColor, backMode, visible, protect, fontWeight, fontItalic, fontUnderline,
+        penColor, brushColor;
+};
+
+// How a band is painted.
+struct PaintOptions {
+    bool selected = false;    // the row is highlighted (SelectRow)
+    long firstRowOnPage = 1;  // Sparse never suppresses the page's first row
+    std::string hideObject;   // an object not painted (the cell under the control's editor)
+    bool gridLines = false;   // grid presentation: lines between cells
+};
+
+class Renderer {
+  public:
+    explicit Renderer(DataStore& model);
+
+    DataStore& model() const { return model_; }
+    // Rebuilds the object list when the definition changed since the last call; cheap otherwise.
+    void refresh();
+
+    // Processing: 0 free-form or tabular, 1 grid, ...
+    int processing() const { return processing_; }
+    bool pixelUnits() const { return pixelUnits_; }
+    int toPixelsX(int units) const;
+    int toPixelsY(int units) const;
+    int toUnitsX(int pixels) const;
+    int toUnitsY(int pixels) const;
+
+    // Band heights in pixels (a band height may be an expression of the row; 0 when the band is absent).
+    int bandHeight(BandKind kind, int level = 0, long row = 0) const;
+    // The scrolling part of the layout for the current rows: group headers, details, trailers, summary.
+    std::vector<BandInstance> bodyBands() const;
+    // The width the objects cover, in pixels (for horizontal scrolling).
+    int contentWidth() const;
+    int groupLevels() const { return groupLevels_; }
+
+    const std::vector<RenderObject>& objects() const { return objects_; }
+    const RenderObject* object(std::string_view name) const;
+    // Objects of one band in drawing order.
+    std::vector<const RenderObject*> objectsIn(BandKind kind, int level) const;
+
+    // Paints a band with its top-left corner at `origin`, clipped by the painter's clip.
+    void paintBand(QPainter& p, const BandInstance& band, QPoint origin, const PaintOptions& options) const;
+    // The topmost visible object under a point given relative to the band's corner; null when none.
+    const RenderObject* objectAt(const BandInstance& band, QPoint local) const;
+
+    // Per-row answers used by painting and by the control.
+    bool isVisible(const RenderObject& o, long row) const;
+    bool isProtected(const RenderObject& o, long row) const;
+    // The text a text, column or compute object shows for a row.
+    std::string displayText(const RenderObject& o, long row) const;
+    // A column value as its edit style shows it (code tables and drop-down data windows), else formatted.
+    std::string columnDisplay(const RenderObject& o, long row) const;
+    // Whether Sparse hides this column object's value on `row`.
+    bool suppressed(const RenderObject& o, long row, long firstRowOnPage) const;
+    QFont font(const RenderObject& o, long row) const;
+    long evalLong(const DynamicProperty& p, long row, long fallback) const;
+    std::string evalText(const DynamicProperty& p, long row) const;
+
+  private:
+    void rebuild();
+    DynamicProperty property(const Clause& c, std::string_view name) const;
+    void paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
+                     const PaintOptions& options) const;
+    QColor bandColor(BandKind kind, int level, long row) const;
+
+    DataStore& model_;
+    uint64_t revision_ = UINT64_MAX;
+    const Definition* definition_ = nullptr;
+    int processing_ = 0;
+    bool pixelUnits_ = false;
+    int groupLevels_ = 0;
+    std::vector<RenderObject> objects_;
+    std::vector<std::string> sparse_;
+    DynamicProperty dwColor_;
+    // Band heights and colours: header, detail, summary, footer, then per group level header/trailer.
+    struct BandSpec {
+        DynamicProperty height;
+        DynamicProperty color;
+    };
+    BandSpec header_, detail_, summary_, footer_;
+    std::vector<BandSpec> groupHeaders_, groupTrailers_;
+};
+
+}  // namespace vt::dw

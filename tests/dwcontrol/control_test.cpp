@@ -1,0 +1,513 @@
+// The data-window control on an external data object filled by script: presentations as pixels and
+// geometry, current row and column with their events, AcceptText with itemchanged/itemerror, edit styles,
+// header clicks, Sparse, hit tests and the display answers of Describe.
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dwcontrol/datawindow_control.h"
+#include "window/window.h"
+
+namespace vt::test {
+namespace {
+
+// 9 units across = 2 px, 4 units down = 1 px. Rows are 80 units (20 px) high, the header 80 units.
+std::string syntax(int processing, std::string detailColor = "16777215") {
+    return R"(release 6; datawindow(units=0 color=16777215 processing=)" + std::to_string(processing) + R"()
+header(height=80 color="12632256")
+detail(height=80 color=")" +
+           detailColor + R"(")
+summary(height=0) footer(height=0)
+table(column=(type=char(20) name=chepai dbname="chepai")
+ column=(type=decimal(2) name=jine dbname="jine" validation="number(gettext()) >= 0" validationmsg="'金额不能为负数'")
+ column=(type=char(1) name=zt dbname="zt" values="正常~t1/停用~t0/")
+ column=(type=char(1) name=bz dbname="bz")
+ column=(type=date name=riqi dbname="riqi"))
+text(band=header name=chepai_t text="车牌" x="0" y="8" width="640" height="64" border="0" color="0" background.mode="1")
+text(band=header name=jine_t text="金额" x="640" y="8" width="640" height="64" border="0" color="0" background.mode="1")
+column(band=detail id=1 name=chepai tabsequence=10 x="0" y="8" width="640" height="64" color="0" edit.limit=10 edit.case=upper background.mode="1")
+column(band=detail id=2 name=jine tabsequence=20 x="640" y="8" width="640" height="64" color="0" format="#,##0.00" alignment="1" background.mode="1")
+column(band=detail id=3 name=zt tabsequence=30 x="1280" y="8" width="640" height="64" color="0" ddlb.limit=0 ddlb.allowedit=no background.mode="1")
+column(band=detail id=4 name=bz tabsequence=40 x="1920" y="8" width="320" height="64" color="0" checkbox.on="Y" checkbox.off="N" checkbox.text="废" background.mode="1")
+column(band=detail id=5 name=riqi tabsequence=0 x="2240" y="8" width="640" height="64" color="0" editmask.mask="yyyy-mm-dd" background.mode="1")
+)";
+}
+
+class DataWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<ScriptedDialogService>(
+            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
+        dialogs_ = scripted.get();
+        setDialogService(std::move(scripted));
+    }
+    void TearDown() override {
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
+        setDialogService(nullptr);
+    }
+
+    // A control 3200 x 480 units (700 x 120 px: the header and five rows) holding `rows` rows.
+    void make(int processing, int rows, std::string detailColor = "16777215") {
+        dw_ = std::make_unique<DataWindow>();
+        dw_->setName("dw_1");
+        std::string error;
+        ASSERT_EQ(dw_->create(syntax(processing, detailColor), &error), 1) << error;
+        dw_->setGeometry({0, 0, 3200, 480});
+        for (const char* e : {"rowfocuschanging", "rowfocuschanged", "itemfocuschanged", "itemchanged",
+                              "itemerror", "clicked", "editchanged", "buttonclicked"}) {
+            std::string name = e;
+            dw_->on(name, [this, name](Args& a) -> Value {
+                std::string entry = name + "(" + a.text(0);
+                if (a.object(1))
+                    entry += "," + a.object(1)->name();
+                else if (a.size() > 1)
+                    entry += "," + a.text(1);
+                if (auto* dwo = a.object(3)) entry += "," + a.text(2) + "," + dwo->name();
+                if (a.size() > 2 && !a.object(2) && name.starts_with("item")) entry += "," + a.text(2);
+                events_.push_back(entry + ")");
+                auto it = answers_.find(name);
+                if (it != answers_.end()) return it->second;
+                return {};
+            });
+        }
+        for (int r = 1; r <= rows; ++r) {
+            const long row = dw_->insertRow(0);
+            dw_->setItem(row, "chepai", "A" + std::to_string(r));
+            dw_->setItem(row, "jine", Value(Decimal(Dec(std::to_string(r * 10)))));
+            dw_->setItem(row, "zt", r % 2 ? "1" : "0");
+            dw_->setItem(row, "bz", "N");
+        }
+        events_.clear();
+    }
+
+    QImage picture() { return dw_->grab().toImage(); }
+    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(dw_->canvas(), b, Qt::NoModifier, p);
+    }
+
+    ScriptedDialogService* dialogs_ = nullptr;
+    std::unique_ptr<DataWindow> dw_;
+    std::vector<std::string> events_;
+    std::map<std::string, Value> answers_;
+};
+
+// ---- presentations ----
+
+TEST_F(DataWindowTest, GridDrawsHeaderColourRowsAndGridLinesTabularNoLines) {
+    make(1, 3);
+    QImage grid = picture();
+    const QPoint inCanvas = dw_->canvas()->mapTo(dw_->widget(), QPoint(0, 0));
+    // Header band colour 12632256 (silver), away from its text.
+    EXPECT_EQ(grid.pixelColor(inCanvas + QPoint(3, 2)), QColor(192, 192, 192));
+    // The grid line at the right edge of the first column, inside a detail row.
+    const int edge = unitsToPixelsX(640);
+    EXPECT_EQ(grid.pixelColor(inCanvas + QPoint(edge, 25)), QColor(192, 192, 192));
+
+    make(0, 3);
+    QImage tabular = picture();
+    EXPECT_EQ(tabular.pixelColor(inCanvas + QPoint(edge, 25)), QColor(255, 255, 255));
+    EXPECT_EQ(tabular.pixelColor(inCanvas + QPoint(3, 2)), QColor(192, 192, 192));
+}
+
+TEST_F(DataWindowTest, BandColourExpressionIsEvaluatedPerRowAndSelectionHighlights) {
+    make(0, 3, "16777215~tif(mod(getrow(),2)=0, rgb(255,0,0), rgb(0,255,0))");
+    const QPoint in = dw_->canvas()->mapTo(dw_->widget(), QPoint(0, 0));
+    const int x = unitsToPixelsX(2900);  // right of every object
+    QImage img = picture();
+    EXPECT_EQ(img.pixelColor(in + QPoint(x, 20 + 10)), QColor(0, 255, 0));
+    EXPECT_EQ(img.pixelColor(in + QPoint(x, 40 + 10)), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(in + QPoint(x, 60 + 10)), QColor(0, 255, 0));
+
+    dw_->selectRow(2, true);
+    img = picture();
+    EXPECT_EQ(img.pixelColor(in + QPoint(x, 40 + 10)), QColor(0, 0, 128));
+    EXPECT_TRUE(dw_->isSelected(2));
+    EXPECT_EQ(dw_->getSelectedRow(0), 2);
+    dw_->selectRow(0, false);
+    EXPECT_EQ(dw_->getSelectedRow(0), 0);
+}
+
+TEST_F(DataWindowTest, ColumnsShowFormatCodeTableAndComputeText) {
+    make(1, 2);
+    dw::Renderer& r = dw_->renderer();
+    EXPECT_EQ(r.displayText(*r.object("jine"), 1), "10.00");
+    EXPECT_EQ(r.displayText(*r.object("zt"), 1), "正常");
+    EXPECT_EQ(r.displayText(*r.object("zt"), 2), "停用");
+    dw_->setItem(1, "riqi", Value(ToDate("2024-03-05")));
+    EXPECT_EQ(r.displayText(*r.object("riqi"), 1), "2024-03-05");
+    ASSERT_EQ(dw_->modify("create compute(band=detail name=c_no expression=\"getrow()\" x=\"2900\" y=\"8\" "
+                          "width=\"200\" height=\"64\")"),
+              "");
+    EXPECT_EQ(r.displayText(*r.object("c_no"), 2), "2");
+}
+
+// ---- current row and column ----
+
+TEST_F(DataWindowTest, SetRowRaisesFocusEventsInOrderAndRowFocusChangingVetoes) {
+    make(1, 3);
+    EXPECT_EQ(dw_->getRow(), 1);
+    EXPECT_EQ(dw_->getColumnName(), "chepai");
+    EXPECT_EQ(dw_->setRow(3), 1);
+    EXPECT_EQ(events_, (std::vector<std::string>{"rowfocuschanging(1,3)", "rowfocuschanged(3)",
+                                                 "itemfocuschanged(3,chepai)"}));
+    events_.clear();
+    answers_["rowfocuschanging"] = 1;
+    EXPECT_EQ(dw_->setRow(2), -1);
+    EXPECT_EQ(dw_->getRow(), 3);
+    EXPECT_EQ(events_, std::vector<std::string>{"rowfocuschanging(3,2)"});
+
+    answers_.clear();
+    events_.clear();
+    EXPECT_EQ(dw_->setColumn("zt"), 1);
+    EXPECT_EQ(dw_->getColumn(), 3);
+    EXPECT_EQ(events_, std::vector<std::string>{"itemfocuschanged(3,zt)"});
+    EXPECT_EQ(dw_->setColumn("riqi"), -1) << "tab sequence 0 is display-only";
+    EXPECT_EQ(dw_->setColumn(99), -1);
+}
+
+TEST_F(DataWindowTest, TabWalksTheTabOrderThenTheNextRow) {
+    make(1, 2);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        dw_->sendTab();
+        seen.push_back(std::to_string(dw_->getRow()) + ":" + dw_->getColumnName());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:jine", "1:zt", "1:bz", "2:chepai", "2:jine"}));
+    dw_->sendTab(true);
+    dw_->sendTab(true);
+    EXPECT_EQ(dw_->getColumnName(), "bz");
+    EXPECT_EQ(dw_->getRow(), 1);
+}
+
+TEST_F(DataWindowTest, ScrollToRowMakesTheRowCurrentAndVisibleAndDescribeAnswersTheView) {
+    make(1, 20);
+    EXPECT_EQ(dw_->describe("DataWindow.FirstRowOnPage"), "1");
+    const long last = std::stol(dw_->describe("DataWindow.LastRowOnPage"));
+    EXPECT_GE(last, 3);
+    EXPECT_LE(last, 5);
+    EXPECT_GT(std::stol(dw_->describe("DataWindow.VerticalScrollMaximum")), 0);
+    EXPECT_EQ(dw_->scrollToRow(9999999), 1);
+    EXPECT_EQ(dw_->getRow(), 20);
+    EXPECT_EQ(dw_->describe("DataWindow.LastRowOnPage"), "20");
+    EXPECT_GT(std::stol(dw_->describe("DataWindow.VerticalScrollPosition")), 0);
+    // Display answers and model answers in one call.
+    EXPECT_EQ(dw_->describe("DataWindow.HorizontalScrollPosition chepai.width"), "0\n640");
+    EXPECT_EQ(dw_->scrollToRow(0), 1);
+    EXPECT_EQ(dw_->getRow(), 1);
+    EXPECT_EQ(dw_->describe("DataWindow.VerticalScrollPosition"), "0");
+}
+
+// ---- AcceptText ----
+
+struct AcceptCase {
+    const char* name;
+    const char* column;
+    const char* text;
+    Value itemchanged;  // the script's answer (null: no answer)
+    Value itemerror;
+    int result;              // AcceptText
+    const char* stored;      // the item afterwards
+    const char* editorText;  // GetText afterwards
+    std::vector<std::string> events;
+    const char* message;  // the engine's message box text, "" when none
+};
+
+void PrintTo(const AcceptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AcceptText : public DataWindowTest, public testing::WithParamInterface<AcceptCase> {};
+
+TEST_P(AcceptText, RunsItemChangedOrItemErrorWithTheirReturnValues) {
+    const AcceptCase& c = GetParam();
+    make(1, 1);
+    ASSERT_EQ(dw_->setColumn(c.column), 1);
+    events_.clear();
+    if (!c.itemchanged.isNull()) answers_["itemchanged"] = c.itemchanged;
+    if (!c.itemerror.isNull()) answers_["itemerror"] = c.itemerror;
+    if (*c.message) dialogs_->answerMessageBox(1);
+    ASSERT_EQ(dw_->setEditText(c.text), 1);
+    EXPECT_EQ(dw_->acceptText(), c.result);
+    EXPECT_EQ(dw_->model().getItemString(1, c.column).toString(), c.stored);
+    EXPECT_EQ(dw_->getText(), c.editorText);
+    EXPECT_EQ(events_, c.events);
+    if (*c.message) {
+        ASSERT_EQ(dialogs_->shown().size(), 1u);
+        EXPECT_EQ(dialogs_->shown()[0].text, c.message);
+    } else {
+        EXPECT_TRUE(dialogs_->shown().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptText,
+    testing::Values(
+        AcceptCase{"accepted_with_case",
+                   "chepai",
+                   "b77",
+                   {},
+                   {},
+                   1,
+                   "B77",
+                   "B77",
+                   {"itemchanged(1,chepai,b77)"},
+                   ""},
+        AcceptCase{"itemchanged_1_refuses_and_keeps_the_text",
+                   "chepai",
+                   "x",
+                   1,
+                   {},
+                   -1,
+                   "A1",
+                   "x",
+                   {"itemchanged(1,chepai,x)"},
+                   ""},
+        AcceptCase{"itemchanged_2_refuses_and_shows_the_stored_value",
+                   "chepai",
+                   "x",
+                   2,
+                   {},
+                   1,
+                   "A1",
+                   "A1",
+                   {"itemchanged(1,chepai,x)"},
+                   ""},
+        AcceptCase{"not_a_number_itemerror_1_silent",
+                   "jine",
+                   "abc",
+                   {},
+                   1,
+                   -1,
+                   "10.00",
+                   "abc",
+                   {"itemerror(1,jine,abc)"},
+                   ""},
+        AcceptCase{"rule_fails_engine_message",
+                   "jine",
+                   "-5",
+                   {},
+                   {},
+                   -1,
+                   "10.00",
+                   "-5",
+                   {"itemerror(1,jine,-5)"},
+                   "金额不能为负数"},
+        AcceptCase{"rule_fails_itemerror_2_accepts",
+                   "jine",
+                   "-5",
+                   {},
+                   2,
+                   1,
+                   "-5.00",
+                   "-5.00",
+                   {"itemerror(1,jine,-5)"},
+                   ""},
+        AcceptCase{"rule_fails_itemerror_3_restores",
+                   "jine",
+                   "-5",
+                   {},
+                   3,
+                   1,
+                   "10.00",
+                   "10.00",
+                   {"itemerror(1,jine,-5)"},
+                   ""},
+        AcceptCase{
+            "code_table_takes_the_data_value", "zt", "0", {}, {}, 1, "0", "0", {"itemchanged(1,zt,0)"}, ""}),
+    [](const testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
+
+TEST_F(DataWindowTest, RefusedItemKeepsTheFocusAndAcceptTextDoesNotReenter) {
+    make(1, 2);
+    answers_["itemchanged"] = 1;
+    dw_->setEditText("zz");
+    EXPECT_EQ(dw_->setRow(2), -1);
+    EXPECT_EQ(dw_->getRow(), 1);
+    dw_->sendTab();
+    EXPECT_EQ(dw_->getColumnName(), "chepai");
+
+    // AcceptText from inside itemchanged answers 1 and raises nothing.
+    answers_.clear();
+    events_.clear();
+    int inner = 0;
+    dw_->on("itemchanged", [&](Args&) { inner = dw_->acceptText(); });
+    EXPECT_EQ(dw_->acceptText(), 1);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(events_.size(), 1u);
+    EXPECT_EQ(dw_->getItem(1, "chepai").toString(), "ZZ");
+
+    // SetItem is silent; nothing pending means AcceptText does nothing.
+    events_.clear();
+    dw_->setItem(1, "chepai", "Q9");
+    EXPECT_EQ(dw_->acceptText(), 1);
+    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(dw_->getText(), "Q9");
+}
+
+// ---- edit styles ----
+
+TEST_F(DataWindowTest, EditorsFollowTheEditStyle) {
+    make(1, 2);
+    auto* line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->maxLength(), 10);
+    EXPECT_EQ(line->text(), "A1");
+
+    // Drop-down list: display values listed, data values read and written.
+    dw_->setColumn("zt");
+    auto* combo = qobject_cast<QComboBox*>(dw_->editorWidget());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "停用");
+    EXPECT_EQ(dw_->getText(), "1");
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);  // the user's choice
+    EXPECT_EQ(events_.back(), "editchanged(1,zt)");
+    EXPECT_EQ(dw_->getText(), "0");
+    EXPECT_EQ(dw_->acceptText(), 1);
+    EXPECT_EQ(dw_->getItem(1, "zt").toString(), "0");
+    EXPECT_EQ(dw_->renderer().displayText(*dw_->renderer().object("zt"), 1), "停用");
+
+    // Read-only and protect leave no editor.
+    dw_->modify("zt.protect='0~tif(getrow()=2,1,0)'");
+    dw_->setRow(2);
+    EXPECT_EQ(dw_->editorWidget(), nullptr);
+    dw_->setRow(1);
+    EXPECT_NE(dw_->editorWidget(), nullptr);
+    dw_->modify("DataWindow.ReadOnly=yes");
+    dw_->setRow(2);
+    dw_->setRow(1);
+    EXPECT_EQ(dw_->editorWidget(), nullptr);
+    EXPECT_EQ(dw_->setEditText("x"), -1);
+}
+
+TEST_F(DataWindowTest, TypingInTheEditorRaisesEditChangedAndTabAccepts) {
+    make(1, 2);
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    auto* line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "k5");
+    EXPECT_EQ(events_.front(), "editchanged(1,chepai)");
+    events_.clear();
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(events_, (std::vector<std::string>{"itemchanged(1,chepai,k5)", "itemfocuschanged(1,jine)"}));
+    EXPECT_EQ(dw_->getItem(1, "chepai").toString(), "K5");
+    EXPECT_EQ(dw_->getColumnName(), "jine");
+}
+
+// ---- mouse ----
+
+TEST_F(DataWindowTest, ClicksReportRowObjectAndBandAndMoveTheFocus) {
+    make(1, 3);
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    const QPoint heading(unitsToPixelsX(320), 10);
+    click(heading);
+    EXPECT_EQ(events_, std::vector<std::string>{"clicked(" + std::to_string(pixelsToUnitsX(heading.x())) +
+                                                "," + std::to_string(pixelsToUnitsY(10)) + ",0,chepai_t)"});
+    EXPECT_EQ(dw_->getClickedRow(), 0);
+    EXPECT_EQ(dw_->getObjectAtPointer(), "chepai_t\t0");
+    EXPECT_EQ(dw_->getBandAtPointer().substr(0, 7), "header\t");
+    EXPECT_EQ(dw_->getRow(), 1) << "a header click keeps the row";
+
+    events_.clear();
+    const QPoint amount(unitsToPixelsX(960), 20 + 20 + 10);  // row 2, jine
+    click(amount);
+    EXPECT_EQ(dw_->getClickedRow(), 2);
+    EXPECT_EQ(dw_->getRow(), 2);
+    EXPECT_EQ(dw_->getColumnName(), "jine");
+    EXPECT_EQ(dw_->getObjectAtPointer(), "jine\t2");
+    EXPECT_EQ(dw_->getBandAtPointer(), "detail\t2");
+    ASSERT_GE(events_.size(), 3u);
+    EXPECT_TRUE(events_[0].starts_with("clicked(")) << "clicked comes before the row moves";
+    EXPECT_EQ(events_[1], "rowfocuschanging(1,2)");
+
+    // clicked answering 1 keeps the row; a click on the check box toggles and accepts at once.
+    events_.clear();
+    answers_["clicked"] = 1;
+    click({unitsToPixelsX(960), 60 + 10});
+    EXPECT_EQ(dw_->getRow(), 2);
+    answers_.clear();
+    click({unitsToPixelsX(1940), 40 + 10});
+    EXPECT_EQ(dw_->getItem(2, "bz").toString(), "Y");
+    EXPECT_EQ(events_.back(), "itemchanged(2,bz,Y)");
+}
+
+TEST_F(DataWindowTest, DraggingAGridHeadingEdgeResizesTheColumnAndMovesTheRest) {
+    make(1, 1);
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    const int edge = unitsToPixelsX(640);
+    QTest::mousePress(dw_->canvas(), Qt::LeftButton, Qt::NoModifier, {edge, 10});
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 28, 10),
+                     dw_->canvas()->mapToGlobal(QPointF(edge + 28, 10)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(dw_->canvas(), &move);
+    QTest::mouseRelease(dw_->canvas(), Qt::LeftButton, Qt::NoModifier, {edge + 28, 10});
+    EXPECT_EQ(dw_->describe("chepai_t.width chepai.width jine.x jine_t.x"), "768\n768\n768\n768");
+    EXPECT_TRUE(events_.empty()) << "a resize is no click";
+}
+
+// ---- Sparse and groups ----
+
+TEST_F(DataWindowTest, SparseSuppressesRepeatsWhileEarlierColumnsRepeat) {
+    make(1, 0);
+    const char* rows[][2] = {{"A", "1"}, {"A", "1"}, {"A", "0"}, {"B", "0"}, {"B", "0"}};
+    for (auto& r : rows) {
+        const long row = dw_->insertRow(0);
+        dw_->setItem(row, "chepai", r[0]);
+        dw_->setItem(row, "zt", r[1]);
+    }
+    ASSERT_EQ(dw_->modify("DataWindow.Sparse='chepai~tzt'"), "");
+    dw::Renderer& rd = dw_->renderer();
+    rd.refresh();
+    const dw::RenderObject& chepai = *rd.object("chepai");
+    const dw::RenderObject& zt = *rd.object("zt");
+    std::string shown;
+    for (long r = 1; r <= 5; ++r) {
+        shown += rd.suppressed(chepai, r, 1) ? "-" : "c";
+        shown += rd.suppressed(zt, r, 1) ? "-" : "z";
+        shown += " ";
+    }
+    EXPECT_EQ(shown, "cz -- -z cz -- ");
+    EXPECT_FALSE(rd.suppressed(chepai, 2, 2)) << "the first row of a page shows its values";
+}
+
+TEST_F(DataWindowTest, GroupBandsSurroundTheirRowsAndAreNoHeaderForHitTests) {
+    dw_ = std::make_unique<DataWindow>();
+    std::string s = syntax(0);
+    s += "group(level=1 header.height=40 trailer.height=40 by=(\"zt\") header.color=\"65535\")\n"
+         "text(band=header.1 name=g_t text=\"组\" x=\"0\" y=\"0\" width=\"400\" height=\"40\")\n"
+         "compute(band=trailer.1 name=c_sum expression=\"sum(jine for group 1)\" format=\"0.00\" x=\"640\" "
+         "y=\"0\" "
+         "width=\"640\" height=\"40\")\n";
+    std::string error;
+    ASSERT_EQ(dw_->create(s, &error), 1) << error;
+    dw_->setGeometry({0, 0, 3200, 960});
+    for (const char* zt : {"1", "1", "0"}) {
+        const long row = dw_->insertRow(0);
+        dw_->setItem(row, "zt", zt);
+        dw_->setItem(row, "jine", Value(Decimal(Dec("2.5"))));
+    }
+    std::string layout;
+    for (const dw::BandInstance& b : dw_->renderer().bodyBands())
+        layout += dw::bandName(b.kind, b.level) + ":" + std::to_string(b.row) + " ";
+    EXPECT_EQ(layout, "header.1:1 detail:1 detail:2 trailer.1:2 header.1:3 detail:3 trailer.1:3 ");
+    EXPECT_EQ(dw_->renderer().displayText(*dw_->renderer().object("c_sum"), 2), "5.00");
+    dw_->grab();
+    EXPECT_EQ(dw_->bandAt({5, 20 + 5}), "header.1\t1");
+    EXPECT_EQ(dw_->bandAt({5, 2}).substr(0, 7), "header\t");
+    EXPECT_EQ(dw_->bandAt({5, 20 + 10 + 5}), "detail\t1");
+}
+
+}  // namespace
+}  // namespace vt::test
