@@ -4,6 +4,10 @@
 #       A runtime module under runtime/<name>; its public headers are reached as "<name>/<header>.h".
 #   vantorel_deliverable(<name> SOURCES ... [DEPS ...])
 #       One library per deliverable folder; it must define register_<name>().
+#   vantorel_dataobjects(<deliverable>)
+#       Embeds every file of <deliverable>/dataobjects/ (one data object per file, named as the file without
+#       its extension, written in the data-window syntax) and generates <deliverable>_dataobjects.h with
+#       register_<deliverable>_dataobjects(), which the deliverable's register_<deliverable>() calls.
 #   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT])
 #       A GoogleTest executable. SQL tests link the test database kit and are registered twice: once on SQLite and once on PostgreSQL
 #       (label "postgresql"; the test skips itself when no server is configured). QT tests get one
@@ -39,6 +43,28 @@ function(vantorel_deliverable name)
   target_compile_options(${name} PRIVATE ${VANTOREL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   _vantorel_check_sources(${CMAKE_CURRENT_SOURCE_DIR} ${A_SOURCES})
+endfunction()
+
+function(vantorel_dataobjects name)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dataobjects/*)
+  list(SORT files)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_dataobjects.cpp)
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/generated/${name}_dataobjects.h)
+  file(WRITE ${header}.in "// Generated: the data objects of ${name}, registered by name.\n#pragma once\n\n"
+       "void register_${name}_dataobjects();\n")
+  configure_file(${header}.in ${header} COPYONLY)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} "-DFILES=${files}" -DHEADER=datawindow/definition.h
+            -DTYPE=vt::dw::DataObjectText -DFUNCTION=${name}_dataobject_texts -DNAMESPACE=
+            -DREGISTER=register_${name}_dataobjects -DLIBRARY=${name}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    COMMENT "Embedding the data objects of ${name}"
+    VERBATIM)
+  target_sources(${name} PRIVATE ${out})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC vt_datawindow)
 endfunction()
 
 function(vantorel_test name)

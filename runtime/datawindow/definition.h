@@ -198,6 +198,13 @@ std::string normalizeSort(std::string_view criteria);
 // Registers the syntax text of a data object of a library (a deliverable). It is parsed on first use.
 // A later registration of the same library and name replaces the earlier one.
 void registerDataObject(std::string_view library, std::string_view name, std::string_view syntax);
+// One data object's text as a deliverable embeds it: its name and its syntax.
+struct DataObjectText {
+    std::string_view name;
+    std::string_view syntax;
+};
+// Registers every data object of a library (a deliverable's embedded dataobjects/ folder).
+void registerDataObjects(std::string_view library, const std::vector<DataObjectText>& objects);
 // The order in which libraries are searched; libraries not listed follow in registration order.
 void setLibraryOrder(std::vector<std::string> libraries);
 // The definition of the first library in the order that holds the name (without case); null when no

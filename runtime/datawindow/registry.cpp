@@ -60,6 +60,10 @@ void registerDataObject(std::string_view library, std::string_view name, std::st
     entries.push_back(Entry{std::string(library), std::string(syntax), nullptr, {}, false});
 }
 
+void registerDataObjects(std::string_view library, const std::vector<DataObjectText>& objects) {
+    for (const DataObjectText& o : objects) registerDataObject(library, o.name, o.syntax);
+}
+
 void setLibraryOrder(std::vector<std::string> libraries) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
