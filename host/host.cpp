@@ -5,12 +5,19 @@
 // from the application folder; a postgresql:// address goes to the server as written. Every message that
 // names the data source goes through redactDsn(), and the server's own error text is scrubbed of the
 // password too, so no password reaches the screen.
+//
+// Errors: a script that stops with a runtime error reaches the system error window through f_error_trap
+// with sqlca (the program carries on afterwards), and the database error of a data window that has no
+// dberror script of its own gets f_dw_dberror's message box (routeErrors()).
 #include "host.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QString>
 #include <cctype>
@@ -18,14 +25,19 @@
 #include <string_view>
 #include <vector>
 
+#include "dwcontrol/datawindow_control.h"
+#include "f_dw_dberror.h"
+#include "f_error_trap.h"
 #include "host_globals.h"
 #include "login.h"
 #include "platform/platform.h"
+#include "register_ERROR.h"
 #include "register_coreframe.h"
 #include "register_loanbook.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 #include "uo_toolbar.h"
+#include "w_doyouknow.h"
 #include "w_login.h"
 #include "w_main.h"
 #include "w_message.h"
@@ -39,8 +51,7 @@ namespace {
 constexpr Setting kLocalDsn{"app.ini", "Data Source", "Local DSN", "vantorel.db"};
 // The report title every printed list carries (is_报表标题).
 constexpr Setting kReportTitle{"app.ini", "System", "ReportTitle", "Vantorel"};
-// The windows shown after the log-in: the tips window and the reminder board.
-constexpr Setting kTipsAtStart{"setup.ini", "user", "doyouknow", "0"};
+// The reminder board shown after the log-in (the tips window's key is w_doyouknow's own).
 constexpr Setting kReminderBoardAtStart{"setup.ini", "auto_message", "automessage", "0"};
 
 constexpr std::string_view kTitle = "Vantorel";
@@ -104,6 +115,37 @@ std::string scrubPasswords(std::string text, std::string_view dsn) {
     return text;
 }
 
+// Gives every data window of a holder (through tab pages and user objects) that has no dberror script of
+// its own the host's default: f_dw_dberror's message for the codes it knows, the engine's own message for
+// the others (f_dw_dberror answers 0).
+void routeDbErrors(const Container& holder) {
+    for (Control* c : holder.controls()) {
+        if (auto* dw = dynamic_cast<DataWindow*>(c); dw && !dw->hasScript("dberror")) {
+            dw->on("dberror", [dw](Args& a) -> Value {
+                return f_dw_dberror(a[0], dw, static_cast<long>(a.toLong(4)));
+            });
+        }
+        if (auto* inner = dynamic_cast<Container*>(c)) routeDbErrors(*inner);
+        if (auto* tab = dynamic_cast<Tab*>(c)) {
+            for (TabPage* page : tab->pages()) routeDbErrors(*page);
+        }
+    }
+}
+
+// Watches windows as they are shown and routes the database errors of their data windows.
+class DbErrorRouting : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMainWindow*>(watched)) {
+            for (Window* w : openWindows()) {
+                if (w->widget() == watched) routeDbErrors(*w);
+            }
+        }
+        return false;
+    }
+};
+
 void showMessageBox(const std::string& text) {
     QMessageBox::critical(nullptr, QString::fromUtf8(kTitle.data(), static_cast<int>(kTitle.size())),
                           QString::fromStdString(text));
@@ -119,6 +161,15 @@ std::string redactDsn(const std::string& dsn) {
         if (it->len > 0) out.replace(it->pos, it->len, "***");
     }
     return out;
+}
+
+void routeErrors() {
+    setSystemErrorHook([](const ErrorObject&) { f_error_trap(sqlca()); });
+    static QPointer<QObject> routing;
+    if (!routing && QCoreApplication::instance()) {
+        routing = new DbErrorRouting(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(routing);
+    }
 }
 
 void registerHostClasses() {
@@ -168,7 +219,9 @@ HostStart startHost(const StartupErrorSink& onError) {
     // The host's own classes first: the first registration of a name wins.
     registerHostClasses();
     register_coreframe();
+    register_ERROR();
     register_loanbook();
+    routeErrors();
     fillStartGlobals(dsn);
     if (!sealPasswordSettings()) {
         report("无法保存 app.ini 中的账户设置!");
@@ -191,8 +244,20 @@ HostStart startHost(const StartupErrorSink& onError) {
         return result;
     }
 
-    // The splash window opens the log-in itself when its time is up.
-    result.first = Open(classes().contains("w_splash") ? "w_splash" : "w_login");
+    // The splash window opens the log-in itself when it closes; when it is gone already (or could not
+    // open), the log-in it queued is waited for, and opened here only when none comes.
+    if (classes().contains("w_splash")) {
+        Window* splash = Open("w_splash");
+        if (splash && isOpen("w_splash")) {
+            result.first = splash;
+        } else {
+            if (!isOpen("w_login")) QCoreApplication::processEvents();
+            result.first = openInstance("w_login");
+            if (!result.first) result.first = Open("w_login");
+        }
+    } else {
+        result.first = Open("w_login");
+    }
     if (!result.first) {
         report("无法打开登录窗口!");
         tx.disconnect();
@@ -204,7 +269,7 @@ HostStart startHost(const StartupErrorSink& onError) {
 Window* openMainFrame() {
     Window* frame = Open("w_main");
     if (!frame) return nullptr;
-    if (setting(kTipsAtStart) == "1" && classes().contains("w_doyouknow")) Open("w_doyouknow");
+    if (setting(w_doyouknow::kShowAtStart) == "1" && classes().contains("w_doyouknow")) Open("w_doyouknow");
     if (setting(kReminderBoardAtStart) == "1" && classes().contains("w_note_message")) {
         Open("w_note_message", {.parent = frame});
     }
@@ -214,7 +279,7 @@ Window* openMainFrame() {
 int runHost(int argc, char** argv) {
     QApplication app(argc, argv);
     HostStart start = startHost();
-    if (!start.first) return start.exitCode;
+    if (start.exitCode != 0) return start.exitCode;
     int rc = app.exec();
     closeAllWindows();
     sqlca().disconnect();

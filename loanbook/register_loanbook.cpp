@@ -1,6 +1,22 @@
 #include "register_loanbook.h"
 
+#include "m_root.h"
+#include "m_work.h"
+#include "pfc_dwsrv.h"
+#include "pfc_sort.h"
+#include "uo_cmd_pic.h"
+#include "window/window.h"
+#include "woot_query.h"
+#include "wroot_sheet.h"
+
 void register_loanbook() {
-    // The deliverable's classes and data objects register here by name as they come; the transaction
-    // helpers are plain functions that callers link against and need no entry.
+    // The sheet bases, their menus, the query sheet's button and the data-window services, by name. The
+    // transaction helpers are plain functions that callers link against and need no entry.
+    vt::registerClass<wroot_sheet>("wroot_sheet");
+    vt::registerClass<woot_query>("woot_query");
+    vt::registerClass<m_root>("m_root");
+    vt::registerClass<m_work>("m_work");
+    vt::registerClass<uo_cmd_pic>("uo_cmd_pic");
+    vt::registerClass<pfc_sort>("pfc_sort");
+    vt::registerClass<pfc_dwsrv>("pfc_dwsrv");
 }

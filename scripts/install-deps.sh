@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
-  postgresql postgresql-contrib
+  postgresql postgresql-contrib poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

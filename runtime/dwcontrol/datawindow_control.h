@@ -32,18 +32,33 @@
 // suppresses the engine's message box. Positions are layout units; dwo is a DataWindowObject ("datawindow"
 // when no object lies there). Bound key-down user events run before the control's own keys; a non-zero
 // result swallows the key.
+//
+// Preview. With DataWindow.Print.Preview on, the control shows one printed page at a time (the pages of
+// the print layout, at DataWindow.Print.Preview.Zoom, with rulers in centimetres when
+// DataWindow.Print.Preview.Rulers is on) and does not edit. ScrollNextPage and ScrollPriorPage move by
+// printed page (not past the ends), ScrollToRow shows the page that holds the row; each makes the page's
+// first row current (rowfocuschanged) and raises scrollvertical. FirstRowOnPage and LastRowOnPage answer
+// the rows of the page in view. Evaluate through Describe answers page() and pagecount() from the print
+// layout, in preview or not: page() of a row is the page that row prints on.
+//
+// Two answers come from the export module: Describe("DataWindow.Data.HTMLTable") is the rows as an HTML
+// table, and a DataObject that names a report file (".psr") loads that file's layout and rows.
 #pragma once
 
 #include <QMetaObject>
 #include <QPixmap>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dwcontrol/pagination.h"
 #include "dwcontrol/renderer.h"
 #include "dwmodel/datastore.h"
 #include "window/controls.h"
@@ -70,6 +85,18 @@ class DataWindowObject : public Object {
   private:
     DataWindow* owner_;
 };
+
+// The printed page as the preview lays it out: paper and margins in renderer pixels (96 per inch), the
+// print zoom in percent. The print module supplies it from the print properties and the printer.
+struct PreviewPage {
+    int paperWidth = 794;  // A4 portrait
+    int paperHeight = 1123;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int zoom = 100;
+    int bodyWidth() const { return std::max(1, (paperWidth - left - right) * 100 / std::max(1, zoom)); }
+    int bodyHeight() const { return std::max(1, (paperHeight - top - bottom) * 100 / std::max(1, zoom)); }
+};
+using PreviewPageSource = std::function<PreviewPage(dw::DataStore&)>;
 
 class DataWindow : public Control, private dw::ModelEvents {
   public:
@@ -156,6 +183,15 @@ class DataWindow : public Control, private dw::ModelEvents {
     // Paints the whole control (header, visible rows, footer) into a pixmap of its size.
     QPixmap grab();
 
+    // ---- preview (see the top of this file) ----
+    bool previewing() const;
+    // The page in view in preview (1-based).
+    long previewPage() const { return previewPage_; }
+    // The print layout of the current rows and print set-up (used by the preview and by Evaluate).
+    const dw::Pagination& pages() const;
+    // How the preview learns the page size; without a source: A4 portrait, the layout's margins and zoom.
+    static void setPreviewPageSource(PreviewPageSource source);
+
     // Internal: the canvas and editors call these.
     void paintCanvas(QPainter& p);
     void mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
@@ -214,6 +250,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     long firstRowOnPage() const;
     long lastRowOnPage() const;
     bool readOnly() const;
+    void paintPreview(QPainter& p);
+    long movePreview(long page);
+    std::optional<std::string> evaluatePaged(std::string_view path) const;
 
     std::unique_ptr<dw::DataStore> model_;
     dw::Renderer renderer_;
@@ -252,6 +291,13 @@ class DataWindow : public Control, private dw::ModelEvents {
     int resizeOrigRight_ = 0;
 
     std::map<std::string, std::unique_ptr<DataWindowObject>> dwos_;
+    // The print layout: its own renderer so that page() answers do not leak into the screen's painting.
+    mutable std::unique_ptr<dw::Renderer> printRenderer_;
+    mutable std::unique_ptr<dw::Pagination> pages_;
+    mutable PreviewPage pageSpec_;
+    mutable uint64_t specRevision_ = UINT64_MAX;  // the definition the page set-up was read from
+    mutable const void* specDefinition_ = nullptr;
+    long previewPage_ = 1;
     QMetaObject::Connection focusConnection_;
 };
 

@@ -270,7 +270,7 @@ void Renderer::rebuild() {
 
 long Renderer::evalLong(const DynamicProperty& p, long row, long fallback) const {
     if (p.expression) {
-        const Value v = p.expression->evaluate(model_, row);
+        const Value v = p.expression->evaluate(context(), row);
         if (!v.isNull()) {
             if (const std::string* s = v.string()) {
                 if (IsNumber(*s)) return Long(*s);
@@ -285,7 +285,7 @@ long Renderer::evalLong(const DynamicProperty& p, long row, long fallback) const
 
 std::string Renderer::evalText(const DynamicProperty& p, long row) const {
     if (p.expression) {
-        const Value v = p.expression->evaluate(model_, row);
+        const Value v = p.expression->evaluate(context(), row);
         if (!v.isNull()) return v.toString();
     }
     return p.fixed;
@@ -294,7 +294,7 @@ std::string Renderer::evalText(const DynamicProperty& p, long row) const {
 bool Renderer::isVisible(const RenderObject& o, long row) const {
     if (!o.visible.present) return true;
     if (o.visible.expression) {
-        const Value v = o.visible.expression->evaluate(model_, row);
+        const Value v = o.visible.expression->evaluate(context(), row);
         if (!v.isNull()) return truthy(v);
     }
     return o.visible.fixed != "0";
@@ -303,7 +303,7 @@ bool Renderer::isVisible(const RenderObject& o, long row) const {
 bool Renderer::isProtected(const RenderObject& o, long row) const {
     if (!o.protect.present) return false;
     if (o.protect.expression) {
-        const Value v = o.protect.expression->evaluate(model_, row);
+        const Value v = o.protect.expression->evaluate(context(), row);
         if (!v.isNull()) return truthy(v);
     }
     return o.protect.fixed == "1";
@@ -333,7 +333,7 @@ std::string Renderer::displayText(const RenderObject& o, long row) const {
     if (o.kind == "column") return columnDisplay(o, row);
     if (o.kind == "compute") {
         if (!o.compute) return "!";
-        const Value v = o.compute->evaluate(model_, row);
+        const Value v = o.compute->evaluate(context(), row);
         if (v.isNull()) return {};
         if (o.format.empty() || ieq(o.format, "[general]")) return String(v);
         return String(v, o.format);

@@ -97,6 +97,11 @@ class Renderer {
     explicit Renderer(DataStore& model);
 
     DataStore& model() const { return model_; }
+    // The context expressions are evaluated against: the model, or (while printing) a paged view of it
+    // that answers page(), pagecount() and "for page". Null restores the model. Getting it wrong prints
+    // page 1 on every page.
+    void setContext(const ExpressionContext* context) { context_ = context; }
+    const ExpressionContext& context() const { return context_ ? *context_ : model_; }
     // Rebuilds the object list when the definition changed since the last call; cheap otherwise.
     void refresh();
 
@@ -147,6 +152,7 @@ class Renderer {
     QColor bandColor(BandKind kind, int level, long row) const;
 
     DataStore& model_;
+    const ExpressionContext* context_ = nullptr;
     uint64_t revision_ = UINT64_MAX;
     const Definition* definition_ = nullptr;
     int processing_ = 0;

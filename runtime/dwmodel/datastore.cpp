@@ -2,6 +2,7 @@
 // expression context over the primary buffer, filter, sort, find, groups, ShareData and drop-down
 // children. Update generation lives in update.cpp, the full state and import in state.cpp.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "dwmodel/storage.h"
@@ -258,6 +259,35 @@ int DataStore::setSQLSelect(std::string_view select) {
     return 1;
 }
 
+namespace {
+
+// The host variables of a procedure call ("... @a = :a, @b = :b"), lower case, in order of first use: the
+// order the transaction object binds them in.
+std::vector<std::string> procedureHostNames(std::string_view call) {
+    std::vector<std::string> names;
+    bool quoted = false;
+    for (size_t i = 0; i < call.size(); ++i) {
+        char ch = call[i];
+        if (ch == '\'') quoted = !quoted;
+        if (quoted || ch != ':') continue;
+        size_t e = i + 1;
+        while (e < call.size()) {
+            auto c = static_cast<unsigned char>(call[e]);
+            if (!(std::isalnum(c) || c == '_' || c >= 0x80)) break;
+            ++e;
+        }
+        if (e == i + 1) continue;
+        std::string name;
+        for (size_t k = i + 1; k < e; ++k)
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(call[k])));
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        i = e - 1;
+    }
+    return names;
+}
+
+}  // namespace
+
 long DataStore::retrieve(const std::vector<Value>& args) {
     lastError_.clear();
     if (!tx_) {
@@ -272,6 +302,8 @@ long DataStore::retrieve(const std::vector<Value>& args) {
     Store& st = *store_;
     if (start != 2) st.clearRows();
     std::string select(def_->retrieve());
+    const bool procedure = select.empty() && !def_->procedure().empty();
+    if (procedure) select = std::string(def_->procedure());
     if (select.empty()) {  // an external object has nothing to read
         if (events_) events_->retrieveEnd(rowCount());
         return rowCount();
@@ -279,10 +311,11 @@ long DataStore::retrieve(const std::vector<Value>& args) {
 
     // Arguments are declared by name; the statement binds its host variables in order of first use.
     std::vector<Argument> declared = def_->arguments();
-    sql::Translation tr = sql::translate(select, sql::Dialect::SQLite);
+    std::vector<std::string> hostNames =
+        procedure ? procedureHostNames(select) : sql::translate(select, sql::Dialect::SQLite).hostNames;
     Params params;
-    params.reserve(tr.hostNames.size());
-    for (const std::string& host : tr.hostNames) {
+    params.reserve(hostNames.size());
+    for (const std::string& host : hostNames) {
         Value v;
         for (size_t a = 0; a < declared.size(); ++a) {
             if (!ieq(declared[a].name, host)) continue;
@@ -307,15 +340,33 @@ long DataStore::retrieve(const std::vector<Value>& args) {
     const size_t ncols = st.cols.size();
     static const Value kNullValue;
     ModelEvents* ev = events_;
-    long code = tx_->query(select, params, nullptr, [&](const std::vector<Value>& values) {
-        uint32_t slot = st.slots++;
-        size_t n = std::min(ncols, values.size());
-        for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
-        for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
-        st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
-        st.buf[0].push_back(slot);
-        return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
-    });
+    const std::vector<ColumnInfo>* resultCols = nullptr;
+    long code;
+    if (procedure) {
+        // The procedure's result columns fill the table columns in order.
+        code = tx_->queryProcedure(select, params, nullptr, [&](const std::vector<Value>& values) {
+            uint32_t slot = st.slots++;
+            size_t n = std::min(ncols, values.size());
+            for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
+            for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
+            st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
+            st.buf[0].push_back(slot);
+            return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
+        });
+    } else {
+        // Cells go straight from the driver into the column store: no Value per cell on this path.
+        code = tx_->queryCells(
+            select, params, [&](const std::vector<ColumnInfo>& cols) { resultCols = &cols; },
+            [&](std::span<const Cell> cells) {
+                uint32_t slot = st.slots++;
+                size_t n = std::min(ncols, cells.size());
+                for (size_t c = 0; c < n; ++c) st.cols[c].appendCell(slot, cells[c], (*resultCols)[c].type);
+                for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
+                st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
+                st.buf[0].push_back(slot);
+                return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
+            });
+    }
     st.touch();
     if (code < 0) {
         lastError_ = tx_->SQLErrText;

@@ -100,7 +100,10 @@ class DataStore : public ExpressionContext {
     void setEvents(ModelEvents* events) { events_ = events; }
 
     // Retrieve(args...): arguments follow the declared order; missing ones are null, extra ones are ignored.
-    // Answers the rows in the primary buffer, or -1 (no transaction, cancelled, database error).
+    // Answers the rows in the primary buffer, or -1 (no transaction, cancelled, database error). A
+    // stored-procedure source (procedure="1 execute owner.name;0 @a = :a, @b = :b") runs the procedure
+    // with its host variables bound to the arguments of those names; its result columns fill the table
+    // columns in order.
     long retrieve(const std::vector<Value>& args = {});
     std::string getSQLSelect() const;
     int setSQLSelect(std::string_view select);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dwmodel/storage.h"
+#include "sql/backend.h"
 
 namespace vt::dw {
 
@@ -162,6 +163,110 @@ bool Column::accepts(const Value& v) const {
 bool Column::append(uint32_t slot, const Value& v) {
     if ((slot & 63) == 0) nulls.push_back(0);
     return put(slot, v, true);
+}
+
+namespace {
+
+bool fitsInt32(int64_t x) {
+    return x >= INT32_MIN && x <= INT32_MAX;
+}
+
+// Whether an Integer cell of a result column of type `declared` becomes a Value holding exactly `x`.
+bool integerExact(Type declared, int64_t x) {
+    return declared == Type::LongLong || declared == Type::Any || declared == Type::Decimal ||
+           (declared == Type::Long && fitsInt32(x));
+}
+
+}  // namespace
+
+// Each fast path below gives what cellToValue followed by append() gives for the same cell; every other
+// combination takes that slow road itself, so a new case can only be missing, never different.
+void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
+    using K = Cell::Kind;
+    if ((slot & 63) == 0) nulls.push_back(0);
+    if (c.kind == K::Null) {
+        static const Value kNullValue;
+        put(slot, kNullValue, true);
+        return;
+    }
+    switch (kind) {
+        case Storage::Int:
+            if (c.kind == K::Integer) {
+                int64_t x = c.i;
+                if (declared == Type::Boolean)
+                    x = x != 0;
+                else if (!integerExact(declared, x))
+                    break;
+                bool fits = type == Type::ULong  ? x >= 0 && x <= UINT32_MAX
+                            : type == Type::Long ? fitsInt32(x)
+                                                 : false;
+                if (!fits) break;
+                i.push_back(x);
+                return;  // the null bit of a new slot is already clear
+            }
+            break;
+        case Storage::Double:
+            if (c.kind == K::Real && (declared == Type::Double || declared == Type::Any)) {
+                d.push_back(c.d);
+                return;
+            }
+            if (c.kind == K::Integer && declared != Type::Decimal && integerExact(declared, c.i)) {
+                d.push_back(static_cast<double>(c.i));
+                return;
+            }
+            break;
+        case Storage::Decimal: {
+            if (wide) break;
+            Decimal x;
+            if (declared == Type::Decimal)
+                sql::assignCell(c, declared, Into(&x));
+            else if (c.kind == K::Integer && integerExact(declared, c.i))
+                x = Decimal(static_cast<long long>(c.i));
+            else
+                break;
+            int64_t m = 0;
+            if (!compactDecimal(x, scale, &m)) {
+                widen();
+                dec.push_back(x);
+                return;
+            }
+            i.push_back(m);
+            return;
+        }
+        case Storage::Text:
+            if (c.kind == K::Text && (declared == Type::String || declared == Type::Any)) {
+                sp.push_back(arena.add(c.s));
+                sl.push_back(static_cast<uint32_t>(c.s.size()));
+                return;
+            }
+            break;
+        case Storage::Date:
+        case Storage::DateTime:
+            if (c.kind == K::Text && (declared == Type::Date || declared == Type::DateTime)) {
+                DateTime dt;
+                if (!sql::parseDateTimeText(c.s, dt)) break;
+                int64_t day = dt.date().dayNumber();
+                if (kind == Storage::Date)
+                    i.push_back(day);
+                else
+                    i.push_back(declared == Type::Date ? day * kMicrosPerDay : dateTimeMicros(dt));
+                return;
+            }
+            break;
+        case Storage::Time:
+            if (c.kind == K::Text && declared == Type::Time) {
+                Time t;
+                if (!sql::parseTimeText(c.s, t)) break;
+                i.push_back(t.microseconds());
+                return;
+            }
+            break;
+        case Storage::Generic:
+            break;
+    }
+    Value v;
+    sql::cellToValue(c, declared, v);
+    put(slot, v, true);
 }
 
 bool Column::store(uint32_t slot, const Value& v) {

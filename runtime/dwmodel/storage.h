@@ -69,6 +69,10 @@ struct Column {
     void clear();
     // Appends a cell for a new slot; false when `v` cannot be converted (the cell is null then).
     bool append(uint32_t slot, const Value& v);
+    // Appends a cell read from the database for a new slot, as append() would store the Value the
+    // transaction object makes of it with the result column's type `declared`, without making that Value
+    // where the conversion is direct. Retrieve stores every cell through here.
+    void appendCell(uint32_t slot, const Cell& cell, Type declared);
     // Overwrites the cell of an existing slot; false when `v` cannot be converted (nothing changes).
     bool store(uint32_t slot, const Value& v);
     Value read(uint32_t slot) const;

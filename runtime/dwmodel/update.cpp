@@ -6,8 +6,9 @@
 // the row had when it was retrieved; a null original becomes "col IS NULL". A changed key is written in
 // place or as DELETE + INSERT, as the definition says. An UPDATE or DELETE that touches no row fails the
 // update ("Row changed between retrieve and update."): someone else changed or removed the row. On any
-// failure the update stops, nothing is reset, and the transaction keeps the failure for the script's
-// ROLLBACK; a retry then writes the same rows again.
+// failure the update stops, nothing is reset, and the transaction object marks its unit of work failed,
+// so a COMMIT rolls back what was already written and reports the failure; after the script's ROLLBACK a
+// retry writes the same rows again.
 #include "dwmodel/storage.h"
 
 namespace vt::dw {
@@ -67,6 +68,9 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
         failed = true;
     }
     if (!failed) return true;
+    // One save, one transaction: the next COMMIT must roll back what this update already wrote. A failed
+    // statement has marked the unit of work already; a row that changed underneath is marked here.
+    tx_->markUnitOfWorkFailed(tx_->SQLDBCode, tx_->SQLErrText);
     lastError_ = tx_->SQLErrText;
     long handled = events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, sql, buffer, row) : 0;
     if (events_ && handled != 1) events_->dbErrorMessage(tx_->SQLErrText);

@@ -8,7 +8,8 @@
 // the original server's error codes. Nothing outside the back-ends asks which database is connected.
 //
 // Reading rows is the hot path of every list, so a row is read cell by cell straight from the driver's
-// buffers (Cell holds views, no copies) and converted into the caller's typed variables in place.
+// buffers (Cell, declared with the transaction object, holds views, no copies) and converted into the
+// caller's typed variables in place.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +32,6 @@ struct DbError {
     std::string text;  // SQLErrText: the server's message, never a password
     bool connectionLost = false;
     bool transactionLost = false;  // the database rolled the whole transaction back on its own
-};
-
-// One column of the current row, as the driver holds it. Views stay valid until the next row is read.
-struct Cell {
-    enum class Kind : uint8_t { Null, Integer, Real, Text, Blob };
-    Kind kind = Kind::Null;
-    int64_t i = 0;
-    double d = 0;
-    std::string_view s;  // Text and Blob
 };
 
 // How a statement runs with respect to the transaction around it.
@@ -98,26 +90,30 @@ class Backend {
     // The server clock getdate() reads: pinned, or nullopt for the real clock.
     virtual bool setClock(std::optional<DateTime> fixed, DbError& err) = 0;
 
-    // Calls a stored procedure (SQLite: a registered C++ function; PostgreSQL: a function). `args` are
-    // the declared parameters in order; OUTPUT parameters are written back. On success `result` holds the
-    // return value followed by the OUTPUT parameters.
     // The connection is about to close: statements being destroyed need not free anything on the server.
     virtual void closing() {}
 
+    // Calls a stored procedure (SQLite: a registered C++ function; PostgreSQL: a function). `args` are
+    // the declared parameters in order; OUTPUT parameters are written back. On success `result` holds the
+    // return value followed by the OUTPUT parameters. With `rows` the procedure's result set is wanted
+    // instead: every row it answers goes there (on PostgreSQL every row of the function), `result` holds
+    // the return value only.
     virtual bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
                                std::vector<Value>& args, const std::vector<bool>& output,
-                               std::vector<Value>& result, RunMode mode, DbError& err) = 0;
+                               std::vector<Value>& result, RunMode mode, DbError& err,
+                               ResultSet* rows = nullptr) = 0;
 };
 
-// Opens the back-end for `target` (a file path, a postgresql:// address or an ODBC data source). `user`/`password` come from the
-// connect string when given. `clock` is the transaction object's server clock for getdate().
+// Opens the back-end for `target` (a file path, a postgresql:// address or an ODBC data source).
+// `user`/`password` come from the connect string when given. `clock` is the transaction object's server clock
+// for getdate().
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err);
 std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
                                         const std::string& password, DbError& err);
 // Connects to the ODBC data source `dsn`; the driver's server decides the dialect (odbc_backend.cpp).
-std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& user, const std::string& password,
-                                  DbError& err);
+std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& user,
+                                  const std::string& password, DbError& err);
 
 namespace sql {
 
@@ -131,7 +127,10 @@ void assignCell(const Cell& cell, Type declared, const Into& into);
 void cellToValue(const Cell& cell, Type t, Value& out);
 
 // The procedure registered under `name` (without owner, any case), or null.
-const ProcFn* findProcedure(std::string_view name);
+const ResultProcFn* findProcedure(std::string_view name);
+// Reads every row of a statement that has run into `rows` (the columns too). False with `err` filled
+// when reading fails.
+bool readResultSet(Statement& st, ResultSet& rows, DbError& err);
 
 // Fast readers of the text forms the back-ends store: "yyyy-mm-dd[ hh:mm:ss[.ffffff]]" and "hh:mm:ss".
 bool parseDateTimeText(std::string_view s, DateTime& out);

@@ -324,7 +324,7 @@ class OdbcBackend final : public Backend {
 
     bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
                        std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
-                       RunMode mode, DbError& err) override;
+                       RunMode mode, DbError& err, ResultSet* rows) override;
 
     // Fills `err` from the diagnostics of a failed call on `handle`.
     void fail(SQLSMALLINT type, SQLHANDLE handle, DbError& err) {
@@ -753,10 +753,10 @@ bool OdbcStatement::readCell(size_t col, DbError& err) {
 
 bool OdbcBackend::callProcedure(Transaction& t, const std::string& owner, const std::string& name,
                                 std::vector<Value>& args, const std::vector<bool>& output,
-                                std::vector<Value>& result, RunMode mode, DbError& err) {
+                                std::vector<Value>& result, RunMode mode, DbError& err, ResultSet* rows) {
     if (dialect_ == sql::Dialect::SQLite) {
         // The registered C++ procedures, which run their statements through the transaction object.
-        const ProcFn* fn = sql::findProcedure(name);
+        const ResultProcFn* fn = sql::findProcedure(name);
         if (!fn) {
             err.dbCode = 2812;
             err.text =
@@ -764,10 +764,11 @@ bool OdbcBackend::callProcedure(Transaction& t, const std::string& owner, const 
             return false;
         }
         if (mode.begin && !begin(err)) return false;
-        long rv = (*fn)(t, args);
+        ResultSet ignored;
+        long rv = (*fn)(t, args, rows ? *rows : ignored);
         result.clear();
         result.emplace_back(static_cast<long long>(rv));
-        for (size_t i = 0; i < args.size(); ++i)
+        for (size_t i = 0; i < args.size() && !rows; ++i)
             if (i < output.size() && output[i]) result.push_back(args[i]);
         return true;
     }
@@ -784,6 +785,10 @@ bool OdbcBackend::callProcedure(Transaction& t, const std::string& owner, const 
     std::unique_ptr<Statement> st = prepare(text, err);
     if (!st || !st->run(args, static_cast<int>(args.size()), mode, err)) return false;
     result.clear();
+    if (rows) {
+        result.emplace_back(0LL);
+        return sql::readResultSet(*st, *rows, err);
+    }
     if (st->next(err)) {
         const auto& cols = st->columns();
         for (int c = 0; c < st->columnCount(); ++c) {

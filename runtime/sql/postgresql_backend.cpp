@@ -225,7 +225,7 @@ class PgBackend final : public Backend {
 
     bool callProcedure(Transaction&, const std::string& owner, const std::string& name,
                        std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
-                       RunMode mode, DbError& err) override {
+                       RunMode mode, DbError& err, ResultSet* rows) override {
         // The function is found by name through the search path: the original's owner ("dbo") names no
         // schema here. Names were checked to be plain identifiers by the caller; values are bound.
         (void)owner;
@@ -235,6 +235,10 @@ class PgBackend final : public Backend {
         PgStatement st(this, text);
         if (!st.run(args, static_cast<int>(args.size()), mode, err)) return false;
         result.clear();
+        if (rows) {  // a function returning a table: its rows are the result set
+            result.emplace_back(0LL);
+            return sql::readResultSet(st, *rows, err);
+        }
         if (st.next(err)) {
             const auto& cols = st.columns();
             for (int c = 0; c < st.columnCount(); ++c) {

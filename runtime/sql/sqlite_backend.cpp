@@ -84,27 +84,30 @@ class SqliteStatement final : public Statement {
 
     int columnCount() const override { return sqlite3_column_count(st_); }
 
+    // Reads the cell through the column's value object: one lookup of the column instead of one per
+    // accessor. The value is only read here, on the statement's own thread, as the column accessors would.
     Cell cell(int col) const override {
         Cell c;
-        switch (sqlite3_column_type(st_, col)) {
+        sqlite3_value* v = sqlite3_column_value(st_, col);
+        switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 c.kind = Cell::Kind::Integer;
-                c.i = sqlite3_column_int64(st_, col);
+                c.i = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
                 c.kind = Cell::Kind::Real;
-                c.d = sqlite3_column_double(st_, col);
+                c.d = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT: {
                 c.kind = Cell::Kind::Text;
-                auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-                c.s = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st_, col)));
+                auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
                 break;
             }
             case SQLITE_BLOB: {
                 c.kind = Cell::Kind::Blob;
-                auto p = static_cast<const char*>(sqlite3_column_blob(st_, col));
-                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_, col)));
+                auto p = static_cast<const char*>(sqlite3_value_blob(v));
+                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
                 break;
             }
             default:
@@ -229,8 +232,8 @@ class SqliteBackend final : public Backend {
 
     bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
                        std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
-                       RunMode mode, DbError& err) override {
-        const ProcFn* fn = sql::findProcedure(name);
+                       RunMode mode, DbError& err, ResultSet* rows) override {
+        const ResultProcFn* fn = sql::findProcedure(name);
         if (!fn) {
             err.dbCode = 2812;  // the original server's "could not find stored procedure"
             err.text =
@@ -238,10 +241,11 @@ class SqliteBackend final : public Backend {
             return false;
         }
         if (mode.begin && !begin(err)) return false;
-        long rv = (*fn)(t, args);
+        ResultSet ignored;
+        long rv = (*fn)(t, args, rows ? *rows : ignored);
         result.clear();
         result.emplace_back(static_cast<long long>(rv));
-        for (size_t i = 0; i < args.size(); ++i)
+        for (size_t i = 0; i < args.size() && !rows; ++i)
             if (i < output.size() && output[i]) result.push_back(args[i]);
         return true;
     }

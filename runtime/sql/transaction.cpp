@@ -27,8 +27,6 @@ namespace {
 
 constexpr size_t kCacheLimit = 512;  // prepared statements kept per connection
 
-
-
 // The local clock to the second: the server clock of an embedded database when nothing pins it.
 DateTime localNow() {
     std::time_t now = std::time(nullptr);
@@ -72,8 +70,8 @@ std::mutex& procedureMutex() {
     static std::mutex m;
     return m;
 }
-std::map<std::string, ProcFn>& procedures() {
-    static std::map<std::string, ProcFn> m;
+std::map<std::string, ResultProcFn>& procedures() {
+    static std::map<std::string, ResultProcFn> m;
     return m;
 }
 
@@ -118,14 +116,33 @@ struct CachedStatement {
 }  // namespace
 
 namespace sql {
-const ProcFn* findProcedure(std::string_view name) {
+const ResultProcFn* findProcedure(std::string_view name) {
     std::lock_guard lock(procedureMutex());
     auto it = procedures().find(Lower(name));
     return it == procedures().end() ? nullptr : &it->second;
 }
+
+bool readResultSet(Statement& st, ResultSet& rows, DbError& err) {
+    bool more = st.next(err);
+    rows.columns = st.columns();
+    const size_t n = rows.columns.size();
+    while (more) {
+        std::vector<Value> row(n);
+        for (size_t i = 0; i < n; ++i)
+            cellToValue(st.cell(static_cast<int>(i)), rows.columns[i].type, row[i]);
+        rows.rows.push_back(std::move(row));
+        more = st.next(err);
+    }
+    return err.dbCode == 0;
+}
 }  // namespace sql
 
 void registerProcedure(std::string name, ProcFn fn) {
+    registerResultProcedure(std::move(name), [fn = std::move(fn)](Transaction& t, std::vector<Value>& args,
+                                                                  ResultSet&) { return fn(t, args); });
+}
+
+void registerResultProcedure(std::string name, ResultProcFn fn) {
     std::lock_guard lock(procedureMutex());
     procedures()[Lower(name)] = std::move(fn);
 }
@@ -296,7 +313,9 @@ class TxProcedure final : public Procedure {
           params_(std::move(params)),
           error_(std::move(error)) {}
 
-    long execute() override;
+    long execute() override { return run(nullptr); }
+    // EXECUTE with the result set wanted in `rows`.
+    long run(ResultSet* rows);
     long fetch(const Intos& into) override;
     long close() override {
         result_.clear();
@@ -341,6 +360,17 @@ Backend* Transaction::backend() const {
 }
 bool Transaction::unitOfWorkFailed() const {
     return impl_->failed;
+}
+
+void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
+    Impl& impl = *impl_;
+    bool inTxn = impl.backend && impl.backend->inTransaction();
+    if (AutoCommit && impl.trancount == 0 && !inTxn) return;
+    if (!impl.failed) {
+        impl.failedDbCode = dbCode;
+        impl.failedText = std::move(text);
+    }
+    impl.failed = true;
 }
 
 namespace {
@@ -664,6 +694,19 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
     std::vector<std::string> hostNames;
 
     std::string_view rest = trim(call);
+    // A data window writes its source as "1 execute owner.name;0 ...": the count and the verb go.
+    auto skipWord = [&rest](auto accept) {
+        size_t e = 0;
+        while (e < rest.size() && !std::isspace(static_cast<unsigned char>(rest[e]))) ++e;
+        if (e == 0 || e == rest.size() || !accept(rest.substr(0, e))) return;
+        rest = trim(rest.substr(e));
+    };
+    skipWord([](std::string_view w) {
+        for (char c : w)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        return true;
+    });
+    skipWord([](std::string_view w) { return equalsNoCase(w, "execute") || equalsNoCase(w, "exec"); });
     size_t end = 0;
     while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
     std::string_view full = rest.substr(0, end);
@@ -735,7 +778,7 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
                                          std::move(output), std::move(hostIndex), params, std::move(error));
 }
 
-long TxProcedure::execute() {
+long TxProcedure::run(ResultSet* rows) {
     Transaction::Impl& impl = *t_->impl_;
     if (!impl.backend) return failOutcome(*t_, DbError{0, "the transaction object is not connected"});
     result_.clear();
@@ -749,7 +792,7 @@ long TxProcedure::execute() {
     }
     RunMode m = impl.mode(t_->AutoCommit);
     DbError err;
-    if (!impl.backend->callProcedure(*t_, owner_, name_, args_, output_, result_, m, err))
+    if (!impl.backend->callProcedure(*t_, owner_, name_, args_, output_, result_, m, err, rows))
         return failStatement(*t_, impl, err, m.savepoint);
     impl.ranStatement(m);
     impl.lastWasInsert = false;
@@ -769,6 +812,26 @@ long TxProcedure::fetch(const Intos& into) {
     return 0;
 }
 
+// Runs the procedure for its result set. The rows are read whole before they are handed on, so `row`
+// may run other statements on this transaction object.
+long Transaction::queryProcedure(std::string_view call, const Params& params,
+                                 const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                                 const std::function<bool(const std::vector<Value>&)>& row) {
+    std::unique_ptr<Procedure> declared = declareProcedure(call, params);
+    auto* proc = static_cast<TxProcedure*>(declared.get());
+    ResultSet rows;
+    if (proc->run(&rows) != 0) return -1;
+    if (columns) columns(rows.columns);
+    long n = 0;
+    for (const std::vector<Value>& r : rows.rows) {
+        ++n;
+        if (row && !row(r)) break;
+    }
+    long code = n == 0 ? 100 : 0;
+    setOk(*this, code, n);
+    return code;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Clock, queries, identity
 
@@ -785,9 +848,12 @@ DateTime Transaction::serverNow() const {
     return localNow();
 }
 
-long Transaction::query(std::string_view sql, const Params& params,
-                        const std::function<void(const std::vector<ColumnInfo>&)>& columns,
-                        const std::function<bool(const std::vector<Value>&)>& row) {
+// Runs a SELECT and hands each row to `row` as the driver's cells, gathered into one reused array (one
+// virtual read per cell, no allocation per row). Every caller of the engine's retrieve reads through
+// here: a fault in the outcome or unit-of-work handling shows in every list.
+long Transaction::queryCells(std::string_view sql, const Params& params,
+                             const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                             const std::function<bool(std::span<const Cell>)>& row) {
     DbError err;
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     Impl::Lease lease;
@@ -804,19 +870,37 @@ long Transaction::query(std::string_view sql, const Params& params,
     bool more = st->next(err);
     const std::vector<ColumnInfo>& cols = st->columns();
     if (columns) columns(cols);
-    std::vector<Value> values(cols.size());
+    const int n = static_cast<int>(cols.size());
+    std::vector<Cell> cells(cols.size());
     long rows = 0;
     while (more) {
         ++rows;
-        for (size_t i = 0; i < cols.size(); ++i)
-            sql::cellToValue(st->cell(static_cast<int>(i)), cols[i].type, values[i]);
-        if (row && !row(values)) break;
+        for (int i = 0; i < n; ++i) cells[static_cast<size_t>(i)] = st->cell(i);
+        if (row && !row(std::span<const Cell>(cells))) break;
         more = st->next(err);
     }
     if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
     long code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
+}
+
+long Transaction::query(std::string_view sql, const Params& params,
+                        const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                        const std::function<bool(const std::vector<Value>&)>& row) {
+    const std::vector<ColumnInfo>* cols = nullptr;
+    std::vector<Value> values;
+    return queryCells(
+        sql, params,
+        [&](const std::vector<ColumnInfo>& c) {
+            cols = &c;
+            values.resize(c.size());
+            if (columns) columns(c);
+        },
+        [&](std::span<const Cell> cells) {
+            for (size_t i = 0; i < cells.size(); ++i) sql::cellToValue(cells[i], (*cols)[i].type, values[i]);
+            return !row || row(values);
+        });
 }
 
 std::optional<int64_t> Transaction::lastIdentity() const {

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,16 @@ using Into = std::variant<std::string*, bool*, int16_t*, int32_t*, int64_t*, flo
                           Time*, DateTime*, Value*>;
 using Params = std::vector<Value>;
 using Intos = std::vector<Into>;
+
+// One column of the current row, as the driver holds it: no copy and no conversion. Text and Blob views
+// stay valid until the next row is read.
+struct Cell {
+    enum class Kind : uint8_t { Null, Integer, Real, Text, Blob };
+    Kind kind = Kind::Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view s;  // Text and Blob
+};
 
 // What the database reports of one result column, for the data-window engine.
 struct ColumnInfo {
@@ -105,8 +116,17 @@ class Transaction {
     // the same transaction while a cursor is open.
     std::unique_ptr<Cursor> declareCursor(std::string_view select, const Params& params = {});
 
-    // DECLARE p PROCEDURE FOR owner.name @a = :x, @b = :y OUTPUT; EXECUTE; FETCH; CLOSE.
+    // DECLARE p PROCEDURE FOR owner.name @a = :x, @b = :y OUTPUT; EXECUTE; FETCH; CLOSE. The call may
+    // carry a group number ("name;1") and be led by "execute" (or a count and "execute", as a data
+    // window's procedure source is written: "1 execute owner.name;0 @a = :a").
     std::unique_ptr<Procedure> declareProcedure(std::string_view call, const Params& params = {});
+    // Runs the procedure of `call` (the form above; host variables take `params` in order of first use)
+    // and hands its result set to `columns` (once, also when there is no row) and `row`; false from
+    // `row` stops. On PostgreSQL the procedure is a function returning a table. Returns SQLCode: 0 with
+    // rows, 100 without, -1 on failure (which fails the unit of work like any statement).
+    long queryProcedure(std::string_view call, const Params& params,
+                        const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                        const std::function<bool(const std::vector<Value>&)>& row);
 
     // The server clock: getdate() in any statement reads it. Tests pin it; nullopt follows the real clock.
     void setServerClock(std::optional<DateTime> fixed);
@@ -117,6 +137,14 @@ class Transaction {
     long query(std::string_view sql, const Params& params,
                const std::function<void(const std::vector<ColumnInfo>&)>& columns,
                const std::function<bool(const std::vector<Value>&)>& row);
+    // The same as query() without building Values: each row reaches `row` as the driver's cells, one per
+    // result column, to be converted by the caller with the column types `columns` received (they are
+    // known once the first row is read, so `columns` runs before the first row, also when there is none).
+    // The cells are valid only during the call. Returning false from `row` stops the read. Outcome fields,
+    // the lazy BEGIN, the unit-of-work failure and the PostgreSQL savepoint are those of any statement.
+    long queryCells(std::string_view sql, const Params& params,
+                    const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                    const std::function<bool(std::span<const Cell>)>& row);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
 
@@ -125,6 +153,12 @@ class Transaction {
 
     // Whether any statement failed since the last COMMIT or ROLLBACK.
     bool unitOfWorkFailed() const;
+    // Marks the unit of work failed as a failed statement does, for work that fails above the SQL (a
+    // data-window update whose row no longer matches): the next COMMIT rolls back and reports `dbCode` and
+    // `text` with SQLCode -1; ROLLBACK clears the mark. The first failure of a unit of work is the one
+    // reported. Outside a transaction (AutoCommit on, no "begin transaction") there is nothing to mark.
+    // The outcome fields are left as they are.
+    void markUnitOfWorkFailed(long dbCode, std::string text);
 
     // The connection's state, defined where the object is implemented.
     struct Impl;
@@ -168,5 +202,15 @@ std::string odbcDataSourceName(std::string_view target, bool explicitSource = fa
 // them and returns the procedure's return value. On PostgreSQL a procedure is a server function instead.
 using ProcFn = std::function<long(Transaction&, std::vector<Value>& args)>;
 void registerProcedure(std::string name, ProcFn fn);
+
+// The rows a procedure answers besides its return value (a data window's stored-procedure source).
+struct ResultSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<Value>> rows;
+};
+// A SQLite procedure that answers a result set: it fills `rows` besides doing what a ProcFn does. A
+// procedure registered with registerProcedure answers no rows.
+using ResultProcFn = std::function<long(Transaction&, std::vector<Value>& args, ResultSet& rows)>;
+void registerResultProcedure(std::string name, ResultProcFn fn);
 
 }  // namespace vt

@@ -56,6 +56,25 @@ Value mouseArgs(QMouseEvent* m) {
     return Value(static_cast<int>(keyFlags(m->modifiers())));
 }
 
+// Puts the parameters of a mouse message into the message object, where scripts that relay the message
+// read them: WordParm the message's key flags (1 left, 2 right, 16 middle button down, 4 Shift, 8 Ctrl),
+// LongParm x + 65536 * y in pixels of the control (each a signed 16-bit word, as the message packs
+// them). The other fields keep what they hold: they carry parameters between windows.
+void noteMouseMessage(QMouseEvent* m) {
+    long long flags = 0;
+    if (m->buttons() & Qt::LeftButton) flags |= 1;
+    if (m->buttons() & Qt::RightButton) flags |= 2;
+    if (m->modifiers() & Qt::ShiftModifier) flags |= 4;
+    if (m->modifiers() & Qt::ControlModifier) flags |= 8;
+    if (m->buttons() & Qt::MiddleButton) flags |= 16;
+    const QPoint p = m->position().toPoint();
+    const auto packed = static_cast<uint32_t>((static_cast<uint32_t>(p.y()) & 0xFFFF) << 16) |
+                        (static_cast<uint32_t>(p.x()) & 0xFFFF);
+    MessageObject& msg = message();
+    msg.wordParm = flags;
+    msg.longParm = static_cast<int32_t>(packed);
+}
+
 }  // namespace
 
 std::string_view kindName(ControlKind kind) {
@@ -157,6 +176,7 @@ class ControlBridge : public QObject {
             }
             case QEvent::MouseButtonPress: {
                 auto* m = static_cast<QMouseEvent*>(e);
+                noteMouseMessage(m);
                 Args a{mouseArgs(m), pixelsToUnitsX(m->position().toPoint().x()),
                        pixelsToUnitsY(m->position().toPoint().y())};
                 if (m->button() == Qt::RightButton) {
@@ -171,6 +191,7 @@ class ControlBridge : public QObject {
             }
             case QEvent::MouseButtonRelease: {
                 auto* m = static_cast<QMouseEvent*>(e);
+                noteMouseMessage(m);
                 Args a{mouseArgs(m), pixelsToUnitsX(m->position().toPoint().x()),
                        pixelsToUnitsY(m->position().toPoint().y())};
                 if (m->button() == Qt::RightButton) {
@@ -190,6 +211,7 @@ class ControlBridge : public QObject {
             }
             case QEvent::MouseButtonDblClick: {
                 auto* m = static_cast<QMouseEvent*>(e);
+                noteMouseMessage(m);
                 Args a{mouseArgs(m), pixelsToUnitsX(m->position().toPoint().x()),
                        pixelsToUnitsY(m->position().toPoint().y())};
                 if (c->raiseBound(EventId::LButtonDblClk, a)) return true;
@@ -198,6 +220,7 @@ class ControlBridge : public QObject {
             }
             case QEvent::MouseMove: {
                 auto* m = static_cast<QMouseEvent*>(e);
+                noteMouseMessage(m);
                 return c->raiseBound(EventId::MouseMove,
                                      {mouseArgs(m), pixelsToUnitsX(m->position().toPoint().x()),
                                       pixelsToUnitsY(m->position().toPoint().y())});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dwmodel/datastore.h"
+#include "sql/backend.h"
 #include "testkit.h"
 
 namespace vt::dw {
@@ -268,6 +269,169 @@ TEST_F(UpdateTest, FailedUpdateResetsNothingAndARetryWritesOnce) {
     EXPECT_EQ(cell("select count(*) from car where plate = 'D4'"), "1");
     EXPECT_EQ(cell("select count(*) from car"), "3");
 }
+
+// One save, one transaction: whatever fails the update, the COMMIT that follows rolls back the rows the
+// update had already written; after the ROLLBACK a retry writes each row once.
+struct FailedSaveCase {
+    const char* name;
+    bool changedUnderneath;  // else a new row lacks its NOT NULL plate
+    long dbCode;
+    const char* carsAfterRetry;
+};
+
+class FailedSaveTest : public UpdateTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, CommitRollsBackTheWholeSave) {
+    const FailedSaveCase& c = GetParam();
+    open(1);
+    ds.deleteRow(3);                        // C3: written first
+    ds.setItem(1, "owner", Value("sun"));   // A1 and B2: written next
+    ds.setItem(2, "owner", Value("zhou"));  // fails when another user changed B2
+    long added = 0;
+    if (c.changedUnderneath) {
+        run("update car set amount = 4.00 where plate = 'B2'");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    } else {
+        added = ds.insertRow(0);
+        ds.setItem(added, "owner", Value("new"));  // written last, and fails
+    }
+
+    EXPECT_EQ(ds.update(), -1);
+    std::string failure = db().SQLErrText;
+    EXPECT_EQ(db().commit(), -1) << "a failed update must not be committed";
+    EXPECT_EQ(db().SQLDBCode, c.dbCode);
+    EXPECT_EQ(db().SQLErrText, failure);
+    EXPECT_EQ(cell("select owner from car where plate = 'A1'"), "wang");
+    EXPECT_EQ(cell("select count(*) from car where plate = 'C3'"), "1");
+    EXPECT_EQ(ds.modifiedCount(), c.changedUnderneath ? 2 : 3);
+    EXPECT_EQ(ds.deletedCount(), 1);
+
+    db().rollback();
+    if (c.changedUnderneath) {
+        run("update car set amount = 3.00 where plate = 'B2'");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    } else {
+        ds.setItem(added, "plate", Value("N5"));
+    }
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(cell("select count(*) from car where owner = 'sun'"), "1");
+    EXPECT_EQ(cell("select count(*) from car where owner = 'zhou'"), "1");
+    EXPECT_EQ(cell("select count(*) from car"), c.carsAfterRetry);
+    EXPECT_EQ(ds.modifiedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"RowChangedUnderneath", true, 0, "2"},
+                                           FailedSaveCase{"StatementError", false, 515, "3"}),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A stored-procedure source: the retrieval arguments are bound to the call, the result columns fill the
+// table columns in order. On SQLite the procedure is a registered C++ function that reads the database.
+TEST_F(UpdateTest, ProcedureSourceRetrievesItsResultSet) {
+    if (onPostgres()) {
+        DbError err;
+        ASSERT_TRUE(db().backend()->exec(
+            "create function p_car_range(w_start timestamp, w_end timestamp) "
+            "returns table(plate varchar, amount numeric) as $$ select trim(plate)::varchar, amount from car "
+            "where seen between w_start and w_end order by plate $$ language sql",
+            err))
+            << err.text;
+    } else {
+        registerResultProcedure("p_car_range", [](Transaction& t, std::vector<Value>& args, ResultSet& rows) {
+            t.query(
+                "select plate, amount from car where seen between :s and :e order by plate",
+                {args.at(0), args.at(1)}, [&](const std::vector<ColumnInfo>& cols) { rows.columns = cols; },
+                [&](const std::vector<Value>& r) {
+                    rows.rows.push_back(r);
+                    return true;
+                });
+            return 0L;
+        });
+    }
+    const char* const kRange = R"dw(release 6; datawindow(processing=1)
+table(column=(type=char(10) name=plate dbname="plate" ) column=(type=decimal(4) name=amount dbname="amount" )
+ column=(type=long name=spare dbname="spare" )
+ procedure="1 execute dbo.p_car_range;0 @w_start = :w_start, @w_end = :w_end"
+ arguments=(("w_start", datetime),("w_end", datetime)) ) )dw";
+    std::string error;
+    ASSERT_EQ(ds.create(kRange, &error), 1) << error;
+    ds.setTransObject(db());
+    struct Case {
+        const char* start;
+        const char* end;
+        long rows;
+        std::vector<std::string> plates;
+    };
+    const Case cases[] = {
+        {"2024-01-05 00:00:00", "2024-01-06 11:30:00", 2, {"A1 12.5000", "B2 3.0000"}},
+        {"2024-01-05 10:00:01", "2024-01-31 00:00:00", 1, {"B2 3.0000"}},  // the times of day count
+        {"2025-01-01 00:00:00", "2025-12-31 00:00:00", 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ds.retrieve({Value(ToDateTime(c.start)), Value(ToDateTime(c.end))}), c.rows)
+            << ds.lastError();
+        std::vector<std::string> got;
+        for (long r = 1; r <= ds.rowCount(); ++r) {
+            got.push_back(ds.getItem(r, "plate").toString() + " " + ds.getItem(r, "amount").toString());
+            EXPECT_TRUE(ds.getItem(r, "spare").isNull())
+                << "a column the procedure does not answer stays null";
+        }
+        EXPECT_EQ(got, c.plates) << c.start;
+    }
+}
+
+// Retrieve stores the driver's cells straight into the typed columns: each database type into each kind
+// of column gives what the column's type makes of the value.
+struct StoreCase {
+    const char* name;
+    const char* dbType;   // the database column
+    const char* literal;  // the value stored
+    const char* dwType;   // the data-window column
+    const char* item;     // GetItem as text, "<null>" for null
+};
+
+class CellStoreTest : public UpdateTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(CellStoreTest, RetrieveConvertsLikeSetItem) {
+    const StoreCase& c = GetParam();
+    run(std::string("create table cell (k integer primary key, v ") + c.dbType + ")");
+    run(std::string("insert into cell values (1, ") + c.literal + ")");
+    std::string syntax = std::string(
+                             "release 6; datawindow(processing=1) table(column=(type=long name=k "
+                             "dbname=\"cell.k\" ) column=(type=") +
+                         c.dwType + " name=v dbname=\"cell.v\" ) retrieve=\"select k, v from cell\" )";
+    std::string error;
+    ASSERT_EQ(ds.create(syntax, &error), 1) << error << "\n" << syntax;
+    ds.setTransObject(db());
+    ASSERT_EQ(ds.retrieve(), 1) << ds.lastError();
+    Value v = ds.getItem(1, "v");
+    EXPECT_EQ(v.isNull() ? "<null>" : v.toString(), c.item);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CellStoreTest,
+    ::testing::Values(
+        StoreCase{"IntegerIntoLong", "integer", "42", "long", "42"},
+        StoreCase{"NegativeIntoLong", "integer", "-7", "long", "-7"},
+        StoreCase{"BigIntegerIntoDecimal", "bigint", "5000000000", "decimal(0)", "5000000000"},
+        StoreCase{"IntegerIntoDecimal", "integer", "12", "decimal(2)", "12.00"},
+        StoreCase{"DecimalIntoDecimal", "decimal(12,2)", "12.5", "decimal(2)", "12.50"},
+        StoreCase{"DecimalIntoNumber", "decimal(12,2)", "0.1", "number", "0.1"},
+        StoreCase{"DoubleIntoNumber", "double precision", "2.5", "number", "2.5"},
+        StoreCase{"IntegerIntoNumber", "integer", "3", "number", "3"},
+        StoreCase{"TextIntoChar", "varchar(20)", "'沪A 12'", "char(20)", "沪A 12"},
+        StoreCase{"IntegerIntoChar", "integer", "7", "char(10)", "7"},
+        StoreCase{"DateTimeIntoDateTime", "datetime", "'2024-02-03 04:05:06'", "datetime",
+                  "2024-02-03 04:05:06"},
+        StoreCase{"DateTimeIntoDate", "datetime", "'2024-02-03 04:05:06'", "date", "2024-02-03"},
+        StoreCase{"DateIntoDateTime", "date", "'2024-02-03'", "datetime", "2024-02-03 00:00:00"},
+        StoreCase{"TimeIntoTime", "time", "'04:05:06'", "time", "04:05:06"},
+        StoreCase{"NullIntoLong", "integer", "null", "long", "<null>"},
+        StoreCase{"NullIntoChar", "varchar(10)", "null", "char(10)", "<null>"}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vt::dw

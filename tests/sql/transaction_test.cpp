@@ -416,6 +416,33 @@ TEST_F(SqlTest, CommitAfterAFailureRollsBackAndReportsIt) {
     EXPECT_EQ(committedCount(), 3);
 }
 
+// Work that fails above the SQL (a data window's row that changed underneath) fails the unit of work too.
+TEST_F(SqlTest, MarkedUnitOfWorkRollsBackAtCommit) {
+    run("insert into item (id, code) values (3, 'C')");
+    db().markUnitOfWorkFailed(0, "Row changed between retrieve and update.");
+    db().markUnitOfWorkFailed(547, "a later failure");
+    EXPECT_EQ(*db().SQLCode, 0) << "marking leaves the outcome of the last statement";
+    EXPECT_TRUE(db().unitOfWorkFailed());
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(db().SQLDBCode, 0);
+    EXPECT_EQ(db().SQLErrText, "Row changed between retrieve and update.") << "the first failure is reported";
+    EXPECT_EQ(committedCount(), 2);
+
+    // ROLLBACK clears the mark: the retry commits.
+    run("insert into item (id, code) values (3, 'C')");
+    db().markUnitOfWorkFailed(0, "changed");
+    EXPECT_EQ(db().rollback(), 0);
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(committedCount(), 3);
+
+    // With AutoCommit each statement is its own unit: there is nothing left to fail.
+    db().AutoCommit = true;
+    db().markUnitOfWorkFailed(0, "changed");
+    EXPECT_FALSE(db().unitOfWorkFailed());
+    EXPECT_EQ(db().commit(), 0);
+}
+
 TEST_F(SqlTest, NotFoundIsNoFailureOfTheSave) {
     long n = 0;
     run("insert into item (id, code) values (3, 'C')");
@@ -544,6 +571,93 @@ TEST_F(SqlTest, ProcedureReturnsItsValueThenTheOutputParameters) {
 
     auto missing = db().declareProcedure("dbo.p_nowhere @a = :a", {Value(1)});
     EXPECT_EQ(missing->execute(), -1);
+}
+
+// A procedure as a row source: "1 execute owner.name;0 @a = :a" with its result set.
+TEST_F(SqlTest, ProcedureResultSetReachesTheCaller) {
+    if (onPostgres()) {
+        DbError err;
+        ASSERT_TRUE(db().backend()->exec(
+            "create function p_items(min_qty integer) returns table(code varchar, qty integer) as $$ "
+            "select trim(code)::varchar, qty from item where qty >= min_qty order by id $$ language sql",
+            err))
+            << err.text;
+    } else {
+        registerResultProcedure("p_items", [](Transaction& t, std::vector<Value>& args, ResultSet& rows) {
+            t.query(
+                "select code, qty from item where qty >= :q order by id", {args.at(0)},
+                [&](const std::vector<ColumnInfo>& cols) { rows.columns = cols; },
+                [&](const std::vector<Value>& r) {
+                    rows.rows.push_back(r);
+                    return true;
+                });
+            return 0L;
+        });
+    }
+    struct Case {
+        long minQty;
+        long code;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : {Case{4, 0, {"B2:5"}}, Case{0, 0, {"A1:3", "B2:5"}}, Case{9, 100, {}}}) {
+        std::vector<std::string> got;
+        size_t columns = 0;
+        long code = db().queryProcedure(
+            "1 execute dbo.p_items;0 @min_qty = :min_qty", {Value(c.minQty)},
+            [&](const std::vector<ColumnInfo>& cols) { columns = cols.size(); },
+            [&](const std::vector<Value>& r) {
+                got.push_back(r.at(0).toString() + ":" + r.at(1).toString());
+                return true;
+            });
+        EXPECT_EQ(code, c.code) << db().SQLErrText;
+        EXPECT_EQ(columns, 2u);
+        EXPECT_EQ(got, c.rows);
+        EXPECT_EQ(db().SQLNRows, static_cast<long>(c.rows.size()));
+    }
+    EXPECT_EQ(db().queryProcedure("execute p_none @a = :a", {Value(1)}, nullptr, nullptr), -1);
+    EXPECT_TRUE(db().unitOfWorkFailed());
+}
+
+TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {
+    run("insert into item (id, code, name) values (3, 'C3', null)");
+    std::vector<std::string> seen;
+    std::vector<std::string> names;
+    long code = db().queryCells(
+        "select id, name from item where id >= :low order by id", {Value(2)},
+        [&](const std::vector<ColumnInfo>& cols) {
+            for (const ColumnInfo& c : cols) names.push_back(c.name);
+        },
+        [&](std::span<const Cell> cells) {
+            EXPECT_EQ(cells.size(), 2u);
+            EXPECT_EQ(cells[0].kind, Cell::Kind::Integer);
+            std::string name = cells[1].kind == Cell::Kind::Null ? "<null>" : std::string(cells[1].s);
+            seen.push_back(std::to_string(cells[0].i) + " " + name);
+            return true;
+        });
+    EXPECT_EQ(code, 0) << db().SQLErrText;
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "name"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 second", "3 <null>"}));
+    EXPECT_EQ(db().SQLNRows, 2);
+
+    // Stopping early counts the rows handed over; no row still names the columns and answers 100.
+    long rows = 0;
+    EXPECT_EQ(db().queryCells("select id from item", {}, nullptr,
+                              [&](std::span<const Cell>) { return ++rows < 2; }),
+              0);
+    EXPECT_EQ(db().SQLNRows, 2);
+    names.clear();
+    EXPECT_EQ(db().queryCells(
+                  "select id from item where id > 99", {},
+                  [&](const std::vector<ColumnInfo>& cols) { names.push_back(cols.at(0).name); }, nullptr),
+              100);
+    EXPECT_EQ(names, std::vector<std::string>{"id"});
+
+    // A failing query fails the unit of work like any statement, and later statements still run.
+    EXPECT_EQ(db().queryCells("select nosuch from item", {}, nullptr, nullptr), -1);
+    EXPECT_TRUE(db().unitOfWorkFailed());
+    run("update item set qty = 1 where id = 1");
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(count(), 2);
 }
 
 TEST_F(SqlTest, LastIdentityIsTheKeyOfTheInsert) {

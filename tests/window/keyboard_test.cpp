@@ -2,6 +2,7 @@
 // access keys, the live key state and the tab order from creation order.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "support.h"
@@ -169,6 +170,77 @@ TEST(KeyCodes, ShortcutCodesAndVirtualKeys) {
     }
     EXPECT_EQ(keyFlags(Qt::ShiftModifier | Qt::ControlModifier), 3);
 }
+
+// Mouse messages leave their parameters in the message object for scripts that relay them.
+struct MouseCase {
+    const char* name;
+    QEvent::Type type;
+    QPoint pos;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    long long wordParm;
+    long long longParm;
+};
+
+class MouseMessageTest : public KeyboardTest, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseMessageTest, FillsWordAndLongParm) {
+    const MouseCase& c = GetParam();
+    CommandButton* b = w_->cb_save;
+    for (auto [event, id] :
+         {std::pair{"ue_move", EventId::MouseMove}, std::pair{"ue_rdown", EventId::RButtonDown},
+          std::pair{"ue_lup", EventId::LButtonUp}}) {
+        b->bindEvent(event, id);
+        b->on(event, [](Args&) {
+            log(std::to_string(message().wordParm) + "/" + std::to_string(message().longParm));
+        });
+    }
+    message().stringParm = "from the opener";
+    QMouseEvent e(c.type, QPointF(c.pos), QPointF(b->widget()->mapToGlobal(c.pos)), c.button, c.buttons,
+                  c.modifiers);
+    QCoreApplication::sendEvent(b->widget(), &e);
+    EXPECT_EQ(eventLog(),
+              std::vector<std::string>{std::to_string(c.wordParm) + "/" + std::to_string(c.longParm)});
+    EXPECT_EQ(message().stringParm, "from the opener") << "the other fields are left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MouseMessageTest,
+                         testing::Values(MouseCase{"MoveWithLeftButtonAndShift",
+                                                   QEvent::MouseMove,
+                                                   {10, 20},
+                                                   Qt::NoButton,
+                                                   Qt::LeftButton,
+                                                   Qt::ShiftModifier,
+                                                   1 | 4,
+                                                   10 + 65536 * 20},
+                                         MouseCase{"RightDownWithCtrl",
+                                                   QEvent::MouseButtonPress,
+                                                   {3, 4},
+                                                   Qt::RightButton,
+                                                   Qt::RightButton,
+                                                   Qt::ControlModifier,
+                                                   2 | 8,
+                                                   3 + 65536 * 4},
+                                         MouseCase{"LeftUpHoldsNoButton",
+                                                   QEvent::MouseButtonRelease,
+                                                   {7, 1},
+                                                   Qt::LeftButton,
+                                                   Qt::NoButton,
+                                                   Qt::NoModifier,
+                                                   0,
+                                                   7 + 65536},
+                                         MouseCase{"MoveLeftOfTheControlWhileCaptured",
+                                                   QEvent::MouseMove,
+                                                   {-2, 5},
+                                                   Qt::NoButton,
+                                                   Qt::MiddleButton,
+                                                   Qt::NoModifier,
+                                                   16,
+                                                   0xFFFE + 65536 * 5}),
+                         [](const testing::TestParamInfo<MouseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vt::test

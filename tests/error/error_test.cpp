@@ -1,0 +1,530 @@
+// Error reporting: the system error window shows and logs runtime and database errors (err_info.txt, GBK,
+// 17 lines a block), the connection dump leaves every password out, and the message boxes of
+// f_dw_dberror (for real failing statements on the back-end under test) and f_pipeline_error.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "dwcontrol/datawindow_control.h"
+#include "f_dw_dberror.h"
+#include "f_error_trap.h"
+#include "f_pipeline_error.h"
+#include "platform/platform.h"
+#include "print/print.h"
+#include "register_ERROR.h"
+#include "testkit.h"
+#include "text/text.h"
+#include "uf_error.h"
+#include "w_error_trap.h"
+#include "window/window.h"
+
+namespace fs = std::filesystem;
+using vt::ScriptedDialogService;
+
+namespace {
+
+void drain() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The lines of a file written in GBK with CR LF line ends (the text after the last line end is the
+// last element, empty for a file that ends with a line end).
+std::vector<std::string> gbkLines(const fs::path& file, std::vector<std::string>* raw = nullptr) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string bytes = ss.str();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t p = bytes.find("\r\n"); p != std::string::npos; p = bytes.find("\r\n", start)) {
+        if (raw) raw->push_back(bytes.substr(start, p - start));
+        lines.push_back(vt::fromGbk(bytes.substr(start, p - start)).value_or("<not GBK>"));
+        start = p + 2;
+    }
+    lines.push_back(vt::fromGbk(bytes.substr(start)).value_or("<not GBK>"));
+    if (raw) raw->push_back(bytes.substr(start));
+    return lines;
+}
+
+// A window with a data window of ten rows, for the follow-up calls of f_dw_dberror.
+class w_codes : public vt::Window {
+  public:
+    vt::DataWindow* dw_1;
+    w_codes() {
+        setClassName("w_codes");
+        setWindowType(vt::WindowType::Main);
+        resize(2000, 800);
+        dw_1 = add<vt::DataWindow>("dw_1", {0, 0, 1900, 300});
+        dw_1->create(R"dw(release 6; datawindow(units=0 processing=0)
+header(height=0) detail(height=72) summary(height=0) footer(height=0)
+table(column=(type=char(10) name=code dbname="code"))
+column(band=detail id=1 name=code tabsequence=10 x="10" y="4" width="400" height="64")
+)dw");
+        for (int i = 1; i <= 10; ++i) dw_1->setItem(dw_1->insertRow(0), "code", "C" + std::to_string(i));
+    }
+};
+
+// A fresh current directory (the logs go there), scripted dialogs and the system-error hook set as the
+// host sets it, on a fresh database of the back-end under test.
+class ErrorReport : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        vt::test::DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        register_ERROR();
+        vt::registerClass<w_codes>("w_codes");
+        auto scripted = std::make_unique<ScriptedDialogService>(
+            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
+        dialogs_ = scripted.get();
+        vt::setDialogService(std::move(scripted));
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = fs::current_path();
+        fs::current_path(dir_.path().toStdString());
+        folder_ = vt::applicationFolder();
+        vt::error() = vt::ErrorObject();
+        vt::setSystemErrorHook([](const vt::ErrorObject&) { f_error_trap(vt::sqlca()); });
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        drain();
+        vt::setSystemErrorHook(nullptr);
+        if (dialogs_) {
+            EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
+            vt::setDialogService(nullptr);
+        }
+        if (!previous_.empty()) {
+            fs::current_path(previous_);
+            vt::setApplicationFolder(folder_);
+        }
+        vt::test::DatabaseTest::TearDown();
+    }
+
+    // Runs `call`; when the error window opens, runs `inside` on it and then closes it with 继续(&C).
+    // Returns whether the window was shown.
+    bool withWindow(const std::function<void()>& call,
+                    const std::function<void(w_error_trap&)>& inside = {}) {
+        bool shown = false;
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* w = vt::openInstance<w_error_trap>("w_error_trap");
+            if (!w) return;
+            shown = true;
+            if (inside) inside(*w);
+            if (vt::isOpen("w_error_trap")) w->cb_continue->click();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the error window did not close";
+            vt::closeAllWindows();
+        });
+        look.start(0);
+        guard.start(5000);
+        call();
+        EXPECT_FALSE(vt::isOpen("w_error_trap")) << "the window is modal: the call returns once it closed";
+        return shown;
+    }
+
+    static std::string item(w_error_trap& w, const char* column) {
+        return w.dw_error->getItem(1, column).toString();
+    }
+
+    fs::path logFile() const { return fs::path(dir_.path().toStdString()) / "err_info.txt"; }
+
+    ScriptedDialogService* dialogs_ = nullptr;
+    QTemporaryDir dir_;
+    fs::path previous_;
+    std::string folder_;
+};
+
+// The 17 lines of one block: every label 18 GBK bytes wide, then two empty lines after the asterisks.
+void expectBlockShape(const std::vector<std::string>& raw, size_t first) {
+    ASSERT_GE(raw.size(), first + 18);
+    for (size_t i = first; i < first + 14; ++i) {
+        ASSERT_GE(raw[i].size(), 18u) << "line " << i;
+        EXPECT_EQ(raw[i].substr(16, 2), ": ") << "label of line " << i << " is not 18 bytes";
+    }
+    EXPECT_EQ(raw[first + 14], "");
+    EXPECT_EQ(raw[first + 15], "        " + std::string(46, '*'));
+    EXPECT_EQ(raw[first + 16], "");
+    EXPECT_EQ(raw[first + 17], "") << "the write adds one more line end";
+}
+
+TEST_F(ErrorReport, RuntimeErrorOfAScriptReachesTheWindowAndTheLog) {
+    vt::NonVisualObject script;
+    script.setName("n_faulty");
+    script.on("ue_fail", [](vt::Args&) -> vt::Value { throw std::runtime_error("boom"); });
+
+    std::map<std::string, std::string> shown;
+    EXPECT_TRUE(withWindow([&] { script.triggerEvent("ue_fail"); },
+                           [&](w_error_trap& w) {
+                               for (const char* c : {"errornum", "message", "object", "event", "userid",
+                                                     "datetime_error", "application_error"}) {
+                                   shown[c] = item(w, c);
+                               }
+                               EXPECT_EQ(w.title(), "错误信息");
+                           }));
+    EXPECT_EQ(shown["errornum"], "1");
+    EXPECT_NE(shown["message"].find("boom"), std::string::npos) << shown["message"];
+    EXPECT_EQ(shown["object"], "n_faulty");
+    EXPECT_EQ(shown["event"], "ue_fail");
+    EXPECT_NE(shown["datetime_error"].find("年"), std::string::npos) << shown["datetime_error"];
+
+    std::vector<std::string> raw;
+    std::vector<std::string> lines = gbkLines(logFile(), &raw);
+    ASSERT_EQ(lines.size(), 19u) << "17 lines, the extra line end and nothing after it";
+    expectBlockShape(raw, 0);
+    EXPECT_EQ(lines[1], "       错误代码 : 1");
+    EXPECT_EQ(lines[2], "       错误信息 : " + shown["message"]);
+    EXPECT_EQ(lines[7], "           对象 : n_faulty");
+    EXPECT_EQ(lines[8], "      事件/函数 : ue_fail");
+    EXPECT_EQ(lines[13], "         用户名 : " + shown["userid"]);
+    EXPECT_EQ(raw[1], vt::toGbk(lines[1])) << "the log is written in GBK";
+    EXPECT_NE(raw[0], lines[0]) << "a Chinese label is not written as UTF-8";
+}
+
+TEST_F(ErrorReport, FailedStatementReachesTheWindowAndEachReportAddsOneBlock) {
+    ASSERT_EQ(db().execute("create table t_code (code char(10) not null primary key)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into t_code (code) values (:c)", {"A"}), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into t_code (code) values (:c)", {"A"}), -1);
+    ASSERT_EQ(db().SQLDBCode, 2627);
+    const std::string translation =
+        "  译文: 您新增的记录已存在，插入失败! 也许是网络冲突，请您稍后再做此项操作。";
+
+    for (int report = 1; report <= 2; ++report) {
+        SCOPED_TRACE(report);
+        int result = 0;
+        std::map<std::string, std::string> shown;
+        EXPECT_TRUE(withWindow([&] { result = f_error_trap(db()); },
+                               [&](w_error_trap& w) {
+                                   for (const char* c :
+                                        {"errornum", "sqlca_error", "sqldbca_error", "sqltext_error",
+                                         "database_error", "radical_error"}) {
+                                       shown[c] = item(w, c);
+                                   }
+                               }));
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(shown["errornum"], "0");
+        EXPECT_EQ(shown["sqlca_error"], "-1");
+        EXPECT_EQ(shown["sqldbca_error"], "2627");
+        EXPECT_EQ(shown["sqltext_error"], db().SQLErrText + translation)
+            << "translated once, on every report";
+        EXPECT_EQ(shown["radical_error"], "");
+    }
+    std::vector<std::string> raw;
+    std::vector<std::string> lines = gbkLines(logFile(), &raw);
+    ASSERT_EQ(lines.size(), 37u) << "two blocks of 18 line ends";
+    expectBlockShape(raw, 0);
+    expectBlockShape(raw, 18);
+    EXPECT_EQ(lines[3], "SQL语句错误代码 : -1");
+    EXPECT_EQ(lines[4 + 18], " 数据库错误代码 : 2627");
+    EXPECT_EQ(lines[5 + 18], " 数据库错误信息 : " + db().SQLErrText + translation);
+}
+
+TEST_F(ErrorReport, NothingToReportShowsAndLogsNothing) {
+    ASSERT_EQ(db().execute("create table t_ok (code char(10) null)"), 0);
+    ASSERT_EQ(*db().SQLCode, 0);
+    EXPECT_FALSE(withWindow([&] { EXPECT_EQ(f_error_trap(db()), 1); }));
+    // uf_error sets no number: with sqlca clean the text is kept but nothing is shown.
+    EXPECT_FALSE(withWindow([&] { uf_error("x"); }));
+    EXPECT_EQ(vt::error().text, "x");
+    EXPECT_FALSE(fs::exists(logFile()));
+}
+
+struct TranslationCase {
+    const char* name;
+    int number;
+    long dbCode;
+    const char* messageTail;  // appended to the error record's text
+    const char* sqlTextTail;  // appended to SQLErrText
+};
+
+class Translations : public ErrorReport, public testing::WithParamInterface<TranslationCase> {};
+
+// Reported twice: the record's text carries its translation once, and the database text is translated
+// afresh from SQLErrText each time.
+TEST_P(Translations, AppendOnceToTheRecordAndToTheDatabaseText) {
+    const TranslationCase& c = GetParam();
+    vt::Transaction t;
+    t.SQLCode = c.dbCode ? -1 : 0;
+    t.SQLDBCode = c.dbCode;
+    t.SQLErrText = "server says";
+    vt::error().number = c.number;
+    vt::error().text = "script says";
+    for (int report = 1; report <= 2; ++report) {
+        std::string message, sqltext;
+        EXPECT_TRUE(withWindow([&] { f_error_trap(t); },
+                               [&](w_error_trap& w) {
+                                   message = item(w, "message");
+                                   sqltext = item(w, "sqltext_error");
+                               }));
+        EXPECT_EQ(message, std::string("script says") + c.messageTail) << "report " << report;
+        EXPECT_EQ(sqltext, std::string("server says") + c.sqlTextTail) << "report " << report;
+    }
+    EXPECT_EQ(vt::error().text, std::string("script says") + c.messageTail) << "the record itself keeps it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Translations,
+    testing::Values(
+        TranslationCase{"Number1004", 1004, 0, "  译文: 对象没有被提及 !", ""},
+        TranslationCase{"Number1008", 1008, 0, "  译文: 数据窗口没有指定的行号或列号（列名）!", ""},
+        TranslationCase{"Number1014", 1014, 0, "  译文: 数据窗口列的数据类型和 GetItem 类函数不匹配 !", ""},
+        TranslationCase{"LogFull1105", 0, 1105, "", "  译文: 数据库日志满,请通知系统管理员清日志!"},
+        TranslationCase{"Network932", 0, -932, "", "  译文: 请检查网络是否正常工作!"},
+        TranslationCase{"Database10004", 0, 10004, "", "  译文: 请检查数据库是否正常工作!"},
+        TranslationCase{"Server999", 0, 999, "", "  译文: 请检查服务器是否正常工作!"},
+        TranslationCase{"Untranslated1106", 7, 1106, "", ""},
+        TranslationCase{"BothAtOnce", 1008, 999, "  译文: 数据窗口没有指定的行号或列号（列名）!",
+                        "  译文: 请检查服务器是否正常工作!"}),
+    [](const testing::TestParamInfo<TranslationCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ErrorReport, ConnectionDumpAndLogNeverHoldAPassword) {
+    vt::Transaction& s = db();
+    const std::string keepDatabase = s.Database, keepParm = s.DBParm;
+    s.LogPass = "Lp-secret1";
+    s.DBPass = "Db-secret2";
+    s.DBParm = "ConnectString='DSN=acc;UID=sa;PWD=Pw-secret3',DisableBind=1";
+    s.Database = "postgresql://clerk:Url-secret4@db.example/office";
+    s.LogID = "clerk";
+    vt::error().number = 1004;
+    EXPECT_TRUE(withWindow([&] { f_error_trap(s); },
+                           [&](w_error_trap& w) {
+                               EXPECT_EQ(item(w, "database_error"),
+                                         "postgresql://clerk:***@db.example/office");
+                               w.triggerEvent("doubleclicked", {0, 10, 10});
+                           }));
+    s.Database = keepDatabase;
+    s.DBParm = keepParm;
+    s.LogPass.clear();
+    s.DBPass.clear();
+
+    std::vector<std::string> dump = gbkLines(fs::path(dir_.path().toStdString()) / "app_ini.txt");
+    ASSERT_EQ(dump.size(), 16u) << "fifteen lines and nothing after the last line end";
+    EXPECT_EQ(dump[0], " \t ");
+    EXPECT_EQ(dump[3], "       sqlca.DBMS : \t");
+    EXPECT_EQ(dump[4], "    sqlca.Database: postgresql://clerk:***@db.example/office\t");
+    EXPECT_EQ(dump[5], "      sqlca.LogID : clerk\t");
+    EXPECT_EQ(dump[6], "    sqlca.LogPass : \t");
+    EXPECT_EQ(dump[9], "     sqlca.DBPass : \t");
+    EXPECT_EQ(dump[11], "     sqlca.DbParm : ConnectString='DSN=acc;UID=sa;PWD=***',DisableBind=1\t");
+    EXPECT_EQ(dump[13], "        " + std::string(46, '*') + "\t");
+    for (const fs::path& f : {fs::path("app_ini.txt"), fs::path("err_info.txt")}) {
+        std::ifstream in(fs::path(dir_.path().toStdString()) / f, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(all.find("secret"), std::string::npos) << f << " holds a password";
+    }
+}
+
+struct MaskCase {
+    const char* name;
+    const char* text;
+    const char* masked;
+};
+
+class Masking : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(Masking, HidesOnlyThePassword) {
+    EXPECT_EQ(w_error_trap::maskSecrets(GetParam().text), GetParam().masked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Masking,
+    testing::Values(MaskCase{"Nothing", "DSN=acc;UID=sa", "DSN=acc;UID=sa"},
+                    MaskCase{"PwdAnyCase", "uid=sa;Pwd=abc;x=1", "uid=sa;Pwd=***;x=1"},
+                    MaskCase{"PwdInBraces", "PWD={a;b'c};UID=u", "PWD=***;UID=u"},
+                    MaskCase{"PwdAtEnd", "DSN=a;PWD=p", "DSN=a;PWD=***"},
+                    MaskCase{"TwoItems", "PWD=a;password=b", "PWD=***;password=***"},
+                    MaskCase{"AddressAndQuery", "postgresql://u:p@h:5432/db?password=q&sslmode=x",
+                             "postgresql://u:***@h:5432/db?password=***&sslmode=x"},
+                    MaskCase{"AddressWithoutPassword", "postgresql://u@h/db", "postgresql://u@h/db"},
+                    MaskCase{"KeyInsideAWord", "oldpwd=keep", "oldpwd=keep"}),
+    [](const testing::TestParamInfo<MaskCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ErrorReport, PrintPrintsTheRecordAndTheRecordScrollsToItsLastRow) {
+    vt::setApplicationFolder(dir_.path().toStdString());
+    ASSERT_EQ(vt::print::setDefaultPrinter("PDF"), 1);
+    ASSERT_EQ(vt::print::setPdfFolder(dir_.path().toStdString()), 1);
+    vt::error().number = 1008;
+    EXPECT_TRUE(withWindow(
+        [&] { f_error_trap(db()); },
+        [&](w_error_trap& w) {
+            EXPECT_FALSE(w.cb_1->enabled()) << "no mail system: the button stays disabled";
+            QApplication::setActiveWindow(w.widget());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
+            w.cb_print->click();
+            const std::string printed = vt::print::lastOutputFile();
+            ASSERT_FALSE(printed.empty()) << "nothing was printed";
+            EXPECT_GT(fs::file_size(printed), 0u);
+            EXPECT_TRUE(w.isOpen()) << "printing does not close the window";
+            EXPECT_EQ(w.focusedControl(), w.cb_continue);
+            // The form is taller than the control, which stays enabled so that the
+            // operator can scroll down to its last rows.
+            EXPECT_TRUE(w.dw_error->enabled());
+            EXPECT_GT(std::atoi(w.dw_error->describe("DataWindow.VerticalScrollMaximum").c_str()), 0);
+            EXPECT_EQ(w.dw_error->editorWidget(), nullptr) << "the record is display only";
+            w.cb_exit->click();
+        }));
+}
+
+// How each code of f_dw_dberror comes about: a real failing statement, or a connection that fails.
+struct DbErrorCase {
+    const char* name;
+    long (*provoke)(vt::Transaction& db, bool postgres);  // returns the SQLDBCode of the failure
+    long code;                                            // 0: a code f_dw_dberror does not handle
+    long row;
+    const char* title;
+    const char* text;
+    vt::MsgIcon icon;
+};
+
+class DbErrorCodes : public ErrorReport, public testing::WithParamInterface<DbErrorCase> {};
+
+TEST_P(DbErrorCodes, ShowTheirMessageAndPutTheDataWindowOnTheRow) {
+    const DbErrorCase& c = GetParam();
+    if (std::string(c.name) == "ConnectionLost10025" && !onPostgres()) {
+        GTEST_SKIP() << "an embedded database has no connection to lose";
+    }
+    const long code = c.provoke(db(), onPostgres());
+    if (c.code)
+        ASSERT_EQ(code, c.code);
+    else
+        ASSERT_NE(code, 0);
+
+    auto* w = dynamic_cast<w_codes*>(vt::Open("w_codes"));
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setRow(1);
+    w->dw_1->selectRow(2, true);
+    if (c.code) dialogs_->answerMessageBox(1);
+    EXPECT_EQ(f_dw_dberror(code, w->dw_1, c.row), c.code ? 1 : 0);
+    if (!c.code) {
+        EXPECT_TRUE(dialogs_->shown().empty());
+        return;
+    }
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].title, c.title);
+    EXPECT_EQ(dialogs_->shown()[0].text, c.text);
+    EXPECT_EQ(dialogs_->shown()[0].icon, c.icon);
+    if (c.code == 2627) {
+        EXPECT_EQ(w->dw_1->getSelectedRow(0), c.row);
+        EXPECT_EQ(w->dw_1->getSelectedRow(c.row), 0) << "only the failing row stays selected";
+        EXPECT_EQ(w->dw_1->getRow(), c.row) << "scrolled to the row";
+    } else if (c.code == 515) {
+        EXPECT_EQ(w->dw_1->getRow(), c.row);
+    } else {
+        EXPECT_EQ(w->dw_1->getRow(), 1);
+        EXPECT_EQ(w->dw_1->getSelectedRow(0), 2);
+    }
+}
+
+long duplicateKey(vt::Transaction& db, bool) {
+    db.execute("create table t_k (code char(10) not null primary key)");
+    db.execute("insert into t_k (code) values ('A')");
+    db.execute("insert into t_k (code) values ('A')");
+    return db.SQLDBCode;
+}
+long missingCode(vt::Transaction& db, bool) {
+    db.execute("create table t_k (code char(10) not null, name char(10) null)");
+    db.execute("insert into t_k (name) values ('x')");
+    return db.SQLDBCode;
+}
+long rowInUse(vt::Transaction& db, bool) {
+    db.execute("create table t_p (code char(10) not null primary key)");
+    db.execute("create table t_c (id int not null primary key, code char(10) null references t_p (code))");
+    db.execute("insert into t_p (code) values ('A')");
+    db.execute("insert into t_c (id, code) values (1, 'A')");
+    db.execute("delete from t_p where code = 'A'");
+    return db.SQLDBCode;
+}
+long cannotConnect(vt::Transaction&, bool postgres) {
+    vt::Transaction other;
+    other.Database = postgres ? "postgresql://vantorel@127.0.0.1:1/vantorel" : "/nonexistent-folder/sub/x.db";
+    other.connect();
+    return other.SQLDBCode;
+}
+long connectionLost(vt::Transaction& db, bool) {
+    vt::Transaction other;
+    other.Database = db.Database;
+    if (other.connect() != 0) return -1;
+    int32_t pid = 0;
+    other.selectInto("select pg_backend_pid()", {}, {&pid});
+    db.execute("select pg_terminate_backend(:pid)", {pid});
+    other.execute("select 1");
+    return other.SQLDBCode;
+}
+long noSuchTable(vt::Transaction& db, bool) {
+    db.execute("delete from t_none");
+    return db.SQLDBCode;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFailures, DbErrorCodes,
+    testing::Values(DbErrorCase{"Duplicate2627", duplicateKey, 2627, 7, "警告!",
+                                "对不起，编码重复，请重新录入!", vt::MsgIcon::StopSign},
+                    DbErrorCase{"MissingCode515", missingCode, 515, 3, "提示:Primary!", "第 3 行缺少编码!",
+                                vt::MsgIcon::Information},
+                    DbErrorCase{"InUse547", rowInUse, 547, 4, "提示!", "此表中的数据已被用，不能被删除!",
+                                vt::MsgIcon::Information},
+                    DbErrorCase{"CannotConnect10005", cannotConnect, 10005, 4, "提示!", "数据库连接失败!",
+                                vt::MsgIcon::Information},
+                    DbErrorCase{"ConnectionLost10025", connectionLost, 10025, 4, "提示!",
+                                "网络故障，请与数据库管理员联系!", vt::MsgIcon::Information},
+                    DbErrorCase{"OtherCodeLeftToTheEngine", noSuchTable, 0, 4, "", "",
+                                vt::MsgIcon::Information}),
+    [](const testing::TestParamInfo<DbErrorCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ErrorReport, NullOrUnlistedCodeShowsNothing) {
+    auto* w = dynamic_cast<w_codes*>(vt::Open("w_codes"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(f_dw_dberror(vt::Value(), w->dw_1, 1), 0);
+    EXPECT_EQ(f_dw_dberror(1, w->dw_1, 1), 0);
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+struct PipelineCase {
+    const char* name;
+    vt::Value code;
+    const char* text;  // nullptr: no message box
+};
+
+class PipelineErrors : public testing::TestWithParam<PipelineCase> {};
+
+TEST_P(PipelineErrors, ShowReasonAndNumber) {
+    auto scripted = std::make_unique<ScriptedDialogService>(
+        [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
+    ScriptedDialogService* dialogs = scripted.get();
+    vt::setDialogService(std::move(scripted));
+    if (GetParam().text) dialogs->answerMessageBox(1);
+    f_pipeline_error(GetParam().code);
+    if (!GetParam().text) {
+        EXPECT_TRUE(dialogs->shown().empty());
+    } else {
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown()[0].title, "数据管道错误");
+        EXPECT_EQ(dialogs->shown()[0].text, GetParam().text);
+    }
+    vt::setDialogService(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PipelineErrors,
+    testing::Values(PipelineCase{"Listed", -9, "目数据库标中有致命的SQL错误!  错误号: -9 ."},
+                    PipelineCase{"LastListed", -18, "目标数据库是只读的!  错误号: -18 ."},
+                    PipelineCase{"UnlistedHasEmptyReason", -11, "  错误号: -11 ."},
+                    PipelineCase{"ZeroHasEmptyReason", 0, "  错误号: 0 ."},
+                    PipelineCase{"SuccessShowsNothing", 1, nullptr},
+                    PipelineCase{"NullShowsNothing", vt::Value(), nullptr}),
+    [](const testing::TestParamInfo<PipelineCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -1,0 +1,644 @@
+// Printing of data windows: the page layout (bands, groups, page numbers, aggregates per page), page
+// ranges, print jobs to PDF with copies, parity and skipped pages, line printing and raw bytes, the
+// printer stand-in's settings, and the preview of the data-window control.
+#include <QFile>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dwcontrol/datawindow_control.h"
+#include "dwcontrol/pagination.h"
+#include "dwexport/saveas.h"
+#include "platform/platform.h"
+#include "print/print.h"
+
+namespace vt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------------------
+// A paint device that records the text drawn on it with its position (device pixels): the "layout dump"
+// the page tests compare.
+
+struct TextItem {
+    std::string text;
+    QPointF at;
+};
+
+class TextEngine : public QPaintEngine {
+  public:
+    TextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
+        items.push_back({ti.text().toStdString(), painter()->combinedTransform().map(p)});
+    }
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<TextItem> items;
+};
+
+class TextDevice : public QPaintDevice {
+  public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable TextEngine engine;
+
+  protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return 2000;
+            case PdmHeight:
+                return 4000;
+            case PdmWidthMM:
+                return 529;
+            case PdmHeightMM:
+                return 1058;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return 1 << 24;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(QPaintDevice::devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+};
+
+// The texts drawn on page n, top to bottom then left to right, joined by "|".
+std::string pageText(const dw::Pagination& pages, long n) {
+    TextDevice dev;
+    {
+        QPainter p(&dev);
+        pages.paintPage(p, n, QPoint(0, 0), 600);
+    }
+    std::vector<TextItem> items = dev.engine.items;
+    std::stable_sort(items.begin(), items.end(), [](const TextItem& a, const TextItem& b) {
+        return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    std::string out;
+    for (const TextItem& i : items) out += (out.empty() ? "" : "|") + i.text;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The report: pixel units; header 40, detail 20, group header and trailer 20, summary 30, footer 30.
+
+std::string reportSyntax(bool groups, std::string extra = {}) {
+    std::string s = R"x(release 6; datawindow(units=1 color=16777215 processing=0 )x" + extra + R"x()
+header(height=40) detail(height=20) summary(height=30) footer(height=30)
+table(column=(type=char(10) name=grp dbname="grp") column=(type=long name=amt dbname="amt"))
+)x";
+    if (groups) {
+        s += R"x(group(level=1 header.height=20 trailer.height=20 by=("grp"))
+column(band=header.1 id=1 name=grp_h x="0" y="0" width="100" height="20")
+compute(band=trailer.1 name=c_gsum expression="'G=' + sum(amt for group 1)" x="0" y="0" width="200" height="20")
+)x";
+    }
+    s += R"x(text(band=header name=t_title text="Fleet list" x="0" y="0" width="200" height="20")
+column(band=detail id=1 name=grp x="0" y="0" width="100" height="20")
+column(band=detail id=2 name=amt x="100" y="0" width="100" height="20")
+compute(band=summary name=c_total expression="'T=' + sum(amt for all)" x="0" y="0" width="200" height="20")
+compute(band=footer name=c_page expression="'Page ' + page() + ' of ' + pageCount() + ' P=' + sum(amt for page)" x="0" y="0" width="400" height="20")
+)x";
+    return s;
+}
+
+// Rows "grp" and amt = 1, 2, 3, ...
+void fill(dw::DataStore& ds, const std::vector<std::string>& groups) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const long r = ds.insertRow(0);
+        ds.setItem(r, "grp", Value(groups[i]));
+        ds.setItem(r, "amt", Value(int64_t(i + 1)));
+    }
+}
+
+// A page as a compact text: H1 (group header), D<row>, T1 (trailer), S (summary).
+std::string describePage(const dw::Page& p) {
+    std::string out;
+    for (const dw::PagedBand& b : p.bands) {
+        if (!out.empty()) out += ' ';
+        switch (b.band.kind) {
+            case dw::BandKind::GroupHeader:
+                out += "H" + std::to_string(b.band.level);
+                break;
+            case dw::BandKind::GroupTrailer:
+                out += "T" + std::to_string(b.band.level);
+                break;
+            case dw::BandKind::Detail:
+                out += "D" + std::to_string(b.band.row);
+                break;
+            case dw::BandKind::Summary:
+                out += "S";
+                break;
+            default:
+                out += "?";
+                break;
+        }
+    }
+    return out;
+}
+
+class TempFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "vt_print_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        setApplicationFolder(dir_.string());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Pagination
+
+struct PagingCase {
+    std::string name;
+    bool groups;
+    std::vector<std::string> rows;
+    int pageHeight;  // header 40 + footer 30 + body
+    std::vector<std::string> pages;
+};
+
+class Paging : public testing::TestWithParam<PagingCase> {};
+
+TEST_P(Paging, BandsFallOnPages) {
+    const PagingCase& c = GetParam();
+    dw::DataStore ds;
+    ASSERT_EQ(ds.create(reportSyntax(c.groups)), 1);
+    fill(ds, c.rows);
+    dw::Renderer r(ds);
+    dw::Pagination pages(r);
+    pages.setPageHeight(c.pageHeight);
+    std::vector<std::string> got;
+    for (long n = 1; const dw::Page* p = pages.page(n); ++n) got.push_back(describePage(*p));
+    EXPECT_EQ(got, c.pages);
+    EXPECT_EQ(pages.count(), long(c.pages.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, Paging,
+    testing::Values(
+        PagingCase{"PlainRowsFillPages",
+                   false,
+                   {"a", "a", "a", "a", "a", "a", "a"},
+                   170,
+                   {"D1 D2 D3 D4 D5", "D6 D7 S"}},
+        PagingCase{
+            "SummaryThatDoesNotFitTakesANewPage", false, {"a", "a", "a", "a"}, 170, {"D1 D2 D3 D4", "S"}},
+        PagingCase{"GroupHeadersAndTrailersTakeRoom",
+                   true,
+                   {"A", "A", "A", "B", "B", "B", "B", "C"},
+                   170,
+                   {"H1 D1 D2 D3 T1", "H1 D4 D5 D6 D7", "T1 H1 D8 T1", "S"}},
+        PagingCase{"BandTallerThanAPageStandsAlone", false, {"a", "a"}, 85, {"D1", "D2", "S"}},
+        PagingCase{"EmptyReportHasOnePage", false, {}, 170, {"S"}}),
+    [](const testing::TestParamInfo<PagingCase>& i) { return i.param.name; });
+
+TEST(Print, PageNumbersAndAggregatesPerPageGroupAndReport) {
+    dw::DataStore ds;
+    ASSERT_EQ(ds.create(reportSyntax(true)), 1);
+    fill(ds, {"A", "A", "A", "B", "B", "B", "B", "C"});
+    dw::Renderer r(ds);
+    dw::Pagination pages(r);
+    pages.setPageHeight(170);
+    // The text layout of each page: title, rows, trailers with group sums, footer with the page's sum.
+    EXPECT_EQ(pageText(pages, 1), "Fleet list|A|A|1|A|2|A|3|G=6|Page 1 of 4 P=6");
+    EXPECT_EQ(pageText(pages, 2), "Fleet list|B|B|4|B|5|B|6|B|7|Page 2 of 4 P=22");
+    EXPECT_EQ(pageText(pages, 3), "Fleet list|G=22|C|C|8|G=8|Page 3 of 4 P=8");
+    // The summary alone on the last page still says the last page.
+    EXPECT_EQ(pageText(pages, 4), "Fleet list|T=36|Page 4 of 4 P=8");
+    // Outside painting, page() of a row is the page it prints on.
+    EXPECT_EQ(pages.pageOfRow(4), 2);
+    EXPECT_EQ(pages.pageOfRow(8), 3);
+    EXPECT_EQ(pages.pageOfRow(9), 0);
+
+    // Objects created at run time print where they stand.
+    ASSERT_EQ(
+        ds.modify(
+            R"(create text(band=summary name=t_sign text="Signed" x="300" y="0" width="100" height="20"))"),
+        "");
+    EXPECT_EQ(pageText(pages, 4), "Fleet list|T=36|Signed|Page 4 of 4 P=8");
+}
+
+TEST(Print, FirstPageIsLaidOutWithoutTheRest) {
+    dw::DataStore ds;
+    ASSERT_EQ(ds.create(reportSyntax(false)), 1);
+    fill(ds, std::vector<std::string>(1000, "a"));
+    dw::Renderer r(ds);
+    dw::Pagination pages(r);
+    pages.setPageHeight(170);
+    ASSERT_NE(pages.page(1), nullptr);
+    EXPECT_EQ(pages.pagesLaidOut(), 1);
+    EXPECT_EQ(pages.count(), 201);  // 200 full pages, the summary on its own
+    // A change of the rows drops the layout: 995 rows fill 199 pages.
+    for (int i = 0; i < 5; ++i) ds.deleteRow(1);
+    EXPECT_EQ(pages.page(199)->lastRow, 995);
+    EXPECT_EQ(pages.count(), 200);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Page ranges
+
+struct RangeCase {
+    std::string name;
+    std::string text;
+    int include;
+    std::vector<long> pages;  // of 1..8; empty with bad = true: refused
+    bool bad = false;
+};
+
+class Ranges : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(Ranges, ChoosePages) {
+    const RangeCase& c = GetParam();
+    std::string error;
+    const auto ranges = print::parsePageRange(c.text, &error);
+    if (c.bad) {
+        EXPECT_FALSE(ranges) << c.text;
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    ASSERT_TRUE(ranges) << error;
+    EXPECT_EQ(print::selectPages(*ranges, c.include, 8), c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, Ranges,
+                         testing::Values(RangeCase{"EmptyIsAll", "", 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                         RangeCase{"ZeroIsAll", "0", 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                         RangeCase{"ListAndRange", "1,3,5-7", 0, {1, 3, 5, 6, 7}},
+                                         RangeCase{"BlanksAndOverlap", " 2 - 4 , 3 ", 0, {2, 3, 4}},
+                                         RangeCase{"PastTheEndIsDropped", "7-12", 0, {7, 8}},
+                                         RangeCase{"EvenPages", "", 1, {2, 4, 6, 8}},
+                                         RangeCase{"OddPagesOfARange", "2-6", 2, {3, 5}},
+                                         RangeCase{"FullWidthDashRefused", "1－3", 0, {}, true},
+                                         RangeCase{"LetterRefused", "1,a", 0, {}, true},
+                                         RangeCase{"EmptyItemRefused", "1,,3", 0, {}, true},
+                                         RangeCase{"BackwardsRefused", "5-3", 0, {}, true},
+                                         RangeCase{"PageZeroInAListRefused", "0,2", 0, {}, true},
+                                         RangeCase{"OpenRangeRefused", "3-", 0, {}, true}),
+                         [](const testing::TestParamInfo<RangeCase>& i) { return i.param.name; });
+
+// ---------------------------------------------------------------------------------------------------------
+// Printing to PDF
+
+// Pages of a PDF file: its page objects.
+int pdfPages(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    int n = 0;
+    for (size_t at = s.find("/Type /Page"); at != std::string::npos; at = s.find("/Type /Page", at + 1)) {
+        if (s.compare(at, 12, "/Type /Pages") != 0) ++n;
+    }
+    return n;
+}
+
+// The text of a PDF through pdftotext, pages separated by form feeds; "" when the tool is missing.
+std::string pdfText(const std::string& path) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) return {};
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+    p.waitForFinished(20000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+class PrintToPdf : public TempFolder {
+  protected:
+    // 8 rows in groups A(3) B(4) C(1) on small pages: 4 pages at zoom 100 (see the pagination cases).
+    void SetUp() override {
+        TempFolder::SetUp();
+        // A5 paper is 793.7 px high: with top/bottom margins of 311 and 312 px the page holds 170 px.
+        ASSERT_EQ(ds_.create(
+                      reportSyntax(true, "print.paper.size=11 print.margin.top=311 print.margin.bottom=312")),
+                  1);
+        fill(ds_, {"A", "A", "A", "B", "B", "B", "B", "C"});
+        file_ = (dir_ / "out.pdf").string();
+        ASSERT_EQ(ds_.modify("DataWindow.Print.Filename='" + file_ + "'"), "");
+    }
+    dw::DataStore ds_;
+    std::string file_;
+};
+
+struct JobCase {
+    std::string name;
+    std::string modify;
+    int pdfPages;
+    std::vector<std::string> printed;  // "page/copy" as printpage saw them
+};
+
+class PrintJobs : public PrintToPdf, public testing::WithParamInterface<JobCase> {};
+
+TEST_P(PrintJobs, PagesCopiesAndParity) {
+    const JobCase& c = GetParam();
+    if (!c.modify.empty()) {
+        ASSERT_EQ(ds_.modify(c.modify), "");
+    }
+    std::vector<std::string> seen;
+    long ended = -1;
+    print::PrintEvents ev;
+    ev.printPage = [&](long page, long copy) {
+        seen.push_back(std::to_string(page) + "/" + std::to_string(copy));
+        return 0L;
+    };
+    ev.printEnd = [&](long n) { ended = n; };
+    std::string error;
+    ASSERT_EQ(print::printDataStore(ds_, ev, &error), 1) << error;
+    EXPECT_EQ(pdfPages(file_), c.pdfPages);
+    EXPECT_EQ(seen, c.printed);
+    EXPECT_EQ(ended, c.pdfPages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintJobs,
+    testing::Values(
+        JobCase{"AllPages", "", 4, {"1/1", "2/1", "3/1", "4/1"}},
+        JobCase{"RangeZeroIsAll", "DataWindow.Print.Page.Range='0'", 4, {"1/1", "2/1", "3/1", "4/1"}},
+        JobCase{"Range", "DataWindow.Print.Page.Range='1,3-4'", 3, {"1/1", "3/1", "4/1"}},
+        JobCase{"EvenPages", "DataWindow.Print.Page.RangeInclude=1", 2, {"2/1", "4/1"}},
+        JobCase{"CopiesCollated",
+                "DataWindow.Print.Copies=2 DataWindow.Print.Page.Range='1-2'",
+                4,
+                {"1/1", "2/1", "1/2", "2/2"}},
+        JobCase{"CopiesUncollated",
+                "DataWindow.Print.Copies=2 DataWindow.Print.Collate=no DataWindow.Print.Page.Range='1-2'",
+                4,
+                {"1/1", "1/2", "2/1", "2/2"}},
+        // Double zoom: a page holds 85 layout pixels, 15 after the header and footer, so each
+        // of the 14 body bands and the summary stands on a page of its own.
+        JobCase{"ZoomDoublesTheBands",
+                "DataWindow.Zoom=200",
+                15,
+                {"1/1", "2/1", "3/1", "4/1", "5/1", "6/1", "7/1", "8/1", "9/1", "10/1", "11/1", "12/1",
+                 "13/1", "14/1", "15/1"}},
+        // Scale wins over zoom (the two are never multiplied).
+        JobCase{"ScaleOverridesZoom",
+                "DataWindow.Zoom=200 DataWindow.Print.Scale=100",
+                4,
+                {"1/1", "2/1", "3/1", "4/1"}}),
+    [](const testing::TestParamInfo<JobCase>& i) { return i.param.name; });
+
+TEST_F(PrintToPdf, PrintpageReturningOneSkipsThePage) {
+    print::PrintEvents ev;
+    ev.printPage = [](long page, long) { return page == 2 ? 1L : 0L; };
+    long ended = 0;
+    ev.printEnd = [&](long n) { ended = n; };
+    ASSERT_EQ(print::printDataStore(ds_, ev), 1);
+    EXPECT_EQ(pdfPages(file_), 3);
+    EXPECT_EQ(ended, 3);
+    const std::string text = pdfText(file_);
+    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_NE(text.find("Page 1 of 4"), std::string::npos);
+    EXPECT_EQ(text.find("Page 2 of 4"), std::string::npos);
+    EXPECT_NE(text.find("Page 3 of 4"), std::string::npos);
+    EXPECT_NE(text.find("T=36"), std::string::npos);
+}
+
+TEST_F(PrintToPdf, BadRangeOrUnwritableFileFailsWithoutOutput) {
+    ASSERT_EQ(ds_.modify("DataWindow.Print.Page.Range='1,x'"), "");
+    std::string error;
+    EXPECT_EQ(print::printDataStore(ds_, {}, &error), -1);
+    EXPECT_NE(error.find("position 3"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(file_));
+
+    ASSERT_EQ(ds_.modify("DataWindow.Print.Page.Range='' DataWindow.Print.Filename='" +
+                         (dir_ / "no/such/x.pdf").string() + "'"),
+              "");
+    EXPECT_EQ(print::printDataStore(ds_, {}, &error), -1);
+}
+
+TEST_F(PrintToPdf, LandscapeAndPaperSizeShapeThePage) {
+    // Margins of 100 px: upright A5 holds the whole report (523 px of body); landscape A5 (559 px high)
+    // leaves 289 px, less than the 310 px of bands, so the summary goes to a second page.
+    ASSERT_EQ(ds_.modify("DataWindow.Print.Margin.Top=100 DataWindow.Print.Margin.Bottom=100"), "");
+    ASSERT_EQ(print::printDataStore(ds_), 1);
+    EXPECT_EQ(pdfPages(file_), 1);
+    ASSERT_EQ(ds_.modify("DataWindow.Print.Orientation=1"), "");
+    ASSERT_EQ(print::printDataStore(ds_), 1);
+    EXPECT_EQ(pdfPages(file_), 2);
+    const print::PageSetup s = print::pageSetup(ds_, print::kPdfPrinter);
+    EXPECT_TRUE(s.landscape);
+    EXPECT_NEAR(s.paperMm.width(), 210, 0.01);
+    EXPECT_NEAR(s.paperMm.height(), 148, 0.01);
+    // Orientation 2 turns a landscape paper upright.
+    ASSERT_EQ(ds_.modify("DataWindow.Print.Orientation=2 DataWindow.Print.Paper.Size=4"), "");
+    const print::PageSetup p = print::pageSetup(ds_, print::kPdfPrinter);
+    EXPECT_LT(p.paperMm.width(), p.paperMm.height());
+}
+
+TEST_F(TempFolder, ChineseReceiptPrintsInItsFacesOrTheirFallbacks) {
+    dw::DataStore ds;
+    const std::string syntax = R"x(release 6; datawindow(units=1 processing=0 print.paper.size=11)
+header(height=60) detail(height=24) summary(height=0) footer(height=0)
+table(column=(type=char(40) name=mc dbname="mc") column=(type=decimal(2) name=je dbname="je"))
+text(band=header name=t_1 text="收款收据" x="0" y="0" width="300" height="40" font.face="黑体" font.height="-16" font.weight="700")
+column(band=detail id=1 name=mc x="0" y="0" width="300" height="24" font.face="宋体")
+column(band=detail id=2 name=je x="300" y="0" width="150" height="24" format="###,###.00" font.face="楷体_GB2312")
+)x";
+    ASSERT_EQ(ds.create(syntax), 1);
+    long r = ds.insertRow(0);
+    ds.setItem(r, "mc", Value(std::string("停车费（白）存根")));
+    ds.setItem(r, "je", Value(0.0));
+    const std::string file = (dir_ / "receipt.pdf").string();
+    ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + file + "' DataWindow.Print.DocumentName='收款收据'"),
+              "");
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    EXPECT_EQ(pdfPages(file), 1);
+    const std::string text = pdfText(file);
+    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_NE(text.find("收款收据"), std::string::npos) << text;
+    EXPECT_NE(text.find("停车费（白）存根"), std::string::npos) << text;
+    EXPECT_NE(text.find(".00"), std::string::npos) << text;  // 0 in "###,###.00"
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Print jobs of the script language, raw bytes and the printer stand-in
+
+TEST_F(TempFolder, LinePrintingJobWritesItsLinesToThePdfPrinter) {
+    ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
+    const long job = print::PrintOpen("System Error");
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(print::Print(job, "System error message - 2026-01-05 - 10:20:30"), 1);
+    EXPECT_EQ(print::Print(job, "Error Number  : 42"), 1);
+    for (int i = 0; i < 80; ++i) print::Print(job, "line " + std::to_string(i));
+    EXPECT_EQ(print::PrintClose(job), 1);
+    EXPECT_EQ(print::Print(job, "after close"), -1);
+    const std::string out = print::lastOutputFile();
+    EXPECT_EQ(out, (dir_ / "print" / "System Error.pdf").string());
+    EXPECT_EQ(pdfPages(out), 2);
+    const std::string text = pdfText(out);
+    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    // (pdftotext folds runs of blanks, so the padding itself is not seen here)
+    EXPECT_NE(text.find("Error Number : 42"), std::string::npos) << text;
+}
+
+TEST_F(TempFolder, RawBytesSetThePageLengthOrReachARawQueue) {
+    ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
+    dw::DataStore ds;
+    ASSERT_EQ(ds.create(reportSyntax(false)), 1);
+    fill(ds, std::vector<std::string>(30, "a"));
+    // ESC "2" (1/6 inch lines), ESC "C" 22: a page of 22 lines = 3 2/3 inches, 352 px; less the layout's
+    // header and footer 282 px of body = 14 rows a page; 30 rows and the summary make 3 pages.
+    long job = print::PrintOpen();
+    ASSERT_EQ(print::PrintSend(job,
+                               "\x1b"
+                               "2"),
+              1);
+    ASSERT_EQ(print::PrintSend(job, std::string("\x1b"
+                                                "C") +
+                                        char(22)),
+              1);
+    ASSERT_EQ(print::PrintDataWindow(job, ds), 1);
+    ASSERT_EQ(print::PrintClose(job), 1);
+    EXPECT_EQ(pdfPages(print::lastOutputFile()), 3);
+
+    // A raw queue gets the bytes untouched and the page keeps its paper.
+    std::vector<std::string> sent;
+    print::setRawSink([&](const std::string& printer, const std::string& bytes) {
+        sent.push_back(printer + ":" + bytes);
+        return 1;
+    });
+    ASSERT_EQ(print::setPrinterRaw(print::kPdfPrinter, true), 1);
+    job = print::PrintOpen("voucher");
+    ASSERT_EQ(print::PrintSend(job,
+                               "\x1b"
+                               "2"),
+              1);
+    ASSERT_EQ(print::PrintSend(job, std::string("\x1b"
+                                                "C") +
+                                        char(22)),
+              1);
+    ASSERT_EQ(print::PrintDataWindow(job, ds), 1);
+    ASSERT_EQ(print::PrintClose(job), 1);
+    EXPECT_EQ(sent, (std::vector<std::string>{"PDF:\x1b"
+                                              "2",
+                                              std::string("PDF:\x1b"
+                                                          "C") +
+                                                  char(22)}));
+    EXPECT_EQ(pdfPages(print::lastOutputFile()), 1);  // A4 holds all 30 rows
+    print::setRawSink(nullptr);
+}
+
+TEST_F(TempFolder, PrinterSettingsLiveInTheApplicationStores) {
+    EXPECT_EQ(print::printers().back(), "PDF");
+    EXPECT_EQ(print::setDefaultPrinter("no such printer"), -1);
+    ASSERT_EQ(print::setDefaultPrinter("PDF"), 1);
+    EXPECT_EQ(ProfileString("win.ini", "windows", "device", ""), "PDF,PDF,FILE:");
+    EXPECT_EQ(print::defaultPrinter(), "PDF");
+    ASSERT_EQ(print::publishPrinters(), 1);
+    EXPECT_EQ(ProfileString("win.ini", "Devices", "PDF", ""), "PDF,FILE:");
+
+    // User-defined forms: range checks, then paper 256 prints on the printer's form.
+    std::string error;
+    EXPECT_EQ(print::addForm("ZUB_FORM", 1.2, 10, &error), -1);
+    EXPECT_NE(error.find("1.27"), std::string::npos);
+    EXPECT_EQ(print::addForm("ZUB_FORM", 21, 231.2, &error), -1);
+    ASSERT_EQ(print::addForm("ZUB_FORM", 24.1, 9.33), 1);
+    EXPECT_EQ(print::setPrinterForm("PDF", "NO_FORM"), -1);
+    ASSERT_EQ(print::setPrinterForm("PDF", "ZUB_FORM"), 1);
+    const auto size = print::paperSizeMm(256, "PDF");
+    ASSERT_TRUE(size);
+    EXPECT_NEAR(size->width(), 241, 0.01);
+    EXPECT_NEAR(size->height(), 93.3, 0.01);
+    EXPECT_NEAR(print::paperSizeMm(9, "PDF")->height(), 297, 0.01);
+    EXPECT_FALSE(print::paperSizeMm(42, "PDF"));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The control: preview, Evaluate of page(), HTML table, report files
+
+class ControlPreview : public TempFolder {
+  protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        print::setDefaultPrinter(print::kPdfPrinter);
+        dw_ = std::make_unique<DataWindow>();
+        dw_->setName("dw_print");
+        ASSERT_EQ(dw_->create(
+                      reportSyntax(true, "print.paper.size=11 print.margin.top=311 print.margin.bottom=312")),
+                  1);
+        fill(dw_->model(), {"A", "A", "A", "B", "B", "B", "B", "C"});
+        dw_->widget()->resize(700, 800);
+    }
+    std::unique_ptr<DataWindow> dw_;
+};
+
+TEST_F(ControlPreview, PagesAreNavigatedByPrintedPage) {
+    EXPECT_EQ(dw_->describe("evaluate('pagecount()',1)"), "4");
+    EXPECT_EQ(dw_->describe("evaluate('page()',5)"), "2");
+    ASSERT_EQ(dw_->modify("datawindow.print.preview=yes datawindow.print.preview.rulers=yes"), "");
+    EXPECT_TRUE(dw_->previewing());
+    std::vector<long> scrolled;
+    dw_->on("scrollvertical", [&](Args& a) -> Value {
+        scrolled.push_back(long(a.toLong(0)));
+        return Value();
+    });
+    EXPECT_EQ(dw_->scrollNextPage(), 4);  // page 2 starts at row 4, which becomes current
+    EXPECT_EQ(dw_->getRow(), 4);
+    EXPECT_EQ(dw_->describe("DataWindow.FirstRowOnPage"), "4");
+    EXPECT_EQ(dw_->describe("DataWindow.LastRowOnPage"), "7");
+    EXPECT_EQ(dw_->scrollToRow(9999999), 1);
+    EXPECT_EQ(dw_->previewPage(), 3);
+    dw_->scrollNextPage();
+    EXPECT_EQ(dw_->previewPage(), 4);  // the summary page
+    dw_->scrollNextPage();
+    EXPECT_EQ(dw_->previewPage(), 4);  // no move past the end
+    EXPECT_EQ(dw_->scrollToRow(0), 1);
+    EXPECT_EQ(dw_->previewPage(), 1);
+    dw_->scrollPriorPage();
+    EXPECT_EQ(dw_->previewPage(), 1);
+    EXPECT_EQ(scrolled.size(), 4u);
+
+    // The preview paints a white page on grey; a larger preview zoom shows a larger page.
+    const QImage small = dw_->grab().toImage();
+    EXPECT_EQ(small.pixelColor(5, 5), QColor(240, 240, 240));  // ruler
+    ASSERT_EQ(dw_->modify("datawindow.print.preview.zoom=50"), "");
+    const QImage half = dw_->grab().toImage();
+    EXPECT_EQ(half.pixelColor(30 + 400, 30 + 100), QColor(128, 128, 128));
+    EXPECT_EQ(small.pixelColor(30 + 400, 30 + 100), QColor(Qt::white));
+}
+
+TEST_F(ControlPreview, HtmlTableAndReportFiles) {
+    const std::string html = dw_->describe("DataWindow.Data.HTMLTable");
+    EXPECT_NE(html.find("<table"), std::string::npos);
+    EXPECT_NE(html.find(">B<"), std::string::npos);
+    const std::string psr = (dir_ / "saved.psr").string();
+    ASSERT_EQ(dw::saveReport(dw_->model(), psr), 1);
+    DataWindow other;
+    EXPECT_EQ(other.setDataObject(psr), 1);
+    EXPECT_EQ(other.rowCount(), 8);
+    EXPECT_EQ(other.describe("t_title.text"), "Fleet list");
+    EXPECT_EQ(other.setDataObject((dir_ / "missing.psr").string()), -1);
+}
+
+}  // namespace
+}  // namespace vt::test
