@@ -129,8 +129,9 @@ bool catalogueExists(vt::Transaction& tr) {
             sql = "select 1 from sqlite_master where type = 'table' and name = 'pbcatcol'";
             break;
         case vt::sql::Dialect::PostgreSQL:
-            sql = "select 1 from pg_catalog.pg_tables where tablename = 'pbcatcol' "
-                  "and schemaname = any (current_schemas(false))";
+            sql =
+                "select 1 from pg_catalog.pg_tables where tablename = 'pbcatcol' "
+                "and schemaname = any (current_schemas(false))";
             break;
         case vt::sql::Dialect::TSql:
             sql = "select 1 from information_schema.tables where table_name = 'pbcatcol'";
@@ -171,10 +172,14 @@ std::string u_ncs_dwserver::uf_get_headerlabel(const DataStore& dw, std::string_
         const long dbCode = tr.SQLDBCode;
         const std::string errText = tr.SQLErrText;
         const long rows = tr.SQLNRows;
-        Value hdr = Value::null(vt::Type::String);
-        tr.selectInto("select pbc_hdr from pbcatcol where pbc_tnam = :t and pbc_cnam = :c", {table, colPart},
-                      {&hdr});
-        if (!hdr.isNull()) label = hdr.toString();
+        // Several owners may hold the table: the first owner in name order answers.
+        tr.query(
+            "select pbc_hdr from pbcatcol where pbc_tnam = :t and pbc_cnam = :c order by pbc_ownr",
+            {table, colPart}, [](const std::vector<vt::ColumnInfo>&) {},
+            [&label](const std::vector<Value>& row) {
+                if (!row.empty() && !row[0].isNull()) label = row[0].toString();
+                return false;
+            });
         tr.SQLCode = code;
         tr.SQLDBCode = dbCode;
         tr.SQLErrText = errText;

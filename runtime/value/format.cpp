@@ -288,6 +288,42 @@ std::string formatDateTime(std::string_view f, Date d, Time t) {
     return out;
 }
 
+// A text mask: each "@" takes the next character of the text (a whole character, never a byte of one),
+// anything else is written as it stands; quoted or backslashed characters are literal. Characters left over
+// when the mask ends are dropped, as a mask shows no more than it has places for; a mask without "@" shows
+// the text unchanged.
+std::string formatText(std::string_view mask, const std::string& text) {
+    if (mask.find('@') == std::string_view::npos) return text;
+    std::string out;
+    size_t next = 0;  // byte offset of the next character of `text`
+    auto takeChar = [&] {
+        if (next >= text.size()) return;
+        size_t len = 1;
+        unsigned char c = static_cast<unsigned char>(text[next]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        out.append(text, next, len);
+        next += len;
+    };
+    for (size_t i = 0; i < mask.size(); ++i) {
+        char c = mask[i];
+        if (c == '@') {
+            takeChar();
+        } else if (c == '\\' && i + 1 < mask.size()) {
+            out += mask[++i];
+        } else if (c == '"' || c == '\'') {
+            size_t close = mask.find(c, i + 1);
+            if (close == std::string_view::npos) close = mask.size();
+            out.append(mask.substr(i + 1, close - i - 1));
+            i = close;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string String(const Value& v, std::string_view format) {
@@ -302,7 +338,8 @@ std::string String(const Value& v, std::string_view format) {
     if (std::holds_alternative<int64_t>(d) || std::holds_alternative<double>(d) ||
         std::holds_alternative<Decimal>(d))
         return formatNumber(v, sections);
-    // Text, booleans and blobs are shown as they are.
+    if (const std::string* text = std::get_if<std::string>(&d)) return formatText(sections[0], *text);
+    // Booleans and blobs are shown as they are.
     return String(v);
 }
 

@@ -62,13 +62,15 @@ TEST_F(DwServer, ObjectsWithColumnTypes) {
 // ---- header labels ----
 
 TEST_F(DwServer, HeaderLabelFallsBackFromTextToTagToCatalogueToName) {
-    ASSERT_EQ(db().execute("insert into pbcatcol (pbc_tnam, pbc_ownr, pbc_cnam, pbc_hdr) values "
-                           "('car', 'dbo', 'qty', '数量'), ('car', 'dbo', 'n', '  ')"),
+    ASSERT_EQ(db().execute(
+                  "insert into pbcatcol (pbc_tnam, pbc_ownr, pbc_cnam, pbc_hdr) values "
+                  "('car', 'dbo', 'qty', '数量'), ('car', 'sa', 'qty', '件数'), ('car', 'dbo', 'n', '  ')"),
               0)
         << db().SQLErrText;
     EXPECT_EQ(svr.uf_get_headerlabel(car, "code"), " 编码 ") << "kept with its blanks";
     EXPECT_EQ(svr.uf_get_headerlabel(car, "amount"), "金额") << "blank header text: the tag";
-    EXPECT_EQ(svr.uf_get_headerlabel(car, "qty"), "数量") << "the catalogue";
+    EXPECT_EQ(svr.uf_get_headerlabel(car, "qty"), "数量") << "the catalogue, the first owner's row";
+    EXPECT_FALSE(db().unitOfWorkFailed()) << "two owners' rows are no failure";
     EXPECT_EQ(svr.uf_get_headerlabel(car, "n"), "n") << "a blank catalogue header: the name";
     EXPECT_EQ(svr.uf_get_headerlabel(car, "d"), "d") << "no catalogue row: the name";
     EXPECT_EQ(svr.uf_get_headerlabel(car, "c_total"), "c_total");
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A character column shows its text through its edit mask, every mask character standing for one character.
 // Disabled until the runtime's String(value, format) formats text with "@".
-TEST_F(DwServer, DISABLED_MaskedTextReadsThroughTheMask) {
+TEST_F(DwServer, MaskedTextReadsThroughTheMask) {
     const long row = car.insertRow(0);
     ASSERT_EQ(svr.uf_setitem(car, row, "code", "abcd"), 1);
     EXPECT_EQ(svr.uf_getitem(car, row, "code"), "ab-cd");

@@ -1,0 +1,149 @@
+// Printing a 10,000-row grid report (six columns, a header, a page footer and a summary total): laying out
+// every page (BM_Paginate), printing the whole report to a PDF file (BM_PrintPdf) and showing the first
+// preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
+//
+// Counters: pages (pages of the report), pdf_bytes (size of the file written), pages_laid_out (how far the
+// layout went to show the first preview page).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dwcontrol/pagination.h"
+#include "dwcontrol/renderer.h"
+#include "dwmodel/datastore.h"
+#include "print/print.h"
+
+namespace {
+
+constexpr long kRows = 10000;
+
+const char* const kGrid = R"dw(release 6;
+datawindow(units=1 color=16777215 processing=1 print.paper.size=9 print.orientation=2
+ print.margin.left=40 print.margin.top=40 print.margin.right=40 print.margin.bottom=40 )
+header(height=24 ) detail(height=20 ) summary(height=24 ) footer(height=22 )
+table(column=(type=long name=id dbname="id" )
+ column=(type=char(10) name=code dbname="code" )
+ column=(type=char(40) name=name dbname="name" )
+ column=(type=decimal(2) name=amount dbname="amount" )
+ column=(type=date name=due dbname="due" )
+ column=(type=char(60) name=note dbname="note" ) )
+text(band=header name=id_t text="序号" x="0" y="2" width="60" height="20" )
+text(band=header name=code_t text="编码" x="60" y="2" width="90" height="20" )
+text(band=header name=name_t text="名称" x="150" y="2" width="160" height="20" )
+text(band=header name=amount_t text="金额" x="310" y="2" width="100" height="20" )
+text(band=header name=due_t text="到期" x="410" y="2" width="90" height="20" )
+text(band=header name=note_t text="备注" x="500" y="2" width="200" height="20" )
+column(band=detail id=1 name=id x="0" y="0" width="60" height="20" )
+column(band=detail id=2 name=code x="60" y="0" width="90" height="20" )
+column(band=detail id=3 name=name x="150" y="0" width="160" height="20" )
+column(band=detail id=4 name=amount x="310" y="0" width="100" height="20" format="#,##0.00" alignment="1" )
+column(band=detail id=5 name=due x="410" y="0" width="90" height="20" format="yyyy-mm-dd" )
+column(band=detail id=6 name=note x="500" y="0" width="200" height="20" )
+compute(band=summary name=c_total expression="sum(amount for all)" x="310" y="2" width="100" height="20" format="#,##0.00" )
+compute(band=footer name=c_page expression="'第 ' + page() + ' 页'" x="0" y="2" width="200" height="20" )
+)dw";
+
+// The offscreen application painting and printing need; made once for the whole run.
+void ensureApplication() {
+    static std::unique_ptr<QApplication> app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "vantorel_bench";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+}
+
+// The grid with its 10,000 rows, built once.
+vt::dw::DataStore& grid() {
+    static std::unique_ptr<vt::dw::DataStore> ds = [] {
+        ensureApplication();
+        auto d = std::make_unique<vt::dw::DataStore>();
+        if (d->create(kGrid) != 1)
+            std::fprintf(stderr, "grid definition rejected: %s\n", d->lastError().c_str());
+        std::string rows;
+        rows.reserve(kRows * 80);
+        char line[160];
+        for (long i = 1; i <= kRows; ++i) {
+            int n = std::snprintf(line, sizeof line,
+                                  "%ld\tC%06ld\t车辆 %ld 号\t%ld.%02ld\t2026-%02ld-%02ld\t备注 %ld\n", i, i,
+                                  i % 997, i * 37 % 100000, i % 100, i % 12 + 1, i % 28 + 1, i);
+            rows.append(line, n);
+        }
+        if (d->importString(rows) != kRows) std::fprintf(stderr, "grid rows not imported\n");
+        return d;
+    }();
+    return *ds;
+}
+
+int pageHeight(vt::dw::DataStore& ds) {
+    return vt::print::pageSetup(ds, vt::print::kPdfPrinter).bodyHeight();
+}
+
+void BM_Paginate(benchmark::State& state) {
+    vt::dw::DataStore& ds = grid();
+    vt::dw::Renderer renderer(ds);
+    const int height = pageHeight(ds);
+    long pages = 0;
+    for (auto _ : state) {
+        vt::dw::Pagination pagination(renderer);
+        pagination.setPageHeight(height);
+        pages = pagination.count();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = double(pages);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
+
+void BM_PrintPdf(benchmark::State& state) {
+    vt::dw::DataStore& ds = grid();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vantorel_print_bench.pdf";
+    ds.modify("DataWindow.Print.Filename='" + file.string() + "'");
+    long pages = 0;
+    for (auto _ : state) {
+        std::string error;
+        vt::print::PrintEvents events;
+        events.printEnd = [&](long printed) { pages = printed; };
+        if (vt::print::printDataStore(ds, events, &error) != 1) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["pages"] = double(pages);
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file, ec));
+    state.SetItemsProcessed(state.iterations() * kRows);
+    ds.modify("DataWindow.Print.Filename=''");
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPreviewPage(benchmark::State& state) {
+    vt::dw::DataStore& ds = grid();
+    vt::dw::Renderer renderer(ds);
+    const int height = pageHeight(ds);
+    const vt::print::PageSetup setup = vt::print::pageSetup(ds, vt::print::kPdfPrinter);
+    QImage image(setup.bodyWidth(), height + 120, QImage::Format_ARGB32_Premultiplied);
+    long laidOut = 0;
+    for (auto _ : state) {
+        vt::dw::Pagination pagination(renderer);
+        pagination.setPageHeight(height);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        pagination.paintPage(p, 1, QPoint(0, 0), setup.bodyWidth());
+        p.end();
+        laidOut = pagination.pagesLaidOut();
+    }
+    state.counters["pages_laid_out"] = double(laidOut);
+}
+BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

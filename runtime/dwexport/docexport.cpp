@@ -1,0 +1,225 @@
+// The word-processor and browser hand-overs: the export column list, the RTF table writer and the two
+// functions that write a file and open it with the desktop's program. See docexport.h for the formats.
+#include "dwexport/docexport.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "dwexport/saveas.h"
+#include "window/controls.h"
+#include "window/dialogs.h"
+
+namespace vt::dw {
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// One UTF-16 code unit as RTF writes it: a signed 16-bit decimal, with "?" as the one-character
+// stand-in for readers that do not know \u (\uc1 is declared in the header).
+void appendUnit(std::string& out, uint32_t unit) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "\\u%d?", static_cast<int>(static_cast<int16_t>(unit)));
+    out.append(buf, n);
+}
+
+// Decodes one UTF-8 sequence at s[i]; advances i. A malformed byte decodes as U+FFFD so that bad input
+// never eats the text after it.
+uint32_t nextCodePoint(std::string_view s, size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int len = b0 >= 0xF0 && b0 < 0xF5 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = b0 & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    // Overlong forms and surrogates are not text.
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return cp;
+}
+
+// UTF-8 text as RTF body text: the control characters "\", "{" and "}" escaped, tabs as \tab, line breaks
+// (LF, CR LF or CR) as \line, other control bytes dropped, everything outside ASCII as \u escapes
+// (characters beyond the BMP as their surrogate pair). Getting this wrong garbles or truncates the document.
+void appendRtfText(std::string& out, std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            if (c == '\\' || c == '{' || c == '}') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c == '\t') {
+                out += "\\tab ";
+            } else if (c == '\r' || c == '\n') {
+                if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+                out += "\\line ";
+            } else if (c >= 0x20 && c != 0x7F) {
+                out += static_cast<char>(c);
+            }
+            continue;
+        }
+        const uint32_t cp = nextCodePoint(text, i);
+        if (cp > 0xFFFF) {
+            appendUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
+            appendUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            appendUnit(out, cp);
+        }
+    }
+}
+
+// The row definition every table row repeats: single-line borders on all sides and equal cells over the
+// text width of an A4 page with the word processor's default margins.
+std::string rowDefinition(size_t columns) {
+    constexpr long kTextWidth = 9638;  // twips: 170 mm
+    constexpr long kMinCell = 567;     // 1 cm
+    const long cell = std::max(kMinCell, kTextWidth / static_cast<long>(columns));
+    std::string out = "\\trowd\\trgaph108\\trleft0";
+    out.reserve(out.size() + columns * 100);
+    for (size_t c = 1; c <= columns; ++c) {
+        out +=
+            "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+            "\\clbrdrr\\brdrs\\brdrw10\\cellx";
+        out += std::to_string(cell * static_cast<long>(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+ExportColumns exportColumns(const DataStore& ds) {
+    ExportColumns out;
+    const std::string objects = ds.describe("datawindow.Objects");
+    std::string rest(trimBlanks(objects));
+    rest += '\t';
+    std::string_view text = rest;
+    while (true) {
+        const size_t tab = text.find('\t');
+        if (tab == std::string_view::npos) break;
+        const std::string name(text.substr(0, tab));
+        text.remove_prefix(tab + 1);
+        if (name.empty() || name == "asd") continue;
+        const std::string type = ds.describe(name + ".type");
+        if (type != "column" && type != "compute") continue;
+        if (ds.describe(name + ".band") != "detail") continue;
+        out.names.push_back(name);
+        out.headings.push_back(ds.describe(name + ".tag"));
+        const bool computed = type == "compute";
+        out.computed.push_back(computed);
+        out.formulas.push_back(computed ? ds.describe(name + ".expression") : "LookupDisplay(" + name + ")");
+    }
+    return out;
+}
+
+std::string exportCellText(const DataStore& ds, const ExportColumns& columns, size_t entry, long row) {
+    if (entry >= columns.formulas.size()) return {};
+    return ds.evaluate(columns.formulas[entry], row);
+}
+
+std::string wordDocument(const DataStore& ds) {
+    const ExportColumns cols = exportColumns(ds);
+    const long rows = ds.rowCount();
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1"
+        "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+        "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
+    if (!cols.names.empty()) {
+        const std::string rowDef = rowDefinition(cols.names.size());
+        auto row = [&](auto&& cellText) {
+            out += rowDef;
+            out += '\n';
+            for (size_t c = 0; c < cols.names.size(); ++c) {
+                out += "\\pard\\intbl\\plain\\f0\\fs21 ";
+                appendRtfText(out, cellText(c));
+                out += "\\cell\n";
+            }
+            out += "\\row\n";
+        };
+        row([&](size_t c) { return cols.headings[c]; });
+        for (long r = 1; r <= rows; ++r) row([&](size_t c) { return exportCellText(ds, cols, c, r); });
+    }
+    out += "\\pard\\plain\\f0\\fs21\\par\n}";
+    return out;
+}
+
+int writeWordDocument(const DataStore& ds, std::string_view path, std::string* error) {
+    const std::string doc = wordDocument(ds);
+    std::ofstream f{std::filesystem::path(std::u8string(path.begin(), path.end())),
+                    std::ios::binary | std::ios::trunc};
+    if (f) f.write(doc.data(), static_cast<std::streamsize>(doc.size()));
+    if (f) f.close();
+    if (!f) {
+        if (error) *error = "cannot write " + std::string(path);
+        return -1;
+    }
+    return 1;
+}
+
+bool openWithDesktop(std::string_view path) {
+    const QString file = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    return openUrl(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toStdString());
+}
+
+int outputWord(const DataStore& ds, std::string* written) {
+    // A new file per export, kept after this call: the word processor opens it as its own document. A file
+    // that no program took is removed again.
+    QTemporaryFile file(QDir::tempPath() + "/vantorel-export-XXXXXX.rtf");
+    file.setAutoRemove(false);
+    bool ok = file.open();
+    std::string path;
+    if (ok) {
+        path = file.fileName().toStdString();
+        file.close();
+        ok = writeWordDocument(ds, path) == 1 && openWithDesktop(path);
+        if (!ok) QFile::remove(file.fileName());
+    }
+    if (!ok) {
+        MessageBox("信息提示", "OLE无法连接!错误号：-1", MsgIcon::Exclamation);
+        return 0;
+    }
+    if (written) *written = path;
+    return 1;
+}
+
+std::string htmlExportPath(std::string_view directory) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path + "untiled1.htm";
+}
+
+int outputHtml(const DataStore& ds, std::string_view directory) {
+    const std::string file = htmlExportPath(directory);
+    if (saveAs(ds, file, SaveAsType::HTMLTable, true) == -1) {
+        MessageBox("信息提示", "导出HTML格式失败!", MsgIcon::Exclamation);
+        return -1;
+    }
+    openWithDesktop(file);  // a browser that does not start is not reported
+    return 1;
+}
+
+}  // namespace vt::dw

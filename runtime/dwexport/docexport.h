@@ -1,0 +1,65 @@
+// Hand-over exports of data windows to other desktop programs: a document for the word processor and an
+// HTML page shown in the desktop's browser, plus the export column list and cell text they share with the
+// spreadsheet hand-over.
+//
+// The word-processor document is an RTF file. RTF was chosen over .docx because it is plain text (no zip
+// container to write), every word processor on the users' workstations opens it as an editable document,
+// and it carries a real table. Text outside ASCII (Chinese headings and data) is written as "\uN?"
+// escapes of its UTF-16 code units, so the file does not depend on the workstation's code page.
+//
+// Each hand-over writes its file, then asks the desktop to open it with the program registered for its
+// type (a file URL handed to vt::openUrl; no command line is ever built). Tests replace the opener with
+// vt::setUrlOpener() and check what would be opened.
+//
+// Nothing throws across this interface.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dwmodel/datastore.h"
+
+namespace vt::dw {
+
+// The columns a hand-over export writes: the detail-band objects of type "column" or "compute", in the
+// order Describe("datawindow.Objects") lists them, hidden ones included, except one named "asd" (names
+// and types compared exactly). The heading of each is Describe(name + ".tag") as it stands, even empty.
+struct ExportColumns {
+    std::vector<std::string> names;
+    std::vector<std::string> headings;
+    std::vector<bool> computed;         // a computed field: its text is its expression's value
+    std::vector<std::string> formulas;  // what is evaluated per row for each entry
+};
+ExportColumns exportColumns(const DataStore& ds);
+
+// The text a list entry shows for a row: the shown (code-table) text of a column, the value of a computed
+// field's expression. An expression the model cannot evaluate answers its error text ("!"), which is
+// exported like any other text.
+std::string exportCellText(const DataStore& ds, const ExportColumns& columns, size_t entry, long row);
+
+// The RTF document: one table of (rows + 1) rows and one column per export entry, the headings in its
+// first row, then one row per row of the primary buffer. With no export entries it holds no table.
+std::string wordDocument(const DataStore& ds);
+// Writes wordDocument() to `path`, replacing the file. 1, or -1 with `error`.
+int writeWordDocument(const DataStore& ds, std::string_view path, std::string* error = nullptr);
+
+// gf_output_word: writes the document to a new file in the system's temporary folder (each export a new
+// document; earlier ones stay open) and opens it with the desktop's program for RTF files. 1 when it was
+// handed over; 0 when the file cannot be written or no program takes it, after the message "信息提示" /
+// "OLE无法连接!错误号：-1" (exclamation). `written`, when given, receives the file's path.
+int outputWord(const DataStore& ds, std::string* written = nullptr);
+
+// The file gf_output_html writes: "untiled1.htm" in the working folder `directory`.
+std::string htmlExportPath(std::string_view directory);
+
+// gf_output_html: saves the rows as an HTML table page with headings (SaveAs HTMLTable) to
+// htmlExportPath(directory), overwriting the previous export, and opens it with the desktop's browser
+// (whether that starts is not reported). 1 on a successful save; -1 after the message "信息提示" /
+// "导出HTML格式失败!" (exclamation) when the save fails, and then nothing is opened.
+int outputHtml(const DataStore& ds, std::string_view directory);
+
+// Opens a local file with the desktop's default program for its type, through vt::openUrl.
+bool openWithDesktop(std::string_view path);
+
+}  // namespace vt::dw
