@@ -8,16 +8,14 @@
 //
 // Errors: a script that stops with a runtime error reaches the system error window through f_error_trap
 // with sqlca (the program carries on afterwards), and the database error of a data window that has no
-// dberror script of its own gets f_dw_dberror's message box (routeErrors()).
+// dberror script of its own (or whose script answers nothing) gets f_dw_dberror's message box, from the
+// first error on, the window's open script included (routeErrors()).
 #include "host.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QEvent>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QString>
 #include <cctype>
@@ -33,6 +31,7 @@
 #include "platform/platform.h"
 #include "register_ERROR.h"
 #include "register_coreframe.h"
+#include "register_groundwork.h"
 #include "register_loanbook.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -115,37 +114,6 @@ std::string scrubPasswords(std::string text, std::string_view dsn) {
     return text;
 }
 
-// Gives every data window of a holder (through tab pages and user objects) that has no dberror script of
-// its own the host's default: f_dw_dberror's message for the codes it knows, the engine's own message for
-// the others (f_dw_dberror answers 0).
-void routeDbErrors(const Container& holder) {
-    for (Control* c : holder.controls()) {
-        if (auto* dw = dynamic_cast<DataWindow*>(c); dw && !dw->hasScript("dberror")) {
-            dw->on("dberror", [dw](Args& a) -> Value {
-                return f_dw_dberror(a[0], dw, static_cast<long>(a.toLong(4)));
-            });
-        }
-        if (auto* inner = dynamic_cast<Container*>(c)) routeDbErrors(*inner);
-        if (auto* tab = dynamic_cast<Tab*>(c)) {
-            for (TabPage* page : tab->pages()) routeDbErrors(*page);
-        }
-    }
-}
-
-// Watches windows as they are shown and routes the database errors of their data windows.
-class DbErrorRouting : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && qobject_cast<QMainWindow*>(watched)) {
-            for (Window* w : openWindows()) {
-                if (w->widget() == watched) routeDbErrors(*w);
-            }
-        }
-        return false;
-    }
-};
-
 void showMessageBox(const std::string& text) {
     QMessageBox::critical(nullptr, QString::fromUtf8(kTitle.data(), static_cast<int>(kTitle.size())),
                           QString::fromStdString(text));
@@ -165,11 +133,11 @@ std::string redactDsn(const std::string& dsn) {
 
 void routeErrors() {
     setSystemErrorHook([](const ErrorObject&) { f_error_trap(sqlca()); });
-    static QPointer<QObject> routing;
-    if (!routing && QCoreApplication::instance()) {
-        routing = new DbErrorRouting(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(routing);
-    }
+    // f_dw_dberror's message for the codes it knows, the engine's own message for the others (it answers
+    // 0); a data window with a dberror script that answers keeps its own handling.
+    setDbErrorDefault([](DataWindow& dw, long dbCode, long row) -> long {
+        return f_dw_dberror(Value(dbCode), &dw, row);
+    });
 }
 
 void registerHostClasses() {
@@ -220,6 +188,7 @@ HostStart startHost(const StartupErrorSink& onError) {
     registerHostClasses();
     register_coreframe();
     register_ERROR();
+    register_groundwork();
     register_loanbook();
     routeErrors();
     fillStartGlobals(dsn);

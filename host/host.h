@@ -31,8 +31,8 @@ using StartupErrorSink = std::function<void(const std::string& text)>;
 HostStart startHost(const StartupErrorSink& onError = {});
 
 // Routes errors as the program handles them: the system-error hook opens the system error window for
-// sqlca (f_error_trap) and the program carries on; a data window shown without a dberror script of its
-// own answers its database errors with f_dw_dberror. Start-up calls it; safe to call again.
+// sqlca (f_error_trap) and the program carries on; a database error that a data window leaves unanswered
+// goes to f_dw_dberror. Start-up calls it; safe to call again.
 void routeErrors();
 
 // Registers the host's window and user-object classes by name (safe to call again).

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include "dwexport/saveas.h"
 #include "expression/expression.h"
@@ -567,9 +569,97 @@ int DataWindow::setItem(long row, int column, const Value& v) {
     return r;
 }
 
+namespace {
+
+// A scroll position set through Modify: the command's place in the text and its value in layout units.
+struct ScrollCommand {
+    size_t begin = 0, end = 0;
+    bool vertical = true;
+    long units = 0;
+};
+
+// Finds the DataWindow.VerticalScrollPosition / HorizontalScrollPosition assignments among the commands
+// (outside quotes and parentheses, so a created object's text is never taken for one). A value that is
+// no number is left to the definition, which reports it.
+std::vector<ScrollCommand> scrollCommands(std::string_view commands) {
+    std::vector<ScrollCommand> out;
+    size_t i = 0;
+    const size_t n = commands.size();
+    while (i < n) {
+        while (i < n && std::isspace(static_cast<unsigned char>(commands[i]))) ++i;
+        const size_t begin = i;
+        int depth = 0;
+        char quote = 0;
+        for (; i < n; ++i) {
+            const char c = commands[i];
+            if (quote) {
+                if (c == '~' && i + 1 < n) {
+                    ++i;
+                } else if (c == quote) {
+                    quote = 0;
+                }
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
+            } else if (depth <= 0 && std::isspace(static_cast<unsigned char>(c))) {
+                break;
+            }
+        }
+        const std::string token = lowerCopy(commands.substr(begin, i - begin));
+        const size_t eq = token.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = token.substr(0, eq);
+        if (key != "datawindow.verticalscrollposition" && key != "datawindow.horizontalscrollposition") continue;
+        std::string value = token.substr(eq + 1);
+        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        char* stop = nullptr;
+        const long units = std::strtol(value.c_str(), &stop, 10);
+        if (value.empty() || *stop != '\0') continue;
+        out.push_back({begin, i, key == "datawindow.verticalscrollposition", units});
+    }
+    return out;
+}
+
+}  // namespace
+
+// The scroll positions are the control's, not the definition's: they are taken out of the commands and
+// applied to the view after the rest has gone to the model. Setting the vertical one raises
+// scrollvertical as the scroll bar does.
 std::string DataWindow::modify(std::string_view commands) {
-    std::string r = model_->modify(commands);
+    const std::vector<ScrollCommand> scrolls = scrollCommands(commands);
+    std::string r;
+    if (scrolls.empty()) {
+        r = model_->modify(commands);
+    } else {
+        std::string rest;
+        size_t from = 0;
+        for (const ScrollCommand& sc : scrolls) {
+            rest.append(commands.substr(from, sc.begin - from));
+            from = sc.end;
+        }
+        rest.append(commands.substr(from));
+        if (rest.find_first_not_of(" \t\r\n") != std::string::npos) r = model_->modify(rest);
+    }
     definitionChanged();
+    if (!r.empty()) return r;
+    for (const ScrollCommand& sc : scrolls) {
+        syncRows();
+        layoutChildren();
+        if (sc.vertical) {
+            setScroll(renderer_.toPixelsY(int(std::max(0L, sc.units))));
+        } else {
+            const int maxX = hbar_->maximum();
+            scrollX_ = std::clamp(renderer_.toPixelsX(int(std::max(0L, sc.units))), 0, maxX);
+            hbar_->blockSignals(true);
+            hbar_->setValue(scrollX_);
+            hbar_->blockSignals(false);
+            repaint();
+        }
+    }
     return r;
 }
 
@@ -624,9 +714,45 @@ long DataWindow::updateEnd(long inserted, long updated, long deleted) {
     return resultOf(triggerEvent("updateend", {inserted, updated, deleted}));
 }
 
+namespace {
+DbErrorDefault& dbErrorDefault() {
+    static DbErrorDefault handler;
+    return handler;
+}
+}  // namespace
+
+void setDbErrorDefault(DbErrorDefault handler) {
+    dbErrorDefault() = std::move(handler);
+}
+
+namespace {
+DataWindow::Printer& installedPrinter() {
+    static DataWindow::Printer printer;
+    return printer;
+}
+}  // namespace
+
+void DataWindow::setPrinter(Printer printer) {
+    installedPrinter() = std::move(printer);
+}
+
+int DataWindow::print(std::string* error) {
+    if (!installedPrinter()) {
+        if (error) *error = "no printer is installed";
+        return -1;
+    }
+    syncRows();
+    return installedPrinter()(*this, error);
+}
+
+// The control's dberror first; the program's default only when that gives no answer, so a control with
+// its own script is never overruled and an error raised before any window is shown still reaches it.
 long DataWindow::dbError(long dbCode, std::string_view text, std::string_view sql, dw::Buffer buffer,
                          long row) {
-    return resultOf(triggerEvent("dberror", {dbCode, std::string(text), std::string(sql), int(buffer), row}));
+    const Value answer =
+        triggerEvent("dberror", {dbCode, std::string(text), std::string(sql), int(buffer), row});
+    if (answer.isNull() && dbErrorDefault()) return dbErrorDefault()(*this, dbCode, row);
+    return resultOf(answer);
 }
 
 void DataWindow::dbErrorMessage(std::string_view text) {

@@ -29,7 +29,8 @@
 // itemchanged, itemerror, itemfocuschanged, rowfocuschanging, rowfocuschanged, getfocus, losefocus,
 // scrollvertical(scrollpos), retrievestart, retrieverow(row), retrieveend(rowcount), updatestart,
 // updateend(inserted, updated, deleted), dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row) - 1
-// suppresses the engine's message box. Positions are layout units; dwo is a DataWindowObject ("datawindow"
+// suppresses the engine's message box; when the control's dberror answers no value (no script, or a
+// script that returns nothing) the program-wide default set with setDbErrorDefault answers instead. Positions are layout units; dwo is a DataWindowObject ("datawindow"
 // when no object lies there). Bound key-down user events run before the control's own keys; a non-zero
 // result swallows the key.
 //
@@ -97,6 +98,13 @@ struct PreviewPage {
     int bodyHeight() const { return std::max(1, (paperHeight - top - bottom) * 100 / std::max(1, zoom)); }
 };
 using PreviewPageSource = std::function<PreviewPage(dw::DataStore&)>;
+
+// The program's answer to a database error that a control's dberror event leaves unanswered: given the
+// control, the database's error code and the row, it returns what dberror would (1 suppresses the
+// engine's message box, 0 lets it show).
+using DbErrorDefault = std::function<long(DataWindow&, long dbCode, long row)>;
+// Sets the default for every data-window control (an empty function removes it).
+void setDbErrorDefault(DbErrorDefault handler);
 
 class DataWindow : public Control, private dw::ModelEvents {
   public:
@@ -191,6 +199,16 @@ class DataWindow : public Control, private dw::ModelEvents {
     const dw::Pagination& pages() const;
     // How the preview learns the page size; without a source: A4 portrait, the layout's margins and zoom.
     static void setPreviewPageSource(PreviewPageSource source);
+
+    // ---- printing ----
+    // Print(): sends the rows to the current printer (or the print file) through the installed printer,
+    // raising this control's printstart(pagesmax), printpage(pagenumber, copy) - 1 skips the page - and
+    // printend(pagesprinted), so that the control's owners see them by name. Answers 1, or -1 with `error`
+    // (also when no printer is installed).
+    int print(std::string* error = nullptr);
+    // The print module installs the printer here when it is linked in.
+    using Printer = std::function<int(DataWindow&, std::string* error)>;
+    static void setPrinter(Printer printer);
 
     // Internal: the canvas and editors call these.
     void paintCanvas(QPainter& p);

@@ -23,6 +23,7 @@
 #include "dwcontrol/renderer.h"
 #include "platform/platform.h"
 #include "value/value.h"
+#include "window/dialogs.h"
 #include "window/graphics.h"
 
 namespace vt::print {
@@ -508,6 +509,19 @@ int printControl(DataWindow& control, std::string* error) {
 }
 
 namespace {
+
+// The print set-up dialog starts on the current printer and makes the chosen one current.
+const bool kPrinterChoiceInstalled = [] {
+    setPrinterChoice({[] { return defaultPrinter(); },
+                      [](const std::string& name) { return setDefaultPrinter(name); }});
+    return true;
+}();
+
+// The control's Print() prints here.
+const bool kPrinterInstalled = [] {
+    DataWindow::setPrinter([](DataWindow& control, std::string* error) { return printControl(control, error); });
+    return true;
+}();
 
 // The preview lays pages out exactly as printing does.
 const bool kPreviewInstalled = [] {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include <cstdio>
@@ -40,7 +41,9 @@ QString qtFilter(const std::string& filter) {
 }
 
 QString startPath(const FileRequest& r) {
-    QString dir = picturePath(r.directory);
+    QString dir = q(r.directory).trimmed();
+    dir.replace('\\', '/');
+    if (dir.startsWith("./")) dir = dir.mid(2);
     if (r.path.empty()) return dir;
     return dir.isEmpty() ? q(r.path) : dir + "/" + q(r.path);
 }
@@ -69,8 +72,25 @@ int GetFileSaveName(FileRequest& request) {
 int GetFolder(const std::string& title, std::string& path) {
     return dialogs().chooseFolder(title, path);
 }
+namespace {
+PrinterChoice& printerChoice() {
+    static PrinterChoice choice;
+    return choice;
+}
+}  // namespace
+
+void setPrinterChoice(PrinterChoice choice) {
+    printerChoice() = std::move(choice);
+}
+
+// A confirmed dialog whose printer cannot be made current answers -1, so that the script does not go on
+// printing to a printer nobody chose.
 int PrintSetup() {
-    return dialogs().printSetup();
+    const PrinterChoice& choice = printerChoice();
+    std::string printer = choice.current ? choice.current() : std::string();
+    const int r = dialogs().printSetup(printer);
+    if (r != 1 || !choice.choose) return r;
+    return choice.choose(printer) == 1 ? 1 : -1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -165,10 +185,18 @@ int QtDialogService::chooseFolder(const std::string& title, std::string& path) {
     return 1;
 }
 
-int QtDialogService::printSetup() {
+// The program's "PDF" printer is Qt's PDF output; any other name is a print queue of the system.
+int QtDialogService::printSetup(std::string& name) {
     QPrinter printer;
+    if (name == "PDF") {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else if (!name.empty() && QPrinterInfo::availablePrinterNames().contains(q(name))) {
+        printer.setPrinterName(q(name));
+    }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    name = printer.outputFormat() == QPrinter::PdfFormat ? std::string("PDF") : printer.printerName().toStdString();
+    return 1;
 }
 
 int QtDialogService::chooseColor(long& color) {
@@ -234,9 +262,11 @@ int ScriptedDialogService::chooseFolder(const std::string& title, std::string& p
     return a.result;
 }
 
-int ScriptedDialogService::printSetup() {
-    shown_.push_back({Kind::PrintSetup, "", ""});
-    return next(Kind::PrintSetup, "print set-up dialog").result;
+int ScriptedDialogService::printSetup(std::string& printer) {
+    shown_.push_back({Kind::PrintSetup, "", printer});
+    Answer a = next(Kind::PrintSetup, "print set-up dialog");
+    if (a.result == 1 && !a.value.empty()) printer = a.value;
+    return a.result;
 }
 
 int ScriptedDialogService::chooseColor(long& color) {

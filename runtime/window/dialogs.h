@@ -39,8 +39,9 @@ class DialogService {
     virtual int fileSave(FileRequest& request) = 0;
     // 1 chosen (path set), 0 cancelled.
     virtual int chooseFolder(const std::string& title, std::string& path) = 0;
-    // 1 confirmed, 0 cancelled.
-    virtual int printSetup() = 0;
+    // Starts on `printer` (the program's current printer; "" for the system's default) and, when
+    // confirmed, sets it to the chosen printer's name. 1 confirmed, 0 cancelled.
+    virtual int printSetup(std::string& printer) = 0;
     // 1 chosen (colour set, a long value), 0 cancelled.
     virtual int chooseColor(long& color) = 0;
 };
@@ -55,7 +56,17 @@ int MessageBox(const std::string& title, const std::string& text, MsgIcon icon =
 int GetFileOpenName(FileRequest& request);
 int GetFileSaveName(FileRequest& request);
 int GetFolder(const std::string& title, std::string& path);
+// The print set-up dialog on the program's current printer; a confirmed choice becomes the current
+// printer. 1 confirmed, 0 cancelled, -1 when the choice cannot be applied.
 int PrintSetup();
+
+// How PrintSetup reads and changes the program's current printer. The print module installs its own
+// printer choice here; without it the dialog starts on the system's default and the choice is dropped.
+struct PrinterChoice {
+    std::function<std::string()> current;
+    std::function<int(const std::string&)> choose;  // 1 applied, -1 refused
+};
+void setPrinterChoice(PrinterChoice choice);
 
 class QtDialogService : public DialogService {
   public:
@@ -64,7 +75,7 @@ class QtDialogService : public DialogService {
     int fileOpen(FileRequest& request) override;
     int fileSave(FileRequest& request) override;
     int chooseFolder(const std::string& title, std::string& path) override;
-    int printSetup() override;
+    int printSetup(std::string& printer) override;
     int chooseColor(long& color) override;
 };
 
@@ -76,7 +87,7 @@ class ScriptedDialogService : public DialogService {
     struct Shown {
         Kind kind;
         std::string title;
-        std::string text;  // message text, or the file filter
+        std::string text;  // message text, the file filter, or the printer a print set-up started on
         MsgIcon icon = MsgIcon::Information;
         MsgButtons buttons = MsgButtons::OK;
         int defaultButton = 1;
@@ -101,7 +112,10 @@ class ScriptedDialogService : public DialogService {
         answers_.push_back({Kind::FileSave, path.empty() ? 0 : 1, path});
     }
     void answerFolder(std::string path) { answers_.push_back({Kind::Folder, path.empty() ? 0 : 1, path}); }
-    void answerPrintSetup(int result) { answers_.push_back({Kind::PrintSetup, result, {}}); }
+    // `printer`: the printer the person picks (empty keeps the one the dialog started on).
+    void answerPrintSetup(int result, std::string printer = {}) {
+        answers_.push_back({Kind::PrintSetup, result, std::move(printer)});
+    }
     void answerColor(int result, long color) { answers_.push_back({Kind::Color, result, {}, color}); }
 
     const std::vector<Shown>& shown() const { return shown_; }
@@ -116,7 +130,7 @@ class ScriptedDialogService : public DialogService {
     int fileOpen(FileRequest& request) override;
     int fileSave(FileRequest& request) override;
     int chooseFolder(const std::string& title, std::string& path) override;
-    int printSetup() override;
+    int printSetup(std::string& printer) override;
     int chooseColor(long& color) override;
 
   private:

@@ -9,8 +9,10 @@
 #include <QStyle>
 
 #include <cmath>
+#include <filesystem>
 #include <unordered_map>
 
+#include "platform/platform.h"
 #include "window/object.h"
 
 namespace vt {
@@ -143,11 +145,27 @@ QFont makeFont(std::string_view face, int height, int weight, bool italic, bool 
 
 // ---------------------------------------------------------------------------------------------------------
 
+// Looks the name up under the application folder, then under the program's resource folder, each
+// component matched without case. A name found nowhere comes back as resolved under the application
+// folder, so the caller's "cannot read" path is the one the operator would look for.
 QString picturePath(std::string_view name) {
-    QString path = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).trimmed();
-    path.replace('\\', '/');
-    if (path.startsWith("./")) path = path.mid(2);
-    return path;
+    std::string trimmed = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+                              .trimmed()
+                              .toStdString();
+    if (trimmed.empty()) return {};
+    const std::string path = resolvePath(trimmed);
+    std::error_code ec;
+    const bool relative = trimmed[0] != '/' && trimmed[0] != '\\' &&
+                          !(trimmed.size() > 1 && trimmed[1] == ':');
+    if (relative && !std::filesystem::is_regular_file(path, ec)) {
+        const std::string shipped = resolvePath(resourceFolder() + "/" + trimmed);
+        if (std::filesystem::is_regular_file(shipped, ec)) return QString::fromStdString(shipped);
+    }
+    return QString::fromStdString(path);
+}
+
+std::string resourceFolder() {
+    return VANTOREL_RESOURCE_DIR;
 }
 
 QIcon stockIcon(std::string_view name) {

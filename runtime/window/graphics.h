@@ -59,7 +59,11 @@ QIcon stockIcon(std::string_view name);
 QIcon iconFromName(std::string_view name);
 // A picture for the picture control: stock name or picture file (bmp, gif, jpg, png, ico).
 QPixmap pixmapFromName(std::string_view name);
-// A file name from the system's notation ("pic\search.gif") to a path this platform opens.
+// A picture file name in the system's notation (".\\bmp\\Cmd\\X.gif") to a path this platform opens:
+// backslashes and case do not matter. A relative name is taken from the application folder, and when the
+// file is not there, from the resource folder that ships with the program (its stock pictures).
 QString picturePath(std::string_view name);
+// The folder of the pictures shipped with the program: res/ of the tree the program was built from.
+std::string resourceFolder();
 
 }  // namespace vt

@@ -137,6 +137,17 @@ class WindowBridge : public QObject {
                                      pixelsToUnitsY(m->position().toPoint().y())});
                 }
                 break;
+            case QEvent::MouseButtonDblClick: {
+                // Only on the background: a double-click that a control ignored reaches the work space too.
+                auto* m = static_cast<QMouseEvent*>(e);
+                const QPoint at = m->position().toPoint();
+                if (watched == w->workspace_.data() && m->button() == Qt::LeftButton &&
+                    !w->workspace_->childAt(at)) {
+                    w->triggerEvent("doubleclicked",
+                                    {keyFlags(m->modifiers()), pixelsToUnitsX(at.x()), pixelsToUnitsY(at.y())});
+                }
+                break;
+            }
             case QEvent::MouseMove:
                 if (watched == w->workspace_.data()) {
                     auto* m = static_cast<QMouseEvent*>(e);

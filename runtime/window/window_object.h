@@ -5,8 +5,8 @@
 // its controls and registers its event scripts. The runtime raises, in order: each control's
 // "constructor", the window's "open", then "resize"(sizetype, workspace width, workspace height) when it
 // is first shown; "activate"/"deactivate" as it gains and loses the focus; "key"(key, keyflags) for keys
-// pressed while the window itself or a button has the focus; "timer" for its timer; "clicked" and
-// "mousemove"(flags, x, y) on the window's own surface; "closequery" before closing (1 keeps the window
+// pressed while the window itself or a button has the focus; "timer" for its timer; "clicked",
+// "doubleclicked" and "mousemove"(flags, x, y) on the window's own surface (not over a control); "closequery" before closing (1 keeps the window
 // open), "close", and "destructor"s of the controls when it is destroyed.
 //
 // One instance per window class is open at a time: opening an open class brings that window to the front

@@ -352,6 +352,35 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"KeyInsideAWord", "oldpwd=keep", "oldpwd=keep"}),
     [](const testing::TestParamInfo<MaskCase>& i) { return std::string(i.param.name); });
 
+TEST_F(ErrorReport, TheTimerScrollsTheRecordDownAndBackToTheTop) {
+    vt::error().number = 1008;
+    EXPECT_TRUE(withWindow([&] { f_error_trap(db()); },
+                           [&](w_error_trap& w) {
+                               auto position = [&] {
+                                   return std::atol(
+                                       w.dw_error->describe("DataWindow.VerticalScrollPosition").c_str());
+                               };
+                               const long maximum = std::atol(
+                                   w.dw_error->describe("DataWindow.VerticalScrollMaximum").c_str());
+                               ASSERT_GT(maximum, 0);
+                               EXPECT_EQ(position(), 0);
+                               std::vector<long> seen;
+                               for (int tick = 0; tick < 3; ++tick) {
+                                   w.triggerEvent("timer");
+                                   seen.push_back(position());
+                               }
+                               EXPECT_GT(seen[0], 0);
+                               EXPECT_GT(seen[1], seen[0]);
+                               EXPECT_GT(seen[2], seen[1]);
+                               for (long tick = 0; tick < maximum && position() < maximum; ++tick)
+                                   w.triggerEvent("timer");
+                               EXPECT_EQ(position(), maximum);
+                               w.triggerEvent("timer");
+                               w.triggerEvent("timer");
+                               EXPECT_LT(position(), maximum) << "past the end it starts again at the top";
+                           }));
+}
+
 TEST_F(ErrorReport, PrintPrintsTheRecordAndTheRecordScrollsToItsLastRow) {
     vt::setApplicationFolder(dir_.path().toStdString());
     ASSERT_EQ(vt::print::setDefaultPrinter("PDF"), 1);

@@ -1,6 +1,6 @@
 // The host program's part in error reporting, driven in-process on the offscreen platform in a temporary
 // application folder: start-up registers ERROR and routes runtime errors to the system error window and
-// the database errors of data windows without a script of their own to f_dw_dberror; a splash that is
+// the database errors that data windows leave unanswered to f_dw_dberror (from a window's open script on); a splash that is
 // gone before Open returns still leads to the log-in.
 #include <gtest/gtest.h>
 
@@ -42,16 +42,37 @@ class w_splash : public vt::Window {
     }
 };
 
-// Two data windows: one without a dberror script, one with its own.
+// Two data windows over one table, one without a dberror script and one with its own, that both save a
+// duplicate key in the window's open script, before the window is shown.
+const char* const kDuplicates = R"dw(release 6; datawindow(units=0 processing=1)
+header(height=0) detail(height=80) summary(height=0) footer(height=0)
+table(column=(type=char(10) key=yes update=yes updatewhereclause=yes name=code dbname="t_dup.code")
+ retrieve="select code from t_dup" update="t_dup" updatewhere=0 updatekeyinplace=no)
+column(band=detail id=1 name=code x="0" y="8" width="800" height="64")
+)dw";
+
 class w_two_lists : public vt::Window {
   public:
     vt::DataWindow* dw_plain;
     vt::DataWindow* dw_own;
+    long plainSaved = 0, ownSaved = 0;
     w_two_lists() {
         setClassName("w_two_lists");
         dw_plain = add<vt::DataWindow>("dw_plain", {0, 0, 1000, 300});
         dw_own = add<vt::DataWindow>("dw_own", {0, 400, 1000, 300});
-        dw_own->on("dberror", [](vt::Args&) -> vt::Value { return 5; });
+        dw_own->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
+        on("open", [this](vt::Args&) {
+            vt::sqlca().execute("create table t_dup (code char(10) not null primary key)");
+            vt::sqlca().execute("insert into t_dup (code) values ('A')");
+            plainSaved = saveDuplicate(dw_plain);
+            ownSaved = saveDuplicate(dw_own);
+        });
+    }
+    static long saveDuplicate(vt::DataWindow* dw) {
+        dw->create(kDuplicates);
+        dw->setTransObject(vt::sqlca());
+        dw->setItem(dw->insertRow(0), "code", "A");
+        return dw->update();
     }
 };
 
@@ -119,18 +140,16 @@ TEST_F(HostRouting, ARuntimeErrorOpensTheErrorWindowAndTheProgramCarriesOn) {
     EXPECT_TRUE(fs::exists(fs::path(dir_.path().toStdString()) / "err_info.txt"));
 }
 
-TEST_F(HostRouting, DataWindowsWithoutTheirOwnScriptAnswerDatabaseErrorsWithTheErrorTexts) {
+TEST_F(HostRouting, DatabaseErrorsInAnOpenScriptGetTheErrorTextsUnlessTheDataWindowAnswers) {
+    ASSERT_TRUE(vt::sqlca().connected());
+    dialogs_->answerMessageBox(1);
     auto* w = dynamic_cast<w_two_lists*>(vt::Open("w_two_lists"));
     ASSERT_NE(w, nullptr);
-    drain();
-    dialogs_->answerMessageBox(1);
-    EXPECT_EQ(w->dw_plain->triggerEvent("dberror", {547, "conflict", "delete", 0, 1}).toInt64(), 1);
-    ASSERT_EQ(dialogs_->shown().size(), 1u);
-    EXPECT_EQ(dialogs_->shown()[0].text, "此表中的数据已被用，不能被删除!");
-    EXPECT_EQ(w->dw_plain->triggerEvent("dberror", {50000, "other", "delete", 0, 1}).toInt64(), 0)
-        << "a code without a text is left to the engine's own message";
-    EXPECT_EQ(w->dw_own->triggerEvent("dberror", {547, "conflict", "delete", 0, 1}).toInt64(), 5);
-    EXPECT_EQ(dialogs_->shown().size(), 1u) << "a data window's own script is not overridden";
+    EXPECT_EQ(w->plainSaved, -1);
+    EXPECT_EQ(w->ownSaved, -1);
+    ASSERT_EQ(dialogs_->shown().size(), 1u) << "the data window's own answer keeps its message away";
+    EXPECT_EQ(dialogs_->shown()[0].title, "警告!");
+    EXPECT_EQ(dialogs_->shown()[0].text, "对不起，编码重复，请重新录入!");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "dwexport/saveas.h"
 #include "platform/platform.h"
 #include "print/print.h"
+#include "window/dialogs.h"
 
 namespace vt::test {
 namespace {
@@ -625,6 +626,38 @@ TEST_F(ControlPreview, PagesAreNavigatedByPrintedPage) {
     const QImage half = dw_->grab().toImage();
     EXPECT_EQ(half.pixelColor(30 + 400, 30 + 100), QColor(128, 128, 128));
     EXPECT_EQ(small.pixelColor(30 + 400, 30 + 100), QColor(Qt::white));
+}
+
+TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
+    const std::string file = (dir_ / "control.pdf").string();
+    ASSERT_EQ(dw_->modify("DataWindow.Print.Filename='" + file + "'"), "");
+    std::vector<std::string> seen;
+    dw_->on("printpage", [&](Args& a) -> Value {
+        seen.push_back("page " + a.text(0) + "/" + a.text(1));
+        return a.toLong(0) == 2 ? 1 : 0;
+    });
+    dw_->on("printend", [&](Args& a) { seen.push_back("end " + a.text(0)); });
+    std::string error;
+    ASSERT_EQ(dw_->print(&error), 1) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"page 1/1", "page 2/1", "page 3/1", "page 4/1", "end 3"}));
+    EXPECT_EQ(pdfPages(file), 3);
+}
+
+// The print set-up dialog starts on the current printer and its choice becomes the current printer.
+TEST_F(TempFolder, PrintSetupAppliesTheChosenPrinter) {
+    ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
+    auto scripted = std::make_unique<ScriptedDialogService>([](const std::string& w) { ADD_FAILURE() << w; });
+    ScriptedDialogService* dialogs = scripted.get();
+    setDialogService(std::move(scripted));
+    dialogs->answerPrintSetup(1, "no such printer");
+    dialogs->answerPrintSetup(1, "PDF");
+    EXPECT_EQ(PrintSetup(), -1) << "a printer that is not in the list is refused";
+    EXPECT_EQ(print::defaultPrinter(), "PDF");
+    EXPECT_EQ(PrintSetup(), 1);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[0].text, "PDF");
+    EXPECT_EQ(print::defaultPrinter(), "PDF");
+    setDialogService(nullptr);
 }
 
 TEST_F(ControlPreview, HtmlTableAndReportFiles) {

@@ -66,13 +66,58 @@ TEST(ScriptedDialogs, UnscriptedOrMismatchedDialogIsReportedAndCancelled) {
 
 TEST(ScriptedDialogs, ColourAndPrintSetUp) {
     ScriptedDialogService s([](const std::string& what) { ADD_FAILURE() << what; });
-    s.answerPrintSetup(0);
+    s.answerPrintSetup(0, "办公室");
     s.answerColor(1, RGB(255, 240, 194));
     long color = 0;
-    EXPECT_EQ(s.printSetup(), 0);
+    std::string printer = "PDF";
+    EXPECT_EQ(s.printSetup(printer), 0);
+    EXPECT_EQ(printer, "PDF") << "a cancelled dialog keeps the printer";
     EXPECT_EQ(s.chooseColor(color), 1);
     EXPECT_EQ(color, RGB(255, 240, 194));
 }
+
+// PrintSetup starts the dialog on the installed current printer and hands a confirmed choice back.
+struct PrinterCase {
+    const char* name;
+    int result;
+    const char* picked;
+    int applyAnswer;  // what the printer choice answers when asked to apply
+    int expected;
+    const char* current;  // the current printer afterwards
+};
+
+class PrintSetUp : public testing::TestWithParam<PrinterCase> {
+  protected:
+    void TearDown() override {
+        setPrinterChoice({});
+        setDialogService(nullptr);
+    }
+};
+
+TEST_P(PrintSetUp, StartsOnTheCurrentPrinterAndAppliesTheChoice) {
+    const PrinterCase& c = GetParam();
+    auto scripted = std::make_unique<ScriptedDialogService>([](const std::string& w) { ADD_FAILURE() << w; });
+    ScriptedDialogService* dialogs = scripted.get();
+    setDialogService(std::move(scripted));
+    std::string current = "PDF";
+    setPrinterChoice({[&] { return current; },
+                      [&](const std::string& name) {
+                          if (c.applyAnswer == 1) current = name;
+                          return c.applyAnswer;
+                      }});
+    dialogs->answerPrintSetup(c.result, c.picked);
+    EXPECT_EQ(PrintSetup(), c.expected);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].text, "PDF") << "the dialog starts on the current printer";
+    EXPECT_EQ(current, c.current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PrintSetUp,
+                         testing::Values(PrinterCase{"Chosen", 1, "办公室", 1, 1, "办公室"},
+                                         PrinterCase{"Cancelled", 0, "办公室", 1, 0, "PDF"},
+                                         PrinterCase{"ConfirmedUnchanged", 1, "", 1, 1, "PDF"},
+                                         PrinterCase{"Refused", 1, "gone", -1, -1, "PDF"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vt::test

@@ -2,6 +2,7 @@
 // rule with second names, and MDI sheets with their menus.
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include "support.h"
@@ -322,6 +323,38 @@ TEST_F(MdiTest, SheetNeedsAnOpenFrame) {
     registerClass<w_form>("w_form");
     Window* notAFrame = Open("w_form");
     EXPECT_EQ(OpenSheet("w_sheet", notAFrame), nullptr);
+}
+
+// A window with a button and a static text that logs double-clicks of the window itself.
+class w_surface : public Window {
+  public:
+    CommandButton* cb_1;
+    StaticText* st_1;
+    w_surface() {
+        setClassName("w_surface");
+        resize(1600, 1000);
+        cb_1 = add<CommandButton>("cb_1", {0, 0, 320, 128});
+        st_1 = add<StaticText>("st_1", {0, 400, 640, 128});
+        st_1->setText("说明");
+        on("doubleclicked", [](Args& a) {
+            log("doubleclicked " + a[0].toString() + " " + a[1].toString() + " " + a[2].toString());
+        });
+    }
+};
+
+TEST_F(WindowsTest, DoubleClickOnTheBackgroundRaisesTheWindowsDoubleclicked) {
+    registerClass<w_surface>("w_surface");
+    auto* w = dynamic_cast<w_surface*>(Open("w_surface"));
+    ASSERT_NE(w, nullptr);
+    drain();
+    QWidget* workspace = w->widget()->centralWidget();
+    // 700 x 200 units = 153 x 50 pixels, clear of both controls.
+    QTest::mouseDClick(workspace, Qt::LeftButton, Qt::ControlModifier,
+                       QPoint(unitsToPixelsX(700), unitsToPixelsY(200)));
+    QTest::mouseDClick(w->cb_1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // A static text ignores the mouse: its double-click travels on to the work space under it.
+    QTest::mouseDClick(w->st_1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(eventLog(), std::vector<std::string>({"doubleclicked 2 699 200"}));
 }
 
 }  // namespace

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Draws the program's stock pictures (toolbar and window icons) into res/bmp/.
+
+Run by hand after changing a picture; the files it writes are kept in the tree:
+    python3 res/make_pictures.py
+Only the standard library: GIF (LZW with a fixed code width) and ICO (32-bit DIB) are written directly.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Palette index 0 is the transparent background.
+PALETTE = [
+    (255, 0, 255),    # 0 transparent
+    (0, 0, 0),        # 1 black
+    (255, 255, 255),  # 2 white
+    (40, 90, 190),    # 3 blue
+    (200, 40, 40),    # 4 red
+    (30, 150, 60),    # 5 green
+    (128, 128, 128),  # 6 grey
+    (220, 180, 60),   # 7 gold
+]
+
+
+class Canvas:
+    def __init__(self, size):
+        self.size = size
+        self.px = [[0] * size for _ in range(size)]
+
+    def dot(self, x, y, c):
+        if 0 <= x < self.size and 0 <= y < self.size:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c, fill=None):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                edge = x in (x0, x1) or y in (y0, y1)
+                if edge:
+                    self.dot(x, y, c)
+                elif fill is not None:
+                    self.dot(x, y, fill)
+
+    def line(self, x0, y0, x1, y1, c, width=1):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            x = round(x0 + (x1 - x0) * i / n)
+            y = round(y0 + (y1 - y0) * i / n)
+            for d in range(width):
+                self.dot(x + d, y, c)
+
+    def circle(self, cx, cy, r, c, fill=None):
+        for y in range(self.size):
+            for x in range(self.size):
+                d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+                if abs(d - r) < 0.6:
+                    self.dot(x, y, c)
+                elif fill is not None and d < r:
+                    self.dot(x, y, fill)
+
+
+def write_gif(path, canvas):
+    n = canvas.size
+    pixels = [v for row in canvas.px for v in row]
+    min_code = 3  # 8 colours
+    clear, end = 1 << min_code, (1 << min_code) + 1
+    width = min_code + 1
+    # A clear code before every few pixels keeps the table small, so every code has the same width.
+    codes = []
+    for i, p in enumerate(pixels):
+        if i % 4 == 0:
+            codes.append(clear)
+        codes.append(p)
+    codes.append(end)
+    data, acc, bits = bytearray(), 0, 0
+    for code in codes:
+        acc |= code << bits
+        bits += width
+        while bits >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            bits -= 8
+    if bits:
+        data.append(acc & 0xFF)
+    out = bytearray(b"GIF89a")
+    out += struct.pack("<HHBBB", n, n, 0xF2, 0, 0)  # global table of 8 colours
+    for r, g, b in PALETTE:
+        out += bytes((r, g, b))
+    out += b"\x21\xF9\x04\x01\x00\x00\x00\x00"  # graphic control: colour 0 transparent
+    out += b"\x2C" + struct.pack("<HHHHB", 0, 0, n, n, 0)
+    out.append(min_code)
+    for i in range(0, len(data), 255):
+        chunk = data[i:i + 255]
+        out.append(len(chunk))
+        out += chunk
+    out += b"\x00\x3B"
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def write_ico(path, canvas):
+    n = canvas.size
+    xor = bytearray()
+    for row in reversed(canvas.px):  # bottom-up
+        for v in row:
+            r, g, b = PALETTE[v]
+            xor += bytes((b, g, r, 0 if v == 0 else 255))
+    stride = ((n + 31) // 32) * 4
+    mask = bytearray()
+    for row in reversed(canvas.px):
+        bits = bytearray(stride)
+        for x, v in enumerate(row):
+            if v == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    dib = struct.pack("<IiiHHIIiiII", 40, n, 2 * n, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0) + xor + mask
+    header = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", n, n, 0, 0, 1, 32, len(dib), 22)
+    with open(path, "wb") as f:
+        f.write(header + dib)
+
+
+def find():
+    c = Canvas(16)
+    c.circle(6, 6, 4, 1, fill=2)
+    c.line(9, 9, 14, 14, 7, width=2)
+    return c
+
+
+def printer():
+    c = Canvas(16)
+    c.rect(4, 1, 11, 6, 1, fill=2)
+    c.rect(1, 6, 14, 11, 1, fill=6)
+    c.rect(4, 10, 11, 14, 1, fill=2)
+    c.dot(12, 8, 5)
+    return c
+
+
+def choose():
+    c = Canvas(16)
+    c.line(2, 8, 6, 12, 5, width=2)
+    c.line(6, 12, 13, 3, 5, width=2)
+    return c
+
+
+def export():
+    c = Canvas(16)
+    c.rect(1, 4, 9, 14, 6, fill=2)
+    c.line(5, 9, 13, 9, 3, width=1)
+    c.line(5, 10, 13, 10, 3, width=1)
+    c.line(10, 6, 14, 9, 3)
+    c.line(10, 13, 14, 10, 3)
+    return c
+
+
+def exit_():
+    c = Canvas(16)
+    c.rect(2, 1, 10, 14, 1, fill=7)
+    c.dot(8, 8, 1)
+    c.line(11, 7, 15, 7, 4)
+    c.line(11, 8, 15, 8, 4)
+    c.line(13, 5, 15, 7, 4)
+    c.line(13, 10, 15, 8, 4)
+    return c
+
+
+def clear_query():
+    c = Canvas(16)
+    c.rect(1, 1, 14, 14, 6, fill=2)
+    c.line(4, 4, 11, 11, 4, width=2)
+    c.line(11, 4, 4, 11, 4, width=2)
+    return c
+
+
+def app_icon():
+    c = Canvas(32)
+    c.rect(1, 1, 30, 30, 3, fill=3)
+    c.line(7, 7, 15, 25, 2, width=3)
+    c.line(24, 7, 16, 25, 2, width=3)
+    return c
+
+
+def main():
+    cmd = os.path.join(HERE, "bmp", "cmd")
+    os.makedirs(cmd, exist_ok=True)
+    for name, draw in [("find", find), ("print", printer), ("choose", choose), ("export", export),
+                       ("exit", exit_), ("qxcz", clear_query)]:
+        write_gif(os.path.join(cmd, name + ".gif"), draw())
+    write_ico(os.path.join(HERE, "bmp", "wx2.ico"), app_icon())
+
+
+if __name__ == "__main__":
+    main()
