@@ -18,9 +18,6 @@ std::string D(const DataStore& dw, std::string_view path) {
     return dw.describe(path);
 }
 
-std::string lower(std::string_view s) {
-    return vt::Lower(s);
-}
 
 std::string left5(std::string_view s) {
     return std::string(s.substr(0, std::min<size_t>(5, s.size())));
@@ -98,7 +95,7 @@ int u_ncs_dwserver::uf_get_objects(const DataStore& dw, Strings& list, std::stri
 
 int u_ncs_dwserver::uf_get_objects(const DataStore& dw, Strings& list, Strings& columnTypes,
                                    std::string_view type, std::string_view band) const {
-    const bool columns = lower(type) == "column";
+    const bool columns = vt::Lower(type) == "column";
     int count = 0;
     for (const std::string& name : splitTabs(D(dw, "datawindow.objects"))) {
         if (name.empty()) continue;
@@ -220,10 +217,10 @@ int u_ncs_dwserver::uf_getcolumninfo(const DataStore& dw, Attribs& out) const {
 std::string u_ncs_dwserver::uf_getcolumntype(const DataStore& dw, std::string_view column) const {
     const int count = vt::Integer(D(dw, "datawindow.column.count"));
     std::string result;
-    const std::string wanted = lower(column);
+    const std::string wanted = vt::Lower(column);
     for (int n = 1; n <= count; ++n) {
         const std::string a = "#" + std::to_string(n);
-        if (lower(vt::Trim(D(dw, a + ".name"))) == wanted) result = left5(D(dw, a + ".coltype"));
+        if (vt::Lower(vt::Trim(D(dw, a + ".name"))) == wanted) result = left5(D(dw, a + ".coltype"));
     }
     return result;
 }
@@ -269,7 +266,7 @@ long u_ncs_dwserver::uf_getwidth(const DataStore& dw) const {
 namespace {
 
 std::string typeKey(const DataStore& dw, std::string_view column) {
-    return lower(left5(dw.describe(std::string(column) + ".ColType")));
+    return vt::Lower(left5(dw.describe(std::string(column) + ".ColType")));
 }
 
 bool isNumberKey(std::string_view k) {
@@ -341,8 +338,8 @@ std::string u_ncs_dwserver::uf_getitem(const DataStore& dw, long row, std::strin
         return vt::String(Value(value), format);
     }
     if (buffer != Buffer::Primary) return text;
-    const bool codeTable = lower(D(dw, col + ".Edit.CodeTable")) == "yes";
-    const bool maskCodeTable = lower(D(dw, col + ".EditMask.CodeTable")) == "yes";
+    const bool codeTable = vt::Lower(D(dw, col + ".Edit.CodeTable")) == "yes";
+    const bool maskCodeTable = vt::Lower(D(dw, col + ".EditMask.CodeTable")) == "yes";
     const std::string radio = D(dw, col + ".RadioButtons.Columns");
     const std::string dddw = D(dw, col + ".DDDW.DataColumn");
     const std::string lookup = "LookUpDisplay(" + col + ")";
@@ -428,7 +425,7 @@ int u_ncs_dwserver::uf_describe(const DataStore& dw, Attribs& out, std::string_v
             if (r.is_coldbname == "!") r.is_coldbname = nameError, result = -1;
             r.is_header = uf_get_headerlabel(dw, r.is_column);
             if (r.is_header == "!") r.is_header = nameError, result = -1;
-            r.is_datatype = lower(left5(D(dw, o + ".ColType")));
+            r.is_datatype = vt::Lower(left5(D(dw, o + ".ColType")));
             if (r.is_datatype == "!")
                 r.is_datatype = "Error describing ColType attribute of Column #" + std::to_string(i),
                 result = -1;
@@ -635,7 +632,7 @@ int u_ncs_dwserver::uf_refreshdddws(DataStore& dw) const {
 // Retrieval arguments
 
 int u_ncs_dwserver::uf_dwarguments(const DataStore& dw, Strings& names, Strings& types) const {
-    std::string s = lower(D(dw, "DataWindow.Syntax"));
+    std::string s = vt::Lower(D(dw, "DataWindow.Syntax"));
     const std::string key = "arguments=(";
     const size_t p = s.find(key);
     if (p == std::string::npos) return -1;
@@ -664,7 +661,7 @@ int u_ncs_dwserver::uf_dwarguments(dwchild target, Strings& names, Strings& type
         types.clear();
         return -1;
     }
-    const std::string s = lower(target.child->describe("DataWindow.Syntax"));
+    const std::string s = vt::Lower(target.child->describe("DataWindow.Syntax"));
     u_ncs_string str;
     Strings n, t;
     size_t from = 0;
@@ -743,7 +740,7 @@ namespace {
 
 // Every pwd=... item (any letter case) of a connect string shows as three asterisks.
 std::string maskPasswords(std::string_view parm) {
-    const std::string low = lower(parm);
+    const std::string low = vt::Lower(parm);
     std::string out;
     size_t i = 0;
     while (i < parm.size()) {

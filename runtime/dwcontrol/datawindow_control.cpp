@@ -23,25 +23,13 @@
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/window_object.h"
+#include "text/text.h"
 
 namespace vt {
 
 namespace {
 
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
-std::string lowerCopy(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), int(s.size()));
@@ -132,7 +120,7 @@ std::string quoteLiteral(std::string_view text) {
 // Replaces every gettext() of a validation rule by the pending text as a literal.
 std::string substituteGetText(std::string_view rule, std::string_view text) {
     std::string out;
-    const std::string lower = lowerCopy(rule);
+    const std::string lower = Lower(rule);
     size_t i = 0;
     while (i < rule.size()) {
         const size_t at = lower.find("gettext", i);
@@ -278,10 +266,10 @@ class DwEditor : public QObject {
             const std::string name = o.name;
             bool allowEdit = false;
             if (style_ == "ddlb") {
-                allowEdit = ieq(model.describe(name + ".ddlb.allowedit"), "yes");
+                allowEdit = equalsNoCase(model.describe(name + ".ddlb.allowedit"), "yes");
                 for (auto& [display, data] : codeEntries(o.codeTable)) combo_->addItem(qs(display), qs(data));
             } else {
-                allowEdit = ieq(model.describe(name + ".dddw.allowedit"), "yes");
+                allowEdit = equalsNoCase(model.describe(name + ".dddw.allowedit"), "yes");
                 if (dw::DataStore* child = model.getChild(name)) {
                     const int dataCol = child->columnNumber(model.describe(name + ".dddw.datacolumn"));
                     const int displayCol = child->columnNumber(model.describe(name + ".dddw.displaycolumn"));
@@ -310,7 +298,7 @@ class DwEditor : public QObject {
             const std::string limit = model.describe(name(o) + ".edit.limit");
             line_->setMaxLength(style_ == "edit" && std::atoi(limit.c_str()) > 0 ? std::atoi(limit.c_str())
                                                                                  : 32767);
-            line_->setEchoMode(ieq(model.describe(name(o) + ".edit.password"), "yes") ? QLineEdit::Password
+            line_->setEchoMode(equalsNoCase(model.describe(name(o) + ".edit.password"), "yes") ? QLineEdit::Password
                                                                                       : QLineEdit::Normal);
             line_->setFont(font);
             line_->setAlignment(o.alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
@@ -408,11 +396,11 @@ DataWindowObject::DataWindowObject(DataWindow* owner, std::string objectName)
 }
 
 std::string DataWindowObject::property(std::string_view prop) const {
-    if (ieq(name(), "datawindow")) {
-        if (ieq(prop, "type") || ieq(prop, "name")) return "datawindow";
+    if (equalsNoCase(name(), "datawindow")) {
+        if (equalsNoCase(prop, "type") || equalsNoCase(prop, "name")) return "datawindow";
         return owner_->model_->describe("DataWindow." + std::string(prop));
     }
-    if (ieq(prop, "name")) return name();
+    if (equalsNoCase(prop, "name")) return name();
     return owner_->model_->describe(name() + "." + std::string(prop));
 }
 
@@ -463,7 +451,7 @@ QWidget* DataWindow::editorWidget() const {
 }
 
 DataWindowObject* DataWindow::dwObject(std::string_view name) {
-    std::string key = name.empty() ? "datawindow" : lowerCopy(name);
+    std::string key = name.empty() ? "datawindow" : Lower(name);
     auto it = dwos_.find(key);
     if (it == dwos_.end()) {
         it = dwos_
@@ -608,7 +596,7 @@ std::vector<ScrollCommand> scrollCommands(std::string_view commands) {
                 break;
             }
         }
-        const std::string token = lowerCopy(commands.substr(begin, i - begin));
+        const std::string token = Lower(commands.substr(begin, i - begin));
         const size_t eq = token.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = token.substr(0, eq);
@@ -669,7 +657,7 @@ std::string DataWindow::describe(std::string_view paths) const {
     for (std::string_view path : dw::splitDescribePaths(paths)) {
         if (!first) out += '\n';
         first = false;
-        const std::string key = lowerCopy(path);
+        const std::string key = Lower(path);
         if (key == "datawindow.firstrowonpage") {
             out += std::to_string(firstRowOnPage());
         } else if (key == "datawindow.lastrowonpage") {
@@ -903,7 +891,7 @@ long DataWindow::lastRowOnPage() const {
 }
 
 bool DataWindow::readOnly() const {
-    return ieq(model_->describe("DataWindow.ReadOnly"), "yes");
+    return equalsNoCase(model_->describe("DataWindow.ReadOnly"), "yes");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -977,7 +965,7 @@ const dw::RenderObject* DataWindow::columnObject(int column) const {
 bool DataWindow::editable(const dw::RenderObject& o, long row) const {
     return o.kind == "column" && o.tabSequence > 0 && row >= 1 && row <= model_->rowCount() && !readOnly() &&
            !renderer_.isProtected(o, row) && renderer_.isVisible(o, row) &&
-           !ieq(model_->describe(o.name + ".edit.displayonly"), "yes");
+           !equalsNoCase(model_->describe(o.name + ".edit.displayonly"), "yes");
 }
 
 // The detail columns that Tab visits, by tab sequence (ties in definition order).
@@ -1321,7 +1309,7 @@ void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModi
                 resizeSnapshot_.clear();
                 for (const dw::Clause* c : model_->definition().objects()) {
                     const std::string n(c->objectName());
-                    if (n.empty() || ieq(c->kind, "line")) continue;
+                    if (n.empty() || equalsNoCase(c->kind, "line")) continue;
                     resizeSnapshot_.push_back({n, std::atoi(std::string(c->get("x", "0")).c_str()),
                                                std::atoi(std::string(c->get("width", "0")).c_str())});
                 }
@@ -1513,7 +1501,7 @@ Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bo
     const Type t = cols[size_t(o.column - 1)].type.valueType();
     if (t == Type::String) {
         std::string s = text;
-        const std::string textCase = lowerCopy(model_->describe(o.name + ".edit.case"));
+        const std::string textCase = Lower(model_->describe(o.name + ".edit.case"));
         if (textCase == "upper")
             std::transform(s.begin(), s.end(), s.begin(),
                            [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
@@ -1639,7 +1627,7 @@ void DataWindow::setPreviewPageSource(PreviewPageSource source) {
 }
 
 bool DataWindow::previewing() const {
-    return ieq(model_->describe("DataWindow.Print.Preview"), "yes");
+    return equalsNoCase(model_->describe("DataWindow.Print.Preview"), "yes");
 }
 
 // The layout follows the print set-up: the set-up is read again whenever the definition changed (the
@@ -1702,7 +1690,7 @@ void DataWindow::paintPreview(QPainter& p) {
     // once); the page count is asked only when the rows shrank under the page in view.
     if (!pg.page(previewPage_)) previewPage_ = pg.count();
     const double zoom = std::max(1L, describedLong(*model_, "DataWindow.Print.Preview.Zoom", 100)) / 100.0;
-    const bool rulers = ieq(model_->describe("DataWindow.Print.Preview.Rulers"), "yes");
+    const bool rulers = equalsNoCase(model_->describe("DataWindow.Print.Preview.Rulers"), "yes");
     const int ruler = rulers ? 20 : 0;
     const QPointF corner(ruler + 10, ruler + 10);
     p.save();
@@ -1736,7 +1724,7 @@ void DataWindow::paintPreview(QPainter& p) {
 // Evaluate('expression', row) whose expression asks for pages is answered from the print layout; other
 // Describe paths answer nullopt and go to the model.
 std::optional<std::string> DataWindow::evaluatePaged(std::string_view path) const {
-    const std::string key = lowerCopy(path);
+    const std::string key = Lower(path);
     if (!key.starts_with("evaluate(") || key.find("page") == std::string::npos) return std::nullopt;
     size_t i = 9;
     while (i < path.size() && path[i] == ' ') ++i;

@@ -25,6 +25,7 @@
 #include "value/value.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
+#include "text/text.h"
 
 namespace vt::print {
 
@@ -44,12 +45,6 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 long longOf(std::string_view text, long fallback) {
     const std::string t = trimmed(text);
@@ -473,7 +468,7 @@ int printDataStore(dw::DataStore& model, const PrintEvents& events, std::string*
     if (trimmed(file).empty()) file.clear();
     const PageSetup setup = pageSetup(model, printer);
     const long copies = std::max(1L, longOf(prop("Copies"), 1));
-    const bool collate = lower(trimmed(prop("Collate"))) != "no";
+    const bool collate = Lower(trimmed(prop("Collate"))) != "no";
     const int include = int(longOf(prop("Page.RangeInclude"), 0));
 
     // The pages are counted once here so that the range and parity are applied to the whole report.
