@@ -2,6 +2,7 @@
 #include "dwcontrol/pagination.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vt::dw {
 
@@ -31,13 +32,15 @@ void Pagination::invalidate() {
     detailPage_.clear();
     version_ = model_.dataVersion();
     revision_ = model_.definition().revision();
+    nestedVersion_ = model_.nestedVersion();
 }
 
 // Drops a layout made for other rows or another definition; a stale layout would print rows on the
 // pages they had before a sort or filter.
 void Pagination::sync() const {
     renderer_.refresh();
-    if (version_ != model_.dataVersion() || revision_ != model_.definition().revision())
+    if (version_ != model_.dataVersion() || revision_ != model_.definition().revision() ||
+        nestedVersion_ != model_.nestedVersion())
         const_cast<Pagination*>(this)->invalidate();
 }
 
@@ -52,7 +55,7 @@ int Pagination::footerHeight() const {
 // Walks the body in the renderer's order: for each row the group headers that start there (outer level
 // first), the detail, the trailers that end there (inner level first); then the summary.
 bool Pagination::nextBand(BandInstance& out) const {
-    const long rows = model_.rowCount();
+    const long rows = renderer_.bodyRows();
     const int levels = renderer_.groupLevels();
     while (genRow_ <= rows) {
         const long r = genRow_;
@@ -108,6 +111,22 @@ bool Pagination::layOutNext() const {
     return more;
 }
 
+// The whole band a piece belongs to, as breakPoints() measures it.
+BandInstance Pagination::whole(const BandInstance& b) {
+    BandInstance w = b;
+    w.height = std::max(b.fullHeight, b.offset + b.height);
+    w.offset = 0;
+    w.fullHeight = 0;
+    return w;
+}
+
+void Pagination::noteDetail(Page& page, long row, long number) const {
+    if (page.firstRow == 0) page.firstRow = row;
+    page.lastRow = row;
+    if (detailPage_.size() < size_t(row)) detailPage_.resize(size_t(row), 0);
+    detailPage_[size_t(row - 1)] = number;
+}
+
 bool Pagination::layOutPage() const {
     const int body = std::max(1, pageHeight_ - headerHeight() - footerHeight());
     Page page;
@@ -122,19 +141,43 @@ bool Pagination::layOutPage() const {
             done_ = true;
             break;
         }
-        if (!page.bands.empty() && y + b.height > body) {
-            pending_ = b;
-            hasPending_ = true;
-            break;
+        if (y + b.height > body) {
+            // A band holding nested reports is cut between nested bands, at the last place that fits; on
+            // an empty page with no such place it is cut at the page end. Other bands wait for the next
+            // page, or stand alone (cut) on an empty one.
+            std::optional<BandInstance> rest;
+            if (std::vector<int> cuts = renderer_.breakPoints(whole(b)); !cuts.empty()) {
+                int cut = 0;
+                for (int c : cuts) {
+                    if (c > b.offset && c - b.offset <= body - y) cut = c;
+                }
+                if (cut == 0 && page.bands.empty()) cut = b.offset + body;
+                if (cut > 0) {
+                    rest = b;
+                    rest->fullHeight = std::max(b.fullHeight, b.offset + b.height);
+                    rest->offset = cut;
+                    rest->height = b.offset + b.height - cut;
+                    b.fullHeight = rest->fullHeight;
+                    b.height = cut - b.offset;
+                }
+            }
+            if (!rest && !page.bands.empty()) {
+                pending_ = b;
+                hasPending_ = true;
+                break;
+            }
+            if (rest) {
+                page.bands.push_back({b, y});
+                y += b.height;
+                if (b.kind == BandKind::Detail && b.offset == 0) noteDetail(page, b.row, number);
+                pending_ = *rest;
+                hasPending_ = true;
+                break;
+            }
         }
         page.bands.push_back({b, y});
         y += b.height;
-        if (b.kind == BandKind::Detail) {
-            if (page.firstRow == 0) page.firstRow = b.row;
-            page.lastRow = b.row;
-            if (detailPage_.size() < size_t(b.row)) detailPage_.resize(size_t(b.row), 0);
-            detailPage_[size_t(b.row - 1)] = number;
-        }
+        if (b.kind == BandKind::Detail && b.offset == 0) noteDetail(page, b.row, number);
     }
     if (page.bands.empty() && !pages_.empty()) return false;  // nothing left for another page
     pages_.push_back(std::move(page));
@@ -163,7 +206,7 @@ long Pagination::pagesLaidOut() const {
 
 long Pagination::pageOfRow(long row) const {
     sync();
-    if (row < 1 || row > model_.rowCount()) return 0;
+    if (row < 1 || row > renderer_.bodyRows()) return 0;
     while (detailPage_.size() < size_t(row) && layOutNext()) {
     }
     return detailPage_.size() >= size_t(row) ? detailPage_[size_t(row - 1)] : 0;
@@ -176,7 +219,7 @@ bool Pagination::paintPage(QPainter& p, long n, QPoint origin, int width) const 
     paintingPage_ = n;
     const int header = headerHeight();
     const int footer = footerHeight();
-    const long rows = model_.rowCount();
+    const long rows = renderer_.bodyRows();
     const long first =
         pg->firstRow ? pg->firstRow : std::min(rows, pg->bands.empty() ? 0L : pg->bands.front().band.row);
     const long last = pg->lastRow ? pg->lastRow : first;

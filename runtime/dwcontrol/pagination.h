@@ -4,7 +4,9 @@
 // Each page carries the header at its top and the footer at its bottom; between them the body bands
 // (group headers, details, group trailers, the summary after the last row) follow one another, and a band
 // that does not fit in the rest of a page starts the next one. A band taller than a whole page stands
-// alone on its page and is cut at the page's end. Zero-height bands take no room.
+// alone on its page and is cut at the page's end. Zero-height bands take no room. A band holding nested
+// reports (a composite's block) is cut between the nested report's bands instead, so it runs on over as
+// many pages as it needs; each page then carries a piece of it (BandInstance::offset).
 //
 // Pages are laid out lazily: asking for page n lays out only as far as page n, so the first page of a long
 // report is shown without walking every row; page counts, the page of a late row and pagecount() in an
@@ -95,6 +97,9 @@ class Pagination : public ExpressionContext {
     bool layOutPage() const;
     // The next body band in order, false when none is left.
     bool nextBand(BandInstance& out) const;
+    static BandInstance whole(const BandInstance& b);
+    // Records that the row's detail band starts on page `number`.
+    void noteDetail(Page& page, long row, long number) const;
 
     Renderer& renderer_;
     DataStore& model_;
@@ -103,6 +108,7 @@ class Pagination : public ExpressionContext {
     mutable bool done_ = false;
     mutable uint64_t version_ = UINT64_MAX;
     mutable uint64_t revision_ = UINT64_MAX;
+    mutable uint64_t nestedVersion_ = UINT64_MAX;
     // The band generator: the row, the step inside it (group headers, detail, trailers) and the level.
     mutable long genRow_ = 1;
     mutable int genStep_ = 0;

@@ -4,10 +4,12 @@
 
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <charconv>
 
+#include "platform/platform.h"
 #include "window/graphics.h"
 
 namespace vt::dw {
@@ -260,12 +262,17 @@ void Renderer::rebuild() {
             o.checkOff = std::string(c->get("checkbox.off", "0"));
             o.checkText = std::string(c->get("checkbox.text"));
             o.radioColumns = std::max(1, toInt(c->get("radiobuttons.columns", "1"), 1));
+            o.picture = ieq(c->get("bitmapname"), "yes");
         } else if (o.kind == "compute") {
             Expression e = Expression::parse(c->get("expression"), model_);
             if (e.valid()) o.compute = std::make_shared<Expression>(std::move(e));
         }
         objects_.push_back(std::move(o));
     }
+    reports_.clear();
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i].kind == "report") reports_.push_back(i);
+    nestedRenderers_.clear();
 }
 
 long Renderer::evalLong(const DynamicProperty& p, long row, long fallback) const {
@@ -394,12 +401,18 @@ int Renderer::bandHeight(BandKind kind, int level, long row) const {
             spec = &groupTrailers_[level - 1];
             break;
     }
-    return std::max(0, toPixelsY(int(evalLong(spec->height, row, 0))));
+    const int base = std::max(0, toPixelsY(int(evalLong(spec->height, row, 0))));
+    if (reports_.empty() || base == 0) return base;
+    return base + growth(kind, level, row);
+}
+
+long Renderer::bodyRows() const {
+    return model_.isComposite() ? 1 : model_.rowCount();
 }
 
 std::vector<BandInstance> Renderer::bodyBands() const {
     std::vector<BandInstance> out;
-    const long rows = model_.rowCount();
+    const long rows = bodyRows();
     out.reserve(size_t(rows) + 1);
     for (long r = 1; r <= rows; ++r) {
         for (int level = 1; level <= groupLevels_; ++level) {
@@ -419,6 +432,125 @@ std::vector<BandInstance> Renderer::bodyBands() const {
     }
     const int summary = bandHeight(BandKind::Summary, 0, rows);
     if (summary > 0) out.push_back({BandKind::Summary, 0, rows, summary});
+    return out;
+}
+
+std::vector<BandInstance> Renderer::stripBands() const {
+    const long last = std::max(1L, bodyRows());
+    std::vector<BandInstance> out;
+    const int header = bandHeight(BandKind::Header, 0, 1);
+    if (header > 0) out.push_back({BandKind::Header, 0, 1, header});
+    std::vector<BandInstance> body = bodyBands();
+    out.insert(out.end(), body.begin(), body.end());
+    const int footer = bandHeight(BandKind::Footer, 0, last);
+    if (footer > 0) out.push_back({BandKind::Footer, 0, last, footer});
+    return out;
+}
+
+namespace {
+
+// What a nested report's expressions see: the child model's rows, and the page of the holder's row (the
+// holder's context is read at each call, so it follows the holder into and out of printing).
+class NestedContext : public ExpressionContext {
+  public:
+    NestedContext(DataStore& child, const Renderer& holder, long row)
+        : child_(child), holder_(holder), row_(row) {}
+    int columnCount() const override { return child_.columnCount(); }
+    int columnIndex(std::string_view name) const override { return child_.columnIndex(name); }
+    Type columnType(int column) const override { return child_.columnType(column); }
+    long rowCount() const override { return child_.rowCount(); }
+    const Value& value(long row, int column) const override { return child_.value(row, column); }
+    bool cell(long row, int column, CellView& out) const override { return child_.cell(row, column, out); }
+    uint64_t dataVersion() const override { return child_.dataVersion(); }
+    long currentRow() const override { return child_.currentRow(); }
+    bool isRowNew(long row) const override { return child_.isRowNew(row); }
+    bool isRowModified(long row) const override { return child_.isRowModified(row); }
+    long pageOf(long) const override { return holder_.context().pageOf(row_); }
+    long pageCount() const override { return holder_.context().pageCount(); }
+    bool groupRows(int level, long row, long* first, long* last) const override {
+        return child_.groupRows(level, row, first, last);
+    }
+    std::string lookupDisplay(int column, long row) const override {
+        return child_.lookupDisplay(column, row);
+    }
+    std::string describe(std::string_view request) const override { return child_.describe(request); }
+
+  private:
+    DataStore& child_;
+    const Renderer& holder_;
+    long row_;
+};
+
+}  // namespace
+
+struct Renderer::Nested {
+    NestedContext context;
+    Renderer renderer;
+    Nested(DataStore& child, const Renderer& holder, long row)
+        : context(child, holder, row), renderer(child) {
+        renderer.setContext(&context);
+    }
+};
+
+// Child models are replaced when the holder retrieves or resets, which moves its data version; the
+// renderers of the old children go with it, so a renderer never outlives the model it draws.
+Renderer* Renderer::nestedRenderer(DataStore& child, long row) const {
+    if (nestedVersion_ != model_.dataVersion()) {
+        nestedRenderers_.clear();
+        nestedVersion_ = model_.dataVersion();
+    }
+    std::shared_ptr<Nested>& n = nestedRenderers_[&child];
+    if (!n) n = std::make_shared<Nested>(child, *this, row);
+    n->renderer.refresh();
+    return &n->renderer;
+}
+
+int Renderer::reportHeight(const RenderObject& o, long row) const {
+    if (o.kind != "report") return o.rect.height();
+    DataStore* child = model_.nestedReport(o.name, row);
+    if (!child) return o.rect.height();
+    int h = 0;
+    for (const BandInstance& b : nestedRenderer(*child, row)->stripBands()) h += b.height;
+    return std::max(o.rect.height(), h);
+}
+
+int Renderer::slide(const RenderObject& o, long row) const {
+    int by = 0;
+    for (size_t i : reports_) {
+        const RenderObject& r = objects_[i];
+        if (&r == &o || r.band != o.band || r.level != o.level || r.rect.bottom() >= o.rect.top()) continue;
+        if (!isVisible(r, row)) continue;
+        by = std::max(by, slide(r, row) + reportHeight(r, row) - r.rect.height());
+    }
+    return by;
+}
+
+int Renderer::growth(BandKind kind, int level, long row) const {
+    int by = 0;
+    for (size_t i : reports_) {
+        const RenderObject& r = objects_[i];
+        if (r.band != kind || r.level != level || !isVisible(r, row)) continue;
+        by = std::max(by, slide(r, row) + reportHeight(r, row) - r.rect.height());
+    }
+    return by;
+}
+
+std::vector<int> Renderer::breakPoints(const BandInstance& band) const {
+    std::vector<int> out;
+    for (size_t i : reports_) {
+        const RenderObject& o = objects_[i];
+        if (o.band != band.kind || o.level != band.level || !isVisible(o, band.row)) continue;
+        DataStore* child = model_.nestedReport(o.name, band.row);
+        if (!child) continue;
+        int y = o.rect.top() + slide(o, band.row);
+        const std::vector<BandInstance> bands = nestedRenderer(*child, band.row)->stripBands();
+        for (size_t k = 0; k + 1 < bands.size(); ++k) {
+            y += bands[k].height;
+            out.push_back(y);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -464,6 +596,17 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
     if (band.height <= 0) return;
     p.save();
     const int width = std::max(contentWidth(), p.device() ? p.device()->width() : 0);
+    if (band.offset > 0 || band.fullHeight > band.height) {
+        // A piece of a band: the whole band drawn from above the piece, clipped to the piece.
+        p.setClipRect(QRect(origin, QSize(width, band.height)), Qt::IntersectClip);
+        BandInstance whole = band;
+        whole.height = std::max(band.fullHeight, band.offset + band.height);
+        whole.offset = 0;
+        whole.fullHeight = 0;
+        paintBand(p, whole, origin - QPoint(0, band.offset), options);
+        p.restore();
+        return;
+    }
     const QRect area(origin, QSize(width, band.height));
     QColor bg = bandColor(band.kind, band.level, band.row);
     if (options.selected) bg = QColor(0, 0, 128);
@@ -472,7 +615,8 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
         if (o.band != band.kind || o.level != band.level) continue;
         if (!options.hideObject.empty() && o.name == options.hideObject) continue;
         if (!isVisible(o, band.row)) continue;
-        paintObject(p, o, band.row, origin, options);
+        paintObject(p, o, band.row, reports_.empty() ? origin : origin + QPoint(0, slide(o, band.row)),
+                    options);
     }
     if (options.gridLines && (band.kind == BandKind::Detail || band.kind == BandKind::Header)) {
         p.setPen(QPen(QColor(192, 192, 192), 1));
@@ -518,10 +662,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         return;
     }
     if (o.kind == "report") {
-        p.setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(fg);
-        p.drawText(r, Qt::AlignCenter, QString::fromStdString(o.name));
+        paintReport(p, o, row, r);
         return;
     }
 
@@ -554,7 +695,9 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     }
 
     p.setPen(fg);
-    if (o.kind == "column" && o.editStyle == "checkbox") {
+    if (o.kind == "column" && o.picture) {
+        paintPicture(p, o, row, r);
+    } else if (o.kind == "column" && o.editStyle == "checkbox") {
         const bool on =
             row >= 1 && row <= model_.rowCount() && model_.getItem(row, o.column).toString() == o.checkOn;
         const int side = std::min(r.height() - 2, p.fontMetrics().height());
@@ -633,17 +776,65 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     }
 }
 
+// Draws the nested report of a row inside the (grown) object rectangle. Only the nested bands that meet
+// the painter's clip are painted, so a page of a long composite costs its own bands, not the whole report.
+void Renderer::paintReport(QPainter& p, const RenderObject& o, long row, const QRect& r) const {
+    DataStore* child = model_.nestedReport(o.name, row);
+    if (!child) return;
+    Renderer* nested = nestedRenderer(*child, row);
+    const std::vector<BandInstance> bands = nested->stripBands();
+    int total = 0;
+    for (const BandInstance& b : bands) total += b.height;
+    p.save();
+    p.setClipRect(QRect(r.topLeft(), QSize(r.width(), std::max(r.height(), total))), Qt::IntersectClip);
+    const QRectF visible = p.clipBoundingRect();
+    PaintOptions options;
+    options.gridLines = nested->processing() == 1;
+    int y = r.top();
+    for (const BandInstance& b : bands) {
+        if (y + b.height > visible.top() && y < visible.bottom()) {
+            options.firstRowOnPage = b.row;
+            nested->paintBand(p, b, QPoint(r.left(), y), options);
+        }
+        y += b.height;
+    }
+    p.restore();
+}
+
+// Draws the picture file a column holds, scaled to the column's rectangle. Pictures are cached by path, so
+// a printed job of cards reads each file once.
+void Renderer::paintPicture(QPainter& p, const RenderObject& o, long row, const QRect& r) const {
+    if (row < 1 || row > model_.rowCount()) return;
+    const Value v = model_.getItem(row, o.column);
+    if (v.isNull()) return;
+    const std::string name = QString::fromStdString(v.toString()).trimmed().toStdString();
+    if (name.empty()) return;
+    const QString path = QString::fromStdString(resolvePath(name));
+    QPixmap pm;
+    if (!QPixmapCache::find(path, &pm)) {
+        if (!pm.load(path)) return;
+        QPixmapCache::insert(path, pm);
+    }
+    p.drawPixmap(r, pm);
+}
+
 const RenderObject* Renderer::objectAt(const BandInstance& band, QPoint local) const {
     const RenderObject* hit = nullptr;
     for (const RenderObject& o : objects_) {
         if (o.band != band.kind || o.level != band.level) continue;
         if (!isVisible(o, band.row)) continue;
+        QRect rect = o.rect;
+        if (!reports_.empty()) {
+            // Where the object stands on this row: below grown nested reports, a grown report itself.
+            rect.translate(0, slide(o, band.row));
+            if (o.kind == "report") rect.setHeight(reportHeight(o, band.row));
+        }
         if (o.kind == "line" || o.kind == "groupbox" || o.kind == "rectangle") {
-            if (!o.rect.contains(local)) continue;
+            if (!rect.contains(local)) continue;
             if (!hit) hit = &o;  // shapes answer only when nothing else lies there
             continue;
         }
-        if (o.rect.contains(local)) hit = &o;  // the later object lies on top
+        if (rect.contains(local)) hit = &o;  // the later object lies on top
     }
     return hit;
 }

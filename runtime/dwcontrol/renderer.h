@@ -8,11 +8,23 @@
 // own row, the first row of a group header, the last row of a group trailer, the last row for the summary.
 //
 // Objects. text, column, compute, line, rectangle, roundrectangle, ellipse, bitmap, button, groupbox and
-// report (a nested report, drawn as a framed placeholder). Geometry is in layout units (DataWindow.Units
+// report (a nested report). Geometry is in layout units (DataWindow.Units
 // 0) converted per axis through the window model, any other unit setting is taken as pixels. Properties
 // written as "default<TAB>expression" (color, background.color, visible, protect, font.weight,
 // font.italic, font.underline, text) are evaluated per row through the model's expression language; the
 // compiled expressions are cached until the definition changes.
+//
+// Nested reports. A report object draws the child model the holder keeps for the row (see
+// DataStore::nestedReport) through a renderer of its own: the child's header once, its body bands, its
+// footer once, from the object's top-left corner. page() and pageCount() inside a nested report answer
+// the holder's page and the whole job's count. The object grows to fit them (never shrinks below its
+// own height); objects of the band that lie wholly below it slide down by as much, and the band grows
+// with it. A composite (processing 5) has one body block whatever its rows. The places between the
+// nested bands are where a page may cut the holder's band (breakPoints), so a long nested report runs
+// over as many pages as it needs.
+//
+// A column declared bitmapname=yes shows the picture file whose path it holds (through resolvePath);
+// a path that names no readable picture draws nothing.
 //
 // Columns show their value through the code table (edit style values / drop-down list), the drop-down
 // data window's display column, or the display format (or edit mask), in that order. DataWindow.Sparse
@@ -27,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +59,10 @@ struct BandInstance {
     int level = 0;   // group level (1-based) for group headers and trailers
     long row = 0;    // see the top of this file
     int height = 0;  // pixels
+    // A piece of a band cut by a page end: the pixels of the band above the piece, and the whole band's
+    // height (0: the band is whole).
+    int offset = 0;
+    int fullHeight = 0;
 };
 
 // The band name as Describe and GetBandAtPointer use it: "header", "detail", "header.1", "trailer.1", ...
@@ -77,6 +94,7 @@ struct RenderObject {
     std::string checkOn, checkOff, checkText;
     int radioColumns = 1;
     std::string fileName;  // bitmap
+    bool picture = false;  // a column shown as the picture file it holds
     std::string fontFace;
     int fontHeight = -9;
     std::shared_ptr<Expression> compute;  // the expression of a compute object
@@ -115,8 +133,19 @@ class Renderer {
 
     // Band heights in pixels (a band height may be an expression of the row; 0 when the band is absent).
     int bandHeight(BandKind kind, int level = 0, long row = 0) const;
+    // The rows the body walks: the model's rows, or the one block of a composite.
+    long bodyRows() const;
     // The scrolling part of the layout for the current rows: group headers, details, trailers, summary.
     std::vector<BandInstance> bodyBands() const;
+    // The whole report as one strip, as a nested report shows it: header, body bands, footer.
+    std::vector<BandInstance> stripBands() const;
+    // The height a report object takes on a row: its own height or, when taller, its nested report's.
+    int reportHeight(const RenderObject& o, long row) const;
+    // How far an object of a band slides down on a row because nested reports above it grew.
+    int slide(const RenderObject& o, long row) const;
+    // The y offsets inside a band (whole, as bandHeight gives it) where a page may cut it: the places
+    // between the bands of its nested reports, ascending. Empty for a band without nested reports.
+    std::vector<int> breakPoints(const BandInstance& band) const;
     // The width the objects cover, in pixels (for horizontal scrolling).
     int contentWidth() const;
     int groupLevels() const { return groupLevels_; }
@@ -150,6 +179,13 @@ class Renderer {
     void paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
                      const PaintOptions& options) const;
     QColor bandColor(BandKind kind, int level, long row) const;
+    // The renderer of a nested report's model, kept while the holder's rows stay the same; its page
+    // functions answer the holder's page.
+    Renderer* nestedRenderer(DataStore& child, long row) const;
+    // How much the band grows on a row for the nested reports it holds.
+    int growth(BandKind kind, int level, long row) const;
+    void paintReport(QPainter& p, const RenderObject& o, long row, const QRect& r) const;
+    void paintPicture(QPainter& p, const RenderObject& o, long row, const QRect& r) const;
 
     DataStore& model_;
     const ExpressionContext* context_ = nullptr;
@@ -159,6 +195,10 @@ class Renderer {
     bool pixelUnits_ = false;
     int groupLevels_ = 0;
     std::vector<RenderObject> objects_;
+    std::vector<size_t> reports_;  // indexes of the report objects in objects_
+    struct Nested;
+    mutable std::map<const DataStore*, std::shared_ptr<Nested>> nestedRenderers_;
+    mutable uint64_t nestedVersion_ = UINT64_MAX;
     std::vector<std::string> sparse_;
     DynamicProperty dwColor_;
     // Band heights and colours: header, detail, summary, footer, then per group level header/trailer.

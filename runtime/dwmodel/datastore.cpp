@@ -176,6 +176,7 @@ int DataStore::create(std::string_view syntax, std::string* error) {
 void DataStore::adoptDefinition(Definition def) {
     detachShares();
     children_.clear();
+    nested_.clear();
     def_ = std::make_unique<Definition>(std::move(def));
     def_->setEvaluateHook([this](std::string_view e, long long row) { return evaluate(e, long(row)); });
     store_.reset();
@@ -239,6 +240,8 @@ int DataStore::setTransObject(Transaction& t) {
     tx_ = &t;
     for (auto& [name, child] : children_)
         if (!child->tx_ || child->tx_ == old) child->tx_ = &t;
+    for (auto& [key, child] : nested_)
+        if (!child->tx_ || child->tx_ == old) child->setTransObject(t);
     return 1;
 }
 
@@ -288,7 +291,17 @@ std::vector<std::string> procedureHostNames(std::string_view call) {
 
 }  // namespace
 
+// Retrieve: the holder's own rows, then its nested reports. A composite has no rows of its own: it answers
+// 1 for its block when every nested report was read, -1 when one failed.
 long DataStore::retrieve(const std::vector<Value>& args) {
+    const long rows = retrieveRows(args);
+    if (rows < 0) return rows;
+    const int nested = retrieveNested(args);
+    if (isComposite()) return nested;
+    return rows;
+}
+
+long DataStore::retrieveRows(const std::vector<Value>& args) {
     lastError_.clear();
     if (!tx_) {
         fail("no transaction object is bound (SetTransObject)");
@@ -300,7 +313,10 @@ long DataStore::retrieve(const std::vector<Value>& args) {
         return -1;
     }
     Store& st = *store_;
-    if (start != 2) st.clearRows();
+    if (start != 2) {
+        st.clearRows();
+        nested_.clear();  // the slots start again from 0
+    }
     std::string select(def_->retrieve());
     const bool procedure = select.empty() && !def_->procedure().empty();
     if (procedure) select = std::string(def_->procedure());
@@ -453,6 +469,7 @@ int DataStore::deleteRow(long row) {
 
 int DataStore::reset() {
     store_->clearRows();
+    nested_.clear();
     return 1;
 }
 
@@ -1129,6 +1146,109 @@ DataStore* DataStore::getChild(std::string_view column) {
         if (!out->def_->retrieve().empty() && out->def_->arguments().empty()) out->retrieve();
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Nested reports
+
+namespace {
+
+constexpr uint32_t kCompositeBlock = UINT32_MAX;
+
+bool isReport(const Clause& c) {
+    return ieq(c.kind, "report") && !c.get("dataobject").empty();
+}
+
+}  // namespace
+
+// The child for one report object and row slot, made on first use. A data object that is not registered
+// answers null every time (nothing is cached), so a later registration is picked up.
+DataStore* DataStore::nestedFor(const Clause& object, uint32_t key) {
+    auto id = std::make_pair(lower(object.objectName()), key);
+    auto it = nested_.find(id);
+    if (it != nested_.end()) return it->second.get();
+    auto child = std::make_unique<DataStore>();
+    if (child->setDataObject(object.get("dataobject")) != 1) return nullptr;
+    if (tx_) child->tx_ = tx_;
+    DataStore* out = child.get();
+    nested_.emplace(std::move(id), std::move(child));
+    return out;
+}
+
+DataStore* DataStore::nestedReport(std::string_view object, long row) {
+    const Clause* c = def_->findObject(object);
+    if (!c || !isReport(*c)) return nullptr;
+    uint32_t key = kCompositeBlock;
+    if (!isComposite() && !resolveRow(row, Buffer::Primary, &key)) return nullptr;
+    return nestedFor(*c, key);
+}
+
+uint64_t DataStore::nestedVersion() const {
+    uint64_t sum = 0;  // versions only grow, so the sum moves whenever one of them does
+    for (const auto& [key, child] : nested_) sum += child->dataVersion() + child->nestedVersion();
+    return sum;
+}
+
+// The nest arguments of a report object for a row: each element is an expression of the holder's row; an
+// element that names one of the holder's retrieval arguments takes the value the holder was retrieved
+// with. An element that does not parse passes null (the child then reads with a null argument rather than
+// not at all).
+std::vector<Value> DataStore::nestArguments(const Clause& object, long row,
+                                            const std::vector<Value>& args) const {
+    std::vector<Value> out;
+    const Item* list = object.find("nest_arguments");
+    if (!list || !list->isList) return out;
+    const std::vector<Argument> declared = def_->arguments();
+    for (const Item& element : list->list) {
+        std::string_view text =
+            element.isList
+                ? (element.list.empty() ? std::string_view() : std::string_view(element.list[0].value))
+                : std::string_view(element.value);
+        text = trim(text);
+        Value v;
+        bool named = false;
+        for (size_t a = 0; a < declared.size(); ++a) {
+            if (!ieq(declared[a].name, text)) continue;
+            if (a < args.size()) v = args[a];
+            named = true;
+            break;
+        }
+        if (!named && !text.empty()) {
+            Expression e = Expression::parse(text, *this);
+            if (e.valid()) v = e.evaluate(*this, row);
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+// Retrieves the nested report of every report object for every row (a composite: its one block) on this
+// model's transaction. A child without a SELECT keeps what a script put in it. Answers 1, or -1 when a
+// child could not be made or read (lastError() names it); the other children are still read.
+int DataStore::retrieveNested(const std::vector<Value>& args) {
+    int result = 1;
+    for (const Clause* obj : def_->objects()) {
+        if (!isReport(*obj)) continue;
+        const long rows = isComposite() ? 1 : rowCount();
+        for (long row = 1; row <= rows; ++row) {
+            uint32_t key = kCompositeBlock;
+            if (!isComposite() && !resolveRow(row, Buffer::Primary, &key)) continue;
+            DataStore* child = nestedFor(*obj, key);
+            if (!child) {
+                fail("nested report '" + std::string(obj->objectName()) + "': no data object named '" +
+                     std::string(obj->get("dataobject")) + "'");
+                result = -1;
+                break;
+            }
+            if (!child->tx_ || (child->def_->retrieve().empty() && child->def_->procedure().empty()))
+                continue;
+            if (child->retrieve(nestArguments(*obj, row, args)) < 0) {
+                fail("nested report '" + std::string(obj->objectName()) + "': " + child->lastError());
+                result = -1;
+            }
+        }
+    }
+    return result;
 }
 
 }  // namespace vt::dw

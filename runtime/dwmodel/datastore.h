@@ -11,6 +11,12 @@
 // slots, so filters, sorts and moves between buffers shuffle 32-bit numbers, never cells. The expression
 // language reads cells in place through ExpressionContext::cell().
 //
+// Nested reports. A report object (report(dataobject="d_x" nest_arguments=(("expr"), ...) ...)) shows a
+// model of another data object inside the holder's band. The holder keeps one such child model per row of
+// its own and report object (a composite, processing 5, has one block and so one child per report object),
+// keyed by the row's slot so that sorting and filtering the holder keep each row's child. Retrieve of the
+// holder retrieves every child on the holder's transaction, with its nest arguments evaluated for the row.
+//
 // ShareData lets several models use one set of rows and buffers; the rows live as long as any model that
 // shares them, so either side may be destroyed first.
 //
@@ -198,6 +204,18 @@ class DataStore : public ExpressionContext {
     // transaction); null when the column has no drop-down data window or its data object is unknown.
     DataStore* getChild(std::string_view column);
 
+    // ---- nested reports ----
+    // The child model of the report object `object` for a row of the primary buffer (any row of a
+    // composite answers its single block). Made on first use from the object's data object, bound to this
+    // model's transaction but not retrieved; Retrieve of this model fills it. Null when there is no such
+    // report object, the row does not exist or the data object is unknown.
+    DataStore* nestedReport(std::string_view object, long row);
+    // A composite presentation (processing 5): one block holding the nested reports, whatever the rows.
+    bool isComposite() const { return def_->processing() == 5; }
+    // A number that moves whenever the rows of any nested report (at any depth) change; 0 with none.
+    // Page layouts compare it, as the holder's own data version does not move for them.
+    uint64_t nestedVersion() const;
+
     // ---- update ----
     // Writes deleted, modified and new rows (see the top of this file). 1 on success (also with nothing to
     // write), -1 on failure: nothing is reset then and the transaction keeps the failed statement's outcome.
@@ -233,6 +251,10 @@ class DataStore : public ExpressionContext {
     int writeItem(uint32_t slot, int column, const Value& v, bool mark);
     int moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool remove);
     bool sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error);
+    long retrieveRows(const std::vector<Value>& args);
+    int retrieveNested(const std::vector<Value>& args);
+    DataStore* nestedFor(const Clause& object, uint32_t key);
+    std::vector<Value> nestArguments(const Clause& object, long row, const std::vector<Value>& args) const;
     bool runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer, long row,
                       bool expectRow, bool* skipped);
     void fail(std::string text) const { lastError_ = std::move(text); }
@@ -247,6 +269,8 @@ class DataStore : public ExpressionContext {
     DataStore* sharePrimary_ = nullptr;
     std::vector<DataStore*> shareSecondaries_;
     std::map<std::string, std::unique_ptr<DataStore>> children_;
+    // Nested report models by (lower-case object name, row slot); a composite's block uses kCompositeBlock.
+    std::map<std::pair<std::string, uint32_t>, std::unique_ptr<DataStore>> nested_;
     long currentRow_ = 0;
     mutable std::string lastError_;
 
