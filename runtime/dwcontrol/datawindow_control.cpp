@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <algorithm>
 #include <cctype>
@@ -19,17 +22,15 @@
 
 #include "dwexport/saveas.h"
 #include "expression/expression.h"
+#include "text/text.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/window_object.h"
-#include "text/text.h"
 
 namespace vt {
 
 namespace {
-
-
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), int(s.size()));
@@ -220,9 +221,10 @@ class DwCanvas : public QWidget {
     DataWindow* owner_;
 };
 
-// The editor of the current item. Text edits and masks use a line edit, drop-down lists and drop-down
-// data windows a combo box whose items carry the data values; check boxes and radio buttons have no
-// widget and keep their pending value here.
+// The editor of the current item. Text edits and masks use a line edit, drop-down lists a combo box
+// whose items carry the data values, drop-down data windows a combo box whose pop-up is a small grid of
+// the child's visible columns (the display column's cells carry the data values); check boxes and radio
+// buttons have no widget and keep their pending value here.
 class DwEditor : public QObject {
   public:
     DwEditor(DataWindow* owner, QWidget* parent) : owner_(owner), parent_(parent) {}
@@ -236,7 +238,7 @@ class DwEditor : public QObject {
 
     QWidget* widget() const {
         if (!active_) return nullptr;
-        if (style_ == "ddlb" || style_ == "dddw") return combo_;
+        if (style_ == "ddlb" || style_ == "dddw") return list();
         if (style_ == "checkbox" || style_ == "radiobuttons") return nullptr;
         return line_;
     }
@@ -248,6 +250,7 @@ class DwEditor : public QObject {
         column_ = 0;
         if (line_) line_->hide();
         if (combo_) combo_->hide();
+        if (grid_) grid_->hide();
     }
 
     // Prepares the editor for an item: its style, limits, list items and the item's current text.
@@ -260,37 +263,30 @@ class DwEditor : public QObject {
         style_ = o.editStyle;
         pending_ = text;
         if (style_ == "ddlb" || style_ == "dddw") {
-            ensureCombo();
-            combo_->blockSignals(true);
-            combo_->clear();
-            const std::string name = o.name;
             bool allowEdit = false;
             if (style_ == "ddlb") {
-                allowEdit = equalsNoCase(model.describe(name + ".ddlb.allowedit"), "yes");
+                ensureCombo();
+                combo_->blockSignals(true);
+                combo_->clear();
+                allowEdit = equalsNoCase(model.describe(o.name + ".ddlb.allowedit"), "yes");
                 for (auto& [display, data] : codeEntries(o.codeTable)) combo_->addItem(qs(display), qs(data));
             } else {
-                allowEdit = equalsNoCase(model.describe(name + ".dddw.allowedit"), "yes");
-                if (dw::DataStore* child = model.getChild(name)) {
-                    const int dataCol = child->columnNumber(model.describe(name + ".dddw.datacolumn"));
-                    const int displayCol = child->columnNumber(model.describe(name + ".dddw.displaycolumn"));
-                    if (dataCol > 0 && displayCol > 0) {
-                        for (long r = 1; r <= child->rowCount(); ++r) {
-                            combo_->addItem(qs(child->getItemString(r, displayCol).toString()),
-                                            qs(child->getItem(r, dataCol).toString()));
-                        }
-                    }
-                }
+                ensureGrid();
+                grid_->blockSignals(true);
+                allowEdit = equalsNoCase(model.describe(o.name + ".dddw.allowedit"), "yes");
+                loadGrid(o, model);
             }
-            combo_->setEditable(allowEdit);
-            if (allowEdit && combo_->lineEdit()) {
-                combo_->lineEdit()->installEventFilter(this);
+            QComboBox* box = list();
+            box->setEditable(allowEdit);
+            if (allowEdit && box->lineEdit()) {
+                box->lineEdit()->installEventFilter(this);
                 connect(
-                    combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); },
+                    box->lineEdit(), &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); },
                     Qt::UniqueConnection);
             }
-            combo_->setFont(font);
+            box->setFont(font);
             showText(text);
-            combo_->blockSignals(false);
+            box->blockSignals(false);
         } else if (style_ == "edit" || style_ == "editmask") {
             ensureLine();
             line_->blockSignals(true);
@@ -298,8 +294,9 @@ class DwEditor : public QObject {
             const std::string limit = model.describe(name(o) + ".edit.limit");
             line_->setMaxLength(style_ == "edit" && std::atoi(limit.c_str()) > 0 ? std::atoi(limit.c_str())
                                                                                  : 32767);
-            line_->setEchoMode(equalsNoCase(model.describe(name(o) + ".edit.password"), "yes") ? QLineEdit::Password
-                                                                                      : QLineEdit::Normal);
+            line_->setEchoMode(equalsNoCase(model.describe(name(o) + ".edit.password"), "yes")
+                                   ? QLineEdit::Password
+                                   : QLineEdit::Normal);
             line_->setFont(font);
             line_->setAlignment(o.alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
                                 : o.alignment == 2 ? Qt::AlignHCenter | Qt::AlignVCenter
@@ -313,10 +310,10 @@ class DwEditor : public QObject {
     std::string text() const {
         if (!active_) return {};
         if (style_ == "ddlb" || style_ == "dddw") {
-            const int i = combo_->currentIndex();
-            if (i >= 0 && combo_->currentText() == combo_->itemText(i))
-                return ss(combo_->itemData(i).toString());
-            if (combo_->isEditable()) return ss(combo_->currentText());
+            const QComboBox* box = list();
+            const int i = box->currentIndex();
+            if (i >= 0 && box->currentText() == box->itemText(i)) return ss(box->itemData(i).toString());
+            if (box->isEditable()) return ss(box->currentText());
             return pending_;
         }
         if (style_ == "edit" || style_ == "editmask") {
@@ -330,17 +327,18 @@ class DwEditor : public QObject {
     void showText(const std::string& text) {
         pending_ = text;
         if (style_ == "ddlb" || style_ == "dddw") {
-            combo_->blockSignals(true);
-            const int i = combo_->findData(qs(text));
+            QComboBox* box = list();
+            box->blockSignals(true);
+            const int i = box->findData(qs(text));
             if (i >= 0) {
-                combo_->setCurrentIndex(i);
-            } else if (combo_->isEditable()) {
-                combo_->setCurrentIndex(-1);
-                combo_->setEditText(qs(text));
+                box->setCurrentIndex(i);
+            } else if (box->isEditable()) {
+                box->setCurrentIndex(-1);
+                box->setEditText(qs(text));
             } else {
-                combo_->setCurrentIndex(-1);
+                box->setCurrentIndex(-1);
             }
-            combo_->blockSignals(false);
+            box->blockSignals(false);
         } else if ((style_ == "edit" || style_ == "editmask") && line_) {
             line_->blockSignals(true);
             line_->setText(qs(text));
@@ -360,6 +358,68 @@ class DwEditor : public QObject {
   private:
     static std::string name(const dw::RenderObject& o) { return o.name; }
 
+    QComboBox* list() const { return style_ == "dddw" ? grid_ : combo_; }
+
+    // Fills the drop-down grid from the child model: one grid column per visible column object of the
+    // child's detail band, left to right, cells as the child shows them; the display column (added hidden
+    // when the child does not show it) is what the closed box shows and its cells carry the data values.
+    // The pop-up is dddw.percentwidth percent of the column's width and dddw.lines rows high when given.
+    // Getting the data role wrong writes the display text into the column instead of its code.
+    void loadGrid(const dw::RenderObject& o, dw::DataStore& model) {
+        auto* items = new QStandardItemModel(grid_);
+        int displayIndex = -1;
+        bool displayHidden = false;
+        if (dw::DataStore* child = model.getChild(o.name)) {
+            const int dataCol = child->columnNumber(model.describe(o.name + ".dddw.datacolumn"));
+            const int displayCol = child->columnNumber(model.describe(o.name + ".dddw.displaycolumn"));
+            if (dataCol > 0 && displayCol > 0) {
+                dw::Renderer shown(*child);
+                shown.refresh();
+                std::vector<const dw::RenderObject*> columns;
+                for (const dw::RenderObject* c : shown.objectsIn(dw::BandKind::Detail, 0)) {
+                    if (c->kind == "column" && c->column > 0 &&
+                        (child->rowCount() > 0 ? shown.isVisible(*c, 1) : c->visible.fixed != "0"))
+                        columns.push_back(c);
+                }
+                std::stable_sort(columns.begin(), columns.end(),
+                                 [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+                for (size_t i = 0; i < columns.size(); ++i)
+                    if (columns[i]->column == displayCol) displayIndex = int(i);
+                const int width = int(columns.size()) + (displayIndex < 0 ? 1 : 0);
+                if (displayIndex < 0) {
+                    displayIndex = width - 1;
+                    displayHidden = true;
+                }
+                items->setColumnCount(width);
+                for (long r = 1; r <= child->rowCount(); ++r) {
+                    QList<QStandardItem*> cells;
+                    cells.reserve(width);
+                    for (int i = 0; i < width; ++i) {
+                        QStandardItem* cell;
+                        if (i == displayIndex) {
+                            cell = new QStandardItem(qs(child->getItemString(r, displayCol).toString()));
+                            cell->setData(qs(child->getItem(r, dataCol).toString()), Qt::UserRole);
+                        } else {
+                            cell = new QStandardItem(qs(shown.columnDisplay(*columns[size_t(i)], r)));
+                        }
+                        cell->setEditable(false);
+                        cells.append(cell);
+                    }
+                    items->appendRow(cells);
+                }
+            }
+        }
+        grid_->setModel(items);  // the previous model, a child of the box, goes with it
+        grid_->setModelColumn(std::max(0, displayIndex));
+        auto* view = static_cast<QTableView*>(grid_->view());
+        if (displayHidden) view->setColumnHidden(displayIndex, true);
+        view->resizeColumnsToContents();
+        const int percent = std::atoi(model.describe(o.name + ".dddw.percentwidth").c_str());
+        view->setMinimumWidth(percent > 0 ? o.rect.width() * percent / 100 : 0);
+        const int lines = std::atoi(model.describe(o.name + ".dddw.lines").c_str());
+        grid_->setMaxVisibleItems(lines > 0 ? lines : 10);
+    }
+
     void ensureLine() {
         if (line_) return;
         line_ = new QLineEdit(parent_);
@@ -375,10 +435,27 @@ class DwEditor : public QObject {
         connect(combo_, &QComboBox::activated, this, [this] { owner_->editorTextEdited(); });
     }
 
+    void ensureGrid() {
+        if (grid_) return;
+        grid_ = new QComboBox(parent_);
+        grid_->setFrame(false);
+        auto* view = new QTableView;
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->setShowGrid(true);
+        grid_->setView(view);
+        grid_->installEventFilter(this);
+        connect(grid_, &QComboBox::activated, this, [this] { owner_->editorTextEdited(); });
+    }
+
     DataWindow* owner_;
     QWidget* parent_;
     QLineEdit* line_ = nullptr;
     QComboBox* combo_ = nullptr;
+    QComboBox* grid_ = nullptr;
     bool active_ = false;
     bool edited_ = false;
     long row_ = 0;
@@ -600,9 +677,11 @@ std::vector<ScrollCommand> scrollCommands(std::string_view commands) {
         const size_t eq = token.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = token.substr(0, eq);
-        if (key != "datawindow.verticalscrollposition" && key != "datawindow.horizontalscrollposition") continue;
+        if (key != "datawindow.verticalscrollposition" && key != "datawindow.horizontalscrollposition")
+            continue;
         std::string value = token.substr(eq + 1);
-        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         char* stop = nullptr;
         const long units = std::strtol(value.c_str(), &stop, 10);
@@ -1024,11 +1103,14 @@ void DataWindow::placeEditor() {
     const Placed& pl = body_[size_t(detailAt_[row - 1])];
     const int header = renderer_.bandHeight(dw::BandKind::Header);
     const int top = header + pl.y - scrollY_;
-    if (top + o->rect.top() < header || top + o->rect.bottom() > header + bodyHeight()) {
+    // Nested reports above the column may have grown on this row and slid it down: the editor follows,
+    // or it would sit over the report and hide the drawn value it edits.
+    const QRect cell = o->rect.translated(0, renderer_.slide(*o, row));
+    if (top + cell.top() < header || top + cell.bottom() > header + bodyHeight()) {
         w->hide();
         return;
     }
-    w->setGeometry(o->rect.translated(-scrollX_, top));
+    w->setGeometry(cell.translated(-scrollX_, top));
     w->show();
 }
 

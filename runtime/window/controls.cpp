@@ -298,6 +298,24 @@ void Container::adopt(std::unique_ptr<Control> control, std::string name, Rect r
     }
     order_.push_back(c);
     owned_.push_back(std::move(control));
+    if (explicitTabOrder_) relinkTabOrder();
+}
+
+// Chains the focusable widgets of the direct controls in ascending tab order (creation place for those
+// never given one). Controls at 0 stay where they are: they have no Tab focus, so Tab passes over them.
+// A wrong chain sends the user's Tab to the wrong field in every data-entry window that sets taborder.
+void Container::relinkTabOrder() {
+    std::vector<std::pair<int, QWidget*>> chain;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Control* c = order_[i];
+        const int key = c->tabOrder_ >= 0 ? c->tabOrder_ : int(i + 1) * 10;
+        QWidget* w = c->widget();
+        if (key == 0 || !w || w->focusPolicy() == Qt::NoFocus) continue;
+        chain.emplace_back(key, w);
+    }
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
 }
 
 void Container::constructControls() {
@@ -397,6 +415,41 @@ void Control::setFont(std::string_view face, int height, int weight, bool italic
 
 void Control::setFocus() {
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+int Control::tabOrder() const {
+    if (tabOrder_ >= 0) return tabOrder_;
+    if (auto* holder = dynamic_cast<Container*>(parentObject())) {
+        const auto& list = holder->order_;
+        const auto it = std::find(list.begin(), list.end(), this);
+        if (it != list.end()) return int(it - list.begin() + 1) * 10;
+    }
+    return 0;
+}
+
+// Sets the tab order: 0 strips Tab focus from the widget (and its focus proxy, which takes the focus for
+// compound controls), another value gives back what was stripped; the holder then re-links its chain.
+void Control::setTabOrder(int order) {
+    if (order < 0) order = 0;
+    QWidget* w = widget_;
+    QWidget* proxy = w ? w->focusProxy() : nullptr;
+    const bool wasOut = tabOrder_ == 0;
+    if (order == 0 && !wasOut && w) {
+        tabPolicy_ = w->focusPolicy();
+        w->setFocusPolicy(Qt::FocusPolicy(tabPolicy_ & ~Qt::TabFocus));
+        if (proxy) {
+            proxyTabPolicy_ = proxy->focusPolicy();
+            proxy->setFocusPolicy(Qt::FocusPolicy(proxyTabPolicy_ & ~Qt::TabFocus));
+        }
+    } else if (order != 0 && wasOut && w) {
+        w->setFocusPolicy(tabPolicy_);
+        if (proxy) proxy->setFocusPolicy(proxyTabPolicy_);
+    }
+    tabOrder_ = order;
+    if (auto* holder = dynamic_cast<Container*>(parentObject())) {
+        holder->explicitTabOrder_ = true;
+        holder->relinkTabOrder();
+    }
 }
 
 bool Control::hasFocus() const {

@@ -151,10 +151,14 @@ class Container {
     void destroyControls();
 
   private:
+    friend class Control;
     void adopt(std::unique_ptr<Control> control, std::string name, Rect r);
+    // Re-links the Tab chain of the direct controls by their tab order (see Control::setTabOrder).
+    void relinkTabOrder();
 
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> order_;
+    bool explicitTabOrder_ = false;  // a control was given a tab order: new controls re-link the chain
 };
 
 class Control : public Object {
@@ -193,6 +197,11 @@ class Control : public Object {
 
     void setFocus();
     bool hasFocus() const;
+    // TabOrder: 0 leaves the control out of the Tab chain (a click still focuses it); other values order
+    // the chain of its holder's controls ascending. A control never given one keeps its creation place,
+    // counting as 10 times its position in Control[] (10, 20, 30, ...); ties keep creation order.
+    int tabOrder() const;
+    void setTabOrder(int order);
     // SetPosition(ToTop!): drawn above the other controls.
     void bringToTop();
     void setRedraw(bool on);
@@ -240,6 +249,9 @@ class Control : public Object {
     std::string tag_;
     long textColor_ = 33554432;
     long backColor_ = -1;  // -1: the widget's own
+    int tabOrder_ = -1;    // -1: the creation place
+    // The focus policies the widget and its focus proxy had before tab order 0 took Tab focus away.
+    Qt::FocusPolicy tabPolicy_ = Qt::NoFocus, proxyTabPolicy_ = Qt::NoFocus;
     std::vector<std::pair<EventId, std::string>> bound_;
 };
 

@@ -1,6 +1,7 @@
 // The data-window control on an external data object filled by script: presentations as pixels and
 // geometry, current row and column with their events, AcceptText with itemchanged/itemerror, edit styles,
 // header clicks, Sparse, hit tests and the display answers of Describe.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -10,8 +11,10 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
 
@@ -385,6 +388,61 @@ TEST_F(DataWindowTest, EditorsFollowTheEditStyle) {
     dw_->setRow(1);
     EXPECT_EQ(dw_->editorWidget(), nullptr);
     EXPECT_EQ(dw_->setEditText("x"), -1);
+}
+
+TEST_F(DataWindowTest, DropDownDataWindowPopsUpTheChildsVisibleColumnsAndWritesTheDataValue) {
+    // The child shows the name and the short name; the code is hidden (pixel units).
+    dw::registerDataObject("dwcontrol_test", "d_dd_kind", R"(release 6; datawindow(units=1 processing=0)
+header(height=0) detail(height=20) summary(height=0) footer(height=0)
+table(column=(type=char(2) name=bm dbname="bm") column=(type=char(10) name=mc dbname="mc")
+ column=(type=char(4) name=jc dbname="jc"))
+column(band=detail id=3 name=jc x="120" y="0" width="40" height="20")
+column(band=detail id=1 name=bm x="0" y="0" width="20" height="20" visible="0")
+column(band=detail id=2 name=mc x="20" y="0" width="100" height="20")
+)");
+    DataWindow dw;
+    ASSERT_EQ(dw.create(R"(release 6; datawindow(units=1 processing=0)
+header(height=0) detail(height=24) summary(height=0) footer(height=0)
+table(column=(type=char(2) name=kind dbname="kind"))
+column(band=detail id=1 name=kind tabsequence=10 x="0" y="2" width="80" height="20" dddw.name=d_dd_kind dddw.datacolumn=bm dddw.displaycolumn=mc dddw.percentwidth=250 dddw.lines=3)
+)"),
+              1);
+    dw.setGeometry({0, 0, 1800, 800});
+    dw::DataStore* kinds = dw.model().getChild("kind");
+    ASSERT_NE(kinds, nullptr);
+    for (auto [bm, mc, jc] : {std::tuple{"01", "货车", "货"}, {"02", "客车", "客"}, {"03", "轿车", "轿"}}) {
+        const long r = kinds->insertRow(0);
+        kinds->setItem(r, "bm", Value(bm));
+        kinds->setItem(r, "mc", Value(mc));
+        kinds->setItem(r, "jc", Value(jc));
+    }
+    dw.setItem(dw.insertRow(0), "kind", Value("01"));
+    ASSERT_EQ(dw.setColumn("kind"), 1);
+    dw.widget()->show();
+
+    auto* box = qobject_cast<QComboBox*>(dw.editorWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "货车") << "the closed box shows the display column";
+    // The grid: the visible columns left to right, as wide and as high as the definition asks.
+    QAbstractItemModel* grid = box->model();
+    ASSERT_EQ(grid->rowCount(), 3);
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->index(1, 0).data().toString(), "客车");
+    EXPECT_EQ(grid->index(1, 1).data().toString(), "客");
+    EXPECT_EQ(box->view()->minimumWidth(), 200);
+    EXPECT_EQ(box->maxVisibleItems(), 3);
+
+    // The user opens the grid and clicks the third row's short name.
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QRect cell = view->visualRect(grid->index(2, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dw.getText(), "03");
+    EXPECT_EQ(dw.acceptText(), 1);
+    EXPECT_EQ(dw.getItem(1, "kind").toString(), "03") << "the data value is written, not the display text";
+    EXPECT_EQ(dw.renderer().displayText(*dw.renderer().object("kind"), 1), "轿车");
+    EXPECT_EQ(box->currentText(), "轿车");
 }
 
 TEST_F(DataWindowTest, TypingInTheEditorRaisesEditChangedAndTabAccepts) {

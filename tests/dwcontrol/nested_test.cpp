@@ -15,92 +15,26 @@
 #include <vector>
 
 #include "datawindow/definition.h"
+#include "dwcontrol/datawindow_control.h"
 #include "dwcontrol/renderer.h"
 #include "platform/platform.h"
 #include "testkit.h"
+#include "text_device.h"
 
 namespace vt::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// ---------------------------------------------------------------------------------------------------------
-// A paint device that keeps the texts drawn on it with their positions.
-
-struct TextItem {
-    std::string text;
-    QPointF at;
-};
-
-class TextEngine : public QPaintEngine {
-  public:
-    TextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
-        items.push_back({ti.text().toStdString(), painter()->combinedTransform().map(p)});
-    }
-    Type type() const override { return QPaintEngine::User; }
-    std::vector<TextItem> items;
-};
-
-class TextDevice : public QPaintDevice {
-  public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable TextEngine engine;
-
-  protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-            case PdmWidth:
-                return 1000;
-            case PdmHeight:
-                return 4000;
-            case PdmWidthMM:
-                return 265;
-            case PdmHeightMM:
-                return 1058;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return 1 << 24;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-};
-
 // The texts of the body bands stacked from the top, top to bottom then left to right, joined by "|".
 std::string bodyText(const dw::Renderer& r) {
-    TextDevice dev;
-    {
-        QPainter p(&dev);
+    return drawnText(1000, 4000, [&](QPainter& p) {
         int y = 0;
         for (const dw::BandInstance& b : r.bodyBands()) {
             r.paintBand(p, b, QPoint(0, y), {});
             y += b.height;
         }
-    }
-    std::vector<TextItem> items = dev.engine.items;
-    std::stable_sort(items.begin(), items.end(), [](const TextItem& a, const TextItem& b) {
-        return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
     });
-    std::string out;
-    for (const TextItem& i : items) out += (out.empty() ? "" : "|") + i.text;
-    return out;
 }
 
 std::vector<int> heights(const std::vector<dw::BandInstance>& bands) {
@@ -237,6 +171,35 @@ TEST_F(NestedReportTest, CompositeOverAnUnknownDataObjectFailsItsRetrieve) {
     r.refresh();
     EXPECT_EQ(heights(r.bodyBands()), (std::vector<int>{40}));
     EXPECT_EQ(bodyText(r), "");
+}
+
+TEST_F(NestedReportTest, EditorCoversTheColumnWhereTheGrownReportSlidIt) {
+    // The owners with an editable note below the nested car list (units are pixels).
+    DataWindow dw;
+    ASSERT_EQ(dw.create(R"(release 6; datawindow(units=1 processing=0)
+header(height=0) detail(height=30) summary(height=0) footer(height=0)
+table(column=(type=char(10) name=name dbname="name") column=(type=char(10) name=note dbname="note")
+ retrieve="SELECT name, name AS note FROM nest_owner ORDER BY name")
+column(band=detail id=1 name=name x="0" y="0" width="100" height="20")
+report(band=detail dataobject="d_nest_owner_cars" x="100" y="0" width="200" height="20" nest_arguments=(("name")) name=dw_cars)
+column(band=detail id=2 name=note tabsequence=10 x="0" y="25" width="100" height="5")
+)"),
+              1);
+    dw.setGeometry({0, 0, 1800, 1200});  // 400 x 300 px
+    dw.setTransObject(db());
+    ASSERT_EQ(dw.retrieve(), 3) << dw.model().lastError();
+    // Owner A has three cars: the report grows by 40 px and the note lies at 65. B has one: it stays.
+    struct Case {
+        long row;
+        int top;  // the editor's top on the canvas
+    };
+    for (const Case c : {Case{1, 65}, Case{2, 70 + 25}}) {
+        ASSERT_EQ(dw.setRow(c.row), 1);
+        ASSERT_EQ(dw.setColumn("note"), 1);
+        QWidget* editor = dw.editorWidget();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->geometry(), QRect(0, c.top, 100, 5)) << "row " << c.row;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -14,85 +14,13 @@
 
 #include "datawindow/definition.h"
 #include "dwcontrol/pagination.h"
+#include "text_device.h"
 
 namespace vt::test {
 namespace {
 
-// ---------------------------------------------------------------------------------------------------------
-// A paint device that keeps the texts drawn on it, with their positions, where the clip lets them show.
-
-struct TextItem {
-    std::string text;
-    QPointF at;
-};
-
-class TextEngine : public QPaintEngine {
-  public:
-    TextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
-        const QPointF at = painter()->combinedTransform().map(p);
-        // A text whose baseline lies outside the clip is not on the page.
-        if (painter()->hasClipping() && !painter()->clipBoundingRect().contains(p)) return;
-        items.push_back({ti.text().toStdString(), at});
-    }
-    Type type() const override { return QPaintEngine::User; }
-    std::vector<TextItem> items;
-};
-
-class TextDevice : public QPaintDevice {
-  public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable TextEngine engine;
-
-  protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-            case PdmWidth:
-                return 1000;
-            case PdmHeight:
-                return 2000;
-            case PdmWidthMM:
-                return 265;
-            case PdmHeightMM:
-                return 529;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return 1 << 24;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-};
-
 std::string pageText(const dw::Pagination& pages, long n) {
-    TextDevice dev;
-    {
-        QPainter p(&dev);
-        pages.paintPage(p, n, QPoint(0, 0), 400);
-    }
-    std::vector<TextItem> items = dev.engine.items;
-    std::stable_sort(items.begin(), items.end(), [](const TextItem& a, const TextItem& b) {
-        return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    std::string out;
-    for (const TextItem& i : items) out += (out.empty() ? "" : "|") + i.text;
-    return out;
+    return drawnText(1000, 2000, [&](QPainter& p) { pages.paintPage(p, n, QPoint(0, 0), 400); });
 }
 
 // Pixel units. The nested car list: header 20 ("Plates"), 30 px per car. The composite: header 20

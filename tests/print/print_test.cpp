@@ -23,86 +23,17 @@
 #include "platform/platform.h"
 #include "print/print.h"
 #include "window/dialogs.h"
+#include "text_device.h"
 
 namespace vt::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// ---------------------------------------------------------------------------------------------------------
-// A paint device that records the text drawn on it with its position (device pixels): the "layout dump"
-// the page tests compare.
-
-struct TextItem {
-    std::string text;
-    QPointF at;
-};
-
-class TextEngine : public QPaintEngine {
-  public:
-    TextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
-        items.push_back({ti.text().toStdString(), painter()->combinedTransform().map(p)});
-    }
-    Type type() const override { return QPaintEngine::User; }
-    std::vector<TextItem> items;
-};
-
-class TextDevice : public QPaintDevice {
-  public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable TextEngine engine;
-
-  protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-            case PdmWidth:
-                return 2000;
-            case PdmHeight:
-                return 4000;
-            case PdmWidthMM:
-                return 529;
-            case PdmHeightMM:
-                return 1058;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return 1 << 24;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-};
 
 // The texts drawn on page n, top to bottom then left to right, joined by "|".
 std::string pageText(const dw::Pagination& pages, long n) {
-    TextDevice dev;
-    {
-        QPainter p(&dev);
-        pages.paintPage(p, n, QPoint(0, 0), 600);
-    }
-    std::vector<TextItem> items = dev.engine.items;
-    std::stable_sort(items.begin(), items.end(), [](const TextItem& a, const TextItem& b) {
-        return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    std::string out;
-    for (const TextItem& i : items) out += (out.empty() ? "" : "|") + i.text;
-    return out;
+    return drawnText(2000, 4000, [&](QPainter& p) { pages.paintPage(p, n, QPoint(0, 0), 600); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -125,6 +125,34 @@ TEST_F(KeyboardTest, TabOrderFollowsCreationOrder) {
                                                "sle_chehao"}));
 }
 
+TEST_F(KeyboardTest, TabFollowsExplicitTabOrderAndSkipsZero) {
+    // The memo first, the plate number third, the name out of the chain; the buttons keep 40, 50, 60.
+    w_->mle_memo->setTabOrder(10);
+    w_->sle_chehao->setTabOrder(30);
+    w_->sle_name->setTabOrder(0);
+    EXPECT_EQ(w_->cb_ok->tabOrder(), 50);
+    auto walk = [this](Control* from, int steps) {
+        focus(from);
+        std::vector<std::string> order;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Control* c = w_->focusedControl();
+            order.push_back(c ? c->name() : "?");
+        }
+        return order;
+    };
+    EXPECT_EQ(walk(w_->cb_cancel, 5),
+              (std::vector<std::string>{"mle_memo", "sle_chehao", "cb_save", "cb_ok", "cb_cancel"}));
+    // A control out of the chain still takes a click's focus, and Tab goes on from its place.
+    QTest::mouseClick(w_->sle_name->widget(), Qt::LeftButton);
+    EXPECT_TRUE(w_->sle_name->hasFocus());
+    // Given an order again, it is back in the chain where the order puts it.
+    w_->sle_name->setTabOrder(35);
+    EXPECT_EQ(walk(w_->sle_chehao, 2), (std::vector<std::string>{"sle_name", "cb_save"}));
+    w_->focusNext(true);
+    EXPECT_EQ(w_->focusedControl(), w_->sle_name) << "the window's own focus moves follow the chain too";
+}
+
 TEST_F(KeyboardTest, AccessKeyClicksTheButton) {
     focus(w_->sle_name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);

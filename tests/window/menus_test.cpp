@@ -2,6 +2,7 @@
 // micro-help on the frame, toolbar order, and the item's click reaching its window.
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -117,6 +118,21 @@ TEST_F(MenusTest, ToolbarSortedByOrderWithTiesInItemOrder) {
     for (QAction* a : bar->actions()) shown.push_back(a->isSeparator() ? "|" : a->text().toStdString());
     EXPECT_EQ(shown, (std::vector<std::string>{"新增", "|", "删除", "退出", "关于"}));
     EXPECT_FALSE(stockIcon("Save!").isNull());
+}
+
+TEST_F(MenusTest, PopMenuRaisesTheChosenItemsClicked) {
+    // The operate drop-down as a pop-up menu; the user clicks "删除".
+    MenuItem* operate = w_->menu()->item("m_operate");
+    w_->menu()->item("m_delete")->on("clicked", [](Args&) { log("delete"); });
+    w_->menu()->item("m_new")->on("clicked", [](Args&) { log("new"); });
+    w_->popMenu(operate, 100, 100);
+    QMenu* popup = operate->qmenu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QAction* del = w_->menu()->item("m_delete")->action();
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(del).center());
+    drain();
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"delete"}));
+    EXPECT_FALSE(popup->isVisible());
 }
 
 }  // namespace

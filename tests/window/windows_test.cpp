@@ -1,9 +1,13 @@
 // Opening and closing windows: parameters, event order, closequery, response windows, the one-instance
 // rule with second names, and MDI sheets with their menus.
+#include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 #include "support.h"
 
@@ -355,6 +359,108 @@ TEST_F(WindowsTest, DoubleClickOnTheBackgroundRaisesTheWindowsDoubleclicked) {
     // A static text ignores the mouse: its double-click travels on to the work space under it.
     QTest::mouseDClick(w->st_1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(eventLog(), std::vector<std::string>({"doubleclicked 2 699 200"}));
+}
+
+// ---- timers, redraw and activation ----
+
+// A window whose timer, activation and a static text's paint messages are logged under its class name.
+class w_watch : public Window {
+  public:
+    StaticText* st_1;
+    explicit w_watch(std::string cls = "w_watch") {
+        setClassName(cls);
+        resize(1200, 800);
+        st_1 = add<StaticText>("st_1", {40, 40, 600, 100});
+        st_1->setText("状态");
+        st_1->bindEvent("ue_paint", EventId::Paint);
+        st_1->on("ue_paint", [cls](Args&) { log(cls + " paint"); });
+        on("timer", [cls](Args&) { log(cls + " timer"); });
+        on("activate", [cls](Args&) { log(cls + " activate"); });
+        on("deactivate", [cls](Args&) { log(cls + " deactivate"); });
+    }
+};
+class w_watch_other : public w_watch {
+  public:
+    w_watch_other() : w_watch("w_watch_other") {}
+};
+
+class WatchTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        registerClass<w_watch>("w_watch");
+        registerClass<w_watch_other>("w_watch_other");
+        w_ = dynamic_cast<w_watch*>(Open("w_watch"));
+        ASSERT_NE(w_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w_->widget()));
+        drain();
+        eventLog().clear();
+    }
+    long count(const std::string& entry) const {
+        return std::count(eventLog().begin(), eventLog().end(), entry);
+    }
+    w_watch* w_ = nullptr;
+};
+
+TEST_F(WatchTest, TimerRaisesTheTimerEventUntilStopped) {
+    w_->setTimer(0.02);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("w_watch timer") >= 2; }, 5000));
+    w_->setTimer(0);
+    drain();
+    const long fired = count("w_watch timer");
+    QTest::qWait(100);
+    EXPECT_EQ(count("w_watch timer"), fired) << "Timer(0) stops it";
+    // A closed window's timer is gone with it.
+    w_->setTimer(0.02);
+    Close(w_);
+    drain();
+    const long atClose = count("w_watch timer");
+    QTest::qWait(100);
+    EXPECT_EQ(count("w_watch timer"), atClose);
+}
+
+TEST_F(WatchTest, SetRedrawFalseHoldsRepaintsUntilTrue) {
+    struct Case {
+        const char* name;
+        std::function<void(bool)> setRedraw;
+    };
+    const std::vector<Case> cases{{"window", [this](bool on) { w_->setRedraw(on); }},
+                                  {"control", [this](bool on) { w_->st_1->setRedraw(on); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eventLog().clear();
+        c.setRedraw(false);
+        w_->st_1->setText("第一");
+        w_->st_1->widget()->repaint();
+        drain();
+        EXPECT_EQ(count("w_watch paint"), 0);
+        c.setRedraw(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return count("w_watch paint") > 0; }, 2000));
+    }
+}
+
+TEST_F(WatchTest, ActivateAndDeactivateFollowTheFocusBetweenWindows) {
+    w_->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));
+    drain();
+    eventLog().clear();
+    Window* other = Open("w_watch_other");
+    ASSERT_NE(other, nullptr);
+    other->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other->widget()));
+    drain();
+    w_->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));
+    drain();
+    // Each window's own sequence (the toolkit decides which of the two windows hears first).
+    auto moves = [](const std::string& cls) {
+        std::vector<std::string> out;
+        for (const std::string& e : eventLog())
+            if (e.starts_with(cls + " ") && e.ends_with("activate")) out.push_back(e.substr(cls.size() + 1));
+        return out;
+    };
+    EXPECT_EQ(moves("w_watch"), (std::vector<std::string>{"deactivate", "activate"}));
+    EXPECT_EQ(moves("w_watch_other"), (std::vector<std::string>{"activate", "deactivate"}));
 }
 
 }  // namespace
