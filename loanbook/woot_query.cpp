@@ -5,8 +5,10 @@
 
 namespace {
 
-uo_cmd_pic* button(woot_query* w, const char* name, vt::Rect r, const char* text, const char* picture) {
+uo_cmd_pic* button(woot_query* w, const char* name, vt::Rect r, int tabOrder, const char* text,
+                   const char* picture) {
     auto* b = w->add<uo_cmd_pic>(name, r);
+    b->setTabOrder(tabOrder);
     b->setText(text);
     if (*picture) b->setPictureName(picture);
     return b;
@@ -19,17 +21,18 @@ woot_query::woot_query() : wroot_sheet("") {
     resize(3026, 1776);
     setTitle("采购入出库单查询");
 
-    pb_2 = button(this, "pb_2", {914, 44, 329, 112}, "打印(&P)", ".\\bmp\\cmd\\print.gif");
-    pb_5 = button(this, "pb_5", {2341, 1532, 329, 112}, "退出(&E)", ".\\bmp\\cmd\\exit.gif");
+    pb_2 = button(this, "pb_2", {914, 44, 329, 112}, 40, "打印(&P)", ".\\bmp\\cmd\\print.gif");
+    pb_5 = button(this, "pb_5", {2341, 1532, 329, 112}, 30, "退出(&E)", ".\\bmp\\cmd\\exit.gif");
     pb_5->bringToTop();
-    pb_4 = button(this, "pb_4", {2674, 1536, 329, 112}, "None", "");
+    pb_4 = button(this, "pb_4", {2674, 1536, 329, 112}, 20, "None", "");
     pb_4->setVisible(false);
     pb_4->bringToTop();
-    pb_1 = button(this, "pb_1", {562, 44, 329, 112}, "查询(&Q)", ".\\bmp\\cmd\\find.gif");
+    pb_1 = button(this, "pb_1", {562, 44, 329, 112}, 20, "查询(&Q)", ".\\bmp\\cmd\\find.gif");
     dw_1 = add<vt::DataWindow>("dw_1", {41, 216, 2907, 1300});
-    pb_6 = button(this, "pb_6", {1632, 44, 329, 112}, "导出(&E)", ".\\bmp\\cmd\\export.gif");
+    dw_1->setTabOrder(10);
+    pb_6 = button(this, "pb_6", {1632, 44, 329, 112}, 50, "导出(&E)", ".\\bmp\\cmd\\export.gif");
     pb_6->bringToTop();
-    pb_3 = button(this, "pb_3", {1271, 44, 329, 112}, "筛选(&F)", ".\\bmp\\cmd\\choose.gif");
+    pb_3 = button(this, "pb_3", {1271, 44, 329, 112}, 50, "筛选(&F)", ".\\bmp\\cmd\\choose.gif");
     pb_3->bringToTop();
 
     defineFunction("wf_getbz", [this](vt::Args&) -> vt::Value { return wf_getbz(); });

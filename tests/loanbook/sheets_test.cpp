@@ -335,6 +335,16 @@ TEST_F(SheetTest, QuerySheetCarriesNoMenuAndItsButtonsDoTheirPart) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"st_ggggg", "pb_2", "pb_5", "pb_4", "pb_1", "dw_1", "pb_6", "pb_3"}));
     EXPECT_FALSE(q->pb_4->visible());
+    // Tab runs by the sheet's tab orders: the grid first, then query, exit, print, and the two at 50 in
+    // creation order; the hidden button is passed over.
+    q->dw_1->setFocus();
+    std::vector<std::string> chain;
+    for (int i = 0; i < 6; ++i) {
+        q->focusNext();
+        vt::Control* c = q->focusedControl();
+        chain.push_back(c ? c->name() : "?");
+    }
+    EXPECT_EQ(chain, (std::vector<std::string>{"pb_1", "pb_5", "pb_2", "pb_6", "pb_3", "dw_1"}));
     ASSERT_TRUE(q->ipfc_sort);
     ASSERT_TRUE(q->inv_dw);
     EXPECT_TRUE(q->inv_dw->ib_needpreview);
