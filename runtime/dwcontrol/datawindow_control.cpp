@@ -582,6 +582,24 @@ long DataWindow::insertRow(long row) {
     return r;
 }
 
+// Without a file name the person chooses the file; a cancelled dialog answers -1 without touching the
+// rows (a wrong answer here would make a script report an import that never ran as a success).
+long DataWindow::importFile(const std::string& path, long startRow, long endRow, int startColumn,
+                            int endColumn, int dwStartColumn) {
+    std::string file = path;
+    if (file.empty()) {
+        FileRequest request;
+        request.title = "Select Import File";
+        request.extension = "txt";
+        request.filter = "Text Files (*.txt),*.txt";
+        if (dialogs().fileOpen(request) != 1 || request.path.empty()) return -1;
+        file = request.path;
+    }
+    const long r = model_->importFile(file, startRow, endRow, startColumn, endColumn, dwStartColumn);
+    rowsChanged();
+    return r;
+}
+
 int DataWindow::deleteRow(long row) {
     if (row == 0) row = getRow();
     if (row >= 1 && row <= long(selected_.size())) selected_.erase(selected_.begin() + (row - 1));

@@ -123,6 +123,11 @@ class DataWindow : public Control, private dw::ModelEvents {
 
     long retrieve(const std::vector<Value>& args = {});
     long insertRow(long row);
+    // ImportFile: appends the rows of a tab-separated text file (see dw::DataStore::importFile for the
+    // arguments and answers). An empty name first asks for the file with the file-open dialog of the
+    // dialog service; when the person cancels it nothing is read and the answer is -1.
+    long importFile(const std::string& path, long startRow = 1, long endRow = -1, int startColumn = 1,
+                    int endColumn = -1, int dwStartColumn = 1);
     int deleteRow(long row);
     int reset();
     int update(bool accept = true, bool resetFlags = true);

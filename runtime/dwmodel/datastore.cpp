@@ -1113,16 +1113,44 @@ int DataStore::shareData(DataStore& secondary) {
     secondary.sharePrimary_ = primary;
     primary->shareSecondaries_.push_back(&secondary);
     secondary.groupVersion_ = 0;
+    for (auto& [key, child] : secondary.children_) secondary.linkChild(key, *child);
     return 1;
+}
+
+// A drop-down child of a secondary shows the rows of the primary's child of the same column (made on the
+// primary if it has none yet). False when the primary has no such child or the two differ in columns;
+// the secondary's child then keeps its own rows. Without this a secondary's drop-down would show other
+// rows than the primary's, or none at all.
+bool DataStore::linkChild(const std::string& key, DataStore& child) {
+    if (!sharePrimary_) return false;
+    DataStore* source = sharePrimary_->getChild(key);
+    if (!source || source == &child) return false;
+    DataStore* current = child.sharePrimary_;
+    if (current && current->store_ == source->store_) return true;
+    return source->shareData(child) == 1;
+}
+
+// A secondary's drop-down children that follow the primary's children stop following them (they keep no
+// rows, as the secondary itself keeps none).
+void DataStore::unlinkChildren(DataStore& primary) {
+    for (auto& [key, child] : children_) {
+        auto it = primary.children_.find(key);
+        if (it == primary.children_.end() || !child->sharePrimary_) continue;
+        DataStore* source = it->second.get();
+        DataStore* head = source->sharePrimary_ ? source->sharePrimary_ : source;
+        if (child->sharePrimary_ == head) child->shareDataOff();
+    }
 }
 
 int DataStore::shareDataOff() {
     if (sharePrimary_) {
+        unlinkChildren(*sharePrimary_);
         detachShares();
         newStore();
         return 1;
     }
     std::vector<DataStore*> secondaries = shareSecondaries_;
+    for (DataStore* s : secondaries) s->unlinkChildren(*this);
     detachShares();
     for (DataStore* s : secondaries) s->newStore();
     return 1;
@@ -1140,6 +1168,7 @@ DataStore* DataStore::getChild(std::string_view column) {
     if (child->setDataObject(name) != 1) return nullptr;
     DataStore* out = child.get();
     children_[key] = std::move(child);
+    if (linkChild(key, *out)) return out;
     if (tx_) {
         out->tx_ = tx_;
         // A child that needs no argument is filled when it is first asked for under a bound parent.

@@ -183,11 +183,13 @@ class DataStore : public ExpressionContext {
 
     // ---- sharing, state, import ----
     // This model becomes the primary: `secondary` shows and edits this model's rows. -1 when the columns
-    // differ.
+    // differ. The secondary's drop-down children show the rows of this model's children of the same
+    // column; ShareDataOff ends that too.
     int shareData(DataStore& secondary);
     // On the primary every secondary loses the rows; on a secondary only that one.
     int shareDataOff();
-    // The whole model (definition with its run-time changes, rows of every buffer, statuses, originals).
+    // The whole model (definition with its run-time changes, rows of every buffer, statuses, originals,
+    // and the rows of the nested reports of each row).
     long getFullState(Blob& out) const;
     // Replaces the whole model by a blob of getFullState; the model has no transaction afterwards.
     long setFullState(const Blob& state);
@@ -244,6 +246,8 @@ class DataStore : public ExpressionContext {
     void refreshColumns();
     void newStore();
     void detachShares();
+    bool linkChild(const std::string& key, DataStore& child);
+    void unlinkChildren(DataStore& primary);
     bool resolveRow(long row, Buffer buffer, uint32_t* slot) const;
     int resolveColumn(std::string_view name) const;
     Value readItem(uint32_t slot, int column, bool original) const;

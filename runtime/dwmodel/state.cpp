@@ -2,12 +2,14 @@
 // text (ImportString/ImportFile).
 //
 // The blob holds the definition as syntax text (so run-time Modify changes travel with it) and, for each
-// buffer, every row with its status, its values, its modified flags and its retrieved values. It is read
-// completely before anything changes, so a damaged blob leaves the model as it was.
+// buffer, every row with its status, its values, its modified flags and its retrieved values, then the
+// models of the nested reports (each as a state of its own, tied to its row by buffer and position). It
+// is read completely before anything changes, so a damaged blob leaves the model as it was.
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "dwmodel/storage.h"
 #include "text/text.h"
@@ -16,8 +18,12 @@ namespace vt::dw {
 
 namespace {
 
+// The "buffer" of a composite's single nested block, which belongs to no row.
+constexpr uint8_t kNoBuffer = 255;
+constexpr uint32_t kCompositeBlock = UINT32_MAX;  // as the model keys that block
+
 constexpr char kMagic[4] = {'V', 'T', 'F', 'S'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;  // 2: nested reports follow the rows
 
 class Writer {
   public:
@@ -217,6 +223,29 @@ long DataStore::getFullState(Blob& out) const {
             }
         }
     }
+    // Nested reports: each child's own state, keyed by its object and by where its row lies (buffer and
+    // position), since slots are renumbered when the state is read back. Children of rows no longer in
+    // any buffer are left out.
+    std::unordered_map<uint32_t, std::pair<uint8_t, uint32_t>> where;
+    for (uint8_t b = 0; b < 3; ++b)
+        for (uint32_t k = 0; k < st.buf[b].size(); ++k) where.emplace(st.buf[b][k], std::make_pair(b, k));
+    std::vector<std::pair<const std::pair<std::string, uint32_t>*, const DataStore*>> nested;
+    for (const auto& [key, child] : nested_)
+        if (key.second == kCompositeBlock || where.count(key.second)) nested.emplace_back(&key, child.get());
+    w.u32(uint32_t(nested.size()));
+    Blob childState;
+    for (const auto& [key, child] : nested) {
+        w.str(key->first);
+        if (key->second == kCompositeBlock) {
+            w.u8(kNoBuffer);
+            w.u32(0);
+        } else {
+            w.u8(where[key->second].first);
+            w.u32(where[key->second].second);
+        }
+        child->getFullState(childState);
+        w.str(std::string_view(reinterpret_cast<const char*>(childState.data()), childState.size()));
+    }
     return long(out.size());
 }
 
@@ -224,7 +253,8 @@ long DataStore::setFullState(const Blob& state) {
     Reader r(state);
     char magic[4] = {};
     r.raw(magic, 4);
-    if (!r.ok() || std::memcmp(magic, kMagic, 4) != 0 || r.u32() != kFormat) {
+    uint32_t format = r.u32();
+    if (!r.ok() || std::memcmp(magic, kMagic, 4) != 0 || format < 1 || format > kFormat) {
         fail("not a data window state");
         return -1;
     }
@@ -259,6 +289,30 @@ long DataStore::setFullState(const Blob& state) {
             buffer.push_back(std::move(row));
         }
     }
+    // Nested reports are read into models of their own before this model changes.
+    struct NestedState {
+        std::string object;
+        uint8_t buffer;
+        uint32_t index;
+        std::unique_ptr<DataStore> child;
+    };
+    std::vector<NestedState> nested;
+    uint32_t nestedCount = format >= 2 ? r.u32() : 0;
+    for (uint32_t k = 0; k < nestedCount && r.ok(); ++k) {
+        NestedState n;
+        n.object = r.str();
+        n.buffer = r.u8();
+        n.index = r.u32();
+        std::string text = r.str();
+        if (!r.ok()) break;
+        bool placed =
+            n.buffer == kNoBuffer ? def->processing() == 5 : n.buffer < 3 && n.index < rows[n.buffer].size();
+        if (!placed) return fail("a nested report of the state has no row"), -1;
+        n.child = std::make_unique<DataStore>();
+        if (n.child->setFullState(Blob(text.begin(), text.end())) < 0)
+            return fail("a nested report of the state is damaged: " + n.child->lastError()), -1;
+        nested.push_back(std::move(n));
+    }
     if (!r.ok() || !r.atEnd()) {
         fail("the state is damaged");
         return -1;
@@ -280,6 +334,10 @@ long DataStore::setFullState(const Blob& state) {
             }
             st.buf[b].push_back(slot);
         }
+    }
+    for (NestedState& n : nested) {
+        uint32_t key = n.buffer == kNoBuffer ? kCompositeBlock : st.buf[n.buffer][n.index];
+        nested_[{std::move(n.object), key}] = std::move(n.child);
     }
     st.touch();
     return long(state.size());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -565,6 +567,34 @@ TEST_F(DataWindowTest, GroupBandsSurroundTheirRowsAndAreNoHeaderForHitTests) {
     EXPECT_EQ(dw_->bandAt({5, 20 + 5}), "header.1\t1");
     EXPECT_EQ(dw_->bandAt({5, 2}).substr(0, 7), "header\t");
     EXPECT_EQ(dw_->bandAt({5, 20 + 10 + 5}), "detail\t1");
+}
+
+TEST_F(DataWindowTest, ImportFileWithoutANameAsksForTheFile) {
+    make(1, 2);
+    const std::string file = testing::TempDir() + "dwcontrol_import.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "B1\t5.50\t1\tN\t2024-01-05\r\nB2\t6\t0\tY\t\r\n";
+    }
+
+    // Cancelled: nothing is read.
+    dialogs_->answerFileOpen("");
+    EXPECT_EQ(dw_->importFile(""), -1);
+    EXPECT_EQ(dw_->rowCount(), 2);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].kind, ScriptedDialogService::Kind::FileOpen);
+
+    // The chosen file is imported after the rows already held.
+    dialogs_->answerFileOpen(file);
+    EXPECT_EQ(dw_->importFile(""), 2);
+    ASSERT_EQ(dw_->rowCount(), 4);
+    EXPECT_EQ(dw_->model().getItem(3, "chepai").toString(), "B1");
+    EXPECT_EQ(dw_->model().getItem(4, "bz").toString(), "Y");
+
+    // A name given skips the dialog (an unscripted dialog would fail the test).
+    EXPECT_EQ(dw_->importFile(file), 2);
+    EXPECT_EQ(dw_->rowCount(), 6);
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "datawindow/definition.h"
 #include "dwmodel/datastore.h"
 
 namespace vt::dw {
@@ -359,6 +360,130 @@ TEST_F(ModelTest, RowsCopyAndMove) {
     EXPECT_EQ(codes(ds), "a3");
     EXPECT_EQ(ds.deletedCount(), 0);
     EXPECT_EQ(ds.rowsCopy(3, 9, Buffer::Primary, target, 1, Buffer::Primary), -1);
+}
+
+// A holder with a drop-down data-window column and a nested report, both over external objects.
+const char* const kKinds = R"dw(release 6; datawindow(processing=0)
+table(column=(type=long name=bm dbname="bm" ) column=(type=char(10) name=mc dbname="mc" ) ) )dw";
+
+const char* const kHolder = R"dw(release 6; datawindow(processing=0)
+table(column=(type=char(10) name=code dbname="code" ) column=(type=long name=kind dbname="kind" ) )
+column(band=detail id=2 name=kind dddw.name=d_model_kinds dddw.datacolumn=bm dddw.displaycolumn=mc )
+report(band=detail dataobject="d_model_kinds" nest_arguments=(("code")) name=dw_kinds )
+)dw";
+
+class ChildModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerDataObject("model_test", "d_model_kinds", kKinds);
+        ASSERT_EQ(holder.create(kHolder), 1);
+        ASSERT_EQ(holder.importString("a1\t1\r\nb2\t2\r\nc3\t1\r\n"), 3);
+    }
+    // The mc texts of a kinds model in row order.
+    static std::string names(const DataStore& m) {
+        std::string out;
+        for (long r = 1; r <= m.rowCount(); ++r) out += (r > 1 ? " " : "") + m.getItem(r, "mc").toString();
+        return out;
+    }
+    DataStore holder;
+};
+
+TEST_F(ChildModelTest, SecondaryDropDownReachesThePrimaryChildRows) {
+    auto primary = std::make_unique<DataStore>();
+    ASSERT_EQ(primary->create(kHolder), 1);
+    DataStore* kinds = primary->getChild("kind");
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->importString("1\tFee\r\n2\tRent\r\n"), 2);
+
+    // One secondary asked for its child before sharing, one after.
+    DataStore early, late;
+    ASSERT_EQ(early.create(kHolder), 1);
+    DataStore* earlyKinds = early.getChild("KIND");
+    ASSERT_NE(earlyKinds, nullptr);
+    EXPECT_EQ(earlyKinds->rowCount(), 0);
+    ASSERT_EQ(late.create(kHolder), 1);
+    ASSERT_EQ(primary->shareData(early), 1);
+    ASSERT_EQ(primary->shareData(late), 1);
+    EXPECT_EQ(names(*earlyKinds), "Fee Rent");
+    DataStore* lateKinds = late.getChild("kind");
+    ASSERT_NE(lateKinds, nullptr);
+    EXPECT_EQ(names(*lateKinds), "Fee Rent");
+    EXPECT_EQ(primary->getChild("kind"), kinds);  // the primary keeps its own child
+
+    // Rows added on either side are seen on the other.
+    lateKinds->importString("3\tToll\r\n");
+    EXPECT_EQ(names(*kinds), "Fee Rent Toll");
+
+    // ShareDataOff on a secondary drops its child's rows only.
+    EXPECT_EQ(early.shareDataOff(), 1);
+    EXPECT_EQ(earlyKinds->rowCount(), 0);
+    EXPECT_EQ(kinds->rowCount(), 3);
+
+    // The primary goes away: the remaining secondary's child keeps the rows and stays usable.
+    primary.reset();
+    EXPECT_EQ(names(*lateKinds), "Fee Rent Toll");
+    EXPECT_EQ(lateKinds->insertRow(0), 4);
+    EXPECT_EQ(late.getChild("kind"), lateKinds);
+
+    // ShareDataOff on a primary ends its secondaries' children sharing too.
+    DataStore other;
+    ASSERT_EQ(other.create(kHolder), 1);
+    other.getChild("kind")->importString("9\tOther\r\n");
+    ASSERT_EQ(other.shareData(late), 1);
+    EXPECT_EQ(names(*lateKinds), "Other");
+    EXPECT_EQ(other.shareDataOff(), 1);
+    EXPECT_EQ(lateKinds->rowCount(), 0);
+    EXPECT_EQ(names(*other.getChild("kind")), "Other");
+}
+
+TEST_F(ChildModelTest, SecondaryDestroyedFirstLeavesThePrimaryChildIntact) {
+    DataStore* kinds = holder.getChild("kind");
+    ASSERT_NE(kinds, nullptr);
+    kinds->importString("1\tFee\r\n");
+    {
+        DataStore secondary;
+        ASSERT_EQ(secondary.create(kHolder), 1);
+        ASSERT_EQ(holder.shareData(secondary), 1);
+        ASSERT_EQ(secondary.getChild("kind")->rowCount(), 1);
+    }
+    EXPECT_EQ(kinds->insertRow(0), 2);
+    EXPECT_EQ(holder.shareDataOff(), 1);
+    EXPECT_EQ(kinds->rowCount(), 2);
+}
+
+TEST_F(ChildModelTest, FullStateCarriesEachRowsNestedReport) {
+    // Nested rows for a1 and c3; c3 is then sorted first and b2 filtered out with a child of its own.
+    holder.nestedReport("dw_kinds", 1)->importString("1\tFee\r\n2\tRent\r\n");
+    holder.nestedReport("dw_kinds", 2)->importString("7\tHidden\r\n");
+    holder.nestedReport("dw_kinds", 3)->importString("3\tToll\r\n");
+    holder.setSort("code d");
+    holder.sort();
+    holder.setFilter("code <> 'b2'");
+    holder.filter();
+    ASSERT_EQ(holder.getItem(1, "code").toString(), "c3");
+
+    Blob state;
+    ASSERT_GT(holder.getFullState(state), 0);
+    DataStore copy;
+    ASSERT_GT(copy.setFullState(state), 0) << copy.lastError();
+    EXPECT_EQ(names(*copy.nestedReport("dw_kinds", 1)), "Toll");
+    EXPECT_EQ(names(*copy.nestedReport("DW_KINDS", 2)), "Fee Rent");
+    EXPECT_EQ(copy.nestedReport("dw_kinds", 1)->transaction(), nullptr);
+    // The filtered row keeps its child: it comes back with the row.
+    copy.setFilter("");
+    copy.filter();
+    copy.setSort("code a");
+    copy.sort();
+    EXPECT_EQ(names(*copy.nestedReport("dw_kinds", 2)), "Hidden");
+
+    // The copy's children are its own.
+    copy.nestedReport("dw_kinds", 1)->insertRow(0);
+    EXPECT_EQ(holder.nestedReport("dw_kinds", 2)->rowCount(), 2);
+
+    // A damaged child state leaves the model untouched.
+    state.resize(state.size() - 2);
+    EXPECT_EQ(copy.setFullState(state), -1);
+    EXPECT_EQ(copy.nestedReport("dw_kinds", 1)->rowCount(), 3);
 }
 
 }  // namespace
