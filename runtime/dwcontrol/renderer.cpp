@@ -377,30 +377,30 @@ std::vector<const RenderObject*> Renderer::objectsIn(BandKind kind, int level) c
     return out;
 }
 
-int Renderer::bandHeight(BandKind kind, int level, long row) const {
-    const BandSpec* spec = nullptr;
+// The settings of a band; null for a group level the definition does not have.
+const Renderer::BandSpec* Renderer::bandSpec(BandKind kind, int level) const {
     switch (kind) {
         case BandKind::Header:
-            spec = &header_;
-            break;
+            return &header_;
         case BandKind::Detail:
-            spec = &detail_;
-            break;
+            return &detail_;
         case BandKind::Summary:
-            spec = &summary_;
-            break;
+            return &summary_;
         case BandKind::Footer:
-            spec = &footer_;
-            break;
+            return &footer_;
         case BandKind::GroupHeader:
-            if (level < 1 || level > groupLevels_) return 0;
-            spec = &groupHeaders_[level - 1];
-            break;
+            return level >= 1 && size_t(level) <= groupHeaders_.size() ? &groupHeaders_[size_t(level - 1)]
+                                                                       : nullptr;
         case BandKind::GroupTrailer:
-            if (level < 1 || level > groupLevels_) return 0;
-            spec = &groupTrailers_[level - 1];
-            break;
+            return level >= 1 && size_t(level) <= groupTrailers_.size() ? &groupTrailers_[size_t(level - 1)]
+                                                                        : nullptr;
     }
+    return nullptr;
+}
+
+int Renderer::bandHeight(BandKind kind, int level, long row) const {
+    const BandSpec* spec = bandSpec(kind, level);
+    if (!spec) return 0;
     const int base = std::max(0, toPixelsY(int(evalLong(spec->height, row, 0))));
     if (reports_.empty() || base == 0) return base;
     return base + growth(kind, level, row);
@@ -561,27 +561,8 @@ int Renderer::contentWidth() const {
 }
 
 QColor Renderer::bandColor(BandKind kind, int level, long row) const {
-    const BandSpec* spec = nullptr;
-    switch (kind) {
-        case BandKind::Header:
-            spec = &header_;
-            break;
-        case BandKind::Detail:
-            spec = &detail_;
-            break;
-        case BandKind::Summary:
-            spec = &summary_;
-            break;
-        case BandKind::Footer:
-            spec = &footer_;
-            break;
-        case BandKind::GroupHeader:
-            spec = &groupHeaders_[level - 1];
-            break;
-        case BandKind::GroupTrailer:
-            spec = &groupTrailers_[level - 1];
-            break;
-    }
+    const BandSpec* spec = bandSpec(kind, level);
+    if (!spec) return colorFromLong(evalLong(dwColor_, row, kWindowBackground));
     const long c = evalLong(spec->color, row, kTransparent);
     QColor color = colorFromLong(c);
     if (color.alpha() == 0) color = colorFromLong(evalLong(dwColor_, row, kWindowBackground));

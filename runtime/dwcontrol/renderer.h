@@ -206,6 +206,7 @@ class Renderer {
         DynamicProperty height;
         DynamicProperty color;
     };
+    const BandSpec* bandSpec(BandKind kind, int level) const;
     BandSpec header_, detail_, summary_, footer_;
     std::vector<BandSpec> groupHeaders_, groupTrailers_;
 };
