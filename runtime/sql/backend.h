@@ -128,6 +128,13 @@ void cellToValue(const Cell& cell, Type t, Value& out);
 
 // The procedure registered under `name` (without owner, any case), or null.
 const ResultProcFn* findProcedure(std::string_view name);
+// The registered C++ procedure `name`; when none is registered, fills `err` with the original server's
+// "could not find stored procedure" (2812) and answers null.
+const ResultProcFn* findProcedureOrReport(const std::string& owner, const std::string& name, DbError& err);
+// Runs a registered procedure: `result` gets its return value, then the OUTPUT arguments (none when the
+// procedure fills the result set `rows`).
+void runRegisteredProcedure(const ResultProcFn& fn, Transaction& t, std::vector<Value>& args,
+                            const std::vector<bool>& output, std::vector<Value>& result, ResultSet* rows);
 // Reads every row of a statement that has run into `rows` (the columns too). False with `err` filled
 // when reading fails.
 bool readResultSet(Statement& st, ResultSet& rows, DbError& err);

@@ -233,20 +233,10 @@ class SqliteBackend final : public Backend {
     bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
                        std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
                        RunMode mode, DbError& err, ResultSet* rows) override {
-        const ResultProcFn* fn = sql::findProcedure(name);
-        if (!fn) {
-            err.dbCode = 2812;  // the original server's "could not find stored procedure"
-            err.text =
-                "Could not find stored procedure '" + (owner.empty() ? name : owner + "." + name) + "'.";
-            return false;
-        }
+        const ResultProcFn* fn = sql::findProcedureOrReport(owner, name, err);
+        if (!fn) return false;
         if (mode.begin && !begin(err)) return false;
-        ResultSet ignored;
-        long rv = (*fn)(t, args, rows ? *rows : ignored);
-        result.clear();
-        result.emplace_back(static_cast<long long>(rv));
-        for (size_t i = 0; i < args.size() && !rows; ++i)
-            if (i < output.size() && output[i]) result.push_back(args[i]);
+        sql::runRegisteredProcedure(*fn, t, args, output, result, rows);
         return true;
     }
 

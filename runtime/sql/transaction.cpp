@@ -122,6 +122,25 @@ const ResultProcFn* findProcedure(std::string_view name) {
     return it == procedures().end() ? nullptr : &it->second;
 }
 
+const ResultProcFn* findProcedureOrReport(const std::string& owner, const std::string& name, DbError& err) {
+    const ResultProcFn* fn = findProcedure(name);
+    if (!fn) {
+        err.dbCode = 2812;  // the original server's "could not find stored procedure"
+        err.text = "Could not find stored procedure '" + (owner.empty() ? name : owner + "." + name) + "'.";
+    }
+    return fn;
+}
+
+void runRegisteredProcedure(const ResultProcFn& fn, Transaction& t, std::vector<Value>& args,
+                            const std::vector<bool>& output, std::vector<Value>& result, ResultSet* rows) {
+    ResultSet ignored;
+    long rv = fn(t, args, rows ? *rows : ignored);
+    result.clear();
+    result.emplace_back(static_cast<long long>(rv));
+    for (size_t i = 0; i < args.size() && !rows; ++i)
+        if (i < output.size() && output[i]) result.push_back(args[i]);
+}
+
 bool readResultSet(Statement& st, ResultSet& rows, DbError& err) {
     bool more = st.next(err);
     rows.columns = st.columns();
