@@ -45,8 +45,8 @@ Window* openMainFrame();
 // The whole program: application object, start-up, event loop. Returns the process's exit code.
 int runHost(int argc, char** argv);
 
-// The data source as it may be shown to a person: a password in a postgresql:// address is replaced by
-// "***". Used for every message that names the data source.
+// The data source as it may be shown to a person: its passwords replaced by "***" (vt::maskPasswords).
+// Used for every message that names the data source.
 std::string redactDsn(const std::string& dsn);
 
 }  // namespace vt

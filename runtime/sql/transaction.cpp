@@ -927,6 +927,52 @@ std::optional<int64_t> Transaction::lastIdentity() const {
     return impl_->backend->lastIdentity();
 }
 
+namespace {
+
+// A key such as "pwd=" at `pos` of the lower-cased text, not inside a longer word.
+bool passwordKeyAt(std::string_view low, size_t pos, std::string_view key) {
+    if (low.compare(pos, key.size(), key) != 0) return false;
+    return pos == 0 || !std::isalnum(static_cast<unsigned char>(low[pos - 1]));
+}
+
+}  // namespace
+
+std::string maskPasswords(std::string text) {
+    // The password of an address "scheme://user:password@host".
+    for (size_t p = text.find("://"); p != std::string::npos; p = text.find("://", p + 3)) {
+        size_t start = p + 3;
+        size_t end = text.find_first_of("/?#'\" ;", start);
+        if (end == std::string::npos) end = text.size();
+        size_t at = text.rfind('@', end);
+        if (at == std::string::npos || at < start) continue;
+        size_t colon = text.find(':', start);
+        if (colon == std::string::npos || colon > at) continue;
+        text.replace(colon + 1, at - colon - 1, "***");
+    }
+    // Connect-string items pwd=... and password=... (ODBC braces {...} included).
+    std::string low = text;
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (size_t i = 0; i < low.size(); ++i) {
+        size_t keyLen = 0;
+        if (passwordKeyAt(low, i, "pwd="))
+            keyLen = 4;
+        else if (passwordKeyAt(low, i, "password="))
+            keyLen = 9;
+        if (!keyLen) continue;
+        size_t b = i + keyLen, e = b;
+        if (e < text.size() && text[e] == '{') {
+            e = text.find('}', e);
+            e = e == std::string::npos ? text.size() : e + 1;
+        } else {
+            while (e < text.size() && std::string_view(";&'\" ").find(text[e]) == std::string_view::npos) ++e;
+        }
+        text.replace(b, e - b, "***");
+        low.replace(b, e - b, "***");
+        i = b + 2;
+    }
+    return text;
+}
+
 Transaction& sqlca() {
     static Transaction t;
     return t;

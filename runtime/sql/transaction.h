@@ -187,6 +187,12 @@ class Procedure {
     virtual long close() = 0;
 };
 
+// A connection text (address, DBParm, server or database name, error text) with its passwords shown as
+// "***": the password of "scheme://user:password@host" and the value of every pwd= or password= item (any
+// case, up to ; & ' " or a blank; an ODBC {braced} value whole). For every message, log or dump that
+// names a connection.
+std::string maskPasswords(std::string text);
+
 // The global transaction object of the scripts.
 Transaction& sqlca();
 

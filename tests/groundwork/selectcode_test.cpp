@@ -42,7 +42,9 @@ class SelectCode : public gw_test::GroundworkDb {
     }
     void TearDown() override {
         guard_.stop();
-        if (dialogs_) EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
+        if (dialogs_) {
+            EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
+        }
         vt::setDialogService(nullptr);
         GroundworkDb::TearDown();
     }
@@ -79,7 +81,9 @@ struct RefusalCase {
 class SelectCodeRefusals : public SelectCode, public testing::WithParamInterface<RefusalCase> {};
 TEST_P(SelectCodeRefusals, AnswerWithoutOpeningThePopUp) {
     const RefusalCase& c = GetParam();
-    if (*c.change) ASSERT_EQ(adw.modify(c.change), "");
+    if (*c.change) {
+        ASSERT_EQ(adw.modify(c.change), "");
+    }
     EXPECT_EQ(svr.uf_selectcode(adw, adw.dwObject(c.object), row), c.expected);
     EXPECT_TRUE(itemChanged.empty());
     EXPECT_EQ(cell(), "02");
