@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,7 @@
 
 #include "text/text.h"
 #include "window/dialogs.h"
+#include "window/graphics.h"
 
 namespace vt::dw {
 namespace {
@@ -136,10 +138,12 @@ std::string delimitedText(const DataStore& ds, bool heading, bool csv) {
     std::string out;
     auto field = [&](std::string_view text, size_t c) {
         if (c > 0) out += csv ? ',' : '\t';
-        if (csv)
+        if (csv) {
             appendCsvField(out, text);
-        else
-            out += text;
+            return;
+        }
+        // A tab or line break inside a value would split the field or the row: it is written as a blank.
+        for (char ch : text) out += ch == '\t' || ch == '\r' || ch == '\n' ? ' ' : ch;
     };
     if (heading) {
         for (size_t c = 0; c < s.headings.size(); ++c) field(s.headings[c], c);
@@ -183,6 +187,54 @@ std::string numberFormat(const ColumnSpec& c) {
     return "0." + std::string(size_t(c.type.size), '0');
 }
 
+// Widths are in the spreadsheet's character units: a column of w characters is 7 w + 5 pixels wide in its
+// default font.
+constexpr double kMinColumnChars = 4;
+constexpr double kMaxColumnChars = 60;
+
+double charsOfPixels(int pixels) {
+    return (pixels - 5) / 7.0;
+}
+
+// The widths of the lines of a UTF-8 text, in character units: characters from U+0800 up (Chinese among
+// them) count two, others one.
+std::vector<int> lineChars(std::string_view text) {
+    std::vector<int> lines(1, 0);
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\n')
+            lines.push_back(0);
+        else if ((b & 0xC0) != 0x80)
+            lines.back() += b >= 0xE0 ? 2 : 1;
+    }
+    return lines;
+}
+
+double textChars(std::string_view text) {
+    const std::vector<int> lines = lineChars(text);
+    return *std::max_element(lines.begin(), lines.end());
+}
+
+// The lines a text takes when it wraps in a column `width` characters wide (a character spare for breaks
+// between words).
+int wrappedLines(std::string_view text, double width) {
+    const double perLine = std::max(1.0, width - 1);
+    int n = 0;
+    for (int chars : lineChars(text)) n += std::max(1, int(std::ceil(chars / perLine)));
+    return n;
+}
+
+// The width the data window gives a column's display object, in pixels; 0 when the column has none.
+int shownPixels(const Definition& def, const ColumnSpec& c) {
+    const Clause* o = def.findObject(c.name);
+    if (!o || !equalsNoCase(o->kind, "column")) return 0;
+    int units = 0;
+    const std::string_view w = o->get("width");
+    std::from_chars(w.data(), w.data() + w.size(), units);
+    const bool pixels = !equalsNoCase(def.datawindowClause().get("units", "0"), "0");
+    return std::max(0, pixels ? units : unitsToPixelsX(units));
+}
+
 lxw_datetime toLxw(Date d, Time t) {
     lxw_datetime x{};
     x.year = d.year();
@@ -218,17 +270,49 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
         format_set_num_format(numberFmts[c], f.c_str());
     }
 
+    // Each column as wide as the data window shows it, or as its widest value or heading when that is wider
+    // (one character more, for the cell's margins), so that no number or date shows as "###". A text with a
+    // line break, or too long for its column, wraps inside the cell.
+    std::vector<double> widths(s.columns.size());
+    for (size_t c = 0; c < s.columns.size(); ++c) {
+        double w = heading ? textChars(s.headings[c]) + 1 : 0;
+        for (long r = 1; r <= s.rows; ++r) {
+            const Value v = ds.getItem(r, int(c) + 1);
+            if (!v.isNull()) w = std::max(w, textChars(dataText(v)) + 1);
+        }
+        w = std::max(w, charsOfPixels(shownPixels(ds.definition(), s.columns[c])));
+        widths[c] = std::clamp(w, kMinColumnChars, kMaxColumnChars);
+    }
+    lxw_format* wrapFmt = workbook_add_format(wb);
+    format_set_text_wrap(wrapFmt);
+    format_set_align(wrapFmt, LXW_ALIGN_VERTICAL_TOP);
+
     lxw_error err = LXW_NO_ERROR;
     auto check = [&](lxw_error e) {
         if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
     };
+    for (size_t c = 0; c < s.columns.size(); ++c)
+        check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
+    // A row with wrapped text is made as high as its most lines: not every spreadsheet program works that
+    // out when it opens the file.
+    int rowLines = 1;
+    auto writeText = [&](lxw_row_t row, size_t c, const std::string& text) {
+        const int lines = wrappedLines(text, widths[c]);
+        rowLines = std::max(rowLines, lines);
+        check(worksheet_write_string(ws, row, lxw_col_t(c), text.c_str(), lines > 1 ? wrapFmt : nullptr));
+    };
+    auto endRow = [&](lxw_row_t row) {
+        constexpr double kLinePoints = 15, kMaxRowPoints = 409;
+        if (rowLines > 1)
+            check(worksheet_set_row(ws, row, std::min(kMaxRowPoints, rowLines * kLinePoints), nullptr));
+        rowLines = 1;
+    };
     lxw_row_t row = 0;
     if (heading) {
-        for (size_t c = 0; c < s.headings.size(); ++c)
-            check(worksheet_write_string(ws, row, lxw_col_t(c), s.headings[c].c_str(), nullptr));
-        ++row;
+        for (size_t c = 0; c < s.headings.size(); ++c) writeText(row, c, s.headings[c]);
+        endRow(row++);
     }
-    for (long r = 1; r <= s.rows && err == LXW_NO_ERROR; ++r, ++row) {
+    for (long r = 1; r <= s.rows && err == LXW_NO_ERROR; endRow(row), ++r, ++row) {
         for (size_t c = 0; c < s.columns.size(); ++c) {
             const Value v = ds.getItem(r, int(c) + 1);
             if (v.isNull()) continue;
@@ -250,7 +334,7 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
                 check(worksheet_write_number(ws, row, col, double(x->microseconds()) / 86400e6, timeFmt));
             } else {
                 // Texts, and dates before the spreadsheet's first day, go in as text.
-                check(worksheet_write_string(ws, row, col, dataText(v).c_str(), nullptr));
+                writeText(row, c, dataText(v));
             }
         }
     }

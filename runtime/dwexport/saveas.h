@@ -8,13 +8,16 @@
 // as empty fields. The heading of a column is the text of its header text object "<column>_t", or the
 // column name when there is none.
 //
-//   Text       tab-separated, CR LF after each row, in the GBK code page (what ImportFile reads back).
+//   Text       tab-separated, CR LF after each row, in the GBK code page (what ImportFile reads back); a
+//              tab, CR or LF inside a value or heading is written as a blank, so every row reads back whole.
 //   CSV        comma-separated, a field quoted only when it holds a comma, a quote or a line break, CR LF,
 //              in the GBK code page (what a spreadsheet program on the users' workstations opens).
 //   HTMLTable  a plain UTF-8 page (its charset declared) holding the HTML table of the rows.
 //   Excel      a real .xlsx workbook with one worksheet: numbers as numbers (decimals with their places
-//              as the number format), dates and times as spreadsheet dates, texts as texts. A path ending
-//              in ".xls" is written as the same name with ".xlsx".
+//              as the number format), dates and times as spreadsheet dates, texts as texts. Each column is
+//              as wide as the data window shows it or as its widest value, whichever is wider (within
+//              bounds); a text with a line break, or too long for its column, wraps, and its row is made
+//              high enough for its lines. A path ending in ".xls" is written as the same name with ".xlsx".
 //   PSReport   the report file: see saveReport() below.
 //
 // Nothing throws across this interface: the save functions answer 1 on success and -1 on failure, as

@@ -165,14 +165,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFormatTest, ::testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveAsTest, TabTextReadsBackThroughImportFile) {
+    // Tabs and line breaks inside a value (and a heading) come out as blanks, so no row falls apart.
+    ASSERT_EQ(ds.setItem(1, "note", vt::Value("一\t二\r\n三\n四")), 1);
+    ASSERT_EQ(ds.modify("code_t.text='编~t码'"), "");
     for (bool heading : {false, true}) {
         SCOPED_TRACE(heading ? "with headings" : "without headings");
         const fs::path p = dir / "rows.txt";
         ASSERT_EQ(vt::dw::saveAs(ds, p.string(), SaveAsType::Text, heading), 1);
+        const std::string head = vt::toGbk(heading ? "编 码\t金额\t" : "A01\t");
+        EXPECT_EQ(readFile(p).substr(0, head.size()), head);
         DataStore back;
         ASSERT_EQ(back.create(kSyntax), 1);
         ASSERT_EQ(back.importFile(p.string(), heading ? 2 : 1), 3) << back.lastError();
-        expectSameRows(ds, back, true);
+        EXPECT_EQ(back.getItem(1, "note").toString(), "一 二  三 四");
+        DataStore expected;
+        ASSERT_EQ(expected.create(kSyntax), 1);
+        ds.rowsCopy(1, 3, vt::dw::Buffer::Primary, expected, 1, vt::dw::Buffer::Primary);
+        ASSERT_EQ(expected.setItem(1, "note", vt::Value("一 二  三 四")), 1);
+        expectSameRows(expected, back, true);
     }
 }
 
@@ -324,6 +334,69 @@ TEST_F(SaveAsTest, SpreadsheetWithoutHeadingsStartsWithTheFirstRow) {
     const auto files = unzip(readFile(p));
     EXPECT_EQ(files.at("xl/sharedStrings.xml").find("编码"), std::string::npos);
     EXPECT_EQ(files.at("xl/worksheets/sheet1.xml").find("<row r=\"4\""), std::string::npos);
+}
+
+// The <col> widths of a worksheet by column number, and the style index of each cell by reference ("G2").
+std::map<int, double> columnWidths(const std::string& sheet) {
+    std::map<int, double> out;
+    for (size_t at = sheet.find("<col "); at != std::string::npos; at = sheet.find("<col ", at + 1)) {
+        const int first = std::stoi(sheet.substr(sheet.find("min=\"", at) + 5));
+        const int last = std::stoi(sheet.substr(sheet.find("max=\"", at) + 5));
+        const double width = std::stod(sheet.substr(sheet.find("width=\"", at) + 7));
+        for (int c = first; c <= last; ++c) out[c] = width;
+    }
+    return out;
+}
+
+std::string cellStyle(const std::string& sheet, const std::string& ref) {
+    const size_t at = sheet.find("<c r=\"" + ref + "\"");
+    if (at == std::string::npos) return "no cell";
+    const size_t end = sheet.find('>', at);
+    const size_t s = sheet.find(" s=\"", at);
+    if (s == std::string::npos || s > end) return "";
+    return sheet.substr(s + 4, sheet.find('"', s + 4) - s - 4);
+}
+
+TEST_F(SaveAsTest, SpreadsheetColumnsFitTheirDataAndLongTextsWrap) {
+    // The code column is wider in the data window than its values; the note holds two lines and, in a
+    // second row, a text longer than any sane column.
+    ASSERT_EQ(ds.modify("code.width=400"), "");
+    ASSERT_EQ(ds.setItem(1, "note", vt::Value("第一行\n第二行")), 1);
+    ASSERT_EQ(ds.setItem(2, "note", vt::Value(std::string(300, 'x'))), 1);
+    const fs::path p = dir / "wide.xlsx";
+    ASSERT_EQ(vt::dw::saveAs(ds, p.string(), SaveAsType::Excel, true), 1);
+    const auto files = unzip(readFile(p));
+    const std::string& sheet = files.at("xl/worksheets/sheet1.xml");
+    const std::map<int, double> w = columnWidths(sheet);
+    ASSERT_EQ(w.size(), 7u) << sheet;
+    // 400 units are 88 pixels: 11.9 characters of the default font.
+    EXPECT_NEAR(w.at(1), 11.9, 1);
+    // An amount, a date and a date-time shown whole: 1000000.00, 2024-01-05, 2024-02-29 23:59:59.
+    EXPECT_GE(w.at(2), 11);
+    EXPECT_GE(w.at(5), 11);
+    EXPECT_GE(w.at(6), 20);
+    EXPECT_LE(w.at(7), 80);
+    // The two-line note and the long one wrap, in the note column only; a one-line text does not.
+    const std::string wrap = cellStyle(sheet, "G2");
+    ASSERT_FALSE(wrap.empty());
+    EXPECT_EQ(cellStyle(sheet, "G3"), wrap);
+    EXPECT_EQ(cellStyle(sheet, "A2"), "");
+    EXPECT_EQ(cellStyle(sheet, "G1"), "");
+    // Rows with wrapped text are as high as their lines (15 points each): 2 and 5 lines, then one.
+    auto rowHeight = [&](int r) {
+        const size_t at = sheet.find("<row r=\"" + std::to_string(r) + "\"");
+        const size_t ht = sheet.find(" ht=\"", at);
+        return ht < sheet.find('>', at) ? std::stod(sheet.substr(ht + 5)) : 0.0;
+    };
+    EXPECT_EQ(rowHeight(2), 30);
+    EXPECT_GE(rowHeight(3), 75);
+    EXPECT_EQ(rowHeight(4), 0);
+    const std::string& styles = files.at("xl/styles.xml");
+    const size_t xfs = styles.find("<cellXfs");
+    size_t xf = styles.find("<xf ", xfs);
+    for (int i = std::stoi(wrap); i > 0; --i) xf = styles.find("<xf ", xf + 1);
+    EXPECT_NE(styles.substr(xf, styles.find("</xf>", xf) - xf).find("wrapText=\"1\""), std::string::npos)
+        << styles;
 }
 
 struct PathCase {
