@@ -27,6 +27,7 @@ struct Cursor {
     std::string_view s;
     size_t i = 0;
     std::string error;
+    int depth = 0;  // lists open at the cursor
 
     bool atEnd() const { return i >= s.size(); }
     char peek() const { return i < s.size() ? s[i] : '\0'; }

@@ -128,9 +128,16 @@ bool readValue(Cursor& c, Item& item, bool inList) {
         return readQuoted(c, item.value);
     }
     if (ch == '(') {
+        // The system's own texts nest a few levels (arguments=((...))); the bound keeps reading, copying
+        // and freeing the tree within the stack.
+        constexpr int kMaxListDepth = 64;
+        if (c.depth >= kMaxListDepth) return c.fail("lists nested too deeply");
         ++c.i;
         item.isList = true;
-        return readItems(c, item.list, true);
+        ++c.depth;
+        bool ok = readItems(c, item.list, true);
+        --c.depth;
+        return ok;
     }
     readBare(c, item.value, inList);
     if (item.value.empty()) return c.fail("missing value");

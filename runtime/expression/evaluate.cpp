@@ -353,7 +353,9 @@ struct Evaluator {
     std::string& buf(int n) const { return p.scratch[n]; }
 
     void eval(int ni, Ev& out);
+    bool logic(const Node& n, Ev& out);
     void arith(const Node& n, int ni, Ev& out);
+    void arithStep(const Node& n, int ni, Ev& out);
     void call(const Node& n, int ni, Ev& out);
     void aggregate(const Node& n, int ni, Ev& out);
     bool computeAggregate(const Node& n, long first, long last, AggCache& c);
@@ -409,24 +411,18 @@ void Evaluator::eval(int ni, Ev& out) {
             eval(n.a, out);
             if (out.k != Kind::Null) setBool(out, !truth(out));
             return;
-        case Op::And: {
-            eval(n.a, out);
-            if (out.k != Kind::Null && !truth(out)) return setBool(out, false);
-            bool leftNull = out.k == Kind::Null;
-            eval(n.b, out);
-            if (out.k != Kind::Null && !truth(out)) return setBool(out, false);
-            if (leftNull || out.k == Kind::Null) return setNull(out);
-            return setBool(out, true);
-        }
-        case Op::Or: {
-            eval(n.a, out);
-            if (out.k != Kind::Null && truth(out)) return setBool(out, true);
-            bool leftNull = out.k == Kind::Null;
-            eval(n.b, out);
-            if (out.k != Kind::Null && truth(out)) return setBool(out, true);
-            if (leftNull || out.k == Kind::Null) return setNull(out);
-            return setBool(out, false);
-        }
+        case Op::And:
+        case Op::Or:
+            if (n.args.empty()) {
+                eval(n.a, out);
+                logic(n, out);
+                return;
+            }
+            // A chain: once one step gives true (or) or false (and), every later step gives it too.
+            eval(p.nodes[n.args.front()].a, out);
+            for (int k : n.args)
+                if (logic(p.nodes[k], out)) return;
+            return;
         case Op::Add:
         case Op::Sub:
         case Op::Mul:
@@ -530,9 +526,38 @@ bool mulOverflow(int64_t a, int64_t b, int64_t* r) {
     return __builtin_mul_overflow(a, b, r);
 }
 
+// One and/or with its left side already in `out`, three-valued; true when the result is the operator's
+// deciding value (true for or, false for and).
+bool Evaluator::logic(const Node& n, Ev& out) {
+    const bool decides = n.op == Op::Or;
+    if (out.k != Kind::Null && truth(out) == decides) {
+        setBool(out, decides);
+        return true;
+    }
+    bool leftNull = out.k == Kind::Null;
+    eval(n.b, out);
+    if (out.k != Kind::Null && truth(out) == decides) {
+        setBool(out, decides);
+        return true;
+    }
+    if (leftNull || out.k == Kind::Null)
+        setNull(out);
+    else
+        setBool(out, !decides);
+    return false;
+}
+
 void Evaluator::arith(const Node& n, int ni, Ev& out) {
+    if (n.args.empty()) {
+        eval(n.a, out);
+        return arithStep(n, ni, out);
+    }
+    eval(p.nodes[n.args.front()].a, out);  // a chain, from the bottom up
+    for (int k : n.args) arithStep(p.nodes[k], k, out);
+}
+
+void Evaluator::arithStep(const Node& n, int ni, Ev& out) {
     Ev right;
-    eval(n.a, out);
     eval(n.b, right);
     if (out.k == Kind::Null || right.k == Kind::Null) return setNull(out);
     if (n.op == Op::Add && (out.k == Kind::Text || right.k == Kind::Text)) {

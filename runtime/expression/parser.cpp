@@ -489,6 +489,10 @@ bool isAggregate(Fn f) {
 // ------------------------------------------------------------------------------------------------------
 // Parser
 
+// How deeply sub-expressions may nest (brackets, function arguments, prefix operators). Real expressions
+// stay far below; the bound keeps parsing and evaluating within the stack.
+constexpr int kMaxExpressionDepth = 128;
+
 class Parser {
   public:
     Parser(std::vector<Tok> toks, const ExpressionContext& ctx, ExpressionProgram& prog)
@@ -548,30 +552,64 @@ class Parser {
         return add(std::move(n));
     }
 
+    // Counts the levels of a nested sub-expression (brackets, arguments, prefix operators) while it is
+    // read; past kMaxExpressionDepth the parse fails instead of running out of stack.
+    class Nesting {
+      public:
+        explicit Nesting(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxExpressionDepth)
+                p_.fail("expression nested too deeply (more than " + std::to_string(kMaxExpressionDepth) +
+                        " levels)");
+        }
+        ~Nesting() { --p_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+      private:
+        Parser& p_;
+    };
+
+    // A chain "a op b op c ..." is a left-leaning row of binary nodes. Its top node lists the row from
+    // the bottom up, so the evaluator walks a chain of any length in a loop.
+    int chain(std::vector<int>& spine) {
+        if (spine.size() > 1) node(spine.back()).args = spine;
+        return spine.empty() ? -1 : spine.back();
+    }
+
     int parseOr() {
+        Nesting nesting(*this);
+        if (!err_.empty()) return -1;
         int left = parseAnd();
+        std::vector<int> spine;
         while (err_.empty() && isWord(cur(), "or")) {
             ++i_;
             int right = parseAnd();
             if (!err_.empty()) return -1;
             left = binary(Op::Or, left, right, Type::Boolean);
+            spine.push_back(left);
         }
+        chain(spine);
         return left;
     }
 
     int parseAnd() {
         int left = parseNot();
+        std::vector<int> spine;
         while (err_.empty() && isWord(cur(), "and")) {
             ++i_;
             int right = parseNot();
             if (!err_.empty()) return -1;
             left = binary(Op::And, left, right, Type::Boolean);
+            spine.push_back(left);
         }
+        chain(spine);
         return left;
     }
 
     int parseNot() {
         if (isWord(cur(), "not")) {
+            Nesting nesting(*this);
+            if (!err_.empty()) return -1;
             ++i_;
             int operand = parseNot();
             if (!err_.empty()) return -1;
@@ -679,6 +717,7 @@ class Parser {
 
     int parseAdditive() {
         int left = parseMultiplicative();
+        std::vector<int> spine;
         while (err_.empty() && (cur().t == T::Plus || cur().t == T::Minus)) {
             bool plus = cur().t == T::Plus;
             ++i_;
@@ -695,12 +734,15 @@ class Parser {
                             (plus ? " to " : " from ") + className(a));
             }
             left = binary(plus ? Op::Add : Op::Sub, left, right, type);
+            spine.push_back(left);
         }
+        chain(spine);
         return left;
     }
 
     int parseMultiplicative() {
         int left = parsePower();
+        std::vector<int> spine;
         while (err_.empty() && (cur().t == T::Star || cur().t == T::Slash)) {
             bool mul = cur().t == T::Star;
             ++i_;
@@ -710,7 +752,9 @@ class Parser {
             Type type = arithmeticType(node(left).type, node(right).type);
             if (!mul && type == Type::LongLong) type = Type::Decimal;
             left = binary(mul ? Op::Mul : Op::Div, left, right, type);
+            spine.push_back(left);
         }
+        chain(spine);
         return left;
     }
 
@@ -724,22 +768,28 @@ class Parser {
 
     int parsePower() {
         int left = parseUnary();
+        std::vector<int> spine;
         while (err_.empty() && cur().t == T::Caret) {
             ++i_;
             int right = parseUnary();
             if (!err_.empty()) return -1;
             if (numericOperands(left, right, "^") < 0) return -1;
             left = binary(Op::Pow, left, right, Type::Double);
+            spine.push_back(left);
         }
+        chain(spine);
         return left;
     }
 
     int parseUnary() {
         if (cur().t == T::Plus) {
+            Nesting nesting(*this);
             ++i_;
-            return parseUnary();
+            return err_.empty() ? parseUnary() : -1;
         }
         if (cur().t == T::Minus) {
+            Nesting nesting(*this);
+            if (!err_.empty()) return -1;
             ++i_;
             int operand = parseUnary();
             if (!err_.empty()) return -1;
@@ -1103,6 +1153,7 @@ class Parser {
     size_t i_ = 0;
     std::string err_;
     bool inAggregate_ = false;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -168,7 +168,8 @@ struct Node {
     Type type = Type::Any;  // static type, Any when unknown
     int a = -1;             // first operand / subject
     int b = -1;             // second operand
-    std::vector<int> args;  // call arguments, IN list
+    std::vector<int> args;  // call arguments, IN list; the top node of a chain of one operator level
+                            // (a or b or c, a + b - c): the chain's nodes from the bottom up
     int column = -1;        // Column, LookupDisplay
     Ev lit;                 // Literal (text kind: the text is `text`)
     std::string text;       // literal text storage

@@ -393,6 +393,22 @@ TEST(Describe, SortCriteriaAreNormalised) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+TEST(Syntax, DeepListsAreRefusedWithAnError) {
+    auto nested = [](int depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); };
+    const std::string deep = nested(30000);
+    std::string error;
+    EXPECT_FALSE(Definition::parse("release 6; datawindow(processing=0) text(x=" + deep + ")", &error));
+    EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+    Definition d = load(kGrid);
+    const std::string before = d.syntax();
+    EXPECT_NE(d.modify("create text(name=t_deep x=" + deep + ")").find("nested too deeply"),
+              std::string::npos);
+    EXPECT_EQ(d.syntax(), before);
+    // Nesting as deep as real texts go is read as before.
+    EXPECT_TRUE(Definition::parse("release 6; datawindow(processing=0) text(x=" + nested(20) + ")", &error))
+        << error;
+}
+
 // Modify
 
 struct ModifyCase {

@@ -235,6 +235,15 @@ const ValueCase kValueCases[] = {
     {"NullAndTrueIsNull", "amount > 10 and qty = 7", 3, null(Type::Boolean)},
     {"NullAndFalseIsFalse", "amount > 10 and qty = 0", 3, Value(false)},
     {"NotNullIsNull", "not (amount > 10)", 3, null(Type::Boolean)},
+    {"OrChainNullThenFalse", "qty = 1 or amount > 10 or qty = 2", 3, null(Type::Boolean)},
+    {"OrChainTrueAfterNull", "qty = 1 or amount > 10 or qty = 7 or qty = 2", 3, Value(true)},
+    {"AndChainFalseAfterNull", "qty = 7 and amount > 10 and qty = 0 and qty = 7", 3, Value(false)},
+    {"AndChainAllTrue", "qty = 7 and id = 3 and code = 'B02'", 3, Value(true)},
+    {"MixedChainsKeepPrecedence", "qty = 1 or qty = 7 and id = 4 or id = 3 and code = 'B02'", 3, Value(true)},
+    {"SubtractionChainIsLeftToRight", "10 - 3 - 2 + 1 - qty", 1, Value(3)},
+    {"DivisionChainIsLeftToRight", "100 / 5 / 2 * 3", 1, dec("30")},
+    {"PowerChainIsLeftToRight", "2 ^ 3 ^ 2", 1, Value(64.0)},
+    {"ConcatenationChain", "name + '-' + qty + '-' + code", 1, Value("张三-3-A01")},
     // comparisons of text are case-sensitive and order by GBK
     {"TextEqualityIsCaseSensitive", "name = 'ABC'", 3, Value(false)},
     {"GbkOrder", "'李四' < '张三'", 1, Value(true)},
@@ -414,6 +423,49 @@ TEST_F(ExpressionTest, CopiesEvaluateIndependently) {
     EXPECT_EQ(*fromCopy.string(), "ABC!");
     EXPECT_EQ(*fromOriginal.string(), "ABD!");
     EXPECT_EQ(copy.text(), "upper(name) + '!'");
+}
+
+// Long chains, as a filter built from a long selection of codes, are read and evaluated in a loop; deep
+// nesting is refused with an error instead of exhausting the stack.
+TEST_F(ExpressionTest, LongChainsEvaluate) {
+    const int terms = 30000;
+    std::string codes, all, sum, text;
+    for (int k = 0; k < terms; ++k) {
+        codes += "code = 'X" + std::to_string(k) + "' or ";
+        all += "qty >= 0 and ";
+        sum += "1 + ";
+        if (k < 5000) text += "'a' + ";
+    }
+    codes += "code = 'B02'";
+    all += "id < 4";
+    sum += "qty";
+    text += "'b'";
+    EXPECT_EQ(matching(codes), (std::vector<long>{3, 4}));
+    EXPECT_EQ(matching(all), (std::vector<long>{1, 2, 3}));
+    EXPECT_EQ(parse(sum).evaluate(table, 2).toInt64(), terms + 5);
+    EXPECT_EQ(parse(text).evaluate(table, 1).string()->size(), 5001u);
+}
+
+TEST_F(ExpressionTest, DeepNestingIsRefused) {
+    auto nested = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+        std::string out;
+        for (int k = 0; k < depth; ++k) out += open;
+        out += inner;
+        for (int k = 0; k < depth; ++k) out += close;
+        return out;
+    };
+    const int deep = 20000;
+    for (const std::string& text :
+         {nested(deep, "(", "qty", ")"), nested(deep, "abs(", "qty", ")"),
+          nested(deep, "not ", "qty = 1", ""), nested(deep, "- ", "qty", ""),
+          nested(deep, "(1 + ", "qty", ")"), nested(deep, "if(qty > 1, ", "1", ", 0)")}) {
+        vt::Expression e = vt::Expression::parse(text, table);
+        EXPECT_FALSE(e.valid()) << text.substr(0, 20);
+        EXPECT_NE(e.error().find("nested too deeply"), std::string::npos) << e.error();
+    }
+    // Nesting as deep as any real expression goes is read and evaluated.
+    EXPECT_EQ(parse(nested(60, "(1 + ", "qty", ")")).evaluate(table, 1).toInt64(), 63);
+    EXPECT_EQ(matching(nested(30, "not (", "qty = 3", ")")), (std::vector<long>{1}));
 }
 
 TEST(CompareValues, OrdersAsTheLanguageDoes) {
