@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "print/print.h"
 #include "text/text.h"
 #include "value/value.h"
 
@@ -37,7 +36,6 @@ void appendLines(const char* file, const std::vector<std::string>& writes) {
 std::string sqlCodeText(const vt::Transaction& t) {
     return t.SQLCode ? std::to_string(*t.SQLCode) : std::string();
 }
-
 
 }  // namespace
 
@@ -71,7 +69,9 @@ std::string w_error_trap::translateDbCode(long code) {
     }
 }
 
-std::string w_error_trap::maskSecrets(std::string text) { return vt::maskPasswords(std::move(text)); }
+std::string w_error_trap::maskSecrets(std::string text) {
+    return vt::maskPasswords(std::move(text));
+}
 
 std::string w_error_trap::formatNow() {
     const vt::DateTime now = vt::Now();
@@ -173,14 +173,8 @@ w_error_trap::w_error_trap() {
 
     // No mail system is configured on the workstation, so the log-on fails as the handler reports it.
     cb_1->on("clicked", [](vt::Args&) { vt::MessageBox("邮件登录", "邮件登录失败!"); });
-    // Prints the record on the current printer; a failure is said, and the window stays open either way.
-    cb_print->on("clicked", [this](vt::Args&) {
-        std::string problem;
-        if (vt::print::printControl(*dw_error, &problem) != 1) {
-            vt::MessageBox("打印", "错误信息打印失败!\n" + problem, vt::MsgIcon::Exclamation);
-        }
-        cb_continue->setFocus();
-    });
+    // The default button (Enter): moves the focus to 继续 and prints nothing.
+    cb_print->on("clicked", [this](vt::Args&) { cb_continue->setFocus(); });
     cb_continue->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_exit->on("clicked", [this](vt::Args&) {
         setTimer(0);

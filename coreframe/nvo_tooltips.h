@@ -3,9 +3,10 @@
 // mouse (relayed mouse moves) and tracking tips that the window places itself.
 //
 // Use from a window: hold one instance for the window's life (vt::Create<nvo_tooltips>()); set tipstyle
-// to style_balloontip before the first addtool for balloons; addtool each control and keep the id; relay
-// the control's mouse moves with relaymsg (the runtime's message object carries the position) and hide the
-// tip with hidetip; for a tracking tip add the tool with ttf_track, then settrack / settipposition.
+// to style_balloontip before the first addtool for balloons; addtool each control and keep the id. With
+// ttf_subclass the tooltip window watches the control's mouse itself; without it the window relays the
+// control's mouse moves with relaymsg (the runtime's message object carries the position) and hides the
+// tip with hidetip. For a tracking tip add the tool with ttf_track, then settrack / settipposition.
 #pragma once
 
 #include <QFont>

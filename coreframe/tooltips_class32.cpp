@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -104,6 +105,67 @@ Registry& registry() {
 
 }  // namespace
 
+// The event filter of subclassing tools: turns the mouse events of a watched control (or of one of its
+// child widgets, mapped to the control) into the messages an owner would otherwise relay.
+class SubclassWatcher : public QObject {
+  public:
+    SubclassWatcher(tooltips_class32* tt, QObject* parent) : QObject(parent), tt_(tt) {}
+
+    void add(QWidget* owner) {
+        QList<QWidget*> widgets = owner->findChildren<QWidget*>();
+        widgets.prepend(owner);
+        for (QWidget* w : widgets) {
+            if (targets_.count(w)) continue;
+            targets_[w] = owner;
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+            connect(w, &QObject::destroyed, this, [this, w] { targets_.erase(w); });
+        }
+    }
+    void remove(QWidget* owner) {
+        for (auto it = targets_.begin(); it != targets_.end();) {
+            if (it->second == owner) {
+                it->first->removeEventFilter(this);
+                disconnect(it->first, &QObject::destroyed, this, nullptr);
+                it = targets_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const auto it = targets_.find(watched);
+        if (it == targets_.end() || !it->second) return false;
+        QWidget* owner = it->second;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (e->type()) {
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+                const QPoint pos = w == owner ? at : w->mapTo(owner, at);
+                tt_->relayEvent(owner,
+                                e->type() == QEvent::MouseMove ? tooltips_class32::kMouseMove
+                                                               : tooltips_class32::kLButtonDown,
+                                pos);
+                break;
+            }
+            case QEvent::Leave:
+                if (w == owner) tt_->leave(owner);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    tooltips_class32* tt_;
+    std::map<QObject*, QPointer<QWidget>> targets_;
+};
+
 long tooltips_class32::create(unsigned style) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     Registry& r = registry();
@@ -136,6 +198,7 @@ tooltips_class32::tooltips_class32(unsigned style)
     autoPop_ = new QTimer(popup_.get());
     autoPop_->setSingleShot(true);
     QObject::connect(autoPop_, &QTimer::timeout, popup_.get(), [this] { hide(); });
+    watcher_ = new SubclassWatcher(this, popup_.get());
 }
 
 tooltips_class32::~tooltips_class32() = default;
@@ -151,14 +214,39 @@ tooltips_class32::Tool* tooltips_class32::findTool(QWidget* owner, long uid) {
 int tooltips_class32::addTool(QWidget* owner, long uid, unsigned flags, std::string text, tagrect rect) {
     if (!owner) return 0;
     tools_.push_back(Tool{owner, uid, flags, std::move(text), rect});
+    if (flags & kToolSubclass) watch(owner);
     return 1;
+}
+
+void tooltips_class32::watch(QWidget* owner) {
+    static_cast<SubclassWatcher*>(watcher_)->add(owner);
+}
+
+// Stops watching once the control has no subclassing tool left.
+void tooltips_class32::unwatch(QWidget* owner) {
+    for (const Tool& t : tools_) {
+        if (t.owner == owner && (t.flags & kToolSubclass)) return;
+    }
+    static_cast<SubclassWatcher*>(watcher_)->remove(owner);
+}
+
+void tooltips_class32::leave(QWidget* owner) {
+    if (pendingOwner_ == owner) {
+        delay_->stop();
+        pendingOwner_ = nullptr;
+    }
+    if (Tool* shown = findTool(shownOwner_, shownUid_);
+        shown && shownOwner_ == owner && !(shown->flags & kToolTrack))
+        hide();
 }
 
 int tooltips_class32::delTool(QWidget* owner, long uid) {
     for (auto it = tools_.begin(); it != tools_.end(); ++it) {
         if (it->owner == owner && it->uid == uid) {
             if (shownOwner_ == owner && shownUid_ == uid) hide();
+            const bool subclassed = it->flags & kToolSubclass;
             tools_.erase(it);
+            if (subclassed) unwatch(owner);
             break;
         }
     }

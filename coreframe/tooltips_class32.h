@@ -3,8 +3,9 @@
 // created it and is addressed by a handle (a number above 0); it holds tools (a control, an id, flags,
 // a text and a rectangle in the control's client pixels) and decides itself when a tip shows: a relayed
 // mouse move that rests inside a tool's rectangle shows that tool's text after a short delay, a move
-// outside every tool or a relayed button press hides it. Tracking tools are shown and placed only by the
-// owner (trackActivate, trackPosition).
+// outside every tool or a relayed button press hides it. A tool added with kToolSubclass needs no relaying:
+// the window watches the control's mouse moves, presses and leaving itself. Tracking tools are shown and
+// placed only by the owner (trackActivate, trackPosition).
 #pragma once
 
 #include <QColor>
@@ -26,6 +27,7 @@ class tooltips_class32 {
     // Window styles and tool flags the callers pass (the platform's values).
     static constexpr unsigned kStyleNoPrefix = 2;    // TTS_NOPREFIX
     static constexpr unsigned kStyleBalloon = 0x40;  // TTS_BALLOON
+    static constexpr unsigned kToolSubclass = 16;    // TTF_SUBCLASS
     static constexpr unsigned kToolTrack = 32;       // TTF_TRACK
     static constexpr unsigned kToolAbsolute = 128;   // TTF_ABSOLUTE
     // Relayed messages.
@@ -84,12 +86,20 @@ class tooltips_class32 {
     Tool* findTool(QWidget* owner, long uid);
     void showTool(const Tool& tool, QPoint globalPos);
     void hide();
+    // Starts or stops watching the control of a subclassing tool (and its child widgets, whose mouse
+    // events Qt delivers to them rather than to the control).
+    void watch(QWidget* owner);
+    void unwatch(QWidget* owner);
+    // The pointer left the control: a pending or shown tip of it goes.
+    void leave(QWidget* owner);
+    friend class SubclassWatcher;
 
     bool balloon_ = false;
     std::vector<Tool> tools_;
     std::unique_ptr<QWidget> popup_;
     QTimer* delay_ = nullptr;
     QTimer* autoPop_ = nullptr;
+    QObject* watcher_ = nullptr;  // the event filter of subclassing tools; a child of popup_
     QPointer<QWidget> pendingOwner_;
     long pendingUid_ = 0;
     QPoint pendingPos_;

@@ -180,13 +180,6 @@ void w_dwselectcode::open() {
         sle_curr->setText(current);
         st_value->setText(current);
         cb_query->triggerEvent("clicked");
-        // A current value that no row holds must not keep the user from picking a valid code: the whole
-        // list is offered instead.
-        if (dw_source->rowCount() <= 0) {
-            dw_source->setFilter("");
-            dw_source->filter();
-            st_value->setText("");
-        }
     }
     if (dw_source->rowCount() <= 0) {
         vt::CloseWithReturn(this, -3.0);

@@ -113,11 +113,7 @@ m_root::m_root() {
 
     m_system_printset->on("clicked", [](vt::Args&) { vt::PrintSetup(); });
     m_help_about->on("clicked", [](vt::Args&) { vt::Open("w_about"); });
-    m_help_calc->on("clicked", [](vt::Args&) {
-        if (!launch(DesktopAction::Calculator)) vt::MessageBox("计算器", "本机没有可用的计算器。");
-    });
-    m_help_tutorial->on("clicked", [](vt::Args&) {
-        if (!launch(DesktopAction::Tutorial))
-            vt::MessageBox("使用教程", "使用教程不可用：没有能打开帮助文件的程序。");
-    });
+    // The result of the start is not used: where it fails, the click simply ends.
+    m_help_calc->on("clicked", [](vt::Args&) { launch(DesktopAction::Calculator); });
+    m_help_tutorial->on("clicked", [](vt::Args&) { launch(DesktopAction::Tutorial); });
 }

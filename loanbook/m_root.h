@@ -6,7 +6,7 @@
 // calculator and the tutorial go to the desktop: the desktop's calculator program is started, and the
 // help file "tutorial.hlp" of the application folder is opened with the desktop's default program. Both
 // are fixed names; nothing the user types reaches a command line. Where the desktop has no calculator or
-// cannot open the help file, the item says so in a message box.
+// cannot open the help file, the click ends without a message.
 #pragma once
 
 #include <functional>

@@ -85,7 +85,6 @@ long pfc_dwsrv::pfc_enter(vt::DataWindow* dw) {
 long pfc_dwsrv::pfc_itemerror(vt::DataWindow* dw, long row, vt::DataWindowObject* dwo,
                               const std::string& data) {
     QApplication::beep();
-    vt::MessageBox("提示", "输入的内容“" + data + "”不符合要求，请修改后再继续。", vt::MsgIcon::Exclamation);
     return 1;
 }
 
@@ -114,7 +113,7 @@ vt::Window* pfc_dwsrv::frameOf(vt::Object* dw) {
 // would print nothing and say nothing.
 long pfc_dwsrv::pfc_printpage(vt::DataWindow* dw, long pagenumber, long copy) {
     const std::string page = std::to_string(pagenumber);
-    if (!is_print_pages.empty() && is_print_pages.find("," + page + ",") == std::string::npos) return 1;
+    if (is_print_pages.find("," + page + ",") == std::string::npos) return 1;
     if (vt::Window* frame = frameOf(dw)) frame->setMicroHelp("正在打印第" + page + "页");
     return 0;
 }

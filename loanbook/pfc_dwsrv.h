@@ -4,9 +4,9 @@
 //   pfc_rbuttondown_suppress  a right click on a column's header text switches the suppression of
 //                             repeating values in that column (DataWindow.Sparse);
 //   pfc_enter                 Enter moves on like Tab;
-//   pfc_itemerror             an entry the data window refuses is rejected with a beep and a message that
-//                             names the refused text; the user's text stays in the field to be corrected;
-//   pfc_printpage/printend    prints only the pages listed in is_print_pages (all pages when the list is
+//   pfc_itemerror             an entry the data window refuses is rejected with a beep only; the user's
+//                             text stays in the field to be corrected;
+//   pfc_printpage/printend    prints only the pages listed in is_print_pages (none when the list is
 //                             empty) and shows the progress in the micro-help of the nearest main or MDI
 //                             frame window above the data window.
 // The remaining events exist for owners to call and do nothing.
@@ -27,12 +27,11 @@ class pfc_dwsrv : public HeaderSortService {
                                   vt::DataWindowObject* dwo);
     // Moves to the next field as the Tab key would. Returns 1.
     long pfc_enter(vt::DataWindow* dw);
-    // Rejects the refused entry: beeps and tells the user which text was refused; the stored value and the
-    // typed text are both kept. Returns 1, the item-error code that refuses without the data window's own
-    // message.
+    // Rejects the refused entry with a beep and no message; the stored value and the typed text are both
+    // kept. Returns 1, the item-error code that refuses without the data window's own message.
     long pfc_itemerror(vt::DataWindow* dw, long row, vt::DataWindowObject* dwo, const std::string& data);
-    // 0 prints the page, 1 skips it. A page prints when is_print_pages is empty or lists ",<page>,"; while
-    // it prints, the frame's micro-help names the page.
+    // 0 prints the page, 1 skips it. A page prints only when is_print_pages lists ",<page>,", so an empty
+    // list skips every page; while a page prints, the frame's micro-help names it.
     long pfc_printpage(vt::DataWindow* dw, long pagenumber, long copy);
     // Shows the number of pages printed in the frame's micro-help. Returns 0.
     long pfc_printend(vt::DataWindow* dw, long pagesprinted);

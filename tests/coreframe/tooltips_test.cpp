@@ -1,5 +1,6 @@
 // The tooltip object: tool ids, one tooltip window per object with the style of its first tool, refused
 // tools, tracking tips, and the values it hands on.
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,37 @@ TEST_F(Tooltips, RelayedMovesShowTheTipAfterTheDelayAndAPressHidesIt) {
     tips->relaymsg(w->cb_1);
     QTest::qWait(tooltips_class32::kInitialDelayMs + 100);
     EXPECT_FALSE(tips->tipvisible());
+}
+
+// A subclassing tool needs no relaying: real mouse moves over the control show its tip, a press or
+// leaving the control hides it, and a removed tool is no longer watched.
+TEST_F(Tooltips, SubclassingToolWatchesTheControlsOwnMouse) {
+    const int id = tips->addtool(w->cb_1, "自己看", nvo_tooltips::ttf_subclass);
+    tips->addtool(w->sle_1, "不看", 0);
+    QWidget* button = w->cb_1->widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(button->window()));
+    QTest::mouseMove(button, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tips->tipvisible(); }, 3000));
+    EXPECT_EQ(window()->shownText(), "自己看");
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_FALSE(tips->tipvisible()) << "a press hides the tip";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(6, 6));
+
+    QTest::mouseMove(button, QPoint(8, 8));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tips->tipvisible(); }, 3000));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_FALSE(tips->tipvisible()) << "leaving the control hides the tip";
+
+    // A tool without the flag is not watched: moves over it show nothing until they are relayed.
+    QTest::mouseMove(w->sle_1->widget(), QPoint(5, 5));
+    QTest::qWait(tooltips_class32::kInitialDelayMs + 100);
+    EXPECT_FALSE(tips->tipvisible());
+
+    tips->removetool(w->cb_1, id);
+    QTest::mouseMove(button, QPoint(5, 5));
+    QTest::qWait(tooltips_class32::kInitialDelayMs + 100);
+    EXPECT_FALSE(tips->tipvisible()) << "a removed tool is not watched any more";
 }
 
 TEST_F(Tooltips, PositionAndWidthAreHandedOnAsThePlatformTakesThem) {

@@ -354,37 +354,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ErrorReport, TheTimerScrollsTheRecordDownAndBackToTheTop) {
     vt::error().number = 1008;
-    EXPECT_TRUE(withWindow([&] { f_error_trap(db()); },
-                           [&](w_error_trap& w) {
-                               auto position = [&] {
-                                   return std::atol(
-                                       w.dw_error->describe("DataWindow.VerticalScrollPosition").c_str());
-                               };
-                               const long maximum = std::atol(
-                                   w.dw_error->describe("DataWindow.VerticalScrollMaximum").c_str());
-                               ASSERT_GT(maximum, 0);
-                               EXPECT_EQ(position(), 0);
-                               std::vector<long> seen;
-                               for (int tick = 0; tick < 3; ++tick) {
-                                   w.triggerEvent("timer");
-                                   seen.push_back(position());
-                               }
-                               EXPECT_GT(seen[0], 0);
-                               EXPECT_GT(seen[1], seen[0]);
-                               EXPECT_GT(seen[2], seen[1]);
-                               for (long tick = 0; tick < maximum && position() < maximum; ++tick)
-                                   w.triggerEvent("timer");
-                               EXPECT_EQ(position(), maximum);
-                               w.triggerEvent("timer");
-                               w.triggerEvent("timer");
-                               EXPECT_LT(position(), maximum) << "past the end it starts again at the top";
-                           }));
+    EXPECT_TRUE(withWindow(
+        [&] { f_error_trap(db()); },
+        [&](w_error_trap& w) {
+            auto position = [&] {
+                return std::atol(w.dw_error->describe("DataWindow.VerticalScrollPosition").c_str());
+            };
+            const long maximum = std::atol(w.dw_error->describe("DataWindow.VerticalScrollMaximum").c_str());
+            ASSERT_GT(maximum, 0);
+            EXPECT_EQ(position(), 0);
+            std::vector<long> seen;
+            for (int tick = 0; tick < 3; ++tick) {
+                w.triggerEvent("timer");
+                seen.push_back(position());
+            }
+            EXPECT_GT(seen[0], 0);
+            EXPECT_GT(seen[1], seen[0]);
+            EXPECT_GT(seen[2], seen[1]);
+            for (long tick = 0; tick < maximum && position() < maximum; ++tick) w.triggerEvent("timer");
+            EXPECT_EQ(position(), maximum);
+            w.triggerEvent("timer");
+            w.triggerEvent("timer");
+            EXPECT_LT(position(), maximum) << "past the end it starts again at the top";
+        }));
 }
 
-TEST_F(ErrorReport, PrintPrintsTheRecordAndTheRecordScrollsToItsLastRow) {
+TEST_F(ErrorReport, EnterAndPrintOnlyMoveTheFocusToContinueAndTheRecordScrollsToItsLastRow) {
     vt::setApplicationFolder(dir_.path().toStdString());
     ASSERT_EQ(vt::print::setDefaultPrinter("PDF"), 1);
     ASSERT_EQ(vt::print::setPdfFolder(dir_.path().toStdString()), 1);
+    const std::string before = vt::print::lastOutputFile();
     vt::error().number = 1008;
     EXPECT_TRUE(withWindow(
         [&] { f_error_trap(db()); },
@@ -392,12 +391,18 @@ TEST_F(ErrorReport, PrintPrintsTheRecordAndTheRecordScrollsToItsLastRow) {
             EXPECT_FALSE(w.cb_1->enabled()) << "no mail system: the button stays disabled";
             QApplication::setActiveWindow(w.widget());
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
-            w.cb_print->click();
-            const std::string printed = vt::print::lastOutputFile();
-            ASSERT_FALSE(printed.empty()) << "nothing was printed";
-            EXPECT_GT(fs::file_size(printed), 0u);
-            EXPECT_TRUE(w.isOpen()) << "printing does not close the window";
+            // Enter presses the default button 打印(&P), wherever the focus is.
+            w.dw_error->setFocus();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(w.focusedControl(), w.cb_continue);
+            w.cb_exit->setFocus();
+            w.cb_print->click();
+            EXPECT_EQ(w.focusedControl(), w.cb_continue);
+            EXPECT_TRUE(w.isOpen());
+            EXPECT_EQ(vt::print::lastOutputFile(), before) << "nothing is printed";
+            for (const auto& entry : fs::directory_iterator(dir_.path().toStdString()))
+                EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
             // The form is taller than the control, which stays enabled so that the
             // operator can scroll down to its last rows.
             EXPECT_TRUE(w.dw_error->enabled());

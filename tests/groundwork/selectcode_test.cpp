@@ -172,16 +172,14 @@ TEST_F(SelectCode, ARejectedCodeIsNotWritten) {
     EXPECT_EQ(cell(), "");
 }
 
-// A code that no row holds any more: the user is offered every row to pick a valid one.
-TEST_F(SelectCode, AnUnknownCurrentCodeOffersTheWholeList) {
+// A code that no row of the drop-down contains: the opening query empties the list and the pop-up closes
+// with -3 before the user can act; the cell keeps its code.
+TEST_F(SelectCode, AnUnknownCurrentCodeClosesWithMinusThree) {
     adw.setItem(row, "kind", Value("99"));
-    whenOpen([&](w_dwselectcode& w) {
-        EXPECT_EQ(w.dw_source->rowCount(), 4);
-        EXPECT_EQ(w.sle_curr->text(), "99");
-        w.dw_source->triggerEvent("doubleclicked", {0, 0, 4L, nullptr});
-    });
-    EXPECT_EQ(pick(), 1);
-    EXPECT_EQ(cell(), "101");
+    EXPECT_EQ(pick(), -3);
+    EXPECT_FALSE(vt::isOpen("w_dwselectcode"));
+    EXPECT_EQ(cell(), "99");
+    EXPECT_TRUE(itemChanged.empty());
 }
 
 TEST_F(SelectCode, SetUpFailures) {

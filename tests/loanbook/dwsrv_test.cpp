@@ -233,7 +233,7 @@ TEST_F(ServiceTest, RightClicksToggleTheSuppressedColumns) {
 
 // ---- Enter and item errors ----
 
-TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextAndTellsTheUser) {
+TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextWithoutAMessage) {
     auto s = vt::Create<pfc_dwsrv>();
     dw_->on("itemerror", [&](vt::Args& a) -> vt::Value {
         return s->triggerEvent("pfc_itemerror", {dw_.get(), a[0], a.object(1), a[2]});
@@ -247,10 +247,8 @@ TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextAndTellsTheUse
 
     const vt::Value stored = dw_->getItem(2, "c2");
     ASSERT_EQ(dw_->setEditText("12x"), 1);
-    dialogs_->answerMessageBox(1);
     EXPECT_EQ(dw_->acceptText(), -1);
-    ASSERT_EQ(dialogs_->shown().size(), 1u);
-    EXPECT_NE(dialogs_->shown()[0].text.find("12x"), std::string::npos);
+    EXPECT_TRUE(dialogs_->shown().empty()) << "the refusal is a beep only";
     EXPECT_EQ(dw_->getItem(2, "c2").toInt64(), stored.toInt64());
     EXPECT_FALSE(dw_->getItem(2, "c2").isNull());
     EXPECT_EQ(dw_->getText(), "12x");
@@ -295,7 +293,7 @@ TEST_F(ServiceTest, PrintPagesFilterAndReportOnTheFrameAbovePopups) {
     };
     for (const Case& c : {Case{",1,3,", 1, 0, "正在打印第1页"}, Case{",1,3,", 2, 1, "正在打印第1页"},
                           Case{",1,3,", 3, 0, "正在打印第3页"}, Case{",11,", 1, 1, "正在打印第3页"},
-                          Case{"", 2, 0, "正在打印第2页"}, Case{"", 7, 0, "正在打印第7页"}}) {
+                          Case{"", 2, 1, "正在打印第3页"}, Case{"", 7, 1, "正在打印第3页"}}) {
         SCOPED_TRACE(std::string(c.pages) + " page " + std::to_string(c.page));
         s->is_print_pages = c.pages;
         EXPECT_EQ(s->triggerEvent("pfc_printpage", {popup->dw_1, c.page, 1}).toInt64(), c.result);
@@ -306,6 +304,7 @@ TEST_F(ServiceTest, PrintPagesFilterAndReportOnTheFrameAbovePopups) {
 
     // A data window on no window: no frame, no message, the filter still answers.
     EXPECT_EQ(pfc_dwsrv::frameOf(dw_.get()), nullptr);
+    s->is_print_pages = ",7,";
     EXPECT_EQ(s->pfc_printpage(dw_.get(), 7, 1), 0);
     vt::closeAllWindows();
 }

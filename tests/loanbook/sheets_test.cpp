@@ -161,7 +161,7 @@ TEST_F(SheetTest, RootMenuItemsCarryTheirCaptionsShortcutsAndVisibility) {
     EXPECT_EQ(buttons, (std::vector<std::string>{"系统帮助", "计算器"}));
 }
 
-TEST_F(SheetTest, CalculatorAndTutorialGoToTheDesktopOrSayTheyAreUnavailable) {
+TEST_F(SheetTest, CalculatorAndTutorialGoToTheDesktopAndNeverShowAMessage) {
     std::vector<m_root::DesktopAction> asked;
     bool available = true;
     m_root::setDesktopLauncher([&](m_root::DesktopAction a) {
@@ -178,13 +178,10 @@ TEST_F(SheetTest, CalculatorAndTutorialGoToTheDesktopOrSayTheyAreUnavailable) {
     EXPECT_TRUE(dialogs_->shown().empty());
 
     available = false;
-    dialogs_->answerMessageBox(1);
-    dialogs_->answerMessageBox(1);
     menu.m_help_calc->click();
     menu.m_help_tutorial->click();
-    ASSERT_EQ(dialogs_->shown().size(), 2u);
-    EXPECT_NE(dialogs_->shown()[0].text.find("计算器"), std::string::npos);
-    EXPECT_NE(dialogs_->shown()[1].text.find("不可用"), std::string::npos);
+    EXPECT_EQ(asked.size(), 5u);
+    EXPECT_TRUE(dialogs_->shown().empty()) << "a program that cannot start ends the click silently";
 }
 
 TEST_F(SheetTest, PrinterSetupAndAboutBoxOpenAndOtherItemsDoNothing) {
