@@ -1,32 +1,56 @@
-// The schema installer: splits the embedded schema files into statements, finds which tables the
-// database lacks, and creates them with their indexes and set-up rows in one transaction.
+// The schema installer: splits the embedded schema files into statements, reads what the database holds,
+// and adds what it lacks (tables, columns, indexes, views, triggers, set-up rows) in one transaction that
+// other installers wait for.
 //
-// Each statement is attributed to a table: CREATE TABLE to the table it creates, CREATE INDEX to the table
-// it indexes, INSERT to the table it fills. A statement of any other kind is refused, so a file cannot
-// carry something the installer would run again and again on every start.
+// Each statement is attributed to the object it creates and the table it belongs to: CREATE TABLE and
+// CREATE VIEW to themselves, CREATE INDEX to the table it indexes, CREATE TRIGGER to the view it serves,
+// INSERT to the table it fills. A statement of any other kind is refused, so a file cannot carry something
+// the installer would run again and again on every start.
 #include "schema/schema.h"
 
 #include <cctype>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include "sql/backend.h"
 #include "text/text.h"
 
 namespace vt {
 namespace {
 
-enum class Kind { CreateTable, CreateIndex, Insert };
+enum class Kind { CreateTable, CreateIndex, CreateView, CreateTrigger, Insert };
 
-struct Statement {
+struct SchemaStatement {
     std::string text;
     Kind kind = Kind::CreateTable;
     std::string table;  // lower case: identifiers are matched without case, as on the server
+    std::string name;   // the object the statement creates (lower case); the table for an INSERT
 };
 
+// Whether `s` begins with the words "create trigger": its body holds ";" up to its closing END.
+bool isTrigger(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return false;
+    std::string low = Lower(s.substr(b, 40));
+    if (low.rfind("create", 0) != 0) return false;
+    size_t t = low.find_first_not_of(" \t\r\n", 6);
+    return t != std::string::npos && t > 6 && low.compare(t, 7, "trigger") == 0;
+}
+
+// Whether the text ends with the word END (blanks after it allowed).
+bool endsWithEnd(std::string_view s) {
+    size_t e = s.find_last_not_of(" \t\r\n");
+    if (e == std::string_view::npos || e < 2) return false;
+    if (Lower(s.substr(e - 2, 3)) != "end") return false;
+    if (e == 2) return true;
+    unsigned char before = static_cast<unsigned char>(s[e - 3]);
+    return !(std::isalnum(before) || before == '_' || before >= 0x80);
+}
 
 // Splits a file into statements at ";" outside quotes and drops comments ("-- ..." to the end of the
 // line, "/* ... */"). A ";" or "--" inside a quoted literal or identifier stays where it is; getting this
-// wrong would cut a set-up row in two or lose part of it.
+// wrong would cut a set-up row in two or lose part of it. A trigger runs to the ";" after its END.
 std::vector<std::string> splitStatements(std::string_view text) {
     std::vector<std::string> out;
     std::string current;
@@ -65,6 +89,9 @@ std::vector<std::string> splitStatements(std::string_view text) {
             size_t close = text.find("*/", i + 2);
             i = close == std::string_view::npos ? text.size() : close + 2;
             current.push_back(' ');
+        } else if (c == ';' && isTrigger(current) && !endsWithEnd(current)) {
+            current.push_back(c);
+            ++i;
         } else if (c == ';') {
             flush();
             ++i;
@@ -91,15 +118,25 @@ std::vector<std::string> headWords(std::string_view s, size_t count) {
     return words;
 }
 
-// Reads the kind and table of a statement; nullopt for a kind the installer does not run.
-std::optional<Statement> classify(std::string text) {
-    std::vector<std::string> w = headWords(text, 8);
+// Reads the kind, object and table of a statement; nullopt for a kind the installer does not run.
+std::optional<SchemaStatement> classify(std::string text) {
+    std::vector<std::string> w = headWords(text, 12);
     std::vector<std::string> lw;
     for (const std::string& s : w) lw.push_back(Lower(s));
-    Statement st;
-    if (lw.size() >= 3 && lw[0] == "create" && lw[1] == "table") {
-        st.kind = Kind::CreateTable;
-        st.table = lw[2];
+    SchemaStatement st;
+    if (lw.size() >= 3 && lw[0] == "create" && (lw[1] == "table" || lw[1] == "view")) {
+        st.kind = lw[1] == "table" ? Kind::CreateTable : Kind::CreateView;
+        st.table = st.name = lw[2];
+    } else if (lw.size() >= 3 && lw[0] == "create" && lw[1] == "trigger") {
+        // CREATE TRIGGER name {INSTEAD OF | BEFORE | AFTER} event ON view ...
+        st.kind = Kind::CreateTrigger;
+        st.name = lw[2];
+        for (size_t k = 3; k + 1 < lw.size(); ++k) {
+            if (lw[k] == "on") {
+                st.table = lw[k + 1];
+                break;
+            }
+        }
     } else if (lw.size() >= 2 && lw[0] == "create") {
         // CREATE [UNIQUE] [CLUSTERED | NONCLUSTERED] INDEX name ON table
         size_t k = 1;
@@ -107,26 +144,167 @@ std::optional<Statement> classify(std::string text) {
         if (k < lw.size() && (lw[k] == "clustered" || lw[k] == "nonclustered")) ++k;
         if (k + 3 >= lw.size() || lw[k] != "index" || lw[k + 2] != "on") return std::nullopt;
         st.kind = Kind::CreateIndex;
+        st.name = lw[k + 1];
         st.table = lw[k + 3];
     } else if (lw.size() >= 2 && lw[0] == "insert") {
         st.kind = Kind::Insert;
-        st.table = lw[1] == "into" ? (lw.size() >= 3 ? lw[2] : "") : lw[1];
+        st.table = st.name = lw[1] == "into" ? (lw.size() >= 3 ? lw[2] : "") : lw[1];
     } else {
         return std::nullopt;
     }
-    if (st.table.empty()) return std::nullopt;
+    if (st.table.empty() || st.name.empty()) return std::nullopt;
     st.text = std::move(text);
     return st;
 }
 
-// A table name fit to be written into a probe statement: letters, digits, "_", "." and any non-ASCII
-// character (the system has Chinese table names). The names come from our own files; this only keeps a
-// typing slip in a file from turning into a different statement.
+// A name fit to be written into a statement of the installer's own: letters, digits, "_", "." and any
+// non-ASCII character (the system has Chinese table names), at most 63 bytes (PostgreSQL cuts longer names,
+// and the cut name would never be found again). The names come from our own files; this keeps a typing
+// slip in a file from turning into a different statement.
 bool plainIdentifier(std::string_view name) {
-    if (name.empty()) return false;
+    if (name.empty() || name.size() > 63) return false;
     for (unsigned char c : name) {
         if (!(std::isalnum(c) || c == '_' || c == '.' || c >= 0x80)) return false;
     }
+    return true;
+}
+
+// The column definitions of a CREATE TABLE, each as written: the items of its parenthesised list that are
+// not table constraints.
+std::vector<std::string> columnDefinitions(std::string_view create) {
+    std::vector<std::string> out;
+    size_t open = create.find('(');
+    if (open == std::string_view::npos) return out;
+    int depth = 0;
+    std::string item;
+    auto flush = [&] {
+        size_t b = item.find_first_not_of(" \t\r\n");
+        std::string t =
+            b == std::string::npos ? "" : item.substr(b, item.find_last_not_of(" \t\r\n") - b + 1);
+        std::vector<std::string> w = headWords(t, 1);
+        std::string first = w.empty() ? "" : Lower(w[0]);
+        if (!t.empty() && first != "constraint" && first != "primary" && first != "unique" &&
+            first != "foreign" && first != "check")
+            out.push_back(t);
+        item.clear();
+    };
+    for (size_t i = open + 1; i < create.size(); ++i) {
+        char c = create[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            char close = c == '[' ? ']' : c;
+            size_t j = create.find(close, i + 1);
+            if (j == std::string_view::npos) j = create.size() - 1;
+            item.append(create.substr(i, j - i + 1));
+            i = j;
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && depth-- == 0) break;
+        if (c == ',' && depth == 0) {
+            flush();
+            continue;
+        }
+        item.push_back(c);
+    }
+    flush();
+    return out;
+}
+
+// The name of a column definition, without quotes, in lower case.
+std::string columnName(std::string_view definition) {
+    std::vector<std::string> w = headWords(definition, 1);
+    if (w.empty()) return {};
+    std::string n = w[0];
+    if (n.size() >= 2 && (n.front() == '[' || n.front() == '"')) n = n.substr(1, n.size() - 2);
+    return Lower(n);
+}
+
+// What the database holds, by kind, in lower case.
+struct Existing {
+    std::set<std::string> tables, views, indexes, triggers;
+};
+
+// Runs one statement of the back-end's own SQL inside the installer's transaction and hands each row's
+// first two cells to `row` as text.
+bool rawRows(Backend& be, const std::string& sql, DbError& err,
+             const std::function<void(std::string, std::string)>& row) {
+    std::unique_ptr<vt::Statement> st = be.prepare(sql, err);
+    if (!st || !st->run({}, 0, RunMode{}, err)) return false;
+    auto text = [&](int c) -> std::string {
+        if (c >= st->columnCount()) return {};
+        Cell cell = st->cell(c);
+        if (cell.kind == Cell::Kind::Text) return std::string(cell.s);
+        if (cell.kind == Cell::Kind::Integer) return std::to_string(cell.i);
+        return {};
+    };
+    while (st->next(err)) row(Trim(text(0)), Trim(text(1)));
+    st->reset();
+    return err.dbCode == 0 && err.text.empty();
+}
+
+// Reads the database's own catalogue: tables, views, indexes and triggers of the schema the connection
+// creates in.
+bool readCatalogue(Backend& be, Existing& out, DbError& err) {
+    const char* sql = nullptr;
+    switch (be.dialect()) {
+        case sql::Dialect::SQLite:
+            sql = "SELECT name, type FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+            break;
+        case sql::Dialect::PostgreSQL:
+            sql =
+                "SELECT c.relname, CASE c.relkind WHEN 'v' THEN 'view' WHEN 'i' THEN 'index' ELSE 'table' "
+                "END "
+                "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'i') "
+                "UNION ALL SELECT t.tgname, 'trigger' FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = current_schema() AND NOT t.tgisinternal";
+            break;
+        case sql::Dialect::TSql:
+            sql =
+                "SELECT name, CASE type WHEN 'U' THEN 'table' WHEN 'V' THEN 'view' ELSE 'trigger' END "
+                "FROM sysobjects WHERE type IN ('U', 'V', 'TR') "
+                "UNION ALL SELECT name, 'index' FROM sysindexes WHERE name IS NOT NULL";
+            break;
+    }
+    return rawRows(be, sql, err, [&](std::string name, std::string kind) {
+        name = Lower(name);
+        if (kind == "table") out.tables.insert(name);
+        if (kind == "view") out.views.insert(name);
+        if (kind == "index") out.indexes.insert(name);
+        if (kind == "trigger") out.triggers.insert(name);
+    });
+}
+
+// Opens the installer's transaction and takes the lock that makes a second installer wait until the
+// first has committed; the second then finds everything there. SQLite: a write transaction from the
+// start; PostgreSQL: a transaction-scoped advisory lock; the original server: an application lock.
+bool beginLocked(Backend& be, DbError& err) {
+    switch (be.dialect()) {
+        case sql::Dialect::SQLite:
+            if (!be.exec("BEGIN IMMEDIATE", err)) return false;
+            if (be.inTransaction()) return true;
+            // A driver that keeps its own account of the transaction (ODBC): its own BEGIN, no lock.
+            if (!be.exec("ROLLBACK", err)) return false;
+            return be.begin(err);
+        case sql::Dialect::PostgreSQL:
+            return be.begin(err) && rawRows(be, "SELECT pg_advisory_xact_lock(735012002)", err,
+                                            [](std::string, std::string) {});
+        case sql::Dialect::TSql:
+            return be.begin(err) &&
+                   rawRows(be, "EXEC sp_getapplock @Resource = 'vantorel schema', @LockMode = 'Exclusive'",
+                           err, [](std::string, std::string) {});
+    }
+    return false;
+}
+
+// The names of the columns `table` has, in lower case. A statement of its own each time: a cached one
+// would answer the columns the table had when it was first prepared.
+bool tableColumns(Backend& be, const std::string& table, std::set<std::string>& out, DbError& err) {
+    std::unique_ptr<vt::Statement> st = be.prepare("SELECT * FROM " + table + " WHERE 1 = 0", err);
+    if (!st || !st->run({}, 0, RunMode{}, err)) return false;
+    for (const ColumnInfo& c : st->columns()) out.insert(Lower(c.name));
+    st->reset();
     return true;
 }
 
@@ -148,58 +326,105 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
     // Read every file first: a statement the installer cannot place stops the run before anything is sent.
     struct FileStatements {
         std::string_view owner;
-        std::vector<Statement> statements;
+        std::vector<SchemaStatement> statements;
     };
     std::vector<FileStatements> parsed;
+    std::set<std::string> ownTables;
     for (const SchemaFile& f : files) {
         FileStatements fs{f.owner, {}};
         for (std::string& text : splitStatements(f.text)) {
-            std::optional<Statement> st = classify(text);
-            if (!st || !plainIdentifier(st->table)) {
+            std::optional<SchemaStatement> st = classify(text);
+            if (!st || !plainIdentifier(st->table) || !plainIdentifier(st->name)) {
                 reportFailure(tx, text, 0, "statement of a kind the schema installer does not run", f.owner);
                 return -1;
             }
+            if (st->kind == Kind::CreateTable) ownTables.insert(st->table);
             fs.statements.push_back(std::move(*st));
         }
         parsed.push_back(std::move(fs));
     }
 
-    // Which tables exist: a probe that reads no row succeeds on a table and fails on a missing one. A failed
-    // probe counts as a failure of the unit of work, so the probes end with a rollback (they wrote nothing)
-    // before anything is created.
-    std::unordered_set<std::string> missing;
-    bool probeFailed = false;
-    for (const FileStatements& fs : parsed) {
-        for (const Statement& st : fs.statements) {
-            if (st.kind != Kind::CreateTable || missing.count(st.table) != 0) continue;
-            long rc = tx.query(
-                "select 1 from " + st.table + " where 1 = 0", {}, [](const std::vector<ColumnInfo>&) {},
-                [](const std::vector<Value>&) { return false; });
-            if (rc < 0) {
-                missing.insert(st.table);
-                probeFailed = true;
-            }
-        }
+    Backend* be = tx.backend();
+    if (!be) {
+        reportFailure(tx, "", 0, "the transaction object is not connected", "");
+        return -1;
     }
-    if (probeFailed || tx.unitOfWorkFailed()) tx.rollback();
+    // One transaction, under a lock: two first starts at once must not both create the tables.
+    tx.rollback();
+    DbError err;
+    Existing existing;
+    if (!beginLocked(*be, err) || !readCatalogue(*be, existing, err)) {
+        tx.rollback();
+        reportFailure(tx, "", err.dbCode, err.text, "");
+        return -1;
+    }
+    // A database that holds tables, none of them ours, belongs to another program: leave it as it is.
+    bool ours = false;
+    for (const std::string& t : ownTables) ours = ours || existing.tables.count(t) != 0;
+    if (!existing.tables.empty() && !ours) {
+        tx.rollback();
+        tx.SQLCode = -1;
+        tx.SQLDBCode = kNotOurDatabase;
+        tx.SQLErrText =
+            "这个数据库中已有其他程序的数据表，没有本系统的数据表：它不是本系统的数据库。"
+            "系统没有改动它。请指定本系统的数据库，或者一个新的数据库文件。";
+        tx.SQLNRows = 0;
+        return -1;
+    }
 
-    // Create what is missing, in file order, with the indexes and set-up rows of the new tables only.
+    // Add what is missing, in file order: tables (or the columns an existing table lacks), indexes,
+    // views, the triggers of views, and the set-up rows of the tables created in this run only.
     std::unordered_set<std::string> created;
     for (const FileStatements& fs : parsed) {
-        for (const Statement& st : fs.statements) {
-            bool run = st.kind == Kind::CreateTable
-                           ? missing.count(st.table) != 0 && created.count(st.table) == 0
-                           : created.count(st.table) != 0;
-            if (!run) continue;
-            long rc = tx.execute(st.text);
-            if (rc < 0) {
-                long dbCode = tx.SQLDBCode;
-                std::string errText = tx.SQLErrText;
-                tx.rollback();
-                reportFailure(tx, st.text, dbCode, errText, fs.owner);
-                return -1;
+        for (const SchemaStatement& st : fs.statements) {
+            std::vector<std::string> run;
+            bool raw = false;
+            switch (st.kind) {
+                case Kind::CreateTable:
+                    if (!existing.tables.count(st.table)) {
+                        run.push_back(st.text);
+                        created.insert(st.table);
+                        existing.tables.insert(st.table);
+                        break;
+                    }
+                    if (std::set<std::string> have; tableColumns(*be, st.table, have, err)) {
+                        for (const std::string& def : columnDefinitions(st.text))
+                            if (!have.count(columnName(def)))
+                                run.push_back("ALTER TABLE " + st.table + " ADD " + def);
+                    } else {
+                        tx.rollback();
+                        reportFailure(tx, "SELECT * FROM " + st.table, err.dbCode, err.text, fs.owner);
+                        return -1;
+                    }
+                    break;
+                case Kind::CreateIndex:
+                    if (existing.indexes.insert(st.name).second) run.push_back(st.text);
+                    break;
+                case Kind::CreateView:
+                    if (existing.views.insert(st.name).second) run.push_back(st.text);
+                    break;
+                case Kind::CreateTrigger:
+                    // Written for SQLite, whose views take no writes of their own; PostgreSQL and the
+                    // original server write through a view over one table themselves.
+                    raw = true;
+                    if (be->dialect() == sql::Dialect::SQLite && existing.triggers.insert(st.name).second)
+                        run.push_back(st.text);
+                    break;
+                case Kind::Insert:
+                    if (created.count(st.table)) run.push_back(st.text);
+                    break;
             }
-            if (st.kind == Kind::CreateTable) created.insert(st.table);
+            for (const std::string& text : run) {
+                DbError rawErr;
+                bool ok = raw ? be->exec(text, rawErr) : tx.execute(text) >= 0;
+                if (!ok) {
+                    long dbCode = raw ? rawErr.dbCode : tx.SQLDBCode;
+                    std::string errText = raw ? rawErr.text : tx.SQLErrText;
+                    tx.rollback();
+                    reportFailure(tx, text, dbCode, errText, fs.owner);
+                    return -1;
+                }
+            }
         }
     }
     return tx.commit();

@@ -21,11 +21,22 @@ struct SchemaFile {
 // The files built into the program, in the order they are installed.
 const std::vector<SchemaFile>& schemaFiles();
 
-// Creates every table of `files` that the database lacks, with its indexes, and runs a file's set-up
-// INSERTs only for the tables created in this run, so a database made by an older build gains the tables
-// of newer subsystems and keeps its own rows. Tables that exist are left alone. Commits on success; on
-// the first failing statement rolls everything back and reports that statement in SQLErrText. Returns
-// SQLCode (0 on success). Ends any unit of work open on `tx`: call it right after connecting.
+// SQLDBCode of a refused install: the database holds tables, none of them the system's.
+inline constexpr long kNotOurDatabase = 90001;
+
+// Brings the database up to `files`: creates every table, view, index and trigger it lacks and adds the
+// columns an existing table lacks, and runs a file's set-up INSERTs only for the tables created in this
+// run, so a database made by an older build gains what newer builds define and keeps its own rows.
+// Nothing is dropped or rebuilt. The whole run is one transaction under a lock, so a second installer
+// started at the same moment waits and then finds everything there. A database that holds tables but
+// none of the files' is refused unchanged (SQLDBCode kNotOurDatabase, SQLErrText a message for the user).
+// Commits on success; on the first failing statement rolls everything back and reports that statement in
+// SQLErrText. Returns SQLCode (0 on success). Ends any unit of work open on `tx`: call it right after
+// connecting.
+//
+// The files hold CREATE TABLE, CREATE [UNIQUE] INDEX, CREATE VIEW and INSERT statements in the dialect the
+// runtime translates, and CREATE TRIGGER statements in SQLite's own form (BEGIN ... END): SQLite is the
+// one back-end whose views take no writes, so triggers are installed there only.
 long installSchema(Transaction& tx, const std::vector<SchemaFile>& files);
 long installSchema(Transaction& tx);
 

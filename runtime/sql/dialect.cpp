@@ -11,8 +11,8 @@
 //   - "+" on SQLite becomes vt_add() (text + text concatenates, text + number adds); PostgreSQL gets the
 //     same rule from operators of its support SQL, so "+" passes through there;
 //   - "SELECT [DISTINCT] TOP n" becomes a LIMIT at the end of that SELECT;
-//   - CREATE TABLE / CREATE INDEX get the back-end's column types, case-insensitive text columns and
-//     identity columns;
+//   - CREATE TABLE / CREATE INDEX / ALTER TABLE ... ADD get the back-end's column types, case-insensitive
+//     text columns and identity columns;
 //   - the named transaction statements are recognised and carry no SQL.
 // Everything else passes through as written, comments dropped. Identifiers stay unquoted so that the
 // back-ends fold their case ("X" and [X] lose their quotes when they hold a plain name).
@@ -265,6 +265,7 @@ class Renderer {
     std::string host(std::string_view name);
     std::string createTable(const std::vector<Node>& nodes);
     std::string createIndex(const std::vector<Node>& nodes);
+    std::string alterTableAdd(const std::vector<Node>& nodes);
 
   private:
     std::string call(const Node& name, const Node& paren);
@@ -1146,6 +1147,22 @@ std::string Renderer::createIndex(const std::vector<Node>& nodes) {
     return s;
 }
 
+// ALTER TABLE name ADD [COLUMN] definition: one column, typed as CREATE TABLE types it. An identity column
+// cannot be added to a table that holds rows on every back-end, so it is refused.
+std::string Renderer::alterTableAdd(const std::vector<Node>& nodes) {
+    size_t add = 0;
+    while (add < nodes.size() && !isWord(nodes[add], "add")) ++add;
+    if (add == nodes.size()) return seq(nodes, 0, nodes.size());  // other changes go as written
+    size_t b = add + 1;
+    while (b < nodes.size() && isSpace(nodes[b])) ++b;
+    if (b < nodes.size() && isWord(nodes[b], "column")) ++b;
+    bool identity = false;
+    std::string col = column(nodes, b, nodes.size(), identity, true);
+    if (identity) fail("ALTER TABLE: an identity column cannot be added");
+    if (failed()) return {};
+    return trim(seq(nodes, 0, add)) + " ADD COLUMN " + col;
+}
+
 }  // namespace
 
 static void placeholders(const std::string& text, Dialect dialect, Translation& t);
@@ -1237,6 +1254,8 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         text = r.createTable(tree);
     } else if (headIs(0, "create") && (headIs(1, "index") || headIs(2, "index") || headIs(3, "index"))) {
         text = r.createIndex(tree);
+    } else if (headIs(0, "alter") && headIs(1, "table")) {
+        text = r.alterTableAdd(tree);
     } else {
         text = r.seq(tree, 0, tree.size());
     }

@@ -2,7 +2,10 @@
 // catalogue, a second install changes nothing, an older database gains only what it lacks, and a bad
 // statement undoes the whole run and names itself.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,114 @@ TEST_F(SchemaTest, QuotedSemicolonsAndCommentMarkersStayInTheirRow) {
     EXPECT_EQ(txt, "a;b -- c /* d */ it's");
     EXPECT_EQ(db().selectInto("select txt from t_text where id = 2", {}, {&txt}), 0);
     EXPECT_EQ(txt, "车辆;登记");
+}
+
+// An older build's schema and the newer one that adds columns (with defaults the old rows take), a key
+// index, an index over the non-empty values of a new column, and a table with its set-up row.
+const std::vector<SchemaFile> kOlder = {
+    {"register",
+     "CREATE TABLE t_reg (id int identity NOT NULL, plate char(20) NOT NULL, PRIMARY KEY (id));\n"
+     "INSERT INTO t_reg (plate) VALUES ('SET-UP');\n"},
+};
+const std::vector<SchemaFile> kNewer = {
+    {"register",
+     "CREATE TABLE t_reg (\n"
+     "    id int identity NOT NULL,\n"
+     "    plate char(20) NOT NULL,\n"
+     "    arrears decimal(18,2) NOT NULL DEFAULT 0,\n"
+     "    state char(10) NULL DEFAULT '1',\n"
+     "    number char(50) NULL,\n"
+     "    PRIMARY KEY (id)\n"
+     ");\n"
+     "CREATE UNIQUE INDEX ux_reg_plate ON t_reg (plate);\n"
+     "CREATE UNIQUE INDEX ux_reg_number ON t_reg (number) WHERE number <> '';\n"
+     "INSERT INTO t_reg (plate) VALUES ('SET-UP');\n"},
+    {"later",
+     "CREATE TABLE t_later (code char(4) NOT NULL, PRIMARY KEY (code)); INSERT INTO t_later VALUES ('L1');"},
+};
+
+TEST_F(SchemaTest, OlderDatabaseGainsColumnsIndexesAndTablesAndKeepsItsRows) {
+    ASSERT_EQ(vt::installSchema(db(), kOlder), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into t_reg (plate) values ('A-1')"), 0);
+    ASSERT_EQ(db().execute("insert into t_reg (plate) values ('B-2')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+
+    ASSERT_EQ(vt::installSchema(db(), kNewer), 0) << db().SQLErrText;
+    EXPECT_EQ(count("t_reg"), 3);  // the rows kept, the set-up row not added again
+    EXPECT_EQ(count("t_later"), 1);
+    vt::Decimal arrears = 7;
+    std::string state;
+    EXPECT_EQ(db().selectInto("select arrears, state from t_reg where plate = 'b-2'", {}, {&arrears, &state}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(arrears, vt::Decimal(0));
+    EXPECT_EQ(state, "1");
+
+    // The new indexes hold: one row per plate; numbers unique where not empty.
+    EXPECT_EQ(db().execute("insert into t_reg (plate) values ('a-1')"), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    db().rollback();
+    EXPECT_EQ(db().execute("update t_reg set number = '' where plate in ('A-1', 'B-2')"), 0)
+        << db().SQLErrText;
+    EXPECT_EQ(db().execute("update t_reg set number = 'N1' where plate = 'A-1'"), 0);
+    EXPECT_EQ(db().execute("update t_reg set number = 'n1' where plate = 'B-2'"), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    db().rollback();
+
+    // Once up to date, another start adds nothing.
+    ASSERT_EQ(vt::installSchema(db(), kNewer), 0) << db().SQLErrText;
+    EXPECT_EQ(count("t_reg"), 3);
+    EXPECT_EQ(count("t_later"), 1);
+}
+
+TEST_F(SchemaTest, RefusesAnotherProgramsDatabaseAndLeavesItAsItIs) {
+    ASSERT_EQ(
+        db().execute("create table other_program (id int NOT NULL, note varchar(20) NULL, PRIMARY KEY (id))"),
+        0);
+    ASSERT_EQ(db().execute("insert into other_program (id, note) values (1, 'theirs')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+
+    EXPECT_EQ(vt::installSchema(db()), -1);
+    EXPECT_EQ(db().SQLDBCode, vt::kNotOurDatabase);
+    EXPECT_NE(db().SQLErrText.find("不是本系统的数据库"), std::string::npos) << db().SQLErrText;
+    EXPECT_EQ(count("sysobjects"), -1);
+    EXPECT_EQ(count("t_user"), -1);
+    EXPECT_EQ(count("other_program"), 1);
+}
+
+// Several programs started at the same moment on one new database: each waits for the one installing and
+// then finds everything there.
+TEST_F(SchemaTest, FirstStartsAtOnceAllSucceed) {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int k = 0; k < 3; ++k) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            vt::Transaction t;
+            if (connectOther(t) != 0) {
+                std::fprintf(stderr, "connect: %s\n", t.SQLErrText.c_str());
+                _exit(2);
+            }
+            char c;
+            (void)!read(go[0], &c, 1);  // returns when the parent closes its end: all start together
+            long rc = vt::installSchema(t);
+            if (rc != 0) std::fprintf(stderr, "install: %s\n", t.SQLErrText.c_str());
+            _exit(rc == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a start failed";
+    }
+    EXPECT_EQ(count("sysobjects"), 1);
+    EXPECT_EQ(count("t_user"), 3);
 }
 
 struct FailureCase {
