@@ -34,7 +34,7 @@ CREATE TABLE tsqx (
 
 -- car_xt_czygl: operators of the alternative password change; czykl holds a password hash like t_user.
 CREATE TABLE car_xt_czygl (
-    czymc varchar(20) NOT NULL,
+    czymc varchar(10) NOT NULL,
     czykl varchar(200) NULL,
     PRIMARY KEY (czymc)
 );

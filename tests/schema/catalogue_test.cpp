@@ -2,7 +2,7 @@
 // database's own catalogue on the back-end under test, and the proof that a second install changes nothing.
 //
 // catalogue.txt holds one line per column, "table<TAB>column<TAB>type", the type as the schema files declare
-// it (char(n), varchar(n), text, int, smallint, decimal(p,s), datetime, real, image), and one line
+// it (char(n), varchar(n), text, int, smallint, decimal(p,s), datetime, date, real, image), and one line
 // "view<TAB>*<TAB>view" per view, grouped under "# subsystem N" lines. Every installed table is listed and
 // every listed table is installed, with its columns in their order. PostgreSQL keeps text columns as citext
 // without a width, so there the width of a text column is not seen; SQLite keeps the declared type.
@@ -127,6 +127,7 @@ std::string backendType(const std::string& declared, bool postgres) {
         {"smallint", false, "SMALLINT", "int2"},
         {"decimal", true, "DECIMAL", "numeric"},
         {"datetime", false, "DATETIME", "timestamp"},
+        {"date", false, "DATE", "date"},
         {"real", false, "REAL", "float8"},
         {"image", false, "BLOB", "bytea"},
     };
