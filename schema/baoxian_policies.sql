@@ -34,6 +34,8 @@ CREATE TABLE baoxianmingxi (
 CREATE INDEX ix_baoxianmingxi_danhao ON baoxianmingxi (baoxiandanhao);
 CREATE INDEX ix_baoxianmingxi_danganhao ON baoxianmingxi (danganhao);
 
-INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (1, '中国人民财产保险', '');
-INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (2, '中国平安财产保险', '');
-INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (3, '中国太平洋财产保险', '');
+-- The same insurers as the code table of insurers, so that a stored name and the list agree.
+INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (1, '安泰财产保险', '');
+INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (2, '华信财产保险', '');
+INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (3, '国瑞保险', '');
+INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (4, '长运财产保险', '');
