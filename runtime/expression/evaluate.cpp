@@ -769,11 +769,18 @@ void Evaluator::call(const Node& n, int ni, Ev& out) {
             b = Lower(text(0, tmp));
             return setText(out, b);
         case Fn::Fill:
-            b = Fill(text(0, tmp), asInt(a[1]));
+        case Fn::Space: {
+            const bool fill = n.fn == Fn::Fill;
+            const int64_t length = asInt(a[fill ? 1 : 0]);
+            std::optional<std::string> built = fill ? Fill(text(0, tmp), length) : Space(length);
+            if (!built) {
+                fail(std::string(fill ? "fill" : "space") + "(): a text of " + std::to_string(length) +
+                     " characters is longer than a text can be");
+                return setNull(out);
+            }
+            b = std::move(*built);
             return setText(out, b);
-        case Fn::Space:
-            b = Space(asInt(a[0]));
-            return setText(out, b);
+        }
         case Fn::Replace: {
             std::string with;
             std::string_view w = text(3, with);

@@ -15,8 +15,10 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace vt {
@@ -304,19 +306,30 @@ int64_t LastPos(std::string_view s, std::string_view find, int64_t start) {
     return isAscii(s.substr(0, at)) ? static_cast<int64_t>(at) + 1 : Len(s.substr(0, at)) + 1;
 }
 
-std::string Fill(std::string_view chars, int64_t n) {
-    if (n <= 0 || chars.empty()) return {};
-    int64_t unit = Len(chars);
-    std::string out;
-    out.reserve(static_cast<size_t>(n) + static_cast<size_t>(n) / 2);
-    int64_t whole = n / unit;
-    for (int64_t k = 0; k < whole; ++k) out.append(chars);
-    out.append(wholeChars(chars, 0, n - whole * unit));
-    return out;
+std::optional<std::string> Fill(std::string_view chars, int64_t n) {
+    if (n <= 0 || chars.empty()) return std::string();
+    if (n > kMaxBuiltText) return std::nullopt;
+    try {
+        int64_t unit = Len(chars);
+        std::string out;
+        out.reserve(static_cast<size_t>(n) + static_cast<size_t>(n) / 2);
+        int64_t whole = n / unit;
+        for (int64_t k = 0; k < whole; ++k) out.append(chars);
+        out.append(wholeChars(chars, 0, n - whole * unit));
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
-std::string Space(int64_t n) {
-    return n <= 0 ? std::string() : std::string(static_cast<size_t>(n), ' ');
+std::optional<std::string> Space(int64_t n) {
+    if (n <= 0) return std::string();
+    if (n > kMaxBuiltText) return std::nullopt;
+    try {
+        return std::string(static_cast<size_t>(n), ' ');
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 std::string Trim(std::string_view s) {
@@ -395,9 +408,9 @@ std::string Replace(std::string_view s, int64_t start, int64_t n, std::string_vi
 // ---------------------------------------------------------------------------------------------------------
 // Match: a small regular-expression engine over characters (code points), as the script language knows
 // it. The pattern is compiled into a list of items, each an atom (a character, any character or a set)
-// with a repeat count range, and matched by backtracking. Without groups the backtracking stays
-// polynomial. A malformed pattern (an unclosed set, a repeat without an atom, a trailing backslash)
-// matches nothing.
+// with a repeat count range, and matched by following every way through the items at once, one character
+// of the text at a time (no backtracking, so a*a*a*a*b costs what ab costs). A malformed pattern (an
+// unclosed set, a repeat without an atom, a trailing backslash) matches nothing.
 
 namespace {
 
@@ -537,32 +550,43 @@ std::optional<Pattern> compile(const std::vector<char32_t>& p) {
     return out;
 }
 
-// True when items[k..] match s from position `at` (to the end of s when the pattern ends with $).
-bool matchHere(const Pattern& pat, size_t k, const std::vector<char32_t>& s, size_t at) {
-    if (k == pat.items.size()) return !pat.anchoredEnd || at == s.size();
-    const Item& item = pat.items[k];
-    size_t count = 0;
-    size_t limit =
-        item.max < 0 ? s.size() - at : std::min<size_t>(static_cast<size_t>(item.max), s.size() - at);
-    while (count < limit && item.accepts(s[at + count])) ++count;
-    for (size_t c = count + 1; c-- > static_cast<size_t>(item.min);) {
-        if (matchHere(pat, k + 1, s, at + c)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool Match(std::string_view s, std::string_view pattern) {
     if (pattern.empty()) return false;
     std::optional<Pattern> pat = compile(decode(pattern));
     if (!pat) return false;
-    std::vector<char32_t> text = decode(s);
-    if (pat->anchoredStart) return matchHere(*pat, 0, text, 0);
-    for (size_t at = 0; at <= text.size(); ++at) {
-        if (matchHere(*pat, 0, text, at)) return true;
+    const std::vector<char32_t> text = decode(s);
+    const std::vector<Item>& items = pat->items;
+    const size_t m = items.size();
+    // at[k] is set when items 0..k-1 can have matched the text read so far (repeats are 0..1, 1..1,
+    // 0..n or 1..n). An item that may match nothing lets the next one start at the same place.
+    std::vector<char> at(m + 1, 0), next(m + 1, 0);
+    auto skipEmpty = [&](std::vector<char>& states) {
+        for (size_t k = 0; k < m; ++k)
+            if (states[k] && items[k].min == 0) states[k + 1] = 1;
+    };
+    at[0] = 1;
+    skipEmpty(at);
+    for (size_t i = 0;; ++i) {
+        if (at[m] && (!pat->anchoredEnd || i == text.size())) return true;
+        if (i == text.size()) return false;
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (size_t k = 0; k < m; ++k) {
+            if (!at[k] || !items[k].accepts(text[i])) continue;
+            next[k + 1] = 1;
+            if (items[k].max < 0) next[k] = 1;
+            any = true;
+        }
+        if (!pat->anchoredStart) {
+            next[0] = 1;  // a match may begin at any character
+            any = true;
+        }
+        if (!any) return false;
+        skipEmpty(next);
+        at.swap(next);
     }
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -14,9 +14,9 @@
 namespace vt {
 
 // Encoding between the program's UTF-8 and the GBK bytes of files and byte counts.
-std::string toGbk(std::string_view utf8);            // unmappable characters become "?"
+std::string toGbk(std::string_view utf8);                  // unmappable characters become "?"
 std::optional<std::string> fromGbk(std::string_view gbk);  // nullopt when the bytes are no GBK text
-std::string fromGbkLossy(std::string_view gbk);     // bad bytes become U+FFFD
+std::string fromGbkLossy(std::string_view gbk);            // bad bytes become U+FFFD
 
 int64_t Len(std::string_view s);
 std::string Left(std::string_view s, int64_t n);
@@ -26,18 +26,23 @@ std::string Mid(std::string_view s, int64_t start, int64_t length = -1);  // -1:
 int64_t Pos(std::string_view s, std::string_view find, int64_t start = 1);
 // The last match that begins at or before `start` (it may run past it); 0: from the end.
 int64_t LastPos(std::string_view s, std::string_view find, int64_t start = 0);
-std::string Fill(std::string_view chars, int64_t n);
-std::string Space(int64_t n);
-std::string Trim(std::string_view s);       // blanks (byte 32) only
+// The longest text Fill and Space build, in GBK bytes.
+inline constexpr int64_t kMaxBuiltText = int64_t{1} << 30;
+// `chars` repeated to n bytes and `n` blanks; "" for n <= 0 (or no chars). nullopt when n is beyond
+// kMaxBuiltText or the memory for the text runs out.
+std::optional<std::string> Fill(std::string_view chars, int64_t n);
+std::optional<std::string> Space(int64_t n);
+std::string Trim(std::string_view s);  // blanks (byte 32) only
 std::string LeftTrim(std::string_view s);
 std::string RightTrim(std::string_view s);
-std::string Upper(std::string_view s);      // ASCII letters only
+std::string Upper(std::string_view s);  // ASCII letters only
 std::string Lower(std::string_view s);
 // Replaces `n` bytes from `start` with `with`; a character the range cuts into is replaced whole, a start
 // past the end appends. A start below 1 or a negative n gives "".
 std::string Replace(std::string_view s, int64_t start, int64_t n, std::string_view with);
 // The script's Match(): a regular expression with ^ $ . * + ? [...] [^...] and \ escapes, found anywhere
-// in `s` unless anchored; "." is one whole character. An empty or malformed pattern gives false.
+// in `s` unless anchored; "." is one whole character. An empty or malformed pattern gives false. Time
+// grows with the length of the text times the length of the pattern, whatever the pattern.
 bool Match(std::string_view s, std::string_view pattern);
 int Asc(std::string_view s);  // the first character's code (GBK double-byte value for Chinese)
 std::string Char(int code);   // inverse of Asc

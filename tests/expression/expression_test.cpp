@@ -393,7 +393,8 @@ TEST_F(ExpressionTest, AggregateFollowsDataChanges) {
 
 TEST_F(ExpressionTest, EvaluationErrorsAreReported) {
     // The context has one group level only, and groups need a row.
-    for (const char* text : {"sum(qty for group 2)", "count(id for group 1)"}) {
+    for (const char* text : {"sum(qty for group 2)", "count(id for group 1)", "space(3000000000)",
+                             "fill('ab', 9223372036854775807) + name"}) {
         vt::Expression e = parse(text);
         std::string error;
         Value v = e.evaluate(table, 0, &error);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include <unistd.h>
 
@@ -52,13 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"MidPastEnd", [] { return Mid(kPlate, 7); }, ""},
                     TextCase{"MidStartZero", [] { return Mid("abc", 0); }, ""},
                     TextCase{"MidLongAsciiThenChinese", [] { return Mid("abcdefghij中文", 10, 3); }, "j中"},
-                    TextCase{"FillAscii", [] { return Fill("ab", 5); }, "ababa"},
-                    TextCase{"FillChineseOddCount", [] { return Fill("车", 5); }, "车车"},
-                    TextCase{"FillMixedCut", [] { return Fill("车A", 5); }, "车A车"},
-                    TextCase{"FillZero", [] { return Fill("x", 0); }, ""},
-                    TextCase{"FillEmptyChars", [] { return Fill("", 3); }, ""},
-                    TextCase{"Space", [] { return Space(3); }, "   "},
-                    TextCase{"SpaceNegative", [] { return Space(-1); }, ""},
+                    TextCase{"FillAscii", [] { return *Fill("ab", 5); }, "ababa"},
+                    TextCase{"FillChineseOddCount", [] { return *Fill("车", 5); }, "车车"},
+                    TextCase{"FillMixedCut", [] { return *Fill("车A", 5); }, "车A车"},
+                    TextCase{"FillZero", [] { return *Fill("x", 0); }, ""},
+                    TextCase{"FillEmptyChars", [] { return *Fill("", 3); }, ""},
+                    TextCase{"Space", [] { return *Space(3); }, "   "},
+                    TextCase{"SpaceNegative", [] { return *Space(-1); }, ""},
                     TextCase{"ReplaceAscii", [] { return Replace("abcdef", 2, 3, "X"); }, "aXef"},
                     TextCase{"ReplaceInsert", [] { return Replace("abc", 2, 0, "X"); }, "aXbc"},
                     TextCase{"ReplaceAtEndAppends", [] { return Replace("abc", 4, 0, "d"); }, "abcd"},
@@ -181,6 +182,28 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"RepeatWithoutAtom", "abc", "*a", false}, MatchCase{"DoubleRepeat", "aaa", "a**", false},
         MatchCase{"TrailingBackslash", "a\\", "a\\", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Patterns that make a backtracking matcher try every split of the text (hours for these) are answered
+// at once, with the same result.
+TEST(TextMatch, RepeatsDoNotMultiplyTheWork) {
+    const std::string as(60, 'a');
+    const std::string stars = "a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*";
+    EXPECT_FALSE(Match(as, stars + "b"));
+    EXPECT_TRUE(Match(as + "b", stars + "b"));
+    EXPECT_FALSE(Match(as + "c", "^" + stars + "b$"));
+    EXPECT_TRUE(Match(as, "^" + stars + "$"));
+    EXPECT_FALSE(Match(as, "^a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?" + as + "b"));
+    EXPECT_TRUE(Match(std::string(3000, 'x') + "yes", ".*.*.*.*.*.*.*.*y[a-z]+s$"));
+}
+
+// A count beyond the longest text the runtime builds is refused instead of ending the program.
+TEST(TextBuild, RefusesTextsBeyondTheLimit) {
+    for (int64_t n : {kMaxBuiltText + 1, int64_t{3000000000}, std::numeric_limits<int64_t>::max()}) {
+        EXPECT_EQ(Space(n), std::nullopt) << n;
+        EXPECT_EQ(Fill("车A", n), std::nullopt) << n;
+    }
+    EXPECT_EQ(Space(1)->size(), 1u);
+}
 
 TEST(TextEqualsNoCase, FoldsAsciiLettersOnly) {
     EXPECT_TRUE(equalsNoCase("Data Source", "DATA source"));
