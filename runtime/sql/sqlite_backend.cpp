@@ -353,6 +353,7 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
             return false;
         }
     }
+    const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) {
         firstPending_ = true;
@@ -364,6 +365,9 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
         return false;
     }
     changes_ = sqlite3_changes64(db_);
+    // A write through a view is done by the view's INSTEAD OF trigger, whose rows SQLite does not count as
+    // the statement's own: count them, as the back-ends with updatable views do.
+    if (changes_ == 0 && !sqlite3_stmt_readonly(st_)) changes_ = sqlite3_total_changes64(db_) - totalBefore;
     firstPending_ = true;
     return true;
 }

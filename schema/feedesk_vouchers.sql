@@ -1,0 +1,83 @@
+-- Collection vouchers: the lines collected, the receipts, and the arrears movements.
+--
+-- cheliang_fukuanleixing: payment kinds; a new collection line starts with kind 1.
+CREATE TABLE cheliang_fukuanleixing (
+    id int NOT NULL,
+    fukuanleixing char(20) NULL,
+    beizhu char(20) NULL,
+    PRIMARY KEY (id)
+);
+
+-- shoukuan: one line per vehicle, fee type and month paid; the lines of one receipt are consecutive.
+-- chehao is as wide as the register's plate.
+CREATE TABLE shoukuan (
+    id int NOT NULL,
+    fapiaohao int NULL,
+    chehao char(30) NULL,
+    danganhao int NULL,
+    niandu int NULL,
+    yuefen int NULL,
+    jidu int NULL,
+    feiyongleixing int NULL,
+    fukuanleixing int NULL,
+    jine decimal(18,2) NULL,
+    beizhu char(50) NULL,
+    shoukuanriqi datetime NULL,
+    caozuoyuan char(10) NULL,
+    bz_zuofei int NULL DEFAULT 0,
+    bz_guding int NULL DEFAULT 0,
+    PRIMARY KEY (id)
+);
+CREATE INDEX ix_shoukuan_fapiaohao ON shoukuan (fapiaohao);
+CREATE INDEX ix_shoukuan_danganhao ON shoukuan (danganhao, feiyongleixing);
+
+-- fapiaomingxi: one row per receipt; yingfu = shifu + qiankuan. bz_dayin counts the prints.
+CREATE TABLE fapiaomingxi (
+    fapiaohao int NOT NULL,
+    chehao char(30) NULL,
+    danganhao int NULL,
+    niandu int NULL,
+    yuefen int NULL,
+    jidu int NULL,
+    yingfu decimal(18,2) NULL,
+    shifu decimal(18,2) NULL,
+    qiankuan decimal(18,2) NULL,
+    beizhu char(50) NULL,
+    shoukuanriqi datetime NULL,
+    bz_zuofei int NULL DEFAULT 0,
+    pingzhenghao1 int NULL,
+    pingzhenghao2 int NULL,
+    caozuoyuan char(10) NULL,
+    huankuanriqi datetime NULL,
+    bz_dayin int NULL DEFAULT 0,
+    PRIMARY KEY (fapiaohao)
+);
+CREATE INDEX ix_fapiaomingxi_danganhao ON fapiaomingxi (danganhao);
+
+-- qiankuanmingxi: arrears arising (qiankuanleixing 1) and repaid (2), signed amounts.
+CREATE TABLE qiankuanmingxi (
+    id int NOT NULL,
+    id2 int NULL,
+    fapiaohao int NULL,
+    chehao char(30) NULL,
+    danganhao int NULL,
+    niandu int NULL,
+    yuefen int NULL,
+    jidu int NULL,
+    qiankuan decimal(18,2) NULL,
+    qiankuanleixing int NULL,
+    beizhu char(50) NULL,
+    qiankuanriqi datetime NULL,
+    bz_zuofei int NULL DEFAULT 0,
+    caozuoyuan char(10) NULL,
+    yijieqing int NULL,
+    huikuan int NULL,
+    PRIMARY KEY (id)
+);
+CREATE INDEX ix_qiankuanmingxi_danganhao ON qiankuanmingxi (danganhao);
+CREATE INDEX ix_qiankuanmingxi_fapiaohao ON qiankuanmingxi (fapiaohao);
+
+INSERT INTO cheliang_fukuanleixing (id, fukuanleixing, beizhu) VALUES (1, '现金', NULL);
+INSERT INTO cheliang_fukuanleixing (id, fukuanleixing, beizhu) VALUES (2, '转账', NULL);
+INSERT INTO cheliang_fukuanleixing (id, fukuanleixing, beizhu) VALUES (3, '刷卡', NULL);
+INSERT INTO cheliang_fukuanleixing (id, fukuanleixing, beizhu) VALUES (4, '支票', NULL);

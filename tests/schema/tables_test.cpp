@@ -1,0 +1,289 @@
+// The installed tables behave as their users rely on, on the back-end under test: the register's keys and
+// defaults, the fleet view reading and writing through to the register, database defaults, and the set-up
+// rows a new database must hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "schema/schema.h"
+#include "testkit.h"
+
+namespace {
+
+class TablesTest : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        vt::test::DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    }
+
+    // Registers a vehicle and answers its id.
+    int32_t registerVehicle(const std::string& plate, const std::string& number,
+                            const std::string& type = "重型货车", const std::string& levyTonnage = "") {
+        EXPECT_EQ(
+            db().execute("insert into table_车辆登记表 (车牌号码, 登记编号, 车主姓名, 车辆类型, 征收吨位) "
+                         "values (:p, :n, '王五', :t, :w)",
+                         {vt::Value(plate), vt::Value(number), vt::Value(type), vt::Value(levyTonnage)}),
+            0)
+            << db().SQLErrText;
+        int32_t id = 0;
+        EXPECT_EQ(
+            db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}, {&id}),
+            0);
+        return id;
+    }
+};
+
+TEST_F(TablesTest, RegisterNumbersItsVehiclesAndStartsThemLiveWithoutArrears) {
+    int32_t a = registerVehicle("湘A12345", "DJ001");
+    int32_t b = registerVehicle("湘A54321", "DJ002");
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, a);
+    vt::Decimal arrears = 7;
+    std::string state;
+    ASSERT_EQ(db().selectInto("select 欠费总数, 状态 from table_车辆登记表 where id = :id", {vt::Value(a)},
+                              {&arrears, &state}),
+              0);
+    EXPECT_EQ(arrears, vt::Decimal(0));
+    EXPECT_EQ(state, "1");
+    // The arrears keep their cents through in-SQL arithmetic and can never be emptied.
+    ASSERT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = 欠费总数 + 12.35 where id = :id",
+                           {vt::Value(a)}),
+              0);
+    ASSERT_EQ(
+        db().selectInto("select 欠费总数 from table_车辆登记表 where id = :id", {vt::Value(a)}, {&arrears}),
+        0);
+    EXPECT_EQ(arrears, *vt::Decimal::parse("12.35"));
+    EXPECT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = null where id = :id", {vt::Value(a)}), -1);
+    EXPECT_EQ(db().SQLDBCode, 515);
+    db().rollback();
+}
+
+struct DuplicateCase {
+    const char* name;
+    const char* plate;
+    const char* number;
+    bool refused;
+};
+
+void PrintTo(const DuplicateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RegisterDuplicateTest : public TablesTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+// A registered vehicle "湘B00001" with number "DJ100" and one with an empty number are there already.
+TEST_P(RegisterDuplicateTest, OnePlateAndOneNonEmptyNumberPerVehicle) {
+    registerVehicle("湘B00001", "DJ100");
+    registerVehicle("湘B00002", "");
+    ASSERT_EQ(db().commit(), 0);
+    const DuplicateCase& c = GetParam();
+    long rc = db().execute("insert into table_车辆登记表 (车牌号码, 登记编号) values (:p, :n)",
+                           {vt::Value(std::string(c.plate)), vt::Value(std::string(c.number))});
+    if (c.refused) {
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+    } else {
+        EXPECT_EQ(rc, 0) << db().SQLErrText;
+    }
+    db().rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterDuplicateTest,
+                         ::testing::Values(DuplicateCase{"SamePlate", "湘B00001", "DJ101", true},
+                                           DuplicateCase{"SamePlateOtherCase", "湘b00001", "DJ101", true},
+                                           DuplicateCase{"SameNumber", "湘B00003", "DJ100", true},
+                                           DuplicateCase{"SameNumberOtherCase", "湘B00003", "dj100", true},
+                                           DuplicateCase{"SecondEmptyNumber", "湘B00003", "", false},
+                                           DuplicateCase{"NewPlateAndNumber", "湘B00003", "DJ101", false}),
+                         [](const ::testing::TestParamInfo<DuplicateCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(TablesTest, FleetViewReadsTheRegister) {
+    ASSERT_EQ(db().execute("insert into T_车辆类型 (车辆类型编号, 车辆类型) values ('Q7', '特种车')"), 0);
+    int32_t a = registerVehicle("湘C11111", "DJ201", "牵引车", "12.5");
+    int32_t b = registerVehicle("湘C22222", "DJ202", "特种车", "约10吨");
+    int32_t c = registerVehicle("湘C33333", "DJ203", "未登记类型", " 8 ");
+    ASSERT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = 30.5, 备注 = '备' where id = :id",
+                           {vt::Value(a)}),
+              0);
+
+    std::string plate, owner, remark;
+    vt::Value type, tonnage, operatorName, date;
+    vt::Decimal arrears;
+    const std::string read =
+        "select chehao, chezhu, qiankuan, cheliangleixing, zhengfeidunwei, beizhu, caozuoyuan, riqi "
+        "from chedui_cheliang where id = :id";
+    ASSERT_EQ(db().selectInto(read, {vt::Value(a)},
+                              {&plate, &owner, &arrears, &type, &tonnage, &remark, &operatorName, &date}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(plate, "湘C11111");
+    EXPECT_EQ(owner, "王五");
+    EXPECT_EQ(arrears, *vt::Decimal::parse("30.5"));
+    EXPECT_EQ(type.toDecimal(), vt::Decimal(4));  // 牵引车 has the code '4'
+    EXPECT_EQ(tonnage.toDecimal(), *vt::Decimal::parse("12.5"));
+    EXPECT_EQ(remark, "备");
+    EXPECT_TRUE(operatorName.isNull());
+    EXPECT_TRUE(date.isNull());
+
+    // A code or a tonnage that is no number, and a type without a code row, read as NULL; blanks around a
+    // number do not matter.
+    ASSERT_EQ(db().selectInto("select cheliangleixing, zhengfeidunwei from chedui_cheliang where id = :id",
+                              {vt::Value(b)}, {&type, &tonnage}),
+              0);
+    EXPECT_TRUE(type.isNull());
+    EXPECT_TRUE(tonnage.isNull());
+    ASSERT_EQ(db().selectInto("select cheliangleixing, zhengfeidunwei from chedui_cheliang where id = :id",
+                              {vt::Value(c)}, {&type, &tonnage}),
+              0);
+    EXPECT_TRUE(type.isNull());
+    EXPECT_EQ(tonnage.toDecimal(), vt::Decimal(8));
+}
+
+TEST_F(TablesTest, FleetViewWritesTheArrearsThrough) {
+    int32_t a = registerVehicle("湘D11111", "DJ301");
+    int32_t b = registerVehicle("湘D22222", "DJ302");
+    ASSERT_EQ(db().execute("update chedui_cheliang set qiankuan = qiankuan + 120.25 where id = :id",
+                           {vt::Value(a)}),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(db().SQLNRows, 1);  // the row written counts, as for a table
+    ASSERT_EQ(db().commit(), 0);
+    vt::Decimal arrears;
+    ASSERT_EQ(
+        db().selectInto("select 欠费总数 from table_车辆登记表 where id = :id", {vt::Value(a)}, {&arrears}),
+        0);
+    EXPECT_EQ(arrears, *vt::Decimal::parse("120.25"));
+    ASSERT_EQ(
+        db().selectInto("select 欠费总数 from table_车辆登记表 where id = :id", {vt::Value(b)}, {&arrears}),
+        0);
+    EXPECT_EQ(arrears, vt::Decimal(0));
+
+    // An update that finds no vehicle says so.
+    EXPECT_EQ(db().execute("update chedui_cheliang set qiankuan = 1 where id = -5"), 100);
+
+    // A computed column cannot be written: the write fails instead of being lost.
+    EXPECT_EQ(db().execute("update chedui_cheliang set cheliangleixing = 9 where id = :id", {vt::Value(a)}),
+              -1);
+    db().rollback();
+    EXPECT_EQ(db().execute("update chedui_cheliang set tebietixing = '注意' where id = :id", {vt::Value(a)}),
+              -1);
+    db().rollback();
+}
+
+TEST_F(TablesTest, InsuranceKindsByNumberAreReadFromTheCodeTableOnly) {
+    ASSERT_EQ(db().execute("insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('X9', '附加险')"), 0);
+    std::string name;
+    ASSERT_EQ(db().selectInto("select baoxianleixing from vazarad_leixing where id = 3", {}, {&name}), 0)
+        << db().SQLErrText;
+    EXPECT_EQ(name, "第三者责任险");
+    vt::Value id;
+    ASSERT_EQ(db().selectInto("select id from vazarad_leixing where baoxianleixing = '附加险'", {}, {&id}), 0);
+    EXPECT_TRUE(id.isNull());
+    ASSERT_EQ(db().commit(), 0);
+    for (const char* write : {"update vazarad_leixing set baoxianleixing = '改' where id = 3",
+                              "delete from vazarad_leixing where id = 3",
+                              "insert into vazarad_leixing (baoxianleixing) values ('新')"}) {
+        EXPECT_EQ(db().execute(write), -1) << write;
+        db().rollback();
+    }
+    int32_t n = 0;
+    ASSERT_EQ(db().selectInto("select count(*) from tab_投保险种 where 投保险种名称 = '第三者责任险'", {}, {&n}), 0);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(TablesTest, DatabaseDefaultsTheScriptsCountOn) {
+    pinClocks(vt::DateTime(*vt::Date::make(2026, 3, 4), *vt::Time::make(9, 30, 0)));
+    ASSERT_EQ(
+        db().execute(
+            "insert into table_cheliangfeiyong_total (收费编号, 车牌号) values ('20260304admin001', '湘E1')"),
+        0)
+        << db().SQLErrText;
+    vt::DateTime at;
+    std::string audit;
+    ASSERT_EQ(
+        db().selectInto("select 收费时间, 审核状态 from table_cheliangfeiyong_total", {}, {&at, &audit}), 0);
+    EXPECT_EQ(at, vt::DateTime(*vt::Date::make(2026, 3, 4), *vt::Time::make(9, 30, 0)));
+    EXPECT_EQ(audit, "0");
+
+    // Flags that new rows leave out start at 0; keyless ledgers number their rows.
+    ASSERT_EQ(db().execute("insert into shoukuan (id, jine) values (1, 10.05)"), 0);
+    ASSERT_EQ(db().execute("insert into fapiaomingxi (fapiaohao, yingfu) values (1, 10.05)"), 0);
+    ASSERT_EQ(db().execute("insert into cheliang_feiyongleixing (id, feiyongleixing) values (99, '新类型')"),
+              0);
+    ASSERT_EQ(db().execute("insert into table_other_Change_Money (收支编号, 金额) values ('SZ1', 5)"), 0);
+    ASSERT_EQ(db().execute("insert into 应收款表 (车牌号, 增加欠款) values ('湘E1', 5)"), 0);
+    ASSERT_EQ(db().execute("insert into 应收款表 (车牌号, 增加欠款) values ('湘E1', 5)"), 0);
+    int32_t zuofei = -1, guding = -1, dayin = -1, typeGuding = -1, order = -1, rows = 0;
+    std::string cashAudit;
+    EXPECT_EQ(db().selectInto("select bz_zuofei, bz_guding from shoukuan", {}, {&zuofei, &guding}), 0);
+    EXPECT_EQ(db().selectInto("select bz_dayin from fapiaomingxi", {}, {&dayin}), 0);
+    EXPECT_EQ(db().selectInto("select bz_guding, orderid from cheliang_feiyongleixing where id = 99", {},
+                              {&typeGuding, &order}),
+              0);
+    EXPECT_EQ(db().selectInto("select 审核标志 from table_other_Change_Money", {}, {&cashAudit}), 0);
+    EXPECT_EQ(db().selectInto("select count(distinct id) from 应收款表", {}, {&rows}), 0);
+    EXPECT_EQ(zuofei, 0);
+    EXPECT_EQ(guding, 0);
+    EXPECT_EQ(dayin, 0);
+    EXPECT_EQ(typeGuding, 0);
+    EXPECT_EQ(order, 0);
+    EXPECT_EQ(cashAudit, "0");
+    EXPECT_EQ(rows, 2);
+
+    // Receipt numbers and bill numbers are unique.
+    EXPECT_EQ(db().execute("insert into fapiaomingxi (fapiaohao) values (1)"), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    db().rollback();
+    EXPECT_EQ(db().execute("insert into table_cheliangfeiyong_total (收费编号) values ('B1')"), 0);
+    EXPECT_EQ(db().execute("insert into table_cheliangfeiyong_total (收费编号) values ('B1')"), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    db().rollback();
+}
+
+// Rows a new database must hold for the system to work at once.
+TEST_F(TablesTest, SetUpRowsOfANewDatabase) {
+    struct Check {
+        const char* what;
+        const char* countSql;
+    };
+    const Check checks[] = {
+        {"fee type 1 is the fixed management fee",
+         "select count(*) from cheliang_feiyongleixing where id = 1 and bz_guding = 1 and feiyongleixing = "
+         "'管理费'"},
+        {"payment kind 1", "select count(*) from cheliang_fukuanleixing where id = 1"},
+        {"lines per bill page", "select count(*) from xt_cs where cs_type = '单据行数' and max_row > 0"},
+        {"one catalogue row", "select count(*) from sysobjects"},
+        {"vehicle types", "select count(*) from T_车辆类型"},
+        {"areas", "select count(*) from T_所在区域"},
+        {"colours", "select count(*) from T_颜色"},
+        {"insurers", "select count(*) from T_保险公司"},
+        {"insured kinds", "select count(*) from tab_投保险种"},
+        {"fee standards", "select count(*) from tab_收费类别"},
+        {"banks", "select count(*) from table_blank_list"},
+        {"report methods", "select count(*) from T_vazarad_baoanfangshi"},
+        {"vehicle classes", "select count(*) from T_车辆分类"},
+    };
+    for (const Check& c : checks) {
+        int32_t n = 0;
+        ASSERT_EQ(db().selectInto(c.countSql, {}, {&n}), 0) << c.what << ": " << db().SQLErrText;
+        EXPECT_GE(n, 1) << c.what;
+    }
+    // Codes that readers take as numbers are digits.
+    for (const char* sql : {"select 车辆类型编号 from T_车辆类型", "select 投保险种编号 from tab_投保险种"}) {
+        auto cursor = db().declareCursor(sql);
+        ASSERT_EQ(cursor->open(), 0);
+        std::string code;
+        while (cursor->fetch({&code}) == 0) {
+            EXPECT_FALSE(code.empty());
+            EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << sql << ": " << code;
+        }
+        cursor->close();
+    }
+}
+
+}  // namespace
