@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "dwexport/saveas.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
+#include "window/graphics.h"
 
 namespace vt::dw {
 namespace {
@@ -93,19 +95,97 @@ void appendRtfText(std::string& out, std::string_view text) {
     }
 }
 
-// The row definition every table row repeats: single-line borders on all sides and equal cells over the
-// text width of an A4 page with the word processor's default margins.
-std::string rowDefinition(size_t columns) {
-    constexpr long kTextWidth = 9638;  // twips: 170 mm
-    constexpr long kMinCell = 567;     // 1 cm
-    const long cell = std::max(kMinCell, kTextWidth / static_cast<long>(columns));
-    std::string out = "\\trowd\\trgaph108\\trleft0";
-    out.reserve(out.size() + columns * 100);
-    for (size_t c = 1; c <= columns; ++c) {
+// Table geometry, in twips: the text width of an A4 page with the word processor's default margins, the
+// gap each cell keeps on either side of its text, and the width of one character of the table's font
+// (10.5 points): a Chinese character a full em, any other at most 0.6 em, which covers the Latin letters
+// and digits of the faces a word processor substitutes when the document's face is missing.
+constexpr long kTextWidth = 9638;  // 170 mm
+constexpr long kCellGap = 108;
+constexpr long kEm = 210;
+constexpr long kHalfWidth = 126;
+
+// The width a text needs in the table's font, measured by its widest line (`whole`) or its widest piece
+// that may not be broken (a run of characters other than blanks, Chinese characters each on their own).
+long textTwips(std::string_view text, bool whole) {
+    long widest = 0, run = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const uint32_t cp = b < 0x80 ? text[i++] : nextCodePoint(text, i);
+        const bool breaks = cp == '\n' || cp == '\r' || (!whole && (cp == ' ' || cp == '\t'));
+        if (breaks) {
+            run = 0;
+            continue;
+        }
+        const bool wide = cp >= 0x2E80;
+        if (wide && !whole) run = 0;
+        run += wide ? kEm : kHalfWidth;
+        widest = std::max(widest, run);
+        if (wide && !whole) run = 0;
+    }
+    return widest;
+}
+
+// The width of each column of the table. A column is as wide as the data window shows its object, or as
+// its widest line when that is wider. When those widths do not fit on the page, the widest columns give
+// up width first, each down to its widest unbreakable piece at the least (at most a quarter of the page):
+// amounts, dates and short columns keep their width while long texts wrap in fewer, wider lines.
+std::vector<long> columnTwips(const DataStore& ds, const ExportColumns& cols,
+                              const std::vector<std::vector<std::string>>& texts) {
+    constexpr long kCellExtra = 2 * kCellGap + kEm / 2;  // the gaps, and half a character to spare
+    const bool pixels = ds.describe("datawindow.units") != "0";
+    std::vector<long> least(cols.names.size()), wanted(cols.names.size());
+    for (size_t c = 0; c < cols.names.size(); ++c) {
+        long units = 0;
+        const std::string w = ds.describe(cols.names[c] + ".width");
+        std::from_chars(w.data(), w.data() + w.size(), units);
+        const long shown = 15 * std::max(0L, pixels ? units : long(unitsToPixelsX(int(units))));
+        long piece = 0, line = 0;
+        for (const std::vector<std::string>& row : texts) {
+            piece = std::max(piece, textTwips(row[c], false));
+            line = std::max(line, textTwips(row[c], true));
+        }
+        least[c] = std::min(piece + kCellExtra, kTextWidth / 4);
+        wanted[c] = std::max({least[c], shown, std::min(line + kCellExtra, kTextWidth)});
+    }
+    // The widths when no column may be wider than `cap`.
+    auto capped = [&](long cap) {
+        std::vector<long> out(least.size());
+        for (size_t c = 0; c < out.size(); ++c) out[c] = std::max(least[c], std::min(wanted[c], cap));
+        return out;
+    };
+    auto total = [](const std::vector<long>& widths) {
+        long sum = 0;
+        for (long w : widths) sum += w;
+        return sum;
+    };
+    if (total(wanted) <= kTextWidth) return wanted;
+    const long leastSum = total(least);
+    if (leastSum >= kTextWidth) {
+        // Not even the unbreakable pieces fit: the columns share the page in proportion to them.
+        for (long& w : least) w = std::max(2 * kCellGap, w * kTextWidth / leastSum);
+        return least;
+    }
+    long fits = 0, over = kTextWidth;  // total(capped(fits)) <= page < total(capped(over))
+    while (over - fits > 1) {
+        const long mid = (fits + over) / 2;
+        (total(capped(mid)) <= kTextWidth ? fits : over) = mid;
+    }
+    return capped(fits);
+}
+
+// The row definition of a table row: single-line borders on all sides and the columns' right edges. The
+// heading row is marked to be repeated at the top of every page the table runs onto.
+std::string rowDefinition(const std::vector<long>& widths, bool heading) {
+    std::string out = heading ? "\\trowd\\trhdr" : "\\trowd";
+    out += "\\trgaph108\\trleft0";
+    out.reserve(out.size() + widths.size() * 100);
+    long right = 0;
+    for (long w : widths) {
+        right += w;
         out +=
             "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
             "\\clbrdrr\\brdrs\\brdrw10\\cellx";
-        out += std::to_string(cell * static_cast<long>(c));
+        out += std::to_string(right);
     }
     return out;
 }
@@ -149,19 +229,27 @@ std::string wordDocument(const DataStore& ds) {
         "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
         "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
     if (!cols.names.empty()) {
-        const std::string rowDef = rowDefinition(cols.names.size());
-        auto row = [&](auto&& cellText) {
-            out += rowDef;
+        // The texts first, the heading row with them: the column widths depend on all of them.
+        std::vector<std::vector<std::string>> texts;
+        texts.reserve(size_t(rows) + 1);
+        texts.push_back(cols.headings);
+        for (long r = 1; r <= rows; ++r) {
+            std::vector<std::string>& row = texts.emplace_back();
+            row.reserve(cols.names.size());
+            for (size_t c = 0; c < cols.names.size(); ++c) row.push_back(exportCellText(ds, cols, c, r));
+        }
+        const std::vector<long> widths = columnTwips(ds, cols, texts);
+        const std::string headingDef = rowDefinition(widths, true), rowDef = rowDefinition(widths, false);
+        for (size_t r = 0; r < texts.size(); ++r) {
+            out += r == 0 ? headingDef : rowDef;
             out += '\n';
-            for (size_t c = 0; c < cols.names.size(); ++c) {
+            for (const std::string& text : texts[r]) {
                 out += "\\pard\\intbl\\plain\\f0\\fs21 ";
-                appendRtfText(out, cellText(c));
+                appendRtfText(out, text);
                 out += "\\cell\n";
             }
             out += "\\row\n";
-        };
-        row([&](size_t c) { return cols.headings[c]; });
-        for (long r = 1; r <= rows; ++r) row([&](size_t c) { return exportCellText(ds, cols, c, r); });
+        }
     }
     out += "\\pard\\plain\\f0\\fs21\\par\n}";
     return out;

@@ -39,7 +39,10 @@ ExportColumns exportColumns(const DataStore& ds);
 std::string exportCellText(const DataStore& ds, const ExportColumns& columns, size_t entry, long row);
 
 // The RTF document: one table of (rows + 1) rows and one column per export entry, the headings in its
-// first row, then one row per row of the primary buffer. With no export entries it holds no table.
+// first row (repeated at the top of every page), then one row per row of the primary buffer. Each column
+// is as wide as the data window shows its object, or as its widest line; a table too wide for the page
+// narrows its widest columns first, keeping amounts and dates whole. With no export entries it holds no
+// table.
 std::string wordDocument(const DataStore& ds);
 // Writes wordDocument() to `path`, replacing the file. 1, or -1 with `error`.
 int writeWordDocument(const DataStore& ds, std::string_view path, std::string* error = nullptr);

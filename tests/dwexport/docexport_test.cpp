@@ -73,6 +73,8 @@ struct RtfTable {
     std::vector<std::vector<std::string>> rows;
     bool wellFormed = true;
     int rowDefinitions = 0;
+    std::vector<std::vector<long>> widths;  // per row definition: the width of each cell, in twips
+    std::vector<bool> repeated;             // per row definition: repeated on every page (\trhdr)
 };
 
 RtfTable readRtf(const std::string& doc) {
@@ -120,6 +122,14 @@ RtfTable readRtf(const std::string& doc) {
             row.clear();
         } else if (word == "trowd") {
             ++t.rowDefinitions;
+            t.widths.emplace_back();
+            t.repeated.push_back(false);
+        } else if (word == "trhdr") {
+            t.repeated.back() = true;
+        } else if (word == "cellx") {
+            long left = 0;
+            for (long w : t.widths.back()) left += w;
+            t.widths.back().push_back(std::stol(num) - left);
         } else if (word == "u" && inCell) {
             cell += static_cast<char16_t>(static_cast<int16_t>(std::stoi(num)));
             if (i < doc.size() && doc[i] == '?') ++i;  // the \uc1 stand-in character
@@ -185,6 +195,37 @@ text(band=header text="编码" x="0" y="0" height="60" width="100" name=code_t )
     EXPECT_TRUE(none.wellFormed);
     EXPECT_TRUE(none.rows.empty());
     EXPECT_EQ(none.rowDefinitions, 0);
+}
+
+TEST(WordDocument, ColumnsAreAsWideAsTheDataWindowShowsThemAndTheHeadingRowRepeats) {
+    auto ds = model({{"A1", 1, "普通"}, {"B2", 2, "路径 C:\\tmp"}});
+    // 400 and 800 units are 88 and 175 pixels: 1320 and 2625 twips.
+    ASSERT_EQ(ds->modify("code.width=400 kind.width=800 note.width=600 secret.width=200 c_ten.width=300"),
+              "");
+    RtfTable t = readRtf(vt::dw::wordDocument(*ds));
+    ASSERT_EQ(t.widths.size(), 3u);
+    EXPECT_EQ(t.widths[0][0], 1320);
+    EXPECT_EQ(t.widths[0][1], 2625);
+    EXPECT_LT(t.widths[0][3], t.widths[0][2]);
+    for (const auto& row : t.widths) EXPECT_EQ(row, t.widths[0]);
+    EXPECT_EQ(t.repeated, (std::vector<bool>{true, false, false}));
+}
+
+TEST(WordDocument, ColumnsTooWideForThePageShrinkButKeepAmountsWhole) {
+    // A narrow column holding an amount, a wide one holding a long note: the table is cut down to the
+    // page's text width (170 mm, 9638 twips), and the amount still fits on one line of its cell (ten
+    // half-width characters of 105 twips, and the cell's gaps of 108 on both sides).
+    auto ds = model({{"1234567.89", 1, ""}, {"2024-01-05", 2, ""}});
+    ASSERT_EQ(ds->setItem(1, "note", vt::Value(std::string(235, 'n'))), 1);
+    ASSERT_EQ(ds->modify("code.width=20 note.width=6000"), "");
+    RtfTable t = readRtf(vt::dw::wordDocument(*ds));
+    ASSERT_FALSE(t.widths.empty());
+    long total = 0;
+    for (long w : t.widths[0]) total += w;
+    EXPECT_LE(total, 9638);
+    EXPECT_GE(total, 9600);
+    EXPECT_GE(t.widths[0][0], 10 * 105 + 2 * 108);
+    EXPECT_GT(t.widths[0][2], t.widths[0][0]);
 }
 
 // Fixture for the hand-overs: a scratch folder, the opener replaced by a recorder, scripted dialogs.
