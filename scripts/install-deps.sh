@@ -8,6 +8,7 @@ packages=(
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql postgresql-contrib poppler-utils
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

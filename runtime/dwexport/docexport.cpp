@@ -274,23 +274,29 @@ bool openWithDesktop(std::string_view path) {
 }
 
 int outputWord(const DataStore& ds, std::string* written) {
-    // A new file per export, kept after this call: the word processor opens it as its own document. A file
-    // that no program took is removed again.
-    QTemporaryFile file(QDir::tempPath() + "/vantorel-export-XXXXXX.rtf");
+    // A new file per export, kept after this call: the word processor opens it as its own document.
+    const QString folder = QDir::tempPath();
+    QTemporaryFile file(folder + "/vantorel-export-XXXXXX.rtf");
     file.setAutoRemove(false);
-    bool ok = file.open();
     std::string path;
-    if (ok) {
+    bool saved = false;
+    if (file.open()) {
         path = file.fileName().toStdString();
         file.close();
-        ok = writeWordDocument(ds, path) == 1 && openWithDesktop(path);
-        if (!ok) QFile::remove(file.fileName());
+        saved = writeWordDocument(ds, path) == 1;
+        if (!saved) QFile::remove(file.fileName());
     }
-    if (!ok) {
-        MessageBox("信息提示", "OLE无法连接!错误号：-1", MsgIcon::Exclamation);
+    if (!saved) {
+        const std::string where = path.empty() ? folder.toStdString() : path;
+        MessageBox("信息提示", "导出文件无法写入：" + where, MsgIcon::Exclamation);
         return 0;
     }
     if (written) *written = path;
+    if (!openWithDesktop(path)) {
+        // The document stays where it was written, for the user to open by hand.
+        MessageBox("信息提示", "没有找到可以打开此文件的程序。\n文件已保存在：" + path, MsgIcon::Exclamation);
+        return 0;
+    }
     return 1;
 }
 

@@ -49,8 +49,9 @@ int writeWordDocument(const DataStore& ds, std::string_view path, std::string* e
 
 // gf_output_word: writes the document to a new file in the system's temporary folder (each export a new
 // document; earlier ones stay open) and opens it with the desktop's program for RTF files. 1 when it was
-// handed over; 0 when the file cannot be written or no program takes it, after the message "信息提示" /
-// "OLE无法连接!错误号：-1" (exclamation). `written`, when given, receives the file's path.
+// handed over. 0 when the file cannot be written, after the message "信息提示" / "导出文件无法写入：<path>";
+// 0 as well when no program takes the file, which is then kept, after a message that gives its full path
+// (both with the exclamation icon). `written`, when given, receives the path of the file written.
 int outputWord(const DataStore& ds, std::string* written = nullptr);
 
 // The file gf_output_html writes: "untiled1.htm" in the working folder `directory`.

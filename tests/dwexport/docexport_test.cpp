@@ -315,20 +315,38 @@ TEST_F(HandOver, WordWritesANewDocumentPerExportAndOpensIt) {
     fs::remove(second);
 }
 
-TEST_F(HandOver, WordWithNoProgramToOpenItAnswersZeroAfterTheMessage) {
+TEST_F(HandOver, WordWithNoProgramToOpenItSaysWhereTheDocumentIs) {
     auto ds = model({{"A1", 2, "甲"}});
     openResult_ = false;
     dialogs_->answerMessageBox(1);
-    std::string path = "untouched";
+    std::string path;
     EXPECT_EQ(vt::dw::outputWord(*ds, &path), 0);
-    EXPECT_EQ(path, "untouched");
+    ASSERT_EQ(opened_, (std::vector<std::string>{fileUrl(path)}));
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->shown()[0].title, "信息提示");
-    EXPECT_EQ(dialogs_->shown()[0].text, "OLE无法连接!错误号：-1");
+    EXPECT_EQ(dialogs_->shown()[0].text, "没有找到可以打开此文件的程序。\n文件已保存在：" + path);
     EXPECT_EQ(dialogs_->shown()[0].icon, vt::MsgIcon::Exclamation);
-    // The document no program took is not left behind.
-    ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_FALSE(fs::exists(QUrl(QString::fromStdString(opened_[0])).toLocalFile().toStdString()));
+    // The document is kept, whole, for the user to open by hand.
+    EXPECT_TRUE(fs::path(path).is_absolute());
+    EXPECT_EQ(readRtf(slurp(path)).rows.size(), 2u);
+    fs::remove(path);
+}
+
+TEST_F(HandOver, WordThatCannotBeWrittenSaysSoAndOpensNothing) {
+    auto ds = model({{"A1", 2, "甲"}});
+    // The temporary folder is a file: nothing can be written in it.
+    const std::string notAFolder = (dir_ / "file").string();
+    std::ofstream(notAFolder) << "x";
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(notAFolder));
+    dialogs_->answerMessageBox(1);
+    std::string path = "untouched";
+    EXPECT_EQ(vt::dw::outputWord(*ds, &path), 0);
+    qputenv("TMPDIR", tmp);
+    EXPECT_EQ(path, "untouched");
+    EXPECT_TRUE(opened_.empty());
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "导出文件无法写入：" + notAFolder);
 }
 
 }  // namespace
