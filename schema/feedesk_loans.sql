@@ -1,5 +1,9 @@
--- Owner loans with repayment plans.
+-- Owner borrowing and owner loans with repayment plans.
 --
+-- A borrowing or back-payment document is one arrears movement of kind 2, numbered by id2: one document,
+-- one number.
+CREATE UNIQUE INDEX ux_qiankuanmingxi_id2 ON qiankuanmingxi (id2) WHERE qiankuanleixing = 2;
+
 -- cheliang_haikuanjihua: owner loans; yihaiqiankuan is the sum of the live repaid instalments.
 CREATE TABLE cheliang_haikuanjihua (
     id int NOT NULL PRIMARY KEY,

@@ -174,6 +174,42 @@ TEST_F(SchemaLaterTest, DocumentNumbersAreUnique) {
     ASSERT_EQ(db().execute("insert into tb_xs_ajblb (fds_ajbm) values ('AJ-240501-admin-0001')"), 0);
     ASSERT_EQ(db().commit(), 0);
     expectRefused("insert into tb_xs_ajblb (fds_ajbm) values ('AJ-240501-admin-0001')");
+
+    // One borrowing document per document number; other movements share id2 freely.
+    ASSERT_EQ(db().execute("insert into qiankuanmingxi (id, id2, qiankuanleixing) values (1, 7, 2)"), 0);
+    ASSERT_EQ(db().execute("insert into qiankuanmingxi (id, id2, qiankuanleixing) values (2, 7, 1)"), 0);
+    ASSERT_EQ(db().execute("insert into qiankuanmingxi (id, id2, qiankuanleixing) values (3, NULL, 2)"), 0);
+    ASSERT_EQ(db().execute("insert into qiankuanmingxi (id, id2, qiankuanleixing) values (4, NULL, 2)"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    expectRefused("insert into qiankuanmingxi (id, id2, qiankuanleixing) values (5, 7, 2)");
+}
+
+// The kind list by number follows the maintained kind table: a code of digits (blanks around it allowed)
+// is the kind's number, any other code gives no number; the name is what the policies store. The list
+// itself cannot be written.
+TEST_F(SchemaLaterTest, KindListByNumberFollowsTheKindTable) {
+    ASSERT_EQ(db().execute("delete from tab_投保险种"), 0) << db().SQLErrText;
+    for (const char* row : {"('7', '车辆损失险')", "(' 12 ', '第三者责任险')", "('A1', '玻璃单独破碎险')",
+                            "('', '自燃损失险')", "('1234567890', '不计免赔险')"})
+        ASSERT_EQ(
+            db().execute(std::string("insert into tab_投保险种 (投保险种编号, 投保险种名称) values ") + row),
+            0)
+            << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    std::vector<std::string> kinds = rows("select baoxianleixing, id, beizhu from vazarad_leixing");
+    std::sort(kinds.begin(), kinds.end());
+    std::vector<std::string> expected = {"车辆损失险|7|-", "第三者责任险|12|-", "玻璃单独破碎险|-|-",
+                                         "自燃损失险|-|-", "不计免赔险|-|-"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kinds, expected);
+    // A policy that stored the kind's name finds it through the number the list gives.
+    ASSERT_EQ(db().execute("insert into baoxianmingxi (id, baoxianleixing) values (1, '第三者责任险')"), 0);
+    EXPECT_EQ(rows("select m.id from baoxianmingxi m, vazarad_leixing k "
+                   "where k.id = 12 and m.baoxianleixing = k.baoxianleixing"),
+              std::vector<std::string>{"1"});
+    db().rollback();
+    expectRefused("insert into vazarad_leixing (id, baoxianleixing, beizhu) values (99, 'x', '')");
+    expectRefused("update vazarad_leixing set baoxianleixing = 'x' where id = 7");
 }
 
 }  // namespace
