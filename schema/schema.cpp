@@ -278,7 +278,8 @@ bool readCatalogue(Backend& be, Existing& out, DbError& err) {
 
 // Opens the installer's transaction and takes the lock that makes a second installer wait until the
 // first has committed; the second then finds everything there. SQLite: a write transaction from the
-// start; PostgreSQL: a transaction-scoped advisory lock; the original server: an application lock.
+// start; PostgreSQL: a transaction-scoped advisory lock on the schema; the original server: an
+// application lock.
 bool beginLocked(Backend& be, DbError& err) {
     switch (be.dialect()) {
         case sql::Dialect::SQLite:
@@ -288,8 +289,12 @@ bool beginLocked(Backend& be, DbError& err) {
             if (!be.exec("ROLLBACK", err)) return false;
             return be.begin(err);
         case sql::Dialect::PostgreSQL:
-            return be.begin(err) && rawRows(be, "SELECT pg_advisory_xact_lock(735012002)", err,
-                                            [](std::string, std::string) {});
+            // One lock per schema: installers working in other schemas of the server need not wait.
+            return be.begin(err) &&
+                   rawRows(
+                       be,
+                       "SELECT pg_advisory_xact_lock(735012002, hashtext(coalesce(current_schema(), '')))",
+                       err, [](std::string, std::string) {});
         case sql::Dialect::TSql:
             return be.begin(err) &&
                    rawRows(be, "EXEC sp_getapplock @Resource = 'vantorel schema', @LockMode = 'Exclusive'",

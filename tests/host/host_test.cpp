@@ -30,7 +30,9 @@ using vt::ScriptedDialogService;
 
 namespace {
 
-QApplication& application() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+QApplication& application() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
 
 void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -429,6 +431,33 @@ TEST_F(HostStartTest, ConnectionFailureIsShownWithoutPasswordAndEndsTheProgram) 
     EXPECT_NE(errors_[0].find("数据库连接失败"), std::string::npos) << errors_[0];
     EXPECT_NE(errors_[0].find("127.0.0.1"), std::string::npos) << errors_[0];
     EXPECT_EQ(errors_[0].find("Pw-9x7q"), std::string::npos) << errors_[0];
+}
+
+TEST_F(HostStartTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
+    {
+        vt::Transaction other;
+        other.Database = (dir_ / "other.db").string();
+        ASSERT_EQ(other.connect(), 0) << other.SQLErrText;
+        ASSERT_EQ(other.execute("create table invoices (no int NOT NULL, PRIMARY KEY (no))"), 0);
+        ASSERT_EQ(other.execute("insert into invoices (no) values (7)"), 0);
+        ASSERT_EQ(other.commit(), 0);
+        other.disconnect();
+    }
+    ASSERT_EQ(vt::SetProfileString("app.ini", "Data Source", "Local DSN", "other.db"), 1);
+    vt::HostStart s = start();
+    EXPECT_EQ(s.first, nullptr);
+    EXPECT_NE(s.exitCode, 0);
+    EXPECT_TRUE(vt::openWindows().empty());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("不是本系统的数据库"), std::string::npos) << errors_[0];
+
+    vt::Transaction other;
+    other.Database = (dir_ / "other.db").string();
+    ASSERT_EQ(other.connect(), 0);
+    int32_t tables = 0;
+    EXPECT_EQ(other.selectInto("select count(*) from sqlite_master", {}, {&tables}), 0);
+    EXPECT_EQ(tables, 1);  // the other program's table alone, without an index or a table of ours
+    other.disconnect();
 }
 
 struct RedactCase {

@@ -162,6 +162,29 @@ TEST_F(SchemaTest, OlderDatabaseGainsColumnsIndexesAndTablesAndKeepsItsRows) {
     EXPECT_EQ(count("t_later"), 1);
 }
 
+// The first builds installed the runtime's catalogue, the data-window catalogues and the users' tables:
+// such a database, with its operators and log, gains every later table and keeps what it holds.
+TEST_F(SchemaTest, DatabaseOfTheFirstBuildsGainsTheLaterTables) {
+    std::vector<SchemaFile> first;
+    for (const SchemaFile& f : vt::schemaFiles())
+        if (f.owner == "runtime" || f.owner == "groundwork_catalog" || f.owner == "users") first.push_back(f);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(vt::installSchema(db(), first), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("update t_user set u_note = '老账户' where u_id = 'admin'"), 0);
+    ASSERT_EQ(db().execute("insert into howdo values (getdate(), getdate(), '登录', 'admin')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    EXPECT_EQ(count("t_user"), 3);
+    EXPECT_EQ(count("howdo"), 1);
+    std::string note;
+    EXPECT_EQ(db().selectInto("select u_note from t_user where u_id = 'admin'", {}, {&note}), 0);
+    EXPECT_EQ(note, "老账户");
+    EXPECT_EQ(count("table_车辆登记表"), 0);
+    EXPECT_EQ(count("chedui_cheliang"), 0);
+    EXPECT_GE(count("cheliang_feiyongleixing"), 1);  // the set-up rows of the new tables
+}
+
 TEST_F(SchemaTest, RefusesAnotherProgramsDatabaseAndLeavesItAsItIs) {
     ASSERT_EQ(
         db().execute("create table other_program (id int NOT NULL, note varchar(20) NULL, PRIMARY KEY (id))"),
