@@ -96,14 +96,14 @@ CREATE UNIQUE INDEX ux_车辆登记表_登记编号 ON table_车辆登记表 (�
 -- chedui_cheliang: the older fleet table, served from the register so that there is one vehicle list and
 -- one arrears total. Columns without a counterpart in the register are NULL. cheliangleixing is the code
 -- of the vehicle's type and zhengfeidunwei the levy tonnage, each read as a number, NULL where the text is
--- no number. Writes to the columns taken as they are (qiankuan among them) reach the register.
+-- no number or too long for the column. Writes to the columns taken as they are (qiankuan among them) reach the register.
 CREATE VIEW chedui_cheliang AS
 SELECT r.id AS id,
        r.车牌号码 AS chehao,
        r.车主姓名 AS chezhu,
        r.联系电话 AS lianxidianhua,
        r.电话号码2 AS lianxidianhua2,
-       (SELECT CASE WHEN ltrim(rtrim(t.车辆类型编号)) <> ''
+       (SELECT CASE WHEN ltrim(rtrim(t.车辆类型编号)) <> '' AND len(ltrim(rtrim(t.车辆类型编号))) <= 9
                      AND replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(
                          ltrim(rtrim(t.车辆类型编号)), '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''),
                          '6', ''), '7', ''), '8', ''), '9', '') = ''
@@ -119,7 +119,7 @@ SELECT r.id AS id,
        r.核定吨数 AS dunwei,
        r.营运证号 AS yingyunzhenghao,
        r.车身颜色 AS cheshenyanse,
-       CASE WHEN replace(ltrim(rtrim(r.征收吨位)), '.', '') <> ''
+       CASE WHEN replace(ltrim(rtrim(r.征收吨位)), '.', '') <> '' AND len(ltrim(rtrim(r.征收吨位))) <= 15
              AND replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(
                  ltrim(rtrim(r.征收吨位)), '0', ''), '1', ''), '2', ''), '3', ''), '4', ''), '5', ''), '6', ''),
                  '7', ''), '8', ''), '9', '') IN ('', '.')

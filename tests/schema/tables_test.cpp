@@ -107,6 +107,9 @@ TEST_F(TablesTest, FleetViewReadsTheRegister) {
     int32_t a = registerVehicle("湘C11111", "DJ201", "牵引车", "12.5");
     int32_t b = registerVehicle("湘C22222", "DJ202", "特种车", "约10吨");
     int32_t c = registerVehicle("湘C33333", "DJ203", "未登记类型", " 8 ");
+    ASSERT_EQ(
+        db().execute("insert into T_车辆类型 (车辆类型编号, 车辆类型) values ('9999999999', '长编码车')"), 0);
+    int32_t d = registerVehicle("湘C44444", "DJ204", "长编码车", "12345678901234567890");
     ASSERT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = 30.5, 备注 = '备' where id = :id",
                            {vt::Value(a)}),
               0);
@@ -142,6 +145,13 @@ TEST_F(TablesTest, FleetViewReadsTheRegister) {
               0);
     EXPECT_TRUE(type.isNull());
     EXPECT_EQ(tonnage.toDecimal(), vt::Decimal(8));
+    // Numbers too long for the view's columns read as NULL instead of failing the whole read.
+    ASSERT_EQ(db().selectInto("select cheliangleixing, zhengfeidunwei from chedui_cheliang where id = :id",
+                              {vt::Value(d)}, {&type, &tonnage}),
+              0)
+        << db().SQLErrText;
+    EXPECT_TRUE(type.isNull());
+    EXPECT_TRUE(tonnage.isNull());
 }
 
 TEST_F(TablesTest, FleetViewWritesTheArrearsThrough) {
@@ -176,13 +186,15 @@ TEST_F(TablesTest, FleetViewWritesTheArrearsThrough) {
 }
 
 TEST_F(TablesTest, InsuranceKindsByNumberAreReadFromTheCodeTableOnly) {
-    ASSERT_EQ(db().execute("insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('X9', '附加险')"), 0);
+    ASSERT_EQ(db().execute("insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('X9', '附加险')"),
+              0);
     std::string name;
     ASSERT_EQ(db().selectInto("select baoxianleixing from vazarad_leixing where id = 3", {}, {&name}), 0)
         << db().SQLErrText;
     EXPECT_EQ(name, "第三者责任险");
     vt::Value id;
-    ASSERT_EQ(db().selectInto("select id from vazarad_leixing where baoxianleixing = '附加险'", {}, {&id}), 0);
+    ASSERT_EQ(db().selectInto("select id from vazarad_leixing where baoxianleixing = '附加险'", {}, {&id}),
+              0);
     EXPECT_TRUE(id.isNull());
     ASSERT_EQ(db().commit(), 0);
     for (const char* write : {"update vazarad_leixing set baoxianleixing = '改' where id = 3",
@@ -192,7 +204,9 @@ TEST_F(TablesTest, InsuranceKindsByNumberAreReadFromTheCodeTableOnly) {
         db().rollback();
     }
     int32_t n = 0;
-    ASSERT_EQ(db().selectInto("select count(*) from tab_投保险种 where 投保险种名称 = '第三者责任险'", {}, {&n}), 0);
+    ASSERT_EQ(
+        db().selectInto("select count(*) from tab_投保险种 where 投保险种名称 = '第三者责任险'", {}, {&n}),
+        0);
     EXPECT_EQ(n, 1);
 }
 
