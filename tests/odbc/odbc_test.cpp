@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "schema/schema.h"
 #include "sql/backend.h"
 #include "sql/dialect.h"
 #include "sql/transaction.h"
@@ -512,6 +513,34 @@ TEST(OdbcDialectTest, PassThroughReplacesOnlyHostVariables) {
     EXPECT_EQ(t.kind, sql::StatementKind::Select);
     EXPECT_EQ(sql::translate("commit transaction", sql::Dialect::TSql).kind,
               sql::StatementKind::CommitTransaction);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// The system's schema installs through a data source as it does on the native back-ends, once, and its
+// fleet view writes through to the register.
+TEST_P(OdbcTest, SchemaInstallsOnceThroughTheDataSource) {
+    run("drop table note");
+    run("drop table item");
+    ASSERT_EQ(db.commit(), 0) << db.SQLErrText;
+    ASSERT_EQ(installSchema(db), 0) << db.SQLErrText;
+    ASSERT_EQ(installSchema(db), 0) << db.SQLErrText;
+    long users = 0;
+    EXPECT_EQ(db.selectInto("select count(*) from t_user", {}, {&users}), 0) << db.SQLErrText;
+    EXPECT_EQ(users, 3);
+    run("insert into table_车辆登记表 (车牌号码, 车主姓名) values ('湘F1', '赵六')");
+    // (The SQLite driver counts no row for a write its view's trigger does: the statement answers 100.)
+    EXPECT_GE(db.execute("update chedui_cheliang set qiankuan = 8.5 where chehao = '湘F1'"), 0)
+        << db.SQLErrText;
+    ASSERT_EQ(db.commit(), 0) << db.SQLErrText;
+    Decimal arrears;
+    EXPECT_EQ(db.selectInto("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘F1'", {}, {&arrears}),
+              0);
+    EXPECT_EQ(arrears, *Decimal::parse("8.5"));
 }
 
 }  // namespace
