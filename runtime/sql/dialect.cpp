@@ -44,8 +44,6 @@ bool isWordChar(unsigned char c) {
     return isWordStart(c) || std::isdigit(c) || c == '$';
 }
 
-
-
 // Splits the statement into tokens. Comments become one blank. Returns an error text for an
 // unterminated literal or comment; on success the tokens view into `sql`.
 std::string tokenize(std::string_view sql, std::vector<Token>& out) {
@@ -97,9 +95,13 @@ std::string tokenize(std::string_view sql, std::vector<Token>& out) {
             }
             out.push_back({Tok::String, sql.substr(q, i - q)});
         } else if (c == '"' || c == '[') {
+            // as in a literal, the bytes that mark host variables in the rewritten text are refused
             const char close = c == '"' ? '"' : ']';
             i = start + 1;
-            while (i < n && sql[i] != close) ++i;
+            while (i < n && sql[i] != close) {
+                if (at(i) == 1 || at(i) == 2) return "control character in statement";
+                ++i;
+            }
             if (i >= n) return "unterminated quoted name";
             out.push_back({Tok::Quoted, sql.substr(start + 1, i - start - 1)});
             ++i;
@@ -384,9 +386,9 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
                 break;
             case Tok::Word: {
                 size_t j = nextNonSpace(i + 1);
-                bool tablePosition =
-                    prevWord && (equalsNoCase(prevWord->text, "into") || equalsNoCase(prevWord->text, "table") ||
-                                 equalsNoCase(prevWord->text, "references"));
+                bool tablePosition = prevWord && (equalsNoCase(prevWord->text, "into") ||
+                                                  equalsNoCase(prevWord->text, "table") ||
+                                                  equalsNoCase(prevWord->text, "references"));
                 if (j < e && nodes[j].kind == Node::Paren && !tablePosition && !isBoundaryWord(t.text)) {
                     units.push_back({U::Operand, call(n, nodes[j])});
                     i = j;

@@ -157,6 +157,16 @@ const TranslateCase kTranslateCases[] = {
     {"UnknownDatePart", "select dateadd(fortnight, 1, d) from t", K::Select, {}, {}, nullptr, "date part"},
     {"UnknownColumnType", "create table t (a widget)", K::Other, {}, {}, nullptr, "type"},
     {"EmptyStatement", " -- nothing\n ;", K::Other, {}, {}, nullptr, "empty"},
+    // the rewriter marks host variables with these two bytes: none may come from the statement
+    {"ControlByteInBracketedName", "select [a\001z] from t", K::Select, {}, {}, nullptr, "control"},
+    {"ControlByteInQuotedName",
+     "select \"a\002z\" from t where b = :b",
+     K::Select,
+     {},
+     {},
+     nullptr,
+     "control"},
+    {"ControlByteInLiteral", "select 'a\001z' from t", K::Select, {}, {}, nullptr, "control"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, TranslateTest, testing::ValuesIn(kTranslateCases),
