@@ -11,6 +11,11 @@
 //   - "+" on SQLite becomes vt_add() (text + text concatenates, text + number adds); PostgreSQL gets the
 //     same rule from operators of its support SQL, so "+" passes through there;
 //   - "SELECT [DISTINCT] TOP n" becomes a LIMIT at the end of that SELECT;
+//   - "'name' = expression" in a select list becomes "expression AS name";
+//   - on SQLite, a comparison with a convert() of a date to text compares both sides as datetimes, and a
+//     number literal compared with anything but a literal is read as a number (so a text column holding
+//     numbers compares by value), as the server converts them; PostgreSQL gets the same from operators;
+//   - on SQLite, a chain of many terms joined by OR or AND is grouped into parenthesised runs;
 //   - CREATE TABLE / CREATE INDEX / ALTER TABLE ... ADD get the back-end's column types, case-insensitive
 //     text columns and identity columns;
 //   - the named transaction statements are recognised and carry no SQL.
@@ -22,20 +27,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include "sql/dialect_units.h"
 #include "text/text.h"
 
 namespace vt::sql {
-namespace {
-
-// ---------------------------------------------------------------------------------------------------------
-// Tokens
-
-enum class Tok : uint8_t { Space, Word, Quoted, Number, String, Host, Op };
-
-struct Token {
-    Tok kind;
-    std::string_view text;  // Quoted: the name between the quotes; String: the literal with its quotes
-};
+namespace detail {
 
 bool isWordStart(unsigned char c) {
     return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80;
@@ -43,6 +39,25 @@ bool isWordStart(unsigned char c) {
 bool isWordChar(unsigned char c) {
     return isWordStart(c) || std::isdigit(c) || c == '$';
 }
+
+std::string quotedName(std::string_view name) {
+    bool plain = !name.empty() && isWordStart(static_cast<unsigned char>(name[0])) && name[0] != '@';
+    for (char c : name) plain = plain && isWordChar(static_cast<unsigned char>(c));
+    if (plain) return std::string(name);
+    std::string r = "\"";
+    r += name;
+    r += '"';
+    return r;
+}
+
+}  // namespace detail
+
+namespace {
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------------------------------------
+// Tokens
 
 // Splits the statement into tokens. Comments become one blank. Returns an error text for an
 // unterminated literal or comment; on success the tokens view into `sql`.
@@ -165,9 +180,17 @@ bool isSpace(const Node& n) {
     return n.kind == Node::Leaf && n.tok->kind == Tok::Space;
 }
 
+// The deepest nesting of parentheses and CASE blocks a statement may have. Rendering recurses once per
+// level; no back-end parses a statement nested nearly as deep.
+constexpr int kMaxNesting = 200;
+
 // Builds the children of one level until `closer` (")" or END) or the end of the tokens.
-std::string buildTree(const std::vector<Token>& toks, size_t& i, std::vector<Node>& out, int closer) {
+std::string buildTree(const std::vector<Token>& toks, size_t& i, std::vector<Node>& out, int closer,
+                      int depth = 0) {
     // closer: 0 = end of statement, 1 = ")", 2 = END
+    if (depth > kMaxNesting)
+        return "statement nested too deeply (more than " + std::to_string(kMaxNesting) +
+               " levels of parentheses or CASE)";
     while (i < toks.size()) {
         const Token& t = toks[i];
         if (t.kind == Tok::Op && t.text == ")") {
@@ -182,14 +205,14 @@ std::string buildTree(const std::vector<Token>& toks, size_t& i, std::vector<Nod
         if (t.kind == Tok::Op && t.text == "(") {
             Node g{Node::Paren, &t, nullptr, {}};
             ++i;
-            if (auto e = buildTree(toks, i, g.kids, 1); !e.empty()) return e;
+            if (auto e = buildTree(toks, i, g.kids, 1, depth + 1); !e.empty()) return e;
             out.push_back(std::move(g));
             continue;
         }
         if (t.kind == Tok::Word && equalsNoCase(t.text, "case")) {
             Node g{Node::Case, &t, nullptr, {}};
             ++i;
-            if (auto e = buildTree(toks, i, g.kids, 2); !e.empty()) return e;
+            if (auto e = buildTree(toks, i, g.kids, 2, depth + 1); !e.empty()) return e;
             g.endTok = &toks[i - 1];
             out.push_back(std::move(g));
             continue;
@@ -220,34 +243,6 @@ bool isBoundaryWord(std::string_view w) {
     return false;
 }
 
-enum class U : uint8_t {
-    Space,
-    Operand,
-    NumLit,
-    StrLit,
-    HostVar,
-    Plus,
-    Minus,
-    MulOp,
-    Dot,
-    Boundary,
-    Compare,
-    Like
-};
-
-struct Unit {
-    U kind;
-    std::string text;
-    const Token* word = nullptr;  // the keyword, for Boundary units made of one word
-};
-
-bool endsOperand(U k) {
-    return k == U::Boundary || k == U::Compare || k == U::Like;
-}
-bool isValue(U k) {
-    return k == U::Operand || k == U::NumLit || k == U::StrLit || k == U::HostVar;
-}
-
 struct DeclaredType {
     std::string base;       // lower case, "double precision" / "long varchar" joined by one blank
     std::vector<int> args;  // (n) or (p, s)
@@ -271,6 +266,7 @@ class Renderer {
 
   private:
     std::string call(const Node& name, const Node& paren);
+    bool isDateTextConvert(const Node& name, const Node& paren);
     std::string quoted(std::string_view name) const;
     bool parseType(const std::vector<Node>& nodes, size_t b, size_t e, DeclaredType& out);
     std::string columnType(const DeclaredType& t, bool& text);
@@ -313,13 +309,7 @@ std::string Renderer::host(std::string_view name) {
 }
 
 std::string Renderer::quoted(std::string_view name) const {
-    bool plain = !name.empty() && isWordStart(static_cast<unsigned char>(name[0])) && name[0] != '@';
-    for (char c : name) plain = plain && isWordChar(static_cast<unsigned char>(c));
-    if (plain) return std::string(name);
-    std::string r = "\"";
-    r += name;
-    r += '"';
-    return r;
+    return quotedName(name);
 }
 
 std::vector<std::pair<size_t, size_t>> Renderer::splitArgs(const std::vector<Node>& kids) const {
@@ -390,7 +380,7 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
                                                   equalsNoCase(prevWord->text, "table") ||
                                                   equalsNoCase(prevWord->text, "references"));
                 if (j < e && nodes[j].kind == Node::Paren && !tablePosition && !isBoundaryWord(t.text)) {
-                    units.push_back({U::Operand, call(n, nodes[j])});
+                    units.push_back({U::Operand, call(n, nodes[j]), nullptr, isDateTextConvert(n, nodes[j])});
                     i = j;
                 } else if (j < e && nodes[j].kind == Node::Paren && !tablePosition &&
                            (equalsNoCase(t.text, "left") || equalsNoCase(t.text, "right"))) {
@@ -462,6 +452,8 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
         }
         break;
     }
+
+    nameSelectAliases(units);
 
     auto prevIdx = [&](size_t k) -> std::ptrdiff_t {
         std::ptrdiff_t p = static_cast<std::ptrdiff_t>(k) - 1;
@@ -544,6 +536,7 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             i = j;
         }
         units = std::move(out);
+        convertComparedValues(units);
     }
 
     // 'a' = :b: two texts that come from no column compare without case, as column texts do.
@@ -567,11 +560,7 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             units[p].text = "CAST(" + units[p].text + " AS citext)";
     }
 
-    std::string s;
-    size_t total = 0;
-    for (const Unit& u : units) total += u.text.size();
-    s.reserve(total + limit.size() + 8);
-    for (const Unit& u : units) s += u.text;
+    std::string s = joinUnits(units, d_);
     if (!limit.empty()) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
         s += " LIMIT ";
@@ -786,6 +775,39 @@ std::string Renderer::castType(const DeclaredType& t) {
     return columnType(t, text);
 }
 
+// The styles of convert(char(n), datetime, style): the back-ends' formats for each.
+struct DateStyle {
+    int style;
+    const char* sqlite;
+    const char* pg;
+    bool date;  // the text starts with the date
+};
+constexpr DateStyle kDateStyles[] = {{121, "%Y-%m-%d %H:%M:%f", "YYYY-MM-DD HH24:MI:SS.MS", true},
+                                     {120, "%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH24:MI:SS", true},
+                                     {23, "%Y-%m-%d", "YYYY-MM-DD", true},
+                                     {112, "%Y%m%d", "YYYYMMDD", true},
+                                     {111, "%Y/%m/%d", "YYYY/MM/DD", true},
+                                     {102, "%Y.%m.%d", "YYYY.MM.DD", true},
+                                     {108, "%H:%M:%S", "HH24:MI:SS", false}};
+
+// convert(char(n), x, style) with a style that writes a date: the server reads such a text back as a
+// datetime when it is compared with one.
+bool Renderer::isDateTextConvert(const Node& name, const Node& paren) {
+    if (!equalsNoCase(name.tok->text, "convert")) return false;
+    auto args = splitArgs(paren.kids);
+    DeclaredType t;
+    if (args.size() != 3 || !parseType(paren.kids, args[0].first, args[0].second, t) ||
+        family(t.base) != Family::Text)
+        return false;
+    const Node* style = nullptr;
+    for (size_t i = args[2].first; i < args[2].second; ++i)
+        if (!isSpace(paren.kids[i])) style = style ? nullptr : &paren.kids[i];
+    if (!style || style->kind != Node::Leaf || style->tok->kind != Tok::Number) return false;
+    for (const DateStyle& s : kDateStyles)
+        if (s.date && style->tok->text == std::to_string(s.style)) return true;
+    return false;
+}
+
 // convert(type, x [, style]): the server's conversions, including its failure on text that is no number.
 std::string Renderer::convert(const std::vector<Node>& kids,
                               const std::vector<std::pair<size_t, size_t>>& args) {
@@ -814,19 +836,7 @@ std::string Renderer::convert(const std::vector<Node>& kids,
             int n = t.args.empty() || t.args[0] <= 0 ? 30 : t.args[0];
             std::string len = std::to_string(n);
             if (style >= 0) {
-                struct S {
-                    int style;
-                    const char* sqlite;
-                    const char* pg;
-                };
-                static constexpr S kStyles[] = {{121, "%Y-%m-%d %H:%M:%f", "YYYY-MM-DD HH24:MI:SS.MS"},
-                                                {120, "%Y-%m-%d %H:%M:%S", "YYYY-MM-DD HH24:MI:SS"},
-                                                {23, "%Y-%m-%d", "YYYY-MM-DD"},
-                                                {112, "%Y%m%d", "YYYYMMDD"},
-                                                {111, "%Y/%m/%d", "YYYY/MM/DD"},
-                                                {102, "%Y.%m.%d", "YYYY.MM.DD"},
-                                                {108, "%H:%M:%S", "HH24:MI:SS"}};
-                for (const S& s : kStyles) {
+                for (const DateStyle& s : kDateStyles) {
                     if (s.style != style) continue;
                     if (sqlite)
                         return nocase("substr(strftime('" + std::string(s.sqlite) + "', " + x + "), 1, " +

@@ -1,9 +1,11 @@
 // The PostgreSQL side of the dialect layer: one SQL script run at every connect.
 //
-// The server's "+" and its comparisons of text with numbers are operators on text (citext values reach
-// them through citext's implicit cast to text); they do not change any expression PostgreSQL could
-// already run, because each one only matches operand types that had no operator before. Concatenation
-// returns citext so that a pattern built with "+" still compares without case.
+// The server's "+", its arithmetic on texts that hold numbers and its comparisons of a text with a number
+// or a datetime (the text is read as the other side's type, a date alone as that day at 00:00:00) are
+// operators on text (citext values reach them through citext's implicit cast to text); they do not change
+// any expression PostgreSQL could already run, because each one only matches operand types that had no
+// operator before. Concatenation returns citext so that a pattern built with "+" still compares without
+// case.
 #include "sql/postgresql_functions.h"
 
 namespace vt::sql {
@@ -31,34 +33,34 @@ CREATE OR REPLACE FUNCTION vt_plus_text(numeric, text) RETURNS numeric LANGUAGE 
   SELECT $1 + CAST(btrim($2) AS numeric)
 $f$;
 
-CREATE OR REPLACE FUNCTION vt_tn_eq(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(btrim($1) AS numeric) = $2 $f$;
-CREATE OR REPLACE FUNCTION vt_tn_ne(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(btrim($1) AS numeric) <> $2 $f$;
-CREATE OR REPLACE FUNCTION vt_tn_lt(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(btrim($1) AS numeric) < $2 $f$;
-CREATE OR REPLACE FUNCTION vt_tn_le(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(btrim($1) AS numeric) <= $2 $f$;
-CREATE OR REPLACE FUNCTION vt_tn_gt(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(btrim($1) AS numeric) > $2 $f$;
-CREATE OR REPLACE FUNCTION vt_tn_ge(text, numeric) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(btrim($1) AS numeric) >= $2 $f$;
-CREATE OR REPLACE FUNCTION vt_nt_eq(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT $1 = CAST(btrim($2) AS numeric) $f$;
-CREATE OR REPLACE FUNCTION vt_nt_ne(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT $1 <> CAST(btrim($2) AS numeric) $f$;
-CREATE OR REPLACE FUNCTION vt_nt_lt(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT $1 < CAST(btrim($2) AS numeric) $f$;
-CREATE OR REPLACE FUNCTION vt_nt_le(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT $1 <= CAST(btrim($2) AS numeric) $f$;
-CREATE OR REPLACE FUNCTION vt_nt_gt(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT $1 > CAST(btrim($2) AS numeric) $f$;
-CREATE OR REPLACE FUNCTION vt_nt_ge(numeric, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT $1 >= CAST(btrim($2) AS numeric) $f$;
-
+-- A text beside a number or a datetime is read as one: vt_tn_eq(text, numeric), vt_nt_eq(numeric, text),
+-- vt_tt_eq(text, timestamp), ... and their operators.
 DO $d$
 DECLARE
   op record;
 BEGIN
-  FOR op IN SELECT * FROM (VALUES
-      ('+', 'text', 'text', 'vt_concat'), ('+', 'text', 'numeric', 'vt_text_plus'),
-      ('+', 'numeric', 'text', 'vt_plus_text'),
-      ('=', 'text', 'numeric', 'vt_tn_eq'), ('<>', 'text', 'numeric', 'vt_tn_ne'),
-      ('<', 'text', 'numeric', 'vt_tn_lt'), ('<=', 'text', 'numeric', 'vt_tn_le'),
-      ('>', 'text', 'numeric', 'vt_tn_gt'), ('>=', 'text', 'numeric', 'vt_tn_ge'),
-      ('=', 'numeric', 'text', 'vt_nt_eq'), ('<>', 'numeric', 'text', 'vt_nt_ne'),
-      ('<', 'numeric', 'text', 'vt_nt_lt'), ('<=', 'numeric', 'text', 'vt_nt_le'),
-      ('>', 'numeric', 'text', 'vt_nt_gt'), ('>=', 'numeric', 'text', 'vt_nt_ge'))
-      AS o(name, l, r, fn)
+  FOR op IN
+    WITH kinds(type, tx, xt, volatility) AS (VALUES
+        ('numeric', 'tn', 'nt', 'IMMUTABLE'), ('timestamp', 'tt', 'ts', 'STABLE')),
+      signs(name, sign, result) AS (VALUES
+        ('eq', '=', 'boolean'), ('ne', '<>', 'boolean'), ('lt', '<', 'boolean'), ('le', '<=', 'boolean'),
+        ('gt', '>', 'boolean'), ('ge', '>=', 'boolean'),
+        ('minus', '-', 'numeric'), ('times', '*', 'numeric'), ('div', '/', 'numeric')),
+      pairs AS (SELECT * FROM kinds CROSS JOIN signs WHERE type = 'numeric' OR result = 'boolean')
+    SELECT sign AS name, 'text' AS l, type AS r, 'vt_' || tx || '_' || name AS fn, result, volatility,
+           format('CAST(btrim($1) AS %s) %s $2', type, sign) AS body FROM pairs
+    UNION ALL
+    SELECT sign, type, 'text', 'vt_' || xt || '_' || name, result, volatility,
+           format('$1 %s CAST(btrim($2) AS %s)', sign, type) FROM pairs
+    UNION ALL
+    SELECT *, NULL, NULL, NULL FROM (VALUES
+        ('+', 'text', 'text', 'vt_concat'), ('+', 'text', 'numeric', 'vt_text_plus'),
+        ('+', 'numeric', 'text', 'vt_plus_text')) AS plus(name, l, r, fn)
   LOOP
+    IF op.body IS NOT NULL THEN
+      EXECUTE format('CREATE OR REPLACE FUNCTION %I(%s, %s) RETURNS %s LANGUAGE sql %s STRICT AS $f$ SELECT %s $f$',
+                     op.fn, op.l, op.r, op.result, op.volatility, op.body);
+    END IF;
     IF NOT EXISTS (SELECT 1 FROM pg_operator
                    WHERE oprname = op.name AND oprleft = op.l::regtype AND oprright = op.r::regtype) THEN
       EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %I)', op.name, op.l, op.r, op.fn);

@@ -278,6 +278,14 @@ void datetimeFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (stampArg(ctx, argv[0], st)) resultStamp(ctx, st);
 }
 
+// vt_datekey(x): a text that reads as a datetime in the stored form, so that two of them compare as
+// datetimes ('2024-01-31' and '2024-01-31 00:00:00' are equal); anything else unchanged.
+void datekeyFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        if (auto st = parseStamp(textOf(argv[0]))) return resultStamp(ctx, *st);
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // The whole number of a count argument (dateadd's n, right's length).
 bool countArg(sqlite3_context* ctx, sqlite3_value* v, int64_t& out) {
     switch (sqlite3_value_type(v)) {
@@ -392,10 +400,10 @@ bool registerSqliteFunctions(sqlite3* db, std::function<vt::DateTime()> clock) {
         int args;
         Fn fn;
     };
-    static constexpr F kFunctions[] = {{"vt_add", 2, addFn},           {"vt_int", 1, intFn},
-                                       {"vt_decimal", 2, decimalFn},   {"vt_datetime", 1, datetimeFn},
-                                       {"vt_dateadd", 3, dateaddFn},   {"vt_datediff", 3, datediffFn},
-                                       {"vt_datepart", 2, datepartFn}, {"vt_right", 2, rightFn}};
+    static constexpr F kFunctions[] = {
+        {"vt_add", 2, addFn},           {"vt_int", 1, intFn},           {"vt_decimal", 2, decimalFn},
+        {"vt_datetime", 1, datetimeFn}, {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
+        {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn}, {"vt_right", 2, rightFn}};
     bool ok = true;
     for (const F& f : kFunctions)
         ok = sqlite3_create_function_v2(db, f.name, f.args, kPure, nullptr, f.fn, nullptr, nullptr,

@@ -25,7 +25,11 @@
 namespace vt::sql {
 namespace {
 
-using Param = std::variant<std::nullptr_t, long long, double, std::string>;
+// A datetime host variable: text on SQLite, a typed timestamp on PostgreSQL, as the back-ends bind one.
+struct Stamp {
+    std::string text;
+};
+using Param = std::variant<std::nullptr_t, long long, double, std::string, Stamp>;
 struct Host {
     const char* name;
     Param value;
@@ -90,6 +94,8 @@ class SqliteDb : public Db {
                 sqlite3_bind_double(st, n, *v);
             else if (auto* v = std::get_if<std::string>(&p))
                 sqlite3_bind_text(st, n, v->c_str(), -1, SQLITE_TRANSIENT);
+            else if (auto* v = std::get_if<Stamp>(&p))
+                sqlite3_bind_text(st, n, v->text.c_str(), -1, SQLITE_TRANSIENT);
             else
                 sqlite3_bind_null(st, n);
         }
@@ -151,6 +157,8 @@ class PostgresDb : public Db {
                 texts[i] = std::to_string(*v), types[i] = 1700;
             else if (auto* v = std::get_if<std::string>(&p))
                 texts[i] = *v;
+            else if (auto* v = std::get_if<Stamp>(&p))
+                texts[i] = v->text, types[i] = 1114;
             values[i] = std::holds_alternative<std::nullptr_t>(p) ? nullptr : texts[i].c_str();
         }
         command("SAVEPOINT s");
@@ -433,12 +441,65 @@ const Case kCases[] = {
     {"PrimaryKeyIsEnforced", "insert into 车辆 (车牌号码) values ('abc123')", nullptr},
     {"UniqueIndexIsEnforced", "insert into 车辆 (车牌号码, code) values ('N3', '0012')", nullptr},
     {"DecimalKeepsCents", "select amt from 车辆 where 车牌号码 = 'ABC123'", "12.5"},
+    // the server's implicit conversions: a text compared with a datetime is read as one
+    {"DateTextFromDayStartToDayEnd",
+     "select count(*) from 车辆 where convert(char(10), d, 121) >= :start and convert(char(10), d, 121) <= "
+     ":end",
+     "1",
+     {{"start", Stamp{"2024-01-31 00:00:00"}}, {"end", Stamp{"2024-01-31 23:59:59"}}}},
+    {"DateTextBeforeTheRange",
+     "select count(*) from 车辆 where convert(char(10), d, 121) >= :start",
+     "0",
+     {{"start", Stamp{"2024-01-31 00:00:01"}}},
+     "update 车辆 set d = '2024-01-31 23:00:00' where d > '2024-03-01'"},
+    {"DatetimeAgainstDateText",
+     "select count(*) from 车辆 where :day = convert(char(8), d, 112)",
+     "1",
+     {{"day", Stamp{"2024-01-31 00:00:00"}}}},
+    // 'name' = expression in a select list names the column
+    {"AliasOfCorrelatedSubselect",
+     "select 'carcode' = (select code from 车辆 where 车牌号码 = t.车牌号码), 'x''y' = 1 from 车辆 t "
+     "where 车牌号码 = 'ABC123'",
+     "0012"},
+    {"AliasIsNoComparison", "select top 1 'n' = amt * 2 from 车辆 order by amt desc", "25"},
+    {"AliasReadByName",
+     "select count(*) from (select distinct 'total' = sum(amt), 'rows' = count(*) from 车辆) s "
+     "where total > 13 and s.rows = 3",
+     "1"},
+    // arithmetic on a text that holds a number
+    {"RelativeUpdateSubtracts",
+     "select 欠费总数 from 车辆 where id = 1",
+     "7.5",
+     {{"v", 2.5}},
+     "update 车辆 set 欠费总数 = 欠费总数 - :v where id = 1"},
+    {"TextTimesAndDividedByNumber", "select 欠费总数 * 3 - 欠费总数 / 2 from 车辆 where id = 1", "25"},
+    // a text compared with a number compares as numbers
+    {"TextColumnGreaterThanNumber", "select count(*) from 车辆 where 欠费总数 > 9", "1"},
+    {"TextColumnWithLeadingZeros", "select count(*) from codes where code = 12 or 7 = code", "2"},
+    {"TextColumnAgainstNegativeNumber", "select count(*) from 车辆 where 欠费总数 > -1 and 欠费总数 < 9",
+     "2"},
     {"NotExistsInUpdate",
      "select count(*) from 车辆 where flag = 1",
      "2",
      {},
      "update 车辆 set flag = 1 where flag = 0 and not exists (select 1 from codes where code = 车辆.code)"},
 };
+
+// A filter built from a long selection of codes: thousands of terms in one chain of OR (or AND).
+TEST_F(DialectTable, LongFlatChainsRun) {
+    std::string anyOf = "select count(*) from codes where code = 'x0'";
+    std::string allOf = "select count(*) from codes where code <> 'x0'";
+    for (int i = 1; i < 10500; ++i) {
+        anyOf += " or code = 'x" + std::to_string(i) + "'";
+        allOf += " and code <> 'x" + std::to_string(i) + "'";
+    }
+    Outcome o = db_->exec(anyOf + " or code = '0012' or (code between '0000' and '0008' and code > '0')");
+    ASSERT_TRUE(o.ok) << o.value.substr(0, 300);
+    EXPECT_EQ(o.value, "2");
+    o = db_->exec(allOf + " and code between '0000' and '0010'");
+    ASSERT_TRUE(o.ok) << o.value.substr(0, 300);
+    EXPECT_EQ(o.value, "1");
+}
 
 INSTANTIATE_TEST_SUITE_P(Dialect, DialectCase, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -177,6 +177,22 @@ TEST(TranslateTest, PostgreSqlPlaceholdersAreNumberedWithDollar) {
     EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2");
 }
 
+TEST(TranslateTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    for (std::string open : {"(", "case when 1 = 1 then "}) {
+        std::string tsql = "select a from t where b = ";
+        const std::string close = open == "(" ? ")" : " end";
+        for (int i = 0; i < 15000; ++i) tsql += open;
+        tsql += ":x";
+        for (int i = 0; i < 15000; ++i) tsql += close;
+        Translation t = translate(tsql, Dialect::PostgreSQL);
+        EXPECT_NE(t.error.find("nested too deeply"), std::string::npos) << t.error;
+        EXPECT_TRUE(t.hostNames.empty());
+    }
+    // as deep as the back-ends still parse
+    std::string ok = "select a from t where b = " + std::string(90, '(') + "1" + std::string(90, ')');
+    EXPECT_EQ(translate(ok, Dialect::SQLite).error, "");
+}
+
 TEST(TranslateTest, ErrorsLeaveNoHostNames) {
     Translation t = translate("select convert(widget, :a) from t", Dialect::SQLite);
     EXPECT_NE(t.error, "");
