@@ -12,9 +12,10 @@
 //     same rule from operators of its support SQL, so "+" passes through there;
 //   - "SELECT [DISTINCT] TOP n" becomes a LIMIT at the end of that SELECT;
 //   - "'name' = expression" in a select list becomes "expression AS name";
-//   - on SQLite, a comparison with a convert() of a date to text compares both sides as datetimes, and a
-//     number literal compared with anything but a literal is read as a number (so a text column holding
-//     numbers compares by value), as the server converts them; PostgreSQL gets the same from operators;
+//   - on SQLite, a comparison with a convert() of a date to text or with a literal written as a date
+//     compares both sides as datetimes, and a number literal compared with anything but a literal is
+//     read as a number (so a text column holding numbers compares by value), as the server converts
+//     them; PostgreSQL gets the same from operators of its support SQL;
 //   - on SQLite, a chain of many terms joined by OR or AND is grouped into parenthesised runs;
 //   - CREATE TABLE / CREATE INDEX / ALTER TABLE ... ADD get the back-end's column types, case-insensitive
 //     text columns and identity columns;

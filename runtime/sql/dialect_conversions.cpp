@@ -74,6 +74,22 @@ bool isNumber(const std::vector<Unit>& units, Range r) {
            units[r.last].kind == U::NumLit;
 }
 
+// A text literal written as a date, with or without a time: 'yyyy-mm-dd', 'yyyy/m/d hh:mm:ss'.
+bool isDateLiteral(const std::vector<Unit>& units, Range r) {
+    if (r.size() != 1 || units[r.first].kind != U::StrLit) return false;
+    const std::string& s = units[r.first].text;  // with its quotes
+    auto digits = [&](size_t& i, size_t least, size_t most) {
+        size_t b = i;
+        while (i < s.size() && i - b < most && s[i] >= '0' && s[i] <= '9') ++i;
+        return i - b >= least;
+    };
+    size_t i = 1;
+    if (!digits(i, 4, 4) || i >= s.size() || (s[i] != '-' && s[i] != '/')) return false;
+    const char sep = s[i++];
+    if (!digits(i, 1, 2) || i >= s.size() || s[i++] != sep || !digits(i, 1, 2)) return false;
+    return s[i] == '\'' || s[i] == ' ';
+}
+
 bool isLiteral(const std::vector<Unit>& units, Range r) {
     return isNumber(units, r) ||
            (r.size() == 1 && (units[r.first].kind == U::StrLit || units[r.first].kind == U::HostVar));
@@ -210,12 +226,17 @@ void nameSelectAliases(std::vector<Unit>& units) {
 }
 
 void convertComparedValues(std::vector<Unit>& units) {
+    bool assignments = false;  // the "=" of UPDATE ... SET assigns
     for (size_t k = 0; k < units.size(); ++k) {
-        if (units[k].kind != U::Compare) continue;
+        if (isKeyword(units[k], "set") || isKeyword(units[k], "where"))
+            assignments = isKeyword(units[k], "set");
+        if (units[k].kind != U::Compare || assignments) continue;
         Range l = operandBefore(units, k), r = operandAfter(units, k);
         if (!l.size() || !r.size()) continue;
-        const bool lDate = l.size() == 1 && units[l.first].dateText;
-        const bool rDate = r.size() == 1 && units[r.first].dateText;
+        const bool lDate =
+            (l.size() == 1 && units[l.first].dateText) || (isDateLiteral(units, l) && !isLiteral(units, r));
+        const bool rDate =
+            (r.size() == 1 && units[r.first].dateText) || (isDateLiteral(units, r) && !isLiteral(units, l));
         if (lDate || rDate) {
             // the date text becomes that day's datetime; so does the other side when it reads as one
             wrap(units, l, "(vt_datekey(", ") COLLATE NOCASE)");

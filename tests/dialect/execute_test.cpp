@@ -456,6 +456,12 @@ const Case kCases[] = {
      "select count(*) from 车辆 where :day = convert(char(8), d, 112)",
      "1",
      {{"day", Stamp{"2024-01-31 00:00:00"}}}},
+    {"DatetimeColumnAgainstDateLiteral",
+     "select count(*) from 车辆 where d <= '2024-01-31' and d = '2024/1/31' and d > '2024-01-30 23:59'",
+     "1",
+     {},
+     "update 车辆 set d = '2024-01-31 00:00:00', note = convert(char(10), d, 121), qty = 1 "
+     "where 车牌号码 = 'ABC123'"},
     // 'name' = expression in a select list names the column
     {"AliasOfCorrelatedSubselect",
      "select 'carcode' = (select code from 车辆 where 车牌号码 = t.车牌号码), 'x''y' = 1 from 车辆 t "
