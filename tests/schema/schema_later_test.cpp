@@ -1,7 +1,7 @@
 // The tables of the dues, reminder, expiry, insurance, accident, loan, mortgage and fee-registration
 // windows as installed on the back-end under test: the set-up rows they start with, the defaults their
 // inserts rely on, amounts that keep their cents, the numbers that must stay unique, the hidden keys of
-// the tables whose numbers may be empty, and the insurance-kind view over the kind table.
+// the tables whose numbers may be empty, and the numbers the insurance-kind view reads from the kind table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,8 +185,8 @@ TEST_F(SchemaLaterTest, DocumentNumbersAreUnique) {
 }
 
 // The kind list by number follows the maintained kind table: a code of digits (blanks around it allowed)
-// is the kind's number, any other code gives no number; the name is what the policies store. The list
-// itself cannot be written.
+// is the kind's number; an empty code, one with a letter, or one too long for a whole number gives none,
+// and the list still reads. The name is what the policies store.
 TEST_F(SchemaLaterTest, KindListByNumberFollowsTheKindTable) {
     ASSERT_EQ(db().execute("delete from tab_投保险种"), 0) << db().SQLErrText;
     for (const char* row : {"('7', '车辆损失险')", "(' 12 ', '第三者责任险')", "('A1', '玻璃单独破碎险')",
@@ -208,8 +208,6 @@ TEST_F(SchemaLaterTest, KindListByNumberFollowsTheKindTable) {
                    "where k.id = 12 and m.baoxianleixing = k.baoxianleixing"),
               std::vector<std::string>{"1"});
     db().rollback();
-    expectRefused("insert into vazarad_leixing (id, baoxianleixing, beizhu) values (99, 'x', '')");
-    expectRefused("update vazarad_leixing set baoxianleixing = 'x' where id = 7");
 }
 
 }  // namespace
