@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <charconv>
@@ -93,6 +94,43 @@ int qtAlignment(int a) {
         default:
             return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+// Draws the text of a text, column or computed field in its rectangle (on screen, in the preview and in
+// print alike). A text without line breaks that fits on one line, or stands in a rectangle too low for a
+// second line, is drawn on one line, centred vertically. Otherwise it is laid out from the top in lines
+// as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
+// any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
+// the lines the rectangle's height holds are drawn, the first always.
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& s) {
+    const QFontMetrics fm = p.fontMetrics();
+    if (!s.contains(QLatin1Char('\n')) &&
+        (r.height() < 2 * fm.height() || fm.horizontalAdvance(s) <= r.width())) {
+        p.drawText(r, qtAlignment(alignment), s);
+        return;
+    }
+    QString text = s;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, p.font(), p.device());
+    QTextOption option(Qt::Alignment(qtAlignment(alignment) & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    // Lines stand one font height apart, as a single line takes that much.
+    std::vector<QTextLine> lines;
+    const int step = fm.height();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        const int y = int(lines.size()) * step;
+        if (!lines.empty() && y + step > r.height()) break;
+        line.setPosition(QPointF(0, y));
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    for (const QTextLine& line : lines) line.draw(&p, r.topLeft());
+    p.restore();
 }
 
 }  // namespace
@@ -720,10 +758,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        const QString s = QString::fromStdString(text);
-        int flags = qtAlignment(o.alignment);
-        if (s.contains('\n')) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop | Qt::TextWordWrap;
-        p.drawText(r.adjusted(1, 0, -1, 0), flags, s);
+        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text));
     }
 
     switch (o.border) {

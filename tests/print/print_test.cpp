@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,14 +23,14 @@
 #include "dwexport/saveas.h"
 #include "platform/platform.h"
 #include "print/print.h"
-#include "window/dialogs.h"
 #include "text_device.h"
+#include "window/dialogs.h"
+#include "window/graphics.h"
 
 namespace vt::test {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // The texts drawn on page n, top to bottom then left to right, joined by "|".
 std::string pageText(const dw::Pagination& pages, long n) {
@@ -196,6 +197,94 @@ TEST(Print, FirstPageIsLaidOutWithoutTheRest) {
     EXPECT_EQ(pages.page(199)->lastRow, 995);
     EXPECT_EQ(pages.count(), 200);
 }
+
+// Long texts wrap inside their column, as far as its height allows.
+
+// The lines of text drawn on a page: the texts drawn at one height joined, top to bottom.
+std::vector<std::string> drawnLines(const dw::Pagination& pages, long n) {
+    TextDevice dev(2000, 4000);
+    {
+        QPainter p(&dev);
+        pages.paintPage(p, n, QPoint(0, 0), 600);
+    }
+    std::map<long, std::vector<TextItem>> rows;
+    for (const TextItem& i : dev.engine.items) rows[std::lround(i.at.y())].push_back(i);
+    std::vector<std::string> out;
+    for (auto& [y, items] : rows) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const TextItem& a, const TextItem& b) { return a.at.x() < b.at.x(); });
+        std::string line;
+        for (const TextItem& i : items) line += i.text;
+        out.push_back(line);
+    }
+    return out;
+}
+
+struct WrapCase {
+    std::string name;
+    std::string text;
+    int lines;                       // the column's height, in lines of its font
+    std::vector<std::string> drawn;  // what must be drawn, when known exactly
+    int drawnLines;                  // how many lines are drawn
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Wrapping : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(Wrapping, LongTextWrapsInsideItsColumn) {
+    const WrapCase& c = GetParam();
+    const QFont font = makeFont("宋体", -9);
+    TextDevice probe(10, 10);
+    const QFontMetrics fm(font, &probe);
+    constexpr int kWidth = 200;
+    const int height = c.lines * fm.height();
+    dw::DataStore ds;
+    ASSERT_EQ(
+        ds.create("release 6; datawindow(units=1 processing=0) detail(height=" + std::to_string(height + 10) +
+                  ")\ntable(column=(type=char(400) name=note dbname=\"note\"))\n"
+                  "column(band=detail id=1 name=note x=\"0\" y=\"0\" width=\"" +
+                  std::to_string(kWidth + 2) + "\" height=\"" + std::to_string(height) + "\")\n"),
+        1);
+    ds.setItem(ds.insertRow(0), "note", Value(c.text));
+    dw::Renderer r(ds);
+    dw::Pagination pages(r);
+    pages.setPageHeight(1000);
+    const std::vector<std::string> lines = drawnLines(pages, 1);
+    if (!c.drawn.empty()) EXPECT_EQ(lines, c.drawn);
+    ASSERT_EQ(int(lines.size()), c.drawnLines) << testing::PrintToString(lines);
+    // The lines are the text from its start, in order, each within the column; a Latin text breaks
+    // between words only.
+    const QString text = QString::fromStdString(c.text).replace('\n', ' ');
+    qsizetype at = 0;
+    for (const std::string& l : lines) {
+        const QString line = QString::fromStdString(l).trimmed();
+        while (at < text.size() && text[at] == ' ') ++at;
+        EXPECT_EQ(text.mid(at, line.size()), line) << l;
+        at += line.size();
+        if (c.lines > 1) EXPECT_LE(fm.horizontalAdvance(line), kWidth) << l;
+        if (text[0].unicode() < 0x80 && at < text.size()) EXPECT_EQ(text[at], ' ') << l;
+    }
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, Wrapping,
+    testing::Values(
+        // A 235-character note in a column three lines high: three full lines, the rest cut.
+        WrapCase{"ChineseBreaksBetweenAnyCharacters", repeated("车辆挂靠费用说明", 29) + "备注完", 3, {}, 3},
+        WrapCase{"LatinBreaksBetweenWords", repeated("fee ledger entry ", 14), 3, {}, 3},
+        WrapCase{"ShortTextStaysOnOneLine", "短备注", 3, {"短备注"}, 1},
+        WrapCase{"LineBreaksStartNewLines", "两行\n第二行", 3, {"两行", "第二行"}, 2},
+        WrapCase{"OneLineColumnShowsOneLine", repeated("车辆挂靠费用说明", 29), 1, {}, 1}),
+    [](const testing::TestParamInfo<WrapCase>& i) { return i.param.name; });
 
 // ---------------------------------------------------------------------------------------------------------
 // Page ranges
