@@ -45,7 +45,8 @@ BEGIN
       signs(name, sign, result) AS (VALUES
         ('eq', '=', 'boolean'), ('ne', '<>', 'boolean'), ('lt', '<', 'boolean'), ('le', '<=', 'boolean'),
         ('gt', '>', 'boolean'), ('ge', '>=', 'boolean'),
-        ('minus', '-', 'numeric'), ('times', '*', 'numeric'), ('div', '/', 'numeric')),
+        ('minus', '-', 'numeric'), ('times', '*', 'numeric'), ('div', '/', 'numeric'),
+        ('mod', '%', 'numeric')),
       pairs AS (SELECT * FROM kinds CROSS JOIN signs WHERE type = 'numeric' OR result = 'boolean')
     SELECT sign AS name, 'text' AS l, type AS r, 'vt_' || tx || '_' || name AS fn, result, volatility,
            format('CAST(btrim($1) AS %s) %s $2', type, sign) AS body FROM pairs
@@ -58,12 +59,13 @@ BEGIN
         ('+', 'numeric', 'text', 'vt_plus_text')) AS plus(name, l, r, fn)
   LOOP
     IF op.body IS NOT NULL THEN
-      EXECUTE format('CREATE OR REPLACE FUNCTION %I(%s, %s) RETURNS %s LANGUAGE sql %s STRICT AS $f$ SELECT %s $f$',
-                     op.fn, op.l, op.r, op.result, op.volatility, op.body);
+      EXECUTE format('CREATE OR REPLACE FUNCTION %I(%s, %s) RETURNS %s LANGUAGE sql %s STRICT '
+                     'AS $f$ SELECT %s $f$', op.fn, op.l, op.r, op.result, op.volatility, op.body);
     END IF;
     IF NOT EXISTS (SELECT 1 FROM pg_operator
                    WHERE oprname = op.name AND oprleft = op.l::regtype AND oprright = op.r::regtype) THEN
-      EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %I)', op.name, op.l, op.r, op.fn);
+      EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %I)',
+                     op.name, op.l, op.r, op.fn);
     END IF;
   END LOOP;
 END

@@ -478,7 +478,8 @@ const Case kCases[] = {
      "7.5",
      {{"v", 2.5}},
      "update 车辆 set 欠费总数 = 欠费总数 - :v where id = 1"},
-    {"TextTimesAndDividedByNumber", "select 欠费总数 * 3 - 欠费总数 / 2 from 车辆 where id = 1", "25"},
+    {"TextTimesAndDividedByNumber",
+     "select 欠费总数 * 3 - 欠费总数 / 2 + 欠费总数 % 4 from 车辆 where id = 1", "27"},
     // a text compared with a number compares as numbers
     {"TextColumnGreaterThanNumber", "select count(*) from 车辆 where 欠费总数 > 9", "1"},
     {"TextColumnWithLeadingZeros", "select count(*) from codes where code = 12 or 7 = code", "2"},
