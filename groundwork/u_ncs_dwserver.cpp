@@ -18,7 +18,6 @@ std::string D(const DataStore& dw, std::string_view path) {
     return dw.describe(path);
 }
 
-
 std::string left5(std::string_view s) {
     return std::string(s.substr(0, std::min<size_t>(5, s.size())));
 }
@@ -736,38 +735,9 @@ int u_ncs_dwserver::uf_selectcode(vt::DataWindow& adw, vt::DataWindowObject* dwo
 // ---------------------------------------------------------------------------------------------------------
 // Database error report
 
-namespace {
-
-// Every pwd=... item (any letter case) of a connect string shows as three asterisks.
-std::string maskPasswords(std::string_view parm) {
-    const std::string low = vt::Lower(parm);
-    std::string out;
-    size_t i = 0;
-    while (i < parm.size()) {
-        size_t k = low.find("pwd", i);
-        if (k == std::string::npos) break;
-        size_t eq = k + 3;
-        while (eq < parm.size() && parm[eq] == ' ') ++eq;
-        if (eq >= parm.size() || parm[eq] != '=') {
-            out.append(parm.substr(i, k + 3 - i));
-            i = k + 3;
-            continue;
-        }
-        out.append(parm.substr(i, eq + 1 - i));
-        out += "***";
-        size_t end = eq + 1;
-        while (end < parm.size() && parm[end] != ';' && parm[end] != '\'') ++end;
-        i = end;
-    }
-    out.append(parm.substr(std::min(i, parm.size())));
-    return out;
-}
-
-}  // namespace
-
 std::string u_ncs_dwserver::dbErrorReport(const vt::Transaction& tr, std::string_view sqlError) {
     u_ncs_string str;
-    std::string r(sqlError);
+    std::string r = vt::maskPasswords(std::string(sqlError));
     r += "\r\n\r\n";
     auto line = [&](std::string_view label, std::string_view value) {
         r += label;
@@ -777,13 +747,13 @@ std::string u_ncs_dwserver::dbErrorReport(const vt::Transaction& tr, std::string
     line("事务错误代码 : ", std::to_string(tr.SQLCode.value_or(0)));
     line("数据库错误代码 : ", std::to_string(tr.SQLDBCode));
     line("数据库管理系统 : ", tr.DBMS);
-    line("数据库    : ", tr.Database);
+    line("数据库    : ", vt::maskPasswords(tr.Database));
     line("用户标识号 : ", tr.UserID);
-    line("DBParm  : ", maskPasswords(tr.DBParm));
+    line("DBParm  : ", vt::maskPasswords(tr.DBParm));
     line("注册标识号 : ", tr.LogID);
-    line("服务器名  : ", tr.ServerName);
+    line("服务器名  : ", vt::maskPasswords(tr.ServerName));
     line("自动提交  : ", str.uf_boolean_to_string(tr.AutoCommit));
-    line("数据库错误信息 : ", tr.SQLErrText);
+    line("数据库错误信息 : ", vt::maskPasswords(tr.SQLErrText));
     return r;
 }
 

@@ -52,7 +52,7 @@ class u_ncs_dwserver {
     // 0 when the transaction reports no error (SQLCode 0 or 100); otherwise builds the report and opens
     // w_system_error with it, answering 1.
     int uf_db_error(vt::Transaction& tr, std::string_view sqlError) const;
-    // The report uf_db_error hands to the window (passwords in DBParm masked).
+    // The report uf_db_error hands to the window; every password in it shows as "***" (vt::maskPasswords).
     static std::string dbErrorReport(const vt::Transaction& tr, std::string_view sqlError);
 
     // ---- attribute describe and modify ----

@@ -15,8 +15,9 @@ std::mutex& fileMutex();
 // The bytes of the file, or nullopt when it does not exist or cannot be read.
 std::optional<std::string> readFileBytes(const std::string& path);
 
-// Replaces the file's content: writes a temporary file beside it and renames it over the old one, so a
-// failure half way leaves the old file intact. False when the folder is missing or not writable.
+// Replaces the file's content: writes a temporary file beside it (with the old file's permissions), flushes
+// it to disk and renames it over the old one, so a failure half way leaves the old file intact. False when
+// the folder is missing or not writable.
 bool writeFileBytes(const std::string& path, std::string_view bytes);
 
 // Blanks and tabs off both ends.

@@ -133,6 +133,11 @@ int ProfileInt(std::string_view file, std::string_view section, std::string_view
 int SetProfileString(std::string_view file, std::string_view section, std::string_view key,
                      std::string_view value) {
     if (section.empty() || key.empty()) return -1;
+    // A line break would end the entry early and start a line of the writer's choosing (a new section,
+    // another key): such a text is refused and the file left unchanged.
+    for (std::string_view part : {section, key, value}) {
+        if (part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return -1;
+    }
     std::string path = resolvePath(file);
     std::lock_guard lock(platform_detail::fileMutex());
     std::string bytes = platform_detail::readFileBytes(path).value_or(std::string());

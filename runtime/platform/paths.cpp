@@ -4,9 +4,12 @@
 // The scripts name files relative to the working directory, with backslashes and in whatever case the
 // author typed ("BMP\BT_1.bmp" for "bmp/bt_1.bmp"). Resolution never runs a shell and never changes the
 // process's working directory: it only reads folder listings.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -120,23 +123,33 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
+// The temporary file of an existing file is made readable by its owner only and given the old file's
+// permission bits before anything is written, so a private file is never readable by others on the way; a
+// new file gets the usual permissions (0666 less the umask). The data reaches the disk before the rename.
 bool writeFileBytes(const std::string& path, std::string_view bytes) {
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    struct stat old {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? 0600 : 0666);
+    if (fd < 0) return false;
+    bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
         }
+        done += static_cast<size_t>(n);
     }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
+    if (ok) {
+        fs::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
         fs::remove(temp, ec);
         return false;
     }

@@ -38,7 +38,8 @@ std::string ProfileString(std::string_view file, std::string_view section, std::
 // The value as an integer; `defaultValue` when missing or when the value is no whole number.
 int ProfileInt(std::string_view file, std::string_view section, std::string_view key, int defaultValue);
 // Writes `key`=`value` into `section`, creating the file, section or key as needed and keeping every
-// other line as it was. New lines end in CR LF. Returns 1, or -1 when the file cannot be written.
+// other line as it was. New lines end in CR LF; the file keeps its permissions. Returns 1, or -1 when the
+// file cannot be written or the section, key or value holds a line break (the file is then unchanged).
 int SetProfileString(std::string_view file, std::string_view section, std::string_view key,
                      std::string_view value);
 

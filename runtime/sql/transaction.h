@@ -188,9 +188,10 @@ class Procedure {
 };
 
 // A connection text (address, DBParm, server or database name, error text) with its passwords shown as
-// "***": the password of "scheme://user:password@host" and the value of every pwd= or password= item (any
-// case, up to ; & ' " or a blank; an ODBC {braced} value whole). For every message, log or dump that
-// names a connection.
+// "***": the password of "scheme://user:password@host" (which may hold "/", blanks and "@") and the value
+// of every pwd or password item (any case, blanks allowed around "="): a quoted or an ODBC {braced} value
+// whole, a bare value up to ; & a blank or a quote that closes the text around it. For every message, log
+// or dump that names a connection.
 std::string maskPasswords(std::string text);
 
 // The global transaction object of the scripts.

@@ -327,31 +327,6 @@ TEST_F(ErrorReport, ConnectionDumpAndLogNeverHoldAPassword) {
     }
 }
 
-struct MaskCase {
-    const char* name;
-    const char* text;
-    const char* masked;
-};
-
-class Masking : public testing::TestWithParam<MaskCase> {};
-
-TEST_P(Masking, HidesOnlyThePassword) {
-    EXPECT_EQ(w_error_trap::maskSecrets(GetParam().text), GetParam().masked);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, Masking,
-    testing::Values(MaskCase{"Nothing", "DSN=acc;UID=sa", "DSN=acc;UID=sa"},
-                    MaskCase{"PwdAnyCase", "uid=sa;Pwd=abc;x=1", "uid=sa;Pwd=***;x=1"},
-                    MaskCase{"PwdInBraces", "PWD={a;b'c};UID=u", "PWD=***;UID=u"},
-                    MaskCase{"PwdAtEnd", "DSN=a;PWD=p", "DSN=a;PWD=***"},
-                    MaskCase{"TwoItems", "PWD=a;password=b", "PWD=***;password=***"},
-                    MaskCase{"AddressAndQuery", "postgresql://u:p@h:5432/db?password=q&sslmode=x",
-                             "postgresql://u:***@h:5432/db?password=***&sslmode=x"},
-                    MaskCase{"AddressWithoutPassword", "postgresql://u@h/db", "postgresql://u@h/db"},
-                    MaskCase{"KeyInsideAWord", "oldpwd=keep", "oldpwd=keep"}),
-    [](const testing::TestParamInfo<MaskCase>& i) { return std::string(i.param.name); });
-
 TEST_F(ErrorReport, TheTimerScrollsTheRecordDownAndBackToTheTop) {
     vt::error().number = 1008;
     EXPECT_TRUE(withWindow(

@@ -390,20 +390,21 @@ TEST(DbErrorReport, LabelsCodesAndMaskedPassword) {
     tr.SQLCode = -1;
     tr.SQLDBCode = -193;
     tr.DBMS = "ODBC";
-    tr.Database = "ydgl";
+    tr.Database = "postgresql://u1:drei@db/ydgl";
     tr.UserID = "u1";
-    tr.DBParm = "ConnectString='DSN=ydgl;UID=sa;PWD=geheim;x=1',PWD = zwei";
+    tr.DBParm = "ConnectString='DSN=ydgl;UID=sa;PWD=geheim;x=1',PWD = zwei,Password='vier fünf'";
     tr.LogID = "sa";
     tr.ServerName = "srv";
-    tr.SQLErrText = "duplicate key";
-    const std::string r = u_ncs_dwserver::dbErrorReport(tr, "保存失败");
-    EXPECT_EQ(r,
-              "保存失败\r\n\r\n事务错误代码 : -1\r\n数据库错误代码 : -193\r\n数据库管理系统 : ODBC\r\n"
-              "数据库    : ydgl\r\n用户标识号 : u1\r\n"
-              "DBParm  : ConnectString='DSN=ydgl;UID=sa;PWD=***;x=1',PWD =***\r\n注册标识号 : sa\r\n"
-              "服务器名  : srv\r\n自动提交  : False\r\n数据库错误信息 : duplicate key\r\n");
-    EXPECT_EQ(r.find("geheim"), std::string::npos);
-    EXPECT_EQ(r.find("zwei"), std::string::npos);
+    tr.SQLErrText = "duplicate key; password=sechs";
+    const std::string r = u_ncs_dwserver::dbErrorReport(tr, "保存失败 pwd=sieben");
+    EXPECT_EQ(
+        r,
+        "保存失败 pwd=***\r\n\r\n事务错误代码 : -1\r\n数据库错误代码 : -193\r\n数据库管理系统 : ODBC\r\n"
+        "数据库    : postgresql://u1:***@db/ydgl\r\n用户标识号 : u1\r\n"
+        "DBParm  : ConnectString='DSN=ydgl;UID=sa;PWD=***;x=1',PWD = ***,Password=***\r\n注册标识号 : sa\r\n"
+        "服务器名  : srv\r\n自动提交  : False\r\n数据库错误信息 : duplicate key; password=***\r\n");
+    for (const char* secret : {"drei", "geheim", "zwei", "vier", "fünf", "sechs", "sieben"})
+        EXPECT_EQ(r.find(secret), std::string::npos) << secret;
     EXPECT_EQ(u_ncs_dwserver::dbErrorReport(tr, "").substr(0, 4), "\r\n\r\n");
 }
 

@@ -3,6 +3,7 @@
 // Every test runs in a fresh temporary folder that it makes the application folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,50 @@ TEST_F(PlatformTest, SetProfileStringRoundTripsValuesAndReportsFailure) {
     EXPECT_EQ(SetProfileString("no_such_folder\\app.ini", "a", "b", "c"), -1);
     EXPECT_EQ(SetProfileString("app.ini", "", "b", "c"), -1);
     EXPECT_EQ(SetProfileString("app.ini", "a", "", "c"), -1);
+}
+
+// A line break in a section, key or value would plant a line of its own (a section with a known
+// password): the write is refused and the file keeps every byte.
+TEST_F(PlatformTest, SetProfileStringRefusesLineBreaks) {
+    const std::string before = "[Data Source]\r\nLocal DSN=db.sqlite\r\n";
+    write("app.ini", before);
+    struct {
+        const char* section;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"Data Source", "Local DSN", "x\r\n[Accounts]\r\nadmin=known"},
+        {"Data Source", "Local DSN", "x\n[Accounts]"},
+        {"Data Source", "Local DSN", "x\rx"},
+        {"Data Source", "a\nb", "x"},
+        {"a]\r\n[Accounts", "admin", "known"},
+        {"Data Source", "Local DSN", std::string("x\0y", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetProfileString("app.ini", c.section, c.key, c.value), -1) << c.key;
+        EXPECT_EQ(read("app.ini"), before);
+    }
+    EXPECT_EQ(ProfileString("app.ini", "Accounts", "admin", "none"), "none");
+}
+
+// Rewriting keeps the file's permissions: a private file stays private; a new one follows the umask.
+TEST_F(PlatformTest, SetProfileStringKeepsTheFilesMode) {
+    write("private.ini", "[a]\r\nb=1\r\n");
+    fs::permissions(dir_ / "private.ini", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(SetProfileString("private.ini", "a", "b", "2"), 1);
+    EXPECT_EQ(fs::status(dir_ / "private.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ProfileString("private.ini", "a", "b", ""), "2");
+
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(SetProfileString("new.ini", "a", "b", "1"), 1);
+    ::umask(mask);
+    EXPECT_EQ(
+        fs::status(dir_ / "new.ini").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file left";
 }
 
 TEST_F(PlatformTest, SettingReadsItsDefaultAndWritesThrough) {
