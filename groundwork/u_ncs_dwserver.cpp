@@ -1,6 +1,7 @@
 #include "u_ncs_dwserver.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "sql/backend.h"
 #include "text/text.h"
@@ -446,8 +447,23 @@ int u_ncs_dwserver::uf_describe(const DataStore& dw, Attribs& out, std::string_v
     return result;
 }
 
-// One Modify for every matched object ("o.attr= value " each); a refused text is tried once more with the
-// value quoted, and the answer of that second try is returned ("" on success).
+namespace {
+
+// A value that the Modify parser reads as exactly one bare word: a number, a colour, a name. Anything else
+// (blanks, quotes, brackets, "=", a tilde) could end the value early and start settings of its own.
+bool plainModifyValue(std::string_view v) {
+    if (v.empty()) return false;
+    return std::all_of(v.begin(), v.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '+' ||
+               c == '#';
+    });
+}
+
+}  // namespace
+
+// One Modify for every matched object ("o.attr= value " each). A plain value goes bare first and, when
+// refused, once more quoted; any other value goes quoted (with its quotes and tildes escaped) at once, so
+// that it is always one value of one setting. The answer of the last try is returned ("" on success).
 std::string u_ncs_dwserver::uf_modify(DataStore& dw, std::string_view attribute, std::string_view value,
                                       std::string_view objType, std::string_view band,
                                       bool visibleOnly) const {
@@ -463,8 +479,10 @@ std::string u_ncs_dwserver::uf_modify(DataStore& dw, std::string_view attribute,
         }
         return s;
     };
-    std::string answer = dw.modify(build(value));
-    if (answer.empty()) return {};
+    if (plainModifyValue(value)) {
+        std::string answer = dw.modify(build(value));
+        if (answer.empty()) return {};
+    }
     return dw.modify(build(dwQuote(value)));
 }
 

@@ -1,5 +1,7 @@
 #include "u_ncs_string.h"
 
+#include "u_ncs_dwserver.h"
+
 #include "text/text.h"
 
 namespace {
@@ -295,8 +297,10 @@ long u_ncs_string::uf_parsetoarray(std::string_view source, std::string_view del
     return static_cast<long>(n);
 }
 
+// A double quote or a tilde inside is escaped with a tilde, so the result stays one literal of a
+// data-window expression whatever the text holds.
 std::string u_ncs_string::uf_quote(std::string_view s) const {
-    return "\"" + std::string(s) + "\"";
+    return dwQuote(s, '"');
 }
 
 std::string u_ncs_string::uf_removenonprint(std::string_view s) const {

@@ -1,5 +1,6 @@
 #include "gf_setwhere.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -22,8 +23,8 @@ bool wordIs(std::string_view word, std::string_view lower) {
 }
 
 // The end of the quoted run that starts at `i` (its closing quote included); a doubled quote inside a
-// string constant is part of it. An unclosed run ends with the text.
-size_t skipQuoted(std::string_view s, size_t i) {
+// string constant is part of it. npos when the run is not closed.
+size_t quotedEnd(std::string_view s, size_t i) {
     const char close = s[i] == '[' ? ']' : s[i];
     for (size_t j = i + 1; j < s.size(); ++j) {
         if (s[j] != close) continue;
@@ -33,7 +34,12 @@ size_t skipQuoted(std::string_view s, size_t i) {
         }
         return j + 1;
     }
-    return s.size();
+    return std::string_view::npos;
+}
+
+// As quotedEnd, an unclosed run ending with the text.
+size_t skipQuoted(std::string_view s, size_t i) {
+    return std::min(quotedEnd(s, i), s.size());
 }
 
 struct ScanEnd {
@@ -87,6 +93,33 @@ bool hasOuterOr(std::string_view cond) {
     return found;
 }
 
+// Whether the condition keeps to the place it is put in: every ")" closes a "(" of its own, none is left
+// open, and no string constant, quoted name or block comment runs past its end. Otherwise it could close
+// the brackets it is put in and reach into the rest of the statement.
+bool staysInPlace(std::string_view cond) {
+    int depth = 0;
+    for (size_t i = 0; i < cond.size();) {
+        const char c = cond[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            i = quotedEnd(cond, i);
+            if (i == std::string_view::npos) return false;
+        } else if (c == '-' && i + 1 < cond.size() && cond[i + 1] == '-') {
+            const size_t lf = cond.find('\n', i);
+            if (lf == std::string_view::npos) break;  // the line comment ends where the condition ends
+            i = lf + 1;
+        } else if (c == '/' && i + 1 < cond.size() && cond[i + 1] == '*') {
+            const size_t end = cond.find("*/", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else {
+            if (c == '(') ++depth;
+            if (c == ')' && --depth < 0) return false;
+            ++i;
+        }
+    }
+    return depth == 0;
+}
+
 std::string_view trimSpace(std::string_view s) {
     const char* ws = " \t\r\n";
     size_t a = s.find_first_not_of(ws);
@@ -118,6 +151,7 @@ std::string setwhere_lower(std::string_view sql) {
 
 std::optional<std::string> setwhere_splice(std::string_view oldsql, std::string_view cond) {
     constexpr size_t npos = std::string_view::npos;
+    if (!staysInPlace(cond)) return std::nullopt;
     size_t where = npos;  // "where" of the outer statement
     size_t tail = npos;   // the first of "group by", "having", "order by" of the outer statement
     bool compound = false;

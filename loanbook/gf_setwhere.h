@@ -25,7 +25,9 @@ long gf_setwhere(vt::dw::DataStore* as_dw, const vt::Value& as_where,
 std::string setwhere_lower(std::string_view sql);
 
 // The SELECT with `cond` added to its outer statement; nullopt when the statement is a UNION, EXCEPT or
-// INTERSECT, which one condition cannot narrow soundly. Keywords count only as whole words of the outer
+// INTERSECT, which one condition cannot narrow soundly, and when the condition does not keep to its place
+// (a ")" that closes no "(" of its own, a "(" left open, an unclosed string constant, quoted name or block
+// comment), which could reach past the brackets it is put in. Keywords count only as whole words of the outer
 // statement (outside sub-selects, parentheses, string constants and comments), in any spacing. A condition
 // joined to an existing WHERE is put in parentheses, and so is the existing one, when it holds an OR of its
 // own, so that AND narrows the whole of both.

@@ -258,6 +258,20 @@ TEST_F(DwServer, ModifySetsEveryMatchedObjectOrRetriesQuoted) {
     EXPECT_NE(svr.uf_modify(car, "x", "abc", "nosuch"), "");
 }
 
+// A value is one value of one setting, whatever it holds: it never ends early to start settings of its
+// own.
+TEST_F(DwServer, ModifyValueCannotCarryFurtherSettings) {
+    const std::string before = car.describe("code_t.text code_t.visible qty.visible");
+    for (const char* value : {"255 code_t.text='x' code_t.visible=0", "255~ qty.visible=0",
+                              "'a' code_t.visible=0", "0) qty.visible=(0"}) {
+        SCOPED_TRACE(value);
+        svr.uf_modify(car, "color", value, "code_t");
+        EXPECT_EQ(car.describe("code_t.text code_t.visible qty.visible"), before);
+    }
+    EXPECT_EQ(svr.uf_modify(car, "text", "x code_t.visible=0", "code_t"), "");
+    EXPECT_EQ(car.describe("code_t.text code_t.visible"), "x code_t.visible=0\n1");
+}
+
 // ---- edit style from the catalogue ----
 
 class EditStyles : public DwServer {

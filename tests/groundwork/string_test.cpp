@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"PadCountsGbkBytes", str.uf_padleft("车", 4), "  车"},
                     TextCase{"Quote", str.uf_quote("ab"), "\"ab\""},
                     TextCase{"QuoteEmpty", str.uf_quote(""), "\"\""},
+                    TextCase{"QuoteEscapesQuotesAndTildes", str.uf_quote("a\"b~c"), "\"a~\"b~~c\""},
                     TextCase{"WordCap", str.uf_wordcap("hello WORLD"), "Hello World"},
                     TextCase{"WordCapHyphen", str.uf_wordcap("jean-luc"), "Jean-Luc"},
                     TextCase{"WordCapDigits", str.uf_wordcap("abc123def"), "Abc123Def"},

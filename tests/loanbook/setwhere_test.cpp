@@ -75,6 +75,16 @@ const SpliceCase kSplices[] = {
      "select a from t   where b = 1 -- mine\n order by a"},
     {"EmptyConditionIsSplicedAsItIs", "select a from t where x = 1", "", "select a from t where x = 1 and "},
     {"UnionIsRefused", "select a from t where x = 1 union select a from u", "b = 1", std::nullopt},
+    // A condition must keep to its brackets: one that closes them (or leaves one open, or runs a constant
+    // or comment past its end) could put the rest of its text outside them, and is refused.
+    {"CloseBracketOfItsOwnIsRefused", "select a from t where x = 1 or y = 2", "b = 1) or (1 = 1",
+     std::nullopt},
+    {"CloseBracketIsRefusedInANewWhere", "select a from t", "b = 1) or (1 = 1", std::nullopt},
+    {"OpenBracketLeftIsRefused", "select a from t order by a", "b in (1, 2", std::nullopt},
+    {"UnclosedConstantIsRefused", "select a from t order by a", "b = 'x", std::nullopt},
+    {"UnclosedBlockCommentIsRefused", "select a from t where x = 1 or y = 2", "b = 1 /* x", std::nullopt},
+    {"BracketsInsideConstantsAndCommentsAreText", "select a from t", "b = ')' /* ( */ -- )",
+     "select a from t where b = ')' /* ( */ -- )\n"},
     {"UnionInSubSelectIsFine", "select a from t where k in (select k from u union select k from v)", "b = 1",
      "select a from t where k in (select k from u union select k from v) and b = 1"},
 };
