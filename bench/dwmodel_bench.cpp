@@ -1,16 +1,20 @@
-// The data-window model on the benchmark file: Retrieve of 1,000,000 rows of ten mixed columns into a
-// DataStore (to compare with BM_RawSqliteScan of the same query in the same run), then a filter, a
-// two-key sort and a find over the retrieved rows, and an Update of 10,000 modified rows.
+// The data-window model on the benchmark file: Retrieve of the first 100,000, 300,000 or 1,000,000 rows of
+// ten mixed columns into a DataStore (to compare with BM_RawSqliteScan of the same rows in the same run),
+// the same Retrieve from a PostgreSQL server (BM_DataStoreRetrievePg, skipped without one), then a filter,
+// a two-key sort and a find over the 1,000,000 retrieved rows, the sort of 100,000 rows by a column of
+// Chinese names, and an Update of 10,000 modified rows.
 //
-// BM_DataStoreRetrieve reports the heap the model holds per row (bytes_per_row), the highest heap seen
-// while reading (peak_bytes_per_row) and the raw size of a row's values (raw_bytes_per_row: 8 bytes per
-// number or date, the bytes of each text).
+// The retrieves report the heap the model holds per row (bytes_per_row), the highest heap seen while
+// reading (peak_bytes_per_row) and the raw size of a row's values (raw_bytes_per_row: 8 bytes per number
+// or date, the bytes of each text).
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "dwmodel/datastore.h"
@@ -29,8 +33,8 @@ table(column=(type=long key=yes updatewhereclause=yes name=id dbname="scan.id" )
  column=(type=long update=yes updatewhereclause=yes name=flag dbname="scan.flag" )
  column=(type=char(60) update=yes updatewhereclause=yes name=note dbname="scan.note" )
  column=(type=date update=yes updatewhereclause=yes name=due dbname="scan.due" )
- retrieve="select id, code, name, amount, born, qty, rate, flag, note, due from scan"
- update="scan" updatewhere=0 ) )dw";
+ retrieve="select id, code, name, amount, born, qty, rate, flag, note, due from scan where id <= :an_rows"
+ update="scan" updatewhere=0 arguments=(("an_rows", number)) ) )dw";
 
 size_t heapInUse() {
     struct mallinfo2 m = mallinfo2();
@@ -46,12 +50,13 @@ struct HeapSampler : vt::dw::ModelEvents {
     }
 };
 
-// The raw size of the rows' values, read straight from the file.
-double rawBytesPerRow() {
+// The raw size of the values of the first `limit` rows, read straight from the file.
+double rawBytesPerRow(int64_t limit) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(vt::bench::scanFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, vt::bench::kScanSelect, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, vt::bench::kScanSelectUpTo, -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, limit);
     double bytes = 0, rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
@@ -85,10 +90,11 @@ struct Connected {
     }
 };
 
-void BM_DataStoreRetrieve(benchmark::State& state) {
-    Connected c(vt::bench::scanFile());
+// Retrieves the first state.range(0) rows through `c` and reports time and memory per row.
+void retrieveRows(benchmark::State& state, Connected& c) {
     if (!c.ok) return state.SkipWithError(c.t.SQLErrText.c_str());
-    double raw = rawBytesPerRow();
+    const int64_t limit = state.range(0);
+    double raw = rawBytesPerRow(limit);
     HeapSampler sampler;
     size_t held = 0, peak = 0;
     long rows = 0;
@@ -99,8 +105,8 @@ void BM_DataStoreRetrieve(benchmark::State& state) {
         ds.setEvents(&sampler);
         size_t before = heapInUse();
         sampler.peak = before;
-        rows = ds.retrieve();
-        if (rows != vt::bench::kScanRows) return state.SkipWithError(ds.lastError().c_str());
+        rows = ds.retrieve({vt::Value(static_cast<long long>(limit))});
+        if (rows != limit) return state.SkipWithError(ds.lastError().c_str());
         held = heapInUse() - before;
         peak = std::max(sampler.peak, heapInUse()) - before;
         benchmark::DoNotOptimize(ds.rowCount());
@@ -115,6 +121,69 @@ void BM_DataStoreRetrieve(benchmark::State& state) {
     state.counters["memory_ratio"] = double(held) / double(rows) / raw;
 }
 
+void BM_DataStoreRetrieve(benchmark::State& state) {
+    Connected c(vt::bench::scanFile());
+    retrieveRows(state, c);
+}
+
+// The benchmark table on the PostgreSQL server of VANTOREL_PG_URL, in a schema of this run, made by the
+// server itself and dropped at exit. Empty `url` when there is no server.
+struct PgScan {
+    std::string url, schema, problem;
+    PgScan() {
+        const char* env = std::getenv("VANTOREL_PG_URL");
+        std::string base = env && *env ? env : "postgresql://vantorel@127.0.0.1:55432/vantorel";
+        schema = "vantorel_bench_" + std::to_string(getpid());
+        PGconn* conn = PQconnectdb(base.c_str());
+        if (PQstatus(conn) != CONNECTION_OK) {
+            problem = PQerrorMessage(conn);
+            PQfinish(conn);
+            return;
+        }
+        const std::string fill =
+            "create schema " + schema + "; create table " + schema +
+            ".scan (id integer primary key, code varchar(10) not null, name varchar(40),"
+            " amount numeric(12,2), born timestamp, qty integer, rate double precision, flag integer,"
+            " note varchar(60), due date);"
+            " insert into " +
+            schema +
+            ".scan select i, 'C' || lpad(i::text, 7, '0'),"
+            " 'customer name ' || (i % 5000),"
+            " case when i % 4 = 0 then (i % 1000)::numeric else (i % 100000) / 100.0 end,"
+            " make_timestamp(2024, i % 12 + 1, i % 28 + 1, i % 24, i % 60, (i * 7) % 60), i % 37, i * 0.001,"
+            " i & 1, case when i % 10 = 0 then null else 'a remark of moderate length' end,"
+            " make_date(2025, i % 12 + 1, i % 28 + 1) from generate_series(1, " +
+            std::to_string(vt::bench::kScanRows) + ") as i; analyze " + schema + ".scan;";
+        PGresult* r = PQexec(conn, fill.c_str());
+        if (PQresultStatus(r) == PGRES_COMMAND_OK)
+            url = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
+                  schema + "%2Cpublic";
+        else
+            problem = PQresultErrorMessage(r);
+        PQclear(r);
+        PQfinish(conn);
+        base_ = base;
+    }
+    ~PgScan() {
+        if (base_.empty()) return;
+        PGconn* conn = PQconnectdb(base_.c_str());
+        if (PQstatus(conn) == CONNECTION_OK)
+            PQclear(PQexec(
+                conn, ("set client_min_messages = warning; drop schema " + schema + " cascade").c_str()));
+        PQfinish(conn);
+    }
+
+  private:
+    std::string base_;
+};
+
+void BM_DataStoreRetrievePg(benchmark::State& state) {
+    static PgScan pg;
+    if (pg.url.empty()) return state.SkipWithError(("no PostgreSQL server: " + pg.problem).c_str());
+    Connected c(pg.url);
+    retrieveRows(state, c);
+}
+
 // The rows the filter, sort and find benchmarks work on, retrieved once.
 vt::dw::DataStore& retrieved() {
     static Connected c(vt::bench::scanFile());
@@ -124,7 +193,7 @@ vt::dw::DataStore& retrieved() {
         loaded = true;
         ds.create(kScanObject);
         ds.setTransObject(c.t);
-        ds.retrieve();
+        ds.retrieve({vt::Value(static_cast<long long>(vt::bench::kScanRows))});
     }
     return ds;
 }
@@ -172,6 +241,40 @@ void BM_Find(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * vt::bench::kScanRows);
 }
 
+// 100,000 rows of Chinese names (a surname and one or two given characters), imported, sorted by name.
+void BM_SortChinese(benchmark::State& state) {
+    static const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴",
+                                            "徐", "孙", "胡", "朱", "高", "林", "何", "郭", "马", "罗"};
+    static const char* const kGiven[] = {"伟", "芳", "娜", "秀", "英", "敏", "静", "丽", "强", "磊",
+                                         "军", "洋", "勇", "艳", "杰", "娟", "涛", "明", "超", "兰",
+                                         "霞", "平", "刚", "桂", "文", "华", "红", "玉", "建", "国"};
+    vt::dw::DataStore ds;
+    ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long name=id dbname="person.id" )
+ column=(type=char(20) name=name dbname="person.name" ) ) )dw");
+    std::string text;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 1; i <= 100'000; ++i) {
+        text += std::to_string(i) + "\t" + kSurnames[next(20)] + kGiven[next(30)];
+        if (next(3) != 0) text += kGiven[next(30)];
+        text += "\n";
+    }
+    if (ds.importString(text) != 100'000) return state.SkipWithError(ds.lastError().c_str());
+    for (auto _ : state) {
+        ds.setSort("name A");
+        ds.sort();
+        state.PauseTiming();
+        ds.setSort("id A");
+        ds.sort();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 100'000);
+}
+
 // 10,000 rows of a small table, each with two modified items, written by one Update (rolled back after).
 void BM_Update(benchmark::State& state) {
     std::string path = "/tmp/vantorel-bench-update-" + std::to_string(getpid()) + ".db";
@@ -211,9 +314,11 @@ void BM_Update(benchmark::State& state) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
 }
 
-BENCHMARK(BM_DataStoreRetrieve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataStoreRetrieve)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);
+BENCHMARK(BM_DataStoreRetrievePg)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortChinese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Update)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Reading rows, the hot path of every list: 1,000,000 rows of ten mixed columns from a SQLite file, once
 // through the transaction object's cursor (BM_CursorScan) and once stepped by hand with the sqlite3 C API
-// into the same kinds of variables (BM_RawSqliteScan). The cursor should stay within twice the raw loop.
+// into the same kinds of variables (BM_RawSqliteScan, the first rows up to its argument). The cursor should
+// stay within twice the raw loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -110,7 +111,8 @@ void BM_RawSqliteScan(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
+    sqlite3_prepare_v2(db, vt::bench::kScanSelectUpTo, -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, state.range(0));
     Row r;
     int64_t rows = 0;
     for (auto _ : state) {
@@ -170,7 +172,7 @@ void BM_CursorScan(benchmark::State& state) {
 // The cursor runs first: its connection turns the file to write-ahead logging, which the raw loop then
 // reads as well, so both read the same file in the same mode.
 BENCHMARK(BM_CursorScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSqliteScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteScan)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);
 
 }  // namespace
 
