@@ -933,65 +933,20 @@ int DataStore::sort() {
     return 1;
 }
 
-namespace {
-
-// The keys of one sort item, gathered in row order so the comparisons read contiguous memory.
-struct SortKey {
-    enum class Kind { Int, Dbl, Text, Val } kind = Kind::Val;
-    bool desc = false;
-    std::vector<int64_t> i;
-    std::vector<double> d;
-    std::vector<std::string_view> s;
-    std::vector<Value> v;
-    std::vector<uint8_t> null;
-
-    int compare(uint32_t a, uint32_t b) const {
-        if (null[a] || null[b]) return null[a] == null[b] ? 0 : (null[a] ? -1 : 1);
-        switch (kind) {
-            case Kind::Int:
-                return i[a] < i[b] ? -1 : (i[a] > i[b] ? 1 : 0);
-            case Kind::Dbl:
-                return d[a] < d[b] ? -1 : (d[a] > d[b] ? 1 : 0);
-            case Kind::Text:
-                return compareText(s[a], s[b]);
-            case Kind::Val:
-                return compareValues(v[a], v[b]);
-        }
-        return 0;
-    }
-};
-
-}  // namespace
-
 // Orders `rows` (slots) by the sort criteria, stable for equal keys. Table columns are compared as
 // stored; other items are evaluated once per row as expressions.
 bool DataStore::sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error) {
     std::vector<SortItem> items = parseSortItems(criteria);
     if (items.empty() || rows.size() < 2) return true;
     const size_t n = rows.size();
-    std::vector<SortKey> keys(items.size());
+    std::vector<SortInput> inputs(items.size());
     for (size_t k = 0; k < items.size(); ++k) {
-        SortKey& key = keys[k];
-        key.desc = items[k].desc;
-        key.null.resize(n);
+        SortInput& in = inputs[k];
+        in.desc = items[k].desc;
         int c = columnNumber(items[k].text) - 1;
         const Column* col = c >= 0 ? &store_->cols[c] : nullptr;
         if (col && col->kind != Storage::Generic && !(col->kind == Storage::Decimal && col->wide)) {
-            for (size_t r = 0; r < n; ++r) key.null[r] = col->isNull(rows[r]);
-            if (col->kind == Storage::Double) {
-                key.kind = SortKey::Kind::Dbl;
-                key.d.resize(n);
-                for (size_t r = 0; r < n; ++r) key.d[r] = col->d[rows[r]];
-            } else if (col->kind == Storage::Text) {
-                key.kind = SortKey::Kind::Text;
-                key.s.resize(n);
-                for (size_t r = 0; r < n; ++r)
-                    key.s[r] = std::string_view(col->sp[rows[r]], col->sl[rows[r]]);
-            } else {
-                key.kind = SortKey::Kind::Int;
-                key.i.resize(n);
-                for (size_t r = 0; r < n; ++r) key.i[r] = col->i[rows[r]];
-            }
+            in.col = col;
             continue;
         }
         Expression e = Expression::parse(items[k].text, *this);
@@ -999,27 +954,12 @@ bool DataStore::sortRows(std::string_view criteria, std::vector<uint32_t>& rows,
             *error = e.error();
             return false;
         }
-        key.kind = SortKey::Kind::Val;
-        key.v.resize(n);
+        in.values.resize(n);
         view_ = &rows;
-        for (size_t r = 0; r < n; ++r) {
-            key.v[r] = e.evaluate(*this, long(r) + 1);
-            key.null[r] = key.v[r].isNull();
-        }
+        for (size_t r = 0; r < n; ++r) in.values[r] = e.evaluate(*this, long(r) + 1);
         view_ = nullptr;
     }
-    std::vector<uint32_t> order(n);
-    for (size_t r = 0; r < n; ++r) order[r] = uint32_t(r);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        for (const SortKey& key : keys) {
-            int c = key.compare(a, b);
-            if (c != 0) return key.desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
-    std::vector<uint32_t> sorted(n);
-    for (size_t r = 0; r < n; ++r) sorted[r] = rows[order[r]];
-    rows = std::move(sorted);
+    orderSlots(rows, inputs);
     return true;
 }
 

@@ -77,6 +77,11 @@ struct Column {
     bool store(uint32_t slot, const Value& v);
     Value read(uint32_t slot) const;
     void view(uint32_t slot, CellView& out) const;
+    // The stored cell of a non-null slot: Int, Decimal (not wide), Date, Time and DateTime columns answer
+    // intAt, Double columns dblAt, Text columns textAt.
+    int64_t intAt(uint32_t slot) const { return i[slot]; }
+    double dblAt(uint32_t slot) const { return d[slot]; }
+    std::string_view textAt(uint32_t slot) const { return std::string_view(sp[slot], sl[slot]); }
     // Whether a value of that kind may be set into the column (SetItem's type check).
     bool accepts(const Value& v) const;
 
@@ -116,5 +121,15 @@ struct DataStore::Store {
 
 // The storage kind and type of a table column of the definition.
 Column makeColumn(const ColumnSpec& spec);
+
+// One item of a sort: a table column compared as stored (`col`), or else the values of an expression
+// evaluated for each row being sorted.
+struct SortInput {
+    bool desc = false;
+    const Column* col = nullptr;
+    std::vector<Value> values;
+};
+// Orders `rows` (slots) by the items, stable for equal keys, nulls lowest (sort.cpp).
+void orderSlots(std::vector<uint32_t>& rows, std::vector<SortInput>& inputs);
 
 }  // namespace vt::dw
