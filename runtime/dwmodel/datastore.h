@@ -22,7 +22,8 @@
 //
 // Update() writes the pending rows through the bound transaction: deleted rows first, then modified rows,
 // then new rows, every value a bound host variable. Nothing is committed here; flags are reset only after
-// the whole update succeeded and only when asked.
+// the whole update succeeded and only when asked, and inside a unit of work they come back when it does
+// not commit (update.cpp).
 //
 // Nothing throws across this interface: calls answer the script's codes (1 / row numbers on success,
 // negative numbers on failure) and lastError() says why.
@@ -222,7 +223,8 @@ class DataStore : public ExpressionContext {
     // Writes deleted, modified and new rows (see the top of this file). 1 on success (also with nothing to
     // write), -1 on failure: nothing is reset then and the transaction keeps the failed statement's outcome.
     int update(bool accept = true, bool resetFlags = true);
-    // Clears the delete buffer and every modified flag; rows become NotModified!.
+    // Clears the delete buffer and every modified flag; rows become NotModified!. After this model's rows
+    // were written in a unit of work that has not ended, the flags come back if it rolls back.
     int resetUpdate();
 
     const std::string& lastError() const { return lastError_; }

@@ -511,6 +511,7 @@ void DataStore::Store::clearRows() {
         b.shrink_to_fit();
     }
     slots = 0;
+    unsettled.reset();  // the slots they name are gone
     touch();
 }
 

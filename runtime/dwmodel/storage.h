@@ -96,16 +96,32 @@ struct RowEdit {
     std::vector<std::optional<Value>> original;  // set on first change of a row that came from the database
 };
 
-struct DataStore::Store {
+// The update flags that an Update (or a ResetUpdate) cleared after writing inside a unit of work that has
+// not ended yet: what the rows must show again if that unit of work rolls back.
+struct UnsettledFlags {
+    std::vector<uint32_t> deleted;                 // slots taken out of the delete buffer
+    std::unordered_map<uint32_t, uint8_t> status;  // DataModified! / NewModified! rows
+    std::unordered_map<uint32_t, RowEdit> edits;   // their modified flags and retrieved values
+};
+
+struct DataStore::Store final : UnitOfWorkMember {
     std::vector<Column> cols;
     std::vector<uint8_t> status;  // RowStatus per slot
     std::unordered_map<uint32_t, RowEdit> edits;
     std::vector<uint32_t> buf[3];
     uint32_t slots = 0;
     uint64_t version = 0;
+    // Rows were written in the open unit of work (the store is enlisted with its transaction object), and
+    // the flags that were reset since then, given back when that unit of work does not commit.
+    bool written = false;
+    std::optional<UnsettledFlags> unsettled;
 
     void touch();
     void clearRows();
+    // Clears the delete buffer and every modified flag (ResetUpdate); inside a unit of work this store
+    // wrote in, what was cleared is kept in `unsettled` first.
+    void resetFlags();
+    void unitOfWorkEnded(bool committed) override;
     // A new slot with a null in every column.
     uint32_t addSlot(RowStatus status);
     RowEdit& edit(uint32_t slot);

@@ -9,6 +9,16 @@
 // failure the update stops, nothing is reset, and the transaction object marks its unit of work failed,
 // so a COMMIT rolls back what was already written and reports the failure; after the script's ROLLBACK a
 // retry writes the same rows again.
+//
+// The unit of work owns the update flags. An Update inside an open unit of work (AutoCommit off, or inside
+// "begin transaction") enlists the rows' store with the transaction object; the flags it resets (or that
+// a ResetUpdate resets before the unit of work ends) are kept aside. A successful COMMIT drops them; a
+// ROLLBACK, or a COMMIT that rolls back or fails, gives them back, merged with whatever was changed since,
+// so a retry writes every row of the failed save again and nothing twice. A second Update in the same
+// unit of work writes only what changed after the first. The store is shared by ShareData and enlisted
+// by a weak reference, so any model may be destroyed before the unit of work ends.
+#include <algorithm>
+
 #include "dwmodel/storage.h"
 
 namespace vt::dw {
@@ -232,6 +242,11 @@ int DataStore::update(bool accept, bool resetFlags) {
         if (!insert(w, false)) return -1;
         ++inserted;
     }
+    // The unit of work owns the flags: reset now, they come back if it does not commit.
+    if (tx_->inUnitOfWork()) {
+        st.written = true;
+        tx_->enlist(store_);
+    }
     if (resetFlags) resetUpdate();
     st.touch();
     if (events_) events_->updateEnd(inserted, updated, deleted);
@@ -239,15 +254,69 @@ int DataStore::update(bool accept, bool resetFlags) {
 }
 
 int DataStore::resetUpdate() {
-    Store& st = *store_;
-    st.buf[2].clear();
-    st.edits.clear();
-    for (int b = 0; b < 2; ++b)
-        for (uint32_t slot : st.buf[b])
-            if (RowStatus(st.status[slot]) != RowStatus::New)
-                st.status[slot] = uint8_t(RowStatus::NotModified);
-    st.touch();
+    store_->resetFlags();
     return 1;
+}
+
+namespace {
+
+// The flags of a row edited again after its flags were reset: the item flags of both, and the values of
+// the older edit, which are the values the database holds once the newer writes are undone.
+void mergeEdit(RowEdit& older, const RowEdit& newer) {
+    if (older.modified.size() != newer.modified.size()) return;  // the columns changed in between
+    for (size_t c = 0; c < older.modified.size(); ++c) {
+        older.modified[c] |= newer.modified[c];
+        if (!older.original[c]) older.original[c] = newer.original[c];
+    }
+}
+
+// The status a row shows when flags of two moments meet: a row to insert stays one to insert, a modified
+// row stays modified.
+uint8_t mergeStatus(uint8_t a, uint8_t b) {
+    return std::max(a, b);  // NotModified! < DataModified! < New! < NewModified!
+}
+
+}  // namespace
+
+void DataStore::Store::resetFlags() {
+    if (written) {
+        if (!unsettled) unsettled.emplace();
+        UnsettledFlags& u = *unsettled;
+        u.deleted.insert(u.deleted.end(), buf[2].begin(), buf[2].end());
+        for (int b = 0; b < 2; ++b)
+            for (uint32_t slot : buf[b]) {
+                auto s = RowStatus(status[slot]);
+                if (s == RowStatus::DataModified || s == RowStatus::NewModified)
+                    u.status[slot] = mergeStatus(u.status[slot], status[slot]);
+            }
+        for (auto& [slot, e] : edits) {
+            auto [it, fresh] = u.edits.try_emplace(slot, e);
+            if (!fresh) mergeEdit(it->second, e);
+        }
+    }
+    buf[2].clear();
+    edits.clear();
+    for (int b = 0; b < 2; ++b)
+        for (uint32_t slot : buf[b])
+            if (RowStatus(status[slot]) != RowStatus::New) status[slot] = uint8_t(RowStatus::NotModified);
+    touch();
+}
+
+// Committed: the reset flags are final. Otherwise what was written is undone, so the rows show again what
+// was reset since (together with what was changed after), and the next Update writes it all again.
+void DataStore::Store::unitOfWorkEnded(bool committed) {
+    written = false;
+    std::optional<UnsettledFlags> u = std::move(unsettled);
+    unsettled.reset();
+    if (committed || !u) return;
+    buf[2].insert(buf[2].begin(), u->deleted.begin(), u->deleted.end());
+    for (const auto& [slot, s] : u->status) status[slot] = mergeStatus(status[slot], s);
+    for (auto& [slot, e] : u->edits) {
+        auto it = edits.find(slot);
+        if (it != edits.end()) mergeEdit(e, it->second);
+        edits[slot] = std::move(e);
+    }
+    touch();
 }
 
 }  // namespace vt::dw

@@ -3,6 +3,9 @@
 // Statements are prepared once (persistent) and stepped directly; cells are read from SQLite's own
 // buffers. Dates and datetimes are stored as text "yyyy-mm-dd hh:mm:ss", decimals as REAL (or INTEGER when
 // whole). Foreign keys are enforced, and a busy database is waited for before a lock error is reported.
+// Several workstations share one file (WAL journal): a transaction that has only read ends when its
+// statements are done (endIdleRead), so a later write starts from the newest state and waits for the
+// busy timeout while another workstation writes, instead of failing at once.
 //
 // Error mapping onto the original server's codes (SQLDBCode):
 //   SQLITE_CONSTRAINT_UNIQUE, _PRIMARYKEY     2627  duplicate key
@@ -152,11 +155,7 @@ class SqliteStatement final : public Statement {
 
     int64_t changes() const override { return changes_; }
 
-    void reset() override {
-        sqlite3_reset(st_);
-        firstPending_ = false;
-        firstIsRow_ = false;
-    }
+    void reset() override;
 
     void fail(DbError& err);
 
@@ -210,6 +209,19 @@ class SqliteBackend final : public Backend {
         return control(rollback_, "ROLLBACK", err);
     }
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    // A transaction that has only read lets go of the database as soon as no statement is running. Its
+    // read snapshot would otherwise outlive the retrieve, and once another workstation commits, the first
+    // write of this one could not move up to that snapshot and would fail at once ("database is locked",
+    // SQLITE_BUSY_SNAPSHOT) instead of waiting for the busy timeout. The next statement begins anew, so
+    // the unit of work still holds everything written from its first write on.
+    void endIdleRead() {
+        if (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_READ) return;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+            if (sqlite3_stmt_busy(s)) return;  // an open cursor still reads from the snapshot
+        DbError ignored;
+        control(commit_, "COMMIT", ignored);
+    }
 
     bool setIsolation(std::string_view, DbError&) override { return true; }  // always serializable
 
@@ -272,6 +284,13 @@ class SqliteBackend final : public Backend {
 
     friend class SqliteStatement;
 };
+
+void SqliteStatement::reset() {
+    sqlite3_reset(st_);
+    firstPending_ = false;
+    firstIsRow_ = false;
+    backend_->endIdleRead();
+}
 
 void SqliteStatement::fail(DbError& err) {
     backend_->error(err);

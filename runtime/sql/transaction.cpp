@@ -106,6 +106,56 @@ void assignValue(const Value& v, const Into& into) {
         into);
 }
 
+// Whether a T-SQL text holds more than one statement: a ";" outside literals, quoted names and comments
+// that is followed by more than blanks, comments and further semicolons. The back-ends differ on such a
+// text (SQLite runs the first statement only, PostgreSQL refuses it), so every back-end refuses it.
+bool severalStatements(std::string_view sql) {
+    const size_t n = sql.size();
+    bool ended = false;  // a ";" was seen
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        const char next = i + 1 < n ? sql[i + 1] : 0;
+        if (c == '-' && next == '-') {
+            while (i < n && sql[i] != '\n') ++i;
+        } else if (c == '/' && next == '*') {
+            int depth = 0;  // the server nests comments
+            while (i < n) {
+                if (sql[i] == '/' && i + 1 < n && sql[i + 1] == '*') {
+                    ++depth;
+                    i += 2;
+                } else if (sql[i] == '*' && i + 1 < n && sql[i + 1] == '/') {
+                    i += 2;
+                    if (--depth == 0) break;
+                } else {
+                    ++i;
+                }
+            }
+        } else if (c == ';') {
+            ended = true;
+            ++i;
+        } else if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (ended) {
+            return true;
+        } else if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < n; ++i) {
+                if (sql[i] != close) continue;
+                if (i + 1 < n && sql[i + 1] == close) {  // doubled: the character itself
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // One statement text: its translation and, once prepared, the back-end statement.
 struct CachedStatement {
     sql::Translation tr;
@@ -179,6 +229,15 @@ struct Transaction::Impl {
     long failedDbCode = 0;
     std::string failedText;
     bool lastWasInsert = false;
+    std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
+
+    // Tells every enlisted member that is still alive how the unit of work ended, once.
+    void settle(bool committed) {
+        std::vector<std::weak_ptr<UnitOfWorkMember>> ended;
+        ended.swap(members);
+        for (const auto& m : ended)
+            if (auto member = m.lock()) member->unitOfWorkEnded(committed);
+    }
 
     // A statement lent to one execution. A statement still in use (an open cursor over the same text)
     // lends a fresh one that is not kept.
@@ -225,6 +284,11 @@ struct Transaction::Impl {
         if (!fresh->tr.error.empty()) {
             err.dbCode = 102;
             err.text = fresh->tr.error;
+            return false;
+        }
+        if (it == cache.end() && severalStatements(text)) {
+            err.dbCode = 102;
+            err.text = "several statements in one text: run each statement on its own";
             return false;
         }
         bool control = fresh->tr.kind == sql::StatementKind::BeginTransaction ||
@@ -369,6 +433,7 @@ Transaction::~Transaction() {
         impl_->backend->closing();
         impl_->cache.clear();
     }
+    impl_->settle(false);
 }
 
 bool Transaction::connected() const {
@@ -379,6 +444,19 @@ Backend* Transaction::backend() const {
 }
 bool Transaction::unitOfWorkFailed() const {
     return impl_->failed;
+}
+
+bool Transaction::inUnitOfWork() const {
+    return impl_->backend && (!AutoCommit || impl_->trancount > 0 || impl_->backend->inTransaction());
+}
+
+void Transaction::enlist(std::weak_ptr<UnitOfWorkMember> member) {
+    if (!inUnitOfWork() || member.expired()) return;
+    auto& list = impl_->members;
+    std::erase_if(list, [](const std::weak_ptr<UnitOfWorkMember>& m) { return m.expired(); });
+    for (const auto& m : list)
+        if (!m.owner_before(member) && !member.owner_before(m)) return;
+    list.push_back(std::move(member));
 }
 
 void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
@@ -592,14 +670,17 @@ long Transaction::commit() {
         // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.
         impl_->failed = false;
         impl_->backend->rollback(err);
+        impl_->settle(false);
         DbError reported{impl_->failedDbCode, impl_->failedText};
         return failOutcome(*this, reported);
     }
     if (!impl_->backend->commit(err)) {
         DbError ignored;
         if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);
+        impl_->settle(false);
         return failOutcome(*this, err);
     }
+    impl_->settle(true);
     setOk(*this, 0, 0);
     return 0;
 }
@@ -610,7 +691,9 @@ long Transaction::rollback() {
     impl_->statementsInTransaction = 0;
     impl_->failed = false;
     DbError err;
-    if (!impl_->backend->rollback(err)) return failOutcome(*this, err);
+    bool ok = impl_->backend->rollback(err);
+    impl_->settle(false);
+    if (!ok) return failOutcome(*this, err);
     setOk(*this, 0, 0);
     return 0;
 }

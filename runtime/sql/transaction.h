@@ -16,6 +16,8 @@
 // ROLLBACK. A COMMIT after such a failure rolls back instead and reports the failure (SQLCode -1). A
 // failed statement never poisons the rest of the unit of work: on PostgreSQL each statement inside a
 // transaction runs under a savepoint, so later statements run as they would on the original server.
+// Data windows enlist their rows with the open unit of work (enlist), so that update flags reset inside it
+// come back when it does not commit. A text holds one statement: several are refused (SQLDBCode 102).
 #pragma once
 
 #include <functional>
@@ -58,6 +60,17 @@ struct ColumnInfo {
     Type type = Type::String;  // from the declared type where known
     int length = 0;            // char(n)
     int scale = 0;             // decimal(p, s)
+};
+
+// Something whose state follows the unit of work it wrote in: a data window's update flags, which its
+// Update resets at once but which come back when that unit of work rolls back. The transaction object tells
+// each enlisted member once how the unit of work ended.
+class UnitOfWorkMember {
+  public:
+    virtual ~UnitOfWorkMember() = default;
+    // `committed` is true after a successful COMMIT; false after ROLLBACK, a COMMIT that rolled back or
+    // failed, or the object going away with work pending.
+    virtual void unitOfWorkEnded(bool committed) = 0;
 };
 
 class Transaction {
@@ -159,6 +172,15 @@ class Transaction {
     // reported. Outside a transaction (AutoCommit on, no "begin transaction") there is nothing to mark.
     // The outcome fields are left as they are.
     void markUnitOfWorkFailed(long dbCode, std::string text);
+
+    // Whether a statement run now belongs to a unit of work that a later COMMIT or ROLLBACK ends (connected
+    // with AutoCommit off, inside "begin transaction", or while the database holds a transaction open).
+    // With AutoCommit on and none of these, each statement ends its own.
+    bool inUnitOfWork() const;
+    // Remembers `member` until the open unit of work ends, then tells it how (see UnitOfWorkMember). A
+    // member enlisted twice is told once; one destroyed before the end is skipped. Outside a unit of work
+    // nothing is remembered.
+    void enlist(std::weak_ptr<UnitOfWorkMember> member);
 
     // The connection's state, defined where the object is implemented.
     struct Impl;

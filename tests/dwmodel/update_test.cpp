@@ -328,6 +328,142 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedSaveTest,
                              return std::string(info.param.name);
                          });
 
+// The unit of work owns the update flags. An Update resets them at once, but when the unit of work it wrote
+// in does not commit (a later statement of the same save failed, or the script rolled back) they come back,
+// so the retry writes every row again, and each exactly once.
+struct UnitOfWorkCase {
+    const char* name;
+    bool autoCommit;
+    int begins;       // "begin transaction" levels around the save
+    bool byHand;      // Update(true, false) + ResetUpdate()
+    bool failNext;    // a later statement of the save fails
+    const char* end;  // how the outermost level ends
+    long endCode;
+    bool flagsBack;  // the save was undone: its rows show their changes again
+};
+
+class UnitOfWorkTest : public UpdateTest, public ::testing::WithParamInterface<UnitOfWorkCase> {
+  protected:
+    void TearDown() override {
+        db().AutoCommit = false;
+        UpdateTest::TearDown();
+    }
+};
+
+TEST_P(UnitOfWorkTest, FlagsAreResetOnlyWhenTheUnitOfWorkCommits) {
+    const UnitOfWorkCase& c = GetParam();
+    db().AutoCommit = c.autoCommit;
+    open(1);
+    ds.setItem(1, "owner", Value("sun"));
+    ds.deleteRow(3);
+    long added = ds.insertRow(0);
+    ds.setItem(added, "plate", Value("N5"));
+    for (int i = 0; i < c.begins; ++i) run("begin transaction action_begin");
+
+    ASSERT_EQ(ds.update(true, !c.byHand), 1) << ds.lastError();
+    if (c.byHand) ds.resetUpdate();
+    EXPECT_EQ(ds.modifiedCount() + ds.deletedCount(), 0);
+    if (c.failNext) EXPECT_EQ(db().execute("insert into car (owner) values ('no plate')"), -1);
+    for (int i = 1; i < c.begins; ++i) run("commit transaction");  // inner levels end nothing
+    EXPECT_EQ(db().execute(c.end), c.endCode) << db().SQLErrText;
+
+    EXPECT_EQ(ds.modifiedCount(), c.flagsBack ? 2 : 0);
+    EXPECT_EQ(ds.deletedCount(), c.flagsBack ? 1 : 0);
+    EXPECT_EQ(cell("select count(*) from car where plate = 'N5'"), c.flagsBack ? "0" : "1");
+    if (c.flagsBack) {
+        EXPECT_EQ(ds.getItemStatus(added, 0), RowStatus::NewModified);
+        EXPECT_EQ(ds.getItem(1, "owner", Buffer::Primary, true).toString(), "wang");
+    }
+
+    // The retry (with nothing left to write when the save committed) writes every row exactly once.
+    db().AutoCommit = false;
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(cell("select count(*) from car where plate = 'N5'"), "1");
+    EXPECT_EQ(cell("select count(*) from car where owner = 'sun'"), "1");
+    EXPECT_EQ(cell("select count(*) from car where plate = 'C3'"), "0");
+    EXPECT_EQ(cell("select count(*) from car"), "3");
+    EXPECT_EQ(ds.modifiedCount() + ds.deletedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, UnitOfWorkTest,
+    ::testing::Values(UnitOfWorkCase{"Commit", false, 0, false, false, "commit", 0, false},
+                      UnitOfWorkCase{"LaterStatementFailsTheCommit", false, 0, false, true, "commit", -1,
+                                     true},
+                      UnitOfWorkCase{"Rollback", false, 0, false, false, "rollback", 0, true},
+                      UnitOfWorkCase{"ResetByHandThenFailedCommit", false, 0, true, true, "commit", -1, true},
+                      UnitOfWorkCase{"AutoCommitWritesAtOnce", true, 0, false, false, "rollback", 0, false},
+                      UnitOfWorkCase{"AutoCommitInsideBeginTransaction", true, 1, false, false,
+                                     "rollback transaction action_begin", 0, true},
+                      UnitOfWorkCase{"NestedLevelsFailAtTheOutermostCommit", false, 2, false, true,
+                                     "commit transaction", -1, true}),
+    [](const ::testing::TestParamInfo<UnitOfWorkCase>& info) { return std::string(info.param.name); });
+
+// Two Updates of one store in one unit of work: the second writes only what changed after the first (no
+// second INSERT of the new row), and a rollback gives back the flags of both.
+TEST_F(UpdateTest, SecondUpdateInOneUnitOfWorkWritesOnlyNewChanges) {
+    open(2);
+    ds.setItem(1, "owner", Value("sun"));
+    long added = ds.insertRow(0);
+    ds.setItem(added, "plate", Value("N5"));
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    events.sql.clear();
+    ds.setItem(1, "amount", Value(Decimal::fromParts(999, 2)));
+    ds.setItem(added, "owner", Value("new"));
+    ds.deleteRow(added);
+    ds.deleteRow(2);
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    EXPECT_EQ(events.sql,
+              (std::vector<std::string>{"DELETE FROM car WHERE id = :p1 AND owner IS NULL",
+                                        "DELETE FROM car WHERE id = :p1",
+                                        "UPDATE car SET amount = :p1 WHERE id = :p2 AND amount = :p3"}));
+    ASSERT_EQ(db().rollback(), 0);
+
+    // Row 1 is modified in both items against the retrieved values; the new row, deleted before it was
+    // ever committed, needs no DELETE; B2 is to be deleted.
+    EXPECT_EQ(ds.modifiedCount(), 1);
+    EXPECT_EQ(ds.deletedCount(), 2);
+    EXPECT_EQ(ds.getItemStatus(1, 3, Buffer::Primary), RowStatus::DataModified);  // owner
+    EXPECT_EQ(ds.getItemStatus(1, 4, Buffer::Primary), RowStatus::DataModified);  // amount
+    EXPECT_EQ(ds.getItem(1, "amount", Buffer::Primary, true).toString(), "12.50");
+    events.sql.clear();
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(events.sql.size(), 2u);  // DELETE of B2, UPDATE of A1
+    EXPECT_EQ(cell("select owner from car where plate = 'A1'"), "sun");
+    EXPECT_EQ(Dec(cell("select amount from car where plate = 'A1'")), Decimal::fromParts(999, 2));
+    EXPECT_EQ(cell("select count(*) from car"), "2");
+}
+
+// The flags belong to the rows, which ShareData shares: a save through a model that is destroyed before
+// the commit still gives them back to the models left, and a model destroyed with its rows is skipped.
+TEST_F(UpdateTest, FlagsComeBackToSharingModelsAfterTheSaverIsGone) {
+    open(0);
+    {
+        DataStore secondary;
+        ASSERT_EQ(secondary.create(carsSyntax(0)), 1);
+        ASSERT_EQ(ds.shareData(secondary), 1);
+        secondary.setTransObject(db());
+        secondary.setItem(2, "owner", Value("zhou"));
+        ASSERT_EQ(secondary.update(), 1) << secondary.lastError();
+        DataStore alone;
+        ASSERT_EQ(alone.create(carsSyntax(0)), 1);
+        alone.setTransObject(db());
+        ASSERT_EQ(alone.retrieve(), 3);
+        alone.deleteRow(1);
+        ASSERT_EQ(alone.update(), 1) << alone.lastError();
+    }
+    EXPECT_EQ(db().execute("insert into car (owner) values ('no plate')"), -1);
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(ds.modifiedCount(), 1);
+    EXPECT_EQ(ds.getItemStatus(2, 0), RowStatus::DataModified);
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(cell("select count(*) from car where owner = 'zhou'"), "1");
+    EXPECT_EQ(cell("select count(*) from car"), "3");
+}
+
 // A stored-procedure source: the retrieval arguments are bound to the call, the result columns fill the
 // table columns in order. On SQLite the procedure is a registered C++ function that reads the database.
 TEST_F(UpdateTest, ProcedureSourceRetrievesItsResultSet) {

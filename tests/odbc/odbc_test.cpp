@@ -236,6 +236,18 @@ TEST_P(OdbcTest, StatementsGiveTheOriginalOutcomeCodes) {
     EXPECT_NE(db.SQLDBCode, 0);
 }
 
+// Several statements in one text are refused before anything runs, as on the other back-ends.
+TEST_P(OdbcTest, SeveralStatementsInOneTextAreRefused) {
+    EXPECT_EQ(db.execute("update item set qty = 4 where id = 1; delete from note"), -1);
+    EXPECT_EQ(db.SQLDBCode, 102) << db.SQLErrText;
+    db.rollback();
+    long qty = 0;
+    ASSERT_EQ(db.selectInto("select qty from item where id = 1", {}, {&qty}), 0) << db.SQLErrText;
+    EXPECT_NE(qty, 4);
+    EXPECT_EQ(db.execute("update item set qty = 4 where id = 1;"), 0) << db.SQLErrText;
+    db.rollback();
+}
+
 // SELECT INTO: the row's values into typed variables; no row gives 100 and leaves every variable as it was;
 // two rows give -1. A host variable used twice, and names bound out of their textual order, must bind the
 // right values to the driver's positional markers.

@@ -461,6 +461,99 @@ TEST_F(SqlTest, FailureBeforeTheFirstWriteStillFailsTheCommit) {
     EXPECT_EQ(committedCount(), 2);
 }
 
+// Several statements in one text: SQLite would run the first and ignore the rest, PostgreSQL refuses the
+// text. Every back-end refuses it before anything runs; a trailing ";" and comments after it are one
+// statement still.
+struct TextCase {
+    const char* name;
+    const char* sql;
+    bool refused;
+};
+
+class StatementTextTest : public SqlTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(StatementTextTest, OneStatementPerText) {
+    const TextCase& c = GetParam();
+    long code = db().execute(c.sql);
+    if (c.refused) {
+        EXPECT_EQ(code, -1);
+        EXPECT_EQ(db().SQLDBCode, 102);
+        EXPECT_NE(db().SQLErrText.find("several statements"), std::string::npos) << db().SQLErrText;
+        EXPECT_TRUE(db().unitOfWorkFailed());
+    } else {
+        EXPECT_EQ(code, 0) << db().SQLErrText;
+    }
+    long qty = 0;
+    ASSERT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0) << db().SQLErrText;
+    EXPECT_EQ(qty, c.refused ? 3 : 7) << "a refused text runs none of its statements";
+    EXPECT_EQ(count("note"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StatementTextTest,
+    ::testing::Values(
+        TextCase{"UpdateThenDelete", "update item set qty = 7 where id = 1; delete from item", true},
+        TextCase{"NoBlankAfterSemicolon", "update item set qty = 7 where id = 1;delete from note", true},
+        TextCase{"AfterAComment", "update item set qty = 7 where id = 1; /* ; */ delete from item", true},
+        TextCase{"AfterALiteralWithSemicolon",
+                 "update item set qty = 7, name = 'a;b' where id = 1; delete from item", true},
+        TextCase{"TrailingSemicolon", "update item set qty = 7 where id = 1;", false},
+        TextCase{"SemicolonsAndComments", "update item set qty = 7 where id = 1 ; ; -- done\n /* end; */ ;",
+                 false},
+        TextCase{"SemicolonInLiteral", "update item set qty = 7, name = 'x;y' where id = 1", false},
+        TextCase{"SemicolonInLineComment", "update item set qty = 7 -- a; b\n where id = 1", false}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// Two workstations saving one after the other. A read that wrote nothing must not keep its view of the
+// database: on SQLite a read transaction left open makes the next write fail at once ("database is
+// locked") as soon as the other workstation has committed anything.
+TEST_F(SqlTest, TwoWorkstationsSaveAlternately) {
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    Transaction* sides[2] = {&db(), &other};
+    for (int round = 0; round < 4; ++round) {
+        Transaction& me = *sides[round % 2];
+        Transaction& them = *sides[1 - round % 2];
+        long qty = 0;
+        ASSERT_EQ(me.selectInto("select qty from item where id = 1", {}, {&qty}), 0) << me.SQLErrText;
+        long rows = 0;  // the retrieve of a list
+        ASSERT_EQ(me.query("select id, qty from item", {}, nullptr,
+                           [&](const std::vector<Value>&) {
+                               ++rows;
+                               return true;
+                           }),
+                  0)
+            << me.SQLErrText;
+        ASSERT_EQ(them.execute("update item set qty = qty + 1 where id = 2"), 0) << them.SQLErrText;
+        ASSERT_EQ(them.commit(), 0) << them.SQLErrText;
+        ASSERT_EQ(me.execute("update item set qty = :q where id = 1", {Value(qty + 1)}), 0)
+            << "round " << round << ": " << me.SQLErrText;
+        ASSERT_EQ(me.commit(), 0) << me.SQLErrText;
+    }
+    long qty1 = 0, qty2 = 0;
+    ASSERT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty1}), 0);
+    ASSERT_EQ(db().selectInto("select qty from item where id = 2", {}, {&qty2}), 0);
+    EXPECT_EQ(qty1, 3 + 4);
+    EXPECT_EQ(qty2, 5 + 4);
+    other.disconnect();
+}
+
+// Inside "begin transaction" a read that wrote nothing lets go of the database too, and the unit of work
+// it belongs to still commits or rolls back everything it writes afterwards.
+TEST_F(SqlTest, ReadsInsideANamedTransactionDoNotBlockTheOtherWorkstation) {
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    run("begin transaction action_begin");
+    EXPECT_EQ(count(), 2);
+    ASSERT_EQ(other.execute("insert into item (id, code) values (3, 'C')"), 0) << other.SQLErrText;
+    ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+    run("insert into item (id, code) values (4, 'D')");
+    run("insert into item (id, code) values (5, 'E')");
+    run("rollback transaction action_begin");
+    EXPECT_EQ(committedCount(), 3);
+    other.disconnect();
+}
+
 TEST_F(SqlTest, LostConnectionIsCode10025) {
     if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
     Transaction other;
