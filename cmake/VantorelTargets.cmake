@@ -8,6 +8,9 @@
 #       Embeds every file of <deliverable>/dataobjects/ (one data object per file, named as the file without
 #       its extension, written in the data-window syntax) and generates <deliverable>_dataobjects.h with
 #       register_<deliverable>_dataobjects(), which the deliverable's register_<deliverable>() calls.
+#   vantorel_deliverables_registration(<target>)
+#       Generates deliverables.h/.cpp from VANTOREL_DELIVERABLES (the library order) into <target>:
+#       registerDeliverables() and the list of deliverables with their register functions; links them all.
 #   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT])
 #       A GoogleTest executable. SQL tests link the test database kit and are registered twice: once on SQLite and once on PostgreSQL
 #       (label "postgresql"; the test skips itself when no server is configured). QT tests get one
@@ -65,6 +68,41 @@ function(vantorel_dataobjects name)
   target_sources(${name} PRIVATE ${out})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC vt_datawindow)
+endfunction()
+
+function(vantorel_deliverables_registration target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(includes "")
+  set(entries "")
+  foreach(d IN LISTS VANTOREL_DELIVERABLES)
+    string(APPEND includes "#include \"register_${d}.h\"\n")
+    string(APPEND entries "        {\"${d}\", &register_${d}},\n")
+  endforeach()
+  file(WRITE ${dir}/deliverables.h.in
+       "// Generated from VANTOREL_DELIVERABLES in the top CMakeLists.txt: do not edit.\n"
+       "// The deliverables in library order, each with its register function.\n"
+       "#pragma once\n\n#include <span>\n#include <string_view>\n\nnamespace vt {\n\n"
+       "struct Deliverable {\n    std::string_view name;\n    void (*registerAll)();\n};\n\n"
+       "// In library order: of two libraries holding a class or data object of one name, the earlier wins.\n"
+       "std::span<const Deliverable> deliverables();\n\n"
+       "// Registers every deliverable in library order and makes that order the data objects' search order.\n"
+       "void registerDeliverables();\n\n}  // namespace vt\n")
+  file(WRITE ${dir}/deliverables.cpp.in
+       "// Generated from VANTOREL_DELIVERABLES in the top CMakeLists.txt: do not edit.\n"
+       "#include \"deliverables.h\"\n\n#include <string>\n#include <vector>\n\n"
+       "#include \"datawindow/definition.h\"\n${includes}\nnamespace vt {\n\n"
+       "std::span<const Deliverable> deliverables() {\n    static const Deliverable list[] = {\n${entries}    };\n"
+       "    return list;\n}\n\n"
+       "void registerDeliverables() {\n    std::vector<std::string> order;\n"
+       "    for (const Deliverable& d : deliverables()) {\n        d.registerAll();\n"
+       "        order.emplace_back(d.name);\n    }\n    dw::setLibraryOrder(std::move(order));\n}\n\n"
+       "}  // namespace vt\n")
+  # Copied only when changed, so a new configure does not rebuild the host.
+  configure_file(${dir}/deliverables.h.in ${dir}/deliverables.h COPYONLY)
+  configure_file(${dir}/deliverables.cpp.in ${dir}/deliverables.cpp COPYONLY)
+  target_sources(${target} PRIVATE ${dir}/deliverables.cpp)
+  target_include_directories(${target} PUBLIC ${dir})
+  target_link_libraries(${target} PUBLIC ${VANTOREL_DELIVERABLES} vt_datawindow)
 endfunction()
 
 function(vantorel_test name)

@@ -23,16 +23,13 @@
 #include <string_view>
 #include <vector>
 
+#include "deliverables.h"
 #include "dwcontrol/datawindow_control.h"
 #include "f_dw_dberror.h"
 #include "f_error_trap.h"
 #include "host_globals.h"
 #include "login.h"
 #include "platform/platform.h"
-#include "register_ERROR.h"
-#include "register_coreframe.h"
-#include "register_groundwork.h"
-#include "register_loanbook.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 #include "uo_toolbar.h"
@@ -129,12 +126,10 @@ HostStart startHost(const StartupErrorSink& onError) {
     }
     std::string dsn = setting(kLocalDsn);
 
-    // The host's own classes first: the first registration of a name wins.
+    // The host's own classes first, then the deliverables in library order: the first registration of a
+    // name wins.
     registerHostClasses();
-    register_coreframe();
-    register_ERROR();
-    register_groundwork();
-    register_loanbook();
+    registerDeliverables();
     routeErrors();
     fillStartGlobals(dsn);
     if (!sealPasswordSettings()) {

@@ -210,5 +210,9 @@ void setLibraryOrder(std::vector<std::string> libraries);
 // The definition of the first library in the order that holds the name (without case); null when no
 // library holds it or its syntax does not parse (the error goes to `error` when asked).
 std::shared_ptr<const Definition> findDataObject(std::string_view name, std::string* error = nullptr);
+// Every registered data-object name (lower case), in no particular order.
+std::vector<std::string> dataObjectNames();
+// The libraries that hold a data object of the name, in search order: the first is the one found.
+std::vector<std::string> dataObjectLibraries(std::string_view name);
 
 }  // namespace vt::dw

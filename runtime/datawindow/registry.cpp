@@ -2,6 +2,7 @@
 // name, and the library order that decides which of two same-named objects a lookup finds. A text is
 // parsed on its first lookup and the parsed definition is shared from then on; holders copy it before
 // they change it.
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -98,6 +99,28 @@ std::shared_ptr<const Definition> findDataObject(std::string_view name, std::str
     }
     if (!best->parsed && error) *error = best->error;
     return best->parsed;
+}
+
+std::vector<std::string> dataObjectNames() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, entries] : r.objects)
+        if (!entries.empty()) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> dataObjectLibraries(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::pair<size_t, std::string>> ranked;
+    if (auto found = r.objects.find(lower(trim(name))); found != r.objects.end())
+        for (const Entry& e : found->second) ranked.emplace_back(rankOf(r, e.library), e.library);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> libraries;
+    for (auto& [rank, library] : ranked) libraries.push_back(std::move(library));
+    return libraries;
 }
 
 }  // namespace vt::dw

@@ -29,6 +29,13 @@ std::unique_ptr<Object> ClassRegistry::create(std::string_view name) const {
     return factories_.at(key)();
 }
 
+std::vector<std::string> ClassRegistry::names() const {
+    std::vector<std::string> all;
+    for (const auto& [name, factory] : factories_) all.push_back(name);
+    for (const auto& [alias, target] : aliases_) all.push_back(alias);
+    return all;
+}
+
 void ClassRegistry::clear() {
     factories_.clear();
     aliases_.clear();

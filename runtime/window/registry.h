@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "value/value.h"
 #include "window/object.h"
@@ -31,6 +32,8 @@ class ClassRegistry {
     bool contains(std::string_view name) const { return !resolve(name).empty(); }
     // A new object of the class, or null for an unknown name.
     std::unique_ptr<Object> create(std::string_view name) const;
+    // Every class name and second name (lower case), in no particular order.
+    std::vector<std::string> names() const;
     // Forgets every registration (tests only).
     void clear();
 
