@@ -156,10 +156,10 @@ std::string formatNumber(const Value& v, const std::vector<std::string_view>& se
 
 // ---- dates and times -------------------------------------------------------------------------------------
 
-enum class Part { Literal, Year, MonthOrMinute, Day, Hour, Second, AmPm };
+enum class DateTokenKind { Literal, Year, MonthOrMinute, Day, Hour, Second, AmPm };
 
 struct Token {
-    Part part;
+    DateTokenKind kind;
     int width = 0;     // letters in the run: "yyyy" 4, "m" 1
     std::string text;  // literal text, or the am/pm spelling of the format
 };
@@ -178,7 +178,7 @@ void tokenizeDate(std::string_view f, std::vector<Token>& tokens) {
     for (size_t i = 0; i < f.size();) {
         std::string lit;
         if (readLiteral(f, i, lit)) {
-            tokens.push_back({Part::Literal, 0, std::move(lit)});
+            tokens.push_back({DateTokenKind::Literal, 0, std::move(lit)});
             continue;
         }
         const char c = lower(f[i]);
@@ -191,38 +191,38 @@ void tokenizeDate(std::string_view f, std::vector<Token>& tokens) {
             }
         }
         if (c == 'a' && i + 5 <= f.size() && equalsNoCase(f.substr(i, 5), "am/pm")) {
-            tokens.push_back({Part::AmPm, 0, std::string(f.substr(i, 5))});
+            tokens.push_back({DateTokenKind::AmPm, 0, std::string(f.substr(i, 5))});
             i += 5;
             continue;
         }
-        Part part = Part::Literal;
+        DateTokenKind kind = DateTokenKind::Literal;
         switch (c) {
             case 'y':
-                part = Part::Year;
+                kind = DateTokenKind::Year;
                 break;
             case 'm':
-                part = Part::MonthOrMinute;
+                kind = DateTokenKind::MonthOrMinute;
                 break;
             case 'd':
-                part = Part::Day;
+                kind = DateTokenKind::Day;
                 break;
             case 'h':
-                part = Part::Hour;
+                kind = DateTokenKind::Hour;
                 break;
             case 's':
-                part = Part::Second;
+                kind = DateTokenKind::Second;
                 break;
             default:
                 break;
         }
-        if (part == Part::Literal) {
-            tokens.push_back({Part::Literal, 0, std::string(1, f[i])});
+        if (kind == DateTokenKind::Literal) {
+            tokens.push_back({DateTokenKind::Literal, 0, std::string(1, f[i])});
             ++i;
             continue;
         }
         size_t j = i;
         while (j < f.size() && lower(f[j]) == c) ++j;
-        tokens.push_back({part, static_cast<int>(j - i), {}});
+        tokens.push_back({kind, static_cast<int>(j - i), {}});
         i = j;
     }
 }
@@ -236,17 +236,17 @@ void appendNumber(std::string& out, int value, int width) {
 std::string formatDateTime(std::string_view f, Date d, Time t) {
     std::vector<Token> tokens;
     tokenizeDate(f, tokens);
-    const bool twelveHour =
-        std::any_of(tokens.begin(), tokens.end(), [](const Token& k) { return k.part == Part::AmPm; });
+    const bool twelveHour = std::any_of(tokens.begin(), tokens.end(),
+                                        [](const Token& k) { return k.kind == DateTokenKind::AmPm; });
     std::string out;
     out.reserve(f.size() + 8);
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& k = tokens[i];
-        switch (k.part) {
-            case Part::Literal:
+        switch (k.kind) {
+            case DateTokenKind::Literal:
                 out += k.text;
                 break;
-            case Part::Year:
+            case DateTokenKind::Year:
                 if (k.width >= 3) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "%04d", d.year());
@@ -255,31 +255,32 @@ std::string formatDateTime(std::string_view f, Date d, Time t) {
                     appendNumber(out, d.year() % 100, 2);
                 }
                 break;
-            case Part::MonthOrMinute: {
+            case DateTokenKind::MonthOrMinute: {
                 // Minutes right after an hour or right before seconds; months everywhere else.
                 auto neighbour = [&](int step) {
                     for (int j = static_cast<int>(i) + step; j >= 0 && j < static_cast<int>(tokens.size());
                          j += step)
-                        if (tokens[j].part != Part::Literal) return tokens[j].part;
-                    return Part::Literal;
+                        if (tokens[j].kind != DateTokenKind::Literal) return tokens[j].kind;
+                    return DateTokenKind::Literal;
                 };
-                const bool minute = neighbour(-1) == Part::Hour || neighbour(+1) == Part::Second;
+                const bool minute =
+                    neighbour(-1) == DateTokenKind::Hour || neighbour(+1) == DateTokenKind::Second;
                 appendNumber(out, minute ? t.minute() : d.month(), k.width);
                 break;
             }
-            case Part::Day:
+            case DateTokenKind::Day:
                 appendNumber(out, d.day(), k.width);
                 break;
-            case Part::Hour: {
+            case DateTokenKind::Hour: {
                 int h = t.hour();
                 if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
                 appendNumber(out, h, k.width);
                 break;
             }
-            case Part::Second:
+            case DateTokenKind::Second:
                 appendNumber(out, t.second(), k.width);
                 break;
-            case Part::AmPm:
+            case DateTokenKind::AmPm:
                 // "am/pm" spelled as in the format: "AM/PM" gives "AM", "am/pm" gives "am"
                 out += t.hour() < 12 ? k.text.substr(0, 2) : k.text.substr(3, 2);
                 break;

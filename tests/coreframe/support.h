@@ -1,8 +1,6 @@
-// Shared by the coreframe tests: a fixture with an empty class registry, a scripted dialog service that
-// fails the test on an unexpected dialog, a temporary application folder, and no window left open.
+// Shared by the coreframe tests: the window fixture of the test kit in a temporary application folder.
 #pragma once
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +10,7 @@
 #include "platform/platform.h"
 #include "tagrect.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 // Readable rectangles in failure messages.
 inline std::ostream& operator<<(std::ostream& os, const tagrect& r) {
@@ -20,27 +19,14 @@ inline std::ostream& operator<<(std::ostream& os, const tagrect& r) {
 
 namespace coreframe_test {
 
-// Runs the queued events (posted events, deferred window destruction).
-inline void drain() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using vt::test::drain;
 
-class Fixture : public testing::Test {
+class Fixture : public vt::test::WindowFixture {
   protected:
     void SetUp() override {
-        vt::classes().clear();
-        vt::message().clear();
+        WindowFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
         vt::setApplicationFolder(dir_.path().toStdString());
-        auto scripted = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        vt::setDialogService(std::move(scripted));
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        drain();
-        vt::setDialogService(nullptr);
-        vt::resetKeyState();
     }
     std::string path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
 

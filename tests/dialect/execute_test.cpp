@@ -4,7 +4,7 @@
 // The fixture schema is itself created through the translator, so the column types, identity columns,
 // defaults and case-insensitive text columns it yields are what the statements run against. SQLite runs
 // in memory with registerSqliteFunctions; PostgreSQL gets postgresqlSupportSql() and a schema of its
-// own, and is skipped when no server answers (VANTOREL_PG_URL, else the local test server).
+// own, and is skipped when no server answers (the test kit's server address).
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -21,6 +21,7 @@
 #include "sql/dialect.h"
 #include "sql/postgresql_functions.h"
 #include "sql/sqlite_functions.h"
+#include "testkit.h"
 
 namespace vt::sql {
 namespace {
@@ -119,8 +120,7 @@ class SqliteDb : public Db {
 class PostgresDb : public Db {
   public:
     static std::unique_ptr<PostgresDb> connect() {
-        const char* env = std::getenv("VANTOREL_PG_URL");
-        std::string url = env && *env ? env : "postgresql://vantorel@127.0.0.1:55432/vantorel";
+        std::string url = vt::test::postgresUrl();
         url += url.find('?') == std::string::npos ? "?connect_timeout=3" : "&connect_timeout=3";
         PGconn* c = PQconnectdb(url.c_str());
         if (PQstatus(c) != CONNECTION_OK) {
@@ -211,8 +211,7 @@ const char* const kSchema[] = {
 class DialectTable : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const char* which = std::getenv("VANTOREL_TEST_DB");
-        if (which && std::string(which) == "postgresql") {
+        if (vt::test::databaseUnderTest() == vt::test::Db::PostgreSQL) {
             db_ = PostgresDb::connect().release();
             if (!db_) return;
         } else {

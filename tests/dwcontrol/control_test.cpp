@@ -19,6 +19,7 @@
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace vt::test {
 namespace {
@@ -47,16 +48,8 @@ column(band=detail id=5 name=riqi tabsequence=0 x="2240" y="8" width="640" heigh
 
 class DataWindowTest : public testing::Test {
   protected:
-    void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        setDialogService(std::move(scripted));
-    }
-    void TearDown() override {
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-        setDialogService(nullptr);
-    }
+    void SetUp() override { dialogs_ = &vt::test::scriptDialogs(); }
+    void TearDown() override { vt::test::endDialogs(*dialogs_); }
 
     // A control 3200 x 480 units (700 x 120 px: the header and five rows) holding `rows` rows.
     void make(int processing, int rows, std::string detailColor = "16777215") {

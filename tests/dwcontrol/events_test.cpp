@@ -11,6 +11,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "sql/transaction.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace vt::test {
 namespace {
@@ -32,18 +33,14 @@ Transaction& unconnected() {
 class ControlEvents : public testing::Test {
   protected:
     void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         classes().clear();
     }
     void TearDown() override {
         closeAllWindows();
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         setDbErrorDefault(nullptr);
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-        setDialogService(nullptr);
+        vt::test::endDialogs(*dialogs_);
     }
     std::unique_ptr<DataWindow> make() {
         auto dw = std::make_unique<DataWindow>();

@@ -16,6 +16,7 @@
 #include "dwexport/docexport.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -241,10 +242,7 @@ class HandOver : public ::testing::Test {
             opened_.push_back(url);
             return openResult_;
         });
-        auto service = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = service.get();
-        vt::setDialogService(std::move(service));
+        dialogs_ = &vt::test::scriptDialogs();
     }
     void TearDown() override {
         vt::setUrlOpener(nullptr);

@@ -15,6 +15,7 @@
 #include "dwexport/saveas.h"
 #include "text/text.h"
 #include "window/dialogs.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -440,10 +441,7 @@ TEST_F(SaveAsTest, EveryFormatFailsIntoAMissingFolder) {
 }
 
 TEST_F(SaveAsTest, DialogChoosesTheFormatByExtension) {
-    auto service = std::make_unique<vt::ScriptedDialogService>(
-        [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-    vt::ScriptedDialogService& dialogs = *service;
-    vt::setDialogService(std::move(service));
+    vt::ScriptedDialogService& dialogs = vt::test::scriptDialogs();
 
     const fs::path csv = dir / "chosen.csv";
     dialogs.answerFileSave(csv.string());

@@ -27,6 +27,7 @@
 #include "uf_error.h"
 #include "w_error_trap.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 using vt::ScriptedDialogService;
@@ -83,10 +84,7 @@ class ErrorReport : public vt::test::DatabaseTest {
         if (IsSkipped() || HasFatalFailure()) return;
         register_ERROR();
         vt::registerClass<w_codes>("w_codes");
-        auto scripted = std::make_unique<ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         ASSERT_TRUE(dir_.isValid());
         previous_ = fs::current_path();
         fs::current_path(dir_.path().toStdString());
@@ -99,8 +97,7 @@ class ErrorReport : public vt::test::DatabaseTest {
         drain();
         vt::setSystemErrorHook(nullptr);
         if (dialogs_) {
-            EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-            vt::setDialogService(nullptr);
+            vt::test::endDialogs(*dialogs_);
         }
         if (!previous_.empty()) {
             fs::current_path(previous_);
@@ -510,10 +507,7 @@ struct PipelineCase {
 class PipelineErrors : public testing::TestWithParam<PipelineCase> {};
 
 TEST_P(PipelineErrors, ShowReasonAndNumber) {
-    auto scripted = std::make_unique<ScriptedDialogService>(
-        [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-    ScriptedDialogService* dialogs = scripted.get();
-    vt::setDialogService(std::move(scripted));
+    vt::ScriptedDialogService* dialogs = &vt::test::scriptDialogs();
     if (GetParam().text) dialogs->answerMessageBox(1);
     f_pipeline_error(GetParam().code);
     if (!GetParam().text) {

@@ -17,6 +17,7 @@
 #include "sql/transaction.h"
 #include "w_error_trap.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 using vt::ScriptedDialogService;
@@ -79,10 +80,7 @@ class w_two_lists : public vt::Window {
 class HostRouting : public testing::Test {
   protected:
     void SetUp() override {
-        auto scripted = std::make_unique<ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         vt::classes().clear();
         vt::registerClass<w_splash>("w_splash");
         vt::registerClass<w_two_lists>("w_two_lists");
@@ -97,8 +95,7 @@ class HostRouting : public testing::Test {
         vt::closeAllWindows();
         drain();
         vt::setSystemErrorHook(nullptr);
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-        vt::setDialogService(nullptr);
+        vt::test::endDialogs(*dialogs_);
         vt::sqlca().disconnect();
         fs::current_path(previous_);
     }

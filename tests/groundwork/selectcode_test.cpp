@@ -9,6 +9,7 @@
 #include "u_ncs_dwserver.h"
 #include "w_dwselectcode.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ class SelectCode : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto scripted = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         adw.setName("dw_1");
         std::string error;
         ASSERT_EQ(adw.create(gw_test::kCar, &error), 1) << error;

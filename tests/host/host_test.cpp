@@ -24,6 +24,7 @@
 #include "w_message.h"
 #include "w_sms_main.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 using vt::ScriptedDialogService;
@@ -96,10 +97,7 @@ class HostStartTest : public ::testing::Test {
     void SetUp() override {
         application();
         vt::setPasswordIterations(1000);
-        auto scripted = std::make_unique<ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         opened().clear();
         // Each test starts with only the host's and the deliverables' classes, and the quick splash.
         vt::classes().clear();
@@ -115,8 +113,7 @@ class HostStartTest : public ::testing::Test {
     void TearDown() override {
         vt::closeAllWindows();
         drain();
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-        vt::setDialogService(nullptr);
+        vt::test::endDialogs(*dialogs_);
         vt::sqlca().disconnect();
         fs::current_path(previous_);
         fs::remove_all(dir_);
@@ -460,33 +457,10 @@ TEST_F(HostStartTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
     other.disconnect();
 }
 
-struct RedactCase {
-    const char* name;
-    const char* dsn;
-    const char* shown;
-};
-
-void PrintTo(const RedactCase& c, std::ostream* os) {
-    *os << c.name;
+// The data source is shown through the one password masker (its forms are tested with maskPasswords).
+TEST(RedactDsn, HidesThePasswordOfTheDataSource) {
+    EXPECT_EQ(vt::redactDsn("postgres://u:a1@host/db?password=b2"), "postgres://u:***@host/db?password=***");
+    EXPECT_EQ(vt::redactDsn("data/vantorel.db"), "data/vantorel.db");
 }
-
-class RedactDsnTest : public ::testing::TestWithParam<RedactCase> {};
-
-TEST_P(RedactDsnTest, HidesOnlyThePassword) {
-    EXPECT_EQ(vt::redactDsn(GetParam().dsn), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RedactDsnTest,
-    ::testing::Values(
-        RedactCase{"SqliteFile", "data/vantorel.db", "data/vantorel.db"},
-        RedactCase{"NoPassword", "postgresql://vantorel@127.0.0.1:55432/db",
-                   "postgresql://vantorel@127.0.0.1:55432/db"},
-        RedactCase{"UserAndPassword", "postgresql://u:p@ss@host/db", "postgresql://u:***@host/db"},
-        RedactCase{"PasswordParameter", "postgresql://host/db?user=u&PASSWORD=xyz&sslmode=disable",
-                   "postgresql://host/db?user=u&PASSWORD=***&sslmode=disable"},
-        RedactCase{"BothForms", "postgres://u:a1@host/db?password=b2",
-                   "postgres://u:***@host/db?password=***"}),
-    [](const ::testing::TestParamInfo<RedactCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

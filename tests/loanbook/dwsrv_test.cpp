@@ -15,6 +15,7 @@
 #include "pfc_dwsrv.h"
 #include "pfc_sort.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ column(band=detail id=3 name=c10 tabsequence=30 x="800" y="8" width="400" height
 class ServiceTest : public testing::Test {
   protected:
     void SetUp() override {
-        auto scripted = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         vt::startKeyTracking();
         vt::resetKeyState();
 
@@ -62,8 +60,7 @@ class ServiceTest : public testing::Test {
     }
     void TearDown() override {
         vt::resetKeyState();
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-        vt::setDialogService(nullptr);
+        vt::test::endDialogs(*dialogs_);
     }
 
     vt::DataWindowObject* obj(const char* name) { return dw_->dwObject(name); }

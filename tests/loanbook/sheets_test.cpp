@@ -14,6 +14,7 @@
 #include "m_work.h"
 #include "register_loanbook.h"
 #include "window/window.h"
+#include "window_fixture.h"
 #include "woot_query.h"
 #include "wroot_sheet.h"
 
@@ -95,10 +96,7 @@ class SheetTest : public testing::Test {
         vt::registerClass<w_test_sheet>("w_test_sheet");
         vt::registerClass<w_test_query>("w_test_query");
         eventLog().clear();
-        auto scripted = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = &vt::test::scriptDialogs();
         vt::startKeyTracking();
         vt::resetKeyState();
     }
@@ -107,8 +105,7 @@ class SheetTest : public testing::Test {
         drain();
         m_root::setDesktopLauncher(nullptr);
         vt::resetKeyState();
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "a queued dialog answer was never used";
-        vt::setDialogService(nullptr);
+        vt::test::endDialogs(*dialogs_);
     }
     w_test_sheet* openSheet() {
         auto* w = dynamic_cast<w_test_sheet*>(vt::Open("w_test_sheet"));

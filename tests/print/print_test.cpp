@@ -26,6 +26,7 @@
 #include "text_device.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
+#include "window_fixture.h"
 
 namespace vt::test {
 namespace {
@@ -666,9 +667,7 @@ TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
 // The print set-up dialog starts on the current printer and its choice becomes the current printer.
 TEST_F(TempFolder, PrintSetupAppliesTheChosenPrinter) {
     ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
-    auto scripted = std::make_unique<ScriptedDialogService>([](const std::string& w) { ADD_FAILURE() << w; });
-    ScriptedDialogService* dialogs = scripted.get();
-    setDialogService(std::move(scripted));
+    ScriptedDialogService* dialogs = &vt::test::scriptDialogs();
     dialogs->answerPrintSetup(1, "no such printer");
     dialogs->answerPrintSetup(1, "PDF");
     EXPECT_EQ(PrintSetup(), -1) << "a printer that is not in the list is refused";

@@ -120,10 +120,10 @@ class w_demo : public Window {
     }
 };
 
-class DemoWindow : public WindowFixture {
+class DemoWindow : public EventFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        EventFixture::SetUp();
         registerClass<w_demo>("w_demo");
         w_ = dynamic_cast<w_demo*>(Open("w_demo"));
         ASSERT_NE(w_, nullptr);

@@ -26,7 +26,7 @@ class w_ask_save : public Window {
     }
 };
 
-class DialogsTest : public WindowFixture {};
+class DialogsTest : public EventFixture {};
 
 TEST_F(DialogsTest, AnswersAreUsedInOrderAndTextsRecorded) {
     registerClass<w_ask_save>("w_ask_save");
@@ -96,9 +96,7 @@ class PrintSetUp : public testing::TestWithParam<PrinterCase> {
 
 TEST_P(PrintSetUp, StartsOnTheCurrentPrinterAndAppliesTheChoice) {
     const PrinterCase& c = GetParam();
-    auto scripted = std::make_unique<ScriptedDialogService>([](const std::string& w) { ADD_FAILURE() << w; });
-    ScriptedDialogService* dialogs = scripted.get();
-    setDialogService(std::move(scripted));
+    ScriptedDialogService* dialogs = &scriptDialogs();
     std::string current = "PDF";
     setPrinterChoice({[&] { return current; },
                       [&](const std::string& name) {

@@ -50,10 +50,10 @@ class w_keys : public Window {
     }
 };
 
-class KeyboardTest : public WindowFixture {
+class KeyboardTest : public EventFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        EventFixture::SetUp();
         registerClass<w_keys>("w_keys");
         w_ = dynamic_cast<w_keys*>(Open("w_keys"));
         ASSERT_NE(w_, nullptr);

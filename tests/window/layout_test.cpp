@@ -78,7 +78,7 @@ struct ResizeCase {
     Rect expected;  // st_grid after the work space grew by 400 x 200 over the reference
 };
 
-class ResizeService : public WindowFixture, public testing::WithParamInterface<ResizeCase> {};
+class ResizeService : public EventFixture, public testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(ResizeService, MovesAndGrowsByPercentOfTheGrowth) {
     w_grid_form w;

@@ -58,10 +58,10 @@ class w_main_frame : public Window {
     }
 };
 
-class MenusTest : public WindowFixture {
+class MenusTest : public EventFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        EventFixture::SetUp();
         registerClass<w_main_frame>("w_main_frame");
         w_ = Open("w_main_frame");
         ASSERT_NE(w_, nullptr);

@@ -86,10 +86,10 @@ class n_holder : public NonVisualObject {
     n_holder() { setClassName("n_holder"); }
 };
 
-class WindowsTest : public WindowFixture {
+class WindowsTest : public EventFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        EventFixture::SetUp();
         registerClass<w_form>("w_form");
         registerClass<w_refuses>("w_refuses");
         registerClass<w_answer>("w_answer");
@@ -268,10 +268,10 @@ std::vector<std::string> menuTitles(Window* w) {
     return out;
 }
 
-class MdiTest : public WindowFixture {
+class MdiTest : public EventFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        EventFixture::SetUp();
         registerClass<w_frame>("w_frame");
         registerClass<w_sheet>("w_sheet");
         registerClass<w_plain_sheet>("w_plain_sheet");
@@ -384,10 +384,10 @@ class w_watch_other : public w_watch {
     w_watch_other() : w_watch("w_watch_other") {}
 };
 
-class WatchTest : public WindowFixture {
+class WatchTest : public EventFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        EventFixture::SetUp();
         registerClass<w_watch>("w_watch");
         registerClass<w_watch_other>("w_watch_other");
         w_ = dynamic_cast<w_watch*>(Open("w_watch"));

@@ -1,0 +1,53 @@
+// The kit of the tests that open windows: running the queued events, a scripted dialog service whose
+// unexpected dialogs fail the test, and a fixture that starts each test with an empty class registry and
+// message object and ends it with every window closed and every queued dialog answer used.
+#pragma once
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "window/window.h"
+
+namespace vt::test {
+
+// Runs the queued events (posted events, deferred window destruction).
+inline void drain() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Installs a scripted dialog service that fails the test on every dialog it holds no answer for.
+inline ScriptedDialogService& scriptDialogs() {
+    auto scripted = std::make_unique<ScriptedDialogService>(
+        [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
+    ScriptedDialogService& dialogs = *scripted;
+    setDialogService(std::move(scripted));
+    return dialogs;
+}
+
+// Fails the test when an answer queued on `dialogs` was never asked for; removes the service.
+inline void endDialogs(const ScriptedDialogService& dialogs) {
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u) << "a queued dialog answer was never used";
+    setDialogService(nullptr);
+}
+
+class WindowFixture : public testing::Test {
+  protected:
+    void SetUp() override {
+        classes().clear();
+        message().clear();
+        dialogs_ = &scriptDialogs();
+    }
+    void TearDown() override {
+        closeAllWindows();
+        drain();
+        endDialogs(*dialogs_);
+        resetKeyState();
+    }
+    ScriptedDialogService* dialogs_ = nullptr;
+};
+
+}  // namespace vt::test
