@@ -193,6 +193,19 @@ std::vector<std::string_view> splitDescribePaths(std::string_view paths);
 // none was given, "asc"/"desc" accepted).
 std::string normalizeSort(std::string_view criteria);
 
+// ---- code tables ----
+
+// One entry of a code table "display<TAB>data/display<TAB>data/...": views into the table's text.
+struct CodeEntry {
+    std::string_view display;
+    std::string_view data;
+};
+// The entries of a code table in order; a piece without a tab is skipped.
+std::vector<CodeEntry> codeTableEntries(std::string_view table);
+// The display text of the first entry whose data is `v` (numbers compared as numbers, others as text);
+// none for a null value or when no entry holds it.
+std::optional<std::string> codeTableDisplay(std::string_view table, const Value& v);
+
 // ---- the data-object registry ----
 
 // Registers the syntax text of a data object of a library (a deliverable). It is parsed on first use.

@@ -43,20 +43,6 @@ long resultOf(const Value& v) {
     return v.isNull() ? 0 : long(v.toInt64());
 }
 
-// The entries of a code table "display<TAB>data/...".
-std::vector<std::pair<std::string, std::string>> codeEntries(std::string_view table) {
-    std::vector<std::pair<std::string, std::string>> out;
-    while (!table.empty()) {
-        const size_t slash = table.find('/');
-        std::string_view entry = table.substr(0, slash);
-        table = slash == std::string_view::npos ? std::string_view() : table.substr(slash + 1);
-        const size_t tab = entry.find('\t');
-        if (tab == std::string_view::npos) continue;
-        out.emplace_back(std::string(entry.substr(0, tab)), std::string(entry.substr(tab + 1)));
-    }
-    return out;
-}
-
 // A Qt input mask for an edit mask: digits for "#" and the date/time letters, literal separators.
 // Number masks ("###,##0.00") get none: their text is checked when it is accepted.
 QString inputMaskFor(std::string_view mask) {
@@ -269,7 +255,8 @@ class DwEditor : public QObject {
                 combo_->blockSignals(true);
                 combo_->clear();
                 allowEdit = equalsNoCase(model.describe(o.name + ".ddlb.allowedit"), "yes");
-                for (auto& [display, data] : codeEntries(o.codeTable)) combo_->addItem(qs(display), qs(data));
+                for (const dw::CodeEntry& e : dw::codeTableEntries(o.codeTable))
+                    combo_->addItem(qs(e.display), qs(e.data));
             } else {
                 ensureGrid();
                 grid_->blockSignals(true);
@@ -1435,13 +1422,13 @@ void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModi
                 editor_->setEdited(true);
                 acceptText();
             } else if (o->editStyle == "radiobuttons") {
-                const auto entries = codeEntries(o->codeTable);
+                const auto entries = dw::codeTableEntries(o->codeTable);
                 const int cellW = std::max(1, o->rect.width() / o->radioColumns);
                 const int cellH = QFontMetrics(renderer_.font(*o, row)).height() + 2;
                 const int index = ((local.y() - o->rect.top()) / cellH) * o->radioColumns +
                                   (local.x() - o->rect.left()) / cellW;
                 if (index >= 0 && index < int(entries.size())) {
-                    editor_->showText(entries[size_t(index)].second);
+                    editor_->showText(std::string(entries[size_t(index)].data));
                     editor_->setEdited(true);
                     acceptText();
                 }

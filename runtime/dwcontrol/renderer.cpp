@@ -67,24 +67,6 @@ bool truthy(const Value& v) {
     return v.toInt64() != 0;
 }
 
-// Looks up the display text of `data` in a code table "display<TAB>data/display<TAB>data/...".
-std::optional<std::string> codeDisplay(std::string_view table, const Value& v) {
-    if (v.isNull()) return std::nullopt;
-    const std::string raw = v.toString();
-    const bool numeric = isNumeric(v.type());
-    while (!table.empty()) {
-        const size_t slash = table.find('/');
-        std::string_view entry = table.substr(0, slash);
-        table = slash == std::string_view::npos ? std::string_view() : table.substr(slash + 1);
-        const size_t tab = entry.find('\t');
-        if (tab == std::string_view::npos) continue;
-        std::string_view data = entry.substr(tab + 1);
-        const bool match = numeric ? (IsNumber(data) && Dec(data) == v.toDecimal()) : data == raw;
-        if (match) return std::string(entry.substr(0, tab));
-    }
-    return std::nullopt;
-}
-
 int qtAlignment(int a) {
     switch (a) {
         case 1:
@@ -364,7 +346,7 @@ std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
     const Value v = model_.getItem(row, o.column);
     if (v.isNull()) return {};
     if (!o.codeTable.empty()) {
-        if (std::optional<std::string> d = codeDisplay(o.codeTable, v)) return *d;
+        if (std::optional<std::string> d = codeTableDisplay(o.codeTable, v)) return *d;
     }
     if (o.editStyle == "dddw") return model_.lookupDisplay(o.column - 1, row);
     if (o.editStyle == "ddlb" || o.editStyle == "radiobuttons") return v.toString();
@@ -731,28 +713,22 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else if (o.kind == "column" && o.editStyle == "radiobuttons") {
         // One button per code-table entry, laid out in `radioColumns` columns.
         const Value v = row >= 1 && row <= model_.rowCount() ? model_.getItem(row, o.column) : Value();
-        std::string_view table = o.codeTable;
         int index = 0;
         const int cellW = std::max(1, r.width() / o.radioColumns);
         const int cellH = p.fontMetrics().height() + 2;
-        while (!table.empty()) {
-            const size_t slash = table.find('/');
-            std::string_view entry = table.substr(0, slash);
-            table = slash == std::string_view::npos ? std::string_view() : table.substr(slash + 1);
-            const size_t tab = entry.find('\t');
-            if (tab == std::string_view::npos) continue;
+        for (const CodeEntry& entry : codeTableEntries(o.codeTable)) {
             const QRect cell(r.left() + (index % o.radioColumns) * cellW,
                              r.top() + (index / o.radioColumns) * cellH, cellW, cellH);
             const int side = cellH - 6;
             const QRect circle(cell.left() + 1, cell.top() + 3, side, side);
             p.drawEllipse(circle);
-            if (!v.isNull() && v.toString() == entry.substr(tab + 1)) {
+            if (!v.isNull() && v.toString() == entry.data) {
                 p.setBrush(fg);
                 p.drawEllipse(circle.adjusted(3, 3, -3, -3));
                 p.setBrush(Qt::NoBrush);
             }
             p.drawText(cell.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::fromUtf8(entry.data(), int(tab)));
+                       QString::fromUtf8(entry.display.data(), int(entry.display.size())));
             ++index;
         }
     } else {

@@ -835,20 +835,7 @@ std::string DataStore::lookupDisplay(int column, long row) const {
     std::string raw = v.toString();
     if (column >= int(specs_.size())) return raw;
     const ColumnSpec& spec = specs_[column];
-    if (!spec.values.empty()) {
-        bool numeric = isNumeric(v.type());
-        std::string_view list = spec.values;
-        while (!list.empty()) {
-            size_t slash = list.find('/');
-            std::string_view entry = list.substr(0, slash);
-            list = slash == std::string_view::npos ? std::string_view() : list.substr(slash + 1);
-            size_t tab = entry.find('\t');
-            if (tab == std::string_view::npos) continue;
-            std::string_view data = entry.substr(tab + 1);
-            bool match = numeric ? (IsNumber(data) && Dec(data) == v.toDecimal()) : data == raw;
-            if (match) return std::string(entry.substr(0, tab));
-        }
-    }
+    if (std::optional<std::string> display = codeTableDisplay(spec.values, v)) return *display;
     auto* self = const_cast<DataStore*>(this);
     if (DataStore* child = self->getChild(spec.name)) {
         std::string dataCol = def_->describeOne(spec.name + ".dddw.datacolumn");
