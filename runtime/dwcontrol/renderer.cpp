@@ -11,20 +11,12 @@
 #include <charconv>
 
 #include "platform/platform.h"
+#include "text/text.h"
 #include "window/graphics.h"
 
 namespace vt::dw {
 
 namespace {
-
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 int toInt(std::string_view s, int fallback = 0) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.remove_prefix(1);
@@ -42,16 +34,16 @@ bool parseBand(std::string_view text, BandKind& kind, int& level) {
         base = text.substr(0, dot);
         level = toInt(text.substr(dot + 1), 0);
     }
-    if (ieq(base, "header")) {
+    if (equalsNoCase(base, "header")) {
         kind = level > 0 ? BandKind::GroupHeader : BandKind::Header;
-    } else if (ieq(base, "trailer")) {
+    } else if (equalsNoCase(base, "trailer")) {
         if (level <= 0) return false;
         kind = BandKind::GroupTrailer;
-    } else if (ieq(base, "detail")) {
+    } else if (equalsNoCase(base, "detail")) {
         kind = BandKind::Detail;
-    } else if (ieq(base, "summary")) {
+    } else if (equalsNoCase(base, "summary")) {
         kind = BandKind::Summary;
-    } else if (ieq(base, "footer")) {
+    } else if (equalsNoCase(base, "footer")) {
         kind = BandKind::Footer;
     } else {
         return false;
@@ -62,7 +54,7 @@ bool parseBand(std::string_view text, BandKind& kind, int& level) {
 bool truthy(const Value& v) {
     if (v.isNull()) return false;
     if (const std::string* s = v.string()) {
-        return *s == "1" || ieq(*s, "yes") || ieq(*s, "true");
+        return *s == "1" || equalsNoCase(*s, "yes") || equalsNoCase(*s, "true");
     }
     return v.toInt64() != 0;
 }
@@ -206,14 +198,14 @@ void Renderer::rebuild() {
     groupTrailers_.clear();
     for (const Clause& c : def.clauses()) {
         BandSpec* spec = nullptr;
-        if (ieq(c.kind, "header")) spec = &header_;
-        if (ieq(c.kind, "detail")) spec = &detail_;
-        if (ieq(c.kind, "summary")) spec = &summary_;
-        if (ieq(c.kind, "footer")) spec = &footer_;
+        if (equalsNoCase(c.kind, "header")) spec = &header_;
+        if (equalsNoCase(c.kind, "detail")) spec = &detail_;
+        if (equalsNoCase(c.kind, "summary")) spec = &summary_;
+        if (equalsNoCase(c.kind, "footer")) spec = &footer_;
         if (spec) {
             spec->height = property(c, "height");
             spec->color = property(c, "color");
-        } else if (ieq(c.kind, "group")) {
+        } else if (equalsNoCase(c.kind, "group")) {
             const int level = std::max(1, toInt(c.get("level", "0"), int(groupHeaders_.size()) + 1));
             if (int(groupHeaders_.size()) < level) {
                 groupHeaders_.resize(level);
@@ -274,7 +266,7 @@ void Renderer::rebuild() {
                 if (dot == std::string_view::npos) continue;
                 std::string_view prefix = n.substr(0, dot);
                 for (std::string_view s : {"editmask", "ddlb", "dddw", "checkbox", "radiobuttons"}) {
-                    if (ieq(prefix, s)) o.editStyle = std::string(s);
+                    if (equalsNoCase(prefix, s)) o.editStyle = std::string(s);
                 }
             }
             o.editMask = std::string(c->get("editmask.mask"));
@@ -282,7 +274,7 @@ void Renderer::rebuild() {
             o.checkOff = std::string(c->get("checkbox.off", "0"));
             o.checkText = std::string(c->get("checkbox.text"));
             o.radioColumns = std::max(1, toInt(c->get("radiobuttons.columns", "1"), 1));
-            o.picture = ieq(c->get("bitmapname"), "yes");
+            o.picture = equalsNoCase(c->get("bitmapname"), "yes");
         } else if (o.kind == "compute") {
             Expression e = Expression::parse(c->get("expression"), model_);
             if (e.valid()) o.compute = std::make_shared<Expression>(std::move(e));
@@ -351,8 +343,8 @@ std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
     if (o.editStyle == "dddw") return model_.lookupDisplay(o.column - 1, row);
     if (o.editStyle == "ddlb" || o.editStyle == "radiobuttons") return v.toString();
     std::string_view fmt = o.format;
-    if ((fmt.empty() || ieq(fmt, "[general]")) && !o.editMask.empty()) fmt = o.editMask;
-    if (fmt.empty() || ieq(fmt, "[general]")) return String(v);
+    if ((fmt.empty() || equalsNoCase(fmt, "[general]")) && !o.editMask.empty()) fmt = o.editMask;
+    if (fmt.empty() || equalsNoCase(fmt, "[general]")) return String(v);
     return String(v, fmt);
 }
 
@@ -362,7 +354,7 @@ std::string Renderer::displayText(const RenderObject& o, long row) const {
         if (!o.compute) return "!";
         const Value v = o.compute->evaluate(context(), row);
         if (v.isNull()) return {};
-        if (o.format.empty() || ieq(o.format, "[general]")) return String(v);
+        if (o.format.empty() || equalsNoCase(o.format, "[general]")) return String(v);
         return String(v, o.format);
     }
     return evalText(o.text, row);
@@ -382,7 +374,7 @@ bool Renderer::suppressed(const RenderObject& o, long row, long firstRowOnPage) 
 
 const RenderObject* Renderer::object(std::string_view name) const {
     for (const RenderObject& o : objects_) {
-        if (ieq(o.name, name)) return &o;
+        if (equalsNoCase(o.name, name)) return &o;
     }
     return nullptr;
 }

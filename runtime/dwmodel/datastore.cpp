@@ -7,6 +7,7 @@
 
 #include "dwmodel/storage.h"
 #include "sql/dialect.h"
+#include "text/text.h"
 
 namespace vt::dw {
 
@@ -14,13 +15,6 @@ namespace {
 
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (lowerAscii(a[k]) != lowerAscii(b[k])) return false;
-    return true;
 }
 
 std::string lower(std::string_view s) {
@@ -196,7 +190,7 @@ void DataStore::refreshColumns() {
     if (!same) newStore();
     computes_.clear();
     for (const Clause* obj : def_->objects()) {
-        if (!ieq(obj->kind, "compute") || obj->objectName().empty()) continue;
+        if (!equalsNoCase(obj->kind, "compute") || obj->objectName().empty()) continue;
         auto c = std::make_unique<Computed>();
         c->name = std::string(obj->objectName());
         c->text = std::string(obj->get("expression"));
@@ -254,7 +248,7 @@ std::string DataStore::getSQLSelect() const {
 
 int DataStore::setSQLSelect(std::string_view select) {
     std::string_view s = trim(select);
-    if (s.size() < 6 || !ieq(s.substr(0, 6), "select")) {
+    if (s.size() < 6 || !equalsNoCase(s.substr(0, 6), "select")) {
         fail("not a SELECT statement");
         return -1;
     }
@@ -334,7 +328,7 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
     for (const std::string& host : hostNames) {
         Value v;
         for (size_t a = 0; a < declared.size(); ++a) {
-            if (!ieq(declared[a].name, host)) continue;
+            if (!equalsNoCase(declared[a].name, host)) continue;
             Type t = argumentType(declared[a].type);
             if (a < args.size() && !args[a].isNull())
                 v = t == Type::Any ? args[a] : args[a].as(t);
@@ -441,7 +435,8 @@ long DataStore::insertRow(long row) {
         Column& col = store_->cols[c];
         if (col.kind == Storage::Text) {
             col.store(slot, Value(text));
-        } else if (ieq(trim(text), "today") && (col.kind == Storage::Date || col.kind == Storage::DateTime)) {
+        } else if (equalsNoCase(trim(text), "today") &&
+                   (col.kind == Storage::Date || col.kind == Storage::DateTime)) {
             col.store(slot, Value(Today()));
         } else if (!trim(text).empty()) {
             col.store(slot, Value(trim(text)).as(col.type));
@@ -553,7 +548,7 @@ bool DataStore::resolveRow(long row, Buffer buffer, uint32_t* slot) const {
 
 int DataStore::columnNumber(std::string_view name) const {
     for (size_t c = 0; c < specs_.size(); ++c)
-        if (ieq(specs_[c].name, name)) return int(c) + 1;
+        if (equalsNoCase(specs_[c].name, name)) return int(c) + 1;
     return 0;
 }
 
@@ -773,9 +768,9 @@ int DataStore::columnCount() const {
 
 int DataStore::columnIndex(std::string_view name) const {
     for (size_t c = 0; c < specs_.size(); ++c)
-        if (ieq(specs_[c].name, name)) return int(c);
+        if (equalsNoCase(specs_[c].name, name)) return int(c);
     for (size_t k = 0; k < computes_.size(); ++k)
-        if (ieq(computes_[k]->name, name)) return int(specs_.size() + k);
+        if (equalsNoCase(computes_[k]->name, name)) return int(specs_.size() + k);
     return -1;
 }
 
@@ -1112,7 +1107,7 @@ namespace {
 constexpr uint32_t kCompositeBlock = UINT32_MAX;
 
 bool isReport(const Clause& c) {
-    return ieq(c.kind, "report") && !c.get("dataobject").empty();
+    return equalsNoCase(c.kind, "report") && !c.get("dataobject").empty();
 }
 
 }  // namespace
@@ -1164,7 +1159,7 @@ std::vector<Value> DataStore::nestArguments(const Clause& object, long row,
         Value v;
         bool named = false;
         for (size_t a = 0; a < declared.size(); ++a) {
-            if (!ieq(declared[a].name, text)) continue;
+            if (!equalsNoCase(declared[a].name, text)) continue;
             if (a < args.size()) v = args[a];
             named = true;
             break;
