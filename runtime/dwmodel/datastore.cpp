@@ -285,6 +285,43 @@ std::vector<std::string> procedureHostNames(std::string_view call) {
 
 }  // namespace
 
+namespace {
+
+// Appends each row a SELECT reads to the store, through the appender chosen per column.
+class RetrievedRows final : public RowSink {
+  public:
+    RetrievedRows(DataStore::Store& st, ModelEvents* ev) : st_(st), ev_(ev) {}
+
+    void columns(const std::vector<ColumnInfo>& cols) override {
+        const size_t n = std::min(st_.cols.size(), cols.size());
+        appenders_.resize(n);
+        types_.resize(n);
+        for (size_t c = 0; c < n; ++c) {
+            types_[c] = cols[c].type;
+            appenders_[c] = cellAppender(st_.cols[c], cols[c].type);
+        }
+    }
+
+    bool row(std::span<const Cell> cells) override {
+        static const Value kNullValue;
+        const uint32_t slot = st_.slots++;
+        const size_t n = std::min(appenders_.size(), cells.size());
+        for (size_t c = 0; c < n; ++c) appenders_[c](st_.cols[c], slot, cells[c], types_[c]);
+        for (size_t c = n; c < st_.cols.size(); ++c) st_.cols[c].append(slot, kNullValue);
+        st_.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
+        st_.buf[0].push_back(slot);
+        return !(ev_ && ev_->retrieveRow(static_cast<long>(st_.buf[0].size())) == 1);
+    }
+
+  private:
+    DataStore::Store& st_;
+    ModelEvents* ev_;
+    std::vector<CellAppender> appenders_;
+    std::vector<Type> types_;
+};
+
+}  // namespace
+
 // Retrieve: the holder's own rows, then its nested reports. A composite has no rows of its own: it answers
 // 1 for its block when every nested report was read, -1 when one failed.
 long DataStore::retrieve(const std::vector<Value>& args) {
@@ -350,7 +387,6 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
     const size_t ncols = st.cols.size();
     static const Value kNullValue;
     ModelEvents* ev = events_;
-    const std::vector<ColumnInfo>* resultCols = nullptr;
     long code;
     if (procedure) {
         // The procedure's result columns fill the table columns in order.
@@ -365,17 +401,8 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         });
     } else {
         // Cells go straight from the driver into the column store: no Value per cell on this path.
-        code = tx_->queryCells(
-            select, params, [&](const std::vector<ColumnInfo>& cols) { resultCols = &cols; },
-            [&](std::span<const Cell> cells) {
-                uint32_t slot = st.slots++;
-                size_t n = std::min(ncols, cells.size());
-                for (size_t c = 0; c < n; ++c) st.cols[c].appendCell(slot, cells[c], (*resultCols)[c].type);
-                for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
-                st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
-                st.buf[0].push_back(slot);
-                return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
-            });
+        RetrievedRows sink(st, ev);
+        code = tx_->queryCells(select, params, sink);
     }
     st.touch();
     if (code < 0) {

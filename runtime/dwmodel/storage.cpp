@@ -1,6 +1,6 @@
 // The typed column store of the data-window model: appending, overwriting and reading cells, and their
 // conversion to and from Values and the expression language's CellView. Retrieve appends every cell of a
-// result through Column::append, so that function is the hot path of every list.
+// result through the appender cellAppender chose for its column, so those are the hot path of every list.
 #include <atomic>
 #include <cstring>
 
@@ -45,36 +45,36 @@ enum DataIndex { kNull = 0, kString, kBool, kInt, kDouble, kDecimal, kDate, kTim
 
 }  // namespace
 
-const char* Arena::add(std::string_view s) {
-    if (s.empty()) return "";
-    if (s.size() > kChunk / 4) {  // a long text gets a chunk of its own, so chunks stay well used
-        std::unique_ptr<char[]> own(new char[s.size()]);
-        char* p = own.get();
-        std::memcpy(p, s.data(), s.size());
-        total_ += s.size();
-        if (chunks_.empty() || used_ >= kChunk) {
-            chunks_.push_back(std::move(own));
-            used_ = kChunk;  // the new last chunk counts as full
-        } else {
-            chunks_.insert(chunks_.end() - 1, std::move(own));
-        }
-        return p;
+uint32_t Arena::add(std::string_view s) {
+    if (s.empty()) return 0;
+    const size_t need = s.size() + (s.size() < 0x80 ? 1 : 2);
+    if (s.size() <= kLongText && used_ + need > kChunk && chunks_.size() < kMaxChunks) {
+        chunks_.emplace_back(new unsigned char[kChunk]);
+        used_ = chunks_.size() == 1 ? 1 : 0;  // reference 0 is the empty text
     }
-    if (used_ + s.size() > kChunk) {
-        chunks_.emplace_back(new char[kChunk]);
-        used_ = 0;
-        total_ += kChunk;
+    if (s.size() > kLongText || used_ + need > kChunk) {
+        longs_.emplace_back(s);
+        return kLong | static_cast<uint32_t>(longs_.size() - 1);
     }
-    char* p = chunks_.back().get() + used_;
+    const auto ref = static_cast<uint32_t>((chunks_.size() - 1) << kPosBits | used_);
+    unsigned char* p = chunks_.back().get() + used_;
+    if (s.size() < 0x80) {
+        *p++ = static_cast<unsigned char>(s.size());
+    } else {
+        *p++ = static_cast<unsigned char>(0x80 | (s.size() & 0x7F));
+        *p++ = static_cast<unsigned char>(s.size() >> 7);
+    }
     std::memcpy(p, s.data(), s.size());
-    used_ += s.size();
-    return p;
+    used_ += need;
+    return ref;
 }
 
 void Arena::clear() {
     chunks_.clear();
+    chunks_.shrink_to_fit();
+    longs_.clear();
+    longs_.shrink_to_fit();
     used_ = kChunk;
-    total_ = 0;
 }
 
 Column makeColumn(const ColumnSpec& spec) {
@@ -117,26 +117,20 @@ void Column::clear() {
     i.clear();
     d.clear();
     dec.clear();
-    sp.clear();
-    sl.clear();
+    text.clear();
     gen.clear();
     nulls.clear();
     arena.clear();
     wide = false;
-    i.shrink_to_fit();
-    d.shrink_to_fit();
     dec.shrink_to_fit();
-    sp.shrink_to_fit();
-    sl.shrink_to_fit();
     gen.shrink_to_fit();
     nulls.shrink_to_fit();
 }
 
 void Column::widen() {
     dec.resize(i.size());
-    for (size_t k = 0; k < i.size(); ++k) dec[k] = Decimal::fromParts(i[k], scale);
+    for (uint32_t k = 0; k < i.size(); ++k) dec[k] = Decimal::fromParts(i[k], scale);
     i.clear();
-    i.shrink_to_fit();
     wide = true;
 }
 
@@ -235,8 +229,7 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
         }
         case Storage::Text:
             if (c.kind == K::Text && (declared == Type::String || declared == Type::Any)) {
-                sp.push_back(arena.add(c.s));
-                sl.push_back(static_cast<uint32_t>(c.s.size()));
+                text.push_back(arena.add(c.s));
                 return;
             }
             break;
@@ -267,6 +260,50 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
     Value v;
     sql::cellToValue(c, declared, v);
     put(slot, v, true);
+}
+
+namespace {
+
+// The direct paths of cellAppender; each gives what appendCell gives for the cell.
+void appendAny(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    col.appendCell(slot, c, declared);
+}
+
+void appendText(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind != Cell::Kind::Text) return col.appendCell(slot, c, declared);
+    if ((slot & 63) == 0) col.nulls.push_back(0);
+    col.text.push_back(col.arena.add(c.s));
+}
+
+void appendDouble(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind != Cell::Kind::Real) return col.appendCell(slot, c, declared);
+    if ((slot & 63) == 0) col.nulls.push_back(0);
+    col.d.push_back(c.d);
+}
+
+void appendLong(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind != Cell::Kind::Integer || !fitsInt32(c.i)) return col.appendCell(slot, c, declared);
+    if ((slot & 63) == 0) col.nulls.push_back(0);
+    col.i.push_back(c.i);
+}
+
+}  // namespace
+
+CellAppender cellAppender(const Column& col, Type declared) {
+    const bool any = declared == Type::Any;
+    switch (col.kind) {
+        case Storage::Text:
+            return any || declared == Type::String ? appendText : appendAny;
+        case Storage::Double:
+            return any || declared == Type::Double ? appendDouble : appendAny;
+        case Storage::Int:
+            // A Long column takes any whole number that fits in 32 bits from a whole-number result column.
+            return col.type == Type::Long && (any || declared == Type::Long || declared == Type::LongLong)
+                       ? appendLong
+                       : appendAny;
+        default:
+            return appendAny;
+    }
 }
 
 bool Column::store(uint32_t slot, const Value& v) {
@@ -356,14 +393,11 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
                 tmp = v.toString();
                 s = tmp;
             }
-            const char* p = arena.add(s);
-            if (appending) {
-                sp.push_back(p);
-                sl.push_back(static_cast<uint32_t>(s.size()));
-            } else {
-                sp[slot] = p;
-                sl[slot] = static_cast<uint32_t>(s.size());
-            }
+            uint32_t ref = arena.add(s);
+            if (appending)
+                text.push_back(ref);
+            else
+                text[slot] = ref;
             break;
         }
         case Storage::Date: {
@@ -438,7 +472,7 @@ Value Column::read(uint32_t slot) const {
         case Storage::Decimal:
             return Value(wide ? dec[slot] : Decimal::fromParts(i[slot], scale));
         case Storage::Text:
-            return Value(std::string(sp[slot], sl[slot]));
+            return Value(std::string(textAt(slot)));
         case Storage::Date:
             return Value(Date::fromDayNumber(i[slot]));
         case Storage::Time:
@@ -472,7 +506,7 @@ void Column::view(uint32_t slot, CellView& out) const {
             break;
         case Storage::Text:
             out.kind = K::Text;
-            out.s = std::string_view(sp[slot], sl[slot]);
+            out.s = textAt(slot);
             break;
         case Storage::Date:
             out.kind = K::Date;

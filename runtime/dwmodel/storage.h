@@ -2,11 +2,12 @@
 // models that share it), and the conversions between stored cells, Values and the expression language's
 // CellView. Nothing outside runtime/dwmodel includes this file.
 //
-// A row is a slot number; each column keeps one entry per slot in the vector of its storage kind, and a
-// bit per slot for null. Slots are only ever appended: deleting, discarding or moving a row changes the
+// A row is a slot number; each column keeps one entry per slot in the chunked vector of its storage kind,
+// and a bit per slot for null. Slots are only ever appended: deleting, discarding or moving a row changes the
 // buffers (lists of slots), and Reset or Retrieve empties the whole store.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,25 +24,78 @@ enum class Storage : uint8_t {
     Int,       // Long, ULong: the whole number
     Double,    // Number, Real
     Decimal,   // mantissa at the column's scale in `i`; full decimals in `dec` once `wide`
-    Text,      // pointer and length into the column's arena
+    Text,      // a 32-bit reference into the column's arena
     Date,      // day number
     Time,      // microseconds since midnight
     DateTime,  // microseconds since 1970-01-01 00:00:00
     Generic,   // columns of no known type: whole Values
 };
 
-// Append-only text memory: strings never move once written, so cells keep plain pointers.
-class Arena {
+// A vector that grows by fixed chunks once past its first chunk, so appending never copies what is
+// already stored and leaves at most one chunk unused. The first chunk grows like a vector, so a short list
+// holds little. For plain values only.
+template <class T>
+class Chunked {
   public:
-    const char* add(std::string_view s);
-    void clear();
-    size_t bytes() const { return total_; }
+    static constexpr uint32_t kBits = 12, kSize = 1u << kBits, kMask = kSize - 1;
+
+    T& operator[](uint32_t k) { return chunks_[k >> kBits][k & kMask]; }
+    const T& operator[](uint32_t k) const { return chunks_[k >> kBits][k & kMask]; }
+    uint32_t size() const { return size_; }
+    void push_back(T v) {
+        if (size_ == capacity_) grow();
+        chunks_[size_ >> kBits][size_ & kMask] = v;
+        ++size_;
+    }
+    void clear() {
+        chunks_.clear();
+        chunks_.shrink_to_fit();
+        size_ = capacity_ = 0;
+    }
 
   private:
-    static constexpr size_t kChunk = 256 * 1024;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    void grow() {
+        if (capacity_ >= kSize) {
+            chunks_.emplace_back(new T[kSize]);
+            capacity_ += kSize;
+            return;
+        }
+        uint32_t bigger = capacity_ == 0 ? 16 : capacity_ * 2;  // the first chunk, up to kSize
+        std::unique_ptr<T[]> first(new T[bigger]);
+        if (size_) std::copy(chunks_[0].get(), chunks_[0].get() + size_, first.get());
+        if (chunks_.empty())
+            chunks_.push_back(std::move(first));
+        else
+            chunks_[0] = std::move(first);
+        capacity_ = bigger;
+    }
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    uint32_t size_ = 0, capacity_ = 0;
+};
+
+// Append-only text memory of a column. A text is named by a 32-bit reference: 0 for the empty text, else
+// a place in the arena's chunks where its length (one or two bytes) precedes its bytes, or (top bit set)
+// the number of a long text kept whole. Texts never move once written.
+class Arena {
+  public:
+    uint32_t add(std::string_view s);
+    std::string_view get(uint32_t ref) const {
+        if (ref == 0) return {};
+        if (ref & kLong) return longs_[ref & ~kLong];
+        const unsigned char* p = chunks_[ref >> kPosBits].get() + (ref & kPosMask);
+        size_t n = *p++;
+        if (n & 0x80) n = (n & 0x7F) | size_t(*p++) << 7;
+        return std::string_view(reinterpret_cast<const char*>(p), n);
+    }
+    void clear();
+
+  private:
+    static constexpr uint32_t kPosBits = 16, kPosMask = (1u << kPosBits) - 1, kLong = 1u << 31;
+    static constexpr size_t kChunk = size_t(1) << kPosBits, kMaxChunks = size_t(1) << (31 - kPosBits);
+    static constexpr size_t kLongText = (size_t(1) << 14) - 1;  // longer texts are kept whole
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    std::vector<std::string> longs_;
     size_t used_ = kChunk;  // room used in the last chunk (full: none yet)
-    size_t total_ = 0;
 };
 
 struct Column {
@@ -49,11 +103,10 @@ struct Column {
     Type type = Type::Any;  // the script type of the column's values
     int scale = 0;          // Decimal: places of the mantissa
     bool wide = false;      // Decimal: values kept in `dec`
-    std::vector<int64_t> i;
-    std::vector<double> d;
+    Chunked<int64_t> i;
+    Chunked<double> d;
     std::vector<Decimal> dec;
-    std::vector<const char*> sp;
-    std::vector<uint32_t> sl;
+    Chunked<uint32_t> text;  // Arena references
     std::vector<Value> gen;
     std::vector<uint64_t> nulls;  // bit set: null
     Arena arena;
@@ -81,7 +134,7 @@ struct Column {
     // intAt, Double columns dblAt, Text columns textAt.
     int64_t intAt(uint32_t slot) const { return i[slot]; }
     double dblAt(uint32_t slot) const { return d[slot]; }
-    std::string_view textAt(uint32_t slot) const { return std::string_view(sp[slot], sl[slot]); }
+    std::string_view textAt(uint32_t slot) const { return arena.get(text[slot]); }
     // Whether a value of that kind may be set into the column (SetItem's type check).
     bool accepts(const Value& v) const;
 
@@ -137,6 +190,12 @@ struct DataStore::Store final : UnitOfWorkMember {
 
 // The storage kind and type of a table column of the definition.
 Column makeColumn(const ColumnSpec& spec);
+
+// Appends a cell read from the database for a new slot, as Column::appendCell does.
+using CellAppender = void (*)(Column& col, uint32_t slot, const Cell& cell, Type declared);
+// The appender for the cells of a result column of type `declared` into `col`, chosen once per retrieve:
+// a direct path for the cells such a column usually holds, Column::appendCell for every other cell.
+CellAppender cellAppender(const Column& col, Type declared);
 
 // One item of a sort: a table column compared as stored (`col`), or else the values of an expression
 // evaluated for each row being sorted.

@@ -53,6 +53,11 @@ class Statement {
     virtual bool next(DbError& err) = 0;
     virtual int columnCount() const = 0;
     virtual Cell cell(int column) const = 0;
+    // Hands the current row (the last next() answered true) and every row after it to `sink`, `columns`
+    // cells a row, until the end or until the sink stops; answers the rows handed over (err.dbCode != 0
+    // when reading failed). The default reads through next() and cell(); a back-end reads its own
+    // buffers in one loop.
+    virtual long readRows(size_t columns, RowSink& sink, DbError& err);
     // Result columns with the types their declarations give (or the first row's storage where none).
     virtual const std::vector<ColumnInfo>& columns() = 0;
     // Rows inserted, updated or deleted by the last run (DML only).
@@ -116,6 +121,21 @@ std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& use
                                   const std::string& password, DbError& err);
 
 namespace sql {
+
+// The loop of Statement::readRows: `read(column, cell)` fills a cell of the current row, `advance()` moves
+// to the next row (false at the end). Back-ends instantiate it with their own readers, so the loop makes
+// no virtual call per cell.
+template <class Read, class Advance>
+long readRowsWith(size_t columns, std::vector<Cell>& cells, RowSink& sink, Read read, Advance advance) {
+    cells.resize(columns);
+    long rows = 0;
+    do {
+        ++rows;
+        for (size_t i = 0; i < columns; ++i) read(static_cast<int>(i), cells[i]);
+        if (!sink.row(cells)) break;
+    } while (advance());
+    return rows;
+}
 
 // The column type that a declared type names ("CHAR(20)", "DECIMAL(12,2)", "DATETIME", "INTEGER", ...).
 ColumnInfo columnInfoFromDeclared(std::string_view name, std::string_view declared);

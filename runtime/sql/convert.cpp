@@ -441,3 +441,13 @@ void cellToValue(const Cell& c, Type t, Value& out) {
 }
 
 }  // namespace vt::sql
+
+namespace vt {
+
+long Statement::readRows(size_t columns, RowSink& sink, DbError& err) {
+    std::vector<Cell> cells;
+    return sql::readRowsWith(
+        columns, cells, sink, [&](int i, Cell& c) { c = cell(i); }, [&] { return next(err); });
+}
+
+}  // namespace vt

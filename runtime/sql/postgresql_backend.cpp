@@ -89,7 +89,36 @@ class PgStatement final : public Statement {
 
     Cell cell(int col) const override {
         Cell c;
-        if (PQgetisnull(res_, row_, col)) return c;
+        read(col, c);
+        return c;
+    }
+
+    long readRows(size_t columns, RowSink& sink, DbError&) override {
+        return sql::readRowsWith(
+            columns, cells_, sink, [this](int i, Cell& c) { read(i, c); }, [this] { return ++row_ < rows_; });
+    }
+
+    const std::vector<ColumnInfo>& columns() override { return columns_; }
+    int64_t changes() const override { return changes_; }
+
+    void reset() override {
+        if (res_) PQclear(res_);
+        res_ = nullptr;
+        rows_ = 0;
+        row_ = -1;
+    }
+
+  private:
+    struct Prepared {
+        std::vector<Oid> types;
+        std::string name;
+    };
+
+    void describe();
+    // The cell `col` of the current row: text and numbers read in place from the result.
+    void read(int col, Cell& c) const {
+        c = Cell();
+        if (PQgetisnull(res_, row_, col)) return;
         const char* v = PQgetvalue(res_, row_, col);
         size_t len = static_cast<size_t>(PQgetlength(res_, row_, col));
         switch (kinds_[static_cast<size_t>(col)]) {
@@ -119,26 +148,7 @@ class PgStatement final : public Statement {
                 c.s = std::string_view(v, len);
                 break;
         }
-        return c;
     }
-
-    const std::vector<ColumnInfo>& columns() override { return columns_; }
-    int64_t changes() const override { return changes_; }
-
-    void reset() override {
-        if (res_) PQclear(res_);
-        res_ = nullptr;
-        rows_ = 0;
-        row_ = -1;
-    }
-
-  private:
-    struct Prepared {
-        std::vector<Oid> types;
-        std::string name;
-    };
-
-    void describe();
 
     PgBackend* backend_;
     std::string sql_;
@@ -150,6 +160,7 @@ class PgStatement final : public Statement {
     std::vector<ColumnInfo> columns_;
     std::vector<Cell::Kind> kinds_;
     mutable std::vector<std::string> blobs_;
+    std::vector<Cell> cells_;  // the cells readRows hands over
     // Parameter buffers, reused between runs.
     std::vector<std::string> texts_;
     std::vector<const char*> values_;

@@ -87,38 +87,16 @@ class SqliteStatement final : public Statement {
 
     int columnCount() const override { return sqlite3_column_count(st_); }
 
-    // Reads the cell through the column's value object: one lookup of the column instead of one per
-    // accessor. The value is only read here, on the statement's own thread, as the column accessors would.
     Cell cell(int col) const override {
         Cell c;
-        sqlite3_value* v = sqlite3_column_value(st_, col);
-        switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER:
-                c.kind = Cell::Kind::Integer;
-                c.i = sqlite3_value_int64(v);
-                break;
-            case SQLITE_FLOAT:
-                c.kind = Cell::Kind::Real;
-                c.d = sqlite3_value_double(v);
-                break;
-            case SQLITE_TEXT: {
-                c.kind = Cell::Kind::Text;
-                auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
-                break;
-            }
-            case SQLITE_BLOB: {
-                c.kind = Cell::Kind::Blob;
-                auto p = static_cast<const char*>(sqlite3_value_blob(v));
-                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
-                break;
-            }
-            default:
-                break;
-        }
+        read(col, c);
         return c;
     }
 
+    long readRows(size_t columns, RowSink& sink, DbError& err) override {
+        return sql::readRowsWith(
+            columns, row_, sink, [this](int i, Cell& c) { read(i, c); }, [&] { return next(err); });
+    }
     const std::vector<ColumnInfo>& columns() override {
         if (!columnsKnown_) {
             int n = sqlite3_column_count(st_);
@@ -160,7 +138,39 @@ class SqliteStatement final : public Statement {
     void fail(DbError& err);
 
   private:
+    // Reads the cell through the column's value object: one lookup of the column instead of one per
+    // accessor. The value is only read here, on the statement's own thread, as the column accessors would.
+    void read(int col, Cell& c) const {
+        sqlite3_value* v = sqlite3_column_value(st_, col);
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Kind::Integer;
+                c.i = sqlite3_value_int64(v);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Kind::Real;
+                c.d = sqlite3_value_double(v);
+                break;
+            case SQLITE_TEXT: {
+                c.kind = Cell::Kind::Text;
+                auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                c.kind = Cell::Kind::Blob;
+                auto p = static_cast<const char*>(sqlite3_value_blob(v));
+                c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+                break;
+            }
+            default:
+                c.kind = Cell::Kind::Null;
+                break;
+        }
+    }
+
     SqliteBackend* backend_;
+    std::vector<Cell> row_;  // the cells readRows hands over
     sqlite3* db_;
     sqlite3_stmt* st_;
     std::vector<ColumnInfo> columns_;

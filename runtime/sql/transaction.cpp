@@ -953,9 +953,7 @@ DateTime Transaction::serverNow() const {
 // Runs a SELECT and hands each row to `row` as the driver's cells, gathered into one reused array (one
 // virtual read per cell, no allocation per row). Every caller of the engine's retrieve reads through
 // here: a fault in the outcome or unit-of-work handling shows in every list.
-long Transaction::queryCells(std::string_view sql, const Params& params,
-                             const std::function<void(const std::vector<ColumnInfo>&)>& columns,
-                             const std::function<bool(std::span<const Cell>)>& row) {
+long Transaction::queryCells(std::string_view sql, const Params& params, RowSink& sink) {
     DbError err;
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     Impl::Lease lease;
@@ -971,20 +969,29 @@ long Transaction::queryCells(std::string_view sql, const Params& params,
     // The first row comes before the columns: an expression column takes the type of what it holds.
     bool more = st->next(err);
     const std::vector<ColumnInfo>& cols = st->columns();
-    if (columns) columns(cols);
-    const int n = static_cast<int>(cols.size());
-    std::vector<Cell> cells(cols.size());
-    long rows = 0;
-    while (more) {
-        ++rows;
-        for (int i = 0; i < n; ++i) cells[static_cast<size_t>(i)] = st->cell(i);
-        if (row && !row(std::span<const Cell>(cells))) break;
-        more = st->next(err);
-    }
+    sink.columns(cols);
+    long rows = more ? st->readRows(cols.size(), sink, err) : 0;
     if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
     long code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
+}
+
+long Transaction::queryCells(std::string_view sql, const Params& params,
+                             const std::function<void(const std::vector<ColumnInfo>&)>& columns,
+                             const std::function<bool(std::span<const Cell>)>& row) {
+    struct Calls final : RowSink {
+        const std::function<void(const std::vector<ColumnInfo>&)>& onColumns;
+        const std::function<bool(std::span<const Cell>)>& onRow;
+        Calls(const std::function<void(const std::vector<ColumnInfo>&)>& c,
+              const std::function<bool(std::span<const Cell>)>& r)
+            : onColumns(c), onRow(r) {}
+        void columns(const std::vector<ColumnInfo>& cols) override {
+            if (onColumns) onColumns(cols);
+        }
+        bool row(std::span<const Cell> cells) override { return !onRow || onRow(cells); }
+    } calls(columns, row);
+    return queryCells(sql, params, calls);
 }
 
 long Transaction::query(std::string_view sql, const Params& params,

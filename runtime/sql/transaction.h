@@ -62,6 +62,16 @@ struct ColumnInfo {
     int scale = 0;             // decimal(p, s)
 };
 
+// Takes the rows of a result as the back-end reads them: the result columns once, before any row (also
+// when there is none), then one call per row with its cells, valid during that call only.
+class RowSink {
+  public:
+    virtual ~RowSink() = default;
+    virtual void columns(const std::vector<ColumnInfo>& cols) {}
+    // False stops the read.
+    virtual bool row(std::span<const Cell> cells) = 0;
+};
+
 // Something whose state follows the unit of work it wrote in: a data window's update flags, which its
 // Update resets at once but which come back when that unit of work rolls back. The transaction object tells
 // each enlisted member once how the unit of work ended.
@@ -158,6 +168,9 @@ class Transaction {
     long queryCells(std::string_view sql, const Params& params,
                     const std::function<void(const std::vector<ColumnInfo>&)>& columns,
                     const std::function<bool(std::span<const Cell>)>& row);
+    // The same with the rows handed to `sink` by the back-end's own loop: no call through a function
+    // object per row.
+    long queryCells(std::string_view sql, const Params& params, RowSink& sink);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
 

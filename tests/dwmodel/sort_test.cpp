@@ -74,7 +74,9 @@ class SortTest : public ::testing::Test {
         ASSERT_EQ(ds.setItem(row, "id", Value(row)), 1);
         for (auto [column, v] :
              {std::pair{"name", name}, {"n", n}, {"amount", amount}, {"x", x}, {"seen", seen}})
-            if (!v.isNull()) ASSERT_EQ(ds.setItem(row, column, v), 1) << column;
+            if (!v.isNull()) {
+                ASSERT_EQ(ds.setItem(row, column, v), 1) << column;
+            }
     }
 
     void expectSortedLikeValues(const std::vector<std::vector<Item>>& cases) {

@@ -1,0 +1,99 @@
+// Retrieve into the column store on both back-ends: every column type, nulls, texts of every length the
+// store keeps differently (empty, one- and two-byte lengths, past the longest kept inline, Chinese), and
+// more rows than one chunk of a column holds, read back item by item.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dwmodel/datastore.h"
+#include "testkit.h"
+
+namespace vt::dw {
+namespace {
+
+const char* const kKinds = R"dw(release 6; datawindow(processing=1)
+table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname="kinds.id" )
+ column=(type=char(20000) update=yes updatewhereclause=no name=txt dbname="kinds.txt" )
+ column=(type=decimal(2) update=yes updatewhereclause=yes name=amount dbname="kinds.amount" )
+ column=(type=long update=yes updatewhereclause=yes name=qty dbname="kinds.qty" )
+ column=(type=number update=yes updatewhereclause=yes name=rate dbname="kinds.rate" )
+ column=(type=datetime update=yes updatewhereclause=yes name=seen dbname="kinds.seen" )
+ column=(type=date update=yes updatewhereclause=yes name=due dbname="kinds.due" )
+ column=(type=time update=yes updatewhereclause=yes name=at dbname="kinds.at" )
+ retrieve="select id, txt, amount, qty, rate, seen, due, at from kinds order by id"
+ update="kinds" updatewhere=0 ) )dw";
+
+constexpr int kRows = 4500;  // more than a chunk of a column
+
+// The values of row k (1-based); a null Value is a null item.
+std::vector<Value> rowValues(int k) {
+    static const std::vector<std::string> texts = {"",
+                                                   std::string(1, 'a'),
+                                                   std::string(127, 'b'),
+                                                   std::string(128, 'c'),
+                                                   std::string(300, 'd'),
+                                                   std::string(16383, 'e'),
+                                                   std::string(16384, 'f'),
+                                                   std::string(20000, 'g'),
+                                                   "王伟李娜"};
+    Value text =
+        k % 10 == 0 ? Value::null(Type::String) : Value(texts[size_t(k) % texts.size()] + std::to_string(k));
+    if (k % 10 == 1) text = Value(std::string());
+    Value qty = k % 7 == 0 ? Value::null(Type::Long) : Value(long(k % 3 == 0 ? -k : k * 1000));
+    DateTime seen(*Date::make(2000 + k % 30, k % 12 + 1, k % 28 + 1), *Time::make(k % 24, k % 60, k % 59));
+    return {Value(long(k)),
+            text,
+            k % 11 == 0 ? Value::null(Type::Decimal) : Value(Decimal::fromParts(k * 37 - 50000, 2)),
+            qty,
+            k % 13 == 0 ? Value::null(Type::Double) : Value(k * 0.25 - 100),
+            k % 17 == 0 ? Value::null(Type::DateTime) : Value(seen),
+            Value(*Date::make(1990 + k % 50, k % 12 + 1, k % 28 + 1)),
+            Value(*Time::make(k % 24, k % 60, 0))};
+}
+
+class RetrieveTest : public test::DatabaseTest {};
+
+TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
+    ASSERT_EQ(
+        db().execute("create table kinds (id int primary key, txt varchar(20000), amount decimal(12,2), "
+                     "qty int, rate float, seen datetime, due date, at time)"),
+        0)
+        << db().SQLErrText;
+    {
+        DataStore writer;
+        ASSERT_EQ(writer.create(kKinds), 1);
+        writer.setTransObject(db());
+        for (int k = 1; k <= kRows; ++k) {
+            long row = writer.insertRow(0);
+            std::vector<Value> values = rowValues(k);
+            for (int c = 0; c < int(values.size()); ++c)
+                ASSERT_EQ(writer.setItem(row, c + 1, values[size_t(c)]), 1) << k << "/" << c;
+        }
+        ASSERT_EQ(writer.update(), 1) << writer.lastError();
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+    DataStore ds;
+    ASSERT_EQ(ds.create(kKinds), 1);
+    ds.setTransObject(db());
+    ASSERT_EQ(ds.retrieve(), kRows) << ds.lastError();
+    for (int k = 1; k <= kRows; ++k) {
+        std::vector<Value> values = rowValues(k);
+        for (int c = 0; c < int(values.size()); ++c) {
+            Value got = ds.getItem(k, c + 1);
+            ASSERT_EQ(got.isNull(), values[size_t(c)].isNull()) << "row " << k << " column " << c + 1;
+            if (!got.isNull()) {
+                ASSERT_EQ(got, values[size_t(c)]) << "row " << k << " column " << c + 1;
+            }
+        }
+    }
+    // Overwritten texts land after the retrieved ones and read back, the others unchanged.
+    ASSERT_EQ(ds.setItem(2, "txt", Value(std::string(20001, 'z'))), 1);
+    ASSERT_EQ(ds.setItem(kRows, "txt", Value("车")), 1);
+    EXPECT_EQ(ds.getItem(2, "txt"), Value(std::string(20001, 'z')));
+    EXPECT_EQ(ds.getItem(kRows, "txt"), Value("车"));
+    EXPECT_EQ(ds.getItem(3, "txt"), rowValues(3)[1]);
+}
+
+}  // namespace
+}  // namespace vt::dw
