@@ -71,15 +71,16 @@ void showMessageBox(const std::string& text) {
 
 }  // namespace
 
-std::string redactDsn(const std::string& dsn) { return maskPasswords(dsn); }
+std::string redactDsn(const std::string& dsn) {
+    return maskPasswords(dsn);
+}
 
 void routeErrors() {
     setSystemErrorHook([](const ErrorObject&) { f_error_trap(sqlca()); });
     // f_dw_dberror's message for the codes it knows, the engine's own message for the others (it answers
     // 0); a data window with a dberror script that answers keeps its own handling.
-    setDbErrorDefault([](DataWindow& dw, long dbCode, long row) -> long {
-        return f_dw_dberror(Value(dbCode), &dw, row);
-    });
+    setDbErrorDefault(
+        [](DataWindow& dw, long dbCode, long row) -> long { return f_dw_dberror(Value(dbCode), &dw, row); });
 }
 
 void registerHostClasses() {
@@ -113,7 +114,8 @@ static void fillStartGlobals(const std::string& dsn) {
     str_sys.systemname = std::string(kTitle);
     str_sys.ver = VANTOREL_VERSION;
     str_sys.usercorp = title;
-    str_sys.dbver = isServerAddress(dsn) ? "PostgreSQL" : (!odbcDataSourceName(dsn).empty() ? "ODBC" : "SQLite");
+    str_sys.dbver =
+        isServerAddress(dsn) ? "PostgreSQL" : (!odbcDataSourceName(dsn).empty() ? "ODBC" : "SQLite");
 }
 
 HostStart startHost(const StartupErrorSink& onError) {
@@ -178,7 +180,10 @@ HostStart startHost(const StartupErrorSink& onError) {
 Window* openMainFrame() {
     Window* frame = Open("w_main");
     if (!frame) return nullptr;
-    if (setting(w_doyouknow::kShowAtStart) == "1" && classes().contains("w_doyouknow")) Open("w_doyouknow");
+    // The tips window belongs to the frame: the log-in window, still open here, closes right after.
+    if (setting(w_doyouknow::kShowAtStart) == "1" && classes().contains("w_doyouknow")) {
+        Open("w_doyouknow", {.parent = frame});
+    }
     if (setting(kReminderBoardAtStart) == "1" && classes().contains("w_note_message")) {
         Open("w_note_message", {.parent = frame});
     }

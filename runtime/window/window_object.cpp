@@ -69,6 +69,20 @@ class WindowManager {
             w->destructControls();
             w.reset();
         }
+        if (open.empty()) quitWhenNoWindowIsLeft();
+    }
+
+    // The program ends with its last window. Qt's own rule only sees windows the user closed, so a window
+    // closed by a script is counted here. The check is queued once more, behind what the closing script
+    // queued itself: a window that closes and then opens the next one keeps the program running.
+    void quitWhenNoWindowIsLeft() {
+        if (!QCoreApplication::instance() || !QGuiApplication::quitOnLastWindowClosed()) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this] {
+                if (open.empty()) QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     }
 
     void queueDestroy() {

@@ -262,6 +262,18 @@ TEST_F(HostStartTest, CancellingTheLoginOpensNothing) {
     EXPECT_TRUE(vt::openWindows().empty());
 }
 
+TEST_F(HostStartTest, TipsWindowAskedForAtStartOutlivesTheLogin) {
+    ASSERT_EQ(vt::SetProfileString("setup.ini", "user", "doyouknow", "1"), 1);
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    drain();
+    EXPECT_FALSE(vt::isOpen("w_login"));
+    vt::Window* tips = vt::openInstance("w_doyouknow");
+    ASSERT_NE(tips, nullptr) << "it went with the log-in window";
+    EXPECT_EQ(tips->title(), "每日一帖");
+    EXPECT_TRUE(tips->widget()->isVisible());
+}
+
 TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);

@@ -1,0 +1,94 @@
+// The built program as a process of its own: started in an empty folder on Qt's offscreen platform, driven
+// by the stand-in user of user_driver.cpp, and watched until it ends. A program whose windows are all
+// gone but whose event loop still runs never ends, and the test says so after a minute.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    bool ended = false;
+    int exitCode = -1;
+    std::string messages;  // what the stand-in user read in message boxes, one "message: " line each
+};
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vantorel_program_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Starts the program in `folder` with the stand-in user following `course`; `asUser` runs it under that
+    // user id (the test must be root for it). Waits up to a minute for it to end.
+    Outcome run(const std::string& course, const fs::path& folder, uid_t asUser = 0) {
+        const fs::path log = dir_ / "driver.log";
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(folder.c_str()) != 0) ::_exit(120);
+            FILE* err = std::fopen(log.c_str(), "w");
+            if (!err) ::_exit(121);
+            ::dup2(::fileno(err), 2);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("LD_PRELOAD", VANTOREL_USER_DRIVER, 1);
+            ::setenv("VANTOREL_DRIVE", course.c_str(), 1);
+            if (asUser != 0 && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) ::_exit(122);
+            ::execl(VANTOREL_PROGRAM, VANTOREL_PROGRAM, static_cast<char*>(nullptr));
+            ::_exit(123);
+        }
+        Outcome r;
+        if (pid < 0) return r;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                r.ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!r.ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        } else if (WIFEXITED(status)) {
+            r.exitCode = WEXITSTATUS(status);
+        }
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        r.messages = text.str();
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+// Every way out from inside ends the process, with exit code 0.
+TEST_F(ProgramTest, LeavingFromInsideEndsTheProcess) {
+    for (const char* course : {"cancel", "escape", "menu-exit", "toolbar-exit"}) {
+        SCOPED_TRACE(course);
+        const fs::path folder = dir_ / course;
+        fs::create_directories(folder);
+        Outcome r = run(course, folder);
+        EXPECT_TRUE(r.ended) << "the process still ran a minute later\n" << r.messages;
+        EXPECT_EQ(r.exitCode, 0) << r.messages;
+        EXPECT_EQ(r.messages.find("driver:"), std::string::npos) << r.messages;
+    }
+}
+
+}  // namespace

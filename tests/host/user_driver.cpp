@@ -1,0 +1,143 @@
+// A stand-in user for the built program started as a child process by program_test. Loaded into the
+// program with LD_PRELOAD, it acts through the program's Qt widgets as a person would: it answers every
+// message box with the box's default button and writes the box's text to stderr ("message: <text>"), and
+// follows the course that VANTOREL_DRIVE names:
+//   cancel        Cancel on the log-in window
+//   escape        Esc on the log-in window
+//   menu-exit     first log-in as admin (choosing a password), then 系统 -> 退出系统
+//   toolbar-exit  the same log-in, then the toolbar's exit button
+//   (empty)       only answers message boxes
+// It never ends the program itself: the program has to end on its own.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QMainWindow* shownWindow(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* m = qobject_cast<QMainWindow*>(w);
+        if (m && m->isVisible() && m->windowTitle() == title) return m;
+    }
+    return nullptr;
+}
+
+QPushButton* button(QWidget* window, const QString& text) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->text() == text) return b;
+    }
+    return nullptr;
+}
+
+// The visible edits of a window, top to bottom.
+QList<QLineEdit*> edits(QWidget* window) {
+    QList<QLineEdit*> out;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (e->isVisible()) out.push_back(e);
+    }
+    std::sort(out.begin(), out.end(), [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+    return out;
+}
+
+// Presses a button after this step: a press that opens a message box must not block the next steps.
+void press(QAbstractButton* b) {
+    if (b) QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+}
+
+class Driver : public QObject {
+  public:
+    Driver() : course_(qEnvironmentVariable("VANTOREL_DRIVE")) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { step(); });
+        timer->start(100);
+    }
+
+  private:
+    void step() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
+            std::fflush(stderr);
+            QAbstractButton* answer = box->defaultButton();
+            if (!answer) answer = box->escapeButton();
+            if (!answer && !box->buttons().isEmpty()) answer = box->buttons().front();
+            if (answer) answer->click();
+            return;
+        }
+        if (course_.isEmpty() || done_) return;
+        if (QMainWindow* login = shownWindow("系统登录")) {
+            atLogin(login);
+        } else if (QMainWindow* frame = shownWindow("Vantorel")) {
+            atFrame(frame);
+        }
+    }
+
+    void atLogin(QMainWindow* login) {
+        if (course_ == "cancel") {
+            done_ = true;
+            press(button(login, "取消(&C)"));
+            return;
+        }
+        if (course_ == "escape") {
+            done_ = true;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : login;
+            QTest::keyClick(target, Qt::Key_Escape);
+            return;
+        }
+        QList<QLineEdit*> fields = edits(login);
+        if (fields.size() == 2) {  // account and password: the first log-in asks for a password
+            fields[0]->setText("admin");
+            fields[1]->setText("");
+        } else if (fields.size() == 3) {  // the new password, typed twice
+            fields[1]->setText("Drv-1");
+            fields[2]->setText("Drv-1");
+        }
+        press(button(login, "确定(&O)"));
+    }
+
+    void atFrame(QMainWindow* frame) {
+        done_ = true;
+        if (course_ == "menu-exit") {
+            for (QAction* top : frame->menuBar()->actions()) {
+                if (!top->menu()) continue;
+                for (QAction* a : top->menu()->actions()) {
+                    if (a->text() == "退出系统(&X)") {
+                        QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection);
+                        return;
+                    }
+                }
+            }
+        } else if (course_ == "toolbar-exit") {
+            for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+                for (QAction* a : bar->actions()) {
+                    if (a->objectName() == "m_exit") {
+                        press(qobject_cast<QAbstractButton*>(bar->widgetForAction(a)));
+                        return;
+                    }
+                }
+            }
+        }
+        std::fprintf(stderr, "driver: no exit found\n");
+    }
+
+    QString course_;
+    bool done_ = false;
+};
+
+void startDriver() {
+    new Driver;
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startDriver)
