@@ -37,8 +37,10 @@ QImage banner() {
     QImage img(300, 50, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    // White where the window's white heading overlaps its left part.
     QLinearGradient g(0, 0, 300, 0);
     g.setColorAt(0, Qt::white);
+    g.setColorAt(0.15, Qt::white);
     g.setColorAt(1, QColor(120, 160, 215));
     p.fillRect(img.rect(), g);
     p.setPen(Qt::NoPen);
@@ -49,9 +51,10 @@ QImage banner() {
     return img;
 }
 
+// Transparent around the rounded square: the logo sits on whatever colour its window has.
 QImage logo() {
-    QImage img(96, 84, QImage::Format_RGB32);
-    img.fill(QColor(236, 233, 216));
+    QImage img(96, 84, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(QPointF(40, 30), 50);

@@ -9,6 +9,7 @@ w_about::w_about() {
     setWindowType(vt::WindowType::Response);
     resize(1673, 1136);
     setCenter(true);
+    setTitle(kTitle);
     setTitleBar(true);
     setControlMenu(true);
     setMinBox(false);

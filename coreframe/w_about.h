@@ -9,7 +9,9 @@
 
 class w_about : public vt::Window {
   public:
-    static constexpr std::string_view kSupportUrl = "https://support.vantorel.example/";
+    static constexpr std::string_view kTitle = "关于 Vantorel";
+    // Short enough for the support line to show it whole.
+    static constexpr std::string_view kSupportUrl = "https://vantorel.example";
     static const std::string_view kVersion;  // the program's version number
 
     vt::StaticText* st_7;

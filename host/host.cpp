@@ -12,12 +12,17 @@
 // first error on, the window's open script included (routeErrors()).
 #include "host.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QString>
+#include <QTranslator>
+
 #include <cctype>
 #include <filesystem>
 #include <string_view>
@@ -64,12 +69,58 @@ bool isServerAddress(std::string_view dsn) {
     return startsNoCase(a) || startsNoCase(b);
 }
 
+// What the file system tells about a SQLite data source that could not be used: the folder must exist
+// and take new files (the database keeps its journal files beside it), the file must be writable.
+std::string sqliteCause(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file(path);
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "数据库文件所在的文件夹不存在: " + folder.string();
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "数据库文件所在的文件夹不可写入: " + folder.string() +
+               "\n数据库要在这个文件夹里建立日志文件,请给这个文件夹写入权限,或把数据库放到可写入的文件夹。";
+    }
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)
+        return "数据库文件是只读的: " + file.string();
+    return {};
+}
+
+// A start-up failure as the user sees it: the headline, the cause when the program can tell it, the setting
+// to check with the data source it holds, then the driver's own text. No password appears in it.
+std::string startupFailure(std::string_view headline, const std::string& dsn, const std::string& database,
+                           const std::string& driverText, bool sqlite) {
+    std::string text(headline);
+    std::string cause;
+    if (sqlite) {
+        cause = sqliteCause(database);
+    } else if (driverText.find("timeout expired") != std::string::npos) {
+        cause = "数据库服务器在规定的时间内没有应答,请确认地址和端口是数据库服务器的,且服务器在运行。";
+    }
+    if (!cause.empty()) text += "\n" + cause;
+    text += "\n请检查 app.ini 中 \"Data Source\" 节的 \"Local DSN\" 设置:\n" + redactDsn(dsn);
+    if (!driverText.empty()) text += "\n\n数据库的原始信息:\n" + maskPasswords(driverText);
+    return text;
+}
+
 void showMessageBox(const std::string& text) {
     QMessageBox::critical(nullptr, QString::fromUtf8(kTitle.data(), static_cast<int>(kTitle.size())),
                           QString::fromStdString(text));
 }
 
 }  // namespace
+
+void loadToolkitTranslations() {
+    static QPointer<QTranslator> translator;
+    if (translator || !QCoreApplication::instance()) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        translator = t;
+    } else {
+        delete t;
+    }
+}
 
 std::string redactDsn(const std::string& dsn) {
     return maskPasswords(dsn);
@@ -121,6 +172,7 @@ static void fillStartGlobals(const std::string& dsn) {
 HostStart startHost(const StartupErrorSink& onError) {
     const StartupErrorSink& report = onError ? onError : StartupErrorSink(showMessageBox);
     HostStart result;
+    loadToolkitTranslations();
 
     // A first start finds no app.ini: write it with the default, so the user has a file to edit.
     if (!std::filesystem::exists(resolvePath(kLocalDsn.file))) {
@@ -141,17 +193,18 @@ HostStart startHost(const StartupErrorSink& onError) {
     }
 
     Transaction& tx = sqlca();
-    tx.Database = isServerAddress(dsn) || !odbcDataSourceName(dsn).empty() ? dsn : resolvePath(dsn);
+    const bool sqlite = !isServerAddress(dsn) && odbcDataSourceName(dsn).empty();
+    tx.Database = sqlite ? resolvePath(dsn) : dsn;
     tx.AutoCommit = false;
-    if (tx.connect() != 0) {
-        report("数据库连接失败!\n" + redactDsn(dsn) + "\n" + maskPasswords(tx.SQLErrText));
-        result.exitCode = 1;
-        return result;
-    }
-    if (installSchema(tx) != 0) {
-        report("数据库初始化失败!\n" + redactDsn(dsn) + "\n" + maskPasswords(tx.SQLErrText));
-        tx.disconnect();
-        result.exitCode = 2;
+    // A server can take its time to answer: the user sees what the program waits for.
+    openMessageWindow("正在连接数据库,请稍候...");
+    int failed = tx.connect() != 0 ? 1 : (installSchema(tx) != 0 ? 2 : 0);
+    closeMessageWindow();
+    if (failed != 0) {
+        std::string_view headline = failed == 1 ? "无法连接数据库!" : "数据库初始化失败!";
+        report(startupFailure(headline, dsn, tx.Database, tx.SQLErrText, sqlite));
+        if (failed == 2) tx.disconnect();
+        result.exitCode = failed;
         return result;
     }
 

@@ -35,6 +35,11 @@ HostStart startHost(const StartupErrorSink& onError = {});
 // goes to f_dw_dberror. Start-up calls it; safe to call again.
 void routeErrors();
 
+// Gives the toolkit's own texts (the standard buttons of message boxes, the edit menus of text fields)
+// in Chinese, as the rest of the interface, from the toolkit's translations (package
+// qt6-translations-l10n); the system's own texts stay as they are. Start-up calls it; safe to call again.
+void loadToolkitTranslations();
+
 // Registers the host's window and user-object classes by name (safe to call again).
 void registerHostClasses();
 

@@ -566,8 +566,9 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
             if (std::strcmp(o->keyword, "password") == 0 && o->val && secret.empty()) secret = o->val;
         PQconninfoFree(opts);
     }
+    // A server that takes the connection but does not answer is given up after a few seconds.
     std::vector<const char*> keys{"dbname", "connect_timeout", "client_encoding", "application_name"};
-    std::vector<const char*> values{url.c_str(), "10", "UTF8", "vantorel"};
+    std::vector<const char*> values{url.c_str(), "5", "UTF8", "vantorel"};
     if (!user.empty()) keys.push_back("user"), values.push_back(user.c_str());
     if (!password.empty()) keys.push_back("password"), values.push_back(password.c_str());
     keys.push_back(nullptr);

@@ -385,6 +385,44 @@ void Window::setMenu(std::unique_ptr<Menu> menu) {
     }
 }
 
+// An MDI frame lists its open sheets at the end of its menu bar's next-to-last drop-down, numbered in
+// opening order with the active sheet checked; choosing one activates it. The list is made anew each time
+// the drop-down opens.
+static void listSheetsIn(Window* frame, Menu* m) {
+    const std::vector<MenuItem*> top = m->displayOrder();
+    if (top.size() < 2 || top[top.size() - 2]->items().empty()) return;
+    QMenu* dropDown = top[top.size() - 2]->qmenu();
+    constexpr const char* kListed = "vtSheetList";
+    if (dropDown->property(kListed).isValid()) return;
+    dropDown->setProperty(kListed, true);
+    Ref<Window> owner(frame);
+    QObject::connect(dropDown, &QMenu::aboutToShow, dropDown, [dropDown, owner, kListed] {
+        for (QAction* a : dropDown->actions()) {
+            if (!a->property(kListed).isValid()) continue;
+            dropDown->removeAction(a);
+            a->deleteLater();
+        }
+        Window* f = owner.get();
+        if (!f || !f->isOpen()) return;
+        const std::vector<Window*> sheets = f->sheets();
+        Window* active = f->activeSheet();
+        int n = 0;
+        for (Window* w : openWindows()) {
+            if (std::find(sheets.begin(), sheets.end(), w) == sheets.end()) continue;
+            if (n == 0) dropDown->addSeparator()->setProperty(kListed, true);
+            QString title = QString::fromStdString(w->title()).replace('&', "&&");
+            QAction* a = dropDown->addAction(QString("&%1 %2").arg(++n).arg(title));
+            a->setProperty(kListed, true);
+            a->setCheckable(true);
+            a->setChecked(w == active);
+            Ref<Window> sheet(w);
+            QObject::connect(a, &QAction::triggered, a, [sheet] {
+                if (sheet.isValid() && sheet->isOpen()) sheet->bringToFront();
+            });
+        }
+    });
+}
+
 // Shows on this window's menu bar and toolbar the menu of `source` (a sheet) when it has one, else the
 // window's own. A response or pop-up window shows its own menu only.
 void Window::showMenuOf(Window* source) {
@@ -395,6 +433,7 @@ void Window::showMenuOf(Window* source) {
         return;
     }
     m->fillMenuBar(top_->menuBar());
+    if (mdi_) listSheetsIn(this, m);
     if (!m->toolbarItems().empty()) {
         if (!toolbar_) {
             toolbar_ = top_->addToolBar("toolbar");
@@ -576,7 +615,8 @@ void Window::build(Window* parent) {
                     showMenuOf(activeSheet());
                     if (Window* s = activeSheet()) s->triggerEvent("activate");
                 });
-            if (type_ == WindowType::MDIHelp) top_->statusBar()->showMessage("Ready");
+            // The status line's default text, in the interface's language.
+            if (type_ == WindowType::MDIHelp) top_->statusBar()->showMessage("就绪");
             break;
         }
     }

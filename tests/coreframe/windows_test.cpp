@@ -250,6 +250,23 @@ TEST_F(About, LogoAndSupportLineOpenTheSupportAddressAndLeaveTheBoxOpen) {
     EXPECT_EQ(opened, (std::vector<std::string>(2, std::string(w_about::kSupportUrl))));
 }
 
+// As the user sees it: a title of its own, the whole support address on one line, and the logo on the
+// window's own colour.
+TEST_F(About, LooksFinished) {
+    openAnd([](w_about* box) {
+        EXPECT_EQ(box->title(), "关于 Vantorel");
+        QWidget* link = box->shl_1->widget();
+        EXPECT_LE(link->fontMetrics().horizontalAdvance(QString::fromStdString(box->shl_1->text())),
+                  link->contentsRect().width());
+        QWidget* logo = box->phl_1->widget();
+        const QImage shot = logo->window()->grab().toImage();
+        const QPoint corner = logo->mapTo(logo->window(), QPoint(1, 1));
+        const QPoint beside = logo->mapTo(logo->window(), QPoint(-4, 1));
+        EXPECT_EQ(shot.pixel(corner), shot.pixel(beside)) << "the logo's corner differs from the window";
+        box->cb_1->click();
+    });
+}
+
 // ---- tips window ----
 
 class Tips : public Coreframe {

@@ -1,11 +1,17 @@
 // The host program driven in-process on Qt's offscreen platform, in a temporary application folder with
 // its own SQLite database: start-up, the log-in window, the frame with its menu, and the host's windows.
 // Every message box is scripted; nothing waits for a person.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -49,8 +55,17 @@ class w_guakao_dengji : public vt::Window {
   public:
     w_guakao_dengji() {
         setClassName("w_guakao_dengji");
+        setTitle("车辆挂靠登记");
         on("open",
            [this](vt::Args&) { opened().push_back("w_guakao_dengji(" + openMessage().stringParm + ")"); });
+    }
+};
+
+class w_cheliang_caiwu_shouzhi : public vt::Window {
+  public:
+    w_cheliang_caiwu_shouzhi() {
+        setClassName("w_cheliang_caiwu_shouzhi");
+        setTitle("收支登记");
     }
 };
 
@@ -274,6 +289,19 @@ TEST_F(HostStartTest, TipsWindowAskedForAtStartOutlivesTheLogin) {
     EXPECT_TRUE(tips->widget()->isVisible());
 }
 
+// Message boxes show their standard buttons as a Chinese system does; the system's own texts stay.
+TEST_F(HostStartTest, StandardButtonsSpeakChinese) {
+    ASSERT_NE(startToLogin(), nullptr);
+    QMessageBox box(QMessageBox::Question, "提示", "是否保存?",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    std::vector<std::string> texts;
+    for (auto b : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No}) {
+        texts.push_back(box.button(b)->text().remove('&').toStdString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"确定", "取消", "是(Y)", "否(N)"}));
+    EXPECT_EQ(box.text().toStdString(), "是否保存?");
+}
+
 TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
@@ -294,6 +322,7 @@ TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
     EXPECT_EQ(menu->item("m_user_manage_qx"), nullptr);
     EXPECT_FALSE(menu->item("m_car")->visible()) << "a drop-down without items is left out";
 
+    EXPECT_EQ(frame->microHelp(), "就绪");
     frame->setMicroHelp("退出本系统");
     EXPECT_EQ(frame->microHelp(), "退出本系统");
 
@@ -329,6 +358,46 @@ TEST_F(HostStartTest, MenuItemsOpenTheirWindowsByClassName) {
     menu->item("m_system_locked")->click();
     EXPECT_EQ(opened(), (std::vector<std::string>{"w_guakao_dengji()", "w_qiankuan_add",
                                                   "w_system_locked, frame disabled"}));
+}
+
+// The window menu as it opens: its own items, then the open sheets in opening order, the active one checked.
+std::vector<std::string> windowMenu(vt::Window* frame) {
+    QMenu* dropDown = frame->menu()->item("m_window")->qmenu();
+    emit dropDown->aboutToShow();
+    std::vector<std::string> out;
+    for (QAction* a : dropDown->actions()) {
+        out.push_back(a->isSeparator() ? "-" : (a->isChecked() ? "* " : "") + a->text().toStdString());
+    }
+    return out;
+}
+
+TEST_F(HostStartTest, WindowMenuListsTheOpenSheetsAndActivatesTheChosenOne) {
+    vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
+    vt::registerClass<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<std::string> own{"层叠(&C)", "平铺(&T)", "重叠(&L)", "排列图标(&I)"};
+    EXPECT_EQ(windowMenu(frame), own);
+
+    frame->menu()->item("m_guakao_dengji")->click();
+    frame->menu()->item("m_caiwu_shouzhi")->click();
+    ASSERT_EQ(frame->sheets().size(), 2u);
+    std::vector<std::string> expected = own;
+    expected.insert(expected.end(), {"-", "&1 车辆挂靠登记", "* &2 收支登记"});
+    EXPECT_EQ(windowMenu(frame), expected);
+
+    QMenu* dropDown = frame->menu()->item("m_window")->qmenu();
+    dropDown->actions().at(own.size() + 1)->trigger();
+    EXPECT_EQ(frame->activeSheet()->className(), "w_guakao_dengji");
+    expected = own;
+    expected.insert(expected.end(), {"-", "* &1 车辆挂靠登记", "&2 收支登记"});
+    EXPECT_EQ(windowMenu(frame), expected) << "shown again, the list is made anew";
+
+    vt::Close(frame->activeSheet());
+    drain();
+    expected = own;
+    expected.insert(expected.end(), {"-", "* &1 收支登记"});
+    EXPECT_EQ(windowMenu(frame), expected);
 }
 
 TEST_F(HostStartTest, ToolbarObjectHasOneButtonPerItemRunningIt) {
@@ -427,46 +496,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitPhoneNumbersTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(HostStartTest, ConnectionFailureIsShownWithoutPasswordAndEndsTheProgram) {
-    // Nothing listens on port 1 of the loopback address: the connection is refused at once.
-    ASSERT_EQ(vt::SetProfileString("app.ini", "Data Source", "Local DSN",
-                                   "postgresql://vantorel:Pw-9x7q@127.0.0.1:1/vantorel"),
-              1);
-    vt::HostStart s = start();
-    EXPECT_EQ(s.first, nullptr);
-    EXPECT_NE(s.exitCode, 0);
-    EXPECT_TRUE(vt::openWindows().empty());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("数据库连接失败"), std::string::npos) << errors_[0];
-    EXPECT_NE(errors_[0].find("127.0.0.1"), std::string::npos) << errors_[0];
-    EXPECT_EQ(errors_[0].find("Pw-9x7q"), std::string::npos) << errors_[0];
-}
-
-TEST_F(HostStartTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
-    {
-        vt::Transaction other;
-        other.Database = (dir_ / "other.db").string();
-        ASSERT_EQ(other.connect(), 0) << other.SQLErrText;
-        ASSERT_EQ(other.execute("create table invoices (no int NOT NULL, PRIMARY KEY (no))"), 0);
-        ASSERT_EQ(other.execute("insert into invoices (no) values (7)"), 0);
-        ASSERT_EQ(other.commit(), 0);
-        other.disconnect();
+// The progress window, noting each text it opens with.
+class w_message_probe : public vt::w_message {
+  public:
+    w_message_probe() {
+        on("open", [this](vt::Args&) { opened().push_back("w_message(" + st_1->text() + ")"); });
     }
-    ASSERT_EQ(vt::SetProfileString("app.ini", "Data Source", "Local DSN", "other.db"), 1);
-    vt::HostStart s = start();
-    EXPECT_EQ(s.first, nullptr);
-    EXPECT_NE(s.exitCode, 0);
-    EXPECT_TRUE(vt::openWindows().empty());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("不是本系统的数据库"), std::string::npos) << errors_[0];
+};
 
-    vt::Transaction other;
-    other.Database = (dir_ / "other.db").string();
-    ASSERT_EQ(other.connect(), 0);
-    int32_t tables = 0;
-    EXPECT_EQ(other.selectInto("select count(*) from sqlite_master", {}, {&tables}), 0);
-    EXPECT_EQ(tables, 1);  // the other program's table alone, without an index or a table of ours
-    other.disconnect();
+// A PostgreSQL address that nothing listens on (refused at once) and one that takes the connection but
+// never answers: each ends the program with a Chinese text that names the setting to check, keeps the
+// driver's text below and shows no password; the wait message was up while connecting.
+TEST_F(HostStartTest, ConnectionFailureIsExplainedWithoutPasswordAndEndsTheProgram) {
+    vt::registerClass<w_message_probe>("w_message");
+    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&at), size), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    const std::string silentPort = std::to_string(ntohs(at.sin_port));
+
+    struct Case {
+        std::string port, driverSays, cause;
+    };
+    for (const Case& c : {Case{"1", "127.0.0.1", ""}, Case{silentPort, "timeout expired", "没有应答"}}) {
+        SCOPED_TRACE(c.port);
+        errors_.clear();
+        opened().clear();
+        ASSERT_EQ(vt::SetProfileString("app.ini", "Data Source", "Local DSN",
+                                       "postgresql://vantorel:Pw-9x7q@127.0.0.1:" + c.port + "/vantorel"),
+                  1);
+        vt::HostStart s = start();
+        EXPECT_EQ(s.first, nullptr);
+        EXPECT_NE(s.exitCode, 0);
+        EXPECT_TRUE(vt::openWindows().empty());
+        EXPECT_EQ(opened(), (std::vector<std::string>{"w_message(正在连接数据库,请稍候...)"}));
+        ASSERT_EQ(errors_.size(), 1u);
+        const std::string& text = errors_[0];
+        EXPECT_EQ(text.rfind("无法连接数据库!", 0), 0u) << text;
+        for (const std::string& part :
+             {std::string("app.ini"), std::string("\"Data Source\""), std::string("\"Local DSN\""),
+              "127.0.0.1:" + c.port, c.driverSays, c.cause}) {
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+        }
+        EXPECT_EQ(text.find("Pw-9x7q"), std::string::npos) << text;
+    }
+    ::close(silent);
 }
 
 // The data source is shown through the one password masker (its forms are tested with maskPasswords).

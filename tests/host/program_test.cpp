@@ -1,6 +1,7 @@
 // The built program as a process of its own: started in an empty folder on Qt's offscreen platform, driven
 // by the stand-in user of user_driver.cpp, and watched until it ends. A program whose windows are all
 // gone but whose event loop still runs never ends, and the test says so after a minute.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -47,7 +48,10 @@ class ProgramTest : public ::testing::Test {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("LD_PRELOAD", VANTOREL_USER_DRIVER, 1);
             ::setenv("VANTOREL_DRIVE", course.c_str(), 1);
-            if (asUser != 0 && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) ::_exit(122);
+            if (asUser != 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0)) {
+                ::_exit(122);
+            }
             ::execl(VANTOREL_PROGRAM, VANTOREL_PROGRAM, static_cast<char*>(nullptr));
             ::_exit(123);
         }
@@ -89,6 +93,32 @@ TEST_F(ProgramTest, LeavingFromInsideEndsTheProcess) {
         EXPECT_EQ(r.exitCode, 0) << r.messages;
         EXPECT_EQ(r.messages.find("driver:"), std::string::npos) << r.messages;
     }
+}
+
+// A database file that may be written, in a folder that may not: the start-up error says that the folder is
+// the problem. Root may write anywhere, so root runs the program as "nobody".
+TEST_F(ProgramTest, DatabaseInAFolderThatTakesNoNewFilesIsExplained) {
+    const uid_t user = ::geteuid() == 0 ? 65534 : 0;
+    const fs::path folder = dir_ / "data";
+    fs::create_directories(folder);
+    if (user != 0) {
+        ASSERT_EQ(::chown(folder.c_str(), user, user), 0);
+    }
+    Outcome first = run("cancel", folder, user);  // lays the database and leaves
+    ASSERT_TRUE(first.ended) << first.messages;
+    ASSERT_TRUE(fs::exists(folder / "vantorel.db")) << first.messages;
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    Outcome second = run("", folder, user);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(second.ended) << second.messages;
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(
+        second.messages.find("message: 无法连接数据库!\n数据库文件所在的文件夹不可写入: " + folder.string()),
+        std::string::npos)
+        << second.messages;
+    EXPECT_NE(second.messages.find("\"Local DSN\""), std::string::npos) << second.messages;
 }
 
 }  // namespace
