@@ -198,7 +198,8 @@ class DataStore : public ExpressionContext {
     // -1 no rows / start row past the end, -3 bad argument, -4 a value that does not suit its column.
     long importString(std::string_view text, long startRow = 1, long endRow = -1, int startColumn = 1,
                       int endColumn = -1, int dwStartColumn = 1);
-    // As importString for a .txt file (-5 cannot open, -2 empty file, -8 a name without .txt/.csv).
+    // As importString for a .txt file in GBK or UTF-8 (-5 cannot open, -2 empty file, -8 a name without
+    // .txt/.csv, -4 text that is neither GBK nor UTF-8).
     long importFile(const std::string& path, long startRow = 1, long endRow = -1, int startColumn = 1,
                     int endColumn = -1, int dwStartColumn = 1);
 

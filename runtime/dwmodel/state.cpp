@@ -346,6 +346,22 @@ long DataStore::setFullState(const Blob& state) {
 // ---------------------------------------------------------------------------------------------------------
 // Import
 
+namespace {
+
+bool isUtf8(std::string_view text) {
+    for (size_t k = 0; k < text.size();) {
+        auto c = static_cast<unsigned char>(text[k]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || k + n > text.size()) return false;
+        for (size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
+        k += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 long DataStore::importString(std::string_view text, long startRow, long endRow, int startColumn,
                              int endColumn, int dwStartColumn) {
     const int ncols = int(specs_.size());
@@ -383,7 +399,8 @@ long DataStore::importString(std::string_view text, long startRow, long endRow, 
                 if (col.kind == Storage::Text) {
                     row[size_t(target)] = Value(f);
                 } else if (!f.empty()) {
-                    Value v = Value(f).as(col.type);
+                    // A number beyond the column type's range would wrap: it does not suit the column.
+                    Value v = fitsNumberType(Value(f), col.type) ? Value(f).as(col.type) : Value();
                     if (v.isNull()) {
                         fail("row " + std::to_string(l) + ": '" + std::string(f) +
                              "' does not suit column '" + specs_[size_t(target)].name + "'");
@@ -433,20 +450,17 @@ long DataStore::importFile(const std::string& path, long startRow, long endRow, 
         fail(path + " is empty");
         return -2;
     }
-    // Files the users keep are GBK text; UTF-8 files are taken as they are.
-    if (!fromGbk(text) || std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
-        // pure ASCII or not GBK: use as is
-    } else {
-        bool utf8 = true;
-        for (size_t k = 0; k < text.size() && utf8;) {
-            auto c = static_cast<unsigned char>(text[k]);
-            size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-            if (n == 0 || k + n > text.size()) utf8 = false;
-            for (size_t j = 1; utf8 && j < n; ++j)
-                if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) utf8 = false;
-            k += n ? n : 1;
+    // Files the users keep are GBK text; UTF-8 files (with or without the byte-order mark some editors
+    // write) are taken as they are. Bytes that are neither are refused rather than stored as they stand.
+    const bool marked = text.starts_with("\xEF\xBB\xBF");
+    if (marked) text.erase(0, 3);
+    if (!isUtf8(text)) {
+        std::optional<std::string> gbk = marked ? std::nullopt : fromGbk(text);
+        if (!gbk) {
+            fail(path + " is neither GBK nor UTF-8 text");
+            return -4;
         }
-        if (!utf8) text = *fromGbk(text);
+        text = std::move(*gbk);
     }
     return importString(text, startRow, endRow, startColumn, endColumn, dwStartColumn);
 }

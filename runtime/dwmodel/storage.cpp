@@ -143,7 +143,8 @@ bool Column::accepts(const Value& v) const {
         case Storage::Int:
         case Storage::Double:
         case Storage::Decimal:
-            return k == kInt || k == kDouble || k == kDecimal || k == kBool;
+            // A number beyond the column type's range would wrap: it does not suit the column.
+            return (k == kInt || k == kDouble || k == kDecimal || k == kBool) && fitsNumberType(v, type);
         case Storage::Date:
         case Storage::DateTime:
             return k == kDate || k == kDateTime;

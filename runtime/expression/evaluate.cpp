@@ -180,7 +180,7 @@ int64_t asInt(const Ev& e) {
         case Kind::Dec:
             return e.dec.toLongLong();
         case Kind::Dbl:
-            return static_cast<int64_t>(e.d);
+            return clampToInt64(e.d);
         case Kind::Text:
             return Long(e.s);
         default:
@@ -688,7 +688,7 @@ void Evaluator::call(const Node& n, int ni, Ev& out) {
             return setInt(out, static_cast<int32_t>(asInt(a[0])));
         case Fn::Real:
             if (a[0].k == Kind::Text) return setDbl(out, Real(a[0].s));
-            return setDbl(out, static_cast<float>(asDbl(a[0])));
+            return setDbl(out, clampToFloat(asDbl(a[0])));
         case Fn::Double:
             return setDbl(out, asDbl(a[0]));
         case Fn::Dec:
@@ -864,8 +864,12 @@ void Evaluator::call(const Node& n, int ni, Ev& out) {
             }
             return;
         }
-        case Fn::Rgb:
-            return setInt(out, asInt(a[0]) + asInt(a[1]) * 256 + asInt(a[2]) * 65536);
+        case Fn::Rgb: {
+            // Parts far out of range wrap instead of overflowing.
+            uint64_t rgb = static_cast<uint64_t>(asInt(a[0])) + static_cast<uint64_t>(asInt(a[1])) * 256u +
+                           static_cast<uint64_t>(asInt(a[2])) * 65536u;
+            return setInt(out, static_cast<int64_t>(rgb));
+        }
         case Fn::Describe:
             b = ctx.describe(text(0, tmp));
             return setText(out, b);

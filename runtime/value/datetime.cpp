@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <mutex>
 
 #include "value/value.h"
@@ -93,7 +94,8 @@ int Date::dayOfWeek() const {
 }
 
 Date Date::addDays(int64_t n) const {
-    return fromDayNumber(dayNumber() + n);
+    // Any step past the whole calendar lands on its first or last day.
+    return fromDayNumber(dayNumber() + std::clamp(n, -(kLastDay - kFirstDay + 1), kLastDay - kFirstDay + 1));
 }
 
 Date Date::addMonths(int n) const {
@@ -135,13 +137,15 @@ int Time::microsecond() const {
 }
 
 DateTime DateTime::addMicroseconds(int64_t us) const {
-    const int64_t total = date_.dayNumber() * kUsPerDay + time_.microseconds() + us;
+    const int64_t span = (kLastDay - kFirstDay + 1) * kUsPerDay;  // past it the calendar's end is reached
+    const int64_t total = date_.dayNumber() * kUsPerDay + time_.microseconds() + std::clamp(us, -span, span);
     const int64_t day = floorDiv(total, kUsPerDay);
     return DateTime(Date::fromDayNumber(day), Time::fromMicroseconds(total - day * kUsPerDay));
 }
 
 DateTime DateTime::addSeconds(int64_t s) const {
-    return addMicroseconds(s * kUsPerSecond);
+    const int64_t most = std::numeric_limits<int64_t>::max() / kUsPerSecond;
+    return addMicroseconds(std::clamp(s, -most, most) * kUsPerSecond);
 }
 
 int64_t DateTime::secondsBetween(const DateTime& a, const DateTime& b) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "value/value.h"
 #include "value/value_internal.h"
@@ -191,6 +192,69 @@ F floatOf(std::string_view text) {
 }
 
 }  // namespace
+
+int64_t clampToInt64(double v) {
+    if (std::isnan(v)) return 0;
+    // 2^63 is exact in a double; every double below it converts.
+    if (v >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+float clampToFloat(double v) {
+    if (std::isnan(v) || std::isinf(v)) return static_cast<float>(v);
+    const double most = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -most, most));
+}
+
+bool fitsNumberType(const Value& v, Type t) {
+    const auto& data = v.data();
+    if (t == Type::Real) {
+        double x = 0;
+        if (auto* f = std::get_if<double>(&data))
+            x = *f;
+        else if (auto* dec = std::get_if<Decimal>(&data))
+            x = dec->toDouble();
+        else if (auto* text = std::get_if<std::string>(&data))
+            x = Double(*text);
+        return std::isnan(x) || std::fabs(x) <= std::numeric_limits<float>::max();
+    }
+    __int128 lo = 0, hi = 0;
+    switch (t) {
+        case Type::Integer:
+            lo = INT16_MIN, hi = INT16_MAX;
+            break;
+        case Type::UInt:
+            hi = UINT16_MAX;
+            break;
+        case Type::Long:
+            lo = INT32_MIN, hi = INT32_MAX;
+            break;
+        case Type::ULong:
+            hi = UINT32_MAX;
+            break;
+        case Type::LongLong:
+            lo = INT64_MIN, hi = INT64_MAX;
+            break;
+        default:
+            return true;
+    }
+    __int128 whole = 0;
+    if (auto* i = std::get_if<int64_t>(&data)) {
+        whole = *i;
+    } else if (auto* f = std::get_if<double>(&data)) {
+        const double w = std::trunc(*f);
+        if (!std::isfinite(w) || std::fabs(w) >= 1e38) return false;
+        whole = static_cast<__int128>(w);
+    } else if (auto* dec = std::get_if<Decimal>(&data)) {
+        whole = wholeOf(*dec);
+    } else if (auto* text = std::get_if<std::string>(&data)) {
+        whole = wholeOf(Dec(*text));
+    } else {
+        return true;
+    }
+    return whole >= lo && whole <= hi;
+}
 
 bool IsNumber(std::string_view text) {
     return detail::readNumber(text).has_value();

@@ -134,7 +134,7 @@ std::optional<Value::Data> convert(const Value& from, Type to) {
             } else {
                 return std::nullopt;
             }
-            if (to == Type::Real) v = static_cast<double>(static_cast<float>(v));
+            if (to == Type::Real) v = static_cast<double>(clampToFloat(v));
             return v;
         }
         case Type::Decimal:
@@ -335,12 +335,7 @@ bool Value::toBool() const {
 
 int64_t Value::toInt64() const {
     if (auto* i = std::get_if<int64_t>(&data_)) return *i;
-    if (auto* f = std::get_if<double>(&data_)) {
-        if (!std::isfinite(*f)) return 0;
-        if (*f >= 9.2233720368547758e18) return INT64_MAX;
-        if (*f <= -9.2233720368547758e18) return INT64_MIN;
-        return static_cast<int64_t>(*f);
-    }
+    if (auto* f = std::get_if<double>(&data_)) return std::isfinite(*f) ? clampToInt64(*f) : 0;
     if (auto* x = std::get_if<Decimal>(&data_)) return x->toLongLong();
     if (auto* b = std::get_if<bool>(&data_)) return *b ? 1 : 0;
     if (auto* s = std::get_if<std::string>(&data_)) return Dec(*s).toLongLong();
@@ -440,7 +435,7 @@ std::string String(const Value& v) {
             // Shortest text that reads back to the same number, of the single or the double.
             char buf[64];
             const double f = std::get<double>(d);
-            auto r = v.type() == Type::Real ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(f))
+            auto r = v.type() == Type::Real ? std::to_chars(buf, buf + sizeof buf, clampToFloat(f))
                                             : std::to_chars(buf, buf + sizeof buf, f);
             return std::string(buf, r.ptr);
         }

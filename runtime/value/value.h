@@ -234,6 +234,15 @@ Decimal Dec(std::string_view text);
 float Real(std::string_view text);
 double Double(std::string_view text);
 
+// A binary number used as a whole number (a count, a position) or as a single: truncated toward zero,
+// NaN gives 0, and a number beyond the target's range gives the nearest end of that range.
+int64_t clampToInt64(double v);
+float clampToFloat(double v);
+// Whether a number, or a number text read by the rules above, keeps its value in a column or variable of
+// type `t`: within the integer type's range once the fraction is dropped, within a single's range for Real.
+// Other types and other values answer true (their own conversion decides).
+bool fitsNumberType(const Value& v, Type t);
+
 // Dates: "yyyy-mm-dd", "yyyy/mm/dd", "yyyy.mm.dd" with one- or two-digit month and day, optionally followed
 // by a time; invalid text gives 1900-01-01. Times: "hh:mm[:ss[.ffffff]]"; invalid gives 00:00:00.
 bool IsDate(std::string_view text);

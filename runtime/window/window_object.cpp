@@ -102,11 +102,20 @@ class WindowManager {
 // while no control has the focus.
 class WindowBridge : public QObject {
   public:
-    WindowBridge(Window* w, QObject* parent) : QObject(parent), window_(w) {}
+    WindowBridge(Window* w, QObject* parent)
+        : QObject(parent), window_(w), top_(w->top_.data()), workspace_(w->workspace_.data()) {}
+
+    // Deletes the bridges that `holder` owns, so that the events Qt sends while widgets are destroyed no
+    // longer reach the window.
+    static void dropAll(QObject* holder) {
+        if (!holder) return;
+        const QObjectList children = holder->children();
+        for (QObject* child : children) delete dynamic_cast<WindowBridge*>(child);
+    }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         Window* w = window_;
-        const bool onTop = watched == w->top_.data();
+        const bool onTop = watched == top_;
         switch (e->type()) {
             case QEvent::Close:
                 if (onTop && !w->closing_ && w->open_) {
@@ -117,7 +126,7 @@ class WindowBridge : public QObject {
                 }
                 break;
             case QEvent::Resize:
-                if (watched == w->workspace_.data() && w->open_ && !w->closing_) w->raiseResize();
+                if (watched == workspace_ && w->open_ && !w->closing_) w->raiseResize();
                 if (onTop && w->open_) {
                     w->rect_.width = pixelsToUnitsX(w->top_->width());
                     w->rect_.height = pixelsToUnitsY(w->top_->height());
@@ -143,8 +152,7 @@ class WindowBridge : public QObject {
                 break;
             }
             case QEvent::MouseButtonPress:
-                if (watched == w->workspace_.data() &&
-                    static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                if (watched == workspace_ && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
                     auto* m = static_cast<QMouseEvent*>(e);
                     w->triggerEvent("clicked",
                                     {keyFlags(m->modifiers()), pixelsToUnitsX(m->position().toPoint().x()),
@@ -155,15 +163,14 @@ class WindowBridge : public QObject {
                 // Only on the background: a double-click that a control ignored reaches the work space too.
                 auto* m = static_cast<QMouseEvent*>(e);
                 const QPoint at = m->position().toPoint();
-                if (watched == w->workspace_.data() && m->button() == Qt::LeftButton &&
-                    !w->workspace_->childAt(at)) {
-                    w->triggerEvent("doubleclicked",
-                                    {keyFlags(m->modifiers()), pixelsToUnitsX(at.x()), pixelsToUnitsY(at.y())});
+                if (watched == workspace_ && m->button() == Qt::LeftButton && !w->workspace_->childAt(at)) {
+                    w->triggerEvent("doubleclicked", {keyFlags(m->modifiers()), pixelsToUnitsX(at.x()),
+                                                      pixelsToUnitsY(at.y())});
                 }
                 break;
             }
             case QEvent::MouseMove:
-                if (watched == w->workspace_.data()) {
+                if (watched == workspace_) {
                     auto* m = static_cast<QMouseEvent*>(e);
                     w->triggerEvent("mousemove",
                                     {keyFlags(m->modifiers()), pixelsToUnitsX(m->position().toPoint().x()),
@@ -178,6 +185,10 @@ class WindowBridge : public QObject {
 
   private:
     Window* window_;
+    // The window's own widgets, compared by address only: a widget that is being destroyed is no
+    // longer one of its derived types.
+    const QObject* top_;
+    const QObject* workspace_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -200,6 +211,8 @@ Window::Window() : Object("window") {
 Window::~Window() {
     // Qt hides the sheets while the frame goes: nothing may call back into this half-destroyed window.
     QObject::disconnect(mdiConnection_);
+    WindowBridge::dropAll(subWindow_.data());
+    WindowBridge::dropAll(top_.data());
     destroyControls();
     menu_.reset();
     if (subWindow_) {

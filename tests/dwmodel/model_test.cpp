@@ -2,7 +2,12 @@
 // Evaluate, ShareData, the full state and import, on a small external (no SELECT) object.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "datawindow/definition.h"
 #include "dwmodel/datastore.h"
@@ -100,9 +105,13 @@ TEST_F(ModelTest, SetItemRefusesValuesThatDoNotSuitTheColumn) {
         {"text into decimal", "amount", Value("12"), -1},
         {"empty text into long", "kind", Value(""), -1},
         {"number into text", "code", Value(5), -1},
+        {"long beyond the column's range", "kind", Value(2147483648LL), -1},
+        {"double beyond the column's range", "kind", Value(-1e300), -1},
+        {"decimal beyond the column's range", "kind", Value(Decimal::fromParts(21474836480, 1)), -1},
         {"date into datetime", "seen", Value(Date::make(2024, 5, 1).value()), 1},
         {"long into decimal", "amount", Value(7), 1},
         {"null into anything", "kind", Value::null(Type::String), 1},
+        {"long at the column's limit", "kind", Value(-2147483648LL), 1},
     };
     for (const Case& c : cases) {
         Value before = ds.getItem(2, c.column);
@@ -326,6 +335,10 @@ TEST_F(ModelTest, ImportStringAppendsConvertedRowsOrNothing) {
         {"row range", "k1\nk2\nk3\n", 2, 3, 1, -1, 1, 2, "k2 k3"},
         {"start past the end", "k1\r\n", 3, -1, 1, -1, 1, -1, ""},
         {"bad number imports nothing", "k1\t1\nk2\tabc\n", 1, -1, 1, -1, 1, -4, ""},
+        {"number beyond a long imports nothing", "k1\t1\t2147483647\nk2\t1\t2147483648\n", 1, -1, 1, -1, 1,
+         -4, ""},
+        {"negative number beyond a long", "k1\t1\t-2147483649\n", 1, -1, 1, -1, 1, -4, ""},
+        {"long at its limits", "k1\t1\t2147483647\nk2\t1\t-2147483648\n", 1, -1, 1, -1, 1, 2, "k1 k2"},
         {"bad argument", "k1\n", 0, -1, 1, -1, 1, -3, ""},
         {"column offset", "skip\tk7\t3.5\n", 1, -1, 2, 3, 1, 1, "k7"},
     };
@@ -337,6 +350,37 @@ TEST_F(ModelTest, ImportStringAppendsConvertedRowsOrNothing) {
     }
     EXPECT_EQ(m.getItem(1, "amount").toString(), "3.50");
     EXPECT_EQ(m.getItemStatus(1, 0), RowStatus::NewModified);
+}
+
+// ImportFile reads GBK or UTF-8 (a byte-order mark is not part of the first value) and refuses bytes that
+// are neither, importing nothing.
+TEST_F(ModelTest, ImportFileDecodesOrRefusesTheText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long result;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"utf-8 with a byte-order mark", "\xEF\xBB\xBFk1\t1\t1\r\nk2\t2\t2\r\n", 2, "k1 k2"},
+        {"utf-8 without a mark", "\xE8\xBD\xA6\t1\t1\n", 1, "车"},
+        {"gbk", "\xB3\xB5\t1\t1\n", 1, "车"},
+        {"neither gbk nor utf-8", "k1\t1\t1\nk\xFF\x80\t1\t1\n", -4, ""},
+        {"a mark before gbk bytes", "\xEF\xBB\xBF\xB3\xB5\t1\t1\n", -4, ""},
+    };
+    const std::string path = ::testing::TempDir() + "model_import_" + std::to_string(::getpid()) + ".txt";
+    DataStore m;
+    m.create(kFees);
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        m.reset();
+        EXPECT_EQ(m.importFile(path), c.result) << c.name << ": " << m.lastError();
+        EXPECT_EQ(codes(m), c.codes) << c.name;
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(ModelTest, RowsCopyAndMove) {

@@ -190,6 +190,10 @@ const ValueCase kValueCases[] = {
     {"ScalarMax", "max(qty, 4)", 1, Value(4)},
     {"ScalarMinText", "min('b', 'a')", 1, Value("a")},
     {"LongOverflowPromotes", "9223372036854775807 + 1", 1, dec("9223372036854775808")},
+    {"HugeCountTakesAll", "left(name, 1e300) + mid(name, 3, 1e300)", 1, Value("张三三")},
+    {"HugeNegativeCountTakesNone", "right(name, -1e300) + left(name, -1e300)", 1, Value("")},
+    {"HugeStepEndsTheCalendar", "relativedate(day, 1e300)", 1, day(9999, 12, 31)},
+    {"HugeRealIsTheLargestSingle", "real(1e300) > 3e38 and real(-1e300) < -3e38", 1, Value(true)},
     // text, counted in GBK bytes
     {"LenCountsGbkBytes", "len(name)", 1, Value(4)},
     {"LeftKeepsWholeCharacters", "left(name, 3)", 1, Value("张")},
@@ -394,7 +398,7 @@ TEST_F(ExpressionTest, AggregateFollowsDataChanges) {
 TEST_F(ExpressionTest, EvaluationErrorsAreReported) {
     // The context has one group level only, and groups need a row.
     for (const char* text : {"sum(qty for group 2)", "count(id for group 1)", "space(3000000000)",
-                             "fill('ab', 9223372036854775807) + name"}) {
+                             "fill('ab', 9223372036854775807) + name", "len(space(1e300))"}) {
         vt::Expression e = parse(text);
         std::string error;
         Value v = e.evaluate(table, 0, &error);

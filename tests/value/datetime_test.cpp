@@ -1,6 +1,8 @@
 // Calendar arithmetic, the script's date functions, the readers of date and time text, and the clock.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "printers.h"
 
 namespace vt {
@@ -60,6 +62,12 @@ TEST(DateFunctions, RelativeDateAndDaysAfter) {
     EXPECT_EQ(DaysAfter(date(2023, 1, 1), date(2024, 1, 1)), 365);
     EXPECT_EQ(DaysAfter(date(2024, 1, 1), date(2025, 1, 1)), 366);
     EXPECT_EQ(DaysAfter(date(2024, 3, 1), date(2024, 2, 1)), -29);
+    // Steps past the calendar, however large, stop at its ends.
+    EXPECT_EQ(RelativeDate(date(2024, 1, 1), std::numeric_limits<int64_t>::max()), date(9999, 12, 31));
+    EXPECT_EQ(RelativeDate(date(2024, 1, 1), std::numeric_limits<int64_t>::min()), date(1, 1, 1));
+    const DateTime noon(date(2024, 1, 1), *Time::make(12, 0, 0));
+    EXPECT_EQ(noon.addSeconds(std::numeric_limits<int64_t>::max()).date(), date(9999, 12, 31));
+    EXPECT_EQ(noon.addMicroseconds(std::numeric_limits<int64_t>::min()).date(), date(1, 1, 1));
     EXPECT_EQ(Year(date(2024, 3, 5)), 2024);
     EXPECT_EQ(Month(date(2024, 3, 5)), 3);
     EXPECT_EQ(Day(date(2024, 3, 5)), 5);

@@ -1,6 +1,9 @@
 // The nullable script value: declared types, narrowing on assignment, readers, equality, default text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "printers.h"
 
 namespace vt {
@@ -40,6 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
                     NarrowCase{"TextPercent", Value("250%"), Type::Integer, 2},
                     NarrowCase{"BooleanToLong", Value(true), Type::Long, 1}),
     [](const auto& info) { return info.param.name; });
+
+// Binary numbers beyond the target's range take the nearest end of it (a plain cast is undefined there).
+TEST(Clamping, HugeBinaryNumbersTakeTheNearestEnd) {
+    EXPECT_EQ(clampToInt64(1e300), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(clampToInt64(-1e300), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(clampToInt64(9223372036854775808.0), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(clampToInt64(std::nan("")), 0);
+    EXPECT_EQ(clampToInt64(-7.9), -7);
+    EXPECT_EQ(clampToFloat(1e300), std::numeric_limits<float>::max());
+    EXPECT_EQ(clampToFloat(-1e300), -std::numeric_limits<float>::max());
+    EXPECT_EQ(clampToFloat(0.5), 0.5f);
+    Value real = Value::null(Type::Real);
+    ASSERT_TRUE(real.assign(Value(1e300)));
+    EXPECT_EQ(real.toDouble(), double(std::numeric_limits<float>::max()));
+    EXPECT_EQ(Value(1e300).toInt64(), std::numeric_limits<int64_t>::max());
+}
 
 TEST(RealPrecision, ProductsKeepSinglePrecision) {
     // The product of a single held in a Real truncates differently from the same product in double.
