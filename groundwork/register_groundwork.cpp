@@ -1,10 +1,14 @@
 #include "register_groundwork.h"
 
 #include "groundwork_dataobjects.h"
+#include "u_dw_base.h"
+#include "u_engine.h"
 #include "w_dwselectcode.h"
 #include "window/window.h"
 
 void register_groundwork() {
     register_groundwork_dataobjects();
     vt::registerClass<w_dwselectcode>("w_dwselectcode");
+    vt::registerClass<u_dw_base>("u_dw_base");
+    vt::registerClass<u_engine>("u_engine");
 }

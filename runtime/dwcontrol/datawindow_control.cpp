@@ -1617,6 +1617,13 @@ int DataWindow::acceptText() {
     return acceptPending() == Accept::RefusedStay ? -1 : 1;
 }
 
+int DataWindow::writeChangingItem() {
+    if (!inItemChanged_ || !changing_) return -1;
+    if (model_->setItem(changing_->row, changing_->column, changing_->value) != 1) return -1;
+    syncRows();
+    return 1;
+}
+
 // The edit path: type check and validation rule (itemerror on failure), then itemchanged, then the write.
 // Errors here either lose a user's entry or let a bad value into the rows, so every refusal keeps the
 // pending text in the editor unless a script asked for the stored value back.
@@ -1675,9 +1682,11 @@ DataWindow::Accept DataWindow::acceptPending() {
         }
     }
     inItemChanged_ = true;
+    changing_ = Changing{row, column, v};
     const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), text}));
     if (!alive) return Accept::RefusedStay;
     inItemChanged_ = false;
+    changing_.reset();
     inAccept_ = false;
     if (r == 1) return Accept::RefusedStay;
     if (r == 2) {

@@ -185,6 +185,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     int setEditText(std::string_view text);
     void setText(std::string_view text) override { setEditText(text); }
     int acceptText();
+    // Inside itemchanged: writes the value being changed into its row now, as the engine will when the
+    // event accepts it, so that the script's follow-up work sees it there. 1, or -1 outside itemchanged.
+    int writeChangingItem();
     // The widget of the current editor (null when the current item is not editable); for tests.
     QWidget* editorWidget() const;
     // The painted area (events for tests are sent to it).
@@ -300,6 +303,12 @@ class DataWindow : public Control, private dw::ModelEvents {
     QPoint pointer_{-1, -1};
     bool hasFocus_ = false;
     bool inItemChanged_ = false;
+    struct Changing {
+        long row = 0;
+        int column = 0;
+        Value value;
+    };
+    std::optional<Changing> changing_;  // the item of the running itemchanged
     bool inAccept_ = false;
 
     // Column resizing in a grid: the heading being dragged, its right edge when the drag began.
