@@ -1,6 +1,7 @@
 #include "register_groundwork.h"
 
 #include "groundwork_dataobjects.h"
+#include "u_dw.h"
 #include "u_dw_base.h"
 #include "u_engine.h"
 #include "w_dwselectcode.h"
@@ -9,6 +10,7 @@
 void register_groundwork() {
     register_groundwork_dataobjects();
     vt::registerClass<w_dwselectcode>("w_dwselectcode");
+    vt::registerClass<u_dw>("u_dw");
     vt::registerClass<u_dw_base>("u_dw_base");
     vt::registerClass<u_engine>("u_engine");
 }

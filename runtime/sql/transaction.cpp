@@ -1143,4 +1143,6 @@ Transaction& sqlca() {
     return t;
 }
 
+int Transaction::openTransactions() const { return impl_->trancount; }
+
 }  // namespace vt

@@ -173,6 +173,8 @@ class Transaction {
     long queryCells(std::string_view sql, const Params& params, RowSink& sink);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
+    // How many "begin transaction" are open (the server's nesting count); 0 outside an explicit one.
+    int openTransactions() const;
 
     // The driver, for runtime modules that need more than the above (schema installation, the engine).
     Backend* backend() const;

@@ -37,10 +37,7 @@ compute(band=detail name=compute_3 expression="amount*3" x="960" y="4" height="6
 class DwBase : public testing::Test {
   protected:
     void SetUp() override {
-        auto scripted = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = gw_test::installScriptedDialogs();
         gw_test::registerFixtures();
         vt::dw::registerDataObject("groundwork_test", "d_gw_base", kBase);
         ASSERT_EQ(dw.setDataObject("d_gw_base"), 1);

@@ -49,10 +49,7 @@ class Engine : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto scripted = std::make_unique<vt::ScriptedDialogService>(
-            [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-        dialogs_ = scripted.get();
-        vt::setDialogService(std::move(scripted));
+        dialogs_ = gw_test::installScriptedDialogs();
     }
     void TearDown() override {
         vt::setDialogService(nullptr);

@@ -5,6 +5,7 @@
 #include "register_groundwork.h"
 #include "schema/schema.h"
 #include "testkit.h"
+#include "window/window.h"
 
 namespace gw_test {
 
@@ -70,6 +71,15 @@ table(column=(type=char(10) name=bm dbname="gw_kind.bm" )
  arguments=(("as_cartype", string)) )
 column(band=detail id=1 x="0" y="0" height="56" width="200" name=bm )
 )dw";
+
+// Installs a dialog service that fails the test on any dialog without a queued answer.
+inline vt::ScriptedDialogService* installScriptedDialogs() {
+    auto scripted = std::make_unique<vt::ScriptedDialogService>(
+        [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
+    vt::ScriptedDialogService* service = scripted.get();
+    vt::setDialogService(std::move(scripted));
+    return service;
+}
 
 inline void registerFixtures() {
     register_groundwork();

@@ -1,0 +1,213 @@
+#include "u_dw.h"
+
+#include "sql/transaction.h"
+#include "window/dialogs.h"
+#include "window/window.h"
+
+namespace {
+
+long resultOf(const vt::Value& v, long fallback = 0) {
+    return v.isNull() ? fallback : long(v.toInt64());
+}
+
+}  // namespace
+
+u_dw::u_dw() {
+    setClassName("u_dw");
+    resize(489, 368);
+    setTabOrder(1);
+    iuo_menuenable = vt::classes().create("u_ncs_menuenattrib");
+
+    // ---- construction ----
+    on("constructor", [this](vt::Args&) {
+        setTransObject(vt::sqlca());
+        triggerEvent("ue_constructor_after");
+        modify("datawindow.readonly=yes");
+    });
+    on("ue_constructor_after", [this](vt::Args&) {
+        ii_cols = iuo_dwsvr.uf_get_objects(*this, is_colnames, "column", "*");
+        if (ib_style) uf_setdwshowstyle();
+    });
+
+    // ---- data operations ----
+    on("ue_insert", [this](vt::Args& a) -> vt::Value {
+        long row = a[0].isNull() ? 0 : long(a.toLong(0));
+        if (row < 0) row = 0;
+        const long inserted = insertRow(row);
+        if (inv_linkage) inv_linkage->triggerEvent("ue_insertrow", {inserted});
+        scrollToRow(inserted);
+        triggerEvent("ue_afterinsert", {inserted});
+        return 1;
+    });
+    on("ue_afterinsert", [this](vt::Args&) -> vt::Value {
+        setFocus();
+        return 0;
+    });
+    on("ue_deletebefore", [](vt::Args&) -> vt::Value { return 1; });
+    on("ue_delete", [this](vt::Args& a) -> vt::Value {
+        const long row = long(a.toLong(0));
+        if (resultOf(triggerEvent("ue_deletebefore", {row})) != 1) return -1;
+        const int deleted = deleteRow(row);
+        if (deleted == 1 && inv_linkage) inv_linkage->triggerEvent("ue_deleterow", {0});
+        if (getRow() > 0) {
+            triggerEvent("rowfocuschanged", {getRow()});
+            setFocus();
+        }
+        return 1;
+    });
+    on("ue_retrieve", [this](vt::Args&) -> vt::Value {
+        if (inv_linkage && !(inv_linkage->callFunction("uf_isroot").toBool())) return 0;
+        return retrieve();
+    });
+    on("ue_update_before", [this](vt::Args&) -> vt::Value {
+        int column = 0;
+        std::string name;
+        const long row = findRequired(1, column, name);
+        if (row <= 0) return 1;
+        const std::string label = iuo_dwsvr.uf_get_headerlabel(*this, name);
+        vt::MessageBox("错误", "第" + std::to_string(row) + "条记录的" + label + "不允许为空！");
+        scrollToRow(row);
+        setColumn(column);
+        setFocus();
+        return -1;
+    });
+    on("ue_update", [this](vt::Args& a) -> vt::Value {
+        if (resultOf(triggerEvent("ue_update_before")) == -1) return -1;
+        if (a[0].isNull() || a[1].isNull()) return -1;
+        vt::Transaction& t = vt::sqlca();
+        // Inside an outer transaction the write is that transaction's: it commits or rolls back, and the
+        // unit of work gives the flags back when it does not commit. Alone, the flags are reset only after
+        // the commit succeeded.
+        const bool outer = t.openTransactions() > 0;
+        if (update(a[0].toBool(), outer && a[1].toBool()) != -1) {
+            if (outer) return 1;
+            if (t.commit() == 0) {
+                if (a[1].toBool()) model().resetUpdate();
+                return 1;
+            }
+        } else if (!outer) {
+            t.rollback();
+        }
+        if (ib_messagebox) vt::MessageBox("错误", "数据库保存错误！");
+        return -1;
+    });
+    on("ue_save", [this](vt::Args&) -> vt::Value {
+        const long r = resultOf(triggerEvent("ue_update", {true, true}), -1);
+        if (r < 0) return r;
+        if (vt::sqlca().openTransactions() == 0) model().resetUpdate();
+        return 0;
+    });
+    on("ue_closequery", [this](vt::Args&) -> vt::Value {
+        return model().deletedCount() > 0 || model().modifiedCount() > 0 ? -1 : 1;
+    });
+    on("ue_modify", [this](vt::Args&) { modify("datawindow.readonly=no"); });
+
+    // ---- current row, values and errors ----
+    on("rowfocuschanged", [this](vt::Args& a) {
+        if (inv_linkage) inv_linkage->triggerEvent("ue_rowfocuschanged", {a.toLong(0)});
+        if (inv_dddwlinkage) inv_dddwlinkage->triggerEvent("ue_rowfocuschanged", {a.toLong(0)});
+        triggerEvent("ue_microhelp");
+        selectRow(0, false);
+        selectRow(getRow(), true);
+    });
+    on("ue_rowchanged", [this](vt::Args&) {
+        if (inv_linkage) inv_linkage->triggerEvent("ue_rowfocuschanged", {getRow()});
+    });
+    on("ue_microhelp", [this](vt::Args&) {
+        if (iuo_microhelp) iuo_microhelp->callFunction("uf_setrowcount", {rowCount(), getRow()});
+    });
+    on("retrieveend", [this](vt::Args&) { triggerEvent("ue_microhelp"); });
+    on("getfocus", [this](vt::Args&) { triggerEvent("ue_microhelp"); });
+    on("itemchanged", [this](vt::Args& a) {
+        if (inv_dddwlinkage) inv_dddwlinkage->triggerEvent("ue_itemchanged", {a[0], a.object(1), a[2]});
+    });
+    on("itemerror", [this](vt::Args& a) -> vt::Value {
+        auto* dwo = dynamic_cast<vt::DataWindowObject*>(a.object(1));
+        if (!dwo || dwo->type() != "column") return 0;
+        const std::string label = iuo_dwsvr.uf_get_headerlabel(*this, dwo->name());
+        const bool empty = a[2].isNull() || a.text(2).empty();
+        triggerEvent("ue_itemerrormsg", {"数据项：" + label + (empty ? " 不能为空！" : " 输入错误!")});
+        return 1;
+    });
+    on("ue_itemerrormsg", [](vt::Args& a) { vt::MessageBox("错误", a.text(0)); });
+    on("dberror", [this](vt::Args& a) -> vt::Value {
+        iuo_dwsvr.uf_db_error(vt::sqlca(), a.text(1));
+        return 1;
+    });
+}
+
+u_dw::~u_dw() = default;
+
+int u_dw::setService(std::unique_ptr<vt::Object>& service, const char* className, std::optional<bool> on) {
+    if (!on) return -1;
+    if (*on) {
+        if (service) return 0;
+        service = vt::classes().create(className);
+        if (!service) return -1;
+        service->callFunction("uf_setrequestor", {static_cast<vt::Object*>(this)});
+        return 1;
+    }
+    if (!service) return 0;
+    service.reset();
+    return 1;
+}
+
+int u_dw::uf_setlinkage(std::optional<bool> ab_switch) {
+    return setService(inv_linkage, "u_ncs_dwsrv_linkage", ab_switch);
+}
+
+int u_dw::uf_setdddwlinkage(std::optional<bool> ab_switch) {
+    return setService(inv_dddwlinkage, "u_ncs_dddwlinkage", ab_switch);
+}
+
+void u_dw::uf_setmenu(std::string_view as_menuitem, bool ab_switch) {
+    if (iuo_menuenable)
+        iuo_menuenable->callFunction("uf_setmenuenabled", {std::string(as_menuitem), ab_switch});
+}
+
+void u_dw::uf_setdwshowstyle() {
+    if (dataObject().empty()) return;
+    setRedraw(false);
+    for (int i = 0; i < ii_cols && i < int(is_colnames.size()); ++i) {
+        const std::string& col = is_colnames[size_t(i)];
+        std::string text;
+        if (describe(col + ".visible") != "0") {
+            text += col + ".background.mode=0 " + col +
+                    ".background.color=\"536870912~tif(Mod (getRow(),2) =0,RGB(206,227,237),15793151) \" ";
+            if (describe(col + ".tabsequence") != "0")
+                text += col + ".color=\"0~t if( isRowModified(), rgb(192,0,0),rgb(0,0,0)) \"";
+        }
+        modify(text);
+    }
+    setRedraw(true);
+}
+
+int u_dw::uf_getparentwindow(vt::Window*& aw_parent) const {
+    for (vt::Object* p = parentObject(); p; p = p->parentObject()) {
+        if (auto* w = dynamic_cast<vt::Window*>(p)) {
+            aw_parent = w;
+            return 1;
+        }
+    }
+    aw_parent = nullptr;
+    return -1;
+}
+
+long u_dw::findRequired(long row, int& column, std::string& name) const {
+    const long columns = std::atol(describe("DataWindow.Column.Count").c_str());
+    for (long r = row; r <= rowCount(); ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            const std::string col = describe("#" + std::to_string(c) + ".name");
+            std::string required = describe(col + ".edit.required");
+            for (char& ch : required) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            if (required != "yes") continue;
+            const vt::Value v = getItem(r, c);
+            if (v.isNull() || (v.type() == vt::Type::String && v.toString().empty())) {
+                column = c;
+                name = col;
+                return r;
+            }
+        }
+    }
+    return 0;
+}

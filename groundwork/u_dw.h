@@ -1,0 +1,68 @@
+// u_dw: the framework's working data-window control, placed as the editable grids and forms of windows.
+// On construction it takes sqlca, lists its columns, colours its rows and turns read-only. Its commands
+// are user events triggered by name: ue_insert, ue_delete, ue_retrieve, ue_save / ue_update (required-value
+// check, update, commit or rollback), ue_closequery, ue_modify. Optional services are switched by uf_set*:
+// master/detail linkage and linked drop-downs (created by class name, talked to by event and function
+// name), menu flags, a status panel, message boxes on failed saves and code selection.
+//
+// ue_update commits only when no outer transaction is open ("begin transaction" on sqlca): inside one it
+// writes and reports and the outer action commits or rolls back; the update flags are reset after a
+// successful commit, so a failed save keeps them for the retry.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dwcontrol/datawindow_control.h"
+#include "u_ncs_dwserver.h"
+
+namespace vt {
+class Window;
+}
+
+class u_dw : public vt::DataWindow {
+  public:
+    u_dw();
+    ~u_dw() override;
+
+    u_ncs_dwserver iuo_dwsvr;
+    std::unique_ptr<vt::Object> iuo_menuenable;
+    std::unique_ptr<vt::Object> inv_linkage;
+    std::unique_ptr<vt::Object> inv_dddwlinkage;
+    bool ib_enter = true;
+    bool ib_enterlastinsert = false;
+    bool ib_guageheight = false;
+    std::string is_selectstyle = "none";
+    long il_lastclickedrow = 0;
+    bool ib_lbtdown = false;
+    bool ib_drag = false;
+    bool ib_style = true;
+    bool ib_keystatus = false;
+    bool ib_messagebox = true;
+    int ii_cols = 0;
+    std::vector<std::string> is_colnames;
+    vt::Object* iuo_microhelp = nullptr;  // the window's panel
+    bool ib_menu = true;
+    bool ib_selectcode = false;
+
+    // Service switches: 1 switched, 0 already so, -1 for a null argument or a service not available.
+    int uf_setlinkage(std::optional<bool> ab_switch);
+    int uf_setdddwlinkage(std::optional<bool> ab_switch);
+    void uf_setmenu(bool ab_menu) { ib_menu = ab_menu; }
+    void uf_setmenu(std::string_view as_menuitem, bool ab_switch);
+    void uf_setmessagebox(bool ab_status) { ib_messagebox = ab_status; }
+    void uf_setmicrohelp(vt::Object* auo) { iuo_microhelp = auo; }
+    void uf_setselectcode(bool ab_status) { ib_selectcode = ab_status; }
+    void uf_setdwshowstylestatus(bool ab_status) { ib_style = ab_status; }
+    void uf_setdwshowstyle();
+    // 1 with the window that holds the control, -1 with null.
+    int uf_getparentwindow(vt::Window*& aw_parent) const;
+
+  private:
+    int setService(std::unique_ptr<vt::Object>& service, const char* className, std::optional<bool> on);
+    // The first required column without a value from (row, column) on, scanning rows in order: its row
+    // (0 when none) and column number.
+    long findRequired(long row, int& column, std::string& name) const;
+};

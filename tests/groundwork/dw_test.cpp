@@ -1,0 +1,181 @@
+// The working data-window control: construction, service switches, insert and delete, the required-value
+// check and the save with its commit or rollback, pending changes and the item-error texts.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "u_dw.h"
+#include "window/window.h"
+
+namespace {
+
+const char* const kPlates = R"dw(release 6;
+datawindow(units=0 processing=1 )
+header(height=80 )
+detail(height=80 )
+summary(height=0 )
+footer(height=0 )
+table(column=(type=char(10) key=yes update=yes updatewhereclause=yes name=chepai dbname="gw_plate.chepai" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=owner dbname="gw_plate.owner" )
+ column=(type=date update=yes updatewhereclause=yes name=d dbname="gw_plate.d" )
+ retrieve="select chepai, owner, d from gw_plate order by chepai" update="gw_plate" updatewhere=0 updatekeyinplace=no )
+text(band=header name=chepai_t text="车牌号" x="10" y="4" height="60" width="300" )
+column(band=detail id=1 name=chepai x="10" y="4" height="60" width="300" tabsequence=10 edit.required=yes )
+column(band=detail id=2 name=owner x="320" y="4" height="60" width="300" tabsequence=20 )
+column(band=detail id=3 name=d x="630" y="4" height="60" width="200" tabsequence=0 visible="0" )
+)dw";
+
+class WorkingDw : public gw_test::GroundworkDb {
+  protected:
+    void SetUp() override {
+        GroundworkDb::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        dialogs_ = gw_test::installScriptedDialogs();
+        vt::dw::registerDataObject("groundwork_test", "d_gw_plate", kPlates);
+        ASSERT_EQ(db().execute("create table gw_plate (chepai varchar(10) not null, owner varchar(20) null, "
+                               "d date null, primary key (chepai))"),
+                  0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().execute("insert into gw_plate (chepai, owner) values ('A1', 'x'), ('A2', 'y')"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        dw = std::make_unique<u_dw>();
+        dw->setDataObject("d_gw_plate");
+        dw->triggerEvent("constructor");
+    }
+    void TearDown() override {
+        dw.reset();
+        if (dialogs_) EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        vt::setDialogService(nullptr);
+        GroundworkDb::TearDown();
+    }
+    long count() {
+        long n = -1;
+        db().selectInto("select count(*) from gw_plate", {}, {&n});
+        return n;
+    }
+    std::unique_ptr<u_dw> dw;
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};
+
+TEST_F(WorkingDw, ConstructionConnectsListsColoursAndLocks) {
+    EXPECT_EQ(dw->ii_cols, 3);
+    EXPECT_EQ(dw->describe("datawindow.readonly"), "yes");
+    EXPECT_EQ(dw->describe("owner.background.color"),
+              "536870912\tif(Mod (getRow(),2) =0,RGB(206,227,237),15793151) ");
+    EXPECT_EQ(dw->describe("owner.color"), "0\t if( isRowModified(), rgb(192,0,0),rgb(0,0,0)) ");
+    EXPECT_NE(dw->describe("d.background.color").substr(0, 9), "536870912")
+        << "a hidden column keeps its colours";
+    EXPECT_EQ(dw->triggerEvent("ue_retrieve").toInt64(), 2);
+    dw->triggerEvent("ue_modify");
+    EXPECT_EQ(dw->describe("datawindow.readonly"), "no");
+}
+
+TEST_F(WorkingDw, ServiceSwitches) {
+    EXPECT_EQ(dw->uf_setlinkage(std::nullopt), -1);
+    EXPECT_EQ(dw->uf_setlinkage(false), 0);
+    EXPECT_EQ(dw->uf_setdddwlinkage(false), 0);
+    vt::Window* w = reinterpret_cast<vt::Window*>(1);
+    EXPECT_EQ(dw->uf_getparentwindow(w), -1);
+    EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(WorkingDw, InsertAppendsForNegativeZeroAndNull) {
+    for (const vt::Value& row : {vt::Value(-5), vt::Value(0), vt::Value()}) {
+        EXPECT_EQ(dw->triggerEvent("ue_insert", {row}).toInt64(), 1);
+        EXPECT_EQ(dw->getRow(), dw->rowCount());
+    }
+    EXPECT_EQ(dw->rowCount(), 3);
+}
+
+TEST_F(WorkingDw, DeleteAsksTheVetoHook) {
+    dw->triggerEvent("ue_retrieve");
+    dw->on(
+        "ue_deletebefore", [](vt::Args&) -> vt::Value { return 0; }, vt::ScriptMode::Override);
+    EXPECT_EQ(dw->triggerEvent("ue_delete", {1}).toInt64(), -1);
+    EXPECT_EQ(dw->rowCount(), 2);
+    EXPECT_EQ(dw->triggerEvent("ue_closequery").toInt64(), 1);
+}
+
+TEST_F(WorkingDw, MissingRequiredValueIsReportedOnItsRowAndColumn) {
+    dw->triggerEvent("ue_retrieve");
+    dw->triggerEvent("ue_insert", {0});
+    dw->setItem(3, "owner", vt::Value("z"));
+    dw->setRow(1);
+    dialogs_->answerMessageBox(1);
+    EXPECT_EQ(dw->triggerEvent("ue_save").toInt64(), -1);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].title, "错误");
+    EXPECT_EQ(dialogs_->shown()[0].text, "第3条记录的车牌号不允许为空！");
+    EXPECT_EQ(dw->getRow(), 3);
+    EXPECT_EQ(dw->getColumnName(), "chepai");
+    EXPECT_EQ(count(), 2);
+    dialogs_->answerMessageBox(1);
+    EXPECT_EQ(dw->triggerEvent("ue_update", {vt::Value(), true}).toInt64(), -1);
+    dw->setItem(3, "chepai", vt::Value("B1"));
+    EXPECT_EQ(dw->triggerEvent("ue_update", {true, vt::Value()}).toInt64(), -1) << "a null argument";
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(WorkingDw, SaveCommitsAndClearsTheChanges) {
+    dw->triggerEvent("ue_retrieve");
+    dw->setItem(1, "owner", vt::Value("new"));
+    EXPECT_EQ(dw->triggerEvent("ue_closequery").toInt64(), -1);
+    EXPECT_EQ(dw->triggerEvent("ue_save").toInt64(), 0);
+    EXPECT_EQ(dw->triggerEvent("ue_closequery").toInt64(), 1);
+    ASSERT_EQ(db().rollback(), 0);
+    std::string owner;
+    db().selectInto("select owner from gw_plate where chepai = 'A1'", {}, {&owner});
+    EXPECT_EQ(owner, "new") << "committed";
+}
+
+TEST_F(WorkingDw, FailedSaveRollsBackAndKeepsTheChanges) {
+    dw->triggerEvent("ue_retrieve");
+    dw->deleteRow(2);
+    const long row = dw->insertRow(0);
+    dw->setItem(row, "chepai", vt::Value("A1"));  // a duplicate key
+    dialogs_->answerMessageBox(1);
+    dw->on(
+        "dberror", [](vt::Args&) -> vt::Value { return 1; }, vt::ScriptMode::Override);
+    EXPECT_EQ(dw->triggerEvent("ue_save").toInt64(), -1);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "数据库保存错误！");
+    EXPECT_EQ(count(), 2) << "the delete was rolled back";
+    EXPECT_EQ(dw->triggerEvent("ue_closequery").toInt64(), -1) << "the flags survive for the retry";
+
+    dw->uf_setmessagebox(false);
+    EXPECT_EQ(dw->triggerEvent("ue_update", {true, true}).toInt64(), -1);
+    EXPECT_EQ(dialogs_->shown().size(), 1u) << "no message";
+}
+
+TEST_F(WorkingDw, InsideAnOuterTransactionTheOuterActionCommits) {
+    dw->triggerEvent("ue_retrieve");
+    dw->setItem(1, "owner", vt::Value("inner"));
+    ASSERT_EQ(db().execute("begin transaction"), 0) << db().SQLErrText;
+    EXPECT_EQ(dw->triggerEvent("ue_update", {false, true}).toInt64(), 1);
+    EXPECT_EQ(db().openTransactions(), 1) << "no commit inside the outer transaction";
+    ASSERT_EQ(db().execute("rollback transaction"), 0) << db().SQLErrText;
+    std::string owner;
+    db().selectInto("select owner from gw_plate where chepai = 'A1'", {}, {&owner});
+    EXPECT_EQ(owner, "x") << "the outer rollback undid the write";
+}
+
+TEST_F(WorkingDw, ItemErrorTexts) {
+    dw->triggerEvent("ue_retrieve");
+    for (auto [data, text] :
+         {std::pair{"", "数据项：车牌号 不能为空！"}, std::pair{"abc", "数据项：车牌号 输入错误!"}}) {
+        dialogs_->answerMessageBox(1);
+        EXPECT_EQ(dw->triggerEvent("itemerror", {1, dw->dwObject("chepai"), data}).toInt64(), 1);
+        EXPECT_EQ(dialogs_->shown().back().text, text);
+    }
+    EXPECT_EQ(dw->triggerEvent("itemerror", {1, dw->dwObject("chepai_t"), "x"}).toInt64(), 0);
+}
+
+TEST_F(WorkingDw, CurrentRowIsTheOnlyHighlightedRow) {
+    dw->triggerEvent("ue_retrieve");
+    dw->selectRow(0, true);
+    dw->setRow(2);
+    EXPECT_EQ(dw->getSelectedRow(0), 2);
+    EXPECT_EQ(dw->getSelectedRow(2), 0);
+    EXPECT_TRUE(vt::classes().contains("u_dw"));
+}
+
+}  // namespace
