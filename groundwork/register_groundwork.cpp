@@ -3,6 +3,7 @@
 #include "groundwork_dataobjects.h"
 #include "u_dw.h"
 #include "u_dw_base.h"
+#include "u_dw_control.h"
 #include "u_engine.h"
 #include "w_dwselectcode.h"
 #include "window/window.h"
@@ -12,5 +13,6 @@ void register_groundwork() {
     vt::registerClass<w_dwselectcode>("w_dwselectcode");
     vt::registerClass<u_dw>("u_dw");
     vt::registerClass<u_dw_base>("u_dw_base");
+    vt::registerClass<u_dw_control>("u_dw_control");
     vt::registerClass<u_engine>("u_engine");
 }

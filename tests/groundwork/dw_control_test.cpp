@@ -1,0 +1,119 @@
+// The button bar: the frame texts, hover, press and release, and protection.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "u_dw_control.h"
+#include "window/graphics.h"
+
+namespace {
+
+const char* const kBar = R"dw(release 6;
+datawindow(units=1 processing=0 )
+detail(height=60 )
+table(column=(type=char(1) name=dummy dbname="dummy" ) )
+bitmap(band=detail name=picture_save filename="picture\ws_save.gif" tag="picture\ws_save_color.gif" x="14" y="6" height="24" width="24" )
+text(band=detail name=text_save text="保存" alignment="2" x="10" y="30" height="14" width="37" font.face="宋体" font.height="-9" )
+text(band=detail name=button_save text="" x="10" y="4" height="42" width="37" )
+bitmap(band=detail name=picture_exit filename="picture\ws_exit.gif" tag="##picture\ws_exit_color.gif" x="64" y="6" height="24" width="24" )
+text(band=detail name=text_exit text="退出" x="60" y="30" height="14" width="37" )
+text(band=detail name=button_exit text="" x="60" y="4" height="42" width="37" )
+text(band=detail name=gap text="" x="200" y="4" height="42" width="37" )
+)dw";
+
+const std::string kHidden =
+    "border_top.x1   ='-1' border_top.y1   ='-1' border_top.x2   ='-1' border_top.y2   ='-1' "
+    "border_bottom.x1='-1' border_bottom.y1='-1' border_bottom.x2='-1' border_bottom.y2='-1' "
+    "border_left.x1  ='-1' border_left.y1  ='-1' border_left.x2  ='-1' border_left.y2  ='-1' "
+    "border_right.x1 ='-1' border_right.y1 ='-1' border_right.x2 ='-1' border_right.y2 ='-1'";
+
+class ButtonBar : public testing::Test {
+  protected:
+    void SetUp() override {
+        gw_test::registerFixtures();
+        vt::dw::registerDataObject("groundwork_test", "d_gw_bar", kBar);
+        ASSERT_EQ(bar.setDataObject("d_gw_bar"), 1);
+        bar.triggerEvent("constructor");
+        bar.on("buttonpressed", [this](vt::Args& a) { pressed.push_back(a.text(0)); });
+    }
+    void pointer(const char* event, const char* object) {
+        bar.triggerEvent(event, {1, 1, 1, bar.dwObject(object)});
+    }
+    u_dw_control bar;
+    std::vector<std::string> pressed;
+};
+
+TEST_F(ButtonBar, FrameTextsForTheSampleButton) {
+    EXPECT_EQ(bar.rowCount(), 1);
+    EXPECT_EQ(bar.hide_3d_border(), "") << "no button framed";
+    EXPECT_EQ(bar.add_3d_raised_border("button_save"), "text_save.color='8388608' ");
+    EXPECT_EQ(bar.describe("border_top.x1 border_top.y1 border_top.x2 border_bottom.y1 border_right.x1 "
+                           "border_top.pen.color"),
+              "10\n4\n47\n46\n47\n33554431");
+    EXPECT_EQ(bar.add_3d_raised_border("button_save"),
+              "text_save.color='8388608'  border_top.x1   ='10' border_top.y1   ='4' border_top.x2   ='47' "
+              "border_top.y2   ='4' border_bottom.x1='10' border_bottom.y1='46' border_bottom.x2='47' "
+              "border_bottom.y2='46' border_left.x1  ='10' border_left.y1  ='4' border_left.x2  ='10' "
+              "border_left.y2  ='46' border_right.x1 ='47' border_right.y1 ='4' border_right.x2 ='47' "
+              "border_right.y2 ='46'");
+    EXPECT_EQ(bar.add_3d_lowered_border("button_save"),
+              "border_top.x1   ='10' border_top.y1   ='46' border_top.x2   ='47' border_top.y2   ='46' "
+              "border_bottom.x1='10' border_bottom.y1='4' border_bottom.x2='47' border_bottom.y2='4' "
+              "border_left.x1  ='47' border_left.y1  ='4' border_left.x2  ='47' border_left.y2  ='46' "
+              "border_right.x1 ='10' border_right.y1 ='4' border_right.x2 ='10' border_right.y2 ='46'");
+    EXPECT_TRUE(bar.is_lowered);
+    EXPECT_EQ(bar.hide_3d_border(), " text_save.color='0' " + kHidden);
+    EXPECT_EQ(bar.current_obj, "");
+    bar.current_obj = "button_exit";  // a picture tag starting with ## is swapped back
+    EXPECT_EQ(bar.hide_3d_border(),
+              " picture_exit.tag='picture\\ws_exit.gif' picture_exit.filename='picture\\ws_exit_color.gif' "
+              "text_exit.color='0' " +
+                  kHidden);
+}
+
+TEST_F(ButtonBar, PressAndReleaseOnOneButtonRaisesButtonpressedOnce) {
+    pointer("mousemove", "button_save");
+    EXPECT_EQ(bar.current_obj, "button_save");
+    EXPECT_EQ(bar.describe("text_save.color"), "8388608");
+    pointer("mousemove", "button_exit");
+    EXPECT_EQ(bar.current_obj, "button_exit");
+    EXPECT_EQ(bar.describe("text_save.color"), "0");
+    EXPECT_EQ(bar.describe("border_top.x1"), "60") << "one Modify: the raise comes last";
+    pointer("mousedown", "button_exit");
+    EXPECT_TRUE(bar.is_lowered);
+    pointer("mouseup", "button_exit");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"button_exit"}));
+    EXPECT_FALSE(bar.is_lowered);
+
+    pointer("mousedown", "button_exit");
+    pointer("mouseup", "gap");
+    EXPECT_EQ(pressed.size(), 1u) << "released elsewhere";
+    EXPECT_TRUE(bar.is_lowered);
+    pointer("mousemove", "gap");
+    EXPECT_EQ(bar.current_obj, "");
+    EXPECT_EQ(bar.describe("border_top.x1"), "-1");
+}
+
+TEST_F(ButtonBar, ProtectRoundTrip) {
+    pointer("mousemove", "button_save");
+    bar.set_protect(" Button_Save ", true);
+    EXPECT_TRUE(bar.get_protect("button_save"));
+    EXPECT_EQ(bar.current_obj, "") << "the hover is cleared";
+    EXPECT_EQ(bar.describe("picture_save.filename picture_save.tag text_save.color"),
+              "picture\\ws_save_color.gif\npicture\\ws_save.gif\n33554431");
+    EXPECT_EQ(bar.describe("text_save_tmp.x text_save_tmp.y text_save_tmp.color text_save_tmp.text"),
+              "9\n29\n276856960\n保存");
+    bar.set_protect("button_save", true);  // already protected: nothing
+    EXPECT_EQ(bar.describe("picture_save.filename"), "picture\\ws_save_color.gif");
+    pointer("mousemove", "button_save");
+    EXPECT_EQ(bar.current_obj, "") << "a protected button never hovers";
+
+    bar.set_protect("button_save", false);
+    EXPECT_FALSE(bar.get_protect("button_save"));
+    EXPECT_EQ(bar.describe("picture_save.filename picture_save.tag text_save.color text_save_tmp.x"),
+              "picture\\ws_save.gif\npicture\\ws_save_color.gif\n0\n!");
+    bar.set_protect("text_save", true);
+    EXPECT_FALSE(bar.get_protect("text_save"));
+    EXPECT_TRUE(vt::classes().contains("u_dw_control"));
+}
+
+}  // namespace
