@@ -1,5 +1,9 @@
 #include "u_dw.h"
 
+#include <fstream>
+
+#include "dwexport/docexport.h"
+#include "dwexport/saveas.h"
 #include "sql/transaction.h"
 #include "window/dialogs.h"
 #include "window/window.h"
@@ -130,6 +134,14 @@ u_dw::u_dw() {
         return 1;
     });
     on("ue_itemerrormsg", [](vt::Args& a) { vt::MessageBox("错误", a.text(0)); });
+    // ---- output ----
+    on("ue_print", [this](vt::Args&) { print(); });
+    on("ue_printsetup", [](vt::Args&) { vt::PrintSetup(); });
+    on("ue_print_setup", [](vt::Args&) { vt::PrintSetup(); });
+    on("ue_saveas", [this](vt::Args&) { vt::dw::saveAsAsk(model()); });
+    on("ue_import", [this](vt::Args&) -> vt::Value { return importFile(""); });
+    on("ue_saveashtml", [this](vt::Args&) { saveAsHtml(); });
+
     on("dberror", [this](vt::Args& a) -> vt::Value {
         iuo_dwsvr.uf_db_error(vt::sqlca(), a.text(1));
         return 1;
@@ -180,6 +192,33 @@ void u_dw::uf_setdwshowstyle() {
         modify(text);
     }
     setRedraw(true);
+}
+
+// The rows as an HTML page in a file the user names, opened in the desktop's browser.
+void u_dw::saveAsHtml() {
+    if (dataObject().empty()) return;
+    const std::string table = describe("DataWindow.Data.HTMLTable");
+    if (table.size() <= 1) {
+        vt::MessageBox("错误", "不能生成 HTML table.", vt::MsgIcon::Exclamation);
+        return;
+    }
+    const std::string body =
+        "<H1>Vantorel HTML Table Generated From DataWindow:  " + dataObject() + "</H1><P>" + table;
+    vt::FileRequest request;
+    request.title = "Select File";
+    request.extension = "htm";
+    request.filter = "HTML Files (*.htm),*.html,*.htm";
+    if (vt::GetFileSaveName(request) != 1) return;
+    {
+        std::ofstream out(request.path, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            vt::MessageBox("FileOpen Error", "Could not open file: " + request.path + " (-1)");
+            return;
+        }
+        out << "<html><meta charset=\"utf-8\">" << body << "</html>";
+    }
+    if (!vt::dw::openWithDesktop(request.path))
+        vt::MessageBox("Error", "Error running browser.", vt::MsgIcon::Exclamation);
 }
 
 int u_dw::uf_getparentwindow(vt::Window*& aw_parent) const {

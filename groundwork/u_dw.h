@@ -3,7 +3,9 @@
 // are user events triggered by name: ue_insert, ue_delete, ue_retrieve, ue_save / ue_update (required-value
 // check, update, commit or rollback), ue_closequery, ue_modify. Optional services are switched by uf_set*:
 // master/detail linkage and linked drop-downs (created by class name, talked to by event and function
-// name), menu flags, a status panel, message boxes on failed saves and code selection.
+// name), menu flags, a status panel, message boxes on failed saves and code selection. Output: ue_print,
+// ue_printsetup (also spelt ue_print_setup), ue_saveas, ue_import and ue_saveashtml, which writes the rows
+// as a UTF-8 page and opens it with the desktop's browser.
 //
 // ue_update commits only when no outer transaction is open ("begin transaction" on sqlca): inside one it
 // writes and reports and the outer action commits or rolls back; the update flags are reset after a
@@ -61,6 +63,7 @@ class u_dw : public vt::DataWindow {
     int uf_getparentwindow(vt::Window*& aw_parent) const;
 
   private:
+    void saveAsHtml();
     int setService(std::unique_ptr<vt::Object>& service, const char* className, std::optional<bool> on);
     // The first required column without a value from (row, column) on, scanning rows in order: its row
     // (0 when none) and column number.

@@ -1,6 +1,8 @@
 // The button bar: the frame texts, hover, press and release, and protection.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "fixture.h"
 #include "u_dw_control.h"
 #include "window/graphics.h"
@@ -88,6 +90,11 @@ TEST_F(ButtonBar, PressAndReleaseOnOneButtonRaisesButtonpressedOnce) {
     pointer("mouseup", "gap");
     EXPECT_EQ(pressed.size(), 1u) << "released elsewhere";
     EXPECT_TRUE(bar.is_lowered);
+    pointer("mousemove", "button_save");
+    if (const char* shot = std::getenv("VANTOREL_SCREENSHOT")) {
+        bar.resize(500, 200);
+        bar.grab().save(shot);
+    }
     pointer("mousemove", "gap");
     EXPECT_EQ(bar.current_obj, "");
     EXPECT_EQ(bar.describe("border_top.x1"), "-1");

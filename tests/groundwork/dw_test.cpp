@@ -2,6 +2,8 @@
 // check and the save with its commit or rollback, pending changes and the item-error texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "fixture.h"
 #include "u_dw.h"
 #include "window/window.h"
@@ -176,6 +178,53 @@ TEST_F(WorkingDw, CurrentRowIsTheOnlyHighlightedRow) {
     EXPECT_EQ(dw->getSelectedRow(0), 2);
     EXPECT_EQ(dw->getSelectedRow(2), 0);
     EXPECT_TRUE(vt::classes().contains("u_dw"));
+}
+
+}  // namespace
+
+namespace {
+
+class HtmlPage : public WorkingDw {
+  protected:
+    void TearDown() override {
+        vt::setUrlOpener(nullptr);
+        WorkingDw::TearDown();
+    }
+};
+
+TEST_F(HtmlPage, WrittenAsOnePageAndOpenedInTheBrowser) {
+    dw->triggerEvent("ue_retrieve");
+    dw->setItem(1, "owner", vt::Value("<b>&"));
+    std::vector<std::string> opened;
+    vt::setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    const std::string path = testing::TempDir() + "gw_page.htm";
+    dialogs_->answerFileSave("");  // cancelled: nothing
+    dw->triggerEvent("ue_saveashtml");
+    EXPECT_TRUE(opened.empty());
+    dialogs_->answerFileSave(path);
+    dialogs_->answerMessageBox(1);
+    dw->triggerEvent("ue_saveashtml");
+    ASSERT_EQ(dialogs_->shown().back().text, "Error running browser.") << "the opener refused";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("gw_page.htm"), std::string::npos);
+    std::ifstream in(path, std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(page.rfind("<html><meta charset=\"utf-8\"><H1>", 0), 0u);
+    EXPECT_NE(page.find("Generated From DataWindow:  d_gw_plate</H1><P><table"), std::string::npos);
+    EXPECT_NE(page.find("&lt;b&gt;&amp;"), std::string::npos) << "cell text escaped";
+    EXPECT_EQ(page.substr(page.size() - 7), "</html>");
+
+    dialogs_->answerFileSave(testing::TempDir() + "no/such/folder/x.htm");
+    dialogs_->answerMessageBox(1);
+    dw->triggerEvent("ue_saveashtml");
+    EXPECT_EQ(dialogs_->shown().back().title, "FileOpen Error");
+    EXPECT_EQ(opened.size(), 1u);
+
+    u_dw none;
+    none.triggerEvent("ue_saveashtml");  // no data object: nothing
 }
 
 }  // namespace
