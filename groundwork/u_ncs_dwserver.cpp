@@ -46,13 +46,7 @@ bool modifyOk(DataStore& dw, const std::string& command) {
 }  // namespace
 
 std::string dwQuote(std::string_view value, char quote) {
-    std::string out(1, quote);
-    for (char c : value) {
-        if (c == '~' || c == quote) out += '~';
-        out += c;
-    }
-    out += quote;
-    return out;
+    return vt::dw::tildeQuote(value, quote);
 }
 
 // ---------------------------------------------------------------------------------------------------------

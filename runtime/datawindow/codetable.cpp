@@ -1,5 +1,6 @@
 // Code tables: the "display<TAB>data/display<TAB>data/..." lists of a column's values, read by the model's
-// display texts, the renderer's radio buttons and the control's drop-down lists alike.
+// display texts, the renderer's radio buttons and the control's drop-down lists alike; and the tilde
+// quoting of values written into Modify commands and expressions.
 #include "datawindow/definition.h"
 
 namespace vt::dw {
@@ -26,6 +27,16 @@ std::optional<std::string> codeTableDisplay(std::string_view table, const Value&
         if (match) return std::string(e.display);
     }
     return std::nullopt;
+}
+
+std::string tildeQuote(std::string_view value, char quote) {
+    std::string out(1, quote);
+    for (char c : value) {
+        if (c == '~' || c == quote) out += '~';
+        out += c;
+    }
+    out += quote;
+    return out;
 }
 
 }  // namespace vt::dw

@@ -206,6 +206,10 @@ std::vector<CodeEntry> codeTableEntries(std::string_view table);
 // none for a null value or when no entry holds it.
 std::optional<std::string> codeTableDisplay(std::string_view table, const Value& v);
 
+// A value written for Modify or an expression: between `quote`s, each `~` and `quote` inside escaped
+// with a tilde.
+std::string tildeQuote(std::string_view value, char quote = '\'');
+
 // ---- the data-object registry ----
 
 // Registers the syntax text of a data object of a library (a deliverable). It is parsed on first use.

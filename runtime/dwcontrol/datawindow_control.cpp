@@ -94,16 +94,6 @@ bool blankMaskText(std::string_view text) {
                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80); });
 }
 
-std::string quoteLiteral(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '~' || c == '\'') out += '~';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
-
 // Replaces every gettext() of a validation rule by the pending text as a literal.
 std::string substituteGetText(std::string_view rule, std::string_view text) {
     std::string out;
@@ -119,7 +109,7 @@ std::string substituteGetText(std::string_view rule, std::string_view text) {
             while (k < rule.size() && rule[k] == ' ') ++k;
             if (k < rule.size() && rule[k] == ')') {
                 out.append(rule.substr(i, at - i));
-                out += quoteLiteral(text);
+                out += dw::tildeQuote(text);
                 i = k + 1;
                 continue;
             }
