@@ -265,8 +265,12 @@ TEST_P(Wrapping, LongTextWrapsInsideItsColumn) {
         while (at < text.size() && text[at] == ' ') ++at;
         EXPECT_EQ(text.mid(at, line.size()), line) << l;
         at += line.size();
-        if (c.lines > 1) EXPECT_LE(fm.horizontalAdvance(line), kWidth) << l;
-        if (text[0].unicode() < 0x80 && at < text.size()) EXPECT_EQ(text[at], ' ') << l;
+        if (c.lines > 1) {
+            EXPECT_LE(fm.horizontalAdvance(line), kWidth) << l;
+        }
+        if (text[0].unicode() < 0x80 && at < text.size()) {
+            EXPECT_EQ(text[at], ' ') << l;
+        }
     }
 }
 
