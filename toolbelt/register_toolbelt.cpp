@@ -1,0 +1,5 @@
+#include "register_toolbelt.h"
+
+#include "window/window.h"
+
+void register_toolbelt() {}
