@@ -5,6 +5,7 @@
 #include "u_dw_base.h"
 #include "u_dw_control.h"
 #include "u_engine.h"
+#include "u_ncs_dwsrv_linkage.h"
 #include "w_dwselectcode.h"
 #include "window/window.h"
 
@@ -15,4 +16,5 @@ void register_groundwork() {
     vt::registerClass<u_dw_base>("u_dw_base");
     vt::registerClass<u_dw_control>("u_dw_control");
     vt::registerClass<u_engine>("u_engine");
+    vt::registerClass<u_ncs_dwsrv_linkage>("u_ncs_dwsrv_linkage");
 }
