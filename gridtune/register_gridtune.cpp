@@ -1,8 +1,9 @@
 #include "register_gridtune.h"
 
 #include "gridtune_dataobjects.h"
-#include "window/window.h"
+#include "u_button.h"
 
 void register_gridtune() {
     register_gridtune_dataobjects();
+    vt::registerClass<u_button>("u_button");
 }
