@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "dwcontrol/header_sort.h"
 #include "dwexport/docexport.h"
 #include "dwexport/saveas.h"
 #include "sql/transaction.h"
@@ -134,6 +135,26 @@ u_dw::u_dw() {
         return 1;
     });
     on("ue_itemerrormsg", [](vt::Args& a) { vt::MessageBox("错误", a.text(0)); });
+    // ---- mouse ----
+    on("doubleclicked", [this](vt::Args& a) -> vt::Value {
+        const long row = long(a.toLong(2));
+        auto* dwo = dynamic_cast<vt::DataWindowObject*>(a.object(3));
+        if (rowChangeRefused(row)) return 1;
+        if (dwo && dwo->type() == "text") {
+            // Sorts by the column behind the header text (X_t): the other way round when the grid is
+            // sorted by it ascending, else ascending; one key replaces the whole sort.
+            const std::string name = dwo->name();
+            const std::string column = name.size() > 2 ? name.substr(0, name.size() - 2) : std::string();
+            const vt::SortKey last =
+                vt::sortKeyOf(describe("DataWindow.Table.Sort"), column).value_or(vt::SortKey{});
+            vt::applySort(*this, vt::sortCriterion(last.clicked(column)));
+        }
+        if (row <= 0) return {};
+        scrollToRow(row);
+        if (ib_selectcode) iuo_dwsvr.uf_selectcode(*this, dwo, row);
+        return {};
+    });
+
     // ---- output ----
     on("ue_print", [this](vt::Args&) { print(); });
     on("ue_printsetup", [](vt::Args&) { vt::PrintSetup(); });
@@ -230,6 +251,16 @@ int u_dw::uf_getparentwindow(vt::Window*& aw_parent) const {
     }
     aw_parent = nullptr;
     return -1;
+}
+
+// The key-scroll lock, and a linkage whose details follow by retrieving or scrolling while changes are
+// pending, keep the current row: a click or double-click on another row is refused.
+bool u_dw::rowChangeRefused(long row) {
+    if (ib_keystatus && row != getRow()) return true;
+    if (!inv_linkage || row == getRow()) return false;
+    const vt::Value style = inv_linkage->callFunction("uf_getusecollinks");
+    const vt::Value pending = inv_linkage->callFunction("uf_getupdatespending");
+    return !style.isNull() && style.toInt64() != 1 && !pending.isNull() && pending.toInt64() != 0;
 }
 
 long u_dw::findRequired(long row, int& column, std::string& name) const {

@@ -59,10 +59,18 @@ class u_dw : public vt::DataWindow {
     void uf_setselectcode(bool ab_status) { ib_selectcode = ab_status; }
     void uf_setdwshowstylestatus(bool ab_status) { ib_style = ab_status; }
     void uf_setdwshowstyle();
+    void uf_setkeyscroll(bool ab_keyscroll) { ib_keystatus = ab_keyscroll; }
+    void uf_setdragdrop(bool ab_dragdrop) { ib_drag = ab_dragdrop; }
+    void uf_setenterstatus(bool ab_enter) { ib_enter = ab_enter; }
+    void uf_setenterstatus(bool ab_enter, bool ab_enterlastinsert) {
+        ib_enter = ab_enter;
+        ib_enterlastinsert = ab_enterlastinsert;
+    }
     // 1 with the window that holds the control, -1 with null.
     int uf_getparentwindow(vt::Window*& aw_parent) const;
 
   private:
+    bool rowChangeRefused(long row);
     void saveAsHtml();
     int setService(std::unique_ptr<vt::Object>& service, const char* className, std::optional<bool> on);
     // The first required column without a value from (row, column) on, scanning rows in order: its row

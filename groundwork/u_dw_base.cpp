@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "dwcontrol/header_sort.h"
 #include "sql/transaction.h"
 #include "u_engine.h"
 #include "u_ncs_dwserver.h"
@@ -506,10 +507,11 @@ void u_dw_base::headerSort(vt::DataWindowObject* dwo) {
     if (lower(trim(describe(t + ".band"))) != "header") return;
     const std::string c = t.substr(0, t.size() - 2);
     if (trim(describe(c + ".coltype")).size() < 2) return;
+    // The flag's tag holds the last sort: "a" or "d" and the column.
     const std::string tag = lower(trim(describe("sort_flag.tag")));
-    const std::string oldDirection = tag.substr(0, 1);
-    const std::string oldColumn = tag.empty() ? "" : trim(tag.substr(1));
-    const std::string d = oldDirection == "a" && oldColumn == c ? "d" : "a";
+    const vt::SortKey last{tag.empty() ? "" : trim(tag.substr(1)), tag.substr(0, 1) != "a"};
+    const vt::SortKey key = last.clicked(c);
+    const std::string d = key.descending ? "d" : "a";
     int h = 12, w = 12, xo = 2, yo = 1;
     if (units() == 0) {
         h = vt::pixelsToUnitsY(12);
@@ -530,8 +532,7 @@ void u_dw_base::headerSort(vt::DataWindowObject* dwo) {
     modify(text);
     if (can_be_selected) selectRow(0, false);
     rowfocuschanged_has_run = false;
-    setSort(c + " " + d);
-    sort();
+    vt::applySort(*this, vt::sortCriterion(key, {.lowerCase = true}));
     if (can_be_selected && rowCount() > 0) {
         setrow(1);
         selectRow(1, true);

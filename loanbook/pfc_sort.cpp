@@ -1,11 +1,12 @@
 // pfc_sort: the header-click sort, the key-column lookup and the switches shared by pfc_sort and
-// pfc_dwsrv. The sort string is a list of "column A|D" entries joined by ","; entries are found by their
-// whole column name, so a column whose name is part of another's never edits the other's entry.
+// pfc_dwsrv. The toggle and the sort texts are the runtime's header sort (dwcontrol/header_sort.h): the sort
+// string is a list of "column A|D" entries joined by ","; entries are found by their whole column name, so
+// a column whose name is part of another's never edits the other's entry.
 #include "pfc_sort.h"
 
 #include <charconv>
-#include <vector>
 
+#include "dwcontrol/header_sort.h"
 #include "text/text.h"
 #include "window/keyboard.h"
 
@@ -17,28 +18,6 @@ bool switchOn(const vt::Value& v) {
 
 bool blank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::vector<std::string> splitList(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    if (s.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
-
-std::string joinList(const std::vector<std::string>& items, char sep) {
-    std::string out;
-    for (const std::string& i : items) {
-        if (!out.empty()) out += sep;
-        out += i;
-    }
-    return out;
 }
 
 // Describe answers "!" for an unknown object or property and "?" for one without a value.
@@ -89,26 +68,11 @@ long HeaderSortService::pfc_clicked_sort(vt::DataWindow* dw, long xpos, long ypo
     }
     if (!dw) return 0;
 
-    std::string order = " A";
-    if (column == is_sortcolumn) order = is_sortorder == " A" ? " D" : " A";
-    const std::string entry = column + order;
-
-    std::string sortString;
-    if (!vt::KeyDown(vt::KeyControl)) {
-        sortString = entry;
-    } else {
-        std::vector<std::string> entries = splitList(is_sortstring, ',');
-        bool replaced = false;
-        for (std::string& e : entries) {
-            if (e.substr(0, e.find(' ')) == column) {
-                e = entry;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) entries.push_back(entry);
-        sortString = joinList(entries, ',');
-    }
+    const vt::SortKey key = vt::SortKey{is_sortcolumn, is_sortorder != " A"}.clicked(column);
+    const std::string order = key.descending ? " D" : " A";
+    const std::string entry = vt::sortCriterion(key);
+    const std::string sortString =
+        vt::KeyDown(vt::KeyControl) ? vt::sortListWith(is_sortstring, column, entry) : entry;
 
     // A header that names no column, or a sort the data window refuses, changes nothing.
     if (!describedValue(dw->describe(column + ".coltype"))) return 1;

@@ -189,6 +189,16 @@ class Definition {
 // even when its expression holds blanks or quotes.
 std::vector<std::string_view> splitDescribePaths(std::string_view paths);
 
+// One term of sort criteria: its expression and its direction.
+struct SortTerm {
+    std::string_view expression;
+    bool descending = false;
+};
+// The terms of sort criteria ("col A, if(a, b, c) desc, col2"): split at the commas outside brackets and
+// quotes, each read as an expression followed by an optional direction word (a, asc, d, desc in any case;
+// ascending when there is none). Empty terms are left out.
+std::vector<SortTerm> parseSortTerms(std::string_view criteria);
+
 // The sort criteria as Describe answers them: "col A, col2 D" (one blank, upper-case direction, A when
 // none was given, "asc"/"desc" accepted).
 std::string normalizeSort(std::string_view criteria);

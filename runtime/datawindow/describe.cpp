@@ -715,25 +715,21 @@ std::vector<std::string_view> splitDescribePaths(std::string_view s) {
     return out;
 }
 
-std::string normalizeSort(std::string_view criteria) {
-    std::string out;
+std::vector<SortTerm> parseSortTerms(std::string_view criteria) {
+    std::vector<SortTerm> out;
     auto addTerm = [&](std::string_view term) {
         term = trim(term);
         if (term.empty()) return;
-        std::string_view expr = term;
-        char dir = 'A';
+        SortTerm t{term, false};
         size_t blank = term.find_last_of(" \t");
         if (blank != std::string_view::npos) {
             std::string_view word = term.substr(blank + 1);
             if (ieq(word, "a") || ieq(word, "asc") || ieq(word, "d") || ieq(word, "desc")) {
-                dir = lowerAscii(word[0]) == 'd' ? 'D' : 'A';
-                expr = trim(term.substr(0, blank));
+                t.descending = lowerAscii(word[0]) == 'd';
+                t.expression = trim(term.substr(0, blank));
             }
         }
-        if (!out.empty()) out += ", ";
-        out += expr;
-        out += ' ';
-        out += dir;
+        out.push_back(t);
     };
     int depth = 0;
     char quote = 0;
@@ -741,7 +737,10 @@ std::string normalizeSort(std::string_view criteria) {
     for (size_t k = 0; k < criteria.size(); ++k) {
         char ch = criteria[k];
         if (quote) {
-            if (ch == quote) quote = 0;
+            if (ch == '~' && k + 1 < criteria.size())
+                ++k;
+            else if (ch == quote)
+                quote = 0;
         } else if (ch == '\'' || ch == '"') {
             quote = ch;
         } else if (ch == '(') {
@@ -754,6 +753,16 @@ std::string normalizeSort(std::string_view criteria) {
         }
     }
     addTerm(criteria.substr(start));
+    return out;
+}
+
+std::string normalizeSort(std::string_view criteria) {
+    std::string out;
+    for (const SortTerm& t : parseSortTerms(criteria)) {
+        if (!out.empty()) out += ", ";
+        out += t.expression;
+        out += t.descending ? " D" : " A";
+    }
     return out;
 }
 

@@ -47,59 +47,6 @@ Type argumentType(std::string_view word) {
     return Type::Any;
 }
 
-// Splits a sort text into its items at commas outside brackets and quotes.
-std::vector<std::string_view> splitTopLevel(std::string_view s) {
-    std::vector<std::string_view> out;
-    int depth = 0;
-    char quote = 0;
-    size_t from = 0;
-    for (size_t k = 0; k < s.size(); ++k) {
-        char c = s[k];
-        if (quote) {
-            if (c == '~' && k + 1 < s.size())
-                ++k;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            out.push_back(s.substr(from, k - from));
-            from = k + 1;
-        }
-    }
-    out.push_back(s.substr(from));
-    return out;
-}
-
-// One sort item: the expression text and its direction.
-struct SortItem {
-    std::string_view text;
-    bool desc = false;
-};
-
-std::vector<SortItem> parseSortItems(std::string_view criteria) {
-    std::vector<SortItem> out;
-    for (std::string_view item : splitTopLevel(criteria)) {
-        item = trim(item);
-        if (item.empty()) continue;
-        SortItem si{item, false};
-        size_t blank = item.find_last_of(" \t");
-        if (blank != std::string_view::npos) {
-            std::string dir = lower(item.substr(blank + 1));
-            if (dir == "a" || dir == "asc" || dir == "d" || dir == "desc") {
-                si.desc = dir[0] == 'd';
-                si.text = trim(item.substr(0, blank));
-            }
-        }
-        out.push_back(si);
-    }
-    return out;
-}
-
 }  // namespace
 
 const char* rowStatusName(RowStatus s) {
@@ -920,9 +867,9 @@ int DataStore::filter() {
 }
 
 int DataStore::setSort(std::string_view criteria) {
-    for (const SortItem& item : parseSortItems(criteria)) {
-        if (columnNumber(item.text) > 0) continue;
-        Expression e = Expression::parse(item.text, *this);
+    for (const SortTerm& item : parseSortTerms(criteria)) {
+        if (columnNumber(item.expression) > 0) continue;
+        Expression e = Expression::parse(item.expression, *this);
         if (!e.valid()) {
             fail(e.error());
             return -1;
@@ -945,20 +892,20 @@ int DataStore::sort() {
 // Orders `rows` (slots) by the sort criteria, stable for equal keys. Table columns are compared as
 // stored; other items are evaluated once per row as expressions.
 bool DataStore::sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error) {
-    std::vector<SortItem> items = parseSortItems(criteria);
+    const std::vector<SortTerm> items = parseSortTerms(criteria);
     if (items.empty() || rows.size() < 2) return true;
     const size_t n = rows.size();
     std::vector<SortInput> inputs(items.size());
     for (size_t k = 0; k < items.size(); ++k) {
         SortInput& in = inputs[k];
-        in.desc = items[k].desc;
-        int c = columnNumber(items[k].text) - 1;
+        in.desc = items[k].descending;
+        int c = columnNumber(items[k].expression) - 1;
         const Column* col = c >= 0 ? &store_->cols[c] : nullptr;
         if (col && col->kind != Storage::Generic && !(col->kind == Storage::Decimal && col->wide)) {
             in.col = col;
             continue;
         }
-        Expression e = Expression::parse(items[k].text, *this);
+        Expression e = Expression::parse(items[k].expression, *this);
         if (!e.valid()) {
             *error = e.error();
             return false;

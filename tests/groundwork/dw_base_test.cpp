@@ -132,7 +132,9 @@ TEST_P(TypedDates, YearMonthDayInThatOrder) {
     u_dw_base dw;
     vt::DateTime value;
     EXPECT_EQ(dw.base_constitute_datetime(GetParam().typed, value) < 0, GetParam().result < 0);
-    if (GetParam().result == 0) EXPECT_EQ(vt::String(vt::Value(value)), GetParam().date);
+    if (GetParam().result == 0) {
+        EXPECT_EQ(vt::String(vt::Value(value)), GetParam().date);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DwBase, TypedDates,

@@ -45,7 +45,9 @@ class WorkingDw : public gw_test::GroundworkDb {
     }
     void TearDown() override {
         dw.reset();
-        if (dialogs_) EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        if (dialogs_) {
+            EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        }
         vt::setDialogService(nullptr);
         GroundworkDb::TearDown();
     }
