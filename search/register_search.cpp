@@ -2,6 +2,9 @@
 
 #include "pfc_picture_command_button.h"
 #include "uo_comctl_datetime.h"
+#include "uo_editfind.h"
+#include "uo_editfind_dw.h"
+#include "uo_gridsort.h"
 #include "window/window.h"
 
 void register_search() {
@@ -9,4 +12,9 @@ void register_search() {
     vt::registerClass<pfc_picture_command_button>("pfc_picture_command_button");
     vt::classes().addAlias("u_vst_cb_big", "pfc_picture_command_button");
     vt::registerClass<uo_comctl_datetime>("uo_comctl_datetime");
+    vt::registerClass<uo_gridsort>("uo_gridsort");
+    vt::classes().addAlias("u_vst_dw", "uo_gridsort");
+    vt::registerClass<uo_editfind>("uo_editfind");
+    vt::registerClass<uo_editfind_dw>("uo_editfind_dw");
+    vt::registerClass<m_popmenu_find>("m_popmenu_find");
 }

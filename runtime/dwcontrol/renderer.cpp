@@ -76,7 +76,13 @@ int qtAlignment(int a) {
 // as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
-void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& s) {
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown) {
+    // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are.
+    QString s = shown;
+    if (p.font().families().value(0).compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0) {
+        static const std::pair<QChar, QChar> kArrows[] = {{u'5', u'\u25B2'}, {u'6', u'\u25BC'}};
+        for (const auto& [glyph, arrow] : kArrows) s.replace(glyph, arrow);
+    }
     const QFontMetrics fm = p.fontMetrics();
     if (!s.contains(QLatin1Char('\n')) &&
         (r.height() < 2 * fm.height() || fm.horizontalAdvance(s) <= r.width())) {

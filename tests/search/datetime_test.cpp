@@ -4,6 +4,7 @@
 
 #include "nvo_comctl_datetime.h"
 #include "register_search.h"
+#include "shot.h"
 #include "uo_comctl_datetime.h"
 #include "window_fixture.h"
 
@@ -104,6 +105,9 @@ TEST_F(Pickers, FormatAndCalendarColours) {
     EXPECT_TRUE(service.of_setformat("yyyy'年'MM'月'dd'日' HH:mm"));
     service.of_setdatetime(vt::Value(dt(2013, 1, 5, 8, 30)));
     EXPECT_EQ(w->uo_date->text(), "2013年01月05日 08:30");
+    w->uo_time->of_setdate(vt::Value(*vt::Time::make(8, 30, 0)));
+    w->uo_long->of_setdate(vt::Value(*vt::Date::make(2013, 1, 5)));
+    keepScreenshot(*w, "date_pickers");
     // The answer tells whether the colour before was non-zero: the default text colour is black (0).
     EXPECT_FALSE(service.of_setmcolor(nvo_comctl_datetime::mcsc_text, 255));
     EXPECT_TRUE(service.of_setmcolor(nvo_comctl_datetime::mcsc_text, 0));

@@ -3,6 +3,7 @@
 
 #include "pfc_picture_command_button.h"
 #include "register_search.h"
+#include "shot.h"
 #include "window_fixture.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(PictureButton, DressedAtConstruction) {
     EXPECT_FALSE(inner->isEnabledTo(w->cb_plain->widget()));
     w->cb_plain->of_setenabled(true);
     EXPECT_TRUE(inner->isEnabledTo(w->cb_plain->widget()));
+    keepScreenshot(*w, "picture_button");
 }
 
 TEST_F(PictureButton, PressedLookFollowsMouseAndSpace) {
