@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -243,16 +241,7 @@ int w_error_trap::fw_write2file(vt::Transaction& as_sqlca, const std::string& as
 }
 
 int w_error_trap::c() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return -1;
-    const int screenHeight = vt::pixelsToUnitsY(screen->geometry().height());
-    const int screenWidth = vt::pixelsToUnitsX(screen->geometry().width());
-    if (screenHeight < 1 || screenWidth < 1) return -1;
-    int x = 1, y = 1;
-    if (width() < screenWidth) x = static_cast<int>(screenWidth * 0.5 - width() * 0.5);
-    if (height() < screenHeight) y = static_cast<int>(screenHeight * 0.5 - height() * 0.5);
-    move(x, y);
-    return 1;
+    return vt::centerWindow(this, vt::CenterArea::Screen, 0.5, 0.5, vt::CenterClamp::OversizeAtOne);
 }
 
 void w_error_trap::writeConnectionDump() {

@@ -1,10 +1,6 @@
-// The resize service and window centring.
+// The resize service.
 #include "window/resize.h"
 
-#include <QGuiApplication>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -75,22 +71,6 @@ int pfc_n_cst_resize::pfc_resize(unsigned long /*sizeType*/, int width, int heig
                         std::max(0, e.original.width + dx * e.growWidth / 100),
                         std::max(0, e.original.height + dy * e.growHeight / 100)});
     }
-    return 1;
-}
-
-int window_center(Window* w) {
-    if (!w) return -1;
-    QRect area;
-    if (Window* frame = w->parentWindow(); frame && frame->mdiArea() && w->widget()->parentWidget()) {
-        area = QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size());
-    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
-        area = s->availableGeometry();
-    } else {
-        return -1;
-    }
-    const int x = area.x() + (area.width() - unitsToPixelsX(w->width())) / 2;
-    const int y = area.y() + (area.height() - unitsToPixelsY(w->height())) / 2;
-    w->move(pixelsToUnitsX(std::max(x, 0)), pixelsToUnitsY(std::max(y, 0)));
     return 1;
 }
 

@@ -1,4 +1,4 @@
-// The resize service the windows hold (pfc_n_cst_resize) and the host's window_center.
+// The resize service the windows hold (pfc_n_cst_resize).
 //
 // The service records a reference work-space size (of_setorigsize) and an optional minimum
 // (of_setminsize). Each registered control remembers its geometry at registration; on pfc_resize with the
@@ -42,8 +42,5 @@ class pfc_n_cst_resize : public NonVisualObject {
     int minWidth_ = 0;
     int minHeight_ = 0;
 };
-
-// Moves the window to the middle of the screen (a sheet: of its frame's work space). 1, or -1 for null.
-int window_center(Window* w);
 
 }  // namespace vt

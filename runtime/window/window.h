@@ -1,8 +1,9 @@
 // The window object model: objects and events, the class registry and globals, windows, controls, menus
-// and toolbars, keys, the dialog service and the resize service. The one header a window of the system
+// and toolbars, keys, the dialog service, the resize service and window centring. The one header a window of the system
 // includes.
 #pragma once
 
+#include "window/center.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"

@@ -20,10 +20,10 @@
 
 #include <algorithm>
 
+#include "window/center.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/menu.h"
-#include "window/resize.h"
 
 namespace vt {
 
@@ -912,6 +912,14 @@ std::vector<Window*> openWindows() {
 
 void closeAllWindows() {
     WindowManager::closeAll();
+}
+
+int closeApplication() {
+    for (std::vector<Window*> open = openWindows(); !open.empty(); open = openWindows()) {
+        // Closing a frame may close its sheets with it: look again after each close.
+        if (Close(open.back()) != 1) return -1;
+    }
+    return 1;
 }
 
 void WindowManager::closeAll() {

@@ -6,8 +6,8 @@
 // "constructor", the window's "open", then "resize"(sizetype, workspace width, workspace height) when it
 // is first shown; "activate"/"deactivate" as it gains and loses the focus; "key"(key, keyflags) for keys
 // pressed while the window itself or a button has the focus; "timer" for its timer; "clicked",
-// "doubleclicked" and "mousemove"(flags, x, y) on the window's own surface (not over a control); "closequery" before closing (1 keeps the window
-// open), "close", and "destructor"s of the controls when it is destroyed.
+// "doubleclicked" and "mousemove"(flags, x, y) on the window's own surface (not over a control); "closequery"
+// before closing (1 keeps the window open), "close", and "destructor"s of the controls when it is destroyed.
 //
 // One instance per window class is open at a time: opening an open class brings that window to the front
 // and returns it, without running "open" again and without passing the new parameter. Open with
@@ -230,5 +230,9 @@ bool isOpen(std::string_view className);
 std::vector<Window*> openWindows();
 // Closes every window without asking (Halt); destroys them at once.
 void closeAllWindows();
+// The normal end of the program: closes the open windows newest first, each through its closequery, so a
+// window with unsaved work can still ask; stops at the first window that stays open. 1 when every window
+// closed, -1 when one refused.
+int closeApplication();
 
 }  // namespace vt

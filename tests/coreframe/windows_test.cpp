@@ -22,26 +22,6 @@ using coreframe_test::drain;
 
 // ---- centring ----
 
-struct CenterCase {
-    const char* name;
-    int screenW, screenH, w, h;
-    int x, y;
-};
-class CenterTarget : public testing::TestWithParam<CenterCase> {};
-TEST_P(CenterTarget, HalvesFirstThenTruncatedAndOversizeAxesAtOne) {
-    const CenterCase& c = GetParam();
-    const f_window_center_point p = f_window_center_target(c.screenW, c.screenH, c.w, c.h);
-    EXPECT_EQ(p.x, c.x);
-    EXPECT_EQ(p.y, c.y);
-}
-INSTANTIATE_TEST_SUITE_P(Coreframe, CenterTarget,
-                         testing::Values(CenterCase{"HalvesBeforeSubtracting", 3657, 2400, 1000, 1001, 1328,
-                                                    699},
-                                         CenterCase{"AsWideAsTheScreen", 3657, 2400, 3657, 800, 1, 800},
-                                         CenterCase{"WiderButLower", 3657, 2400, 5000, 1000, 1, 700},
-                                         CenterCase{"HigherThanTheScreen", 3657, 2400, 1657, 2401, 1000, 1}),
-                         [](const auto& i) { return std::string(i.param.name); });
-
 class Coreframe : public coreframe_test::Fixture {};
 
 TEST_F(Coreframe, CentringMovesAnOpenWindowAndRefusesNone) {
@@ -52,11 +32,10 @@ TEST_F(Coreframe, CentringMovesAnOpenWindowAndRefusesNone) {
     w->move(0, 0);
     EXPECT_EQ(f_window_center(w), 1);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const f_window_center_point p = f_window_center_target(
-        vt::pixelsToUnitsX(screen.width()), vt::pixelsToUnitsY(screen.height()), w->width(), w->height());
+    const int screenW = vt::pixelsToUnitsX(screen.width()), screenH = vt::pixelsToUnitsY(screen.height());
     // Positions go through whole pixels: compare where the window lands.
-    EXPECT_EQ(vt::unitsToPixelsX(w->x()), vt::unitsToPixelsX(p.x));
-    EXPECT_EQ(vt::unitsToPixelsY(w->y()), vt::unitsToPixelsY(p.y));
+    EXPECT_EQ(vt::unitsToPixelsX(w->x()), vt::unitsToPixelsX((screenW - w->width()) / 2));
+    EXPECT_EQ(vt::unitsToPixelsY(w->y()), vt::unitsToPixelsY((screenH - w->height()) / 2));
     vt::Close(w);
     EXPECT_EQ(f_window_center(w), -1) << "a closing window is no open window";
 }

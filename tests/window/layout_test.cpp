@@ -144,16 +144,132 @@ TEST_F(ResizeService, WindowResizeEventDrivesTheService) {
     EXPECT_EQ(dynamic_cast<w_resizing*>(w)->st_grid->width(), 1000 + 640);
 }
 
-TEST_F(ResizeService, WindowCenterPutsTheWindowInTheMiddleOfTheScreen) {
+// ---- centring ----
+
+struct CenterCase {
+    const char* name;
+    Rect area;
+    int width, height;
+    double xFactor, yFactor;
+    CenterClamp clamp;
+    int x, y;
+};
+
+class Centring : public testing::TestWithParam<CenterCase> {};
+
+TEST_P(Centring, PlacesByFactorTruncatedAndClamped) {
+    const CenterCase& c = GetParam();
+    const CenterPoint p = centerTarget(c.area, c.width, c.height, c.xFactor, c.yFactor, c.clamp);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, Centring,
+    testing::Values(
+        // 211.5 and 198.72 truncated: a little below the middle (184 would be the middle).
+        CenterCase{
+            "ScreenBelowTheMiddle", {0, 0, 1024, 768}, 601, 400, 0.5, 0.54, CenterClamp::None, 211, 198},
+        CenterCase{"SheetAThirdDown", {0, 0, 1000, 600}, 400, 300, 0.5, 0.34, CenterClamp::None, 300, 102},
+        CenterCase{
+            "OversizeGoesNegative", {0, 0, 1024, 768}, 1025, 868, 0.5, 0.54, CenterClamp::None, 0, -54},
+        CenterCase{
+            "OversizeTruncatesTowardZero", {0, 0, 1024, 768}, 1027, 768, 0.5, 0.5, CenterClamp::None, -1, 0},
+        CenterCase{"HalvesOfTheFreeSpace",
+                   {0, 0, 3657, 2400},
+                   1000,
+                   1001,
+                   0.5,
+                   0.5,
+                   CenterClamp::OversizeAtOne,
+                   1328,
+                   699},
+        CenterCase{"AsWideAsTheAreaAtOne",
+                   {0, 0, 3657, 2400},
+                   3657,
+                   800,
+                   0.5,
+                   0.5,
+                   CenterClamp::OversizeAtOne,
+                   1,
+                   800},
+        CenterCase{"HigherThanTheAreaAtOne",
+                   {0, 0, 3657, 2400},
+                   1657,
+                   2401,
+                   0.5,
+                   0.5,
+                   CenterClamp::OversizeAtOne,
+                   1000,
+                   1},
+        CenterCase{
+            "SecondScreenOrigin", {5000, -200, 1024, 768}, 601, 400, 0.5, 0.54, CenterClamp::None, 5211, -2},
+        CenterCase{"OversizeAtOneFromTheOrigin",
+                   {5000, 100, 1024, 768},
+                   2000,
+                   400,
+                   0.5,
+                   0.5,
+                   CenterClamp::OversizeAtOne,
+                   5001,
+                   284}),
+    [](const testing::TestParamInfo<CenterCase>& i) { return std::string(i.param.name); });
+
+class w_center_frame : public Window {
+  public:
+    w_center_frame() {
+        setClassName("w_center_frame");
+        setWindowType(WindowType::MDIHelp);
+        resize(4000, 3000);
+    }
+};
+
+class w_center_sheet : public Window {
+  public:
+    w_center_sheet() {
+        setClassName("w_center_sheet");
+        resize(2000, 1200);
+    }
+};
+
+TEST_F(ResizeService, WindowCenterUsesTheScreenOrTheFramesWorkSpace) {
     registerClass<w_grid_form>("w_grid_form");
+    registerClass<w_center_frame>("w_center_frame");
+    registerClass<w_center_sheet>("w_center_sheet");
+    EXPECT_EQ(window_center(nullptr), -1);
+
+    // Positions go through whole pixels (a move reads the window's place back): compare where it lands.
+    const auto landsAt = [](Window* w, int x, int y) {
+        EXPECT_EQ(unitsToPixelsX(w->x()), unitsToPixelsX(x));
+        EXPECT_EQ(unitsToPixelsY(w->y()), unitsToPixelsY(y));
+    };
     Window* w = Open("w_grid_form");
     ASSERT_NE(w, nullptr);
+    drain();
     EXPECT_EQ(window_center(w), 1);
-    EXPECT_EQ(window_center(nullptr), -1);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame(QPoint(unitsToPixelsX(w->x()), unitsToPixelsY(w->y())), w->widget()->size());
-    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2);
-    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 2);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    landsAt(w, pixelsToUnitsX(screen.x()) + (pixelsToUnitsX(screen.width()) - w->width()) / 2,
+            pixelsToUnitsY(screen.y()) + (pixelsToUnitsY(screen.height()) - w->height()) / 2);
+
+    Window* frame = Open("w_center_frame");
+    ASSERT_NE(frame, nullptr);
+    Window* sheet = OpenSheet("w_center_sheet", frame);
+    ASSERT_NE(sheet, nullptr);
+    drain();
+    EXPECT_EQ(window_center(sheet), 1);
+    landsAt(sheet, (frame->workspaceWidth() - sheet->width()) / 2,
+            (frame->workspaceHeight() - sheet->height()) / 2);
+
+    // The same sheet a third of the way down its frame's work space, and an oversize one at negative x.
+    EXPECT_EQ(centerWindow(sheet, CenterArea::ParentWorkspace, 0.5, 0.34, CenterClamp::None), 1);
+    landsAt(sheet, (frame->workspaceWidth() - sheet->width()) / 2,
+            (frame->workspaceHeight() - sheet->height()) * 34 / 100);
+    sheet->resize(frame->workspaceWidth() + 100, 1200);
+    EXPECT_EQ(centerWindow(sheet, CenterArea::ParentWorkspace, 0.5, 0.34, CenterClamp::None), 1);
+    EXPECT_LT(sheet->x(), 0);
+
+    EXPECT_EQ(centerWindow(w, CenterArea::ParentWorkspace, 0.5, 0.5, CenterClamp::None), -1)
+        << "a main window has no parent to centre in";
 }
 
 }  // namespace
