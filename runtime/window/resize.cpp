@@ -1,7 +1,6 @@
 // The resize service.
 #include "window/resize.h"
 
-
 #include <algorithm>
 
 #include "window/graphics.h"
