@@ -7,6 +7,7 @@
 #include "u_engine.h"
 #include "u_ncs_dwsrv_linkage.h"
 #include "w_dwselectcode.h"
+#include "w_public_window.h"
 #include "window/window.h"
 
 void register_groundwork() {
@@ -16,5 +17,6 @@ void register_groundwork() {
     vt::registerClass<u_dw_base>("u_dw_base");
     vt::registerClass<u_dw_control>("u_dw_control");
     vt::registerClass<u_engine>("u_engine");
+    vt::registerClass<w_public_window>("w_public_window");
     vt::registerClass<u_ncs_dwsrv_linkage>("u_ncs_dwsrv_linkage");
 }
