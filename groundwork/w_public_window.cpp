@@ -12,7 +12,8 @@ w_public_window::w_public_window() {
     // The size passed on is the work space read now, not the event's figures.
     on("resize", [this](vt::Args& a) {
         if (inv_resize)
-            inv_resize->pfc_resize(static_cast<unsigned long>(a.toLong(0)), workspaceWidth(), workspaceHeight());
+            inv_resize->pfc_resize(static_cast<unsigned long>(a.toLong(0)), workspaceWidth(),
+                                   workspaceHeight());
     });
     on("close", [this](vt::Args&) { of_setresize(false); });
 }
