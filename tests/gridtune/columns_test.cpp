@@ -2,6 +2,8 @@
 // the dialog, and the dialog's OK, Cancel and refusals.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "fixture.h"
 #include "u_set_dwcol_visible.h"
 #include "w_set_dwcolumn.h"
@@ -127,6 +129,20 @@ TEST_F(ColumnDialog, CancelChangesNothingAndTheBoxFollowsTheList) {
     vt::OpenWithParm("w_set_dwcolumn", &target);
     EXPECT_FALSE(vt::isOpen("w_set_dwcolumn"));
     EXPECT_EQ(visibility(), before);
+}
+
+TEST_F(ColumnDialog, ClickingARowsBoxTicksItInTheListOnly) {
+    whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [this](w_set_dwcolumn& w) {
+        // The box of the first row: 9 units in, the row 72 units high below a header of none.
+        QTest::mouseClick(w.dw_col->canvas(), Qt::LeftButton, {},
+                          QPoint(vt::unitsToPixelsX(60), vt::unitsToPixelsY(36)));
+        EXPECT_EQ(w.dw_col->getItem(1, "checked").toString(), "N");
+        EXPECT_TRUE(w.dw_col->isSelected(1));
+        EXPECT_EQ(target.describe("name.visible"), "1") << "nothing reaches the target before OK";
+        w.uo_ok->click();
+    });
+    vt::OpenWithParm("w_set_dwcolumn", &target);
+    EXPECT_EQ(target.describe("name.visible"), "0");
 }
 
 TEST_F(ColumnDialog, AnythingButADataWindowControlIsRefused) {
