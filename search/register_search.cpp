@@ -5,6 +5,7 @@
 #include "uo_editfind.h"
 #include "uo_editfind_dw.h"
 #include "uo_gridsort.h"
+#include "w_dw_filter.h"
 #include "window/window.h"
 
 void register_search() {
@@ -17,4 +18,5 @@ void register_search() {
     vt::registerClass<uo_editfind>("uo_editfind");
     vt::registerClass<uo_editfind_dw>("uo_editfind_dw");
     vt::registerClass<m_popmenu_find>("m_popmenu_find");
+    vt::registerClass<w_dw_filter>("w_dw_filter");
 }

@@ -33,7 +33,7 @@ uo_editfind::uo_editfind() {
             menu->m_自定义码->setTag(is_zdym);
         }
         vt::Window* w = window();
-        if (w) m_pop->popMenu(w, x() + int(a.toLong(1)) + 500, y() + int(a.toLong(2)) + 240);
+        if (w) m_pop->popMenu(w, int(a.toLong(1)) + 500, int(a.toLong(2)) + 240);
     });
 }
 

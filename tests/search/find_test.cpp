@@ -149,6 +149,14 @@ TEST_F(Find, EnterKeepsTheRowAndTheNextSearchWritesBack) {
 }
 
 TEST_F(Find, MenuChoosesFieldAndLimit) {
+    // The first right click builds the menu from the host's columns.
+    w->sle_find->triggerEvent("rbuttondown", {0, 10, 10});
+    ASSERT_NE(w->sle_find->m_pop, nullptr);
+    EXPECT_EQ(w->sle_find->m_pop->m_编码->tag(), "code");
+    EXPECT_EQ(w->sle_find->m_pop->m_名称->tag(), "mc");
+    w->sle_find->m_pop->m_名称->click();
+    EXPECT_EQ(w->dw_find->is_rcol, "mc");
+
     w->sle_find->f_setpopmenu("'',mc,");
     drain();
     m_popmenu_find* menu = w->sle_find->m_pop.get();
