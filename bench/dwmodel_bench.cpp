@@ -36,9 +36,10 @@ table(column=(type=long key=yes updatewhereclause=yes name=id dbname="scan.id" )
  retrieve="select id, code, name, amount, born, qty, rate, flag, note, due from scan where id <= :an_rows"
  update="scan" updatewhere=0 arguments=(("an_rows", number)) ) )dw";
 
+// The heap in use, less the blocks of row memory kept for the next retrieve: those belong to no store.
 size_t heapInUse() {
     struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    return m.uordblks + m.hblkhd - vt::dw::cachedRowBytes();
 }
 
 // Samples the heap while rows arrive, for the peak.

@@ -295,4 +295,8 @@ class DataStore : public ExpressionContext {
 
 const char* rowStatusName(RowStatus s);
 
+// The bytes of row memory that stores have let go of and that the process keeps for the next retrieve
+// (at most 256 MB); what a store holds is what the heap holds beyond these.
+size_t cachedRowBytes();
+
 }  // namespace vt::dw

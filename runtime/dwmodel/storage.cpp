@@ -3,6 +3,7 @@
 // result through the appender cellAppender chose for its column, so those are the hot path of every list.
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "dwmodel/storage.h"
 #include "sql/backend.h"
@@ -45,11 +46,58 @@ enum DataIndex { kNull = 0, kString, kBool, kInt, kDouble, kDecimal, kDate, kTim
 
 }  // namespace
 
+namespace {
+
+// The blocks kept for reuse. Stores may live on several threads, so the list is locked; a block is taken
+// or given once per kBlockBytes of rows, which keeps the lock out of the per-cell path.
+struct BlockCache {
+    std::mutex lock;
+    std::vector<void*> free;
+};
+
+BlockCache& blockCache() {
+    static BlockCache* cache = new BlockCache;  // never destroyed: stores may outlive static destruction
+    return *cache;
+}
+
+}  // namespace
+
+void* takeBlock() {
+    BlockCache& c = blockCache();
+    {
+        std::lock_guard<std::mutex> hold(c.lock);
+        if (!c.free.empty()) {
+            void* b = c.free.back();
+            c.free.pop_back();
+            return b;
+        }
+    }
+    return ::operator new(kBlockBytes);
+}
+
+void giveBlock(void* block) {
+    BlockCache& c = blockCache();
+    {
+        std::lock_guard<std::mutex> hold(c.lock);
+        if (c.free.size() < kCachedBlockBytes / kBlockBytes) {
+            c.free.push_back(block);
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+size_t cachedRowBytes() {
+    BlockCache& c = blockCache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    return c.free.size() * kBlockBytes;
+}
+
 uint32_t Arena::add(std::string_view s) {
     if (s.empty()) return 0;
     const size_t need = s.size() + (s.size() < 0x80 ? 1 : 2);
     if (s.size() <= kLongText && used_ + need > kChunk && chunks_.size() < kMaxChunks) {
-        chunks_.emplace_back(new unsigned char[kChunk]);
+        chunks_.push_back(static_cast<unsigned char*>(takeBlock()));
         used_ = chunks_.size() == 1 ? 1 : 0;  // reference 0 is the empty text
     }
     if (s.size() > kLongText || used_ + need > kChunk) {
@@ -57,7 +105,7 @@ uint32_t Arena::add(std::string_view s) {
         return kLong | static_cast<uint32_t>(longs_.size() - 1);
     }
     const auto ref = static_cast<uint32_t>((chunks_.size() - 1) << kPosBits | used_);
-    unsigned char* p = chunks_.back().get() + used_;
+    unsigned char* p = chunks_.back() + used_;
     if (s.size() < 0x80) {
         *p++ = static_cast<unsigned char>(s.size());
     } else {
@@ -70,6 +118,7 @@ uint32_t Arena::add(std::string_view s) {
 }
 
 void Arena::clear() {
+    for (unsigned char* chunk : chunks_) giveBlock(chunk);
     chunks_.clear();
     chunks_.shrink_to_fit();
     longs_.clear();
@@ -124,7 +173,6 @@ void Column::clear() {
     wide = false;
     dec.shrink_to_fit();
     gen.shrink_to_fit();
-    nulls.shrink_to_fit();
 }
 
 void Column::widen() {
@@ -237,13 +285,11 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
         case Storage::Date:
         case Storage::DateTime:
             if (c.kind == K::Text && (declared == Type::Date || declared == Type::DateTime)) {
-                DateTime dt;
-                if (!sql::parseDateTimeText(c.s, dt)) break;
-                int64_t day = dt.date().dayNumber();
-                if (kind == Storage::Date)
-                    i.push_back(day);
-                else
-                    i.push_back(declared == Type::Date ? day * kMicrosPerDay : dateTimeMicros(dt));
+                int64_t day = 0, micros = 0;
+                if (!sql::parseDateTimeNumbers(c.s, day, micros)) break;
+                i.push_back(kind == Storage::Date
+                                ? day
+                                : day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
                 return;
             }
             break;
@@ -265,27 +311,87 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
 
 namespace {
 
-// The direct paths of cellAppender; each gives what appendCell gives for the cell.
+// The direct paths of cellAppender; each gives what appendCell gives for the cell, and hands every other
+// cell to appendCell.
 void appendAny(Column& col, uint32_t slot, const Cell& c, Type declared) {
     col.appendCell(slot, c, declared);
 }
 
-void appendText(Column& col, uint32_t slot, const Cell& c, Type declared) {
-    if (c.kind != Cell::Kind::Text) return col.appendCell(slot, c, declared);
+// A new slot: its word of null bits starts clear.
+inline void startSlot(Column& col, uint32_t slot) {
     if ((slot & 63) == 0) col.nulls.push_back(0);
+}
+
+// A null in a new slot of a column that keeps its cells in `cells`: a zero with the null bit set.
+template <class Cells>
+inline void appendNull(Column& col, uint32_t slot, Cells& cells) {
+    startSlot(col, slot);
+    cells.push_back(0);
+    col.setNullBit(slot, true);
+}
+
+void appendText(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.text);
+    if (c.kind != Cell::Kind::Text) return col.appendCell(slot, c, declared);
+    startSlot(col, slot);
     col.text.push_back(col.arena.add(c.s));
 }
 
 void appendDouble(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.d);
     if (c.kind != Cell::Kind::Real) return col.appendCell(slot, c, declared);
-    if ((slot & 63) == 0) col.nulls.push_back(0);
+    startSlot(col, slot);
     col.d.push_back(c.d);
 }
 
 void appendLong(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.i);
     if (c.kind != Cell::Kind::Integer || !fitsInt32(c.i)) return col.appendCell(slot, c, declared);
-    if ((slot & 63) == 0) col.nulls.push_back(0);
+    startSlot(col, slot);
     col.i.push_back(c.i);
+}
+
+// A bit result column into a Long or ULong column: 1 for any non-zero number.
+void appendFlag(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.i);
+    if (c.kind != Cell::Kind::Integer) return col.appendCell(slot, c, declared);
+    startSlot(col, slot);
+    col.i.push_back(c.i != 0);
+}
+
+// A decimal result column into a Decimal column that still keeps mantissas at its scale.
+void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (col.wide) return col.appendCell(slot, c, declared);
+    int64_t m = 0;
+    switch (c.kind) {
+        case Cell::Kind::Null:
+            return appendNull(col, slot, col.i);
+        case Cell::Kind::Real:
+            if (!sql::scaledFromReal(c.d, col.scale, m)) return col.appendCell(slot, c, declared);
+            break;
+        case Cell::Kind::Integer:
+            if (!compactDecimal(Decimal(static_cast<long long>(c.i)), col.scale, &m))
+                return col.appendCell(slot, c, declared);
+            break;
+        default:
+            return col.appendCell(slot, c, declared);
+    }
+    startSlot(col, slot);
+    col.i.push_back(m);
+}
+
+// A date or datetime result column, whose cells are text, into a Date or DateTime column. A date read into
+// a datetime column is that day at midnight, whatever time the text carries.
+void appendDate(Column& col, uint32_t slot, const Cell& c, Type declared) {
+    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.i);
+    int64_t day = 0, micros = 0;
+    if (c.kind != Cell::Kind::Text || !sql::parseDateTimeNumbers(c.s, day, micros))
+        return col.appendCell(slot, c, declared);
+    startSlot(col, slot);
+    if (col.kind == Storage::Date)
+        col.i.push_back(day);
+    else
+        col.i.push_back(day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
 }
 
 }  // namespace
@@ -298,10 +404,16 @@ CellAppender cellAppender(const Column& col, Type declared) {
         case Storage::Double:
             return any || declared == Type::Double ? appendDouble : appendAny;
         case Storage::Int:
+            if (declared == Type::Boolean) return appendFlag;
             // A Long column takes any whole number that fits in 32 bits from a whole-number result column.
             return col.type == Type::Long && (any || declared == Type::Long || declared == Type::LongLong)
                        ? appendLong
                        : appendAny;
+        case Storage::Decimal:
+            return declared == Type::Decimal ? appendDecimal : appendAny;
+        case Storage::Date:
+        case Storage::DateTime:
+            return declared == Type::Date || declared == Type::DateTime ? appendDate : appendAny;
         default:
             return appendAny;
     }
@@ -539,7 +651,6 @@ void DataStore::Store::touch() {
 void DataStore::Store::clearRows() {
     for (Column& c : cols) c.clear();
     status.clear();
-    status.shrink_to_fit();
     edits.clear();
     for (auto& b : buf) {
         b.clear();

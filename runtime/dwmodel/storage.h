@@ -8,11 +8,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dwmodel/datastore.h"
@@ -31,58 +34,121 @@ enum class Storage : uint8_t {
     Generic,   // columns of no known type: whole Values
 };
 
+// Row memory comes in blocks of kBlockBytes: every full chunk of a column's values, null bits and texts,
+// and of the row states. A block that a store lets go of (Reset, a new Retrieve, a store destroyed) is kept
+// for the next retrieve, up to kCachedBlockBytes in the whole process, and only the blocks beyond that go
+// back to the heap. A list read again, or another list of like size, so writes into memory the process
+// already has: the first touch of fresh pages costs more than filling them.
+constexpr size_t kBlockBytes = size_t(32) << 10;
+constexpr size_t kCachedBlockBytes = size_t(256) << 20;
+void* takeBlock();
+void giveBlock(void* block);
+
 // A vector that grows by fixed chunks once past its first chunk, so appending never copies what is
 // already stored and leaves at most one chunk unused. The first chunk grows like a vector, so a short list
-// holds little. For plain values only.
+// holds little; a full chunk is one block. For plain values whose size is a power of two.
 template <class T>
 class Chunked {
+    static_assert(std::is_trivially_copyable_v<T> && (sizeof(T) & (sizeof(T) - 1)) == 0);
+
   public:
-    static constexpr uint32_t kBits = 12, kSize = 1u << kBits, kMask = kSize - 1;
+    static constexpr uint32_t kSize = kBlockBytes / sizeof(T), kBits = std::countr_zero(kSize),
+                              kMask = kSize - 1;
+
+    Chunked() = default;
+    Chunked(Chunked&& o) noexcept
+        : chunks_(std::move(o.chunks_)),
+          size_(std::exchange(o.size_, 0)),
+          capacity_(std::exchange(o.capacity_, 0)) {
+        o.chunks_.clear();
+    }
+    Chunked& operator=(Chunked&& o) noexcept {
+        if (this != &o) {
+            clear();
+            chunks_ = std::move(o.chunks_);
+            o.chunks_.clear();
+            size_ = std::exchange(o.size_, 0);
+            capacity_ = std::exchange(o.capacity_, 0);
+        }
+        return *this;
+    }
+    ~Chunked() { clear(); }
 
     T& operator[](uint32_t k) { return chunks_[k >> kBits][k & kMask]; }
     const T& operator[](uint32_t k) const { return chunks_[k >> kBits][k & kMask]; }
     uint32_t size() const { return size_; }
-    void push_back(T v) {
-        if (size_ == capacity_) grow();
+    [[gnu::always_inline]] void push_back(T v) {
+        if (size_ == capacity_) [[unlikely]]
+            grow();
         chunks_[size_ >> kBits][size_ & kMask] = v;
         ++size_;
     }
     void clear() {
+        for (size_t k = 0; k < chunks_.size(); ++k)
+            release(chunks_[k], k == 0 ? std::min(capacity_, kSize) : kSize);
         chunks_.clear();
         chunks_.shrink_to_fit();
         size_ = capacity_ = 0;
     }
 
   private:
-    void grow() {
+    static T* allocate(uint32_t n) {
+        return static_cast<T*>(n == kSize ? takeBlock() : ::operator new(n * sizeof(T)));
+    }
+    static void release(T* p, uint32_t n) {
+        if (n == kSize)
+            giveBlock(p);
+        else
+            ::operator delete(p);
+    }
+    [[gnu::noinline]] void grow() {
         if (capacity_ >= kSize) {
-            chunks_.emplace_back(new T[kSize]);
+            chunks_.push_back(allocate(kSize));
             capacity_ += kSize;
             return;
         }
         uint32_t bigger = capacity_ == 0 ? 16 : capacity_ * 2;  // the first chunk, up to kSize
-        std::unique_ptr<T[]> first(new T[bigger]);
-        if (size_) std::copy(chunks_[0].get(), chunks_[0].get() + size_, first.get());
-        if (chunks_.empty())
-            chunks_.push_back(std::move(first));
-        else
-            chunks_[0] = std::move(first);
+        T* first = allocate(bigger);
+        if (size_) std::copy(chunks_[0], chunks_[0] + size_, first);
+        if (chunks_.empty()) {
+            chunks_.push_back(first);
+        } else {
+            release(chunks_[0], capacity_);
+            chunks_[0] = first;
+        }
         capacity_ = bigger;
     }
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<T*> chunks_;
     uint32_t size_ = 0, capacity_ = 0;
 };
 
 // Append-only text memory of a column. A text is named by a 32-bit reference: 0 for the empty text, else
-// a place in the arena's chunks where its length (one or two bytes) precedes its bytes, or (top bit set)
-// the number of a long text kept whole. Texts never move once written.
+// a place in the arena's chunks (blocks) where its length (one or two bytes) precedes its bytes, or (top
+// bit set) the number of a long text kept whole. Texts never move once written.
 class Arena {
   public:
+    Arena() = default;
+    Arena(Arena&& o) noexcept
+        : chunks_(std::move(o.chunks_)), longs_(std::move(o.longs_)), used_(std::exchange(o.used_, kChunk)) {
+        o.chunks_.clear();
+    }
+    Arena& operator=(Arena&& o) noexcept {
+        if (this != &o) {
+            clear();
+            chunks_ = std::move(o.chunks_);
+            o.chunks_.clear();
+            longs_ = std::move(o.longs_);
+            used_ = std::exchange(o.used_, kChunk);
+        }
+        return *this;
+    }
+    ~Arena() { clear(); }
+
     uint32_t add(std::string_view s);
     std::string_view get(uint32_t ref) const {
         if (ref == 0) return {};
         if (ref & kLong) return longs_[ref & ~kLong];
-        const unsigned char* p = chunks_[ref >> kPosBits].get() + (ref & kPosMask);
+        const unsigned char* p = chunks_[ref >> kPosBits] + (ref & kPosMask);
         size_t n = *p++;
         if (n & 0x80) n = (n & 0x7F) | size_t(*p++) << 7;
         return std::string_view(reinterpret_cast<const char*>(p), n);
@@ -90,10 +156,12 @@ class Arena {
     void clear();
 
   private:
-    static constexpr uint32_t kPosBits = 16, kPosMask = (1u << kPosBits) - 1, kLong = 1u << 31;
-    static constexpr size_t kChunk = size_t(1) << kPosBits, kMaxChunks = size_t(1) << (31 - kPosBits);
+    static constexpr uint32_t kPosBits = std::countr_zero(kBlockBytes), kPosMask = (1u << kPosBits) - 1,
+                              kLong = 1u << 31;
+    static constexpr size_t kChunk = kBlockBytes, kMaxChunks = size_t(1) << (31 - kPosBits);
     static constexpr size_t kLongText = (size_t(1) << 14) - 1;  // longer texts are kept whole
-    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    static_assert(kLongText + 2 <= kChunk);
+    std::vector<unsigned char*> chunks_;
     std::vector<std::string> longs_;
     size_t used_ = kChunk;  // room used in the last chunk (full: none yet)
 };
@@ -108,7 +176,7 @@ struct Column {
     std::vector<Decimal> dec;
     Chunked<uint32_t> text;  // Arena references
     std::vector<Value> gen;
-    std::vector<uint64_t> nulls;  // bit set: null
+    Chunked<uint64_t> nulls;  // bit set: null
     Arena arena;
 
     bool isNull(uint32_t slot) const { return (nulls[slot >> 6] >> (slot & 63)) & 1; }
@@ -159,7 +227,7 @@ struct UnsettledFlags {
 
 struct DataStore::Store final : UnitOfWorkMember {
     std::vector<Column> cols;
-    std::vector<uint8_t> status;  // RowStatus per slot
+    Chunked<uint8_t> status;  // RowStatus per slot
     std::unordered_map<uint32_t, RowEdit> edits;
     std::vector<uint32_t> buf[3];
     uint32_t slots = 0;

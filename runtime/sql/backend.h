@@ -162,10 +162,16 @@ bool readResultSet(Statement& st, ResultSet& rows, DbError& err);
 // Fast readers of the text forms the back-ends store: "yyyy-mm-dd[ hh:mm:ss[.ffffff]]" and "hh:mm:ss".
 bool parseDateTimeText(std::string_view s, DateTime& out);
 bool parseTimeText(std::string_view s, Time& out);
+// The same datetime text read straight into the numbers a list stores: days since 1970-01-01 and
+// microseconds since midnight. True exactly when parseDateTimeText is, with the same date and time.
+bool parseDateTimeNumbers(std::string_view s, int64_t& day, int64_t& micros);
 // "yyyy-mm-dd hh:mm:ss" (to the second), as both back-ends receive dates and datetimes.
 std::string dateTimeText(const DateTime& dt);
 // A REAL read as a decimal keeps 15 significant digits, so 0.1 + 0.2 reads 0.3.
 Decimal decimalFromReal(double d);
+// The mantissa at `scale` places of decimalFromReal(v), when that decimal has at most `scale` places and
+// the mantissa fits in 64 bits; false otherwise (decimalFromReal then tells the value).
+bool scaledFromReal(double v, int scale, int64_t& mantissa);
 
 }  // namespace sql
 }  // namespace vt

@@ -160,29 +160,81 @@ ColumnInfo columnInfoFromDeclared(std::string_view name, std::string_view declar
     return info;
 }
 
-bool parseDateTimeText(std::string_view s, DateTime& out) {
-    int y, mo, d, h = 0, mi = 0, sec = 0, us = 0;
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.data(), 4, y) ||
-        !digits(s.data() + 5, 2, mo) || !digits(s.data() + 8, 2, d))
+namespace {
+
+// The fields of "yyyy-mm-dd[ hh:mm[:ss[.ffffff]]]" (or with 'T' between date and time), checked only for
+// being digits where digits belong.
+struct DateTimeFields {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, us = 0;
+};
+
+bool readDateTimeFields(std::string_view s, DateTimeFields& f) {
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.data(), 4, f.y) ||
+        !digits(s.data() + 5, 2, f.mo) || !digits(s.data() + 8, 2, f.d))
         return false;
     if (s.size() >= 19 && (s[10] == ' ' || s[10] == 'T') && s[13] == ':' && s[16] == ':') {
-        if (!digits(s.data() + 11, 2, h) || !digits(s.data() + 14, 2, mi) || !digits(s.data() + 17, 2, sec))
+        if (!digits(s.data() + 11, 2, f.h) || !digits(s.data() + 14, 2, f.mi) ||
+            !digits(s.data() + 17, 2, f.sec))
             return false;
         if (s.size() > 20 && s[19] == '.') {
             int scale = 100000;
             for (size_t i = 20; i < s.size() && scale > 0; ++i, scale /= 10) {
                 unsigned dig = static_cast<unsigned char>(s[i]) - '0';
                 if (dig > 9) break;
-                us += static_cast<int>(dig) * scale;
+                f.us += static_cast<int>(dig) * scale;
             }
         }
     } else if (s.size() >= 16 && (s[10] == ' ' || s[10] == 'T') && s[13] == ':') {
-        if (!digits(s.data() + 11, 2, h) || !digits(s.data() + 14, 2, mi)) return false;
+        if (!digits(s.data() + 11, 2, f.h) || !digits(s.data() + 14, 2, f.mi)) return false;
     }
-    auto date = Date::make(y, mo, d);
-    auto time = Time::make(h, mi, sec, us);
+    return true;
+}
+
+}  // namespace
+
+bool parseDateTimeText(std::string_view s, DateTime& out) {
+    DateTimeFields f;
+    if (!readDateTimeFields(s, f)) return false;
+    auto date = Date::make(f.y, f.mo, f.d);
+    auto time = Time::make(f.h, f.mi, f.sec, f.us);
     if (!date || !time) return false;
     out = DateTime(*date, *time);
+    return true;
+}
+
+namespace {
+
+// The day number of the first of a month and the month's length, remembered per thread for the last months
+// seen: the dates of a list mostly fall in a few months, so most dates cost no calendar arithmetic.
+struct MonthStart {
+    int key = -1;  // year * 12 + month - 1
+    int length = 0;
+    int64_t first = 0;
+};
+
+const MonthStart& monthStart(int year, int month) {
+    thread_local MonthStart cache[64];
+    const int key = year * 12 + month - 1;
+    MonthStart& m = cache[key & 63];
+    if (m.key != key) {
+        m.key = key;
+        m.length = Date::daysInMonth(year, month);
+        m.first = Date::make(year, month, 1)->dayNumber();
+    }
+    return m;
+}
+
+}  // namespace
+
+bool parseDateTimeNumbers(std::string_view s, int64_t& day, int64_t& micros) {
+    DateTimeFields f;
+    if (!readDateTimeFields(s, f)) return false;
+    // The ranges Date::make and Time::make accept (the digits are never negative).
+    if (f.y < 1 || f.mo < 1 || f.mo > 12 || f.d < 1 || f.h > 23 || f.mi > 59 || f.sec > 59) return false;
+    const MonthStart& m = monthStart(f.y, f.mo);
+    if (f.d > m.length) return false;
+    day = m.first + f.d - 1;
+    micros = ((f.h * 60LL + f.mi) * 60 + f.sec) * 1'000'000 + f.us;
     return true;
 }
 
@@ -214,23 +266,59 @@ std::string dateTimeText(const DateTime& dt) {
     return std::string(buf, static_cast<size_t>(n));
 }
 
+namespace {
+
+// A finite REAL with 1e-15 <= |v| < 1e15 rounded to 15 significant digits: the mantissa and its places,
+// trailing zeros not yet dropped.
+void roundReal(double v, int64_t& m, int& places) {
+    const double a = std::fabs(v);
+    // Digits before the point decide how many places keep 15 significant digits.
+    int before = 0;
+    for (double p = 1; a >= p && before < 15; p *= 10) ++before;
+    places = 15 - before;
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    m = std::llround(v * kPow10[places]);
+}
+
+}  // namespace
+
 Decimal decimalFromReal(double v) {
     if (!std::isfinite(v)) return Decimal();
     double a = std::fabs(v);
     if (a >= 1e15) return Decimal::fromDouble(v, 0);
     if (a < 1e-15) return Decimal();
-    // Digits before the point decide how many places keep 15 significant digits.
-    int before = 0;
-    for (double p = 1; a >= p && before < 15; p *= 10) ++before;
-    int places = 15 - before;
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    int64_t m = std::llround(v * kPow10[places]);
+    int64_t m;
+    int places;
+    roundReal(v, m, places);
     while (places > 0 && m % 10 == 0) {
         m /= 10;
         --places;
     }
     return Decimal::fromParts(m, places);
+}
+
+bool scaledFromReal(double v, int scale, int64_t& mantissa) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return false;
+    if (std::fabs(v) < 1e-15) {
+        mantissa = 0;
+        return true;
+    }
+    int64_t m;
+    int places;
+    roundReal(v, m, places);
+    while (places > scale && m % 10 == 0) {
+        m /= 10;
+        --places;
+    }
+    if (places > scale) return false;
+    __int128 wide = m;
+    for (; places < scale; ++places) {
+        wide *= 10;
+        if (wide > INT64_MAX || wide < INT64_MIN) return false;
+    }
+    mantissa = static_cast<int64_t>(wide);
+    return true;
 }
 
 void assignCell(const Cell& c, Type declared, const Into& into) {

@@ -87,12 +87,55 @@ TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
             }
         }
     }
+    // Another store reads the rows from the second on into the memory the first one let go of: every
+    // item, null or not, is the shifted row's.
+    ds.reset();
+    {
+        DataStore shifted;
+        ASSERT_EQ(shifted.create(kKinds), 1);
+        ASSERT_EQ(
+            shifted.setSQLSelect("select id, txt, amount, qty, rate, seen, due, at from kinds where id > 1 "
+                                 "order by id"),
+            1);
+        shifted.setTransObject(db());
+        ASSERT_EQ(shifted.retrieve(), kRows - 1) << shifted.lastError();
+        for (int k = 2; k <= kRows; ++k) {
+            std::vector<Value> values = rowValues(k);
+            for (int c = 0; c < int(values.size()); ++c) {
+                Value got = shifted.getItem(k - 1, c + 1);
+                ASSERT_EQ(got.isNull(), values[size_t(c)].isNull()) << "row " << k << " column " << c + 1;
+                if (!got.isNull()) {
+                    ASSERT_EQ(got, values[size_t(c)]) << "row " << k << " column " << c + 1;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(ds.retrieve(), kRows) << ds.lastError();
     // Overwritten texts land after the retrieved ones and read back, the others unchanged.
     ASSERT_EQ(ds.setItem(2, "txt", Value(std::string(20001, 'z'))), 1);
     ASSERT_EQ(ds.setItem(kRows, "txt", Value("车")), 1);
     EXPECT_EQ(ds.getItem(2, "txt"), Value(std::string(20001, 'z')));
     EXPECT_EQ(ds.getItem(kRows, "txt"), Value("车"));
     EXPECT_EQ(ds.getItem(3, "txt"), rowValues(3)[1]);
+}
+
+// A bit column read into a long column: 0, 1 or null.
+TEST_F(RetrieveTest, BitColumnsReadAsZeroOrOne) {
+    ASSERT_EQ(db().execute("create table flags (id int primary key, flag bit)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into flags values (1, 1)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into flags values (2, 0)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into flags values (3, null)"), 0) << db().SQLErrText;
+    DataStore ds;
+    ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long key=yes name=id dbname="flags.id" )
+ column=(type=long name=flag dbname="flags.flag" )
+ retrieve="select id, flag from flags order by id" ) )dw"),
+              1);
+    ds.setTransObject(db());
+    ASSERT_EQ(ds.retrieve(), 3) << ds.lastError();
+    EXPECT_EQ(ds.getItem(1, "flag"), Value(1L));
+    EXPECT_EQ(ds.getItem(2, "flag"), Value(0L));
+    EXPECT_TRUE(ds.getItem(3, "flag").isNull());
 }
 
 }  // namespace
