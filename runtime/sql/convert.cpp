@@ -299,7 +299,7 @@ Decimal decimalFromReal(double v) {
 }
 
 bool scaledFromReal(double v, int scale, int64_t& mantissa) {
-    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return false;
+    if (scale < 0 || !std::isfinite(v) || std::fabs(v) >= 1e15) return false;
     if (std::fabs(v) < 1e-15) {
         mantissa = 0;
         return true;
@@ -307,11 +307,14 @@ bool scaledFromReal(double v, int scale, int64_t& mantissa) {
     int64_t m;
     int places;
     roundReal(v, m, places);
-    while (places > scale && m % 10 == 0) {
-        m /= 10;
-        --places;
+    if (places > scale) {
+        // Fits the scale only when every place beyond it is a trailing zero: one division tells.
+        int64_t tens = 1;
+        for (int k = scale; k < places; ++k) tens *= 10;
+        if (m % tens != 0) return false;
+        m /= tens;
+        places = scale;
     }
-    if (places > scale) return false;
     __int128 wide = m;
     for (; places < scale; ++places) {
         wide *= 10;
