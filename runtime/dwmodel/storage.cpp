@@ -93,7 +93,8 @@ size_t cachedRowBytes() {
     return c.free.size() * kBlockBytes;
 }
 
-uint32_t Arena::add(std::string_view s) {
+// The empty text, a text that opens a new chunk, one of 128 bytes or more, or one kept whole.
+uint32_t Arena::addElsewhere(std::string_view s) {
     if (s.empty()) return 0;
     const size_t need = s.size() + (s.size() < 0x80 ? 1 : 2);
     if (s.size() <= kLongText && used_ + need > kChunk && chunks_.size() < kMaxChunks) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -144,7 +145,18 @@ class Arena {
     }
     ~Arena() { clear(); }
 
-    uint32_t add(std::string_view s);
+    uint32_t add(std::string_view s) {
+        // A text of 1 to 127 bytes that fits the last chunk, the common case, is written here.
+        if (s.size() - 1 < 0x7F && used_ + s.size() + 1 <= kChunk) {
+            const auto ref = static_cast<uint32_t>((chunks_.size() - 1) << kPosBits | used_);
+            unsigned char* p = chunks_.back() + used_;
+            *p = static_cast<unsigned char>(s.size());
+            std::memcpy(p + 1, s.data(), s.size());
+            used_ += s.size() + 1;
+            return ref;
+        }
+        return addElsewhere(s);
+    }
     std::string_view get(uint32_t ref) const {
         if (ref == 0) return {};
         if (ref & kLong) return longs_[ref & ~kLong];
@@ -156,6 +168,7 @@ class Arena {
     void clear();
 
   private:
+    uint32_t addElsewhere(std::string_view s);
     static constexpr uint32_t kPosBits = std::countr_zero(kBlockBytes), kPosMask = (1u << kPosBits) - 1,
                               kLong = 1u << 31;
     static constexpr size_t kChunk = kBlockBytes, kMaxChunks = size_t(1) << (31 - kPosBits);

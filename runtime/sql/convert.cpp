@@ -168,7 +168,7 @@ struct DateTimeFields {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, us = 0;
 };
 
-bool readDateTimeFields(std::string_view s, DateTimeFields& f) {
+[[gnu::always_inline]] inline bool readDateTimeFields(std::string_view s, DateTimeFields& f) {
     if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s.data(), 4, f.y) ||
         !digits(s.data() + 5, 2, f.mo) || !digits(s.data() + 8, 2, f.d))
         return false;
