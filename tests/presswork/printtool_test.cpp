@@ -1,0 +1,237 @@
+// The report print tool: the set-up from the list's data window, row numbers, the column choice, the
+// report build with titles, footer and lines, page mode, zoom and print.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "register_presswork.h"
+#include "w_printtool.h"
+#include "window_fixture.h"
+
+namespace {
+
+using vt::Value;
+
+// A grid list: three columns with header texts, a hidden one, a computed field per row, a computed total
+// in the summary, an object named "asd" and a sort arrow line.
+const char* const kList = R"dw(release 6;
+datawindow(units=0 processing=1 )
+header(height=80 )
+summary(height=72 )
+detail(height=72 )
+table(column=(type=char(20) name=plate dbname="plate" )
+ column=(type=decimal(2) name=fee dbname="fee" )
+ column=(type=long name=qty dbname="qty" )
+ column=(type=char(10) name=note dbname="note" ) )
+text(band=header name=plate_t text="车牌号" x="20" y="4" height="60" width="300" border="2" )
+text(band=header name=fee_t text="金额" x="330" y="4" height="60" width="200" )
+text(band=header name=qty_t text="数量" x="540" y="4" height="60" width="150" )
+text(band=header name=note_t text="备注" x="700" y="4" height="60" width="200" )
+text(band=header name=double_t text="双倍" x="910" y="4" height="60" width="150" )
+column(band=detail id=1 name=plate x="20" y="4" height="60" width="300" )
+column(band=detail id=2 name=fee x="330" y="4" height="60" width="200" )
+column(band=detail id=3 name=qty x="540" y="4" height="60" width="150" )
+column(band=detail id=4 name=note x="700" y="4" height="60" width="200" visible="0" )
+compute(band=detail name=double expression="qty * 2" x="910" y="4" height="60" width="150" )
+compute(band=detail name=asd expression="1" x="1070" y="4" height="60" width="50" )
+compute(band=summary name=total expression="sum(qty for all)" x="540" y="4" height="60" width="150" )
+line(band=header name=l_arrowLine_1 x1="0" y1="0" x2="10" y2="10" )
+)dw";
+
+class PrintTool : public vt::test::WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        register_presswork();
+        std::string error;
+        ASSERT_EQ(list.create(kList, &error), 1) << error;
+        for (const auto& [plate, qty] : std::map<std::string, long>{{"苏A12345", 3}, {"苏B67890", 5}}) {
+            const long row = list.insertRow(0);
+            list.setItem(row, "plate", Value(plate));
+            list.setItem(row, "qty", Value(qty));
+        }
+        record.str_dw = &list;
+    }
+    w_printtool* open() { return dynamic_cast<w_printtool*>(vt::OpenWithParm("w_printtool", record)); }
+    // The marks of the column list: "name bz iselected" per row, in the list's order.
+    static std::vector<std::string> marks(w_printtool& w) {
+        std::vector<std::string> rows;
+        for (long r = 1; r <= w.dw_1->rowCount(); ++r)
+            rows.push_back(w.dw_1->getItem(r, "cdataname").toString() + " " +
+                           w.dw_1->getItem(r, "cdisplayname").toString() + " " +
+                           w.dw_1->getItem(r, "iselected").toString());
+        return rows;
+    }
+    // The line objects of a band of the report, counted in its syntax (lines carry no names).
+    static long lines(vt::DataWindow& dw, const std::string& band) {
+        const std::string syntax = dw.describe("DataWindow.Syntax"), probe = "line(band=" + band + " ";
+        long n = 0;
+        for (size_t at = 0; (at = syntax.find(probe, at)) != std::string::npos; at += probe.size()) ++n;
+        return n;
+    }
+
+    vt::DataWindow list;
+    str_printtool record;
+};
+
+TEST_F(PrintTool, OpensOnTheListsRowsAndListsItsDetailColumns) {
+    const std::string before = list.describe("DataWindow.Syntax");
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->title(), "打印（预览）窗口");
+    EXPECT_EQ(marks(*w), (std::vector<std::string>{"double 双倍 1", "note 备注 0", "qty 数量 1", "fee 金额 1",
+                                                   "plate 车牌号 1"}))
+        << "rightmost first; no summary field, no \"asd\"";
+    EXPECT_EQ(w->ii_xmin, 20);
+    EXPECT_EQ(w->dw_2->rowCount(), 2) << "the list's rows, shared";
+    EXPECT_EQ(w->dw_2->describe("l_arrowLine_1.type"), "!") << "the sort arrow is left out of the copy";
+    EXPECT_EQ(w->dw_2->describe("DataWindow.ReadOnly"), "yes")
+        << "nothing typed in the tool reaches the list";
+    EXPECT_FALSE(w->dw_3->visible());
+
+    w->cb_2->triggerEvent("clicked");  // 全清
+    EXPECT_EQ(w->dw_2->describe("fee.width"), "0");
+    EXPECT_EQ(w->dw_2->describe("fee_t.visible"), "0");
+    w->cb_1->triggerEvent("clicked");  // 全选
+    EXPECT_EQ(w->dw_2->describe("fee.width"), "200") << "the width it had at open";
+    EXPECT_EQ(w->dw_2->describe("fee_t.width"), "200");
+    w->cb_4->triggerEvent("clicked");
+    EXPECT_EQ(list.describe("DataWindow.Syntax"), before) << "the list's layout is never changed";
+}
+
+TEST_F(PrintTool, NormalisesTheRecord) {
+    struct Case {
+        int underline, align;
+        int wantUnderline, wantAlign;
+    };
+    for (const Case& c : {Case{1, 3, 1, 3}, Case{2, 0, 0, 1}, Case{0, 4, 0, 1}, Case{1, 2, 1, 2}}) {
+        record.str_underline_2 = c.underline;
+        record.str_align_3 = c.align;
+        w_printtool* w = open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->dw_underline_2, c.wantUnderline) << c.underline;
+        EXPECT_EQ(w->dw_align_3, c.wantAlign) << c.align;
+        vt::Close(w);
+        vt::test::drain();
+    }
+}
+
+TEST_F(PrintTool, ClosesWithoutAListAndWhenTheListGoes) {
+    record.str_dw = nullptr;
+    open();
+    vt::test::drain();
+    EXPECT_FALSE(vt::isOpen("w_printtool")) << "nothing to print: the tool does not stay half set up";
+
+    auto gone = std::make_unique<vt::DataWindow>();
+    ASSERT_EQ(gone->create(kList), 1);
+    record.str_dw = gone.get();
+    ASSERT_NE(open(), nullptr);
+    gone.reset();
+    vt::test::drain();
+    EXPECT_FALSE(vt::isOpen("w_printtool"));
+}
+
+TEST_F(PrintTool, AddsRowNumbersAtTheLeftOfAGrid) {
+    record.add_getrow = true;
+    record.add_getrow_width = -5;
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    vt::DataWindow& dw = *w->dw_2;
+    EXPECT_EQ(dw.describe("quon_getrow.x") + " " + dw.describe("quon_getrow.width"), "9 300");
+    EXPECT_EQ(dw.describe("quon_getrow_t.text"), "序号");
+    EXPECT_EQ(dw.describe("quon_getrow_t.border"), "2") << "dressed like the leftmost header";
+    EXPECT_EQ(dw.describe("plate.x") + " " + dw.describe("plate_t.x"), "329 329");
+    EXPECT_EQ(dw.describe("double.x") + " " + dw.describe("asd.x") + " " + dw.describe("total.x"),
+              "1219 1070 540")
+        << "detail columns and computed fields move; \"asd\" and the summary stay";
+    EXPECT_EQ(w->cb_9->text(), "撤消序号");
+    EXPECT_EQ(marks(*w).back(), "quon_getrow 序号 1");
+
+    w->cb_9->triggerEvent("clicked");
+    EXPECT_EQ(dw.describe("quon_getrow.type"), "!");
+    w->cb_9->triggerEvent("clicked");
+    EXPECT_EQ(dw.describe("quon_getrow.width"), "343");
+    EXPECT_EQ(dw.describe("plate.x"), "681") << "a second addition moves the columns once more";
+}
+
+TEST_F(PrintTool, BuildsTheReportWithTitlesAndLinesAsTheSwitchesSay) {
+    record.str_title_1 = "挂靠\"登记\"报表";
+    record.str_title_2 = "today";
+    record.str_title_3 = "todaypage";
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    w->cb_4->triggerEvent("clicked");
+    vt::DataWindow& r = *w->dw_3;
+    EXPECT_TRUE(r.visible());
+    EXPECT_EQ(w->quon_bz1, 1);
+    EXPECT_EQ(r.describe("DataWindow.Processing"), "0");
+    EXPECT_EQ(r.describe("DataWindow.Header.Height"), "320");
+    EXPECT_EQ(r.describe("DataWindow.Summary.Height"), "272");
+    EXPECT_EQ(r.describe("plate_t.y") + " " + r.describe("plate_t.border"), "244 0");
+    EXPECT_EQ(r.rowCount(), 2);
+    // Six ruled columns (every detail column and computed field with a width, the hidden one too), then the
+    // row lines and the frame.
+    EXPECT_EQ(lines(r, "detail"), 6 + 4);
+    EXPECT_EQ(lines(r, "header"), 6 + 3);
+    EXPECT_EQ(lines(r, "summary"), 6 + 4);
+    EXPECT_EQ(w->dw_align_3, 1) << "todaypage leaves the footer alignment at 1";
+    EXPECT_EQ(r.describe("gs_date.expression"), "today()");
+    EXPECT_NE(r.describe("DataWindow.Syntax").find("挂靠~\"登记~\"报表"), std::string::npos)
+        << "a double quote in a title keeps the title";
+    const std::string syntax = r.describe("DataWindow.Syntax");
+    const std::string today = vt::String(Value(vt::Today()), "yyyy年mm月dd日");
+    EXPECT_NE(syntax.find("alignment=\"3\" text=\"制表日期：" + today + "\""), std::string::npos);
+    EXPECT_NE(syntax.find("x=\"670\" y=\"100\""), std::string::npos) << "the page field right of the date";
+
+    w->cbx_4->setChecked(true);
+    w->cbx_4->triggerEvent("clicked");
+    EXPECT_EQ(lines(r, "detail"), 6 + 2) << "no frame: column rules and the two row lines";
+    w->cbx_3->setChecked(true);
+    w->cbx_3->triggerEvent("clicked");
+    w->cbx_2->setChecked(true);
+    w->cbx_2->triggerEvent("clicked");
+    EXPECT_EQ(lines(r, "detail") + lines(r, "header") + lines(r, "summary"), 0);
+}
+
+TEST_F(PrintTool, ZoomPrintAndPageMode) {
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    dialogs_->answerMessageBox(1);
+    w->cb_6->triggerEvent("clicked");
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_EQ(dialogs_->shown().back().text, "请先打印预览");
+
+    w->cbx_5->setChecked(true);
+    w->cbx_5->triggerEvent("clicked");
+    EXPECT_TRUE(w->dw_2->previewing());
+    w->cbx_1->setChecked(true);
+    w->cbx_1->triggerEvent("clicked");
+    EXPECT_TRUE(w->em_1->enabled());
+    struct Step {
+        const char* event;
+        const char* text;
+        const char* want;
+    };
+    for (const Step& s :
+         {Step{"linedown", "11", "10"}, Step{"linedown", "10", "10"}, Step{"lineup", "100", "101"},
+          Step{"lineup", "999", "999"}, Step{"modified", "5", "10"}, Step{"modified", "250", "250"}}) {
+        w->em_1->setText(s.text);
+        (std::string(s.event) == "modified" ? static_cast<vt::Object*>(w->em_1) : w->vsb_1)
+            ->triggerEvent(s.event);
+        EXPECT_EQ(w->em_1->text(), s.want) << s.event << " " << s.text;
+        EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), s.want);
+    }
+    w->em_1->setText("abc");
+    w->em_1->triggerEvent("modified");
+    EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250") << "a text that is no number changes nothing";
+
+    w->cb_4->triggerEvent("clicked");
+    w->em_1->setText("150");
+    w->em_1->triggerEvent("modified");
+    EXPECT_EQ(w->dw_3->describe("DataWindow.Zoom"), "150") << "the report, once built, takes the zoom";
+    EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250");
+}
+
+}  // namespace
