@@ -6,7 +6,13 @@
 #include <map>
 #include <string>
 
+#include <QImage>
+#include <QPainter>
+
+#include "../search/shot.h"
+#include "dwcontrol/pagination.h"
 #include "register_presswork.h"
+#include "text_device.h"
 #include "w_printtool.h"
 #include "window_fixture.h"
 
@@ -232,6 +238,45 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     w->em_1->triggerEvent("modified");
     EXPECT_EQ(w->dw_3->describe("DataWindow.Zoom"), "150") << "the report, once built, takes the zoom";
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250");
+}
+
+// The report as it is printed: titles, row numbers, the chosen columns, the footer with date and page.
+TEST_F(PrintTool, PrintsTheChosenColumnsWithTitlesAndRowNumbers) {
+    record.str_title_1 = "挂靠登记报表";
+    record.str_title_2 = "按挂靠日期";
+    record.str_title_3 = "todaypage";
+    record.add_getrow = true;
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    keepScreenshot(*w, "w_printtool");
+    for (long row = 1; row <= w->dw_1->rowCount(); ++row)  // untick "金额"
+        if (w->dw_1->getItem(row, "cdataname").toString() == "fee") {
+            w->dw_1->setItem(row, "iselected", Value(0L));
+            w->dw_1->setItem(row, "bz", Value("  "));
+        }
+    w->cb_ok->triggerEvent("clicked");
+    w->cb_4->triggerEvent("clicked");
+    keepScreenshot(*w, "w_printtool_report");
+
+    // "金额" is left out; "asd" (1 per row) is printed but not listed; the summary total is 8.
+    const vt::dw::Pagination& pages = w->dw_3->pages();
+    ASSERT_EQ(pages.pageCount(), 1);
+    const std::string today = vt::String(Value(vt::Today()), "yyyy年mm月dd日");
+    EXPECT_EQ(
+        vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 600); }),
+        "挂靠登记报表|按挂靠日期|序号|车牌号|数量|双倍|1|苏|A12345|3|1|6|2|苏|B67890|5|1|10|8|制表日期：" +
+            today + "|第 1 页 共 1页");
+
+    const QByteArray folder = qgetenv("VANTOREL_SCREENSHOT");
+    if (!folder.isEmpty()) {
+        QImage page(1700, 2400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        pages.paintPage(p, 1, QPoint(0, 0), 600);
+        page.save(QString::fromLocal8Bit(folder) + "/w_printtool_page.png");
+        w->dw_3->modify("DataWindow.Print.Filename='" + folder.toStdString() + "/w_printtool_page.pdf'");
+        w->cb_6->triggerEvent("clicked");
+    }
 }
 
 }  // namespace
