@@ -238,6 +238,102 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     w->em_1->triggerEvent("modified");
     EXPECT_EQ(w->dw_3->describe("DataWindow.Zoom"), "150") << "the report, once built, takes the zoom";
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250");
+
+    w->cbx_5->setChecked(false);
+    w->cbx_5->triggerEvent("clicked");
+    EXPECT_FALSE(w->dw_2->previewing() || w->dw_3->previewing());
+    w->cbx_5->setChecked(true);
+    w->cbx_5->triggerEvent("clicked");
+    EXPECT_TRUE(w->dw_3->previewing()) << "once a report was built, page mode reaches it too";
+    dialogs_->answerPrintSetup(0);
+    w->cb_7->triggerEvent("clicked");
+    EXPECT_EQ(dialogs_->shown().back().kind, vt::ScriptedDialogService::Kind::PrintSetup);
+}
+
+// A free-form list handed over with "subentry": title and value marks apart, the radio pair shown, the line
+// switches ticked and locked, never row numbers.
+TEST_F(PrintTool, FreeFormSubentryChoosesTitlesAndValuesApart) {
+    std::string freeform = kList;
+    freeform.replace(freeform.find("processing=1"), 12, "processing=0");
+    ASSERT_EQ(list.create(freeform), 1);
+    record.freeform_display = "subentry";
+    record.add_getrow = true;
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_2->describe("quon_getrow.type"), "!");
+    EXPECT_TRUE(w->rb_1->visible() && w->gb_1->visible());
+    EXPECT_TRUE(w->cbx_4->checked());
+    EXPECT_FALSE(w->cbx_4->enabled());
+    const long rows = w->dw_1->rowCount();
+    ASSERT_EQ(rows, 5);
+    EXPECT_EQ(w->dw_1->getItem(1, "cdataname").toString(), "plate") << "sorted by title position";
+
+    w->rb_1->setChecked(true);
+    w->cb_2->triggerEvent("clicked");  // 全清 on the title marks only
+    vt::DataWindow& dw = *w->dw_2;
+    EXPECT_EQ(dw.describe("plate_t.visible") + dw.describe("plate_t.width"), "00");
+    EXPECT_EQ(dw.describe("plate.visible") + " " + dw.describe("plate.width"), "1 300") << "the value stays";
+    EXPECT_EQ(w->dw_1->getItem(1, "bz").toString(), "√");
+
+    w->cb_3->triggerEvent("clicked");  // 反选: every title back, the hidden column's title too
+    EXPECT_EQ(dw.describe("plate_t.visible") + " " + dw.describe("plate_t.width"), "1 300");
+    EXPECT_EQ(dw.describe("note_t.visible"), "1");
+    w->rb_2->setChecked(true);
+    w->cb_1->triggerEvent("clicked");  // 全选 on the values: the column hidden at open shows
+    EXPECT_EQ(dw.describe("note.visible"), "1");
+}
+
+TEST_F(PrintTool, FixedColumnsShowOnlyTheReport) {
+    record.unallow_field = 1;
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->dw_3->visible());
+    EXPECT_FALSE(w->dw_1->visible() || w->dw_2->visible());
+    EXPECT_FALSE(w->cb_1->enabled() || w->cb_4->enabled() || w->rb_1->enabled());
+    EXPECT_EQ(w->quon_bz1, 1);
+    EXPECT_EQ(w->dw_3->rowCount(), 2);
+}
+
+// The fine-print rebuild: its own line set (a rule under the header and under each row), a footer of 200,
+// and it leaves the page-mode flag alone.
+TEST_F(PrintTool, FinePrintRebuildsWithItsOwnLines) {
+    record.str_title_1 = "报表";
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    w->cb_8->triggerEvent("clicked");
+    vt::DataWindow& r = *w->dw_3;
+    EXPECT_TRUE(r.visible());
+    EXPECT_EQ(w->quon_bz1, 0);
+    EXPECT_EQ(r.describe("DataWindow.Header.Height"), "208");
+    EXPECT_EQ(r.describe("DataWindow.Footer.Height"), "200");
+    EXPECT_EQ(r.describe("DataWindow.Summary.Height"), "72");
+    EXPECT_EQ(lines(r, "detail"), 6 + 3) << "column rules, the row rule and the two sides";
+    EXPECT_EQ(lines(r, "header"), 6 + 4);
+    EXPECT_EQ(lines(r, "summary"), 6 + 3);
+    w->cbx_2->setChecked(true);
+    w->cb_8->triggerEvent("clicked");
+    EXPECT_EQ(lines(r, "header"), 6 + 3) << "无横线 drops only the header rule";
+    EXPECT_EQ(lines(r, "detail"), 6 + 3);
+}
+
+TEST_F(PrintTool, ResizesAndKeepsOneResizeService) {
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->of_setresize(true), 0);
+    const vt::Rect list = w->dw_1->geometry(), report = w->dw_2->geometry(), button = w->cb_1->geometry();
+    const vt::Rect hidden = w->cb_ok->geometry();
+    w->resize(w->width() + 200, w->height() + 200);
+    vt::test::drain();
+    EXPECT_EQ(w->dw_1->width(), list.width);
+    // Layout units go through whole pixels: one unit either way.
+    EXPECT_NEAR(w->dw_1->height(), list.height + 200, 1);
+    EXPECT_NEAR(w->dw_2->width(), report.width + 200, 1);
+    EXPECT_NEAR(w->cb_1->y(), button.y + 200, 1);
+    EXPECT_EQ(w->cb_1->x(), button.x);
+    EXPECT_EQ(w->cb_ok->geometry().y, hidden.y);
+    w->cb_cancel->triggerEvent("clicked");
+    vt::test::drain();
+    EXPECT_FALSE(vt::isOpen("w_printtool"));
 }
 
 // The report as it is printed: titles, row numbers, the chosen columns, the footer with date and page.
