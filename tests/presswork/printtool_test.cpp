@@ -107,6 +107,29 @@ TEST_F(PrintTool, OpensOnTheListsRowsAndListsItsDetailColumns) {
     EXPECT_EQ(list.describe("DataWindow.Syntax"), before) << "the list's layout is never changed";
 }
 
+TEST_F(PrintTool, AClickOnAMarkTogglesTheColumn) {
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    vt::DataWindow& marks = *w->dw_1;
+    long fee = 0;
+    for (long row = 1; row <= marks.rowCount(); ++row)
+        if (marks.getItem(row, "cdataname").toString() == "fee") fee = row;
+    ASSERT_GT(fee, 0);
+    auto click = [&](long row, const char* object) {
+        marks.triggerEvent("clicked", {0, 0, row, marks.dwObject(object)});
+    };
+    click(fee, "bz");
+    EXPECT_EQ(marks.getItem(fee, "bz").toString(), "  ");
+    EXPECT_EQ(w->dw_2->describe("fee.width"), "0");
+    click(fee, "cdisplayname");
+    EXPECT_EQ(marks.getItem(fee, "iselected").toInt64(), 0) << "a click beside the mark changes nothing";
+    click(0, "bz");
+    EXPECT_EQ(marks.getItem(fee, "iselected").toInt64(), 0);
+    click(fee, "bz");
+    EXPECT_EQ(marks.getItem(fee, "bz").toString(), "√");
+    EXPECT_EQ(w->dw_2->describe("fee.width"), "200");
+}
+
 TEST_F(PrintTool, NormalisesTheRecord) {
     struct Case {
         int underline, align;
