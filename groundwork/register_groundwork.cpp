@@ -5,7 +5,9 @@
 #include "u_dw_base.h"
 #include "u_dw_control.h"
 #include "u_engine.h"
+#include "u_ncs_dddwlinkage.h"
 #include "u_ncs_dwsrv_linkage.h"
+#include "u_ncs_menuenattrib.h"
 #include "w_dwselectcode.h"
 #include "w_public_window.h"
 #include "window/window.h"
@@ -19,4 +21,6 @@ void register_groundwork() {
     vt::registerClass<u_engine>("u_engine");
     vt::registerClass<w_public_window>("w_public_window");
     vt::registerClass<u_ncs_dwsrv_linkage>("u_ncs_dwsrv_linkage");
+    vt::registerClass<u_ncs_dddwlinkage>("u_ncs_dddwlinkage");
+    vt::registerClass<u_ncs_menuenattrib>("u_ncs_menuenattrib");
 }

@@ -390,6 +390,11 @@ class DwEditor : public QObject {
         grid_->setModelColumn(std::max(0, displayIndex));
         auto* view = static_cast<QTableView*>(grid_->view());
         if (displayHidden) view->setColumnHidden(displayIndex, true);
+        // Rows given the height 0 (SetDetailHeight) are left out of the list, as a linked drop-down narrows
+        // it.
+        if (dw::DataStore* child = model.getChild(o.name))
+            for (long r = 1; r <= child->rowCount() && r <= items->rowCount(); ++r)
+                view->setRowHidden(int(r - 1), child->detailHeight(r) == 0);
         view->resizeColumnsToContents();
         const int percent = std::atoi(model.describe(o.name + ".dddw.percentwidth").c_str());
         view->setMinimumWidth(percent > 0 ? o.rect.width() * percent / 100 : 0);

@@ -442,6 +442,20 @@ int DataStore::reset() {
     return 1;
 }
 
+int DataStore::setDetailHeight(long start, long end, int height) {
+    const auto& rows = store_->buf[0];
+    if (start < 1 || end < start || end > long(rows.size()) || height < 0) return -1;
+    for (long r = start; r <= end; ++r) store_->detailHeights[rows[size_t(r - 1)]] = height;
+    return 1;
+}
+
+std::optional<int> DataStore::detailHeight(long row) const {
+    const auto& rows = store_->buf[0];
+    if (row < 1 || row > long(rows.size())) return std::nullopt;
+    const auto it = store_->detailHeights.find(rows[size_t(row - 1)]);
+    return it == store_->detailHeights.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
 int DataStore::rowsDiscard(long start, long end, Buffer buffer) {
     auto& rows = store_->buf[static_cast<int>(buffer)];
     if (start < 1 || end < start || end > long(rows.size())) {

@@ -131,6 +131,11 @@ class DataStore : public ExpressionContext {
     int rowsCopy(long start, long end, Buffer from, DataStore& target, long before, Buffer to);
     int rowsMove(long start, long end, Buffer from, DataStore& target, long before, Buffer to);
     int rowsDiscard(long start, long end, Buffer buffer);
+    // SetDetailHeight: the display height of rows start..end of the primary buffer (0 hides a row of a
+    // drop-down list). The height follows its row through sort and filter; -1 for rows that do not exist.
+    int setDetailHeight(long start, long end, int height);
+    // The height set for a row of the primary buffer; none when it keeps the detail band's height.
+    std::optional<int> detailHeight(long row) const;
     long rowCountOf(Buffer buffer) const;
 
     // The row the control shows as current (the expression language's currentrow()).

@@ -653,6 +653,7 @@ void DataStore::Store::clearRows() {
     for (Column& c : cols) c.clear();
     status.clear();
     edits.clear();
+    detailHeights.clear();
     for (auto& b : buf) {
         b.clear();
         b.shrink_to_fit();

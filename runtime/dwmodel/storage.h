@@ -243,6 +243,7 @@ struct DataStore::Store final : UnitOfWorkMember {
     Chunked<uint8_t> status;  // RowStatus per slot
     std::unordered_map<uint32_t, RowEdit> edits;
     std::vector<uint32_t> buf[3];
+    std::unordered_map<uint32_t, int> detailHeights;  // SetDetailHeight, per slot; others keep the band's
     uint32_t slots = 0;
     uint64_t version = 0;
     // Rows were written in the open unit of work (the store is enlisted with its transaction object), and

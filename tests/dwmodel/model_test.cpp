@@ -147,6 +147,21 @@ TEST_F(ModelTest, FilterMovesRowsBetweenPrimaryAndFilterBuffers) {
     EXPECT_EQ(codes(ds), "a1 a3 a5 b9 c4");
 }
 
+TEST_F(ModelTest, DetailHeightFollowsItsRowUntilReset) {
+    EXPECT_EQ(ds.setDetailHeight(2, 3, 0), 1);
+    EXPECT_EQ(ds.setDetailHeight(5, 6, 0), -1) << "row 6 does not exist";
+    ASSERT_EQ(ds.setSort("code D"), 1);
+    ASSERT_EQ(ds.sort(), 1);
+    ASSERT_EQ(codes(ds), "c4 b2 a5 a3 a1");
+    EXPECT_EQ(ds.detailHeight(1), std::nullopt);
+    EXPECT_EQ(ds.detailHeight(2), 0) << "b2 keeps its height";
+    EXPECT_EQ(ds.detailHeight(4), 0) << "a3 keeps its height";
+    EXPECT_EQ(ds.detailHeight(6), std::nullopt);
+    ds.reset();
+    ds.importString(kRows);
+    EXPECT_EQ(ds.detailHeight(2), std::nullopt);
+}
+
 TEST_F(ModelTest, DeleteRowMovesSavedRowsAndDropsNewOnes) {
     EXPECT_EQ(ds.deleteRow(2), 1);
     EXPECT_EQ(codes(ds), "a1 a3 c4 a5");
