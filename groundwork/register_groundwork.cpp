@@ -9,7 +9,11 @@
 #include "u_ncs_dwsrv_linkage.h"
 #include "u_ncs_menuenattrib.h"
 #include "w_dwselectcode.h"
+#include "w_filter.h"
+#include "w_lookup.h"
+#include "w_public_respone.h"
 #include "w_public_window.h"
+#include "w_system_error.h"
 #include "window/window.h"
 
 void register_groundwork() {
@@ -23,4 +27,8 @@ void register_groundwork() {
     vt::registerClass<u_ncs_dwsrv_linkage>("u_ncs_dwsrv_linkage");
     vt::registerClass<u_ncs_dddwlinkage>("u_ncs_dddwlinkage");
     vt::registerClass<u_ncs_menuenattrib>("u_ncs_menuenattrib");
+    vt::registerClass<w_system_error>("w_system_error");
+    vt::registerClass<w_public_respone>("w_public_respone");
+    vt::registerClass<w_lookup>("w_lookup");
+    vt::registerClass<w_filter>("w_filter");
 }

@@ -24,7 +24,8 @@ CREATE TABLE QXRZD (
     PRIMARY KEY (MS_CODE, DTR, BDTR)
 );
 
--- sys_loginparameter: the database login of a log-in id, maintained outside the system.
+-- sys_loginparameter: the database login of a log-in id, maintained outside the system. db_password holds
+-- the password sealed by the runtime's secret helper (a value stored before that is read as it stands).
 CREATE TABLE sys_loginparameter (
     userid char(10) NOT NULL,
     db_login_id varchar(128) NULL,

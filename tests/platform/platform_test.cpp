@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "platform/secret.h"
 
 namespace vt {
 namespace {
@@ -313,6 +314,41 @@ TEST_F(PlatformTest, RegistryEnumeratesAndDeletes) {
     EXPECT_EQ(RegistryKeys(printers, names), 1);
     EXPECT_EQ(names, (std::vector<std::string>{"HP LaserJet"}));
     EXPECT_EQ(RegistryDelete(printers + "\\打印机", ""), -1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reversible secrets
+
+TEST_F(PlatformTest, SecretsRoundTripUnderAnOwnerOnlyKey) {
+    std::string error;
+    const auto sealed = sealSecret("口令 p@ss'word", &error);
+    ASSERT_TRUE(sealed) << error;
+    EXPECT_TRUE(isSealedSecret(*sealed));
+    EXPECT_EQ(sealed->find("p@ss"), std::string::npos);
+    EXPECT_NE(sealSecret("口令 p@ss'word"), sealed) << "a fresh nonce every time";
+    EXPECT_EQ(openSecret(*sealed), "口令 p@ss'word");
+    EXPECT_EQ(openSecret(*sealSecret("")), "");
+
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "secret.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod((dir_ / "secret.key").c_str(), 0644);
+    EXPECT_EQ(openSecret(*sealed), "口令 p@ss'word");
+    ::stat((dir_ / "secret.key").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a key readable by others is narrowed";
+}
+
+TEST_F(PlatformTest, SecretsRefuseAlteredTextAndAnotherKey) {
+    const std::string sealed = *sealSecret("secret");
+    std::string altered = sealed;
+    altered[altered.size() - 3] = altered[altered.size() - 3] == 'A' ? 'B' : 'A';
+    std::string error;
+    EXPECT_EQ(openSecret(altered, &error), std::nullopt);
+    EXPECT_EQ(error.find("secret"), std::string::npos) << "no clear text in the reason";
+    EXPECT_EQ(openSecret("secret"), std::nullopt) << "not a sealed text";
+    EXPECT_EQ(openSecret("vtsec1:???"), std::nullopt);
+    fs::remove(dir_ / "secret.key");
+    EXPECT_EQ(openSecret(sealed), std::nullopt) << "a new key opens nothing sealed under the old one";
 }
 
 }  // namespace
