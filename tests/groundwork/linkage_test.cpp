@@ -82,6 +82,7 @@ class Linkage : public gw_test::GroundworkDb {
         c = make("d_gw_lk_c");
     }
     void TearDown() override {
+        vt::closeAllWindows();  // the error window a failed write opens
         c.reset();
         b.reset();
         a.reset();
@@ -314,6 +315,7 @@ TEST_F(Linkage, ChainSaveIsOneUnitOfWork) {
     EXPECT_EQ(c->getItem(r, "lno").toString(), "L9");
 
     EXPECT_EQ(svc(a).uf_update(), -1);
+    EXPECT_TRUE(vt::isOpen("w_system_error")) << "the failed write is reported";
     EXPECT_EQ(db().openTransactions(), 0);
     EXPECT_EQ(count("gw_lk_a"), 2);
     EXPECT_EQ(count("gw_lk_b"), 3);
