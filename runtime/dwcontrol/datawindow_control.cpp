@@ -1023,6 +1023,7 @@ void DataWindow::paintCanvas(QPainter& p) {
                             QPoint(-scrollX_, h - footer), o);
         p.restore();
     }
+    renderer_.paintForeground(p, QPoint(0, 0));
 }
 
 QPixmap DataWindow::grab() {

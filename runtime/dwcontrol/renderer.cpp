@@ -225,12 +225,15 @@ void Renderer::rebuild() {
 
     const std::vector<ColumnSpec> columns = def.columns();
     objects_.clear();
+    foreground_.clear();
     for (const Clause* c : def.objects()) {
         RenderObject o;
         o.kind = c->kind;
         for (char& ch : o.kind) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         o.name = std::string(c->objectName());
-        if (!parseBand(c->get("band", "detail"), o.band, o.level)) continue;
+        // Objects of the foreground layer stand over the whole control, outside the bands.
+        const bool foreground = equalsNoCase(c->get("band", "detail"), "foreground");
+        if (!foreground && !parseBand(c->get("band", "detail"), o.band, o.level)) continue;
         if (o.kind == "line") {
             o.p1 = {toPixelsX(toInt(c->get("x1"))), toPixelsY(toInt(c->get("y1")))};
             o.p2 = {toPixelsX(toInt(c->get("x2"))), toPixelsY(toInt(c->get("y2")))};
@@ -285,7 +288,7 @@ void Renderer::rebuild() {
             Expression e = Expression::parse(c->get("expression"), model_);
             if (e.valid()) o.compute = std::make_shared<Expression>(std::move(e));
         }
-        objects_.push_back(std::move(o));
+        (foreground ? foreground_ : objects_).push_back(std::move(o));
     }
     reports_.clear();
     for (size_t i = 0; i < objects_.size(); ++i)
@@ -590,6 +593,12 @@ QColor Renderer::bandColor(BandKind kind, int level, long row) const {
 // Paints one band: its colour (the highlight colour for a selected row), then its objects in definition
 // order. An error here shows as a wrong picture, never as a crash: every per-row answer falls back to the
 // object's fixed settings.
+void Renderer::paintForeground(QPainter& p, QPoint origin) const {
+    for (const RenderObject& o : foreground_) {
+        if (isVisible(o, 0)) paintObject(p, o, 0, origin, PaintOptions{});
+    }
+}
+
 void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
                          const PaintOptions& options) const {
     if (band.height <= 0) return;

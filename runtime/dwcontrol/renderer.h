@@ -155,6 +155,9 @@ class Renderer {
     // Objects of one band in drawing order.
     std::vector<const RenderObject*> objectsIn(BandKind kind, int level) const;
 
+    // Paints the objects of the foreground layer (band=foreground), placed from the control's top-left
+    // corner at `origin` and drawn over the bands; the screen draws them, printing does not.
+    void paintForeground(QPainter& p, QPoint origin) const;
     // Paints a band with its top-left corner at `origin`, clipped by the painter's clip.
     void paintBand(QPainter& p, const BandInstance& band, QPoint origin, const PaintOptions& options) const;
     // The topmost visible object under a point given relative to the band's corner; null when none.
@@ -195,7 +198,8 @@ class Renderer {
     bool pixelUnits_ = false;
     int groupLevels_ = 0;
     std::vector<RenderObject> objects_;
-    std::vector<size_t> reports_;  // indexes of the report objects in objects_
+    std::vector<RenderObject> foreground_;  // objects of the foreground layer (band=foreground)
+    std::vector<size_t> reports_;           // indexes of the report objects in objects_
     struct Nested;
     mutable std::map<const DataStore*, std::shared_ptr<Nested>> nestedRenderers_;
     mutable uint64_t nestedVersion_ = UINT64_MAX;

@@ -31,7 +31,8 @@ table(column=(type=char(10) name=code dbname="car.code" )
  column=(type=time name=t dbname="car.t" )
  column=(type=char(1) name=flag dbname="car.flag" values="作废	1/正常	0/" )
  column=(type=char(10) name=name dbname="car.name" )
- column=(type=char(10) name=x dbname="car.x" ) )
+ column=(type=char(10) name=x dbname="car.x" )
+ column=(type=char(2) name=kind dbname="car.kind" values="大车	01/小车	02/" ) )
 text(band=header name=code_t text="编码" x="0" y="0" height="60" width="200" )
 text(band=header name=amount_t text="金额" x="210" y="0" height="60" width="200" )
 text(band=header name=d_t text="日期" x="420" y="0" height="60" width="200" )
@@ -40,6 +41,7 @@ text(band=header name=flag_t text="状态" x="840" y="0" height="60" width="100"
 text(band=header name=name_t text="名称" x="950" y="0" height="60" width="100" )
 text(band=header name=x_t text=" X " x="1060" y="0" height="60" width="100" )
 text(band=header name=c_total_t text="合计" x="1170" y="0" height="60" width="100" )
+text(band=header name=kind_t text="车型" x="1280" y="0" height="60" width="100" )
 column(band=detail id=1 name=code x="0" y="0" height="60" width="200" tabsequence=10 )
 column(band=detail id=2 name=amount x="210" y="0" height="60" width="200" tabsequence=20 )
 column(band=detail id=3 name=d x="420" y="0" height="60" width="200" tabsequence=30 )
@@ -47,6 +49,7 @@ column(band=detail id=4 name=t x="630" y="0" height="60" width="200" tabsequence
 column(band=detail id=5 name=flag x="840" y="0" height="60" width="100" tabsequence=50 ddlb.allowedit=no )
 column(band=detail id=6 name=name x="950" y="0" height="60" width="100" tabsequence=60 )
 column(band=detail id=7 name=x x="1060" y="0" height="60" width="100" tabsequence=70 )
+column(band=detail id=8 name=kind x="1280" y="0" height="60" width="100" tabsequence=80 editmask.mask="##" editmask.codetable=yes )
 compute(band=detail name=c_total expression="amount * 2" x="1170" y="0" height="60" width="100" )
 )dw";
 
@@ -151,7 +154,7 @@ TEST_F(Filter, SetUpListsColumnsAndStartsWithOneRow) {
         for (long r = 1; r <= columns->rowCount(); ++r)
             names.push_back(columns->getItemString(r, "colname").toString());
         // Columns in order, then computed fields upper-cased; one-letter headers and "name" are left out.
-        EXPECT_EQ(names, (std::vector<std::string>{"code", "amount", "d", "t", "flag", "C_TOTAL"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"code", "amount", "d", "t", "flag", "kind", "C_TOTAL"}));
         // The two NULL operators are gone from the list; one empty row with "=".
         EXPECT_EQ(f.dw_set->describe("oper.values").find("IS NULL"), std::string::npos);
         ASSERT_EQ(f.dw_set->rowCount(), 1);
@@ -245,6 +248,15 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
         f.dw_vallist->triggerEvent("ue_lbuttonup", {0, 0, 0});
         EXPECT_FALSE(f.dw_vallist->visible());
         EXPECT_EQ(f.dw_vallist->rowCount(), 0);
+
+        // An edit mask with a code table is a fixed list too: its value cell is read-only, so the list
+        // offers the code table.
+        edit(f, 1, "col", "kind");
+        EXPECT_EQ(cell(f, 1, "type"), "1");
+        f.dw_set->triggerEvent("buttonclicked", {1, 0, f.dw_set->dwObject("b_set")});
+        ASSERT_TRUE(f.dw_vallist->visible());
+        EXPECT_EQ(f.dw_vallist->rowCount(), 2);
+        EXPECT_EQ(f.dw_vallist->getSelectedRow(0), 0);  // no value yet: nothing selected
         f.uob_cancel->click();
     });
 }

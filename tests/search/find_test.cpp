@@ -1,5 +1,9 @@
 // The find box and its drop-down list on a fresh database: the prefix search as SQL, the row limit, the
 // write-back into the box, the menu that chooses the field and the limit, and the header sort marks.
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,6 +194,10 @@ TEST_F(Find, HeaderClicksSortAndDrawTheMark) {
     EXPECT_EQ(w->dw_find->describe("l_arrowLine_1.x1"), "280");  // the right edge less 20
     EXPECT_EQ(w->dw_find->describe("l_arrowLine_1.x2"), "230");
     EXPECT_EQ(w->dw_find->getItem(1, "code").toString(), "A01");
+    // The mark's top edge is drawn over the header, in black.
+    const vt::dw::Renderer& r = w->dw_find->renderer();
+    const QImage shown = w->dw_find->canvas()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(r.toPixelsX(255), r.toPixelsY(24)), QColor(Qt::black));
     click();
     EXPECT_EQ(w->dw_find->is_sorttype, "D");
     keepScreenshot(*w, "find_box");
