@@ -211,7 +211,7 @@ HostStart startHost(const StartupErrorSink& onError) {
     // The splash window opens the log-in itself when it closes; when it is gone already (or could not
     // open), the log-in it queued is waited for, and opened here only when none comes.
     if (classes().contains("w_splash")) {
-        Window* splash = Open("w_splash");
+        Ref<Window> splash = Open("w_splash");
         if (splash && isOpen("w_splash")) {
             result.first = splash;
         } else {
@@ -230,15 +230,15 @@ HostStart startHost(const StartupErrorSink& onError) {
     return result;
 }
 
-Window* openMainFrame() {
-    Window* frame = Open("w_main");
+Ref<Window> openMainFrame() {
+    Ref<Window> frame = Open("w_main");
     if (!frame) return nullptr;
     // The tips window belongs to the frame: the log-in window, still open here, closes right after.
     if (setting(w_doyouknow::kShowAtStart) == "1" && classes().contains("w_doyouknow")) {
-        Open("w_doyouknow", {.parent = frame});
+        Open("w_doyouknow", {.parent = frame.get()});
     }
     if (setting(kReminderBoardAtStart) == "1" && classes().contains("w_note_message")) {
-        Open("w_note_message", {.parent = frame});
+        Open("w_note_message", {.parent = frame.get()});
     }
     return frame;
 }

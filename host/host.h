@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "window/object.h"
+
 namespace vt {
 
 class Window;
@@ -18,7 +20,7 @@ class Window;
 // What start-up leaves: the first window (splash or log-in) when everything went well, else the exit
 // code to end with.
 struct HostStart {
-    Window* first = nullptr;
+    Ref<Window> first;
     int exitCode = 0;
 };
 
@@ -45,7 +47,7 @@ void registerHostClasses();
 
 // After the log-in: opens the frame, then the tips window and the reminder board when setup.ini asks for
 // them and their classes exist. Returns the frame, or null when it could not open.
-Window* openMainFrame();
+Ref<Window> openMainFrame();
 
 // The whole program: application object, start-up, event loop. Returns the process's exit code.
 int runHost(int argc, char** argv);

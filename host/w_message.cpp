@@ -20,9 +20,8 @@ w_message::w_message() {
 }
 
 void openMessageWindow(const std::string& text) {
-    Window* w = OpenWithParm("w_message", text);
     // Opening an open window keeps its old parameter: show the new text all the same.
-    if (auto* m = dynamic_cast<w_message*>(w)) m->st_1->setText(text);
+    if (auto* m = OpenWithParm("w_message", text).as<w_message>()) m->st_1->setText(text);
     // The work that follows runs on this thread: let the window paint first.
     QCoreApplication::processEvents();
 }

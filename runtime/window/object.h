@@ -155,6 +155,12 @@ class Ref {
     bool isValid() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return isValid(); }
+    // The object as a class of its own, or null when it is gone or of another class.
+    template <class U>
+    U* as() const {
+        return dynamic_cast<U*>(get());
+    }
+    friend bool operator==(const Ref& r, std::nullptr_t) { return r.get() == nullptr; }
 
   private:
     T* object_ = nullptr;

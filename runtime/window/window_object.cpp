@@ -834,35 +834,35 @@ int WindowManager::close(Window* w) {
     return 1;
 }
 
-Window* Open(std::string_view className, OpenOptions options) {
+Ref<Window> Open(std::string_view className, OpenOptions options) {
     return WindowManager::openWindow(className, options, nullptr);
 }
 
-Window* OpenWithParm(std::string_view className, const std::string& parm, OpenOptions options) {
+Ref<Window> OpenWithParm(std::string_view className, const std::string& parm, OpenOptions options) {
     message().clear();
     message().stringParm = parm;
     return Open(className, options);
 }
 
-Window* OpenWithParm(std::string_view className, double parm, OpenOptions options) {
+Ref<Window> OpenWithParm(std::string_view className, double parm, OpenOptions options) {
     message().clear();
     message().doubleParm = parm;
     return Open(className, options);
 }
 
-Window* OpenWithParm(std::string_view className, Object* parm, OpenOptions options) {
+Ref<Window> OpenWithParm(std::string_view className, Object* parm, OpenOptions options) {
     message().clear();
     message().powerObjectParm.set(parm);
     return Open(className, options);
 }
 
-Window* OpenSheet(std::string_view className, Window* frame, OpenOptions options) {
+Ref<Window> OpenSheet(std::string_view className, Window* frame, OpenOptions options) {
     if (!frame || !frame->mdiArea() || !frame->isOpen()) return nullptr;
     return WindowManager::openWindow(className, options, frame);
 }
 
-Window* OpenSheetWithParm(std::string_view className, const std::string& parm, Window* frame,
-                          OpenOptions options) {
+Ref<Window> OpenSheetWithParm(std::string_view className, const std::string& parm, Window* frame,
+                              OpenOptions options) {
     message().clear();
     message().stringParm = parm;
     return OpenSheet(className, frame, options);

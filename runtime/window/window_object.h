@@ -184,25 +184,26 @@ struct OpenOptions {
     bool several = false;      // open another instance even if one is open
 };
 
-// Opening and closing. Open returns the window (the open instance when the class was open already), or
-// null when the class is unknown or is no window. For a response window it returns when the window has
-// closed; the returned pointer is then no longer valid for use (read the result from message()).
-Window* Open(std::string_view className, OpenOptions options = {});
-Window* OpenWithParm(std::string_view className, const std::string& parm, OpenOptions options = {});
-Window* OpenWithParm(std::string_view className, double parm, OpenOptions options = {});
-Window* OpenWithParm(std::string_view className, Object* parm, OpenOptions options = {});
+// Opening and closing. Open returns a reference to the window (the open instance when the class was open
+// already), or an empty one when the class is unknown or is no window. The reference turns null once the
+// window is destroyed; for a response window Open returns when the window has closed, and the reference is
+// empty (read the result from message()).
+Ref<Window> Open(std::string_view className, OpenOptions options = {});
+Ref<Window> OpenWithParm(std::string_view className, const std::string& parm, OpenOptions options = {});
+Ref<Window> OpenWithParm(std::string_view className, double parm, OpenOptions options = {});
+Ref<Window> OpenWithParm(std::string_view className, Object* parm, OpenOptions options = {});
 template <class S>
 requires(!std::is_convertible_v<S, Object*> && !std::is_convertible_v<S, std::string> &&
-         !std::is_arithmetic_v<S>) Window* OpenWithParm(std::string_view className, S structure,
-                                                        OpenOptions options = {}) {
+         !std::is_arithmetic_v<S>) Ref<Window> OpenWithParm(std::string_view className, S structure,
+                                                            OpenOptions options = {}) {
     message().clear();
     message().powerObjectParm.setStructure(std::move(structure));
     return Open(className, options);
 }
 // Opens a sheet in an MDI frame.
-Window* OpenSheet(std::string_view className, Window* frame, OpenOptions options = {});
-Window* OpenSheetWithParm(std::string_view className, const std::string& parm, Window* frame,
-                          OpenOptions options = {});
+Ref<Window> OpenSheet(std::string_view className, Window* frame, OpenOptions options = {});
+Ref<Window> OpenSheetWithParm(std::string_view className, const std::string& parm, Window* frame,
+                              OpenOptions options = {});
 
 // Close: raises closequery (1 keeps the window open) and close; returns 1, or -1 when refused or not open.
 // The window object is destroyed once the running script has finished.

@@ -53,7 +53,7 @@ class CoolbuttonInput : public coreframe_test::Fixture {
     void SetUp() override {
         Fixture::SetUp();
         vt::registerClass<w_host>("w_host");
-        w = dynamic_cast<w_host*>(vt::Open("w_host"));
+        w = vt::Open("w_host").as<w_host>();
         ASSERT_NE(w, nullptr);
         b = w->cb;
         drain();

@@ -29,7 +29,7 @@ class Tooltips : public coreframe_test::Fixture {
     void SetUp() override {
         Fixture::SetUp();
         vt::registerClass<w_tips>("w_tips");
-        w = dynamic_cast<w_tips*>(vt::Open("w_tips"));
+        w = vt::Open("w_tips").as<w_tips>();
         ASSERT_NE(w, nullptr);
         tips = vt::Create<nvo_tooltips>();
     }

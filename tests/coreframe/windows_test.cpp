@@ -27,7 +27,7 @@ class Coreframe : public coreframe_test::Fixture {};
 TEST_F(Coreframe, CentringMovesAnOpenWindowAndRefusesNone) {
     EXPECT_EQ(f_window_center(nullptr), -1);
     vt::registerClass<w_windows>("w_windows");
-    vt::Window* w = vt::Open("w_windows");
+    vt::Window* w = vt::Open("w_windows").get();
     ASSERT_NE(w, nullptr);
     w->move(0, 0);
     EXPECT_EQ(f_window_center(w), 1);
@@ -67,7 +67,7 @@ struct HandOverCase {
 };
 class SplashHandOver : public Splash, public testing::WithParamInterface<HandOverCase> {};
 TEST_P(SplashHandOver, ClosesThenOpensTheLoginOnce) {
-    auto* s = dynamic_cast<w_splash*>(vt::Open("w_splash"));
+    auto* s = vt::Open("w_splash").as<w_splash>();
     ASSERT_NE(s, nullptr);
     auto fire = [&](const std::string& what) {
         if (what == "picture") {
@@ -255,7 +255,7 @@ class Tips : public Coreframe {
         vt::registerClass<w_doyouknow>("w_doyouknow");
     }
     w_doyouknow* open() {
-        auto* w = dynamic_cast<w_doyouknow*>(vt::Open("w_doyouknow"));
+        auto* w = vt::Open("w_doyouknow").as<w_doyouknow>();
         drain();  // the first tip is posted by open
         return w;
     }
@@ -351,7 +351,7 @@ class w_frame_stub : public vt::Window {
 
 TEST_F(Tips, ClosingBringsTheMainWindowForward) {
     vt::registerClass<w_frame_stub>("w_main");
-    vt::Window* frame = vt::Open("w_main");
+    vt::Window* frame = vt::Open("w_main").get();
     w_doyouknow* w = open();
     w->widget()->activateWindow();
     w->cb_close->click();

@@ -131,7 +131,7 @@ class DataWindowDemo : public testing::Test {
     void SetUp() override {
         classes().clear();
         registerClass<w_dw_demo>("w_dw_demo");
-        w_ = dynamic_cast<w_dw_demo*>(Open("w_dw_demo"));
+        w_ = Open("w_dw_demo").as<w_dw_demo>();
         ASSERT_NE(w_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w_->widget()));
     }

@@ -408,7 +408,7 @@ TEST_P(DbErrorCodes, ShowTheirMessageAndPutTheDataWindowOnTheRow) {
     else
         ASSERT_NE(code, 0);
 
-    auto* w = dynamic_cast<w_codes*>(vt::Open("w_codes"));
+    auto* w = vt::Open("w_codes").as<w_codes>();
     ASSERT_NE(w, nullptr);
     w->dw_1->setRow(1);
     w->dw_1->selectRow(2, true);
@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DbErrorCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ErrorReport, NullOrUnlistedCodeShowsNothing) {
-    auto* w = dynamic_cast<w_codes*>(vt::Open("w_codes"));
+    auto* w = vt::Open("w_codes").as<w_codes>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(f_dw_dberror(vt::Value(), w->dw_1, 1), 0);
     EXPECT_EQ(f_dw_dberror(1, w->dw_1, 1), 0);

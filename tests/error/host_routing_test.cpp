@@ -1,7 +1,7 @@
 // The host program's part in error reporting, driven in-process on the offscreen platform in a temporary
 // application folder: start-up registers ERROR and routes runtime errors to the system error window and
-// the database errors that data windows leave unanswered to f_dw_dberror (from a window's open script on); a splash that is
-// gone before Open returns still leads to the log-in.
+// the database errors that data windows leave unanswered to f_dw_dberror (from a window's open script on); a
+// splash that is gone before Open returns still leads to the log-in.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -111,7 +111,7 @@ TEST_F(HostRouting, StartsWhenTheSplashIsGoneBeforeOpenReturns) {
     EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
     EXPECT_EQ(start_.exitCode, 0);
     EXPECT_TRUE(vt::isOpen("w_login"));
-    EXPECT_EQ(start_.first, vt::openInstance("w_login"));
+    EXPECT_EQ(start_.first.get(), vt::openInstance("w_login"));
     EXPECT_FALSE(vt::isOpen("w_splash"));
     EXPECT_TRUE(vt::classes().contains("w_error_trap"));
 }
@@ -140,7 +140,7 @@ TEST_F(HostRouting, ARuntimeErrorOpensTheErrorWindowAndTheProgramCarriesOn) {
 TEST_F(HostRouting, DatabaseErrorsInAnOpenScriptGetTheErrorTextsUnlessTheDataWindowAnswers) {
     ASSERT_TRUE(vt::sqlca().connected());
     dialogs_->answerMessageBox(1);
-    auto* w = dynamic_cast<w_two_lists*>(vt::Open("w_two_lists"));
+    auto* w = vt::Open("w_two_lists").as<w_two_lists>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->plainSaved, -1);
     EXPECT_EQ(w->ownSaved, -1);

@@ -452,7 +452,7 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndSaysWhenNoGatewayIsSet) {
         EXPECT_TRUE(vt::classes().contains(k.className)) << k.className;
     vt::globals().set("is_电话号码", vt::Value("13900000003;13900000002;13900000001;"));
     vt::globals().set("is_shoujicount", vt::Value(3));
-    auto* w = dynamic_cast<vt::w_sms_main*>(vt::Open("w_sms_guakaoall_main"));
+    auto* w = vt::Open("w_sms_guakaoall_main").as<vt::w_sms_main>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->receivers(), (std::vector<std::string>{"13900000003", "13900000002", "13900000001"}));
     EXPECT_NE(w->st_count->text().find("3"), std::string::npos);

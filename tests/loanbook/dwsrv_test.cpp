@@ -275,9 +275,9 @@ TEST_F(ServiceTest, PrintPagesFilterAndReportOnTheFrameAbovePopups) {
     vt::classes().clear();
     vt::registerClass<FrameWindow>("frame_window");
     vt::registerClass<PopupWithGrid>("popup_with_grid");
-    vt::Window* frame = vt::Open("frame_window");
+    vt::Window* frame = vt::Open("frame_window").get();
     ASSERT_NE(frame, nullptr);
-    auto* popup = dynamic_cast<PopupWithGrid*>(vt::Open("popup_with_grid", {.parent = frame}));
+    auto* popup = vt::Open("popup_with_grid", {.parent = frame}).as<PopupWithGrid>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(pfc_dwsrv::frameOf(popup->dw_1), frame) << "the pop-up is passed over";
 

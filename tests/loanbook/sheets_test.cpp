@@ -108,7 +108,7 @@ class SheetTest : public testing::Test {
         vt::test::endDialogs(*dialogs_);
     }
     w_test_sheet* openSheet() {
-        auto* w = dynamic_cast<w_test_sheet*>(vt::Open("w_test_sheet"));
+        auto* w = vt::Open("w_test_sheet").as<w_test_sheet>();
         drain();
         eventLog().clear();
         return w;
@@ -262,7 +262,7 @@ TEST_F(SheetTest, ToolbarAndMenuBarComeOutInTheirOrder) {
 // ---- wroot_sheet ----
 
 TEST_F(SheetTest, OpeningKeepsTheDesignedTitleInTheTagAndPostsPostOpen) {
-    auto* sheet = dynamic_cast<w_test_sheet*>(vt::Open("w_test_sheet"));
+    auto* sheet = vt::Open("w_test_sheet").as<w_test_sheet>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(eventLog(), std::vector<std::string>{"open"}) << "ue_postopen is queued, not run at once";
     drain();
@@ -279,7 +279,7 @@ TEST_F(SheetTest, OpeningKeepsTheDesignedTitleInTheTagAndPostsPostOpen) {
 
 TEST_F(SheetTest, F1HeldRaisesHelpOnEveryKeyDown) {
     vt::registerClass<w_plain_sheet>("w_plain_sheet");
-    auto* sheet = dynamic_cast<w_plain_sheet*>(vt::Open("w_plain_sheet"));
+    auto* sheet = vt::Open("w_plain_sheet").as<w_plain_sheet>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->menu(), nullptr);
     drain();
@@ -318,7 +318,7 @@ column(band=detail id=2 name=c2 tabsequence=20 x="400" y="8" width="400" height=
 )";
 
 TEST_F(SheetTest, QuerySheetCarriesNoMenuAndItsButtonsDoTheirPart) {
-    auto* q = dynamic_cast<w_test_query*>(vt::Open("w_test_query"));
+    auto* q = vt::Open("w_test_query").as<w_test_query>();
     ASSERT_NE(q, nullptr);
     drain();
     eventLog().clear();
@@ -356,7 +356,7 @@ TEST_F(SheetTest, QuerySheetCarriesNoMenuAndItsButtonsDoTheirPart) {
 }
 
 TEST_F(SheetTest, QueryGridClicksSortOnHeadersAndMoveTheRowOnColumns) {
-    auto* q = dynamic_cast<w_test_query*>(vt::Open("w_test_query"));
+    auto* q = vt::Open("w_test_query").as<w_test_query>();
     ASSERT_NE(q, nullptr);
     vt::DataWindow* dw = q->dw_1;
     std::string error;

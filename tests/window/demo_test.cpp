@@ -125,7 +125,7 @@ class DemoWindow : public EventFixture {
     void SetUp() override {
         EventFixture::SetUp();
         registerClass<w_demo>("w_demo");
-        w_ = dynamic_cast<w_demo*>(Open("w_demo"));
+        w_ = Open("w_demo").as<w_demo>();
         ASSERT_NE(w_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w_->widget()));
     }

@@ -30,7 +30,7 @@ class DialogsTest : public EventFixture {};
 
 TEST_F(DialogsTest, AnswersAreUsedInOrderAndTextsRecorded) {
     registerClass<w_ask_save>("w_ask_save");
-    auto* w = dynamic_cast<w_ask_save*>(Open("w_ask_save"));
+    auto* w = Open("w_ask_save").as<w_ask_save>();
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
     dialogs_->answerFileSave("/tmp/车辆.xlsx");

@@ -55,7 +55,7 @@ class KeyboardTest : public EventFixture {
     void SetUp() override {
         EventFixture::SetUp();
         registerClass<w_keys>("w_keys");
-        w_ = dynamic_cast<w_keys*>(Open("w_keys"));
+        w_ = Open("w_keys").as<w_keys>();
         ASSERT_NE(w_, nullptr);
         QApplication::setActiveWindow(w_->widget());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));

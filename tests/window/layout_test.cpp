@@ -134,7 +134,7 @@ TEST_F(ResizeService, WindowResizeEventDrivesTheService) {
         }
     };
     registerClass<w_resizing>("w_resizing");
-    Window* w = Open("w_resizing");
+    Window* w = Open("w_resizing").get();
     ASSERT_NE(w, nullptr);
     drain();
     const int before = w->workspaceWidth();
@@ -243,7 +243,7 @@ TEST_F(ResizeService, WindowCenterUsesTheScreenOrTheFramesWorkSpace) {
         EXPECT_EQ(unitsToPixelsX(w->x()), unitsToPixelsX(x));
         EXPECT_EQ(unitsToPixelsY(w->y()), unitsToPixelsY(y));
     };
-    Window* w = Open("w_grid_form");
+    Window* w = Open("w_grid_form").get();
     ASSERT_NE(w, nullptr);
     drain();
     EXPECT_EQ(window_center(w), 1);
@@ -251,9 +251,9 @@ TEST_F(ResizeService, WindowCenterUsesTheScreenOrTheFramesWorkSpace) {
     landsAt(w, pixelsToUnitsX(screen.x()) + (pixelsToUnitsX(screen.width()) - w->width()) / 2,
             pixelsToUnitsY(screen.y()) + (pixelsToUnitsY(screen.height()) - w->height()) / 2);
 
-    Window* frame = Open("w_center_frame");
+    Window* frame = Open("w_center_frame").get();
     ASSERT_NE(frame, nullptr);
-    Window* sheet = OpenSheet("w_center_sheet", frame);
+    Window* sheet = OpenSheet("w_center_sheet", frame).get();
     ASSERT_NE(sheet, nullptr);
     drain();
     EXPECT_EQ(window_center(sheet), 1);

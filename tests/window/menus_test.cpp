@@ -63,7 +63,7 @@ class MenusTest : public EventFixture {
     void SetUp() override {
         EventFixture::SetUp();
         registerClass<w_main_frame>("w_main_frame");
-        w_ = Open("w_main_frame");
+        w_ = Open("w_main_frame").get();
         ASSERT_NE(w_, nullptr);
         eventLog().clear();
     }

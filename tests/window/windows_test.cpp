@@ -98,7 +98,7 @@ class WindowsTest : public EventFixture {
 };
 
 TEST_F(WindowsTest, OpenRunsConstructorsThenOpenThenResizeOnShow) {
-    auto* w = dynamic_cast<w_form*>(OpenWithParm("w_form", std::string("苏A12345")));
+    auto* w = OpenWithParm("w_form", std::string("苏A12345")).as<w_form>();
     ASSERT_NE(w, nullptr);
     drain();
     ASSERT_GE(eventLog().size(), 4u);
@@ -111,9 +111,9 @@ TEST_F(WindowsTest, OpenRunsConstructorsThenOpenThenResizeOnShow) {
 }
 
 TEST_F(WindowsTest, ClosequeryOneKeepsTheWindowOpen) {
-    auto* w = dynamic_cast<w_form*>(Open("w_form"));
+    Ref<Window> ref = Open("w_form");
+    auto* w = ref.as<w_form>();
     ASSERT_NE(w, nullptr);
-    Ref<Window> ref(w);
     w->keepOpen = true;
     EXPECT_EQ(Close(w), -1);
     EXPECT_FALSE(w->widget()->close()) << "closing from the title bar asks closequery too";
@@ -127,12 +127,13 @@ TEST_F(WindowsTest, ClosequeryOneKeepsTheWindowOpen) {
     EXPECT_FALSE(isOpen("w_form"));
     EXPECT_TRUE(ref.isValid()) << "destroyed only after the running script";
     drain();
-    EXPECT_FALSE(ref.isValid());
-    EXPECT_EQ(Close(w = nullptr), -1);
+    EXPECT_FALSE(ref.isValid()) << "the reference Open handed back turns null with the window";
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(Close(ref.get()), -1);
 }
 
 TEST_F(WindowsTest, WindowClosedInItsOpenIsNeverShown) {
-    Window* w = Open("w_refuses");
+    Window* w = Open("w_refuses").get();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isOpen());
     EXPECT_FALSE(w->widget()->isVisible());
@@ -140,17 +141,17 @@ TEST_F(WindowsTest, WindowClosedInItsOpenIsNeverShown) {
 }
 
 TEST_F(WindowsTest, OneInstancePerClassAcrossSecondNames) {
-    auto* first = dynamic_cast<w_form*>(OpenWithParm("w_form", std::string("A")));
+    auto* first = OpenWithParm("w_form", std::string("A")).as<w_form>();
     ASSERT_NE(first, nullptr);
     eventLog().clear();
-    Window* again = OpenWithParm("W_FORM_ERBAO", std::string("B"));
+    Window* again = OpenWithParm("W_FORM_ERBAO", std::string("B")).get();
     EXPECT_EQ(again, first) << "the second name reaches the open instance";
     EXPECT_TRUE(eventLog().empty()) << "open does not run again";
     EXPECT_EQ(first->sle_key->text(), "A") << "the new parameter is lost";
     EXPECT_EQ(openInstance("w_form_erbao"), first);
     EXPECT_EQ(openInstance<w_form>("w_form"), first);
 
-    Window* second = OpenWithParm("w_form", std::string("C"), {.several = true});
+    Window* second = OpenWithParm("w_form", std::string("C"), {.several = true}).get();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(openWindows().size(), 2u);
@@ -162,8 +163,8 @@ TEST_F(WindowsTest, UnknownClassOpensNothing) {
 }
 
 TEST_F(WindowsTest, EachWindowKeepsItsOwnCopyOfTheMessage) {
-    Window* a = OpenWithParm("w_form", std::string("key-A"));
-    Window* b = OpenWithParm("w_form", std::string(""), {.several = true});
+    Window* a = OpenWithParm("w_form", std::string("key-A")).get();
+    Window* b = OpenWithParm("w_form", std::string(""), {.several = true}).get();
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(message().stringParm, "");
@@ -207,7 +208,7 @@ TEST_P(ResponseWindow, OpenWaitsUntilCloseWithReturn) {
     message().stringParm = "stale";
     message().doubleParm = 5;
     log("before");
-    Window* w = OpenWithParm("w_answer", GetParam().parm);
+    Window* w = OpenWithParm("w_answer", GetParam().parm).get();
     log("after");
     EXPECT_EQ(w, nullptr) << "the response window is gone when Open returns";
     EXPECT_EQ(eventLog(), (std::vector<std::string>{"before", "answer open", "after"}));
@@ -279,12 +280,12 @@ class MdiTest : public EventFixture {
 };
 
 TEST_F(MdiTest, SheetsAreListedAndShowTheirMenuOnTheFrame) {
-    Window* frame = Open("w_frame");
+    Window* frame = Open("w_frame").get();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"系统(&S)"}));
 
-    Window* a = OpenSheetWithParm("w_sheet", "a", frame);
-    Window* b = OpenSheetWithParm("w_sheet", "b", frame, {.several = true});
+    Window* a = OpenSheetWithParm("w_sheet", "a", frame).get();
+    Window* b = OpenSheetWithParm("w_sheet", "b", frame, {.several = true}).get();
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(frame->activeSheet(), b);
@@ -294,7 +295,7 @@ TEST_F(MdiTest, SheetsAreListedAndShowTheirMenuOnTheFrame) {
     EXPECT_EQ(a->parentWindow(), frame);
     EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"记录(&R)"})) << "the active sheet's menu";
 
-    Window* plain = OpenSheet("w_plain_sheet", frame);
+    Window* plain = OpenSheet("w_plain_sheet", frame).get();
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(frame->activeSheet(), plain);
     EXPECT_EQ(menuTitles(frame), (std::vector<std::string>{"系统(&S)"}))
@@ -306,9 +307,9 @@ TEST_F(MdiTest, SheetsAreListedAndShowTheirMenuOnTheFrame) {
 }
 
 TEST_F(MdiTest, ClosingTheFrameClosesSheetsAndStopsWhenOneRefuses) {
-    Window* frame = Open("w_frame");
-    auto* a = dynamic_cast<w_sheet*>(OpenSheetWithParm("w_sheet", "a", frame));
-    auto* b = dynamic_cast<w_sheet*>(OpenSheetWithParm("w_sheet", "b", frame, {.several = true}));
+    Window* frame = Open("w_frame").get();
+    auto* a = OpenSheetWithParm("w_sheet", "a", frame).as<w_sheet>();
+    auto* b = OpenSheetWithParm("w_sheet", "b", frame, {.several = true}).as<w_sheet>();
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     a->keepOpen = true;
@@ -325,7 +326,7 @@ TEST_F(MdiTest, ClosingTheFrameClosesSheetsAndStopsWhenOneRefuses) {
 TEST_F(MdiTest, SheetNeedsAnOpenFrame) {
     EXPECT_EQ(OpenSheet("w_sheet", nullptr), nullptr);
     registerClass<w_form>("w_form");
-    Window* notAFrame = Open("w_form");
+    Window* notAFrame = Open("w_form").get();
     EXPECT_EQ(OpenSheet("w_sheet", notAFrame), nullptr);
 }
 
@@ -348,7 +349,7 @@ class w_surface : public Window {
 
 TEST_F(WindowsTest, DoubleClickOnTheBackgroundRaisesTheWindowsDoubleclicked) {
     registerClass<w_surface>("w_surface");
-    auto* w = dynamic_cast<w_surface*>(Open("w_surface"));
+    auto* w = Open("w_surface").as<w_surface>();
     ASSERT_NE(w, nullptr);
     drain();
     QWidget* workspace = w->widget()->centralWidget();
@@ -390,7 +391,7 @@ class WatchTest : public EventFixture {
         EventFixture::SetUp();
         registerClass<w_watch>("w_watch");
         registerClass<w_watch_other>("w_watch_other");
-        w_ = dynamic_cast<w_watch*>(Open("w_watch"));
+        w_ = Open("w_watch").as<w_watch>();
         ASSERT_NE(w_, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w_->widget()));
         drain();
@@ -444,7 +445,7 @@ TEST_F(WatchTest, ActivateAndDeactivateFollowTheFocusBetweenWindows) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));
     drain();
     eventLog().clear();
-    Window* other = Open("w_watch_other");
+    Window* other = Open("w_watch_other").get();
     ASSERT_NE(other, nullptr);
     other->widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other->widget()));
