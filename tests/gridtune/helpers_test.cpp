@@ -106,21 +106,21 @@ class GetParentWindow : public vt::test::WindowFixture {
 };
 
 TEST_F(GetParentWindow, SheetsAndChildrenBelongToTheirFrameOrParentOtherWindowsToThemselves) {
-    vt::Window* frame = vt::Open("w_gt_frame");
+    vt::Window* frame = vt::Open("w_gt_frame").get();
     ASSERT_NE(frame, nullptr);
-    vt::Window* sheet = vt::OpenSheet("w_gt_sheet", frame);
+    vt::Window* sheet = vt::OpenSheet("w_gt_sheet", frame).get();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(f_getparentwindow(sheet), frame) << "a sheet";
     EXPECT_EQ(f_getparentwindow(frame), frame) << "the frame";
 
-    vt::Window* childInFrame = vt::Open("w_gt_child", {.parent = frame});
+    vt::Window* childInFrame = vt::Open("w_gt_child", {.parent = frame}).get();
     ASSERT_NE(childInFrame, nullptr);
     EXPECT_EQ(f_getparentwindow(childInFrame), frame) << "a child window inside the frame";
 
-    vt::Window* popup = vt::Open("w_gt_popup", {.parent = sheet});
+    vt::Window* popup = vt::Open("w_gt_popup", {.parent = sheet}).get();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(f_getparentwindow(popup), popup) << "a pop-up over a sheet";
-    vt::Window* childOfPopup = vt::Open("w_gt_child", {.parent = popup, .several = true});
+    vt::Window* childOfPopup = vt::Open("w_gt_child", {.parent = popup, .several = true}).get();
     ASSERT_NE(childOfPopup, nullptr);
     EXPECT_EQ(f_getparentwindow(childOfPopup), frame) << "the climb passes the pop-up and finds the frame";
 
@@ -131,9 +131,9 @@ TEST_F(GetParentWindow, SheetsAndChildrenBelongToTheirFrameOrParentOtherWindowsT
 }
 
 TEST_F(GetParentWindow, AChildOutsideAnyFrameBelongsToItsParent) {
-    vt::Window* owner = vt::Open("w_gt_popup");
+    vt::Window* owner = vt::Open("w_gt_popup").get();
     ASSERT_NE(owner, nullptr);
-    vt::Window* child = vt::Open("w_gt_child", {.parent = owner});
+    vt::Window* child = vt::Open("w_gt_child", {.parent = owner}).get();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(f_getparentwindow(child), owner);
     EXPECT_EQ(f_getparentwindow(owner), owner) << "a pop-up without a frame";

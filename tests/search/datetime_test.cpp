@@ -38,7 +38,7 @@ class Pickers : public vt::test::WindowFixture {
         WindowFixture::SetUp();
         register_search();
         vt::registerClass<w_dates>("w_dates");
-        w = dynamic_cast<w_dates*>(vt::Open("w_dates"));
+        w = vt::Open("w_dates").as<w_dates>();
         ASSERT_NE(w, nullptr);
         w->uo_date->of_getobject(service);
     }

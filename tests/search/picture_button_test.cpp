@@ -39,7 +39,7 @@ class PictureButton : public vt::test::WindowFixture {
         WindowFixture::SetUp();
         register_search();
         vt::registerClass<w_buttons>("w_buttons");
-        w = dynamic_cast<w_buttons*>(vt::Open("w_buttons"));
+        w = vt::Open("w_buttons").as<w_buttons>();
         ASSERT_NE(w, nullptr);
         drain();
     }
