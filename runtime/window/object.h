@@ -154,13 +154,13 @@ class Ref {
     T* get() const { return alive_.expired() ? nullptr : object_; }
     bool isValid() const { return get() != nullptr; }
     T* operator->() const { return get(); }
-    explicit operator bool() const { return isValid(); }
+    // Reads as the object's pointer at the moment it is read (null once the object is gone).
+    operator T*() const { return get(); }  // NOLINT(google-explicit-constructor)
     // The object as a class of its own, or null when it is gone or of another class.
     template <class U>
     U* as() const {
         return dynamic_cast<U*>(get());
     }
-    friend bool operator==(const Ref& r, std::nullptr_t) { return r.get() == nullptr; }
 
   private:
     T* object_ = nullptr;

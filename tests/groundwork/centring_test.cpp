@@ -51,7 +51,7 @@ void landsAt(vt::Window* w, int x, int y) {
 }
 
 TEST_F(Centring, ScreenHalfAcrossAndFiftyFourHundredthsDown) {
-    vt::Window* w = vt::Open("w_gw_sheet");
+    vt::Window* w = vt::Open("w_gw_sheet").get();
     ASSERT_NE(w, nullptr);
     drain();
     gf_center_window(w);
@@ -66,9 +66,9 @@ TEST_F(Centring, ScreenHalfAcrossAndFiftyFourHundredthsDown) {
 }
 
 TEST_F(Centring, SheetHalfAcrossAndAThirdDownItsFramesWorkSpace) {
-    vt::Window* frame = vt::Open("w_gw_frame");
+    vt::Window* frame = vt::Open("w_gw_frame").get();
     ASSERT_NE(frame, nullptr);
-    vt::Window* sheet = vt::OpenSheet("w_gw_sheet", frame);
+    vt::Window* sheet = vt::OpenSheet("w_gw_sheet", frame).get();
     ASSERT_NE(sheet, nullptr);
     drain();
     gf_center_window_inmdi(sheet);
@@ -93,7 +93,7 @@ class DebugAssert : public Centring, public testing::WithParamInterface<AssertCa
 TEST_P(DebugAssert, HaltsOnlyWhenDebuggingAndFalse) {
     const AssertCase& c = GetParam();
     vt::globals().set("gb_debug", c.debug);
-    vt::Window* w = vt::Open("w_gw_sheet");
+    vt::Window* w = vt::Open("w_gw_sheet").get();
     ASSERT_NE(w, nullptr);
     if (c.halts) dialogs_->answerMessageBox(1);
     debug_assert(c.assertion, "Can't get Environment!");
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Centring, TheHaltAsksEachWindowAndStopsAtOneThatStaysOpen) {
     vt::globals().set("gb_debug", true);
-    vt::Window* frame = vt::Open("w_gw_frame");
-    auto* sheet = dynamic_cast<w_gw_sheet*>(vt::OpenSheet("w_gw_sheet", frame));
+    vt::Window* frame = vt::Open("w_gw_frame").get();
+    auto* sheet = vt::OpenSheet("w_gw_sheet", frame).as<w_gw_sheet>();
     ASSERT_NE(sheet, nullptr);
     sheet->keepOpen = true;
     dialogs_->answerMessageBox(1);

@@ -32,7 +32,7 @@ class PublicWindow : public vt::test::WindowFixture {
 };
 
 TEST_F(PublicWindow, OpensWithTheServiceAndPassesTheWorkSpaceOn) {
-    auto* w = dynamic_cast<w_gw_public*>(vt::Open("w_gw_public"));
+    auto* w = vt::Open("w_gw_public").as<w_gw_public>();
     ASSERT_NE(w, nullptr);
     drain();
     ASSERT_NE(w->inv_resize, nullptr);
@@ -50,7 +50,7 @@ TEST_F(PublicWindow, OpensWithTheServiceAndPassesTheWorkSpaceOn) {
 }
 
 TEST_F(PublicWindow, SwitchCreatesOnceKeepsTheReferenceAndRefusesNull) {
-    auto* w = dynamic_cast<w_gw_public*>(vt::Open("w_gw_public"));
+    auto* w = vt::Open("w_gw_public").as<w_gw_public>();
     ASSERT_NE(w, nullptr);
     drain();
     // A descendant's reference size survives a second switch-on.
@@ -75,7 +75,7 @@ TEST_F(PublicWindow, SwitchCreatesOnceKeepsTheReferenceAndRefusesNull) {
 }
 
 TEST_F(PublicWindow, ActionEventsAreEmptyAndCloseEndsTheService) {
-    vt::Window* w = vt::Open("w_public_window");
+    vt::Window* w = vt::Open("w_public_window").get();
     ASSERT_NE(w, nullptr);
     for (const char* e : {"ue_audit", "ue_delete", "ue_exit", "ue_first", "ue_help", "ue_insert", "ue_last",
                           "ue_modi", "ue_next", "ue_print", "ue_printview", "ue_prior", "ue_save"})
@@ -83,7 +83,7 @@ TEST_F(PublicWindow, ActionEventsAreEmptyAndCloseEndsTheService) {
     EXPECT_TRUE(w->isOpen());
 
     closedWithoutService = false;
-    vt::Window* d = vt::Open("w_gw_public");
+    vt::Window* d = vt::Open("w_gw_public").get();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(vt::Close(d), 1);
     EXPECT_TRUE(closedWithoutService);
