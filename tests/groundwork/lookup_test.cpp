@@ -61,7 +61,7 @@ class Lookup : public ::testing::Test {
         gw_test::registerFixtures();
         vt::registerClass<w_gw_list>("w_gw_list");
         dialogs_ = &vt::test::scriptDialogs();
-        list = dynamic_cast<w_gw_list*>(vt::Open("w_gw_list"));
+        list = vt::Open("w_gw_list").as<w_gw_list>();
         ASSERT_NE(list, nullptr);
         std::string error;
         ASSERT_EQ(list->dw_1->create(kList, &error), 1) << error;

@@ -60,7 +60,7 @@ class PrintTool : public vt::test::WindowFixture {
         }
         record.str_dw = &list;
     }
-    w_printtool* open() { return dynamic_cast<w_printtool*>(vt::OpenWithParm("w_printtool", record)); }
+    w_printtool* open() { return vt::OpenWithParm("w_printtool", record).as<w_printtool>(); }
     // The marks of the column list: "name bz iselected" per row, in the list's order.
     static std::vector<std::string> marks(w_printtool& w) {
         std::vector<std::string> rows;
