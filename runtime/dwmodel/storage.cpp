@@ -483,6 +483,7 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
                 if (ok) x = c.toDecimal();
             }
             if (!ok && !appending) return false;
+            null = null || !ok;
             if (!wide) {
                 int64_t m = 0;
                 if (compactDecimal(x, scale, &m)) {
@@ -495,7 +496,6 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
                 dec.push_back(x);
             else
                 dec[slot] = x;
-            null = null || !ok;
             break;
         }
         case Storage::Text: {

@@ -120,6 +120,20 @@ TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
 }
 
 // A bit column read into a long column: 0, 1 or null.
+// A result value that is no number reads as a null item of a decimal column, not as 0.
+TEST_F(RetrieveTest, TextThatIsNoNumberReadsAsNullDecimal) {
+    DataStore ds;
+    ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long name=id dbname="id" )
+ column=(type=decimal(2) name=amount dbname="amount" )
+ retrieve="select 1 as id, 'abc' as amount union all select 2, '12.5' order by 1" ) )dw"),
+              1);
+    ds.setTransObject(db());
+    ASSERT_EQ(ds.retrieve(), 2) << ds.lastError();
+    EXPECT_TRUE(ds.getItem(1, "amount").isNull()) << ds.getItem(1, "amount").toString();
+    EXPECT_EQ(ds.getItem(2, "amount"), Value(Decimal::fromParts(1250, 2)));
+}
+
 TEST_F(RetrieveTest, BitColumnsReadAsZeroOrOne) {
     ASSERT_EQ(db().execute("create table flags (id int primary key, flag bit)"), 0) << db().SQLErrText;
     ASSERT_EQ(db().execute("insert into flags values (1, 1)"), 0) << db().SQLErrText;
