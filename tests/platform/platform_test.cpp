@@ -341,7 +341,9 @@ TEST_F(PlatformTest, SecretsRoundTripUnderAnOwnerOnlyKey) {
 TEST_F(PlatformTest, SecretsRefuseAlteredTextAndAnotherKey) {
     const std::string sealed = *sealSecret("secret");
     std::string altered = sealed;
-    altered[altered.size() - 3] = altered[altered.size() - 3] == 'A' ? 'B' : 'A';
+    // A character in the middle carries six whole bits; the last ones before the padding may not.
+    char& c = altered[altered.size() / 2];
+    c = c == 'A' ? 'g' : 'A';
     std::string error;
     EXPECT_EQ(openSecret(altered, &error), std::nullopt);
     EXPECT_EQ(error.find("secret"), std::string::npos) << "no clear text in the reason";
