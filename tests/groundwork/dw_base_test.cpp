@@ -37,7 +37,7 @@ compute(band=detail name=compute_3 expression="amount*3" x="960" y="4" height="6
 class DwBase : public testing::Test {
   protected:
     void SetUp() override {
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
         gw_test::registerFixtures();
         vt::dw::registerDataObject("groundwork_test", "d_gw_base", kBase);
         ASSERT_EQ(dw.setDataObject("d_gw_base"), 1);
