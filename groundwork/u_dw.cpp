@@ -8,6 +8,7 @@
 #include "dwcontrol/header_sort.h"
 #include "dwexport/docexport.h"
 #include "dwexport/saveas.h"
+#include "gf_dw_printpreview_popup.h"
 #include "sql/transaction.h"
 #include "window/dialogs.h"
 #include "window/keyboard.h"
@@ -239,8 +240,11 @@ u_dw::u_dw() {
 
     // ---- output ----
     on("ue_print", [this](vt::Args&) { print(); });
-    on("ue_printsetup", [](vt::Args&) { vt::PrintSetup(); });
-    on("ue_print_setup", [](vt::Args&) { vt::PrintSetup(); });
+    // Print preview and set-up under both spellings: the pop-up menu's and the control's own.
+    for (const char* name : {"ue_printpreview", "ue_print_preview"})
+        on(name, [this](vt::Args&) { gf_dw_printpreview_popup(this); });
+    for (const char* name : {"ue_printsetup", "ue_print_setup"})
+        on(name, [](vt::Args&) { vt::PrintSetup(); });
     on("ue_saveas", [this](vt::Args&) { vt::dw::saveAsAsk(model()); });
     on("ue_import", [this](vt::Args&) -> vt::Value { return importFile(""); });
     on("ue_saveashtml", [this](vt::Args&) { saveAsHtml(); });

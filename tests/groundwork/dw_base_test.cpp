@@ -289,6 +289,24 @@ TEST_F(DwBase, HeaderDoubleClickTogglesTheSortOnOneColumn) {
     EXPECT_EQ(dw.describe("sort_flag.tag"), "!");
 }
 
+// ---- geometry ----
+
+TEST_F(DwBase, RowTopsAndHeightsInTheDataWindowsUnits) {
+    rows({{"a", vt::Value(1), 0}, {"b", vt::Value(2), 0}, {"c", vt::Value(3), 0}});
+    dw.setGeometry({0, 0, 1200, 800});
+    EXPECT_EQ(dw.base_get_row_height(2), 80);
+    EXPECT_EQ(dw.base_get_row_height(9), 0) << "no such row";
+    EXPECT_EQ(dw.base_get_row_y_pos(1), 80) << "the header's height";
+    EXPECT_EQ(dw.base_get_row_y_pos(3), 240);
+    EXPECT_EQ(dw.base_get_x_offset(), 0);
+    for (auto [shown, style, width] :
+         {std::tuple{false, 5, 0}, {true, 2, 1}, {true, 1, 1}, {true, 5, 2}, {true, 6, 2}, {true, 0, 0}}) {
+        dw.border = shown;
+        dw.borderstyle = style;
+        EXPECT_EQ(dw.base_get_border_width(), width) << shown << "/" << style;
+    }
+}
+
 TEST_F(DwBase, RegisteredByName) {
     EXPECT_TRUE(vt::classes().contains("u_dw_base"));
     EXPECT_TRUE(vt::classes().contains("u_engine"));

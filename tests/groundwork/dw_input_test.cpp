@@ -269,6 +269,24 @@ TEST_F(WorkingDwInput, FilterAndSearchOpenTheirDialogsOnTheControlFindAndReplace
     EXPECT_EQ(dw->triggerEvent("ue_replace").toInt64(), 0);
 }
 
+TEST_F(WorkingDwInput, PrintPreviewAndSetUpAnswerUnderBothSpellings) {
+    Recorder::opened.clear();
+    vt::classes().add("w_dw_print_preview_popup",
+                      [] { return std::make_unique<Recorder>("w_dw_print_preview_popup"); });
+    dw->triggerEvent("ue_print_preview");
+    dw->triggerEvent("ue_printpreview");
+    ASSERT_EQ(Recorder::opened.size(), 2u);
+    for (const auto& [name, parm] : Recorder::opened) {
+        EXPECT_EQ(name, "w_dw_print_preview_popup");
+        EXPECT_EQ(parm, static_cast<vt::Object*>(dw.get()));
+    }
+    dialogs_->answerPrintSetup(1);
+    dialogs_->answerPrintSetup(0);
+    dw->triggerEvent("ue_print_setup");
+    dw->triggerEvent("ue_printsetup");
+    EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+}
+
 TEST_F(WorkingDwInput, DraggingOnlyWhenAllowed) {
     dw->triggerEvent("ue_lbuttondown", {0, 5, 5});
     dw->triggerEvent("ue_mousemove", {0, 6, 6});
