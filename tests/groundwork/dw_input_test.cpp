@@ -257,6 +257,7 @@ class Recorder : public vt::Window {
 
 TEST_F(WorkingDwInput, FilterAndSearchOpenTheirDialogsOnTheControlFindAndReplaceDoNothing) {
     Recorder::opened.clear();
+    vt::classes().clear();  // recorders in place of the dialogs
     for (const char* name : {"w_filter", "w_lookup"})
         vt::classes().add(name, [name] { return std::make_unique<Recorder>(name); });
     dw->triggerEvent("ue_filter");
@@ -271,6 +272,7 @@ TEST_F(WorkingDwInput, FilterAndSearchOpenTheirDialogsOnTheControlFindAndReplace
 
 TEST_F(WorkingDwInput, PrintPreviewAndSetUpAnswerUnderBothSpellings) {
     Recorder::opened.clear();
+    vt::classes().clear();  // a recorder in place of the pop-up
     vt::classes().add("w_dw_print_preview_popup",
                       [] { return std::make_unique<Recorder>("w_dw_print_preview_popup"); });
     dw->triggerEvent("ue_print_preview");
