@@ -1,15 +1,25 @@
 #include "u_dw.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 
+#include "dwcontrol/focus_move.h"
 #include "dwcontrol/header_sort.h"
 #include "dwexport/docexport.h"
 #include "dwexport/saveas.h"
+#include "gf_dw_printpreview_popup.h"
 #include "sql/transaction.h"
 #include "window/dialogs.h"
+#include "window/keyboard.h"
 #include "window/window.h"
 
 namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 long resultOf(const vt::Value& v, long fallback = 0) {
     return v.isNull() ? fallback : long(v.toInt64());
@@ -135,7 +145,21 @@ u_dw::u_dw() {
         return 1;
     });
     on("ue_itemerrormsg", [](vt::Args& a) { vt::MessageBox("错误", a.text(0)); });
-    // ---- mouse ----
+    // ---- mouse and keys ----
+    bindEvent("ue_keydown", vt::EventId::KeyDown);
+    bindEvent("ue_keyenter", vt::EventId::ProcessEnter);
+    bindEvent("ue_lbuttondown", vt::EventId::LButtonDown);
+    bindEvent("ue_lbuttonup", vt::EventId::LButtonUp);
+    bindEvent("ue_mousemove", vt::EventId::MouseMove);
+
+    on("clicked", [this](vt::Args& a) -> vt::Value {
+        const long row = long(a.toLong(2));
+        if (row <= 0) return 0;
+        if (rowChangeRefused(row)) return 1;
+        scrollToRow(row);
+        selectByStyle(row);
+        return 0;
+    });
     on("doubleclicked", [this](vt::Args& a) -> vt::Value {
         const long row = long(a.toLong(2));
         auto* dwo = dynamic_cast<vt::DataWindowObject*>(a.object(3));
@@ -154,11 +178,73 @@ u_dw::u_dw() {
         if (ib_selectcode) iuo_dwsvr.uf_selectcode(*this, dwo, row);
         return {};
     });
+    on("rbuttonup", [](vt::Args&) -> vt::Value { return {}; });
+    on("scrollvertical",
+       [this](vt::Args&) -> vt::Value { return ib_keystatus ? vt::Value(1) : vt::Value(); });
+    on("ue_keydown", [this](vt::Args& a) -> vt::Value {
+        if (!ib_keystatus) return {};
+        switch (long(a.toLong(0))) {
+            case vt::KeyPageDown:
+            case vt::KeyPageUp:
+            case vt::KeyUpArrow:
+            case vt::KeyDownArrow:
+                return 1;
+            case vt::KeyTab:
+                if (lower(getColumnName()) == uf_getlastcolumnname()) return 1;
+                return {};
+            default:
+                return {};
+        }
+    });
+    // Enter moves like Tab: the next column, past the last one the next row, past the last row the next
+    // control.
+    on("ue_keyenter", [this](vt::Args&) -> vt::Value {
+        vt::moveFocusOn(*this);
+        return 1;
+    });
+    on("ue_lbuttondown", [this](vt::Args&) -> vt::Value {
+        if (ib_drag) ib_lbtdown = true;
+        return {};
+    });
+    on("ue_lbuttonup", [this](vt::Args&) -> vt::Value {
+        ib_lbtdown = false;
+        return {};
+    });
+    on("ue_mousemove", [this](vt::Args&) -> vt::Value {
+        if (ib_lbtdown) drag(vt::DragMode::Begin);
+        return {};
+    });
+
+    // ---- paging, filter and search ----
+    on("ue_nextpage", [this](vt::Args&) { paged([this] { scrollNextPage(); }); });
+    on("ue_priorpage", [this](vt::Args&) { paged([this] { scrollPriorPage(); }); });
+    on("ue_firstpage", [this](vt::Args&) {
+        paged([this] {
+            while (scrollPriorPage() > 1) {
+            }
+        });
+    });
+    on("ue_lastpage", [this](vt::Args&) {
+        paged([this] {
+            long top = 0, previous = 0;
+            do {
+                previous = top;
+                top = scrollNextPage();
+            } while (top >= 1 && top != previous);
+        });
+    });
+    on("ue_filter", [this](vt::Args&) { vt::OpenWithParm("w_filter", static_cast<vt::Object*>(this)); });
+    on("ue_search", [this](vt::Args&) { vt::OpenWithParm("w_lookup", static_cast<vt::Object*>(this)); });
+    on("ue_find", [](vt::Args&) -> vt::Value { return 0; });
+    on("ue_replace", [](vt::Args&) -> vt::Value { return 0; });
 
     // ---- output ----
     on("ue_print", [this](vt::Args&) { print(); });
-    on("ue_printsetup", [](vt::Args&) { vt::PrintSetup(); });
-    on("ue_print_setup", [](vt::Args&) { vt::PrintSetup(); });
+    // Print preview and set-up under both spellings: the pop-up menu's and the control's own.
+    for (const char* name : {"ue_printpreview", "ue_print_preview"})
+        on(name, [this](vt::Args&) { gf_dw_printpreview_popup(this); });
+    for (const char* name : {"ue_printsetup", "ue_print_setup"})
+        on(name, [](vt::Args&) { vt::PrintSetup(); });
     on("ue_saveas", [this](vt::Args&) { vt::dw::saveAsAsk(model()); });
     on("ue_import", [this](vt::Args&) -> vt::Value { return importFile(""); });
     on("ue_saveashtml", [this](vt::Args&) { saveAsHtml(); });
@@ -251,6 +337,76 @@ int u_dw::uf_getparentwindow(vt::Window*& aw_parent) const {
     }
     aw_parent = nullptr;
     return -1;
+}
+
+int u_dw::uf_setrowselectstyle(std::string_view as_select) {
+    for (const char* style : {"none", "multi", "radio", "single"}) {
+        if (as_select == style) {
+            is_selectstyle = style;
+            return 1;
+        }
+    }
+    return -1;
+}
+
+// Selects rows after a click on `row` by the selection style; Shift is tested before Control.
+void u_dw::selectByStyle(long row) {
+    const bool shift = vt::KeyDown(vt::KeyShift), control = vt::KeyDown(vt::KeyControl);
+    if (is_selectstyle == "single") {
+        const bool was = isSelected(row);
+        if (!was) selectRow(0, false);
+        selectRow(row, !was);
+    } else if (is_selectstyle == "radio") {
+        selectRow(0, false);
+        selectRow(row, true);
+    } else if (is_selectstyle == "multi") {
+        if (shift) {
+            uf_shift_highlight(row);
+        } else if (control) {
+            il_lastclickedrow = row;
+            selectRow(row, !isSelected(row));
+        } else {
+            il_lastclickedrow = row;
+            selectRow(0, false);
+            selectRow(row, true);
+        }
+    }
+}
+
+int u_dw::uf_shift_highlight(long al_aclickedrow) {
+    setRedraw(false);
+    if (!vt::KeyDown(vt::KeyControl)) selectRow(0, false);
+    if (il_lastclickedrow == 0) {
+        selectRow(al_aclickedrow, true);
+    } else {
+        const long step = il_lastclickedrow <= al_aclickedrow ? 1 : -1;
+        for (long r = il_lastclickedrow;; r += step) {
+            selectRow(r, true);
+            if (r == al_aclickedrow) break;
+        }
+    }
+    setRedraw(true);
+    return 1;
+}
+
+std::string u_dw::uf_getlastcolumnname() {
+    const long count = std::atol(describe("datawindow.column.count").c_str());
+    int max = 0;
+    std::string last;
+    for (long n = 1; n <= count; ++n) {
+        const int tab = std::atoi(describe("#" + std::to_string(n) + ".tabsequence").c_str());
+        if (tab > 0 && tab < 30000 && tab > max) {
+            max = tab;
+            last = lower(describe("#" + std::to_string(n) + ".name"));
+        }
+    }
+    return last;
+}
+
+void u_dw::paged(const std::function<void()>& scroll) {
+    setRedraw(false);
+    scroll();
+    setRedraw(true);
 }
 
 // The key-scroll lock, and a linkage whose details follow by retrieving or scrolling while changes are

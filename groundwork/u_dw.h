@@ -3,7 +3,11 @@
 // are user events triggered by name: ue_insert, ue_delete, ue_retrieve, ue_save / ue_update (required-value
 // check, update, commit or rollback), ue_closequery, ue_modify. Optional services are switched by uf_set*:
 // master/detail linkage and linked drop-downs (created by class name, talked to by event and function
-// name), menu flags, a status panel, message boxes on failed saves and code selection. Output: ue_print,
+// name), menu flags, a status panel, message boxes on failed saves and code selection.
+// Input: row selection by style ("none", "single", "multi", "radio") and Shift/Ctrl, a key-scroll lock
+// that keeps the current row, Enter moving like Tab (without sending a key), header double-click sort,
+// code selection on a cell's double-click, paging, ue_filter / ue_search opening w_filter / w_lookup on
+// the control, and dragging the control once uf_setdragdrop allows it. Output: ue_print,
 // ue_printsetup (also spelt ue_print_setup), ue_saveas, ue_import and ue_saveashtml, which writes the rows
 // as a UTF-8 page and opens it with the desktop's browser.
 //
@@ -12,6 +16,7 @@
 // successful commit, so a failed save keeps them for the retry.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,8 +74,17 @@ class u_dw : public vt::DataWindow {
     // 1 with the window that holds the control, -1 with null.
     int uf_getparentwindow(vt::Window*& aw_parent) const;
 
+    // 1 for "none", "multi", "radio" or "single" (as written), else -1 and the style stays.
+    int uf_setrowselectstyle(std::string_view as_select);
+    // Selects the rows from the anchor row to the clicked one (Control held: added to the selection).
+    int uf_shift_highlight(long al_aclickedrow);
+    // The lower-case name of the column with the highest tab sequence below 30000; "" when none.
+    std::string uf_getlastcolumnname();
+
   private:
     bool rowChangeRefused(long row);
+    void selectByStyle(long row);
+    void paged(const std::function<void()>& scroll);
     void saveAsHtml();
     int setService(std::unique_ptr<vt::Object>& service, const char* className, std::optional<bool> on);
     // The first required column without a value from (row, column) on, scanning rows in order: its row

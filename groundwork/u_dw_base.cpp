@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "dwcontrol/focus_move.h"
 #include "dwcontrol/header_sort.h"
 #include "sql/transaction.h"
 #include "u_engine.h"
@@ -109,9 +110,10 @@ u_dw_base::u_dw_base() {
         const long key = long(a.toLong(0));
         if (key == vt::KeyEnter || key == 40) {
             if (multiLine(getColumnName())) return {};
+            // Moves on as a typed Tab would, once the key has been swallowed.
             vt::Ref<vt::DataWindow> self(this);
             QTimer::singleShot(0, [self] {
-                if (self) self->sendTab();
+                if (self) vt::moveFocusOn(*self.get());
             });
             return 1;
         }
@@ -343,10 +345,13 @@ void u_dw_base::set_red_blue(std::optional<int> hzcxbj) {
 // ---------------------------------------------------------------------------------------------------------
 // Editing, row moves and keys
 
+// The engine answers these switches "yes" or "no", in any case the definition spells them.
 bool u_dw_base::multiLine(const std::string& column) {
     if (column.empty()) return false;
-    return describe(column + ".Edit.AutoVScroll") == "YES" ||
-           describe(column + ".Edit.VScrollBar") == "YES" || describe(column + ".MultiLine") == "YES";
+    for (const char* property : {".Edit.AutoVScroll", ".Edit.VScrollBar", ".MultiLine"}) {
+        if (upper(describe(column + property)) == "YES") return true;
+    }
+    return false;
 }
 
 int u_dw_base::base_constitute_datetime(std::string_view data, vt::DateTime& value) const {

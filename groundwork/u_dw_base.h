@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "dwcontrol/datawindow_control.h"
+#include "st_position_for_help_window.h"
 #include "value/value.h"
 
 class u_dw_base : public vt::DataWindow {
@@ -77,6 +78,9 @@ class u_dw_base : public vt::DataWindow {
     void set_sort_by_doubleclick(bool allow);
     // Shows or hides a help button of a descendant; nothing here.
     virtual void base_set_help_button(bool) {}
+    // popup_help_window: where a help pop-up beside a cell would go and what it would show. Declared for
+    // descendants; the class neither raises nor handles it.
+    virtual void popup_help_window(const st_position_for_help_window& position) {}
 
   private:
     bool multiLine(const std::string& column);

@@ -1236,10 +1236,10 @@ long DataWindow::scrollPriorRow() {
 
 // Tab: the next column in the tab order that can be edited on the row; past the last one the first
 // column of the next row (Shift+Tab backwards). Stays put at the ends of the rows.
-void DataWindow::sendTab(bool backwards) {
+int DataWindow::sendTab(bool backwards) {
     syncRows();
     const auto order = tabOrder();
-    if (order.empty() || getRow() == 0) return;
+    if (order.empty() || getRow() == 0) return 0;
     int at = -1;
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i]->column == column_) at = int(i);
@@ -1249,22 +1249,23 @@ void DataWindow::sendTab(bool backwards) {
     for (size_t guard = 0; guard < order.size() * 2 + 2; ++guard) {
         i += backwards ? -1 : 1;
         if (i >= int(order.size())) {
-            if (row >= model_->rowCount()) return;
+            if (row >= model_->rowCount()) return 0;
             ++row;
             i = 0;
         } else if (i < 0) {
-            if (row <= 1) return;
+            if (row <= 1) return 0;
             --row;
             i = int(order.size()) - 1;
         }
         if (editable(*order[size_t(i)], row)) break;
     }
-    if (!leaveItem()) return;
+    if (!leaveItem()) return -1;
     if (row != getRow()) {
-        if (changeRow(row, true) != 1) return;
+        if (changeRow(row, true) != 1) return -1;
     }
     changeColumn(order[size_t(i)]->column);
     if (QWidget* w = editor_->widget()) w->setFocus();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1511,6 +1512,7 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
     const int flags = keyFlags(mods);
     if (raiseBound(EventId::KeyDown, {key, flags})) return true;
     if (!alive) return true;
+    if (key == KeyEnter && (raiseBound(EventId::ProcessEnter) || !alive)) return true;
     const bool list = editor_->active() && (editor_->style() == "ddlb" || editor_->style() == "dddw");
     switch (key) {
         case KeyTab:

@@ -3,6 +3,7 @@
 // children. Update generation lives in update.cpp, the full state and import in state.cpp.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "dwmodel/storage.h"
@@ -812,6 +813,11 @@ bool DataStore::isRowModified(long row) const {
 
 // The text a column shows: the display value of its code table, else of its drop-down data window (the
 // child's display column for the row whose data column holds the value), else the value itself.
+long DataStore::rowHeight(long row) const {
+    if (row < 1 || row > rowCount()) return 0;
+    return std::atol(def_->describeOne("DataWindow.Detail.Height").c_str());
+}
+
 std::string DataStore::lookupDisplay(int column, long row) const {
     const Value& v = value(row, column);
     if (v.isNull()) return "";

@@ -246,6 +246,8 @@ class DataStore : public ExpressionContext {
     bool isRowModified(long row) const override;
     bool groupRows(int level, long row, long* first, long* last) const override;
     std::string lookupDisplay(int column, long row) const override;
+    // rowheight(): the detail band's height in the data window's units (0 for no such row).
+    long rowHeight(long row) const override;
 
     struct Store;  // the rows, shared between models by ShareData
 

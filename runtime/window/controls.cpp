@@ -357,6 +357,7 @@ Window* Control::window() const {
 
 void Control::setWidget(QWidget* w) {
     widget_ = w;
+    w->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     w->installEventFilter(new ControlBridge(this));
     w->setAttribute(Qt::WA_MacShowFocusRect, false);
 }

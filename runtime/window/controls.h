@@ -112,7 +112,14 @@ enum class EventId {
     Move,
     Enable,
     EnChange,
+    ProcessEnter,  // Enter in a data window, after the key-down events; 1 leaves Enter unprocessed
 };
+
+// Drag(mode): Begin! starts dragging, End! drops at the pointer, Cancel! stops without a drop.
+enum class DragMode { Begin, End, Cancel };
+
+// The widget property that names the control a widget belongs to (set by Control::setWidget).
+inline constexpr const char* kControlProperty = "vt_control";
 
 // A holder of controls: a window, a tab page or a user object.
 class Container {
@@ -213,6 +220,15 @@ class Control : public Object {
     void setCapture();
     void releaseCapture();
     static Control* capture();
+
+    // Drag: from Begin! on the pointer shows the drag cursor until the left button is released anywhere;
+    // the control under the pointer then receives dragdrop(source) (End! drops at once, Cancel! drops
+    // nothing). 1, or -1 when the control has no widget or, for End!/Cancel!, is not being dragged.
+    int drag(DragMode mode);
+    // DraggedObject(): the control being dragged, or null.
+    static Control* draggedObject();
+    // The control a widget (or one of its parents) belongs to, or null.
+    static Control* controlOf(QWidget* w);
 
     void bindEvent(std::string_view event, EventId id);
     // Raises the user events bound to `id`; true when one returned non-zero (the message is consumed).

@@ -504,14 +504,16 @@ Control* Window::focusedControl() const {
     return found;
 }
 
-void Window::focusNext(bool backward) {
-    QWidget* start = QApplication::focusWidget();
+void Window::focusNext(bool backward, Control* from) {
+    QWidget* own = from ? from->widget() : nullptr;
+    QWidget* start = own ? own : QApplication::focusWidget();
     if (!start || !top_->isAncestorOf(start)) start = workspace_;
     QWidget* w = start;
     for (int guard = 0; guard < 10000; ++guard) {
         w = backward ? w->previousInFocusChain() : w->nextInFocusChain();
         if (!w || w == start) return;
         if (!top_->isAncestorOf(w) || w->focusProxy()) continue;
+        if (own && own->isAncestorOf(w)) continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(top_)) {
             w->setFocus(Qt::TabFocusReason);
             return;

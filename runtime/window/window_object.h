@@ -111,8 +111,9 @@ class Window : public Object, public Container {
     bool enterMovesFocus() const { return enterMovesFocus_; }
     // The control with the focus (GetFocus), or null.
     Control* focusedControl() const;
-    // Moves the focus to the next (or previous) control in tab order, as a Tab key would.
-    void focusNext(bool backward = false);
+    // Moves the focus to the next (or previous) control in tab order, as a Tab key would: from the widget
+    // with the focus, or from `from` (its own inner widgets are passed over).
+    void focusNext(bool backward = false, Control* from = nullptr);
     // The pointer's position in the work space, layout units.
     int pointerX() const;
     int pointerY() const;

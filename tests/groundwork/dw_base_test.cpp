@@ -37,7 +37,7 @@ compute(band=detail name=compute_3 expression="amount*3" x="960" y="4" height="6
 class DwBase : public testing::Test {
   protected:
     void SetUp() override {
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
         gw_test::registerFixtures();
         vt::dw::registerDataObject("groundwork_test", "d_gw_base", kBase);
         ASSERT_EQ(dw.setDataObject("d_gw_base"), 1);
@@ -287,6 +287,24 @@ TEST_F(DwBase, HeaderDoubleClickTogglesTheSortOnOneColumn) {
     EXPECT_TRUE(events.empty());
     dw.set_sort_by_doubleclick(false);
     EXPECT_EQ(dw.describe("sort_flag.tag"), "!");
+}
+
+// ---- geometry ----
+
+TEST_F(DwBase, RowTopsAndHeightsInTheDataWindowsUnits) {
+    rows({{"a", vt::Value(1), 0}, {"b", vt::Value(2), 0}, {"c", vt::Value(3), 0}});
+    dw.setGeometry({0, 0, 1200, 800});
+    EXPECT_EQ(dw.base_get_row_height(2), 80);
+    EXPECT_EQ(dw.base_get_row_height(9), 0) << "no such row";
+    EXPECT_EQ(dw.base_get_row_y_pos(1), 80) << "the header's height";
+    EXPECT_EQ(dw.base_get_row_y_pos(3), 240);
+    EXPECT_EQ(dw.base_get_x_offset(), 0);
+    for (auto [shown, style, width] :
+         {std::tuple{false, 5, 0}, {true, 2, 1}, {true, 1, 1}, {true, 5, 2}, {true, 6, 2}, {true, 0, 0}}) {
+        dw.border = shown;
+        dw.borderstyle = style;
+        EXPECT_EQ(dw.base_get_border_width(), width) << shown << "/" << style;
+    }
 }
 
 TEST_F(DwBase, RegisteredByName) {

@@ -92,7 +92,7 @@ TEST_F(ButtonBar, PressAndReleaseOnOneButtonRaisesButtonpressedOnce) {
     EXPECT_TRUE(bar.is_lowered);
     pointer("mousemove", "button_save");
     if (const char* shot = std::getenv("VANTOREL_SCREENSHOT")) {
-        bar.resize(500, 200);
+        bar.resize(vt::pixelsToUnitsX(240), vt::pixelsToUnitsY(64));
         bar.grab().save(shot);
     }
     pointer("mousemove", "gap");

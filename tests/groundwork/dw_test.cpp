@@ -31,7 +31,7 @@ class WorkingDw : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
         vt::dw::registerDataObject("groundwork_test", "d_gw_plate", kPlates);
         ASSERT_EQ(db().execute("create table gw_plate (chepai varchar(10) not null, owner varchar(20) null, "
                                "d date null, primary key (chepai))"),

@@ -49,7 +49,7 @@ class Engine : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
     }
     void TearDown() override {
         vt::setDialogService(nullptr);

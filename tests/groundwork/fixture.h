@@ -6,6 +6,7 @@
 #include "schema/schema.h"
 #include "testkit.h"
 #include "window/window.h"
+#include "window_fixture.h"
 
 namespace gw_test {
 
@@ -71,15 +72,6 @@ table(column=(type=char(10) name=bm dbname="gw_kind.bm" )
  arguments=(("as_cartype", string)) )
 column(band=detail id=1 x="0" y="0" height="56" width="200" name=bm )
 )dw";
-
-// Installs a dialog service that fails the test on any dialog without a queued answer.
-inline vt::ScriptedDialogService* installScriptedDialogs() {
-    auto scripted = std::make_unique<vt::ScriptedDialogService>(
-        [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; });
-    vt::ScriptedDialogService* service = scripted.get();
-    vt::setDialogService(std::move(scripted));
-    return service;
-}
 
 inline void registerFixtures() {
     register_groundwork();

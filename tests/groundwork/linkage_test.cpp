@@ -58,7 +58,7 @@ class Linkage : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
         vt::dw::registerDataObject("groundwork_test", "d_gw_lk_a", kOrders);
         vt::dw::registerDataObject("groundwork_test", "d_gw_lk_b", kLines);
         vt::dw::registerDataObject("groundwork_test", "d_gw_lk_c", kParts);

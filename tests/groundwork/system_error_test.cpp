@@ -29,7 +29,7 @@ class InAppFolder : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
         std::string templ = (fs::temp_directory_path() / "vt_gwdlg_XXXXXX").string();
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
         dir_ = templ;
