@@ -1,5 +1,6 @@
 #include "w_operation_bill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datawindow/definition.h"
@@ -143,8 +144,7 @@ w_operation_bill::w_operation_bill() {
         dw_main->setRedraw(true);
     });
     on("ue_set_detail", [this](vt::Args& a) {
-        if (auto* dw = dynamic_cast<vt::DataWindow*>(a[0].isNull() ? nullptr : a.object(0)))
-            headSizes(dw, false);
+        if (auto* dw = dynamic_cast<vt::DataWindow*>(a.object(0))) headSizes(dw, false);
     });
 
     // ---- lines ----
@@ -376,7 +376,9 @@ int w_operation_bill::save() {
 
 void w_operation_bill::move(bool next) {
     dw_main->setRedraw(false);
-    const long row = next ? dw_main->scrollNextRow() : dw_main->scrollPriorRow();
+    const long current = dw_main->getRow();
+    dw_main->scrollToRow(next ? std::min(current + 1, dw_main->rowCount()) : std::max(current - 1, 1L));
+    const long row = dw_main->getRow();
     if (next) {
         if (row == dw_main->rowCount()) protect("button_next", true);
         protect("button_prior", false);
