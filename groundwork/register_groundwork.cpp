@@ -11,6 +11,7 @@
 #include "w_dwselectcode.h"
 #include "w_filter.h"
 #include "w_lookup.h"
+#include "w_operation_bill.h"
 #include "w_public_respone.h"
 #include "w_public_window.h"
 #include "w_system_error.h"
@@ -24,6 +25,7 @@ void register_groundwork() {
     vt::registerClass<u_dw_control>("u_dw_control");
     vt::registerClass<u_engine>("u_engine");
     vt::registerClass<w_public_window>("w_public_window");
+    vt::registerClass<w_operation_bill>("w_operation_bill");
     vt::registerClass<u_ncs_dwsrv_linkage>("u_ncs_dwsrv_linkage");
     vt::registerClass<u_ncs_dddwlinkage>("u_ncs_dddwlinkage");
     vt::registerClass<u_ncs_menuenattrib>("u_ncs_menuenattrib");

@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
-  postgresql postgresql-contrib poppler-utils
+  postgresql postgresql-contrib poppler-utils python3-openpyxl
   xdg-utils
 )
 missing=()

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "dwexport/saveas.h"
+#include "expression/expression.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
@@ -273,17 +275,23 @@ bool openWithDesktop(std::string_view path) {
     return openUrl(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toStdString());
 }
 
-int outputWord(const DataStore& ds, std::string* written) {
-    // A new file per export, kept after this call: the word processor opens it as its own document.
+namespace {
+
+// Writes a new file of the given extension in the system's temporary folder (kept after the call: the
+// desktop program opens it as its own document) and opens it with the desktop's program for its type.
+// 1 when handed over; 0 after a message when it cannot be written or no program takes it.
+int handOver(std::string_view extension, const std::function<int(const std::string& path)>& write,
+             std::string* written) {
     const QString folder = QDir::tempPath();
-    QTemporaryFile file(folder + "/vantorel-export-XXXXXX.rtf");
+    QTemporaryFile file(folder + "/vantorel-export-XXXXXX." +
+                        QString::fromUtf8(extension.data(), qsizetype(extension.size())));
     file.setAutoRemove(false);
     std::string path;
     bool saved = false;
     if (file.open()) {
         path = file.fileName().toStdString();
         file.close();
-        saved = writeWordDocument(ds, path) == 1;
+        saved = write(path) == 1;
         if (!saved) QFile::remove(file.fileName());
     }
     if (!saved) {
@@ -298,6 +306,58 @@ int outputWord(const DataStore& ds, std::string* written) {
         return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+int outputWord(const DataStore& ds, std::string* written) {
+    return handOver(
+        "rtf", [&ds](const std::string& path) { return writeWordDocument(ds, path); }, written);
+}
+
+Value exportCellValue(const DataStore& ds, const ExportColumns& columns, size_t entry, long row) {
+    if (entry >= columns.formulas.size()) return {};
+    if (columns.computed[entry]) {
+        const Expression e = Expression::parse(columns.formulas[entry], ds);
+        std::string error;
+        const Value v = e.evaluate(ds, row, &error);
+        if (!error.empty()) return Value(exportCellText(ds, columns, entry, row));
+        return v;
+    }
+    const std::string& name = columns.names[entry];
+    const int index = ds.columnIndex(name);  // 0-based
+    const std::vector<ColumnSpec> specs = ds.definition().columns();
+    const ColumnSpec* spec = index >= 0 && size_t(index) < specs.size() ? &specs[size_t(index)] : nullptr;
+    const auto shows = [&](const char* property) {
+        const std::string v = ds.describe(name + property);
+        return !v.empty() && v != "?" && v != "!";
+    };
+    const bool showsCode = spec && (!spec->values.empty() || shows(".dddw.name"));
+    if (!spec || spec->type.kind == ColumnKind::Char || showsCode)
+        return Value(exportCellText(ds, columns, entry, row));
+    return ds.getItem(row, index + 1);
+}
+
+int writeSpreadsheet(const DataStore& ds, std::string_view path, std::string* error) {
+    const ExportColumns cols = exportColumns(ds);
+    const std::vector<ColumnSpec> specs = ds.definition().columns();
+    WorkbookTable t;
+    t.headings = cols.headings;
+    t.rows = ds.rowCount();
+    for (size_t c = 0; c < cols.names.size(); ++c) {
+        const int index = cols.computed[c] ? -1 : ds.columnIndex(cols.names[c]);  // 0-based
+        t.numberFormats.push_back(index >= 0 && size_t(index) < specs.size()
+                                      ? workbookNumberFormat(specs[size_t(index)])
+                                      : std::string());
+        t.shownPixels.push_back(workbookShownPixels(ds.definition(), cols.names[c]));
+    }
+    t.cell = [&](long row, size_t column) { return exportCellValue(ds, cols, column, row); };
+    return writeWorkbook(t, std::string(path), true, error);
+}
+
+int outputSpreadsheet(const DataStore& ds, std::string* written) {
+    return handOver(
+        "xlsx", [&ds](const std::string& path) { return writeSpreadsheet(ds, path); }, written);
 }
 
 std::string htmlExportPath(std::string_view directory) {

@@ -38,6 +38,19 @@ ExportColumns exportColumns(const DataStore& ds);
 // exported like any other text.
 std::string exportCellText(const DataStore& ds, const ExportColumns& columns, size_t entry, long row);
 
+// The value a list entry gives a spreadsheet cell: a character column, or one that shows a code table or
+// drop-down, gives its shown text (codes keep their leading zeros); other columns give their value as data
+// (numbers as numbers, dates as dates); a computed field gives its expression's value (its error text when
+// the expression cannot be evaluated).
+Value exportCellValue(const DataStore& ds, const ExportColumns& columns, size_t entry, long row);
+
+// The spreadsheet hand-over: a one-sheet .xlsx workbook of the export columns, the headings in its first
+// row, one row per row of the primary buffer, each cell typed by exportCellValue(). 1, or -1 with `error`.
+int writeSpreadsheet(const DataStore& ds, std::string_view path, std::string* error = nullptr);
+// gf_output_excel: writes the workbook to a new file in the system's temporary folder and opens it with the
+// desktop's spreadsheet program; answers as outputWord() does.
+int outputSpreadsheet(const DataStore& ds, std::string* written = nullptr);
+
 // The RTF document: one table of (rows + 1) rows and one column per export entry, the headings in its
 // first row (repeated at the top of every page), then one row per row of the primary buffer. Each column
 // is as wide as the data window shows its object, or as its widest line; a table too wide for the page

@@ -225,8 +225,8 @@ int wrappedLines(std::string_view text, double width) {
 }
 
 // The width the data window gives a column's display object, in pixels; 0 when the column has none.
-int shownPixels(const Definition& def, const ColumnSpec& c) {
-    const Clause* o = def.findObject(c.name);
+int shownPixels(const Definition& def, const std::string& name) {
+    const Clause* o = def.findObject(name);
     if (!o || !equalsNoCase(o->kind, "column")) return 0;
     int units = 0;
     const std::string_view w = o->get("width");
@@ -246,10 +246,20 @@ lxw_datetime toLxw(Date d, Time t) {
     return x;
 }
 
-int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::string* error) {
-    Sheet s = readSheet(ds);
+}  // namespace
+
+std::string workbookNumberFormat(const ColumnSpec& c) {
+    return numberFormat(c);
+}
+
+int workbookShownPixels(const Definition& def, const std::string& name) {
+    return shownPixels(def, name);
+}
+
+int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading, std::string* error) {
+    const size_t columns = s.headings.size();
     if (s.rows + (heading ? 1 : 0) > LXW_ROW_MAX) return failWith(error, "too many rows for one worksheet");
-    if (s.columns.size() > LXW_COL_MAX) return failWith(error, "too many columns for one worksheet");
+    if (columns > LXW_COL_MAX) return failWith(error, "too many columns for one worksheet");
 
     // The writer only reports a folder it cannot write to on stderr; find out first, quietly.
     if (!std::ofstream(path, std::ios::binary | std::ios::app)) return failWith(error, "cannot open " + path);
@@ -262,9 +272,9 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
     format_set_num_format(dateTimeFmt, "yyyy-mm-dd hh:mm:ss");
     lxw_format* timeFmt = workbook_add_format(wb);
     format_set_num_format(timeFmt, "hh:mm:ss");
-    std::vector<lxw_format*> numberFmts(s.columns.size(), nullptr);
-    for (size_t c = 0; c < s.columns.size(); ++c) {
-        std::string f = numberFormat(s.columns[c]);
+    std::vector<lxw_format*> numberFmts(columns, nullptr);
+    for (size_t c = 0; c < columns && c < s.numberFormats.size(); ++c) {
+        const std::string& f = s.numberFormats[c];
         if (f.empty()) continue;
         numberFmts[c] = workbook_add_format(wb);
         format_set_num_format(numberFmts[c], f.c_str());
@@ -273,14 +283,14 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
     // Each column as wide as the data window shows it, or as its widest value or heading when that is wider
     // (one character more, for the cell's margins), so that no number or date shows as "###". A text with a
     // line break, or too long for its column, wraps inside the cell.
-    std::vector<double> widths(s.columns.size());
-    for (size_t c = 0; c < s.columns.size(); ++c) {
+    std::vector<double> widths(columns);
+    for (size_t c = 0; c < columns; ++c) {
         double w = heading ? textChars(s.headings[c]) + 1 : 0;
         for (long r = 1; r <= s.rows; ++r) {
-            const Value v = ds.getItem(r, int(c) + 1);
+            const Value v = s.cell(r, c);
             if (!v.isNull()) w = std::max(w, textChars(dataText(v)) + 1);
         }
-        w = std::max(w, charsOfPixels(shownPixels(ds.definition(), s.columns[c])));
+        if (c < s.shownPixels.size()) w = std::max(w, charsOfPixels(s.shownPixels[c]));
         widths[c] = std::clamp(w, kMinColumnChars, kMaxColumnChars);
     }
     lxw_format* wrapFmt = workbook_add_format(wb);
@@ -291,7 +301,7 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
     auto check = [&](lxw_error e) {
         if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
     };
-    for (size_t c = 0; c < s.columns.size(); ++c)
+    for (size_t c = 0; c < columns; ++c)
         check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
     // A row with wrapped text is made as high as its most lines: not every spreadsheet program works that
     // out when it opens the file.
@@ -313,8 +323,8 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
         endRow(row++);
     }
     for (long r = 1; r <= s.rows && err == LXW_NO_ERROR; endRow(row), ++r, ++row) {
-        for (size_t c = 0; c < s.columns.size(); ++c) {
-            const Value v = ds.getItem(r, int(c) + 1);
+        for (size_t c = 0; c < columns; ++c) {
+            const Value v = s.cell(r, c);
             if (v.isNull()) continue;
             const lxw_col_t col = lxw_col_t(c);
             const Value::Data& d = v.data();
@@ -345,6 +355,21 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
     }
     if (closed != LXW_NO_ERROR) return failWith(error, std::string("spreadsheet: ") + lxw_strerror(closed));
     return 1;
+}
+
+namespace {
+
+int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::string* error) {
+    const Sheet s = readSheet(ds);
+    WorkbookTable t;
+    t.headings = s.headings;
+    t.rows = s.rows;
+    for (const ColumnSpec& c : s.columns) {
+        t.numberFormats.push_back(numberFormat(c));
+        t.shownPixels.push_back(shownPixels(ds.definition(), c.name));
+    }
+    t.cell = [&ds](long row, size_t column) { return ds.getItem(row, int(column) + 1); };
+    return writeWorkbook(t, path, heading, error);
 }
 
 // ---- report file ----

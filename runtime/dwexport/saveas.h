@@ -24,8 +24,10 @@
 // the script's SaveAs does, and tell why through `error` when asked.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dwmodel/datastore.h"
 
@@ -42,6 +44,24 @@ int saveAs(const DataStore& ds, std::string_view path, SaveAsType type, bool col
 // .html, .xlsx or .xls, .psr), the format, then saves with headings. -1 when the user cancels, when the
 // extension names no format, or when the save fails.
 int saveAsAsk(const DataStore& ds);
+
+// A worksheet to write: headings, and per column the number format ("" for the spreadsheet's own) and
+// the width the data window shows it at (pixels, 0 for none); `cell` gives the value of a row (1-based)
+// and column (0-based). Values are written by kind, as the Excel save describes above: numbers as numbers,
+// dates and times as spreadsheet dates, texts (and dates before 1900) as text cells.
+struct WorkbookTable {
+    std::vector<std::string> headings;
+    std::vector<std::string> numberFormats;
+    std::vector<int> shownPixels;
+    long rows = 0;
+    std::function<Value(long row, size_t column)> cell;
+};
+// Writes the table as a one-sheet .xlsx workbook to `path` (replacing it), with a heading row when asked.
+int writeWorkbook(const WorkbookTable& table, const std::string& path, bool heading = true,
+                  std::string* error = nullptr);
+// The number format and shown width the Excel save gives a table column.
+std::string workbookNumberFormat(const ColumnSpec& column);
+int workbookShownPixels(const Definition& def, const std::string& name);
 
 // The file an Excel save writes: `path` with ".xls" (any case) at its end turned into ".xlsx".
 std::string spreadsheetPath(std::string_view path);

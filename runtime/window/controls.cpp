@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +150,25 @@ bool openUrl(const std::string& url) {
     }
     if (!urlOpener()) return QDesktopServices::openUrl(u);
     return urlOpener()(url);
+}
+
+namespace {
+std::function<bool(const std::string&, const std::vector<std::string>&)>& programStarter() {
+    static std::function<bool(const std::string&, const std::vector<std::string>&)> starter;
+    return starter;
+}
+}  // namespace
+
+void setProgramStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> starter) {
+    programStarter() = std::move(starter);
+}
+
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    if (program.empty()) return false;
+    if (programStarter()) return programStarter()(program, arguments);
+    QStringList args;
+    for (const std::string& a : arguments) args << QString::fromStdString(a);
+    return QProcess::startDetached(QString::fromStdString(program), args);
 }
 
 // ---------------------------------------------------------------------------------------------------------

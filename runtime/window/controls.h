@@ -735,5 +735,9 @@ class TreeView : public Control {
 // default program opens them. Only http, https, mailto and file addresses are opened.
 void setUrlOpener(std::function<bool(const std::string&)> opener);
 bool openUrl(const std::string& url);
+// Starts a program without waiting for it, each argument passed as one argument (no command line is built,
+// so blanks in a path need no quotes). False when it cannot be started. Tests replace the starter.
+void setProgramStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> starter);
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace vt
