@@ -12,4 +12,5 @@
 #include "window/object.h"
 #include "window/registry.h"
 #include "window/resize.h"
+#include "window/tooltip.h"
 #include "window/window_object.h"
