@@ -2,13 +2,6 @@
 // edges and excludes its right and bottom edges.
 #pragma once
 
-#include <cstdint>
+#include "window/tooltip.h"
 
-struct tagrect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    bool operator==(const tagrect&) const = default;
-};
+using tagrect = vt::PixelRect;

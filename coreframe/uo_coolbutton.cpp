@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 #include "text/text.h"
-#include "tooltips_class32.h"
+#include "window/tooltip.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ uo_coolbutton::uo_coolbutton() {
     on("destructor", [this](vt::Args&) {
         if (!allowdraw) return;
         of_destroyrc();
-        if (hwndtt > 0) tooltips_class32::destroy(hwndtt);
+        if (hwndtt > 0) vt::TooltipWindow::destroy(hwndtt);
         hwndtt = 0;
     });
     on("getfocus", [this](vt::Args&) {
@@ -354,7 +354,7 @@ uo_coolbutton::uo_coolbutton() {
 }
 
 uo_coolbutton::~uo_coolbutton() {
-    if (hwndtt > 0) tooltips_class32::destroy(hwndtt);
+    if (hwndtt > 0) vt::TooltipWindow::destroy(hwndtt);
 }
 
 void uo_coolbutton::setPressedColors() {
@@ -865,7 +865,7 @@ int uo_coolbutton::of_drawfocus(QPainter& hdc) {
 int uo_coolbutton::of_controlregister(vt::Control* controlobject, const std::string& tip, int flag) {
     if (hwndtt <= 0) {
         hwndtt =
-            tooltips_class32::create(tipstyle == style_balloontip ? 68 : tooltips_class32::kStyleNoPrefix);
+            vt::TooltipWindow::create(tipstyle == style_balloontip ? 68 : vt::TooltipWindow::kStyleNoPrefix);
     }
     const long uid = toolid;
     ++toolid;
@@ -874,7 +874,7 @@ int uo_coolbutton::of_controlregister(vt::Control* controlobject, const std::str
         rect.right = vt::unitsToPixelsX(controlobject->width());
         rect.bottom = vt::unitsToPixelsY(controlobject->height());
     }
-    tooltips_class32* tt = tooltips_class32::find(hwndtt);
+    vt::TooltipWindow* tt = vt::TooltipWindow::find(hwndtt);
     const int answer = tt ? tt->addTool(controlobject ? controlobject->widget() : nullptr, uid,
                                         static_cast<unsigned>(flag), tipText(tip), rect)
                           : 0;
@@ -882,9 +882,9 @@ int uo_coolbutton::of_controlregister(vt::Control* controlobject, const std::str
 }
 
 void uo_coolbutton::of_showtip(vt::Control* controlobject) {
-    tooltips_class32* tt = tooltips_class32::find(hwndtt);
+    vt::TooltipWindow* tt = vt::TooltipWindow::find(hwndtt);
     if (!tt || !controlobject) return;
     const auto l = static_cast<unsigned long>(vt::message().longParm);
-    tt->relayEvent(controlobject->widget(), tooltips_class32::kMouseMove,
+    tt->relayEvent(controlobject->widget(), vt::TooltipWindow::kMouseMove,
                    QPoint(static_cast<int16_t>(l & 0xFFFF), static_cast<int16_t>((l >> 16) & 0xFFFF)));
 }

@@ -1,14 +1,20 @@
 #include "register_search.h"
 
+#include "nvo_supermenu_class.h"
 #include "pfc_picture_command_button.h"
 #include "uo_comctl_datetime.h"
 #include "uo_editfind.h"
 #include "uo_editfind_dw.h"
 #include "uo_gridsort.h"
+#include "uo_pfc_splitbar.h"
 #include "w_dw_filter.h"
 #include "window/window.h"
 
 void register_search() {
+    // Icon menus and the split bar.
+    vt::registerClass<nvo_supermenu_class>("nvo_supermenu_class");
+    vt::registerClass<uo_pfc_splitbar>("uo_pfc_splitbar");
+    vt::classes().addAlias("uo_splitbar", "uo_pfc_splitbar");
     // Input widgets, custom filter and amount in words.
     vt::registerClass<pfc_picture_command_button>("pfc_picture_command_button");
     vt::classes().addAlias("u_vst_cb_big", "pfc_picture_command_button");

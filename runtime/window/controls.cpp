@@ -1202,7 +1202,13 @@ class ShapeWidget : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing, shape_->typeOf() != ControlKind::Rectangle);
+        // Rectangles and straight lines stay crisp: smoothing would spread a one-pixel rule over two rows.
+        bool smooth = shape_->typeOf() != ControlKind::Rectangle;
+        if (shape_->typeOf() == ControlKind::Line) {
+            auto* line = static_cast<Line*>(shape_);
+            smooth = line->beginX() != line->endX() && line->beginY() != line->endY();
+        }
+        p.setRenderHint(QPainter::Antialiasing, smooth);
         const int pen = std::max(1, unitsToPixelsX(shape_->lineThickness()));
         p.setPen(QPen(colorFromLong(shape_->lineColor()), pen));
         const QColor fill = colorFromLong(shape_->fillColor());

@@ -1,6 +1,6 @@
 // The window object model: objects and events, the class registry and globals, windows, controls, menus
-// and toolbars, keys, the dialog service, the resize service and window centring. The one header a window of the system
-// includes.
+// and toolbars, keys, the dialog service, the resize service and window centring. The one header a window of
+// the system includes.
 #pragma once
 
 #include "window/center.h"
@@ -12,4 +12,6 @@
 #include "window/object.h"
 #include "window/registry.h"
 #include "window/resize.h"
+#include "window/splitbar.h"
+#include "window/tooltip.h"
 #include "window/window_object.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
-#include "tooltips_class32.h"
+#include "window/tooltip.h"
 #include "uo_coolbutton.h"
 
 namespace {
@@ -243,7 +243,7 @@ TEST_F(CoolbuttonInput, TooltipRegistersOnceWithTheKindOfTheFirstMove) {
     b->tooltiptype = 2;
     for (int i = 0; i < 1000; ++i) mouse("ue_mousemove", i % 2 ? 10 : 600, 10);
     ASSERT_GT(b->tooltipWindow(), 0);
-    tooltips_class32* tt = tooltips_class32::find(b->tooltipWindow());
+    vt::TooltipWindow* tt = vt::TooltipWindow::find(b->tooltipWindow());
     ASSERT_NE(tt, nullptr);
     EXPECT_TRUE(tt->balloon());
     EXPECT_EQ(b->tipStyle(), uo_coolbutton::style_balloontip);
@@ -253,7 +253,7 @@ TEST_F(CoolbuttonInput, TooltipRegistersOnceWithTheKindOfTheFirstMove) {
     EXPECT_EQ(tt->tools()[0].rect, (tagrect{0, 0, 100, 30}));
     b->tooltiptype = 1;
     mouse("ue_mousemove", 10, 10);
-    EXPECT_TRUE(tooltips_class32::find(b->tooltipWindow())->balloon()) << "the window keeps its first kind";
+    EXPECT_TRUE(vt::TooltipWindow::find(b->tooltipWindow())->balloon()) << "the window keeps its first kind";
 }
 
 TEST_F(CoolbuttonInput, NoTooltipWindowWithoutATooltipKind) {
@@ -265,10 +265,10 @@ TEST_F(CoolbuttonInput, ClosingTheWindowDestroysTheTooltipWindow) {
     b->tooltiptype = 1;
     mouse("ue_mousemove", 10, 10);
     const long handle = b->tooltipWindow();
-    ASSERT_NE(tooltips_class32::find(handle), nullptr);
+    ASSERT_NE(vt::TooltipWindow::find(handle), nullptr);
     vt::Close(w);
     drain();
-    EXPECT_EQ(tooltips_class32::find(handle), nullptr);
+    EXPECT_EQ(vt::TooltipWindow::find(handle), nullptr);
 }
 
 // ---- style, skins, pictures and caches ----

@@ -7,7 +7,7 @@
 
 #include "nvo_tooltips.h"
 #include "support.h"
-#include "tooltips_class32.h"
+#include "window/tooltip.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class Tooltips : public coreframe_test::Fixture {
         tips.reset();
         Fixture::TearDown();
     }
-    tooltips_class32* window() const { return tooltips_class32::find(tips->hwndtt); }
+    vt::TooltipWindow* window() const { return vt::TooltipWindow::find(tips->hwndtt); }
 
     w_tips* w = nullptr;
     vt::Owned<nvo_tooltips> tips;
@@ -96,7 +96,7 @@ TEST_F(Tooltips, RelayedMovesShowTheTipAfterTheDelayAndAPressHidesIt) {
     EXPECT_FALSE(tips->tipvisible());
     vt::message().longParm = nvo_tooltips::makePosition(500, 5);  // outside the tool
     tips->relaymsg(w->cb_1);
-    QTest::qWait(tooltips_class32::kInitialDelayMs + 100);
+    QTest::qWait(vt::TooltipWindow::kInitialDelayMs + 100);
     EXPECT_FALSE(tips->tipvisible());
 }
 
@@ -122,12 +122,12 @@ TEST_F(Tooltips, SubclassingToolWatchesTheControlsOwnMouse) {
 
     // A tool without the flag is not watched: moves over it show nothing until they are relayed.
     QTest::mouseMove(w->sle_1->widget(), QPoint(5, 5));
-    QTest::qWait(tooltips_class32::kInitialDelayMs + 100);
+    QTest::qWait(vt::TooltipWindow::kInitialDelayMs + 100);
     EXPECT_FALSE(tips->tipvisible());
 
     tips->removetool(w->cb_1, id);
     QTest::mouseMove(button, QPoint(5, 5));
-    QTest::qWait(tooltips_class32::kInitialDelayMs + 100);
+    QTest::qWait(vt::TooltipWindow::kInitialDelayMs + 100);
     EXPECT_FALSE(tips->tipvisible()) << "a removed tool is not watched any more";
 }
 
@@ -142,7 +142,7 @@ TEST_F(Tooltips, DestroyingTheObjectDestroysItsWindow) {
     tips->addtool(w->cb_1, "x", 0);
     const long handle = tips->hwndtt;
     tips.reset();
-    EXPECT_EQ(tooltips_class32::find(handle), nullptr);
+    EXPECT_EQ(vt::TooltipWindow::find(handle), nullptr);
     vt::Owned<nvo_tooltips> unused = vt::Create<nvo_tooltips>();
     unused.reset();  // never made a window: nothing to destroy
 }

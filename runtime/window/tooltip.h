@@ -1,11 +1,13 @@
-// tooltips_class32: the program's own tooltip window, the stand-in for the desktop's common tooltip
-// control that the button kit and the tooltip object drive. A tooltip window belongs to the object that
-// created it and is addressed by a handle (a number above 0); it holds tools (a control, an id, flags,
-// a text and a rectangle in the control's client pixels) and decides itself when a tip shows: a relayed
-// mouse move that rests inside a tool's rectangle shows that tool's text after a short delay, a move
-// outside every tool or a relayed button press hides it. A tool added with kToolSubclass needs no relaying:
-// the window watches the control's mouse moves, presses and leaving itself. Tracking tools are shown and
-// placed only by the owner (trackActivate, trackPosition).
+// The tooltip service: the program's one tooltip window, the stand-in for the desktop's common tooltip
+// control, behind every tooltip object of the system. A tooltip window belongs to the object that
+// created it and is addressed by a handle (a number above 0); it holds tools (a control or a window area,
+// an id, flags, a text and a rectangle in the owner's client pixels) and decides itself when a tip shows: a
+// relayed mouse move that rests inside a tool's rectangle shows that tool's text after a short delay, a
+// move outside every tool or a relayed button press hides it. A tool added with kToolSubclass needs no
+// relaying: the window watches the control's mouse moves, presses and leaving itself. The owner shows a
+// tool as a tracking tip (trackActivate, trackPosition): it stays where it was put until the owner hides
+// it. Plain or balloon look, an optional bold title with an icon, background colour, font and maximum
+// width apply to every tool of the window.
 #pragma once
 
 #include <QColor>
@@ -14,15 +16,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tagrect.h"
-
 class QTimer;
 
-class tooltips_class32 {
+namespace vt {
+
+// A rectangle in pixels, laid out like the platform's RECT record: it includes its left and top edges
+// and excludes its right and bottom edges.
+struct PixelRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    bool operator==(const PixelRect&) const = default;
+};
+
+class TooltipWindow {
   public:
     // Window styles and tool flags the callers pass (the platform's values).
     static constexpr unsigned kStyleNoPrefix = 2;    // TTS_NOPREFIX
@@ -42,31 +56,38 @@ class tooltips_class32 {
         long uid = 0;
         unsigned flags = 0;
         std::string text;
-        tagrect rect;
+        PixelRect rect;
     };
+
+    // A point packed into a message's lParam as the platform packs it (x in the low 16 bits, y in the high
+    // 16 bits), and back (each half a signed 16-bit number).
+    static unsigned long packPoint(int x, int y);
+    static QPoint unpackPoint(long long lParam);
 
     // Creates a tooltip window with the window style `style` (balloon when it carries kStyleBalloon).
     // Returns its handle, or 0 when no window can be made (no application object).
     static long create(unsigned style);
     // The window of a handle, or null for 0, a negative or a destroyed handle.
-    static tooltips_class32* find(long handle);
+    static TooltipWindow* find(long handle);
     // Destroys the window and its tools; false when the handle names no window.
     static bool destroy(long handle);
 
-    ~tooltips_class32();
-    tooltips_class32(const tooltips_class32&) = delete;
-    tooltips_class32& operator=(const tooltips_class32&) = delete;
+    ~TooltipWindow();
+    TooltipWindow(const TooltipWindow&) = delete;
+    TooltipWindow& operator=(const TooltipWindow&) = delete;
 
     bool balloon() const { return balloon_; }
     const std::vector<Tool>& tools() const { return tools_; }
+    // The tool (owner, uid), or null.
+    const Tool* tool(QWidget* owner, long uid) const;
 
     // Adds a tool; 1 when added, 0 when refused (no control window to attach it to).
-    int addTool(QWidget* owner, long uid, unsigned flags, std::string text, tagrect rect);
+    int addTool(QWidget* owner, long uid, unsigned flags, std::string text, PixelRect rect);
     // Removes the tool (owner, uid) if it exists; always answers 1.
     int delTool(QWidget* owner, long uid);
     void updateTipText(QWidget* owner, long uid, std::string text);
-    void newToolRect(QWidget* owner, long uid, tagrect rect);
-    // Shows (true) or hides (false) a tracking tool at the last tracking position.
+    void newToolRect(QWidget* owner, long uid, PixelRect rect);
+    // Shows (true) the tool as a tracking tip at the last tracking position, or hides (false) it.
     void trackActivate(QWidget* owner, long uid, bool on);
     // The tracking position in screen pixels; a shown tracking tip moves there.
     void trackPosition(int x, int y);
@@ -82,7 +103,7 @@ class tooltips_class32 {
     std::string shownText() const;
 
   private:
-    explicit tooltips_class32(unsigned style);
+    explicit TooltipWindow(unsigned style);
     Tool* findTool(QWidget* owner, long uid);
     void showTool(const Tool& tool, QPoint globalPos);
     void hide();
@@ -106,6 +127,7 @@ class tooltips_class32 {
     QPointer<QWidget> shownOwner_;
     long shownUid_ = 0;
     QPoint trackPos_;
+    bool tracking_ = false;  // the tip on screen was shown by its owner and stays until hidden
     int maxWidth_ = -1;
     QColor background_{255, 255, 225};
     QFont font_;
@@ -113,3 +135,5 @@ class tooltips_class32 {
     std::string title_;
     std::string text_;
 };
+
+}  // namespace vt

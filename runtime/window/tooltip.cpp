@@ -1,4 +1,4 @@
-#include "tooltips_class32.h"
+#include "window/tooltip.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <map>
+
+namespace vt {
 
 namespace {
 
@@ -84,12 +86,12 @@ class TipPopup : public QWidget {
     QRect titleRect_;
 };
 
-QRect toQRect(const tagrect& r) {
+QRect toQRect(const PixelRect& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
 struct Registry {
-    std::map<long, std::unique_ptr<tooltips_class32>> windows;
+    std::map<long, std::unique_ptr<TooltipWindow>> windows;
     long next = 1;
     // Windows whose owner never destroyed them are left alone at exit once the application object is
     // gone: a widget must not be deleted after it.
@@ -109,7 +111,7 @@ Registry& registry() {
 // child widgets, mapped to the control) into the messages an owner would otherwise relay.
 class SubclassWatcher : public QObject {
   public:
-    SubclassWatcher(tooltips_class32* tt, QObject* parent) : QObject(parent), tt_(tt) {}
+    SubclassWatcher(TooltipWindow* tt, QObject* parent) : QObject(parent), tt_(tt) {}
 
     void add(QWidget* owner) {
         QList<QWidget*> widgets = owner->findChildren<QWidget*>();
@@ -146,10 +148,10 @@ class SubclassWatcher : public QObject {
             case QEvent::MouseButtonDblClick: {
                 const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
                 const QPoint pos = w == owner ? at : w->mapTo(owner, at);
-                tt_->relayEvent(owner,
-                                e->type() == QEvent::MouseMove ? tooltips_class32::kMouseMove
-                                                               : tooltips_class32::kLButtonDown,
-                                pos);
+                tt_->relayEvent(
+                    owner,
+                    e->type() == QEvent::MouseMove ? TooltipWindow::kMouseMove : TooltipWindow::kLButtonDown,
+                    pos);
                 break;
             }
             case QEvent::Leave:
@@ -162,35 +164,45 @@ class SubclassWatcher : public QObject {
     }
 
   private:
-    tooltips_class32* tt_;
+    TooltipWindow* tt_;
     std::map<QObject*, QPointer<QWidget>> targets_;
 };
 
-long tooltips_class32::create(unsigned style) {
+unsigned long TooltipWindow::packPoint(int x, int y) {
+    return (static_cast<unsigned long>(y & 0xFFFF) << 16) | static_cast<unsigned long>(x & 0xFFFF);
+}
+
+QPoint TooltipWindow::unpackPoint(long long lParam) {
+    const auto l = static_cast<unsigned long>(lParam);
+    return QPoint(static_cast<int16_t>(l & 0xFFFF), static_cast<int16_t>((l >> 16) & 0xFFFF));
+}
+
+long TooltipWindow::create(unsigned style) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     Registry& r = registry();
     const long handle = r.next++;
-    r.windows.emplace(handle, std::unique_ptr<tooltips_class32>(new tooltips_class32(style)));
+    r.windows.emplace(handle, std::unique_ptr<TooltipWindow>(new TooltipWindow(style)));
     return handle;
 }
 
-tooltips_class32* tooltips_class32::find(long handle) {
+TooltipWindow* TooltipWindow::find(long handle) {
     if (handle <= 0) return nullptr;
     auto it = registry().windows.find(handle);
     return it == registry().windows.end() ? nullptr : it->second.get();
 }
 
-bool tooltips_class32::destroy(long handle) {
+bool TooltipWindow::destroy(long handle) {
     if (handle <= 0) return false;
     return registry().windows.erase(handle) > 0;
 }
 
-tooltips_class32::tooltips_class32(unsigned style)
+TooltipWindow::TooltipWindow(unsigned style)
     : balloon_((style & kStyleBalloon) != 0), popup_(std::make_unique<TipPopup>(balloon_)) {
     font_ = QApplication::font("QToolTip");
     delay_ = new QTimer(popup_.get());
     delay_->setSingleShot(true);
     QObject::connect(delay_, &QTimer::timeout, popup_.get(), [this] {
+        if (tracking_) return;
         if (Tool* t = findTool(pendingOwner_, pendingUid_)) {
             showTool(*t, t->owner->mapToGlobal(pendingPos_) + QPoint(0, 20));
         }
@@ -201,9 +213,9 @@ tooltips_class32::tooltips_class32(unsigned style)
     watcher_ = new SubclassWatcher(this, popup_.get());
 }
 
-tooltips_class32::~tooltips_class32() = default;
+TooltipWindow::~TooltipWindow() = default;
 
-tooltips_class32::Tool* tooltips_class32::findTool(QWidget* owner, long uid) {
+TooltipWindow::Tool* TooltipWindow::findTool(QWidget* owner, long uid) {
     if (!owner) return nullptr;
     for (Tool& t : tools_) {
         if (t.owner == owner && t.uid == uid) return &t;
@@ -211,36 +223,38 @@ tooltips_class32::Tool* tooltips_class32::findTool(QWidget* owner, long uid) {
     return nullptr;
 }
 
-int tooltips_class32::addTool(QWidget* owner, long uid, unsigned flags, std::string text, tagrect rect) {
+const TooltipWindow::Tool* TooltipWindow::tool(QWidget* owner, long uid) const {
+    return const_cast<TooltipWindow*>(this)->findTool(owner, uid);
+}
+
+int TooltipWindow::addTool(QWidget* owner, long uid, unsigned flags, std::string text, PixelRect rect) {
     if (!owner) return 0;
     tools_.push_back(Tool{owner, uid, flags, std::move(text), rect});
     if (flags & kToolSubclass) watch(owner);
     return 1;
 }
 
-void tooltips_class32::watch(QWidget* owner) {
+void TooltipWindow::watch(QWidget* owner) {
     static_cast<SubclassWatcher*>(watcher_)->add(owner);
 }
 
 // Stops watching once the control has no subclassing tool left.
-void tooltips_class32::unwatch(QWidget* owner) {
+void TooltipWindow::unwatch(QWidget* owner) {
     for (const Tool& t : tools_) {
         if (t.owner == owner && (t.flags & kToolSubclass)) return;
     }
     static_cast<SubclassWatcher*>(watcher_)->remove(owner);
 }
 
-void tooltips_class32::leave(QWidget* owner) {
+void TooltipWindow::leave(QWidget* owner) {
     if (pendingOwner_ == owner) {
         delay_->stop();
         pendingOwner_ = nullptr;
     }
-    if (Tool* shown = findTool(shownOwner_, shownUid_);
-        shown && shownOwner_ == owner && !(shown->flags & kToolTrack))
-        hide();
+    if (shownOwner_ == owner && !tracking_) hide();
 }
 
-int tooltips_class32::delTool(QWidget* owner, long uid) {
+int TooltipWindow::delTool(QWidget* owner, long uid) {
     for (auto it = tools_.begin(); it != tools_.end(); ++it) {
         if (it->owner == owner && it->uid == uid) {
             if (shownOwner_ == owner && shownUid_ == uid) hide();
@@ -253,59 +267,58 @@ int tooltips_class32::delTool(QWidget* owner, long uid) {
     return 1;
 }
 
-void tooltips_class32::updateTipText(QWidget* owner, long uid, std::string text) {
+void TooltipWindow::updateTipText(QWidget* owner, long uid, std::string text) {
     if (Tool* t = findTool(owner, uid)) {
         t->text = std::move(text);
         if (shownOwner_ == owner && shownUid_ == uid) showTool(*t, popup_->pos());
     }
 }
 
-void tooltips_class32::newToolRect(QWidget* owner, long uid, tagrect rect) {
+void TooltipWindow::newToolRect(QWidget* owner, long uid, PixelRect rect) {
     if (Tool* t = findTool(owner, uid)) t->rect = rect;
 }
 
-void tooltips_class32::trackActivate(QWidget* owner, long uid, bool on) {
+void TooltipWindow::trackActivate(QWidget* owner, long uid, bool on) {
     Tool* t = findTool(owner, uid);
-    if (!t || !(t->flags & kToolTrack)) return;
+    if (!t) return;
     if (on) {
         showTool(*t, trackPos_);
         autoPop_->stop();  // a tracking tip stays until its owner hides it
+        tracking_ = true;
     } else if (shownOwner_ == owner && shownUid_ == uid) {
         hide();
     }
 }
 
-void tooltips_class32::trackPosition(int x, int y) {
+void TooltipWindow::trackPosition(int x, int y) {
     trackPos_ = QPoint(x, y);
-    if (popup_->isVisible()) {
-        if (Tool* t = findTool(shownOwner_, shownUid_); t && (t->flags & kToolTrack)) popup_->move(trackPos_);
-    }
+    if (popup_->isVisible() && tracking_) popup_->move(trackPos_);
 }
 
-void tooltips_class32::setMaxTipWidth(int pixels) {
+void TooltipWindow::setMaxTipWidth(int pixels) {
     maxWidth_ = pixels;
 }
 
-void tooltips_class32::setTipBkColor(const QColor& c) {
+void TooltipWindow::setTipBkColor(const QColor& c) {
     background_ = c;
 }
 
-void tooltips_class32::setTitle(int icon, std::string title) {
+void TooltipWindow::setTitle(int icon, std::string title) {
     titleIcon_ = icon;
     title_ = std::move(title);
 }
 
-void tooltips_class32::setFont(const QFont& f) {
+void TooltipWindow::setFont(const QFont& f) {
     font_ = f;
 }
 
 // A relayed move decides which tool the pointer rests on: a new one starts the delay, none hides the tip.
 // Tracking tools are left to their owner. A relayed button press hides the tip.
-void tooltips_class32::relayEvent(QWidget* owner, int message, QPoint pos) {
+void TooltipWindow::relayEvent(QWidget* owner, int message, QPoint pos) {
     if (message == kLButtonDown) {
         delay_->stop();
         pendingOwner_ = nullptr;
-        hide();
+        if (!tracking_) hide();
         return;
     }
     if (message != kMouseMove) return;
@@ -319,10 +332,10 @@ void tooltips_class32::relayEvent(QWidget* owner, int message, QPoint pos) {
     if (!hit) {
         delay_->stop();
         pendingOwner_ = nullptr;
-        if (Tool* shown = findTool(shownOwner_, shownUid_); shown && !(shown->flags & kToolTrack)) hide();
+        if (!tracking_) hide();
         return;
     }
-    if (popup_->isVisible() && shownOwner_ == owner && shownUid_ == hit->uid) return;
+    if (popup_->isVisible() && (tracking_ || (shownOwner_ == owner && shownUid_ == hit->uid))) return;
     if (pendingOwner_ == owner && pendingUid_ == hit->uid && delay_->isActive()) {
         pendingPos_ = pos;
         return;
@@ -333,7 +346,7 @@ void tooltips_class32::relayEvent(QWidget* owner, int message, QPoint pos) {
     delay_->start(kInitialDelayMs);
 }
 
-void tooltips_class32::showTool(const Tool& tool, QPoint globalPos) {
+void TooltipWindow::showTool(const Tool& tool, QPoint globalPos) {
     QIcon icon;
     QStyle* style = QApplication::style();
     switch (titleIcon_) {
@@ -358,20 +371,23 @@ void tooltips_class32::showTool(const Tool& tool, QPoint globalPos) {
     popup->update();
     shownOwner_ = tool.owner;
     shownUid_ = tool.uid;
-    autoPop_->start(kAutoPopMs);
+    if (!tracking_) autoPop_->start(kAutoPopMs);
 }
 
-void tooltips_class32::hide() {
+void TooltipWindow::hide() {
+    tracking_ = false;
     popup_->hide();
     autoPop_->stop();
     shownOwner_ = nullptr;
     shownUid_ = 0;
 }
 
-bool tooltips_class32::isVisible() const {
+bool TooltipWindow::isVisible() const {
     return popup_->isVisible();
 }
 
-std::string tooltips_class32::shownText() const {
+std::string TooltipWindow::shownText() const {
     return popup_->isVisible() ? text_ : std::string();
 }
+
+}  // namespace vt

@@ -1,0 +1,23 @@
+#include "u_win_line.h"
+
+namespace {
+
+constexpr long kButtonFace = 67108864;
+constexpr long kGrey = 8421504;  // red, green and blue 128
+constexpr long kWhite = 16777215;
+
+}  // namespace
+
+u_win_line::u_win_line() {
+    setClassName("u_win_line");
+    setGeometry({0, 0, 2990, 72});
+    setBackColor(kButtonFace);
+    ln_1 = add<vt::Line>("ln_1");
+    ln_1->setLineColor(kGrey);
+    ln_1->setLineThickness(4);
+    ln_1->setPoints(-14, 20, 2985, 20);
+    ln_2 = add<vt::Line>("ln_2");
+    ln_2->setLineColor(kWhite);
+    ln_2->setLineThickness(4);
+    ln_2->setPoints(-14, 24, 2985, 24);
+}
