@@ -107,7 +107,7 @@ class Bill : public gw_test::GroundworkDb {
     void SetUp() override {
         GroundworkDb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dialogs_ = gw_test::installScriptedDialogs();
+        dialogs_ = &vt::test::scriptDialogs();
         vt::dw::registerDataObject("groundwork_test", "d_gw_bill_main", kMain);
         vt::dw::registerDataObject("groundwork_test", "d_gw_bill_line", detailSyntax(true));
         vt::dw::registerDataObject("groundwork_test", "d_gw_bill_line_plain", detailSyntax(false));
@@ -141,7 +141,7 @@ class Bill : public gw_test::GroundworkDb {
         ASSERT_EQ(db().commit(), 0);
     }
     w_gw_bill* open() {
-        auto* w = dynamic_cast<w_gw_bill*>(vt::Open("w_gw_bill"));
+        auto* w = vt::Open("w_gw_bill").as<w_gw_bill>();
         EXPECT_NE(w, nullptr);
         drain();
         return w;

@@ -335,7 +335,7 @@ class EnterMoves : public vt::test::WindowFixture {
         register_groundwork();
         vt::dw::registerDataObject("groundwork_test", "d_gw_grid", kGrid);
         vt::registerClass<w_entry<Grid>>("w_entry");
-        w = dynamic_cast<w_entry<Grid>*>(vt::Open("w_entry"));
+        w = vt::Open("w_entry").as<w_entry<Grid>>();
         ASSERT_NE(w, nullptr);
         QApplication::setActiveWindow(w->widget());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
@@ -392,7 +392,7 @@ TEST(FocusMove, OutsideADataWindowTheWindowsNextAndPreviousControl) {
     auto* scripted = &vt::test::scriptDialogs();
     vt::registerClass<w_entry<vt::DataWindow>>("w_entry");
     vt::dw::registerDataObject("groundwork_test", "d_gw_grid", kGrid);
-    auto* w = dynamic_cast<w_entry<vt::DataWindow>*>(vt::Open("w_entry"));
+    auto* w = vt::Open("w_entry").as<w_entry<vt::DataWindow>>();
     ASSERT_NE(w, nullptr);
     QApplication::setActiveWindow(w->widget());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));

@@ -110,7 +110,7 @@ class Exports : public vt::test::WindowFixture {
         vt::globals().declare("gs_webbrowsername", vt::Type::String);
         vt::globals().set("gs_webbrowsername", std::string());
         vt::registerClass<w_gw_export>("w_gw_export");
-        w_ = dynamic_cast<w_gw_export*>(vt::Open("w_gw_export"));
+        w_ = vt::Open("w_gw_export").as<w_gw_export>();
         ASSERT_NE(w_, nullptr);
         std::string error;
         ASSERT_EQ(w_->dw_1->create(kBill, &error), 1) << error;

@@ -37,7 +37,7 @@ class CustomerList : public vt::test::DatabaseTest {
         vt::message().clear();
         register_rootpane();
         dialogs_ = &vt::test::scriptDialogs();
-        w = dynamic_cast<w_consumer_dengji_list*>(vt::Open("w_consumer_dengji_list"));
+        w = vt::Open("w_consumer_dengji_list").as<w_consumer_dengji_list>();
         ASSERT_NE(w, nullptr);
     }
     void TearDown() override {

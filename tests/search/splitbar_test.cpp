@@ -36,7 +36,7 @@ class SplitBar : public vt::test::WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         vt::registerClass<w_split>("w_split");
-        w = dynamic_cast<w_split*>(vt::Open("w_split"));
+        w = vt::Open("w_split").as<w_split>();
         ASSERT_NE(w, nullptr);
         bar = w->st_bar;
     }

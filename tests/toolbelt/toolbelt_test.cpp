@@ -27,7 +27,7 @@ class BalloonTips : public vt::test::WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         vt::registerClass<w_balloons>("w_balloons");
-        w = dynamic_cast<w_balloons*>(vt::Open("w_balloons"));
+        w = vt::Open("w_balloons").as<w_balloons>();
         ASSERT_NE(w, nullptr);
         tips = vt::Create<zqk_nvo_tooltip>();
         ASSERT_NE(window(), nullptr) << "the constructor makes the tooltip window";
@@ -147,7 +147,7 @@ TEST(EtchedLine, GreyRuleOverWhiteRuleAcrossTheObject) {
     EXPECT_LT(line.ln_1->beginY(), line.ln_2->beginY());
 
     vt::registerClass<w_lines>("w_lines");
-    auto* w = dynamic_cast<w_lines*>(vt::Open("w_lines"));
+    auto* w = vt::Open("w_lines").as<w_lines>();
     ASSERT_NE(w, nullptr);
     vt::test::drain();
     const QImage image = w->uo_2->widget()->grab().toImage();
