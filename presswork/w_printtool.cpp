@@ -158,6 +158,7 @@ w_printtool::w_printtool() {
     gb_1->setVisible(false);
     gb_2 = add<vt::GroupBox>("gb_2", {2062, 1228, 325, 268});
     gb_2->setFont("Arial", -9);
+    st_spliter = add<uo_pfc_splitbar>("st_spliter", {795, 328, 9, 288});
     dw_2 = grid("dw_2", {635, 32, 2153, 1176}, 130);
     dw_1 = grid("dw_1", {9, 32, 626, 1172}, 20);
 
@@ -166,11 +167,18 @@ w_printtool::w_printtool() {
         inv_resize->of_register(dw_1, 0, 0, 0, 100);
         inv_resize->of_register(dw_2, 0, 0, 100, 100);
         inv_resize->of_register(dw_3, 0, 0, 100, 100);
+        inv_resize->of_register(st_spliter, 0, 0, 0, 100);
         for (vt::Control* c : std::initializer_list<vt::Control*>{
                  cb_1,  cb_2,  cb_3,  cb_4,  cb_5, cb_6, cb_7, cb_9, cb_cancel, cbx_1,
                  cbx_2, cbx_3, cbx_4, cbx_5, rb_1, rb_2, gb_1, gb_2, em_1,      vsb_1})
             inv_resize->of_register(c, 0, 100, 0, 0);
         triggerEvent("ue_postopen");
+    });
+    // The bar stands on the column list's right edge, as tall as the list, and divides it from the copy.
+    st_spliter->on("constructor", [this](vt::Args&) {
+        st_spliter->setGeometry({dw_1->x() + dw_1->width(), dw_1->y(), 9, dw_1->height()});
+        st_spliter->of_register(dw_1, uo_pfc_splitbar::left);
+        st_spliter->of_register(dw_2, uo_pfc_splitbar::right);
     });
     on("ue_postopen", [this](vt::Args&) { postOpen(); });
     on("ue_center", [this](vt::Args&) {

@@ -11,6 +11,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "str_printtool.h"
+#include "uo_pfc_splitbar.h"
 #include "window/resize.h"
 #include "window/window.h"
 
@@ -39,6 +40,7 @@ class w_printtool : public vt::Window {
     vt::CommandButton* cb_cancel;
     vt::GroupBox* gb_1;
     vt::GroupBox* gb_2;
+    uo_pfc_splitbar* st_spliter;
     vt::DataWindow* dw_2;
     vt::DataWindow* dw_1;
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include <QCursor>
 #include <QImage>
 #include <QPainter>
 
@@ -354,9 +355,38 @@ TEST_F(PrintTool, ResizesAndKeepsOneResizeService) {
     EXPECT_NEAR(w->cb_1->y(), button.y + 200, 1);
     EXPECT_EQ(w->cb_1->x(), button.x);
     EXPECT_EQ(w->cb_ok->geometry().y, hidden.y);
+    EXPECT_EQ(w->st_spliter->height(), w->dw_1->height()) << "the split bar grows with the column list";
     w->cb_cancel->triggerEvent("clicked");
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_printtool"));
+}
+
+// The split bar stands on the column list's right edge whatever its design place, and a drag widens the
+// list by as much as it narrows and moves the copy.
+TEST_F(PrintTool, SplitBarBetweenTheListsMovesBothGrids) {
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    uo_pfc_splitbar& bar = *w->st_spliter;
+    const vt::Rect list = w->dw_1->geometry(), copy = w->dw_2->geometry();
+    EXPECT_EQ(bar.x(), list.x + list.width);
+    EXPECT_EQ(bar.y(), list.y);
+    EXPECT_EQ(bar.width(), 9);
+    EXPECT_EQ(bar.height(), list.height);
+    EXPECT_EQ(bar.ii_style, uo_pfc_splitbar::vertical);
+    EXPECT_EQ(bar.of_register(w->dw_1, uo_pfc_splitbar::right), -1) << "the column list is registered";
+    EXPECT_EQ(bar.of_register(w->dw_2, uo_pfc_splitbar::left), -1) << "the copy is registered";
+
+    const int to = vt::pixelsToUnitsX(vt::unitsToPixelsX(1000));
+    QCursor::setPos(w->area()->mapToGlobal(QPoint(vt::unitsToPixelsX(1000), vt::unitsToPixelsY(300))));
+    EXPECT_EQ(bar.of_mousemove(0, 0, 0), 1);
+    EXPECT_EQ(w->dw_1->width(), list.width) << "the panes wait for the release";
+    EXPECT_EQ(bar.of_lbuttonup(0, 0, 0), 1);
+    const int moved = to - (list.x + list.width);
+    EXPECT_EQ(bar.x(), to);
+    EXPECT_EQ(w->dw_1->width(), list.width + moved);
+    EXPECT_EQ(w->dw_2->x(), copy.x + moved);
+    EXPECT_EQ(w->dw_2->width(), copy.width - moved);
+    EXPECT_EQ(w->dw_2->x() + w->dw_2->width(), copy.x + copy.width) << "the copy keeps its right edge";
 }
 
 // The report as it is printed: titles, row numbers, the chosen columns, the footer with date and page.
