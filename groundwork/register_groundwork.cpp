@@ -8,6 +8,9 @@
 #include "u_ncs_dddwlinkage.h"
 #include "u_ncs_dwsrv_linkage.h"
 #include "u_ncs_menuenattrib.h"
+#include "u_st_hpanel.h"
+#include "u_st_vpanel.h"
+#include "u_vcs_microhelp.h"
 #include "w_dwselectcode.h"
 #include "w_filter.h"
 #include "w_lookup.h"
@@ -33,4 +36,7 @@ void register_groundwork() {
     vt::registerClass<w_public_respone>("w_public_respone");
     vt::registerClass<w_lookup>("w_lookup");
     vt::registerClass<w_filter>("w_filter");
+    vt::registerClass<u_st_vpanel>("u_st_vpanel");
+    vt::registerClass<u_st_hpanel>("u_st_hpanel");
+    vt::registerClass<u_vcs_microhelp>("u_vcs_microhelp");
 }
