@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "dwcontrol/pagination.h"
-#include "dwcontrol/renderer.h"
 #include "dwmodel/datastore.h"
+#include "dwrender/pagination.h"
+#include "dwrender/renderer.h"
 #include "print/print.h"
 
 namespace {

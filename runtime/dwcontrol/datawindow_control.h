@@ -59,9 +59,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dwcontrol/pagination.h"
-#include "dwcontrol/renderer.h"
 #include "dwmodel/datastore.h"
+#include "dwrender/pagination.h"
+#include "dwrender/printing.h"
+#include "dwrender/renderer.h"
 #include "window/controls.h"
 
 class QScrollBar;
@@ -86,18 +87,6 @@ class DataWindowObject : public Object {
   private:
     DataWindow* owner_;
 };
-
-// The printed page as the preview lays it out: paper and margins in renderer pixels (96 per inch), the
-// print zoom in percent. The print module supplies it from the print properties and the printer.
-struct PreviewPage {
-    int paperWidth = 794;  // A4 portrait
-    int paperHeight = 1123;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int zoom = 100;
-    int bodyWidth() const { return std::max(1, (paperWidth - left - right) * 100 / std::max(1, zoom)); }
-    int bodyHeight() const { return std::max(1, (paperHeight - top - bottom) * 100 / std::max(1, zoom)); }
-};
-using PreviewPageSource = std::function<PreviewPage(dw::DataStore&)>;
 
 // The program's answer to a database error that a control's dberror event leaves unanswered: given the
 // control, the database's error code and the row, it returns what dberror would (1 suppresses the
@@ -207,18 +196,13 @@ class DataWindow : public Control, private dw::ModelEvents {
     long previewPage() const { return previewPage_; }
     // The print layout of the current rows and print set-up (used by the preview and by Evaluate).
     const dw::Pagination& pages() const;
-    // How the preview learns the page size; without a source: A4 portrait, the layout's margins and zoom.
-    static void setPreviewPageSource(PreviewPageSource source);
 
     // ---- printing ----
     // Print(): sends the rows to the current printer (or the print file) through the installed printer,
     // raising this control's printstart(pagesmax), printpage(pagenumber, copy) - 1 skips the page - and
     // printend(pagesprinted), so that the control's owners see them by name. Answers 1, or -1 with `error`
-    // (also when no printer is installed).
+    // (also when no printer is installed: the print module installs it, see dwrender/printing.h).
     int print(std::string* error = nullptr);
-    // The print module installs the printer here when it is linked in.
-    using Printer = std::function<int(DataWindow&, std::string* error)>;
-    static void setPrinter(Printer printer);
 
     // Internal: the canvas and editors call these.
     void paintCanvas(QPainter& p);
@@ -328,7 +312,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     // The print layout: its own renderer so that page() answers do not leak into the screen's painting.
     mutable std::unique_ptr<dw::Renderer> printRenderer_;
     mutable std::unique_ptr<dw::Pagination> pages_;
-    mutable PreviewPage pageSpec_;
+    mutable dw::PreviewPage pageSpec_;
     mutable uint64_t specRevision_ = UINT64_MAX;  // the definition the page set-up was read from
     mutable const void* specDefinition_ = nullptr;
     long previewPage_ = 1;

@@ -18,14 +18,13 @@
 #include <map>
 #include <memory>
 
-#include "dwcontrol/datawindow_control.h"
-#include "dwcontrol/pagination.h"
-#include "dwcontrol/renderer.h"
+#include "dwrender/pagination.h"
+#include "dwrender/renderer.h"
 #include "platform/platform.h"
+#include "text/text.h"
 #include "value/value.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
-#include "text/text.h"
 
 namespace vt::print {
 
@@ -489,20 +488,6 @@ int printDataStore(dw::DataStore& model, const PrintEvents& events, std::string*
     return 1;
 }
 
-int printControl(DataWindow& control, std::string* error) {
-    PrintEvents events;
-    events.printStart = [&](long pagesMax) {
-        const Value v = control.triggerEvent("printstart", {pagesMax});
-        return v.isNull() ? 0L : long(v.toInt64());
-    };
-    events.printPage = [&](long page, long copy) {
-        const Value v = control.triggerEvent("printpage", {page, copy});
-        return v.isNull() ? 0L : long(v.toInt64());
-    };
-    events.printEnd = [&](long printed) { control.triggerEvent("printend", {printed}); };
-    return printDataStore(control.model(), events, error);
-}
-
 namespace {
 
 // The print set-up dialog starts on the current printer and makes the chosen one current.
@@ -514,15 +499,17 @@ const bool kPrinterChoiceInstalled = [] {
 
 // The control's Print() prints here.
 const bool kPrinterInstalled = [] {
-    DataWindow::setPrinter([](DataWindow& control, std::string* error) { return printControl(control, error); });
+    dw::setModelPrinter([](dw::DataStore& model, const PrintEvents& events, std::string* error) {
+        return printDataStore(model, events, error);
+    });
     return true;
 }();
 
 // The preview lays pages out exactly as printing does.
 const bool kPreviewInstalled = [] {
-    DataWindow::setPreviewPageSource([](dw::DataStore& model) {
+    dw::setPreviewPageSource([](dw::DataStore& model) {
         const PageSetup s = pageSetup(model, defaultPrinter());
-        PreviewPage p;
+        dw::PreviewPage p;
         p.paperWidth = int(s.paperMm.width() * kPxPerMm);
         p.paperHeight = int(s.paperMm.height() * kPxPerMm);
         p.left = s.marginLeft;

@@ -37,10 +37,7 @@
 #include <vector>
 
 #include "dwmodel/datastore.h"
-
-namespace vt {
-class DataWindow;
-}
+#include "dwrender/printing.h"
 
 namespace vt::print {
 
@@ -86,19 +83,13 @@ PageSetup pageSetup(dw::DataStore& model, std::string_view printer, double pageH
 
 // ---- printing a data window ----
 
-struct PrintEvents {
-    std::function<long(long pagesMax)> printStart;
-    std::function<long(long page, long copy)> printPage;  // 1 skips the page
-    std::function<void(long pagesPrinted)> printEnd;
-};
+using PrintEvents = dw::PrintEvents;
 
 // Prints the model's primary buffer as its print properties say (see the top of this file). Answers 1, or
 // -1 with `error` (a bad page range, no such printer, the file cannot be written).
 int printDataStore(dw::DataStore& model, const PrintEvents& events = {}, std::string* error = nullptr);
-
-// Print() of a data-window control: as printDataStore, raising the control's printstart(pagesmax),
-// printpage(pagenumber, copy) and printend(pagesprinted) events by name.
-int printControl(DataWindow& control, std::string* error = nullptr);
+// A data-window control's Print() reaches printDataStore through dw::modelPrinter(), which this module
+// installs, with the control's printstart, printpage and printend events.
 
 // ---- print jobs of the script language ----
 

@@ -16,7 +16,7 @@
 
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
-#include "dwcontrol/renderer.h"
+#include "dwrender/renderer.h"
 #include "platform/platform.h"
 #include "testkit.h"
 #include "text_device.h"

@@ -11,7 +11,7 @@
 #include <QPainter>
 
 #include "../search/shot.h"
-#include "dwcontrol/pagination.h"
+#include "dwrender/pagination.h"
 #include "register_presswork.h"
 #include "text_device.h"
 #include "w_printtool.h"

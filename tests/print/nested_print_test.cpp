@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "datawindow/definition.h"
-#include "dwcontrol/pagination.h"
+#include "dwrender/pagination.h"
 #include "text_device.h"
 
 namespace vt::test {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
-#include "dwcontrol/pagination.h"
 #include "dwexport/saveas.h"
+#include "dwrender/pagination.h"
 #include "platform/platform.h"
 #include "print/print.h"
 #include "text_device.h"

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dwcontrol/renderer.h"
+#include "dwrender/renderer.h"
 
 namespace vt::dw {
 

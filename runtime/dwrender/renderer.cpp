@@ -1,6 +1,6 @@
 // The renderer of data-window bands and objects: object resolution from the definition, per-row
 // property expressions, band layout over the rows, and painting on a QPainter (see renderer.h).
-#include "dwcontrol/renderer.h"
+#include "dwrender/renderer.h"
 
 #include <QPainterPath>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // Lazy page layout of a data window's bands and the paged expression context (see pagination.h).
-#include "dwcontrol/pagination.h"
+#include "dwrender/pagination.h"
 
 #include <algorithm>
 #include <optional>

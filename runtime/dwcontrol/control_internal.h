@@ -1,0 +1,93 @@
+// Inside the data-window control: what its source files share and nobody else includes.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include "dwcontrol/datawindow_control.h"
+
+namespace vt {
+
+namespace control_detail {
+
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), int(s.size()));
+}
+inline std::string ss(const QString& s) {
+    return s.toStdString();
+}
+
+inline long resultOf(const Value& v) {
+    return v.isNull() ? 0 : long(v.toInt64());
+}
+
+}  // namespace control_detail
+
+// The editor of the current item. Text edits and masks use a line edit, drop-down lists a combo box
+// whose items carry the data values, drop-down data windows a combo box whose pop-up is a small grid of
+// the child's visible columns (the display column's cells carry the data values); check boxes and radio
+// buttons have no widget and keep their pending value here.
+class DwEditor : public QObject {
+  public:
+    DwEditor(DataWindow* owner, QWidget* parent) : owner_(owner), parent_(parent) {}
+
+    bool active() const { return active_; }
+    long row() const { return row_; }
+    int column() const { return column_; }
+    const std::string& style() const { return style_; }
+    bool edited() const { return edited_; }
+    void setEdited(bool e) { edited_ = e; }
+
+    QWidget* widget() const;
+
+    void clear();
+
+    // Prepares the editor for an item: its style, limits, list items and the item's current text.
+    void load(const dw::RenderObject& o, long row, const std::string& text, dw::DataStore& model,
+              const QFont& font);
+
+    // The pending text: the typed text, or the data value of the chosen list entry.
+    std::string text() const;
+
+    // Puts a text in the editor (a data value for lists) without marking it as the user's edit.
+    void showText(const std::string& text);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    static std::string name(const dw::RenderObject& o) { return o.name; }
+
+    QComboBox* list() const { return style_ == "dddw" ? grid_ : combo_; }
+
+    // Fills the drop-down grid from the child model: one grid column per visible column object of the
+    // child's detail band, left to right, cells as the child shows them; the display column (added hidden
+    // when the child does not show it) is what the closed box shows and its cells carry the data values.
+    // The pop-up is dddw.percentwidth percent of the column's width and dddw.lines rows high when given.
+    // Getting the data role wrong writes the display text into the column instead of its code.
+    void loadGrid(const dw::RenderObject& o, dw::DataStore& model);
+
+    void ensureLine();
+    void ensureCombo();
+
+    void ensureGrid();
+
+    DataWindow* owner_;
+    QWidget* parent_;
+    QLineEdit* line_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    QComboBox* grid_ = nullptr;
+    bool active_ = false;
+    bool edited_ = false;
+    long row_ = 0;
+    int column_ = 0;
+    std::string style_;
+    std::string pending_;
+};
+
+}  // namespace vt

@@ -1,0 +1,452 @@
+// The editor of the current item and the edit path: GetText, SetText, AcceptText with the type check,
+// the validation rule, itemerror and itemchanged.
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "dwcontrol/control_internal.h"
+#include "expression/expression.h"
+#include "text/text.h"
+#include "window/dialogs.h"
+#include "window/keyboard.h"
+
+namespace vt {
+
+using namespace control_detail;
+
+namespace {
+
+// A Qt input mask for an edit mask: digits for "#" and the date/time letters, literal separators.
+// Number masks ("###,##0.00") get none: their text is checked when it is accepted.
+QString inputMaskFor(std::string_view mask) {
+    const bool dateLike = mask.find_first_of("yYmMdDhHsS") != std::string_view::npos;
+    if (!dateLike && (mask.find(',') != std::string_view::npos || mask.find('.') != std::string_view::npos ||
+                      mask.find('0') != std::string_view::npos))
+        return {};
+    QString out;
+    for (char c : mask) {
+        switch (c) {
+            case '#':
+                out += '9';
+                break;
+            case 'a':
+                out += 'N';
+                break;
+            case 'x':
+            case '!':
+                out += 'X';
+                break;
+            case 'y':
+            case 'Y':
+            case 'm':
+            case 'M':
+            case 'd':
+            case 'D':
+            case 'h':
+            case 'H':
+            case 's':
+            case 'S':
+                if (dateLike) {
+                    out += '9';
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                // Characters with a meaning in Qt's masks are escaped to stay literal.
+                if (std::string_view("AaNnXx90DdHhBb><![]{}\\#").find(c) != std::string_view::npos)
+                    out += '\\';
+                out += c;
+        }
+    }
+    return out;
+}
+
+// A text that holds nothing but the literals of a mask counts as empty.
+bool blankMaskText(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80); });
+}
+
+// Replaces every gettext() of a validation rule by the pending text as a literal.
+std::string substituteGetText(std::string_view rule, std::string_view text) {
+    std::string out;
+    const std::string lower = Lower(rule);
+    size_t i = 0;
+    while (i < rule.size()) {
+        const size_t at = lower.find("gettext", i);
+        if (at == std::string::npos) break;
+        size_t j = at + 7;
+        while (j < rule.size() && rule[j] == ' ') ++j;
+        if (j + 1 < rule.size() + 1 && j < rule.size() && rule[j] == '(') {
+            size_t k = j + 1;
+            while (k < rule.size() && rule[k] == ' ') ++k;
+            if (k < rule.size() && rule[k] == ')') {
+                out.append(rule.substr(i, at - i));
+                out += dw::tildeQuote(text);
+                i = k + 1;
+                continue;
+            }
+        }
+        out.append(rule.substr(i, j - i));
+        i = j;
+    }
+    out.append(rule.substr(i));
+    return out;
+}
+
+}  // namespace
+
+QWidget* DwEditor::widget() const {
+    if (!active_) return nullptr;
+    if (style_ == "ddlb" || style_ == "dddw") return list();
+    if (style_ == "checkbox" || style_ == "radiobuttons") return nullptr;
+    return line_;
+}
+
+void DwEditor::clear() {
+    active_ = false;
+    edited_ = false;
+    row_ = 0;
+    column_ = 0;
+    if (line_) line_->hide();
+    if (combo_) combo_->hide();
+    if (grid_) grid_->hide();
+}
+
+void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text, dw::DataStore& model,
+                    const QFont& font) {
+    clear();
+    active_ = true;
+    row_ = row;
+    column_ = o.column;
+    style_ = o.editStyle;
+    pending_ = text;
+    if (style_ == "ddlb" || style_ == "dddw") {
+        bool allowEdit = false;
+        if (style_ == "ddlb") {
+            ensureCombo();
+            combo_->blockSignals(true);
+            combo_->clear();
+            allowEdit = equalsNoCase(model.describe(o.name + ".ddlb.allowedit"), "yes");
+            for (const dw::CodeEntry& e : dw::codeTableEntries(o.codeTable))
+                combo_->addItem(qs(e.display), qs(e.data));
+        } else {
+            ensureGrid();
+            grid_->blockSignals(true);
+            allowEdit = equalsNoCase(model.describe(o.name + ".dddw.allowedit"), "yes");
+            loadGrid(o, model);
+        }
+        QComboBox* box = list();
+        box->setEditable(allowEdit);
+        if (allowEdit && box->lineEdit()) {
+            box->lineEdit()->installEventFilter(this);
+            connect(
+                box->lineEdit(), &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); },
+                Qt::UniqueConnection);
+        }
+        box->setFont(font);
+        showText(text);
+        box->blockSignals(false);
+    } else if (style_ == "edit" || style_ == "editmask") {
+        ensureLine();
+        line_->blockSignals(true);
+        line_->setInputMask(style_ == "editmask" ? inputMaskFor(o.editMask) : QString());
+        const std::string limit = model.describe(name(o) + ".edit.limit");
+        line_->setMaxLength(style_ == "edit" && std::atoi(limit.c_str()) > 0 ? std::atoi(limit.c_str())
+                                                                             : 32767);
+        line_->setEchoMode(equalsNoCase(model.describe(name(o) + ".edit.password"), "yes")
+                               ? QLineEdit::Password
+                               : QLineEdit::Normal);
+        line_->setFont(font);
+        line_->setAlignment(o.alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
+                            : o.alignment == 2 ? Qt::AlignHCenter | Qt::AlignVCenter
+                                               : Qt::AlignLeft | Qt::AlignVCenter);
+        line_->setText(qs(text));
+        line_->blockSignals(false);
+    }
+}
+
+std::string DwEditor::text() const {
+    if (!active_) return {};
+    if (style_ == "ddlb" || style_ == "dddw") {
+        const QComboBox* box = list();
+        const int i = box->currentIndex();
+        if (i >= 0 && box->currentText() == box->itemText(i)) return ss(box->itemData(i).toString());
+        if (box->isEditable()) return ss(box->currentText());
+        return pending_;
+    }
+    if (style_ == "edit" || style_ == "editmask") {
+        const std::string t = ss(line_->text());
+        return style_ == "editmask" && blankMaskText(t) ? std::string() : t;
+    }
+    return pending_;
+}
+
+void DwEditor::showText(const std::string& text) {
+    pending_ = text;
+    if (style_ == "ddlb" || style_ == "dddw") {
+        QComboBox* box = list();
+        box->blockSignals(true);
+        const int i = box->findData(qs(text));
+        if (i >= 0) {
+            box->setCurrentIndex(i);
+        } else if (box->isEditable()) {
+            box->setCurrentIndex(-1);
+            box->setEditText(qs(text));
+        } else {
+            box->setCurrentIndex(-1);
+        }
+        box->blockSignals(false);
+    } else if ((style_ == "edit" || style_ == "editmask") && line_) {
+        line_->blockSignals(true);
+        line_->setText(qs(text));
+        line_->blockSignals(false);
+    }
+}
+
+bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void DwEditor::loadGrid(const dw::RenderObject& o, dw::DataStore& model) {
+    auto* items = new QStandardItemModel(grid_);
+    int displayIndex = -1;
+    bool displayHidden = false;
+    if (dw::DataStore* child = model.getChild(o.name)) {
+        const int dataCol = child->columnNumber(model.describe(o.name + ".dddw.datacolumn"));
+        const int displayCol = child->columnNumber(model.describe(o.name + ".dddw.displaycolumn"));
+        if (dataCol > 0 && displayCol > 0) {
+            dw::Renderer shown(*child);
+            shown.refresh();
+            std::vector<const dw::RenderObject*> columns;
+            for (const dw::RenderObject* c : shown.objectsIn(dw::BandKind::Detail, 0)) {
+                if (c->kind == "column" && c->column > 0 &&
+                    (child->rowCount() > 0 ? shown.isVisible(*c, 1) : c->visible.fixed != "0"))
+                    columns.push_back(c);
+            }
+            std::stable_sort(columns.begin(), columns.end(),
+                             [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (columns[i]->column == displayCol) displayIndex = int(i);
+            const int width = int(columns.size()) + (displayIndex < 0 ? 1 : 0);
+            if (displayIndex < 0) {
+                displayIndex = width - 1;
+                displayHidden = true;
+            }
+            items->setColumnCount(width);
+            for (long r = 1; r <= child->rowCount(); ++r) {
+                QList<QStandardItem*> cells;
+                cells.reserve(width);
+                for (int i = 0; i < width; ++i) {
+                    QStandardItem* cell;
+                    if (i == displayIndex) {
+                        cell = new QStandardItem(qs(child->getItemString(r, displayCol).toString()));
+                        cell->setData(qs(child->getItem(r, dataCol).toString()), Qt::UserRole);
+                    } else {
+                        cell = new QStandardItem(qs(shown.columnDisplay(*columns[size_t(i)], r)));
+                    }
+                    cell->setEditable(false);
+                    cells.append(cell);
+                }
+                items->appendRow(cells);
+            }
+        }
+    }
+    grid_->setModel(items);  // the previous model, a child of the box, goes with it
+    grid_->setModelColumn(std::max(0, displayIndex));
+    auto* view = static_cast<QTableView*>(grid_->view());
+    if (displayHidden) view->setColumnHidden(displayIndex, true);
+    // Rows given the height 0 (SetDetailHeight) are left out of the list, as a linked drop-down narrows
+    // it.
+    if (dw::DataStore* child = model.getChild(o.name))
+        for (long r = 1; r <= child->rowCount() && r <= items->rowCount(); ++r)
+            view->setRowHidden(int(r - 1), child->detailHeight(r) == 0);
+    view->resizeColumnsToContents();
+    const int percent = std::atoi(model.describe(o.name + ".dddw.percentwidth").c_str());
+    view->setMinimumWidth(percent > 0 ? o.rect.width() * percent / 100 : 0);
+    const int lines = std::atoi(model.describe(o.name + ".dddw.lines").c_str());
+    grid_->setMaxVisibleItems(lines > 0 ? lines : 10);
+}
+
+void DwEditor::ensureLine() {
+    if (line_) return;
+    line_ = new QLineEdit(parent_);
+    line_->setFrame(false);
+    line_->installEventFilter(this);
+    connect(line_, &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); });
+}
+
+void DwEditor::ensureCombo() {
+    if (combo_) return;
+    combo_ = new QComboBox(parent_);
+    combo_->setFrame(false);
+    combo_->installEventFilter(this);
+    connect(combo_, &QComboBox::activated, this, [this] { owner_->editorTextEdited(); });
+}
+
+void DwEditor::ensureGrid() {
+    if (grid_) return;
+    grid_ = new QComboBox(parent_);
+    grid_->setFrame(false);
+    auto* view = new QTableView;
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setShowGrid(true);
+    grid_->setView(view);
+    grid_->installEventFilter(this);
+    connect(grid_, &QComboBox::activated, this, [this] { owner_->editorTextEdited(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Editing
+
+std::string DataWindow::getText() const {
+    return editor_->text();
+}
+
+int DataWindow::setEditText(std::string_view text) {
+    syncRows();
+    if (!editor_->active()) return -1;
+    editor_->showText(std::string(text));
+    editor_->setEdited(true);
+    return 1;
+}
+
+// Converts the pending text to the column's type. Empty text is null, except in a text column where it
+// stays an empty string; `ok` is false when the text is no value of the type.
+Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bool* ok) {
+    *ok = true;
+    const auto cols = model_->definition().columns();
+    if (o.column < 1 || o.column > int(cols.size())) {
+        *ok = false;
+        return {};
+    }
+    const Type t = cols[size_t(o.column - 1)].type.valueType();
+    if (t == Type::String) {
+        std::string s = text;
+        const std::string textCase = Lower(model_->describe(o.name + ".edit.case"));
+        if (textCase == "upper")
+            std::transform(s.begin(), s.end(), s.begin(),
+                           [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+        if (textCase == "lower")
+            std::transform(s.begin(), s.end(), s.begin(),
+                           [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
+        return Value(s);
+    }
+    if (text.empty()) return Value::null(t);
+    bool valid = true;
+    if (t == Type::Date || t == Type::DateTime)
+        valid = IsDate(text);
+    else if (t == Type::Time)
+        valid = IsTime(text);
+    else if (isNumeric(t))
+        valid = IsNumber(text);
+    Value v = Value::null(t);
+    if (!valid || !v.assign(Value(text))) {
+        *ok = false;
+        return {};
+    }
+    return v;
+}
+
+int DataWindow::acceptText() {
+    return acceptPending() == Accept::RefusedStay ? -1 : 1;
+}
+
+int DataWindow::writeChangingItem() {
+    if (!inItemChanged_ || !changing_) return -1;
+    if (model_->setItem(changing_->row, changing_->column, changing_->value) != 1) return -1;
+    syncRows();
+    return 1;
+}
+
+// The edit path: type check and validation rule (itemerror on failure), then itemchanged, then the write.
+// Errors here either lose a user's entry or let a bad value into the rows, so every refusal keeps the
+// pending text in the editor unless a script asked for the stored value back.
+DataWindow::Accept DataWindow::acceptPending() {
+    if (inItemChanged_ || inAccept_) return Accept::Done;
+    if (!editor_->active() || !editor_->edited()) return Accept::Done;
+    const long row = editor_->row();
+    const int column = editor_->column();
+    const dw::RenderObject* o = columnObject(column);
+    if (!o || row < 1 || row > model_->rowCount()) {
+        editor_->setEdited(false);
+        return Accept::Done;
+    }
+    inAccept_ = true;
+    Ref<DataWindow> alive(this);
+    const std::string text = editor_->text();
+    const std::string name = o->name;
+    bool ok = true;
+    Value v = convert(*o, text, &ok);
+    std::string failure;
+    if (!ok) failure = "type";
+    const auto cols = model_->definition().columns();
+    const dw::ColumnSpec& spec = cols[size_t(column - 1)];
+    if (ok && !spec.validation.empty()) {
+        const Expression rule = Expression::parse(substituteGetText(spec.validation, text), *model_);
+        if (!rule.valid() || !rule.test(*model_, row)) failure = "rule";
+    }
+    auto restore = [&] {
+        editor_->showText(itemText(row, column));
+        editor_->setEdited(false);
+    };
+    if (!failure.empty()) {
+        const long r = resultOf(triggerEvent("itemerror", {row, dwObject(name), text}));
+        if (!alive) return Accept::RefusedStay;
+        inAccept_ = false;
+        switch (r) {
+            case 1:
+                return Accept::RefusedStay;
+            case 2:
+                model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
+                editor_->setEdited(false);
+                syncRows();
+                return Accept::Done;
+            case 3:
+                restore();
+                return Accept::RefusedMove;
+            default: {
+                std::string message = spec.validationMessage;
+                if (message.size() >= 2 && (message.front() == '\'' || message.front() == '"') &&
+                    message.back() == message.front())
+                    message = message.substr(1, message.size() - 2);
+                if (message.empty()) message = "数据项 '" + text + "' 未通过有效性检查。";
+                MessageBox("数据窗口错误", message, MsgIcon::Exclamation, MsgButtons::OK, 1);
+                return Accept::RefusedStay;
+            }
+        }
+    }
+    inItemChanged_ = true;
+    changing_ = Changing{row, column, v};
+    const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), text}));
+    if (!alive) return Accept::RefusedStay;
+    inItemChanged_ = false;
+    changing_.reset();
+    inAccept_ = false;
+    if (r == 1) return Accept::RefusedStay;
+    if (r == 2) {
+        restore();
+        return Accept::RefusedMove;
+    }
+    if (!editor_->active() || editor_->row() != row || editor_->column() != column) return Accept::Done;
+    if (model_->setItem(row, column, v) != 1) return Accept::RefusedStay;
+    editor_->setEdited(false);
+    syncRows();
+    editor_->showText(itemText(row, column));
+    return Accept::Done;
+}
+
+}  // namespace vt

@@ -1,0 +1,225 @@
+// Mouse and keys of the data-window control: clicks, drags of grid headings, the pointer, the wheel,
+// Tab and the other keys of the control, and the focus entering or leaving it.
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+#include "dwcontrol/control_internal.h"
+#include "text/text.h"
+#include "window/graphics.h"
+#include "window/keyboard.h"
+#include "window/window_object.h"
+
+namespace vt {
+
+using namespace control_detail;
+
+// ---------------------------------------------------------------------------------------------------------
+// Mouse and keys
+
+Args DataWindow::mouseArgs(QPoint pos, long row, const std::string& object) {
+    return Args{pixelsToUnitsX(pos.x()), pixelsToUnitsY(pos.y()), row, dwObject(object)};
+}
+
+void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    if (previewing()) return;  // a preview shows pages; nothing in it is edited
+    syncRows();
+    pointer_ = pos;
+    const Args bound{keyFlags(mods), pixelsToUnitsX(pos.x()), pixelsToUnitsY(pos.y())};
+    dw::BandInstance band;
+    QPoint local;
+    const bool inBand = hitBand(pos, band, local);
+    const dw::RenderObject* o = inBand ? renderer_.objectAt(band, local) : nullptr;
+    const bool headerOrFooter =
+        inBand && (band.kind == dw::BandKind::Header || band.kind == dw::BandKind::Footer);
+    const long row = inBand && !headerOrFooter ? band.row : 0;
+    const std::string name = o ? o->name : std::string();
+    Ref<DataWindow> alive(this);
+
+    if (button == Qt::RightButton) {
+        if (raiseBound(EventId::RButtonDown, bound) || !alive) return;
+        triggerEvent("rbuttondown", mouseArgs(pos, row, name));
+        return;
+    }
+    if (button != Qt::LeftButton) return;
+    if (raiseBound(EventId::LButtonDown, bound) || !alive) return;
+
+    // A grid's heading edge starts a column resize.
+    if (renderer_.processing() == 1 && inBand && band.kind == dw::BandKind::Header) {
+        for (const dw::RenderObject& h : renderer_.objects()) {
+            if (h.band != dw::BandKind::Header || h.name.empty()) continue;
+            if (std::abs(local.x() - (h.rect.right() + 1)) <= 3) {
+                resizing_ = h.name;
+                resizeStartX_ = pos.x();
+                resizeOrigRight_ = h.rect.right() + 1;
+                resizeSnapshot_.clear();
+                for (const dw::Clause* c : model_->definition().objects()) {
+                    const std::string n(c->objectName());
+                    if (n.empty() || equalsNoCase(c->kind, "line")) continue;
+                    resizeSnapshot_.push_back({n, std::atoi(std::string(c->get("x", "0")).c_str()),
+                                               std::atoi(std::string(c->get("width", "0")).c_str())});
+                }
+                return;
+            }
+        }
+    }
+
+    clickedRow_ = row;
+    const Value r = triggerEvent("clicked", mouseArgs(pos, row, name));
+    if (!alive) return;
+    if (resultOf(r) == 1) return;  // the script keeps the row and column
+    if (row > 0 && band.kind == dw::BandKind::Detail && row != getRow()) {
+        if (changeRow(row, true) != 1 || !alive) return;
+    }
+    if (o && o->kind == "column" && o->column > 0 && band.kind == dw::BandKind::Detail &&
+        o->tabSequence > 0) {
+        if (changeColumn(o->column) != 1 || !alive) return;
+        if (editor_->active() && editor_->row() == row && editor_->column() == o->column) {
+            if (o->editStyle == "checkbox") {
+                const std::string now = editor_->text();
+                editor_->showText(now == o->checkOn ? o->checkOff : o->checkOn);
+                editor_->setEdited(true);
+                acceptText();
+            } else if (o->editStyle == "radiobuttons") {
+                const auto entries = dw::codeTableEntries(o->codeTable);
+                const int cellW = std::max(1, o->rect.width() / o->radioColumns);
+                const int cellH = QFontMetrics(renderer_.font(*o, row)).height() + 2;
+                const int index = ((local.y() - o->rect.top()) / cellH) * o->radioColumns +
+                                  (local.x() - o->rect.left()) / cellW;
+                if (index >= 0 && index < int(entries.size())) {
+                    editor_->showText(std::string(entries[size_t(index)].data));
+                    editor_->setEdited(true);
+                    acceptText();
+                }
+            }
+        }
+    }
+    if (!alive) return;
+    if (o && o->kind == "button") triggerEvent("buttonclicked", {row, 0, dwObject(name)});
+    if (!alive) return;
+    if (QWidget* w = editor_->widget()) {
+        w->setFocus();
+    } else {
+        canvas()->setFocus();
+    }
+}
+
+void DataWindow::mouseRelease(QPoint pos, Qt::MouseButton button) {
+    pointer_ = pos;
+    const Args bound{0, pixelsToUnitsX(pos.x()), pixelsToUnitsY(pos.y())};
+    if (button == Qt::LeftButton) {
+        resizing_.clear();
+        raiseBound(EventId::LButtonUp, bound);
+    } else if (button == Qt::RightButton) {
+        raiseBound(EventId::RButtonUp, bound);
+    }
+}
+
+// Moves the pointer; while a grid heading is dragged, resizes its column: the heading and every object
+// that starts where it starts take the new width, objects right of it move by the same amount.
+void DataWindow::mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    pointer_ = pos;
+    if (!resizing_.empty() && (buttons & Qt::LeftButton)) {
+        for (const Snapshot& s : resizeSnapshot_) {
+            if (s.name == resizing_) {
+                const int deltaPx = pos.x() - resizeStartX_;
+                const int widthPx = std::max(4, renderer_.toPixelsX(s.width) + deltaPx);
+                const int delta = renderer_.toUnitsX(widthPx) - s.width;
+                std::string cmd;
+                for (const Snapshot& t : resizeSnapshot_) {
+                    if (std::abs(t.x - s.x) <= 2) {
+                        cmd += t.name + ".width=" + std::to_string(std::max(1, t.width + delta)) + " ";
+                    } else if (renderer_.toPixelsX(t.x) >= resizeOrigRight_ - 2) {
+                        cmd += t.name + ".x=" + std::to_string(t.x + delta) + " ";
+                    }
+                }
+                modify(cmd);
+                break;
+            }
+        }
+        return;
+    }
+    if (raiseBound(EventId::MouseMove, {keyFlags(mods), pixelsToUnitsX(pos.x()), pixelsToUnitsY(pos.y())}))
+        return;
+    // The resize cursor over a grid heading's edge.
+    bool edge = false;
+    if (renderer_.processing() == 1 && pos.y() < headerHeight()) {
+        for (const dw::RenderObject& h : renderer_.objects()) {
+            if (h.band == dw::BandKind::Header && std::abs(pos.x() + scrollX_ - (h.rect.right() + 1)) <= 3)
+                edge = true;
+        }
+    }
+    canvas()->setCursor(edge ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void DataWindow::mouseDoubleClick(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    pointer_ = pos;
+    if (button != Qt::LeftButton) return;
+    if (raiseBound(EventId::LButtonDblClk,
+                   {keyFlags(mods), pixelsToUnitsX(pos.x()), pixelsToUnitsY(pos.y())}))
+        return;
+    long row = 0;
+    std::string object = objectAt(pos, &row);
+    const size_t tab = object.find('\t');
+    if (tab != std::string::npos) object.resize(tab);
+    if (object.empty()) bandAt(pos, &row);
+    triggerEvent("doubleclicked", mouseArgs(pos, row, object));
+}
+
+// A key on the canvas or the editor: the bound key-down events first, then the control's own keys (Tab,
+// arrows, pages, space on a check box), then the window's part (default and cancel buttons). Answers
+// whether the key was used.
+bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
+    Ref<DataWindow> alive(this);
+    const int flags = keyFlags(mods);
+    if (raiseBound(EventId::KeyDown, {key, flags})) return true;
+    if (!alive) return true;
+    if (key == KeyEnter && (raiseBound(EventId::ProcessEnter) || !alive)) return true;
+    const bool list = editor_->active() && (editor_->style() == "ddlb" || editor_->style() == "dddw");
+    switch (key) {
+        case KeyTab:
+            sendTab(flags & 1);
+            return true;
+        case KeyUpArrow:
+            if (list) return false;
+            if (getRow() > 1) changeRow(getRow() - 1, true);
+            return true;
+        case KeyDownArrow:
+            if (list) return false;
+            if (getRow() < model_->rowCount()) changeRow(getRow() + 1, true);
+            return true;
+        case KeyPageDown:
+            scrollNextPage();
+            return true;
+        case KeyPageUp:
+            scrollPriorPage();
+            return true;
+        case KeySpaceBar:
+            if (editor_->active() && editor_->style() == "checkbox") {
+                const dw::RenderObject* o = columnObject(column_);
+                editor_->showText(editor_->text() == o->checkOn ? o->checkOff : o->checkOn);
+                editor_->setEdited(true);
+                acceptText();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    if (Window* w = window()) return w->routeKey(this, key, flags);
+    return false;
+}
+
+void DataWindow::editorTextEdited() {
+    editor_->setEdited(true);
+    triggerEvent("editchanged", {editor_->row(), dwObject(getColumnName()), editor_->text()});
+}
+
+void DataWindow::focusChanged(bool in) {
+    if (in == hasFocus_) return;
+    hasFocus_ = in;
+    triggerEvent(in ? "getfocus" : "losefocus");
+}
+
+}  // namespace vt

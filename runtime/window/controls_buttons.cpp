@@ -1,0 +1,241 @@
+// Static texts, command and picture buttons, pictures and hyperlinks, check boxes, radio buttons and
+// group boxes.
+#include "window/controls.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include "window/controls_internal.h"
+#include "window/graphics.h"
+#include "window/keyboard.h"
+#include "window/window_object.h"
+
+namespace vt {
+
+using namespace controls_detail;
+
+// ---------------------------------------------------------------------------------------------------------
+
+StaticText::StaticText() : StaticText("statictext", ControlKind::StaticText) {}
+
+StaticText::StaticText(std::string className, ControlKind kind) : Control(std::move(className), kind) {
+    label_ = new QLabel;
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWidget(label_);
+}
+
+std::string StaticText::text() const {
+    return label_->text().toStdString();
+}
+void StaticText::setText(std::string_view t) {
+    label_->setText(q(t));
+}
+
+void StaticText::setBorder(Border b) {
+    switch (b) {
+        case Border::None:
+            label_->setFrameStyle(QFrame::NoFrame);
+            break;
+        case Border::Box:
+            label_->setFrameStyle(QFrame::Box | QFrame::Plain);
+            break;
+        case Border::ShadowBox:
+            label_->setFrameStyle(QFrame::Box | QFrame::Raised);
+            break;
+        case Border::Lowered:
+            label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            break;
+        case Border::Raised:
+            label_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            break;
+    }
+}
+
+void StaticText::setAlignment(Align a) {
+    const Qt::Alignment h =
+        a == Align::Left ? Qt::AlignLeft : (a == Align::Center ? Qt::AlignHCenter : Qt::AlignRight);
+    label_->setAlignment(h | Qt::AlignTop);
+}
+
+StaticHyperLink::StaticHyperLink() : StaticText("statichyperlink", ControlKind::StaticHyperLink) {
+    QFont f = label_->font();
+    f.setUnderline(true);
+    label_->setFont(f);
+    label_->setCursor(Qt::PointingHandCursor);
+    setTextColor(RGB(0, 0, 255));
+}
+
+void StaticHyperLink::click() {
+    Ref<Control> alive(this);
+    const Value r = triggerEvent("clicked");
+    if (alive.isValid() && r.toInt64() != 1 && !url_.empty()) openUrl(url_);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+CommandButton::CommandButton() : CommandButton("commandbutton", ControlKind::CommandButton) {}
+
+CommandButton::CommandButton(std::string className, ControlKind kind) : Control(std::move(className), kind) {
+    button_ = new QPushButton;
+    button_->setAutoDefault(false);
+    setWidget(button_);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { triggerEvent("clicked"); });
+}
+
+std::string CommandButton::text() const {
+    return button_->text().toStdString();
+}
+void CommandButton::setText(std::string_view t) {
+    button_->setText(q(t));
+}
+
+void CommandButton::setDefault(bool d) {
+    default_ = d;
+    button_->setDefault(d);
+}
+
+// A click from the program (default/cancel keys, scripts) runs "clicked" only when the button can be
+// clicked, as the platform's button does.
+void CommandButton::click() {
+    if (button_->isEnabled() && button_->isVisible()) button_->click();
+}
+
+PictureButton::PictureButton() : CommandButton("picturebutton", ControlKind::PictureButton) {}
+
+void PictureButton::setPictureName(std::string name) {
+    picture_ = std::move(name);
+    updateIcon();
+}
+
+void PictureButton::setDisabledName(std::string name) {
+    disabled_ = std::move(name);
+    updateIcon();
+}
+
+void PictureButton::updateIcon() {
+    QIcon icon = iconFromName(picture_);
+    if (!disabled_.empty()) {
+        const QIcon off = iconFromName(disabled_);
+        for (const QSize& s : off.availableSizes()) icon.addPixmap(off.pixmap(s), QIcon::Disabled);
+    }
+    button_->setIcon(icon);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+Picture::Picture() : Picture("picture", ControlKind::Picture) {}
+
+Picture::Picture(std::string className, ControlKind kind) : Control(std::move(className), kind) {
+    label_ = new QLabel;
+    label_->setScaledContents(true);
+    setWidget(label_);
+}
+
+bool Picture::setPictureName(std::string name) {
+    name_ = std::move(name);
+    const QPixmap p = pixmapFromName(name_);
+    label_->setPixmap(p);
+    if (original_ && !p.isNull()) resize(pixelsToUnitsX(p.width()), pixelsToUnitsY(p.height()));
+    return !p.isNull();
+}
+
+bool Picture::setPicture(const Blob& bytes) {
+    QPixmap p;
+    if (!p.loadFromData(bytes.data(), static_cast<uint>(bytes.size()))) {
+        label_->clear();
+        return false;
+    }
+    label_->setPixmap(p);
+    if (original_) resize(pixelsToUnitsX(p.width()), pixelsToUnitsY(p.height()));
+    return true;
+}
+
+void Picture::setOriginalSize(bool original) {
+    original_ = original;
+    label_->setScaledContents(!original);
+    const QPixmap p = label_->pixmap();
+    if (original && !p.isNull()) resize(pixelsToUnitsX(p.width()), pixelsToUnitsY(p.height()));
+}
+
+PictureHyperLink::PictureHyperLink() : Picture("picturehyperlink", ControlKind::PictureHyperLink) {
+    label_->setCursor(Qt::PointingHandCursor);
+}
+
+void PictureHyperLink::click() {
+    Ref<Control> alive(this);
+    const Value r = triggerEvent("clicked");
+    if (alive.isValid() && r.toInt64() != 1 && !url_.empty()) openUrl(url_);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+CheckBox::CheckBox() : Control("checkbox", ControlKind::CheckBox) {
+    box_ = new QCheckBox;
+    setWidget(box_);
+    QObject::connect(box_, &QCheckBox::clicked, box_, [this] { triggerEvent("clicked"); });
+}
+
+std::string CheckBox::text() const {
+    return box_->text().toStdString();
+}
+void CheckBox::setText(std::string_view t) {
+    box_->setText(q(t));
+}
+bool CheckBox::checked() const {
+    return box_->isChecked();
+}
+void CheckBox::setChecked(bool c) {
+    box_->setChecked(c);
+}
+void CheckBox::click() {
+    if (box_->isEnabled()) box_->click();
+}
+
+RadioButton::RadioButton() : Control("radiobutton", ControlKind::RadioButton) {
+    radio_ = new QRadioButton;
+    setWidget(radio_);
+    QObject::connect(radio_, &QRadioButton::clicked, radio_, [this] { triggerEvent("clicked"); });
+}
+
+std::string RadioButton::text() const {
+    return radio_->text().toStdString();
+}
+void RadioButton::setText(std::string_view t) {
+    radio_->setText(q(t));
+}
+bool RadioButton::checked() const {
+    return radio_->isChecked();
+}
+void RadioButton::setChecked(bool c) {
+    radio_->setChecked(c);
+}
+void RadioButton::click() {
+    if (radio_->isEnabled()) radio_->click();
+}
+
+GroupBox::GroupBox() : Control("groupbox", ControlKind::GroupBox) {
+    box_ = new QGroupBox;
+    // The frame is drawn around other controls: it must not take their clicks.
+    box_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box_->setFocusPolicy(Qt::NoFocus);
+    setWidget(box_);
+}
+
+std::string GroupBox::text() const {
+    return box_->title().toStdString();
+}
+void GroupBox::setText(std::string_view t) {
+    box_->setTitle(q(t));
+}
+
+}  // namespace vt
