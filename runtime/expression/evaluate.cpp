@@ -4,6 +4,7 @@
 // itself. Text moves as views into cells, literals and per-node buffers, so the common filter shapes
 // run without allocating.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -619,263 +620,303 @@ double roundDouble(double x, int64_t places, bool truncate) {
     return v / f;
 }
 
-void Evaluator::call(const Node& n, int ni, Ev& out) {
-    // Functions whose arguments are not all evaluated up front.
-    switch (n.fn) {
-        case Fn::If: {
-            eval(n.args[0], out);
-            bool yes = out.k != Kind::Null && truth(out);
-            return eval(n.args[yes ? 1 : 2], out);
-        }
-        case Fn::IsNull:
-            eval(n.args[0], out);
-            return setBool(out, out.k == Kind::Null);
-        case Fn::Today:
-            return setDate(out, Today());
-        case Fn::Now:
-            return setTime(out, Now().time());
-        case Fn::GetRow:
-            return setInt(out, row);
-        case Fn::CurrentRow:
-            return setInt(out, ctx.currentRow());
-        case Fn::RowCount:
-            return setInt(out, rows);
-        case Fn::Page:
-            return setInt(out, ctx.pageOf(row));
-        case Fn::PageCount:
-            return setInt(out, ctx.pageCount());
-        case Fn::IsRowNew:
-            return setBool(out, row >= 1 && row <= rows && ctx.isRowNew(row));
-        case Fn::IsRowModified:
-            return setBool(out, row >= 1 && row <= rows && ctx.isRowModified(row));
-        case Fn::RowHeight:
-            return setInt(out, ctx.rowHeight(row));
-        case Fn::LookupDisplay:
-            if (row < 1 || row > rows) return setNull(out);
-            buf(ni) = ctx.lookupDisplay(n.column, row);
-            return setText(out, buf(ni));
-        default:
-            break;
-    }
+// ------------------------------------------------------------------------------------------------------
+// Built-in functions: one entry per function in a table indexed by Fn. Most take their arguments
+// evaluated (a null argument makes the result null before the function runs); the few that decide what
+// to evaluate, or read the row and the context, take the evaluator itself.
 
+// One call of a function whose arguments are evaluated and none is null.
+struct Call {
+    Evaluator& ev;
+    const Node& n;
+    Ev* a;
+    size_t count;
+    Ev& out;
+    std::string& b;    // the node's buffer, for a text result
+    std::string tmp;   // the text of a non-text argument
+    std::string tmp2;  // the same, for a second argument
+    std::string_view text(int k, std::string& holder) { return asText(a[k], holder); }
+    // A text result built into the node's buffer.
+    bool textResult(std::string s) {
+        b = std::move(s);
+        setText(out, b);
+        return true;
+    }
+};
+// Answers false for arguments the function does not take.
+using Builtin = bool (*)(Call&);
+using RowBuiltin = void (*)(Evaluator&, const Node&, int ni, Ev& out);
+
+struct BuiltinEntry {
+    RowBuiltin direct = nullptr;
+    Builtin evaluated = nullptr;
+};
+
+constexpr size_t kFnCount = size_t(Fn::AggMin) + 1;
+
+bool fnRound(Call& c) {
+    const bool trunc = c.n.fn == Fn::Truncate;
+    int64_t places = asInt(c.a[1]);
+    if (c.a[0].k == Kind::Dbl) return setDbl(c.out, roundDouble(c.a[0].d, places, trunc)), true;
+    if (c.a[0].k == Kind::Int && places >= 0) return setInt(c.out, c.a[0].i), true;
+    places = std::clamp<int64_t>(places, -28, Decimal::kMaxScale);
+    const Decimal x = asDec(c.a[0]);
+    const Decimal r = trunc ? x.truncate(static_cast<int>(places)) : x.round(static_cast<int>(places));
+    if (c.a[0].k == Kind::Int) return setInt(c.out, r.toLongLong()), true;
+    return setDec(c.out, r), true;
+}
+
+bool fnWhole(Call& c) {  // int() and ceiling()
+    const bool up = c.n.fn == Fn::Ceiling;
+    const Ev& x = c.a[0];
+    if (x.k == Kind::Dbl) {
+        const double whole = up ? std::ceil(x.d) : std::floor(x.d);
+        if (std::fabs(whole) < 9e18) return setInt(c.out, static_cast<int64_t>(whole)), true;
+        return setDbl(c.out, whole), true;
+    }
+    if (x.k != Kind::Dec) return setInt(c.out, asInt(x)), true;
+    Decimal whole = x.dec.truncate(0);
+    if (!(whole == x.dec)) {
+        if (up && x.dec.sign() > 0) whole = whole + Decimal(1);
+        if (!up && x.dec.sign() < 0) whole = whole - Decimal(1);
+    }
+    return setInt(c.out, whole.toLongLong()), true;
+}
+
+bool fnMod(Call& c) {
+    const Ev& x = c.a[0];
+    const Ev& y = c.a[1];
+    if (!isNumber(x) || !isNumber(y)) return false;
+    if (x.k == Kind::Dbl || y.k == Kind::Dbl) {
+        if (asDbl(y) == 0) return setNull(c.out), true;
+        return setDbl(c.out, std::fmod(asDbl(x), asDbl(y))), true;
+    }
+    if (x.k != Kind::Dec && y.k != Kind::Dec) {
+        const int64_t d = asInt(y);
+        if (d == 0) return setNull(c.out), true;
+        if (d == -1) return setInt(c.out, 0), true;
+        return setInt(c.out, asInt(x) % d), true;
+    }
+    const Decimal dx = asDec(x), dy = asDec(y);
+    if (dy.isZero()) return setNull(c.out), true;
+    return setDec(c.out, (dx - dy * (dx / dy).truncate(0)).normalized()), true;
+}
+
+bool fnMaxMin(Call& c) {
+    bool ok = true;
+    const int order = compareEv(c.a[0], c.a[1], &ok);
+    if (!ok) return false;
+    const bool takeFirst = c.n.fn == Fn::Max ? order >= 0 : order <= 0;
+    c.out = takeFirst ? c.a[0] : c.a[1];
+    if (c.out.k == Kind::Text) {  // the argument's buffer may be reused
+        c.b.assign(c.out.s);
+        c.out.s = c.b;
+    }
+    return true;
+}
+
+bool fnFillSpace(Call& c) {
+    const bool fill = c.n.fn == Fn::Fill;
+    const int64_t length = asInt(c.a[fill ? 1 : 0]);
+    std::optional<std::string> built = fill ? Fill(c.text(0, c.tmp), length) : Space(length);
+    if (!built) {
+        c.ev.fail(std::string(fill ? "fill" : "space") + "(): a text of " + std::to_string(length) +
+                  " characters is longer than a text can be");
+        return setNull(c.out), true;
+    }
+    return c.textResult(std::move(*built));
+}
+
+bool fnDateTime(Call& c) {
+    const Ev* a = c.a;
+    c.out.k = Kind::DateTime;
+    if (c.count == 2) {
+        c.out.dt = DateTime(asDate(a[0]), asTime(a[1]));
+    } else if (a[0].k == Kind::Text) {
+        c.out.dt = ToDateTime(a[0].s);
+    } else if (a[0].k == Kind::Date || a[0].k == Kind::DateTime) {
+        c.out.dt = a[0].k == Kind::Date ? DateTime(a[0].dt.date(), Time()) : a[0].dt;
+    } else {
+        c.out.dt = DateTime();
+    }
+    return true;
+}
+
+const std::array<BuiltinEntry, kFnCount>& builtins() {
+    static const std::array<BuiltinEntry, kFnCount> table = [] {
+        std::array<BuiltinEntry, kFnCount> t{};
+        auto direct = [&t](Fn fn, RowBuiltin f) { t[size_t(fn)].direct = f; };
+        auto evaluated = [&t](Fn fn, Builtin f) { t[size_t(fn)].evaluated = f; };
+
+        // Functions whose arguments are not all evaluated up front, and those of the row and context.
+        direct(Fn::If, [](Evaluator& ev, const Node& n, int, Ev& out) {
+            ev.eval(n.args[0], out);
+            const bool yes = out.k != Kind::Null && truth(out);
+            ev.eval(n.args[yes ? 1 : 2], out);
+        });
+        direct(Fn::IsNull, [](Evaluator& ev, const Node& n, int, Ev& out) {
+            ev.eval(n.args[0], out);
+            setBool(out, out.k == Kind::Null);
+        });
+        direct(Fn::Today, [](Evaluator&, const Node&, int, Ev& out) { setDate(out, Today()); });
+        direct(Fn::Now, [](Evaluator&, const Node&, int, Ev& out) { setTime(out, Now().time()); });
+        direct(Fn::GetRow, [](Evaluator& ev, const Node&, int, Ev& out) { setInt(out, ev.row); });
+        direct(Fn::CurrentRow,
+               [](Evaluator& ev, const Node&, int, Ev& out) { setInt(out, ev.ctx.currentRow()); });
+        direct(Fn::RowCount, [](Evaluator& ev, const Node&, int, Ev& out) { setInt(out, ev.rows); });
+        direct(Fn::Page,
+               [](Evaluator& ev, const Node&, int, Ev& out) { setInt(out, ev.ctx.pageOf(ev.row)); });
+        direct(Fn::PageCount,
+               [](Evaluator& ev, const Node&, int, Ev& out) { setInt(out, ev.ctx.pageCount()); });
+        direct(Fn::IsRowNew, [](Evaluator& ev, const Node&, int, Ev& out) {
+            setBool(out, ev.row >= 1 && ev.row <= ev.rows && ev.ctx.isRowNew(ev.row));
+        });
+        direct(Fn::IsRowModified, [](Evaluator& ev, const Node&, int, Ev& out) {
+            setBool(out, ev.row >= 1 && ev.row <= ev.rows && ev.ctx.isRowModified(ev.row));
+        });
+        direct(Fn::RowHeight,
+               [](Evaluator& ev, const Node&, int, Ev& out) { setInt(out, ev.ctx.rowHeight(ev.row)); });
+        direct(Fn::LookupDisplay, [](Evaluator& ev, const Node& n, int ni, Ev& out) {
+            if (ev.row < 1 || ev.row > ev.rows) return setNull(out);
+            ev.buf(ni) = ev.ctx.lookupDisplay(n.column, ev.row);
+            setText(out, ev.buf(ni));
+        });
+
+        // Conversions.
+        evaluated(Fn::String, [](Call& c) {
+            if (c.count == 1) {
+                if (c.a[0].k == Kind::Text) return setText(c.out, c.a[0].s), true;
+                return c.textResult(String(toValue(c.a[0])));
+            }
+            return c.textResult(String(toValue(c.a[0]), c.text(1, c.tmp)));
+        });
+        evaluated(Fn::Number, [](Call& c) {
+            if (c.a[0].k == Kind::Text) return setDbl(c.out, Double(c.a[0].s)), true;
+            return setDbl(c.out, asDbl(c.a[0])), true;
+        });
+        evaluated(Fn::Integer, [](Call& c) {
+            if (c.a[0].k == Kind::Text) return setInt(c.out, Integer(c.a[0].s)), true;
+            return setInt(c.out, static_cast<int16_t>(asInt(c.a[0]))), true;
+        });
+        evaluated(Fn::Long, [](Call& c) {
+            if (c.a[0].k == Kind::Text) return setInt(c.out, Long(c.a[0].s)), true;
+            return setInt(c.out, static_cast<int32_t>(asInt(c.a[0]))), true;
+        });
+        evaluated(Fn::Real, [](Call& c) {
+            if (c.a[0].k == Kind::Text) return setDbl(c.out, Real(c.a[0].s)), true;
+            return setDbl(c.out, clampToFloat(asDbl(c.a[0]))), true;
+        });
+        evaluated(Fn::Double, [](Call& c) { return setDbl(c.out, asDbl(c.a[0])), true; });
+        evaluated(Fn::Dec, [](Call& c) { return setDec(c.out, asDec(c.a[0])), true; });
+
+        // Dates and times.
+        evaluated(Fn::Date, [](Call& c) {
+            if (c.count == 3) {
+                auto d = Date::make(static_cast<int>(asInt(c.a[0])), static_cast<int>(asInt(c.a[1])),
+                                    static_cast<int>(asInt(c.a[2])));
+                return setDate(c.out, d ? *d : Date()), true;
+            }
+            return setDate(c.out, asDate(c.a[0])), true;
+        });
+        evaluated(Fn::DateTime, fnDateTime);
+        evaluated(Fn::Time, [](Call& c) {
+            if (c.count == 3) {
+                auto t = Time::make(static_cast<int>(asInt(c.a[0])), static_cast<int>(asInt(c.a[1])),
+                                    static_cast<int>(asInt(c.a[2])));
+                return setTime(c.out, t ? *t : Time()), true;
+            }
+            return setTime(c.out, asTime(c.a[0])), true;
+        });
+        evaluated(Fn::Year, [](Call& c) { return setInt(c.out, asDate(c.a[0]).year()), true; });
+        evaluated(Fn::Month, [](Call& c) { return setInt(c.out, asDate(c.a[0]).month()), true; });
+        evaluated(Fn::Day, [](Call& c) { return setInt(c.out, asDate(c.a[0]).day()), true; });
+        evaluated(Fn::DaysAfter,
+                  [](Call& c) { return setInt(c.out, DaysAfter(asDate(c.a[0]), asDate(c.a[1]))), true; });
+        evaluated(Fn::RelativeDate,
+                  [](Call& c) { return setDate(c.out, RelativeDate(asDate(c.a[0]), asInt(c.a[1]))), true; });
+        evaluated(Fn::DayName, [](Call& c) { return c.textResult(DayName(asDate(c.a[0]))); });
+        evaluated(Fn::DayNumber, [](Call& c) { return setInt(c.out, DayNumber(asDate(c.a[0]))), true; });
+        evaluated(Fn::Hour, [](Call& c) { return setInt(c.out, asTime(c.a[0]).hour()), true; });
+        evaluated(Fn::Minute, [](Call& c) { return setInt(c.out, asTime(c.a[0]).minute()), true; });
+        evaluated(Fn::Second, [](Call& c) { return setInt(c.out, asTime(c.a[0]).second()), true; });
+
+        // Texts.
+        evaluated(Fn::Len, [](Call& c) { return setInt(c.out, Len(c.text(0, c.tmp))), true; });
+        evaluated(Fn::Left, [](Call& c) { return c.textResult(Left(c.text(0, c.tmp), asInt(c.a[1]))); });
+        evaluated(Fn::Right, [](Call& c) { return c.textResult(Right(c.text(0, c.tmp), asInt(c.a[1]))); });
+        evaluated(Fn::Mid, [](Call& c) {
+            return c.textResult(Mid(c.text(0, c.tmp), asInt(c.a[1]), c.count == 3 ? asInt(c.a[2]) : -1));
+        });
+        evaluated(Fn::Pos, [](Call& c) {
+            return setInt(c.out, Pos(c.text(0, c.tmp), c.text(1, c.tmp2), c.count == 3 ? asInt(c.a[2]) : 1)),
+                   true;
+        });
+        evaluated(Fn::Trim, [](Call& c) { return c.textResult(Trim(c.text(0, c.tmp))); });
+        evaluated(Fn::LeftTrim, [](Call& c) { return c.textResult(LeftTrim(c.text(0, c.tmp))); });
+        evaluated(Fn::RightTrim, [](Call& c) { return c.textResult(RightTrim(c.text(0, c.tmp))); });
+        evaluated(Fn::Upper, [](Call& c) { return c.textResult(Upper(c.text(0, c.tmp))); });
+        evaluated(Fn::Lower, [](Call& c) { return c.textResult(Lower(c.text(0, c.tmp))); });
+        evaluated(Fn::Fill, fnFillSpace);
+        evaluated(Fn::Space, fnFillSpace);
+        evaluated(Fn::Replace, [](Call& c) {
+            std::string with;
+            const std::string_view w = c.text(3, with);
+            return c.textResult(Replace(c.text(0, c.tmp), asInt(c.a[1]), asInt(c.a[2]), w));
+        });
+        evaluated(Fn::Match,
+                  [](Call& c) { return setBool(c.out, Match(c.text(0, c.tmp), c.text(1, c.tmp2))), true; });
+        evaluated(Fn::Asc, [](Call& c) { return setInt(c.out, Asc(c.text(0, c.tmp))), true; });
+        evaluated(Fn::Char, [](Call& c) { return c.textResult(Char(static_cast<int>(asInt(c.a[0])))); });
+
+        // Numbers.
+        evaluated(Fn::Abs, [](Call& c) {
+            const Ev& x = c.a[0];
+            if (x.k == Kind::Dbl) return setDbl(c.out, std::fabs(x.d)), true;
+            if (x.k == Kind::Dec) return setDec(c.out, x.dec.sign() < 0 ? -x.dec : x.dec), true;
+            if (asInt(x) == INT64_MIN)
+                return setDec(c.out, -Decimal(static_cast<long long>(INT64_MIN))), true;
+            return setInt(c.out, std::abs(asInt(x))), true;
+        });
+        evaluated(Fn::Mod, fnMod);
+        evaluated(Fn::Round, fnRound);
+        evaluated(Fn::Truncate, fnRound);
+        evaluated(Fn::Int, fnWhole);
+        evaluated(Fn::Ceiling, fnWhole);
+        evaluated(Fn::Sign, [](Call& c) {
+            const Ev& x = c.a[0];
+            const int s = x.k == Kind::Dec ? x.dec.sign() : (asDbl(x) < 0 ? -1 : (asDbl(x) > 0 ? 1 : 0));
+            return setInt(c.out, s), true;
+        });
+        evaluated(Fn::Sqrt, [](Call& c) {
+            if (asDbl(c.a[0]) < 0) return setNull(c.out), true;
+            return setDbl(c.out, std::sqrt(asDbl(c.a[0]))), true;
+        });
+        evaluated(Fn::Max, fnMaxMin);
+        evaluated(Fn::Min, fnMaxMin);
+        evaluated(Fn::Rgb, [](Call& c) {
+            // Parts far out of range wrap instead of overflowing.
+            const uint64_t rgb = static_cast<uint64_t>(asInt(c.a[0])) +
+                                 static_cast<uint64_t>(asInt(c.a[1])) * 256u +
+                                 static_cast<uint64_t>(asInt(c.a[2])) * 65536u;
+            return setInt(c.out, static_cast<int64_t>(rgb)), true;
+        });
+        evaluated(Fn::Describe, [](Call& c) { return c.textResult(c.ev.ctx.describe(c.text(0, c.tmp))); });
+        return t;
+    }();
+    return table;
+}
+
+void Evaluator::call(const Node& n, int ni, Ev& out) {
+    const BuiltinEntry& f = builtins()[size_t(n.fn)];
+    if (f.direct) return f.direct(*this, n, ni, out);
     Ev a[4];
-    size_t count = n.args.size();
+    const size_t count = n.args.size();
     for (size_t k = 0; k < count; ++k) {
         eval(n.args[k], a[k]);
         if (a[k].k == Kind::Null) return setNull(out);  // null in, null out
     }
-    std::string& b = buf(ni);
-    std::string tmp;  // text of non-text arguments
-    std::string tmp2;
-    auto text = [&](int k, std::string& holder) { return asText(a[k], holder); };
-    switch (n.fn) {
-        case Fn::String:
-            if (count == 1) {
-                if (a[0].k == Kind::Text) return setText(out, a[0].s);
-                b = String(toValue(a[0]));
-            } else {
-                b = String(toValue(a[0]), text(1, tmp));
-            }
-            return setText(out, b);
-        case Fn::Number:
-            if (a[0].k == Kind::Text) return setDbl(out, Double(a[0].s));
-            return setDbl(out, asDbl(a[0]));
-        case Fn::Integer:
-            if (a[0].k == Kind::Text) return setInt(out, Integer(a[0].s));
-            return setInt(out, static_cast<int16_t>(asInt(a[0])));
-        case Fn::Long:
-            if (a[0].k == Kind::Text) return setInt(out, Long(a[0].s));
-            return setInt(out, static_cast<int32_t>(asInt(a[0])));
-        case Fn::Real:
-            if (a[0].k == Kind::Text) return setDbl(out, Real(a[0].s));
-            return setDbl(out, clampToFloat(asDbl(a[0])));
-        case Fn::Double:
-            return setDbl(out, asDbl(a[0]));
-        case Fn::Dec:
-            return setDec(out, asDec(a[0]));
-        case Fn::Date:
-            if (count == 3) {
-                auto d = Date::make(static_cast<int>(asInt(a[0])), static_cast<int>(asInt(a[1])),
-                                    static_cast<int>(asInt(a[2])));
-                return setDate(out, d ? *d : Date());
-            }
-            return setDate(out, asDate(a[0]));
-        case Fn::DateTime:
-            out.k = Kind::DateTime;
-            if (count == 2) {
-                out.dt = DateTime(asDate(a[0]), asTime(a[1]));
-            } else if (a[0].k == Kind::Text) {
-                out.dt = ToDateTime(a[0].s);
-            } else if (a[0].k == Kind::Date || a[0].k == Kind::DateTime) {
-                out.dt = a[0].k == Kind::Date ? DateTime(a[0].dt.date(), Time()) : a[0].dt;
-            } else {
-                out.dt = DateTime();
-            }
-            return;
-        case Fn::Time:
-            if (count == 3) {
-                auto t = Time::make(static_cast<int>(asInt(a[0])), static_cast<int>(asInt(a[1])),
-                                    static_cast<int>(asInt(a[2])));
-                return setTime(out, t ? *t : Time());
-            }
-            return setTime(out, asTime(a[0]));
-        case Fn::Year:
-            return setInt(out, asDate(a[0]).year());
-        case Fn::Month:
-            return setInt(out, asDate(a[0]).month());
-        case Fn::Day:
-            return setInt(out, asDate(a[0]).day());
-        case Fn::DaysAfter:
-            return setInt(out, DaysAfter(asDate(a[0]), asDate(a[1])));
-        case Fn::RelativeDate:
-            return setDate(out, RelativeDate(asDate(a[0]), asInt(a[1])));
-        case Fn::DayName:
-            b = DayName(asDate(a[0]));
-            return setText(out, b);
-        case Fn::DayNumber:
-            return setInt(out, DayNumber(asDate(a[0])));
-        case Fn::Hour:
-            return setInt(out, asTime(a[0]).hour());
-        case Fn::Minute:
-            return setInt(out, asTime(a[0]).minute());
-        case Fn::Second:
-            return setInt(out, asTime(a[0]).second());
-        case Fn::Len:
-            return setInt(out, Len(text(0, tmp)));
-        case Fn::Left:
-            b = Left(text(0, tmp), asInt(a[1]));
-            return setText(out, b);
-        case Fn::Right:
-            b = Right(text(0, tmp), asInt(a[1]));
-            return setText(out, b);
-        case Fn::Mid:
-            b = Mid(text(0, tmp), asInt(a[1]), count == 3 ? asInt(a[2]) : -1);
-            return setText(out, b);
-        case Fn::Pos:
-            return setInt(out, Pos(text(0, tmp), text(1, tmp2), count == 3 ? asInt(a[2]) : 1));
-        case Fn::Trim:
-            b = Trim(text(0, tmp));
-            return setText(out, b);
-        case Fn::LeftTrim:
-            b = LeftTrim(text(0, tmp));
-            return setText(out, b);
-        case Fn::RightTrim:
-            b = RightTrim(text(0, tmp));
-            return setText(out, b);
-        case Fn::Upper:
-            b = Upper(text(0, tmp));
-            return setText(out, b);
-        case Fn::Lower:
-            b = Lower(text(0, tmp));
-            return setText(out, b);
-        case Fn::Fill:
-        case Fn::Space: {
-            const bool fill = n.fn == Fn::Fill;
-            const int64_t length = asInt(a[fill ? 1 : 0]);
-            std::optional<std::string> built = fill ? Fill(text(0, tmp), length) : Space(length);
-            if (!built) {
-                fail(std::string(fill ? "fill" : "space") + "(): a text of " + std::to_string(length) +
-                     " characters is longer than a text can be");
-                return setNull(out);
-            }
-            b = std::move(*built);
-            return setText(out, b);
-        }
-        case Fn::Replace: {
-            std::string with;
-            std::string_view w = text(3, with);
-            b = Replace(text(0, tmp), asInt(a[1]), asInt(a[2]), w);
-            return setText(out, b);
-        }
-        case Fn::Match:
-            return setBool(out, Match(text(0, tmp), text(1, tmp2)));
-        case Fn::Asc:
-            return setInt(out, Asc(text(0, tmp)));
-        case Fn::Char:
-            b = Char(static_cast<int>(asInt(a[0])));
-            return setText(out, b);
-        case Fn::Abs:
-            if (a[0].k == Kind::Dbl) return setDbl(out, std::fabs(a[0].d));
-            if (a[0].k == Kind::Dec) return setDec(out, a[0].dec.sign() < 0 ? -a[0].dec : a[0].dec);
-            if (asInt(a[0]) == INT64_MIN) return setDec(out, -Decimal(static_cast<long long>(INT64_MIN)));
-            return setInt(out, std::abs(asInt(a[0])));
-        case Fn::Mod: {
-            if (!isNumber(a[0]) || !isNumber(a[1])) break;
-            if (a[0].k == Kind::Dbl || a[1].k == Kind::Dbl) {
-                if (asDbl(a[1]) == 0) return setNull(out);
-                return setDbl(out, std::fmod(asDbl(a[0]), asDbl(a[1])));
-            }
-            if (a[0].k != Kind::Dec && a[1].k != Kind::Dec) {
-                int64_t y = asInt(a[1]);
-                if (y == 0) return setNull(out);
-                if (y == -1) return setInt(out, 0);
-                return setInt(out, asInt(a[0]) % y);
-            }
-            Decimal x = asDec(a[0]), y = asDec(a[1]);
-            if (y.isZero()) return setNull(out);
-            return setDec(out, (x - y * (x / y).truncate(0)).normalized());
-        }
-        case Fn::Round:
-        case Fn::Truncate: {
-            bool trunc = n.fn == Fn::Truncate;
-            int64_t places = asInt(a[1]);
-            if (a[0].k == Kind::Dbl) return setDbl(out, roundDouble(a[0].d, places, trunc));
-            if (a[0].k == Kind::Int && places >= 0) return setInt(out, a[0].i);
-            places = std::clamp<int64_t>(places, -28, Decimal::kMaxScale);
-            Decimal x = asDec(a[0]);
-            Decimal r = trunc ? x.truncate(static_cast<int>(places)) : x.round(static_cast<int>(places));
-            if (a[0].k == Kind::Int) return setInt(out, r.toLongLong());
-            return setDec(out, r);
-        }
-        case Fn::Int:
-        case Fn::Ceiling: {
-            bool up = n.fn == Fn::Ceiling;
-            if (a[0].k == Kind::Dbl) {
-                double whole = up ? std::ceil(a[0].d) : std::floor(a[0].d);
-                if (std::fabs(whole) < 9e18) return setInt(out, static_cast<int64_t>(whole));
-                return setDbl(out, whole);
-            }
-            if (a[0].k != Kind::Dec) return setInt(out, asInt(a[0]));
-            Decimal whole = a[0].dec.truncate(0);
-            if (!(whole == a[0].dec)) {
-                if (up && a[0].dec.sign() > 0) whole = whole + Decimal(1);
-                if (!up && a[0].dec.sign() < 0) whole = whole - Decimal(1);
-            }
-            return setInt(out, whole.toLongLong());
-        }
-        case Fn::Sign: {
-            int s =
-                a[0].k == Kind::Dec ? a[0].dec.sign() : (asDbl(a[0]) < 0 ? -1 : (asDbl(a[0]) > 0 ? 1 : 0));
-            return setInt(out, s);
-        }
-        case Fn::Sqrt:
-            if (asDbl(a[0]) < 0) return setNull(out);
-            return setDbl(out, std::sqrt(asDbl(a[0])));
-        case Fn::Max:
-        case Fn::Min: {
-            bool ok = true;
-            int c = compareEv(a[0], a[1], &ok);
-            if (!ok) break;
-            bool takeFirst = n.fn == Fn::Max ? c >= 0 : c <= 0;
-            out = takeFirst ? a[0] : a[1];
-            if (out.k == Kind::Text) {  // the argument's buffer may be reused
-                b.assign(out.s);
-                out.s = b;
-            }
-            return;
-        }
-        case Fn::Rgb: {
-            // Parts far out of range wrap instead of overflowing.
-            uint64_t rgb = static_cast<uint64_t>(asInt(a[0])) + static_cast<uint64_t>(asInt(a[1])) * 256u +
-                           static_cast<uint64_t>(asInt(a[2])) * 65536u;
-            return setInt(out, static_cast<int64_t>(rgb));
-        }
-        case Fn::Describe:
-            b = ctx.describe(text(0, tmp));
-            return setText(out, b);
-        default:
-            break;
-    }
+    Call c{*this, n, a, count, out, buf(ni), {}, {}};
+    if (f.evaluated && f.evaluated(c)) return;
     fail("invalid arguments for a function");
     setNull(out);
 }
