@@ -2,6 +2,16 @@
 
 #include "w_printtool.h"
 
+// print preview pop-ups, page range and copies, query builder
+#include "w_dw_print_preview_popup.h"
+#include "w_dw_print_preview_popup_danju.h"
+#include "w_print_setup.h"
+
 void register_presswork() {
     vt::registerClass<w_printtool>("w_printtool");
+
+    // print preview pop-ups, page range and copies, query builder
+    vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+    vt::registerClass<w_dw_print_preview_popup_danju>("w_dw_print_preview_popup_danju");
+    vt::registerClass<w_print_setup>("w_print_setup");
 }

@@ -79,19 +79,7 @@ class GridFixture : public vt::test::WindowFixture {
     // dialog left open is closed and fails the test, so that the opener's call returns).
     template <class W>
     static void whenOpen(const char* className, std::function<void(W&)> act) {
-        QTimer::singleShot(0, [className, act] {
-            auto* w = vt::openInstance<W>(className);
-            if (!w) {
-                ADD_FAILURE() << className << " is not open";
-                return;
-            }
-            vt::Ref<W> alive(w);
-            act(*w);
-            if (alive && alive->isOpen()) {
-                ADD_FAILURE() << className << " was left open";
-                vt::Close(alive.get());
-            }
-        });
+        vt::test::whenOpen<W>(className, std::move(act));
     }
 
     vt::DataWindow target;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,25 @@ namespace vt::test {
 // Runs the queued events (posted events, deferred window destruction).
 inline void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Runs `act` on the open window of class W once its opener waits in the modal loop; `act` ends by closing
+// it (a window left open is closed and fails the test, so that the opener's call returns).
+template <class W>
+void whenOpen(const char* className, std::function<void(W&)> act) {
+    QTimer::singleShot(0, [className, act] {
+        auto* w = openInstance<W>(className);
+        if (!w) {
+            ADD_FAILURE() << className << " is not open";
+            return;
+        }
+        Ref<W> alive(w);
+        act(*w);
+        if (alive && alive->isOpen()) {
+            ADD_FAILURE() << className << " was left open";
+            Close(alive.get());
+        }
+    });
 }
 
 // Installs a scripted dialog service that fails the test on every dialog it holds no answer for.
