@@ -284,15 +284,7 @@ w_printtool::w_printtool() {
 }
 
 int w_printtool::of_setresize(bool ab_switch) {
-    if (ab_switch) {
-        if (inv_resize) return 0;
-        inv_resize = vt::Create<vt::pfc_n_cst_resize>();
-        inv_resize->of_setorigsize(workspaceWidth(), workspaceHeight());
-        return 1;
-    }
-    if (!inv_resize) return 0;
-    inv_resize.reset();
-    return 1;
+    return vt::switchResizeService(inv_resize, ab_switch, workspaceWidth(), workspaceHeight());
 }
 
 std::string w_printtool::of_get_dwstyle(vt::DataWindow& as_dw) const {

@@ -119,6 +119,36 @@ def write_ico(path, canvas):
         f.write(header + dib)
 
 
+def write_bmp(path, width, height, pixel):
+    """A 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b) with y = 0 at the top."""
+    stride = (width * 3 + 3) & ~3
+    rows = bytearray()
+    for y in reversed(range(height)):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        rows += row + bytes(stride - len(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + rows)
+
+
+def report_banner(x, y):
+    """The report dialogs' banner: grey on the left (it meets the grey band) fading to a pale blue, with a
+    road and its lane marks along the bottom."""
+    t = x / 299.0
+    r, g, b = (round(192 + (214 - 192) * t), round(192 + (226 - 192) * t), round(192 + (240 - 192) * t))
+    if 38 <= y <= 46:
+        r, g, b = (96, 104, 116)
+        if y in (41, 42) and (x // 12) % 2 == 0:
+            r, g, b = (236, 236, 236)
+    elif y == 37:
+        r, g, b = (150, 156, 166)
+    return r, g, b
+
+
 def find():
     c = Canvas(16)
     c.circle(6, 6, 4, 1, fill=2)
@@ -186,6 +216,7 @@ def main():
                        ("exit", exit_), ("qxcz", clear_query)]:
         write_gif(os.path.join(cmd, name + ".gif"), draw())
     write_ico(os.path.join(HERE, "bmp", "wx2.ico"), app_icon())
+    write_bmp(os.path.join(HERE, "bmp", "BT_1.bmp"), 300, 50, report_banner)
 
 
 if __name__ == "__main__":

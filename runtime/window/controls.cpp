@@ -324,18 +324,37 @@ void Container::adopt(std::unique_ptr<Control> control, std::string name, Rect r
 // Chains the focusable widgets of the direct controls in ascending tab order (creation place for those
 // never given one). Controls at 0 stay where they are: they have no Tab focus, so Tab passes over them.
 // A wrong chain sends the user's Tab to the wrong field in every data-entry window that sets taborder.
-void Container::relinkTabOrder() {
-    std::vector<std::pair<int, QWidget*>> chain;
+// A user object's fields take their place in the holder's chain where the user object's tab order puts
+// it, so Tab from its last field goes on to the holder's next control.
+std::vector<std::pair<QWidget*, QWidget*>> Container::tabLinks() const {
+    struct Place {
+        int key;
+        QWidget* first;
+        QWidget* last;
+    };
+    std::vector<Place> chain;
     for (size_t i = 0; i < order_.size(); ++i) {
         Control* c = order_[i];
         const int key = c->tabOrder_ >= 0 ? c->tabOrder_ : int(i + 1) * 10;
         QWidget* w = c->widget();
-        if (key == 0 || !w || w->focusPolicy() == Qt::NoFocus) continue;
-        chain.emplace_back(key, w);
+        if (key == 0 || !w) continue;
+        if (w->focusPolicy() != Qt::NoFocus) {
+            chain.push_back({key, w, w});
+        } else if (auto* holder = dynamic_cast<const Container*>(c)) {
+            const auto inner = holder->tabLinks();
+            if (!inner.empty()) chain.push_back({key, inner.front().first, inner.back().second});
+        }
     }
     std::stable_sort(chain.begin(), chain.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
+                     [](const Place& a, const Place& b) { return a.key < b.key; });
+    std::vector<std::pair<QWidget*, QWidget*>> links;
+    for (const Place& p : chain) links.emplace_back(p.first, p.last);
+    return links;
+}
+
+void Container::relinkTabOrder() {
+    const auto links = tabLinks();
+    for (size_t i = 1; i < links.size(); ++i) QWidget::setTabOrder(links[i - 1].second, links[i].first);
 }
 
 void Container::constructControls() {

@@ -162,6 +162,9 @@ class Container {
     void adopt(std::unique_ptr<Control> control, std::string name, Rect r);
     // Re-links the Tab chain of the direct controls by their tab order (see Control::setTabOrder).
     void relinkTabOrder();
+    // The first and last widget of each place in the Tab chain, in tab order: a focusable control is its
+    // own widget; a holder that takes no focus itself (a user object) stands for its own chain.
+    std::vector<std::pair<QWidget*, QWidget*>> tabLinks() const;
 
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> order_;

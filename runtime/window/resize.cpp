@@ -57,18 +57,41 @@ int pfc_n_cst_resize::of_unregister(Control* control) {
     return 1;
 }
 
+namespace {
+
+// `percent` of `delta`, rounded to the nearest unit (halves away from zero), so that a shrink mirrors the
+// growth exactly and neighbouring controls keep even borders.
+int share(int delta, int percent) {
+    const int scaled = delta * percent;
+    return (scaled >= 0 ? scaled + 50 : scaled - 50) / 100;
+}
+
+}  // namespace
+
 // Each registered control is placed from its registered geometry and the growth of the work space over
-// the reference size; a work space below the minimum counts as the minimum. Integer arithmetic truncates
-// toward zero as the percentages are applied, so a control never creeps from repeated resizes.
+// the reference size; a work space below the minimum counts as the minimum. Every placement starts from
+// the registered geometry, so a control never creeps from repeated resizes.
 int pfc_n_cst_resize::pfc_resize(unsigned long /*sizeType*/, int width, int height) {
     const int dx = std::max(width, minWidth_) - origWidth_;
     const int dy = std::max(height, minHeight_) - origHeight_;
     for (const Entry& e : entries_) {
         Control* c = e.control.get();
         if (!c) continue;
-        c->setGeometry({e.original.x + dx * e.moveX / 100, e.original.y + dy * e.moveY / 100,
-                        std::max(0, e.original.width + dx * e.growWidth / 100),
-                        std::max(0, e.original.height + dy * e.growHeight / 100)});
+        c->setGeometry({e.original.x + share(dx, e.moveX), e.original.y + share(dy, e.moveY),
+                        std::max(0, e.original.width + share(dx, e.growWidth)),
+                        std::max(0, e.original.height + share(dy, e.growHeight))});
+    }
+    return 1;
+}
+
+int switchResizeService(Owned<pfc_n_cst_resize>& service, std::optional<bool> on, int width, int height) {
+    if (!on) return -1;
+    if (*on == static_cast<bool>(service)) return 0;
+    if (*on) {
+        service = Create<pfc_n_cst_resize>();
+        service->of_setorigsize(width, height);
+    } else {
+        service.reset();
     }
     return 1;
 }

@@ -3,10 +3,12 @@
 // The service records a reference work-space size (of_setorigsize) and an optional minimum
 // (of_setminsize). Each registered control remembers its geometry at registration; on pfc_resize with the
 // new work-space size it moves right and down and grows wider and taller by the given percentages of the
-// growth over the reference size (a shrink reverses it), never counting below the minimum. Controls that
+// growth over the reference size (a shrink reverses it), rounded to the nearest unit, never counting below
+// the minimum. Controls that
 // were not registered are left alone.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "window/controls.h"
@@ -42,5 +44,10 @@ class pfc_n_cst_resize : public NonVisualObject {
     int minWidth_ = 0;
     int minHeight_ = 0;
 };
+
+// The of_setresize of the windows that hold a resize service: true starts one into `service` with the
+// window's work-space size (`width` x `height`) as its reference, false stops it. 1 when the service was
+// started or stopped, 0 when it already was in the asked state, -1 for a null switch.
+int switchResizeService(Owned<pfc_n_cst_resize>& service, std::optional<bool> on, int width, int height);
 
 }  // namespace vt

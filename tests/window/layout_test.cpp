@@ -121,6 +121,20 @@ TEST_F(ResizeService, MinimumSizeAndRefusedRegistrations) {
     EXPECT_EQ(w.cb_close->y(), 800);
 }
 
+TEST_F(ResizeService, SharesOfTheGrowthRoundToTheNearestUnit) {
+    w_grid_form w;
+    pfc_n_cst_resize r;
+    r.of_setorigsize(2000, 1200);
+    ASSERT_EQ(r.of_register(w.st_grid, 50, 50, 50, 50), 1);
+    r.pfc_resize(0, 2003, 1201);  // half of 3 and of 1
+    EXPECT_EQ(w.st_grid->x(), 20 + 2);
+    EXPECT_EQ(w.st_grid->y(), 20 + 1);
+    EXPECT_EQ(w.st_grid->width(), 1000 + 2);
+    r.pfc_resize(0, 1997, 1199);
+    EXPECT_EQ(w.st_grid->x(), 20 - 2) << "a shrink mirrors the growth";
+    EXPECT_EQ(w.st_grid->height(), 600 - 1);
+}
+
 TEST_F(ResizeService, WindowResizeEventDrivesTheService) {
     struct w_resizing : w_grid_form {
         pfc_n_cst_resize inv_resize;
