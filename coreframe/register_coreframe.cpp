@@ -1,11 +1,20 @@
 #include "register_coreframe.h"
 
+#include "coreframe_dataobjects.h"
 #include "m_dw_popmenu.h"
+#include "m_rybm.h"
 #include "nvo_tooltips.h"
 #include "uo_coolbutton.h"
 #include "w_about.h"
+#include "w_change_password.h"
 #include "w_doyouknow.h"
+#include "w_jbxx.h"
+#include "w_public.h"
+#include "w_rybm.h"
+#include "w_see_howdo.h"
 #include "w_splash.h"
+#include "w_system_locked.h"
+#include "w_user_manage.h"
 #include "w_windows.h"
 
 void register_coreframe() {
@@ -16,4 +25,14 @@ void register_coreframe() {
     vt::registerClass<m_dw_popmenu>("m_dw_popmenu");
     vt::registerClass<uo_coolbutton>("uo_coolbutton");
     vt::registerClass<nvo_tooltips>("nvo_tooltips");
+    // Operators, passwords, rights and the operation log.
+    register_coreframe_dataobjects();
+    vt::registerClass<w_public>("w_public");
+    vt::registerClass<w_jbxx>("w_jbxx");
+    vt::registerClass<w_rybm>("w_rybm");
+    vt::registerClass<m_rybm>("m_rybm");
+    vt::registerClass<w_user_manage>("w_user_manage");
+    vt::registerClass<w_change_password>("w_change_password");
+    vt::registerClass<w_system_locked>("w_system_locked");
+    vt::registerClass<w_see_howdo>("w_see_howdo");
 }

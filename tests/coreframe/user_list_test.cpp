@@ -1,0 +1,181 @@
+// The user list and the add-user window on both back-ends: the hidden account stays hidden, passwords are
+// never shown and are stored hashed, and an account is deleted with all its rights in one transaction.
+#include <gtest/gtest.h>
+
+#include "users_support.h"
+#include "w_rybm.h"
+#include "w_user_manage.h"
+
+namespace {
+
+using users_test::Fixture;
+
+// Types `text` into a cell as the user does, through the grid's editor.
+void typeInto(vt::DataWindow* dw, long row, const char* column, const char* text) {
+    dw->setRow(row);
+    dw->setColumn(column);
+    dw->setEditText(text);
+    dw->acceptText();
+}
+
+long rowOf(vt::DataWindow* dw, const std::string& id) {
+    for (long r = 1; r <= dw->rowCount(); ++r)
+        if (dw->getItem(r, "u_id").toString() == id) return r;
+    return 0;
+}
+
+class UserList : public Fixture {};
+
+TEST_F(UserList, ListsEveryAccountButTheHiddenOneWithoutTheirPasswords) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        std::vector<std::string> ids;
+        for (long r = 1; r <= w.dw_1->rowCount(); ++r) {
+            ids.push_back(w.dw_1->getItem(r, "u_id").toString());
+            EXPECT_EQ(w.dw_1->getItem(r, "u_password").toString(), "") << ids.back();
+        }
+        EXPECT_EQ(ids, (std::vector<std::string>{"admin", "barred", "clerk", "noqx", "sys", "temp"}));
+        EXPECT_EQ(w.dw_1->model().modifiedCount(), 0);
+        EXPECT_EQ(w.dw_1->describe("u_password.format"), "'*****';'*****'");
+        w.triggerEvent("key", {'S', 2});  // Ctrl+S with nothing changed says nothing
+        EXPECT_EQ(shownCount(), 0u);
+    });
+}
+
+// A typed password is stored as its hash; an edit of another column leaves the stored one alone.
+TEST_F(UserList, TypedPasswordsAreStoredHashedAndOthersKept) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        const long temp = rowOf(w.dw_1, "temp");
+        typeInto(w.dw_1, temp, "u_password", "s3cret");
+        EXPECT_EQ(w.dw_1->getItem(temp, "u_password").toString().find("s3cret"), std::string::npos);
+        typeInto(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "会计");
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().title, "数据");
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+    });
+    EXPECT_TRUE(vt::verifyPassword("s3cret", storedPassword("temp")));
+    EXPECT_TRUE(vt::verifyPassword("old", storedPassword("clerk")));
+}
+
+TEST_F(UserList, CtrlDDeletesTheAccountWithAllItsRightsAtOnce) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        w.dw_1->setRow(rowOf(w.dw_1, "temp"));
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        w.triggerEvent("key", {'D', 2});
+        ASSERT_EQ(shownCount(), 2u);
+        EXPECT_EQ(dialogs_->shown()[0].text, "此操作将直接执行，不需再按保存按钮！\r\n确定删除此用户吗？");
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+        EXPECT_EQ(rowOf(w.dw_1, "temp"), 0);
+    });
+    EXPECT_EQ(committedCount("t_user where u_id = 'temp'"), 0);
+    EXPECT_EQ(committedCount("t_popedom where u_id = 'temp'"), 0);
+    EXPECT_EQ(committedCount("tsqx where yhbh = 'temp'"), 0);
+}
+
+// The button asks first; No changes nothing (unsaved edits stay), Yes removes the account and its rights.
+TEST_F(UserList, DeleteButtonAsksAndRemovesTheRightsToo) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        typeInto(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "未保存");
+        w.dw_1->setRow(rowOf(w.dw_1, "temp"));
+        dialogs_->answerMessageBox(2);
+        w.cb_2->click();
+        EXPECT_EQ(lastShown().title, "注意");
+        EXPECT_EQ(lastShown().text, "是否真的删除当前行数据？");
+        EXPECT_EQ(w.dw_1->getItem(rowOf(w.dw_1, "clerk"), "u_note").toString(), "未保存");
+        EXPECT_NE(rowOf(w.dw_1, "temp"), 0);
+        dialogs_->answerMessageBox(1);
+        w.cb_2->click();
+        EXPECT_EQ(rowOf(w.dw_1, "temp"), 0);
+    });
+    EXPECT_EQ(committedCount("t_user where u_id = 'temp'"), 0);
+    EXPECT_EQ(committedCount("t_popedom where u_id = 'temp'"), 0);
+    EXPECT_EQ(committedCount("tsqx where yhbh = 'temp'"), 0);
+}
+
+TEST_F(UserList, TheAdministratorAndTheLoggedInOperatorCannotBeDeleted) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        for (const char* id : {"admin", "clerk"}) {
+            w.dw_1->setRow(rowOf(w.dw_1, id));
+            dialogs_->answerMessageBox(1);
+            w.triggerEvent("ue_delete");
+            EXPECT_EQ(lastShown().text, "不能删除该用户！") << id;
+            dialogs_->answerMessageBox(1);
+            w.cb_2->click();
+            EXPECT_EQ(lastShown().text, "不能删除该用户！") << id;
+            EXPECT_NE(rowOf(w.dw_1, id), 0) << id;
+        }
+    });
+    EXPECT_EQ(committedCount("t_user where u_id in ('admin', 'clerk')"), 2);
+}
+
+// A duplicate account fails the save, the rows stay as typed and the close asks first.
+TEST_F(UserList, FailedSaveKeepsTheRowsAndTheCloseAsks) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        w.cb_1->click();
+        const long row = w.dw_1->rowCount();
+        EXPECT_EQ(w.dw_1->getRow(), row);
+        typeInto(w.dw_1, row, "u_id", "temp");
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "数据保存失败！");
+        EXPECT_EQ(w.dw_1->getItem(row, "u_id").toString(), "temp");
+        dialogs_->answerMessageBox(2);
+        vt::Close(&w);
+        EXPECT_EQ(lastShown().text, "数据已更改，是否退出？");
+        EXPECT_EQ(lastShown().defaultButton, 2);
+        EXPECT_TRUE(vt::isOpen("w_rybm"));
+        dialogs_->answerMessageBox(1);
+        vt::Close(&w);
+        EXPECT_FALSE(vt::isOpen("w_rybm"));
+    });
+    EXPECT_EQ(committedCount("t_user"), 7);
+}
+
+class AddUser : public Fixture {};
+
+TEST_F(AddUser, InAddingModeEachSaveOffersTheNextAccount) {
+    inModal<w_user_manage>(
+        "w_user_manage",
+        [&](w_user_manage& w) {
+            ASSERT_EQ(w.dw_1->rowCount(), 1);
+            typeInto(w.dw_1, 1, "u_id", "new1");
+            typeInto(w.dw_1, 1, "u_name", "新人");
+            typeInto(w.dw_1, 1, "u_password", "pw1");
+            dialogs_->answerMessageBox(1);
+            w.cb_1->click();
+            EXPECT_EQ(lastShown().text, "数据保存成功，是否继续添加？");
+            EXPECT_EQ(lastShown().defaultButton, 2);
+            ASSERT_EQ(w.dw_1->rowCount(), 1);
+            EXPECT_EQ(w.dw_1->getItem(1, "qx").toString(), "1");
+            EXPECT_TRUE(w.dw_1->getItem(1, "u_id").isNull());
+            typeInto(w.dw_1, 1, "u_id", "temp");  // exists already
+            dialogs_->answerMessageBox(1);        // the data window's own error report
+            dialogs_->answerMessageBox(1);
+            w.cb_1->click();
+            EXPECT_EQ(lastShown().title, "错误");
+            EXPECT_EQ(lastShown().text, "数据保存出错");
+            EXPECT_EQ(w.dw_1->getItem(1, "u_id").toString(), "temp");
+        },
+        "new");
+    EXPECT_TRUE(vt::verifyPassword("pw1", storedPassword("new1")));
+    EXPECT_EQ(committedCount("t_user where u_id = 'temp'"), 1);
+}
+
+TEST_F(AddUser, WithoutAddingModeASaveSaysSoAndKeepsTheRow) {
+    inModal<w_user_manage>(
+        "w_user_manage",
+        [&](w_user_manage& w) {
+            typeInto(w.dw_1, 1, "u_id", "new2");
+            dialogs_->answerMessageBox(1);
+            w.cb_1->click();
+            EXPECT_EQ(lastShown().text, "数据保存成功");
+            EXPECT_EQ(w.dw_1->getItem(1, "u_id").toString(), "new2");
+            w.cb_2->click();  // "[F6]删 除 " closes without deleting
+            EXPECT_FALSE(vt::isOpen("w_user_manage"));
+        },
+        "NEW");
+    EXPECT_EQ(committedCount("t_user where u_id = 'new2'"), 1);
+}
+
+}  // namespace
