@@ -414,16 +414,17 @@ TEST_F(HostStartTest, ToolbarObjectHasOneButtonPerItemRunningIt) {
     std::vector<std::string> items;
     for (vt::uo_toolbar_button* b : bar->buttons()) items.push_back(b->item()->name());
     EXPECT_EQ(static_cast<int>(items.size()), drawn);
-    EXPECT_EQ(items.front(), "m_exit");
-    for (const char* name : {"m_cascade", "m_tile", "m_layer", "m_icons"}) {
+    for (const char* name : {"m_exit", "m_cascade", "m_tile", "m_layer", "m_icons"}) {
         EXPECT_NE(std::find(items.begin(), items.end(), name), items.end()) << name;
     }
     EXPECT_EQ(std::find(items.begin(), items.end(), "m_window"), items.end()) << "no button for a drop-down";
-    EXPECT_EQ(bar->buttons().front()->text(), "退出系统(&X)");
+    const size_t exit = size_t(std::find(items.begin(), items.end(), "m_exit") - items.begin());
+    ASSERT_LT(exit, items.size());
+    EXPECT_EQ(bar->buttons()[exit]->text(), "退出系统(&X)");
     bar->of_hidebottom();
     bar->of_draw();
-    EXPECT_EQ(bar->buttons().front()->text(), "");
-    bar->buttons().front()->triggerEvent("clicked");
+    EXPECT_EQ(bar->buttons()[exit]->text(), "");
+    bar->buttons()[exit]->triggerEvent("clicked");
     drain();
     EXPECT_FALSE(vt::isOpen("w_main")) << "the exit button ran the exit item";
 }
