@@ -232,6 +232,15 @@ std::optional<std::string> setwhere_splice(std::string_view oldsql, std::string_
     return out;
 }
 
+std::string setwhere_literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
 long setwhere_retrieve(vt::dw::DataStore& dw, const std::string& oldsql, std::string_view cond) {
     std::optional<std::string> newsql = setwhere_splice(oldsql, cond);
     // A SELECT that was not accepted must not let the retrieve run unnarrowed on the old one.

@@ -33,6 +33,10 @@ std::string setwhere_lower(std::string_view sql);
 // own, so that AND narrows the whole of both.
 std::optional<std::string> setwhere_splice(std::string_view oldsql, std::string_view cond);
 
+// The text as an SQL string literal: between single quotes, each quote inside doubled. User text goes into
+// a condition only through it.
+std::string setwhere_literal(std::string_view text);
+
 // Steps shared by gf_setwhere and f_setwhere: splices `cond` into `oldsql`, sets the result as the SELECT of
 // `dw`, retrieves, and sets `oldsql` back. -1 without a retrieve when the splice is refused or the spliced
 // SELECT is not accepted (the object keeps its SELECT then); otherwise what Retrieve answered.

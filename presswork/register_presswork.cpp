@@ -3,9 +3,11 @@
 #include "w_printtool.h"
 
 // print preview pop-ups, page range and copies, query builder
+#include "presswork_dataobjects.h"
 #include "w_dw_print_preview_popup.h"
 #include "w_dw_print_preview_popup_danju.h"
 #include "w_print_setup.h"
+#include "w_query.h"
 
 void register_presswork() {
     vt::registerClass<w_printtool>("w_printtool");
@@ -14,4 +16,6 @@ void register_presswork() {
     vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
     vt::registerClass<w_dw_print_preview_popup_danju>("w_dw_print_preview_popup_danju");
     vt::registerClass<w_print_setup>("w_print_setup");
+    vt::registerClass<w_query>("w_query");
+    register_presswork_dataobjects();
 }

@@ -5,20 +5,6 @@
 #include "text/text.h"
 #include "uo_editfind.h"
 
-namespace {
-
-// The text as an SQL string literal: between single quotes, each quote inside doubled.
-std::string sqlLiteral(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out + "'";
-}
-
-}  // namespace
-
 uo_editfind_dw::uo_editfind_dw() {
     setClassName("uo_editfind_dw");
     resize(997, 548);
@@ -78,7 +64,7 @@ void uo_editfind_dw::search() {
     // A flag left by an Enter that moved no row must not swallow the first row of this search.
     ib_rowfocus = false;
     const std::string old_sql = model().getSQLSelect();
-    const std::string condition = is_rcol + " like " + sqlLiteral(is_retrieve + "%");
+    const std::string condition = is_rcol + " like " + setwhere_literal(is_retrieve + "%");
     // The condition joins the statement's own WHERE (keywords found in any case, outside sub-selects), before
     // any GROUP BY or ORDER BY; a statement that cannot take it is retrieved as it is.
     const std::optional<std::string> new_sql = setwhere_splice(old_sql, condition);
