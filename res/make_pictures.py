@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's stock pictures (toolbar and window icons) into res/bmp/.
+"""Draws the program's stock pictures (toolbar and window icons, the bill bar's pictures) into res/.
 
 Run by hand after changing a picture; the files it writes are kept in the tree:
     python3 res/make_pictures.py
@@ -209,6 +209,120 @@ def app_icon():
     return c
 
 
+# The bill bar's pictures, 22 pixels square: a coloured one shown under the pointer and a plain grey one.
+def bar_prior():
+    c = Canvas(22)
+    c.line(4, 11, 11, 4, 3, width=2)
+    c.line(4, 11, 11, 18, 3, width=2)
+    c.line(6, 10, 18, 10, 3)
+    c.line(6, 11, 18, 11, 3)
+    c.line(6, 12, 18, 12, 3)
+    return c
+
+
+def bar_next():
+    c = Canvas(22)
+    c.line(10, 4, 17, 11, 3, width=2)
+    c.line(10, 18, 17, 11, 3, width=2)
+    c.line(3, 10, 15, 10, 3)
+    c.line(3, 11, 15, 11, 3)
+    c.line(3, 12, 15, 12, 3)
+    return c
+
+
+def bar_open():
+    c = Canvas(22)
+    c.rect(2, 5, 9, 8, 1, fill=7)
+    c.rect(2, 7, 19, 18, 1, fill=7)
+    c.line(5, 11, 19, 11, 1)
+    return c
+
+
+def page(c):
+    c.rect(4, 2, 15, 19, 1, fill=2)
+    for y in (6, 9, 12):
+        c.line(6, y, 13, y, 6)
+
+
+def bar_new():
+    c = Canvas(22)
+    page(c)
+    c.rect(13, 12, 20, 14, 5, fill=5)
+    c.rect(15, 10, 17, 16, 5, fill=5)
+    return c
+
+
+def bar_modi():
+    c = Canvas(22)
+    page(c)
+    c.line(9, 18, 19, 8, 7, width=3)
+    c.line(8, 19, 9, 18, 1, width=2)
+    return c
+
+
+def bar_del():
+    c = Canvas(22)
+    page(c)
+    c.line(10, 11, 19, 20, 4, width=3)
+    c.line(19, 11, 10, 20, 4, width=3)
+    return c
+
+
+def bar_delrow():
+    c = Canvas(22)
+    for y in (4, 9, 14):
+        c.rect(2, y, 19, y + 3, 1, fill=2)
+    c.rect(2, 9, 19, 12, 1, fill=4)
+    return c
+
+
+def bar_save():
+    c = Canvas(22)
+    c.rect(2, 2, 19, 19, 1, fill=3)
+    c.rect(6, 2, 15, 8, 1, fill=2)
+    c.rect(5, 12, 16, 19, 1, fill=2)
+    c.rect(12, 3, 13, 6, 1, fill=1)
+    return c
+
+
+def bar_cancel():
+    c = Canvas(22)
+    c.circle(11, 11, 8, 4)
+    c.circle(11, 11, 7, 4)
+    c.line(5, 5, 16, 16, 4, width=2)
+    return c
+
+
+def bar_print():
+    c = Canvas(22)
+    c.rect(6, 2, 15, 8, 1, fill=2)
+    c.rect(2, 8, 19, 15, 1, fill=6)
+    c.rect(6, 13, 15, 19, 1, fill=2)
+    c.dot(17, 10, 5)
+    c.dot(16, 10, 5)
+    return c
+
+
+def bar_exit():
+    c = Canvas(22)
+    c.rect(3, 2, 13, 19, 1, fill=7)
+    c.dot(11, 11, 1)
+    c.line(14, 10, 20, 10, 4)
+    c.line(14, 11, 20, 11, 4)
+    c.line(17, 7, 20, 10, 4)
+    c.line(17, 14, 20, 11, 4)
+    return c
+
+
+def plain(c):
+    """The same picture in greys: every colour but black and white turns grey."""
+    for row in c.px:
+        for x, v in enumerate(row):
+            if v not in (0, 1, 2):
+                row[x] = 6
+    return c
+
+
 def main():
     cmd = os.path.join(HERE, "bmp", "cmd")
     os.makedirs(cmd, exist_ok=True)
@@ -217,6 +331,14 @@ def main():
         write_gif(os.path.join(cmd, name + ".gif"), draw())
     write_ico(os.path.join(HERE, "bmp", "wx2.ico"), app_icon())
     write_bmp(os.path.join(HERE, "bmp", "BT_1.bmp"), 300, 50, report_banner)
+    bar = os.path.join(HERE, "picture")
+    os.makedirs(bar, exist_ok=True)
+    for name, draw in [("ws_piror", bar_prior), ("ws_next", bar_next), ("ws_open", bar_open),
+                       ("ws_new", bar_new), ("ws_modi", bar_modi), ("ws_del", bar_del),
+                       ("ws_delrow", bar_delrow), ("ws_save", bar_save), ("ws_cancel", bar_cancel),
+                       ("ws_print", bar_print), ("ws_exit", bar_exit)]:
+        write_gif(os.path.join(bar, name + "_color.gif"), draw())
+        write_gif(os.path.join(bar, name + ".gif"), plain(draw()))
 
 
 if __name__ == "__main__":

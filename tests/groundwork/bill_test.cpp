@@ -3,6 +3,10 @@
 // moving between bills.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
+#include "../search/shot.h"
 #include "datawindow/definition.h"
 #include "fixture.h"
 #include "w_operation_bill.h"
@@ -72,6 +76,7 @@ class w_gw_bill : public w_operation_bill {
         setClassName("w_gw_bill");
         dw_main->setDataObject("d_gw_bill_main");
         dw_detail->setDataObject(detailWithStyle ? "d_gw_bill_line" : "d_gw_bill_line_plain");
+        dw_print->setDataObject("d_gw_bill_main");
         dw_main->on(
             "ue_retrieve",
             [this](vt::Args&) -> vt::Value {
@@ -378,6 +383,69 @@ TEST_F(Bill, MovingBetweenBillsFollowsTheEnds) {
     w->triggerEvent("ue_reset_main");
     EXPECT_EQ(w->dw_main->describe("remark.Background.Color"), "15793151");
     EXPECT_EQ(w->dw_main->describe("kind.Background.Color"), "255");
+    vt::Close(w);
+}
+
+// Enter in the header moves column by column in tab order; Enter in remark gives remark its input
+// background back and puts the cursor into the first column of the lines.
+TEST_F(Bill, EnterWalksTheHeaderThenEntersTheLines) {
+    addBills({"B1"});
+    w_gw_bill* w = open();
+    w->triggerEvent("ue_modi");
+    QApplication::setActiveWindow(w->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+    w->dw_main->setColumn("bill_no");
+    w->dw_main->setFocus();
+    auto enter = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        drain();
+    };
+    enter();
+    EXPECT_EQ(w->dw_main->getColumnName(), "kind");
+    enter();
+    EXPECT_EQ(w->dw_main->getColumnName(), "remark");
+    EXPECT_NE(w->dw_main->describe("remark.Background.Color"), "15793151") << "the focused column is marked";
+    EXPECT_FALSE(w->dw_detail->hasFocus());
+    enter();
+    EXPECT_TRUE(w->dw_detail->hasFocus());
+    EXPECT_EQ(w->dw_detail->getColumnName(), "line_no") << "the first column that takes input";
+    EXPECT_EQ(w->dw_main->describe("remark.Background.Color"), "15793151");
+    dialogs_->answerMessageBox(1);
+    vt::Close(w);
+}
+
+// A click on a line selects that line alone and makes it current; clicks on the headings neither select
+// nor sort.
+TEST_F(Bill, ADetailClickSelectsTheLineAndTheHeadingsStayStill) {
+    addBills({"B1"});
+    w_gw_bill* w = open();
+    vt::DataWindow& lines = *w->dw_detail;
+    for (int i = 0; i < 3; ++i) lines.insertRow(0);
+    lines.setRow(1);
+    lines.selectRow(1, true);
+    lines.triggerEvent("clicked", {10, 10, 3, lines.dwObject("line_no")});
+    EXPECT_EQ(lines.getRow(), 3);
+    EXPECT_FALSE(lines.isSelected(1));
+    EXPECT_TRUE(lines.isSelected(3));
+    lines.triggerEvent("clicked", {10, 10, 0, lines.dwObject("size_sl1_t")});
+    lines.triggerEvent("doubleclicked", {10, 10, 0, lines.dwObject("size_sl1_t")});
+    EXPECT_EQ(lines.getRow(), 3);
+    EXPECT_TRUE(lines.isSelected(3));
+    EXPECT_EQ(lines.describe("DataWindow.Table.Sort"), "?") << "no header sort in the lines";
+    keepScreenshot(*w, "w_operation_bill");
+    vt::Close(w);
+}
+
+// The hidden print window is bound to sqlca at construction, so a descendant's print script retrieves the
+// data object it designed there without further set-up; the print button reaches that script.
+TEST_F(Bill, PrintReachesTheDescendantsScriptWithABoundPrintWindow) {
+    addBills({"B1", "B2"});
+    w_gw_bill* w = open();
+    EXPECT_FALSE(w->dw_print->visible());
+    long printed = -1;
+    w->on("ue_before_print", [w, &printed](vt::Args&) { printed = w->dw_print->retrieve(); });
+    w->dw_button->triggerEvent("buttonpressed", {std::string("button_print")});
+    EXPECT_EQ(printed, 2);
     vt::Close(w);
 }
 

@@ -78,7 +78,8 @@ TEST_P(ShippedPictures, AreFoundInTheResourceFolderAndRead) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ShippedPictures,
                          testing::Values(".\\bmp\\wx2.ico", ".\\bmp\\cmd\\qxcz.gif", ".\\bmp\\cmd\\find.gif",
                                          ".\\bmp\\cmd\\print.gif", ".\\bmp\\cmd\\choose.gif",
-                                         ".\\bmp\\cmd\\export.gif", ".\\BMP\\CMD\\Exit.GIF"));
+                                         ".\\bmp\\cmd\\export.gif", ".\\BMP\\CMD\\Exit.GIF",
+                                         "picture\\ws_piror.gif", "PICTURE\\WS_EXIT_COLOR.GIF"));
 
 TEST_F(PicturesTest, TheApplicationFoldersOwnCopyComesFirst) {
     QFile own(QString::fromStdString(root_ + "/bmp/cmd/Find.gif"));
