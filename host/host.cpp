@@ -34,9 +34,11 @@
 #include "f_error_trap.h"
 #include "host_globals.h"
 #include "login.h"
+#include "m_main.h"
 #include "platform/platform.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
+#include "uo_pfc_statusbar.h"
 #include "uo_toolbar.h"
 #include "w_doyouknow.h"
 #include "w_login.h"
@@ -139,6 +141,8 @@ void registerHostClasses() {
     registerClass<w_main>("w_main");
     registerClass<w_message>("w_message");
     registerClass<uo_toolbar>("uo_toolbar");
+    registerClass<uo_pfc_statusbar>("uo_pfc_statusbar");
+    registerClass<m_main>("m_main");
     registerClass<uo_toolbar_button>("uo_toolbar_button");
     registerClass<uo_toolbar_space>("uo_toolbar_space");
     registerSmsWindows();

@@ -95,4 +95,9 @@ int uo_toolbar::of_draw() {
     return static_cast<int>(buttons_.size());
 }
 
+int uo_toolbar::of_resize() {
+    resize(width(), buttonHeight_);
+    return 1;
+}
+
 }  // namespace vt

@@ -44,6 +44,8 @@ class uo_toolbar : public UserObject {
     // Lays out the buttons left to right. Drawing again refreshes texts and enabled states of the buttons
     // already made. Returns the number of buttons.
     int of_draw();
+    // Lays the bar out for its present width: one row of buttons, as high as a button. 1.
+    int of_resize();
 
     const std::vector<uo_toolbar_button*>& buttons() const { return buttons_; }
 

@@ -209,6 +209,62 @@ def app_icon():
     return c
 
 
+def on_button_face(canvas):
+    """The pixels of a canvas for write_bmp, the transparent colour turned into the button face."""
+    return lambda x, y: (240, 240, 240) if canvas.px[y][x] == 0 else PALETTE[canvas.px[y][x]]
+
+
+# The sample frame's status-bar pictures and menu icons, 16 pixels square.
+def info():
+    c = Canvas(16)
+    c.circle(7, 7, 6, 3, fill=3)
+    c.rect(7, 6, 8, 11, 2, fill=2)
+    c.rect(7, 3, 8, 4, 2, fill=2)
+    return c
+
+
+def dept():
+    c = Canvas(16)
+    c.rect(2, 4, 13, 14, 1, fill=7)
+    for x in (4, 7, 10):
+        c.rect(x, 6, x + 1, 8, 3, fill=3)
+        c.rect(x, 10, x + 1, 12, 3, fill=3)
+    c.line(1, 4, 14, 4, 4)
+    return c
+
+
+def user():
+    c = Canvas(16)
+    c.circle(7, 4, 3, 1, fill=7)
+    c.rect(2, 9, 12, 14, 1, fill=3)
+    return c
+
+
+def new_page():
+    c = Canvas(16)
+    c.rect(3, 1, 11, 14, 1, fill=2)
+    c.rect(10, 9, 15, 10, 5, fill=5)
+    c.rect(12, 7, 13, 12, 5, fill=5)
+    return c
+
+
+def save_disk():
+    c = Canvas(16)
+    c.rect(1, 1, 14, 14, 1, fill=3)
+    c.rect(4, 1, 11, 5, 1, fill=2)
+    c.rect(3, 9, 12, 14, 1, fill=2)
+    return c
+
+
+def scissors():
+    c = Canvas(16)
+    c.line(4, 1, 10, 10, 1)
+    c.line(11, 1, 5, 10, 1)
+    c.circle(4, 12, 2, 4)
+    c.circle(11, 12, 2, 4)
+    return c
+
+
 # The bill bar's pictures, 22 pixels square: a coloured one shown under the pointer and a plain grey one.
 def bar_prior():
     c = Canvas(22)
@@ -331,6 +387,12 @@ def main():
         write_gif(os.path.join(cmd, name + ".gif"), draw())
     write_ico(os.path.join(HERE, "bmp", "wx2.ico"), app_icon())
     write_bmp(os.path.join(HERE, "bmp", "BT_1.bmp"), 300, 50, report_banner)
+    pics = os.path.join(HERE, "pics")
+    os.makedirs(pics, exist_ok=True)
+    for name, draw in [("info", info), ("dept", dept), ("user2", user)]:
+        write_bmp(os.path.join(pics, name + ".bmp"), 16, 16, on_button_face(draw()))
+    for name, draw in [("新建", new_page), ("保存", save_disk), ("打印", printer), ("剪切", scissors)]:
+        write_ico(os.path.join(pics, name + ".ICO"), draw())
     bar = os.path.join(HERE, "picture")
     os.makedirs(bar, exist_ok=True)
     for name, draw in [("ws_piror", bar_prior), ("ws_next", bar_next), ("ws_open", bar_open),

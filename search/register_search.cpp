@@ -8,6 +8,7 @@
 #include "uo_gridsort.h"
 #include "uo_pfc_splitbar.h"
 #include "w_dw_filter.h"
+#include "w_toolbar.h"
 #include "window/window.h"
 
 void register_search() {
@@ -15,6 +16,8 @@ void register_search() {
     vt::registerClass<nvo_supermenu_class>("nvo_supermenu_class");
     vt::registerClass<uo_pfc_splitbar>("uo_pfc_splitbar");
     vt::classes().addAlias("uo_splitbar", "uo_pfc_splitbar");
+    // The sample frame: no menu item opens it.
+    vt::registerClass<w_toolbar>("w_toolbar");
     // Input widgets, custom filter and amount in words.
     vt::registerClass<pfc_picture_command_button>("pfc_picture_command_button");
     vt::classes().addAlias("u_vst_cb_big", "pfc_picture_command_button");
