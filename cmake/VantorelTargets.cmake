@@ -1,7 +1,11 @@
 # One way to declare each kind of target, so every library, deliverable and test is built alike.
 #
-#   vantorel_runtime_library(<name> SOURCES ... [DEPS ...])
-#       A runtime module under runtime/<name>; its public headers are reached as "<name>/<header>.h".
+#   vantorel_runtime_library(<name> SOURCES ... [DEPS ...] [PRIVATE_HEADERS ...])
+#       A runtime module under runtime/<name>; its headers are reached as "<name>/<header>.h". Users of the
+#       module see only its public headers (every header of the folder not listed as private); its own
+#       files see all of them.
+#   vantorel_private_headers(<target> <module>)
+#       Lets <target> include the private headers of a runtime module (the schema installer, driver tests).
 #   vantorel_deliverable(<name> SOURCES ... [DEPS ...])
 #       One library per deliverable folder; it must define register_<name>().
 #   vantorel_dataobjects(<deliverable>)
@@ -30,13 +34,38 @@ function(_vantorel_check_sources dir)
 endfunction()
 
 function(vantorel_runtime_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_HEADERS" ${ARGN})
   add_library(vt_${name} STATIC ${A_SOURCES})
-  target_include_directories(vt_${name} PUBLIC ${PROJECT_SOURCE_DIR}/runtime)
+  # Users of the module reach its public headers only: a folder of links to them, named after the module.
+  set(public_dir ${PROJECT_BINARY_DIR}/runtime_include)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(REMOVE_RECURSE ${public_dir}/${name})
+  file(MAKE_DIRECTORY ${public_dir}/${name})
+  foreach(h IN LISTS headers)
+    if(NOT h IN_LIST A_PRIVATE_HEADERS)
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${h} ${public_dir}/${name}/${h} SYMBOLIC)
+    endif()
+  endforeach()
+  foreach(h IN LISTS A_PRIVATE_HEADERS)
+    if(NOT h IN_LIST headers)
+      message(FATAL_ERROR "runtime/${name}: private header ${h} does not exist")
+    endif()
+  endforeach()
+  # The module's own files reach all of its headers, under the same "<module>/" prefix.
+  set(private_dir ${PROJECT_BINARY_DIR}/runtime_private/${name})
+  file(MAKE_DIRECTORY ${private_dir})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${private_dir}/${name} SYMBOLIC)
+  target_include_directories(vt_${name} PRIVATE ${private_dir} PUBLIC ${public_dir})
   target_compile_options(vt_${name} PRIVATE ${VANTOREL_WARNINGS})
   target_link_libraries(vt_${name} PUBLIC ${A_DEPS})
   set_target_properties(vt_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   _vantorel_check_sources(${CMAKE_CURRENT_SOURCE_DIR} ${A_SOURCES})
+endfunction()
+
+# Grants `target` the private headers of the runtime module `module`, for the few that work beneath the
+# module's interface on purpose: the schema installer and the white-box tests of the SQL drivers.
+function(vantorel_private_headers target module)
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/runtime_private/${module})
 endfunction()
 
 function(vantorel_deliverable name)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "sql/backend.h"
+#include "sql/transaction.h"
 #include "text/text.h"
 #include "u_ncs_dwselectcodeattrib.h"
 #include "u_ncs_string.h"
@@ -106,41 +106,6 @@ int u_ncs_dwserver::uf_get_objects(const DataStore& dw, Strings& list, Strings& 
     return count;
 }
 
-namespace {
-
-// Whether the column catalogue exists on the connection. Asked of the database's own dictionary, on the
-// driver directly, so that a database without the catalogue never sees a failing statement: a failed
-// SELECT would spoil the caller's unit of work (its commit refused, a PostgreSQL transaction aborted).
-bool catalogueExists(vt::Transaction& tr) {
-    vt::Backend* b = tr.backend();
-    if (!b || !b->connected()) return false;
-    const char* sql = nullptr;
-    switch (b->dialect()) {
-        case vt::sql::Dialect::SQLite:
-            sql = "select 1 from sqlite_master where type = 'table' and name = 'pbcatcol'";
-            break;
-        case vt::sql::Dialect::PostgreSQL:
-            sql =
-                "select 1 from pg_catalog.pg_tables where tablename = 'pbcatcol' "
-                "and schemaname = any (current_schemas(false))";
-            break;
-        case vt::sql::Dialect::TSql:
-            sql = "select 1 from information_schema.tables where table_name = 'pbcatcol'";
-            break;
-    }
-    vt::DbError err;
-    std::unique_ptr<vt::Statement> st = b->prepare(sql, err);
-    if (!st) return false;
-    vt::RunMode mode;
-    mode.savepoint = b->inTransaction();
-    if (!st->run({}, 0, mode, err)) return false;
-    const bool found = st->next(err);
-    st->reset();
-    return found;
-}
-
-}  // namespace
-
 // The label of a column: its header text (x_t), its tag, the catalogue's header for its database column,
 // else its name. The catalogue is read on sqlca, which may be in the middle of a save: the statement's
 // outcome fields are put back afterwards, so the caller's commit or rollback decision never sees it.
@@ -158,7 +123,7 @@ std::string u_ncs_dwserver::uf_get_headerlabel(const DataStore& dw, std::string_
     const std::string& colPart = dbname;
     label.clear();
     vt::Transaction& tr = vt::sqlca();
-    if (tr.connected() && !tr.unitOfWorkFailed() && catalogueExists(tr)) {
+    if (tr.connected() && !tr.unitOfWorkFailed() && tr.tableExists("pbcatcol")) {
         const std::optional<long> code = tr.SQLCode;
         const long dbCode = tr.SQLDBCode;
         const std::string errText = tr.SQLErrText;

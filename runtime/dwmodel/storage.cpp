@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "dwmodel/storage.h"
-#include "sql/backend.h"
+#include "sql/convert.h"
 
 namespace vt::dw {
 

@@ -1,6 +1,8 @@
 // Conversions between what the databases hand back and the script's typed variables, shared by both
 // back-ends: declared column types, cells into variables (the hot path of every FETCH and list), and the
 // text forms of dates and times that both back-ends exchange.
+#include "sql/convert.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>

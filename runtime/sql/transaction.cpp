@@ -442,6 +442,34 @@ bool Transaction::connected() const {
 Backend* Transaction::backend() const {
     return impl_->backend.get();
 }
+bool Transaction::tableExists(std::string_view table) const {
+    Backend* b = impl_->backend.get();
+    if (!b || !b->connected()) return false;
+    const char* sql = nullptr;
+    switch (b->dialect()) {
+        case sql::Dialect::SQLite:
+            sql = "select 1 from sqlite_master where type = 'table' and name = ?1";
+            break;
+        case sql::Dialect::PostgreSQL:
+            sql =
+                "select 1 from pg_catalog.pg_tables where tablename = $1 "
+                "and schemaname = any (current_schemas(false))";
+            break;
+        case sql::Dialect::TSql:
+            sql = "select 1 from information_schema.tables where table_name = ?1";
+            break;
+    }
+    DbError err;
+    std::unique_ptr<Statement> st = b->prepare(sql, err);
+    if (!st) return false;
+    RunMode mode;
+    mode.savepoint = b->inTransaction();
+    const Params params{Value(std::string(table))};
+    if (!st->run(params, 1, mode, err)) return false;
+    const bool found = st->next(err);
+    st->reset();
+    return found;
+}
 bool Transaction::unitOfWorkFailed() const {
     return impl_->failed;
 }

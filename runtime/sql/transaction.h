@@ -176,8 +176,12 @@ class Transaction {
     // How many "begin transaction" are open (the server's nesting count); 0 outside an explicit one.
     int openTransactions() const;
 
-    // The driver, for runtime modules that need more than the above (schema installation, the engine).
+    // The driver, for the runtime's own modules that need more than the above (schema installation).
     Backend* backend() const;
+    // Whether the database holds the table `table` where the connection looks for tables. Asked of the
+    // database's own dictionary on the driver, so that it never fails the unit of work nor touches the
+    // outcome fields; false when not connected or when the dictionary cannot be read.
+    bool tableExists(std::string_view table) const;
 
     // Whether any statement failed since the last COMMIT or ROLLBACK.
     bool unitOfWorkFailed() const;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sql/backend.h"
+#include "sql/convert.h"
 
 namespace vt::sql {
 namespace {

@@ -392,6 +392,24 @@ TEST_F(SqlTest, AutoCommitCommitsEachStatement) {
     EXPECT_EQ(db().commit(), 0);
 }
 
+// The table look-up answers from the database's dictionary in the middle of a save: the save's outcome
+// fields, its open transaction and its rows stay as they were, and a name that is no table answers false.
+TEST_F(SqlTest, TableExistsLeavesTheUnitOfWorkAlone) {
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_TRUE(db().tableExists("item"));
+    EXPECT_TRUE(db().tableExists("note"));
+    EXPECT_FALSE(db().tableExists("pbcatcol"));
+    EXPECT_FALSE(db().tableExists("item' or 'x' = 'x"));
+    EXPECT_EQ(*db().SQLCode, 0);
+    EXPECT_EQ(db().SQLNRows, 1);
+    EXPECT_FALSE(db().unitOfWorkFailed());
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(committedCount(), 3);
+
+    Transaction idle;
+    EXPECT_FALSE(idle.tableExists("item"));
+}
+
 // One save, one transaction: a commit after a failed statement rolls back and reports the failure.
 TEST_F(SqlTest, CommitAfterAFailureRollsBackAndReportsIt) {
     run("insert into item (id, code) values (3, 'C')");
