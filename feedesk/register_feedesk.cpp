@@ -1,0 +1,5 @@
+#include "register_feedesk.h"
+
+#include "window/window.h"
+
+void register_feedesk() {}
