@@ -1,0 +1,114 @@
+#include "w_vehicle_finder.h"
+
+#include "datawindow/definition.h"
+#include "sql/transaction.h"
+#include "window/keyboard.h"
+
+namespace {
+
+std::string upperLatin(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+}  // namespace
+
+std::string w_vehicle_finder::containsFilter(std::string_view column, std::string_view text) {
+    return "pos(upper(" + std::string(column) + "), " + vt::dw::tildeQuote(upperLatin(text)) + ") > 0";
+}
+
+w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
+    : handover_(std::move(handover)) {
+    setClassName("w_vehicle_finder");
+
+    cb_3 = add<vt::CommandButton>("cb_3", {1088, 1540, 361, 108});
+    cb_3->setText("取消");
+    cb_3->setFont("Arial", -12);
+    cb_3->setTabOrder(60);
+    cb_2 = add<vt::CommandButton>("cb_2", {466, 1540, 361, 108});
+    cb_2->setText("确定");
+    cb_2->setFont("Arial", -12);
+    cb_2->setTabOrder(50);
+    dw_1 = add<vt::DataWindow>("dw_1", {32, 216, 2057, 1284});
+    dw_1->setDataObject("dw_cheliang_list");
+    dw_1->setTabOrder(40);
+    cb_1 = add<vt::CommandButton>("cb_1", {1664, 80, 261, 88});
+    cb_1->setText("检索");
+    cb_1->setTabOrder(30);
+    sle_1 = add<vt::SingleLineEdit>("sle_1", {823, 80, 837, 88});
+    sle_1->setFont("Arial", -9);
+    sle_1->setTabOrder(20);
+    rb_2 = add<vt::RadioButton>("rb_2", {471, 84, 457, 76});
+    rb_2->setText("车牌号码");
+    rb_2->setFont("Arial", -9);
+    rb_2->setChecked(true);
+    rb_1 = add<vt::RadioButton>("rb_1", {101, 84, 457, 76});
+    rb_1->setText("车主姓名");
+    rb_1->setFont("Arial", -9);
+    gb_1 = add<vt::GroupBox>("gb_1", {32, 8, 2066, 196});
+    gb_1->setFont("Arial", -9);
+    gb_1->setTabOrder(10);
+
+    on("open", [this](vt::Args&) {
+        handover_->bind();
+        dw_1->setTransObject(vt::sqlca());
+        dw_1->retrieve();
+        dw_1->modify("DataWindow.ReadOnly=yes");
+        dw_1->setFocus();
+    });
+    cb_1->on("clicked", [this](vt::Args&) { wf_search(); });
+    sle_1->bindEvent("key", vt::EventId::KeyDown);
+    sle_1->on("key", [this](vt::Args& a) -> vt::Value {
+        if (a.toLong(0) != vt::KeyEnter) return 0;
+        cb_1->triggerEvent("clicked");
+        return 1;
+    });
+    dw_1->on("rowfocuschanging", [this](vt::Args& a) {
+        dw_1->selectRow(a.toLong(0), false);
+        dw_1->selectRow(a.toLong(1), true);
+    });
+    dw_1->on("doubleclicked", [this](vt::Args&) {
+        if (dw_1->rowCount() > 0) cb_2->triggerEvent("clicked");
+    });
+    cb_2->on("clicked", [this](vt::Args&) { wf_ok(); });
+    cb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
+}
+
+void w_vehicle_finder::of_filter(std::string_view column, std::string_view text) {
+    dw_1->setFilter(containsFilter(column, text));
+    dw_1->filter();
+}
+
+void w_vehicle_finder::wf_search() {
+    std::string column;
+    if (rb_1->checked())
+        column = "车主姓名";
+    else if (rb_2->checked())
+        column = "车牌号码";
+    else
+        return;
+    const std::string text = sle_1->text();
+    if (text.empty()) {
+        vt::MessageBox(title(), "找不到相关的产品 !!!");
+        sle_1->setFocus();
+        return;
+    }
+    of_filter(column, text);
+    dw_1->setSort(column + " A");
+    dw_1->sort();
+    dw_1->setFocus();
+    if (dw_1->rowCount() < 1) return;
+    dw_1->selectRow(0, false);
+    dw_1->setRow(1);
+    dw_1->scrollToRow(1);
+    dw_1->selectRow(1, true);
+}
+
+void w_vehicle_finder::wf_ok() {
+    if (dw_1->rowCount() < 1) return;
+    const long row = dw_1->getRow();
+    if (row >= 1) handover_->handOver(*dw_1, row);
+    handover_->close(*this);
+}

@@ -1,0 +1,45 @@
+// w_vehicle_finder: the vehicle finder pop-up every finder of the system is made from. It lists the
+// vehicles of the register that are not laid up (dw_cheliang_list), narrows the list to the owners or
+// plates that contain a typed text, and on OK (or a double-click on the list) hands the current vehicle
+// over as its finder_handover says, then closes. A finder class names its title, its size and its
+// hand-over; one that pre-selects vehicles when it opens adds an open script of its own, which runs after
+// this one.
+//
+// The search ignores the case of Latin letters ("b123" finds "粤B123") and takes the text literally: a
+// quote, "%" or "_" is an ordinary character. Each search filters every retrieved row, sorts by the
+// searched column and makes its first row the current, highlighted row, the one OK takes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dwcontrol/datawindow_control.h"
+#include "finder_handover.h"
+#include "w_autosize_other.h"
+
+class w_vehicle_finder : public w_autosize_other {
+  public:
+    vt::CommandButton* cb_3;  // cancel
+    vt::CommandButton* cb_2;  // OK
+    vt::DataWindow* dw_1;
+    vt::CommandButton* cb_1;  // search
+    vt::SingleLineEdit* sle_1;
+    vt::RadioButton* rb_2;  // plate
+    vt::RadioButton* rb_1;  // owner
+    vt::GroupBox* gb_1;
+
+    // The filter that keeps the rows whose `column` contains `text`, Latin letters in any case.
+    static std::string containsFilter(std::string_view column, std::string_view text);
+    // Filters the list to `column` containing `text`, as the opening pre-selection does.
+    void of_filter(std::string_view column, std::string_view text);
+
+  protected:
+    explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
+
+  private:
+    void wf_search();
+    void wf_ok();
+
+    std::unique_ptr<finder_handover> handover_;
+};

@@ -1,0 +1,198 @@
+// The vehicle finder of the older fee registration on both back-ends: the list, the search (case of Latin
+// letters ignored, the text taken literally), the highlighted current row, and the hand-over into the
+// current fee record of the form that opened it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "datawindow/definition.h"
+#include "register_chargebook.h"
+#include "schema/schema.h"
+#include "testkit.h"
+#include "w_find_cp.h"
+#include "window_fixture.h"
+
+namespace {
+
+// A stand-in for the fee registration form: a grid of fee records with the plate and the owner.
+class w_feiyong_dengji : public vt::Window {
+  public:
+    vt::DataWindow* dw_1;
+    w_feiyong_dengji() {
+        setClassName("w_feiyong_dengji");
+        resize(2000, 800);
+        dw_1 = add<vt::DataWindow>("dw_1", {0, 0, 1900, 700});
+        dw_1->setDataObject("d_fee_form");
+    }
+};
+
+class FindCp : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        struct Car {
+            const char* no;
+            const char* plate;
+            const char* owner;
+            const char* state;
+        };
+        for (const Car& c : {Car{"0001", "粤B123", "张三", "正常"}, Car{"0002", "粤A5120", "李四", "已注销"},
+                             Car{"0003", "湘F1", "王五", "已报停"}, Car{"0004", "粤B1234", "赵六b", "正常"},
+                             Car{"0005", "沪C'9", "O'Neil", "正常"}, Car{"0006", "苏E12", "钱七", nullptr}})
+            ASSERT_EQ(db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                   "values (:no, :plate, :owner, :state)",
+                                   {c.no, c.plate, c.owner,
+                                    c.state ? vt::Value(c.state) : vt::Value::null(vt::Type::String)}),
+                      0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+
+        vt::classes().clear();
+        vt::message().clear();
+        dialogs_ = &vt::test::scriptDialogs();
+        vt::dw::registerDataObject("test", "d_fee_form",
+                                   "release 6; datawindow(units=0 processing=1) table("
+                                   "column=(type=char(30) name=车牌号 dbname=\"车牌号\") "
+                                   "column=(type=char(50) name=车主姓名 dbname=\"车主姓名\") "
+                                   "column=(type=char(50) name=备注 dbname=\"备注\"))");
+        register_chargebook();
+        vt::registerClass<w_feiyong_dengji>("w_feiyong_dengji");
+        form = vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>();
+        ASSERT_NE(form, nullptr);
+        for (const char* note : {"first", "second"}) {
+            const long row = form->dw_1->insertRow(0);
+            form->dw_1->setItem(row, "备注", vt::Value(note));
+        }
+        form->dw_1->setRow(2);
+        finder = vt::Open("w_find_cp").as<w_find_cp>();
+        ASSERT_NE(finder, nullptr);
+        vt::test::drain();
+    }
+    void TearDown() override {
+        if (dialogs_) {
+            vt::closeAllWindows();
+            vt::test::drain();
+            vt::test::endDialogs(*dialogs_);
+        }
+        DatabaseTest::TearDown();
+    }
+
+    std::vector<std::string> plates() const {
+        std::vector<std::string> out;
+        for (long r = 1; r <= finder->dw_1->rowCount(); ++r)
+            out.push_back(finder->dw_1->getItem(r, "车牌号码").toString());
+        return out;
+    }
+    void search(bool owner, const std::string& text) {
+        (owner ? finder->rb_1 : finder->rb_2)->setChecked(true);
+        finder->sle_1->setText(text);
+        finder->cb_1->triggerEvent("clicked");
+    }
+    std::string formItem(long row, const char* column) const {
+        return form->dw_1->getItem(row, column).toString();
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+    vt::Ref<w_feiyong_dengji> form;
+    vt::Ref<w_find_cp> finder;
+};
+
+TEST_F(FindCp, ListsEveryVehicleNotLaidUpInRegistrationOrder) {
+    EXPECT_EQ(finder->title(), "查询产品");
+    EXPECT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤A5120", "粤B1234", "沪C'9"}))
+        << "laid up and status-less vehicles are left out, cancelled ones listed";
+    EXPECT_TRUE(finder->rb_2->checked());
+    EXPECT_TRUE(finder->dw_1->hasFocus() || finder->focusedControl() == finder->dw_1);
+}
+
+TEST_F(FindCp, SearchIgnoresLatinCaseTakesTheTextLiterallyAndMakesRowOneCurrent) {
+    struct Case {
+        const char* name;
+        bool owner;
+        const char* text;
+        std::vector<std::string> plates;
+    };
+    for (const Case& c : {
+             Case{"plate fragment anywhere, sorted by plate", false, "12", {"粤A5120", "粤B123", "粤B1234"}},
+             Case{"lower-case letter finds the upper-case plate", false, "b123", {"粤B123", "粤B1234"}},
+             Case{"a quote is an ordinary character", true, "o'n", {"沪C'9"}},
+             Case{"percent is no wildcard", false, "B%3", {}},
+             Case{"underscore is no wildcard", false, "B_23", {}},
+             Case{"each search starts from every row", true, "b", {"粤B1234"}},
+             Case{"blanks are text", true, " ", {}},
+         }) {
+        search(c.owner, c.text);
+        EXPECT_EQ(plates(), c.plates) << c.name;
+        if (!c.plates.empty()) {
+            EXPECT_EQ(finder->dw_1->getRow(), 1) << c.name;
+            EXPECT_TRUE(finder->dw_1->isSelected(1)) << c.name;
+            for (long r = 2; r <= finder->dw_1->rowCount(); ++r)
+                EXPECT_FALSE(finder->dw_1->isSelected(r)) << c.name;
+        }
+    }
+}
+
+TEST_F(FindCp, EmptySearchTextSaysSoAndKeepsTheList) {
+    search(false, "12");
+    dialogs_->answerMessageBox(1);
+    search(true, "");
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "找不到相关的产品 !!!");
+    EXPECT_EQ(dialogs_->shown()[0].title, "查询产品");
+    EXPECT_EQ(plates().size(), 3u);
+}
+
+TEST_F(FindCp, EnterInTheSearchFieldSearches) {
+    finder->sle_1->setText("1234");
+    EXPECT_EQ(finder->sle_1->triggerEvent("key", {vt::KeyEnter, 0}).toInt64(), 1);
+    EXPECT_EQ(plates(), (std::vector<std::string>{"粤B1234"}));
+}
+
+TEST_F(FindCp, OkWritesThePickedVehicleIntoTheFormsCurrentRecord) {
+    search(false, "b1234");
+    finder->cb_2->triggerEvent("clicked");
+    vt::test::drain();
+    EXPECT_FALSE(finder);
+    EXPECT_EQ(formItem(2, "车牌号"), "粤B1234");
+    EXPECT_EQ(formItem(2, "车主姓名"), "赵六b");
+    EXPECT_EQ(formItem(2, "备注"), "second");
+    EXPECT_EQ(formItem(1, "车牌号"), "");
+}
+
+TEST_F(FindCp, OkOnAnEmptyListStaysOpenAndCancelWritesNothing) {
+    search(false, "no such plate");
+    finder->cb_2->triggerEvent("clicked");
+    finder->dw_1->triggerEvent("doubleclicked", {0, 0, 0, vt::Value()});
+    vt::test::drain();
+    ASSERT_TRUE(finder);
+    finder->cb_3->triggerEvent("clicked");
+    vt::test::drain();
+    EXPECT_FALSE(finder);
+    EXPECT_EQ(formItem(2, "车牌号"), "");
+}
+
+TEST_F(FindCp, OkAfterTheFormClosedWritesNothingAndCloses) {
+    vt::Close(form);
+    vt::test::drain();
+    ASSERT_FALSE(form);
+    // A new form of the same class is not the one the finder was opened for.
+    form = vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>();
+    form->dw_1->setRow(form->dw_1->insertRow(0));
+    finder->cb_2->triggerEvent("clicked");
+    vt::test::drain();
+    EXPECT_FALSE(finder);
+    EXPECT_EQ(formItem(1, "车牌号"), "");
+}
+
+TEST_F(FindCp, LooksRightOnScreen) {
+    search(false, "粤");
+    const char* file = std::getenv("VANTOREL_SCREENSHOT");
+    if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
+    ASSERT_TRUE(finder->widget()->grab().save(QString::fromUtf8(file)));
+}
+
+}  // namespace
