@@ -1,5 +1,8 @@
 #include "register_feedesk.h"
 
+#include "w_car_find_feiyong_new.h"
 #include "window/window.h"
 
-void register_feedesk() {}
+void register_feedesk() {
+    vt::registerClass<w_car_find_feiyong_new>("w_car_find_feiyong_new");
+}

@@ -1,0 +1,25 @@
+#include "w_car_find_feiyong_new.h"
+
+#include "host_globals.h"
+
+w_car_find_feiyong_new::w_car_find_feiyong_new()
+    : w_vehicle_finder(std::make_unique<handover_popwindowreturn>()) {
+    setClassName("w_car_find_feiyong_new");
+    setWindowType(vt::WindowType::Response);
+    setTitle("查询车牌号");
+    resize(2194, 1776);
+    setMinBox(false);
+    setMaxBox(false);
+
+    on("open", [this](vt::Args&) {
+        if (popwindowreturn.leixing == "车号尾数") {
+            of_filter("车牌号码", popwindowreturn.inputvalue);
+        } else if (popwindowreturn.leixing == "车主姓名") {
+            of_filter("车主姓名", popwindowreturn.inputvalue);
+        } else if (popwindowreturn.leixing == "其它") {
+            dw_1->retrieve();
+            dw_1->modify("DataWindow.ReadOnly=yes");
+        }
+        dw_1->setFocus();
+    });
+}

@@ -1,0 +1,133 @@
+// The modal fee vehicle finder on both back-ends: the pre-selection by kind and the answer through
+// popwindowreturn, as its openers use them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_globals.h"
+#include "register_chargebook.h"
+#include "register_feedesk.h"
+#include "schema/schema.h"
+#include "testkit.h"
+#include "w_car_find_feiyong_new.h"
+#include "window_fixture.h"
+
+namespace {
+
+class FeeFinder : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0001', '粤B123', '张三', '正常')",
+                                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0002', '粤A1299', '张三丰', '已注销')",
+                                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0003', '湘F312', '李四', '已报停')",
+                                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0004', '沪C9', '王五', '正常')"})
+            ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::classes().clear();
+        vt::message().clear();
+        dialogs_ = &vt::test::scriptDialogs();
+        register_chargebook();
+        register_feedesk();
+    }
+    void TearDown() override {
+        if (dialogs_) {
+            vt::closeAllWindows();
+            vt::test::drain();
+            vt::test::endDialogs(*dialogs_);
+        }
+        DatabaseTest::TearDown();
+    }
+
+    // Opens the finder as the openers do and runs `act` on it while the opener waits.
+    void pick(const std::string& leixing, const std::string& input,
+              std::function<void(w_car_find_feiyong_new&)> act) {
+        popwindowreturn.leixing = leixing;
+        popwindowreturn.outputvalue = "";
+        popwindowreturn.inputvalue = input;
+        popwindowreturn.id = 42;
+        vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", std::move(act));
+        vt::OpenWithParm("w_car_find_feiyong_new", std::string("请选择车辆  [回车确认]"));
+    }
+    static std::vector<std::string> plates(const w_car_find_feiyong_new& f) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= f.dw_1->rowCount(); ++r)
+            out.push_back(f.dw_1->getItem(r, "车牌号码").toString());
+        return out;
+    }
+    int64_t idOf(const char* plate) {
+        int64_t id = 0;
+        db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {plate}, {&id});
+        return id;
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};
+
+TEST_F(FeeFinder, PreselectsByKind) {
+    struct Case {
+        const char* leixing;
+        const char* input;
+        std::vector<std::string> plates;
+    };
+    for (const Case& c :
+         {Case{"车号尾数", "12", {"粤B123", "粤A1299"}}, Case{"车号尾数", "b12", {"粤B123"}},
+          Case{"车主姓名", "张三", {"粤B123", "粤A1299"}}, Case{"其它", "x", {"粤B123", "粤A1299", "沪C9"}},
+          Case{"", "x", {"粤B123", "粤A1299", "沪C9"}}}) {
+        std::vector<std::string> shown;
+        pick(c.leixing, c.input, [&](w_car_find_feiyong_new& f) {
+            shown = plates(f);
+            EXPECT_EQ(f.sle_1->text(), "");
+            EXPECT_TRUE(f.rb_2->checked());
+            f.cb_3->triggerEvent("clicked");
+        });
+        EXPECT_EQ(shown, c.plates) << c.leixing << " " << c.input;
+        EXPECT_EQ(popwindowreturn.outputvalue, "") << "cancel answers nothing";
+    }
+}
+
+TEST_F(FeeFinder, OkAnswersTheCurrentVehiclesId) {
+    pick("车号尾数", "12", [&](w_car_find_feiyong_new& f) {
+        EXPECT_EQ(f.title(), "查询车牌号");
+        f.rb_1->setChecked(true);
+        f.sle_1->setText("丰");
+        f.cb_1->triggerEvent("clicked");
+        f.cb_2->triggerEvent("clicked");
+    });
+    EXPECT_EQ(popwindowreturn.outputvalue, std::to_string(idOf("粤A1299")));
+    EXPECT_EQ(popwindowreturn.id, 42);
+    EXPECT_EQ(popwindowreturn.leixing, "车号尾数");
+}
+
+TEST_F(FeeFinder, OkOnAnEmptyListWaitsAndTheCloseBoxAnswersNothing) {
+    bool stayed = false;
+    pick("车主姓名", "nobody", [&](w_car_find_feiyong_new& f) {
+        f.cb_2->triggerEvent("clicked");
+        stayed = f.isOpen();
+        vt::Close(&f);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(popwindowreturn.outputvalue, "");
+}
+
+TEST_F(FeeFinder, LooksRightOnScreen) {
+    const char* file = std::getenv("VANTOREL_SCREENSHOT");
+    if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
+    pick("其它", "", [&](w_car_find_feiyong_new& f) {
+        f.sle_1->setText("粤");
+        f.cb_1->triggerEvent("clicked");
+        EXPECT_TRUE(f.widget()->grab().save(QString::fromUtf8(file)));
+        f.cb_3->triggerEvent("clicked");
+    });
+}
+
+}  // namespace
