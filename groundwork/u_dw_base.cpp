@@ -85,6 +85,7 @@ u_dw_base::u_dw_base() {
     setClassName("u_dw_base");
     resize(466, 372);
     setTabOrder(10);
+    setScrollBars(false, false);
 
     bindEvent("dwnkey", vt::EventId::KeyDown);
     bindEvent("sysmousedown", vt::EventId::LButtonDown);

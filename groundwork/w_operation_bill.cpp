@@ -46,12 +46,15 @@ w_operation_bill::w_operation_bill() {
 
     dw_button = add<u_dw_control>("dw_button", {0, 0, 3278, 176});
     dw_button->setDataObject("d_operation_button");
+    dw_button->setBorder(false);
     dw_detail = add<u_dw>("dw_detail", {9, 688, 3264, 1144});
     dw_detail->setDataObject("d_order_detail");
     dw_detail->setTabOrder(30);
     dw_main = add<u_dw>("dw_main", {0, 180, 3278, 504});
     dw_main->setDataObject("d_order_main");
     dw_main->setTabOrder(20);
+    dw_main->setScrollBars(false, false);
+    dw_main->setBorder(false);
     dw_print = add<vt::DataWindow>("dw_print", {46, 1380, 494, 360});
     dw_print->setTabOrder(40);
     dw_print->setVisible(false);

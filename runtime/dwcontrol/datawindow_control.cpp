@@ -553,8 +553,8 @@ int DataWindow::bodyHeight() const {
     return std::max(0, h);
 }
 
-// Places the canvas and the scroll bars inside the frame; the bars show only when the rows or objects
-// do not fit.
+// Places the canvas and the scroll bars inside the frame; a bar that is switched on shows only when the
+// rows or objects do not fit.
 void DataWindow::layoutChildren() {
     const QRect inner = frame_->contentsRect();
     const int barW = vbar_->sizeHint().width();
@@ -563,9 +563,9 @@ void DataWindow::layoutChildren() {
     const int footer = renderer_.bandHeight(dw::BandKind::Footer);
     // A preview moves by printed page (ScrollNextPage, the keys), not by scroll bar.
     const bool preview = previewing();
-    bool needV = !preview && bodyTotal_ > inner.height() - header - footer;
-    bool needH = !preview && renderer_.contentWidth() > inner.width() - (needV ? barW : 0);
-    if (needH && !needV) needV = bodyTotal_ > inner.height() - header - footer - barH;
+    bool needV = vScrollBar_ && !preview && bodyTotal_ > inner.height() - header - footer;
+    bool needH = hScrollBar_ && !preview && renderer_.contentWidth() > inner.width() - (needV ? barW : 0);
+    if (vScrollBar_ && needH && !needV) needV = bodyTotal_ > inner.height() - header - footer - barH;
     const int cw = std::max(0, inner.width() - (needV ? barW : 0));
     const int ch = std::max(0, inner.height() - (needH ? barH : 0));
     canvas_->setGeometry(inner.left(), inner.top(), cw, ch);
@@ -838,12 +838,29 @@ void DataWindow::setScroll(int pixels) {
     const int maxY = std::max(0, bodyTotal_ - bodyHeight());
     pixels = std::clamp(pixels, 0, maxY);
     if (pixels == scrollY_) return;
-    scrollY_ = pixels;
-    vbar_->blockSignals(true);
-    vbar_->setValue(pixels);
-    vbar_->blockSignals(false);
-    repaint();
-    triggerEvent("scrollvertical", {renderer_.toUnitsY(pixels)});
+    const int before = scrollY_;
+    auto show = [this](int y) {
+        scrollY_ = y;
+        vbar_->blockSignals(true);
+        vbar_->setValue(y);
+        vbar_->blockSignals(false);
+        repaint();
+    };
+    show(pixels);
+    // A script that answers 1 has handled the scroll: the view goes back.
+    if (triggerEvent("scrollvertical", {renderer_.toUnitsY(pixels)}).toInt64() == 1) show(before);
+}
+
+void DataWindow::setScrollBars(bool vertical, bool horizontal) {
+    vScrollBar_ = vertical;
+    hScrollBar_ = horizontal;
+    layoutChildren();
+}
+
+void DataWindow::setBorder(bool on) {
+    border_ = on;
+    static_cast<QFrame*>(frame_)->setFrameStyle(on ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+    layoutChildren();
 }
 
 long DataWindow::scrollToRow(long row) {

@@ -27,12 +27,12 @@
 // Events raised by name through the window model: clicked(xpos, ypos, row, dwo), doubleclicked(...),
 // rbuttondown(...), buttonclicked(row, actionreturncode, dwo), editchanged(row, dwo, data),
 // itemchanged, itemerror, itemfocuschanged, rowfocuschanging, rowfocuschanged, getfocus, losefocus,
-// scrollvertical(scrollpos), retrievestart, retrieverow(row), retrieveend(rowcount), updatestart,
-// updateend(inserted, updated, deleted), dberror(sqldbcode, sqlerrtext, sqlsyntax, buffer, row) - 1
-// suppresses the engine's message box; when the control's dberror answers no value (no script, or a
-// script that returns nothing) the program-wide default set with setDbErrorDefault answers instead. Positions are layout units; dwo is a DataWindowObject ("datawindow"
-// when no object lies there). Bound key-down user events run before the control's own keys; a non-zero
-// result swallows the key.
+// scrollvertical(scrollpos) - 1 keeps the view where it was, retrievestart, retrieverow(row),
+// retrieveend(rowcount), updatestart, updateend(inserted, updated, deleted), dberror(sqldbcode, sqlerrtext,
+// sqlsyntax, buffer, row) - 1 suppresses the engine's message box; when the control's dberror answers no
+// value (no script, or a script that returns nothing) the program-wide default set with setDbErrorDefault
+// answers instead. Positions are layout units; dwo is a DataWindowObject ("datawindow" when no object lies
+// there). Bound key-down user events run before the control's own keys; a non-zero result swallows the key.
 //
 // Preview. With DataWindow.Print.Preview on, the control shows one printed page at a time (the pages of
 // the print layout, at DataWindow.Print.Preview.Zoom, with rulers in centimetres when
@@ -144,6 +144,14 @@ class DataWindow : public Control, private dw::ModelEvents {
     std::string getColumnName() const;
     int setColumn(int column);
     int setColumn(std::string_view name);
+    // VScrollBar and HScrollBar: whether each scroll bar shows when the rows or the objects do not fit
+    // (both on unless switched off). Without its bar the view still scrolls by keys and by program.
+    void setScrollBars(bool vertical, bool horizontal);
+    bool vScrollBar() const { return vScrollBar_; }
+    bool hScrollBar() const { return hScrollBar_; }
+    // Border: the sunken frame around the control (on unless switched off).
+    void setBorder(bool on);
+    bool border() const { return border_; }
     // Makes the row current and visible; 0 or past the end mean the first or the last row.
     long scrollToRow(long row);
     long scrollNextPage();
@@ -279,6 +287,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     int bodyTotal_ = 0;
     int scrollY_ = 0;
     int scrollX_ = 0;
+    bool vScrollBar_ = true;
+    bool hScrollBar_ = true;
+    bool border_ = true;
     uint64_t seenVersion_ = UINT64_MAX;
     uint64_t seenRevision_ = UINT64_MAX;
     const void* seenDefinition_ = nullptr;

@@ -1,5 +1,9 @@
 // The control's events that reach beyond it: the program-wide default for database errors, scroll
 // positions set through Modify (with scrollvertical), and Print() raising the control's print events.
+#include <QScrollBar>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -146,6 +150,54 @@ TEST_F(ControlEvents, ModifySetsTheScrollPositions) {
     // A text that only looks like the command is not one.
     EXPECT_EQ(dw->modify("code.tag='DataWindow.VerticalScrollPosition=0'"), "");
     EXPECT_EQ(dw->describe("DataWindow.VerticalScrollPosition"), std::to_string(maximum));
+}
+
+// A scrollvertical script that answers 1 has handled the scroll: the view stays where it was, by scroll
+// bar, page or program. Switched-off scroll bars never show, and the view still scrolls; without its
+// border the rows start at the control's edge.
+TEST_F(ControlEvents, ScrollVerticalAnsweringOneKeepsTheViewAndBarsAndBorderCanBeSwitchedOff) {
+    auto dw = std::make_unique<DataWindow>();
+    ASSERT_EQ(dw->create(kSyntax), 1);
+    ASSERT_EQ(dw->modify("code.width=9000"), "");
+    dw->setGeometry({0, 0, 2000, 400});
+    for (int i = 1; i <= 40; ++i) dw->setItem(dw->insertRow(0), "code", "C" + std::to_string(i));
+    auto bars = [&dw] {
+        std::string shown;
+        for (QScrollBar* bar : dw->widget()->findChildren<QScrollBar*>())
+            if (!bar->isHidden()) shown += bar->orientation() == Qt::Vertical ? "V" : "H";
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    EXPECT_EQ(bars(), "HV") << "rows and objects do not fit";
+
+    bool handled = true;
+    dw->on("scrollvertical", [&handled](Args&) -> Value { return handled ? Value(1) : Value(); });
+    dw->scrollNextPage();
+    EXPECT_EQ(dw->describe("DataWindow.VerticalScrollPosition"), "0");
+    dw->modify("DataWindow.VerticalScrollPosition='400'");
+    EXPECT_EQ(dw->describe("DataWindow.VerticalScrollPosition"), "0");
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* bar : dw->widget()->findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Vertical) vertical = bar;
+    ASSERT_NE(vertical, nullptr);
+    vertical->setValue(vertical->maximum());
+    EXPECT_EQ(vertical->value(), 0) << "the bar goes back with the view";
+    handled = false;
+    dw->scrollNextPage();
+    EXPECT_NE(dw->describe("DataWindow.VerticalScrollPosition"), "0");
+
+    dw->setScrollBars(false, false);
+    EXPECT_EQ(bars(), "");
+    EXPECT_FALSE(dw->vScrollBar());
+    dw->modify("DataWindow.VerticalScrollPosition='0'");
+    dw->scrollNextPage();
+    EXPECT_NE(dw->describe("DataWindow.VerticalScrollPosition"), "0") << "no bar, still scrolling";
+    dw->setScrollBars(true, false);
+    EXPECT_EQ(bars(), "V");
+
+    EXPECT_GT(dw->canvas()->x(), 0) << "inside the sunken frame";
+    dw->setBorder(false);
+    EXPECT_EQ(dw->canvas()->x(), 0);
 }
 
 TEST_F(ControlEvents, PrintWithoutAPrinterFails) {

@@ -394,6 +394,8 @@ TEST_F(Bill, EnterWalksTheHeaderThenEntersTheLines) {
     w->triggerEvent("ue_modi");
     QApplication::setActiveWindow(w->widget());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+    EXPECT_FALSE(w->dw_main->vScrollBar() || w->dw_main->hScrollBar())
+        << "the header form has no scroll bars";
     w->dw_main->setColumn("bill_no");
     w->dw_main->setFocus();
     auto enter = [] {

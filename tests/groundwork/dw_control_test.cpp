@@ -1,6 +1,8 @@
 // The button bar: the frame texts, hover, press and release, and protection.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <cstdlib>
 
 #include "fixture.h"
@@ -121,6 +123,29 @@ TEST_F(ButtonBar, ProtectRoundTrip) {
     bar.set_protect("text_save", true);
     EXPECT_FALSE(bar.get_protect("text_save"));
     EXPECT_TRUE(vt::classes().contains("u_dw_control"));
+}
+
+// The bill bar as the template places it: its one row fits the control, which shows no scroll bars, every
+// button lies inside the control, and the frame of a real button follows its area.
+TEST(BillBar, FitsItsControlAndFramesItsButtons) {
+    gw_test::registerFixtures();
+    u_dw_control bar;
+    bar.setGeometry({0, 0, 3278, 176});
+    ASSERT_EQ(bar.setDataObject("d_operation_button"), 1);
+    bar.triggerEvent("constructor");
+    for (QScrollBar* b : bar.widget()->findChildren<QScrollBar*>()) EXPECT_TRUE(b->isHidden());
+    EXPECT_EQ(std::stoi(bar.describe("datawindow.detail.height")), vt::unitsToPixelsY(bar.height()))
+        << "the row is as high as the control";
+    for (const char* key :
+         {"prior", "next", "open", "new", "modi", "delbill", "delrow", "save", "cancel", "print", "exit"}) {
+        const std::string area = std::string("button_") + key;
+        const int right = std::stoi(bar.describe(area + ".x")) + std::stoi(bar.describe(area + ".width"));
+        EXPECT_LE(right, vt::unitsToPixelsX(bar.width())) << area;
+        EXPECT_EQ(bar.describe(std::string("text_") + key + ".type"), "text") << key;
+        EXPECT_EQ(bar.describe(std::string("picture_") + key + ".type"), "bitmap") << key;
+    }
+    bar.add_3d_raised_border("button_open");
+    EXPECT_EQ(bar.describe("border_top.x1 border_top.y1 border_top.x2 border_bottom.y1"), "102\n2\n144\n42");
 }
 
 }  // namespace

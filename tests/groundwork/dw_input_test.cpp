@@ -214,6 +214,11 @@ TEST_F(WorkingDwInput, KeyScrollLockSwallowsRowKeysAndTabOnTheLastColumn) {
     EXPECT_EQ(dw->getRow(), 3);
     EXPECT_EQ(dw->getColumnName(), "m");
     EXPECT_EQ(dw->triggerEvent("scrollvertical", {0}).toInt64(), 1);
+    dw->setGeometry({0, 0, 1300, 200});
+    for (int i = 0; i < 20; ++i) dw->insertRow(0);
+    const std::string view = dw->describe("DataWindow.VerticalScrollPosition");
+    dw->modify("DataWindow.VerticalScrollPosition='300'");
+    EXPECT_EQ(dw->describe("DataWindow.VerticalScrollPosition"), view) << "the locked view stays";
     dw->setColumn("c1");
     key(Qt::Key_Tab);
     EXPECT_EQ(dw->getColumnName(), "c10") << "Tab before the last column moves";
