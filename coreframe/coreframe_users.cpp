@@ -4,6 +4,7 @@
 
 #include "dwmodel/datastore.h"
 #include "password.h"
+#include "str_system.h"
 #include "text/text.h"
 
 void users_blank_passwords(vt::DataWindow* dw) {
@@ -72,4 +73,13 @@ void users_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* 
 void users_band_edit(vt::SingleLineEdit* sle) {
     sle->setBackColor(16777215);
     if (auto* edit = qobject_cast<QLineEdit*>(sle->widget())) edit->setFrame(false);
+}
+
+void users_apply_login_rights(vt::Menu* menu) {
+    if (!menu || str_sys.userid.empty() || str_sys.userid == "admin") return;
+    vt::dw::DataStore rights("dw_right");
+    rights.setTransObject(vt::sqlca());
+    rights.retrieve({vt::Value(str_sys.userid)});
+    vt::sqlca().rollback();
+    users_apply_menu_rights(menu, rights);
 }

@@ -43,3 +43,7 @@ void users_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* 
 
 // The white borderless edit that forms the header band behind a window's heading.
 void users_band_edit(vt::SingleLineEdit* sle);
+
+// The main menu as the signed-in operator may use it: his stored menu rights applied to `menu`. The
+// administrator keeps every item, as does an operator whose rights were never saved.
+void users_apply_login_rights(vt::Menu* menu);

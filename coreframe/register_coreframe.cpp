@@ -3,7 +3,9 @@
 #include "coreframe_dataobjects.h"
 #include "m_dw_popmenu.h"
 #include "m_rybm.h"
+#include "m_yhsq.h"
 #include "nvo_tooltips.h"
+#include "u_tv.h"
 #include "uo_coolbutton.h"
 #include "w_about.h"
 #include "w_change_password.h"
@@ -15,6 +17,7 @@
 #include "w_splash.h"
 #include "w_system_locked.h"
 #include "w_user_manage.h"
+#include "w_user_manage_qx.h"
 #include "w_windows.h"
 
 void register_coreframe() {
@@ -35,4 +38,7 @@ void register_coreframe() {
     vt::registerClass<w_change_password>("w_change_password");
     vt::registerClass<w_system_locked>("w_system_locked");
     vt::registerClass<w_see_howdo>("w_see_howdo");
+    vt::registerClass<u_tv>("u_tv");
+    vt::registerClass<m_yhsq>("m_yhsq");
+    vt::registerClass<w_user_manage_qx>("w_user_manage_qx");
 }

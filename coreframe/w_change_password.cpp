@@ -35,6 +35,7 @@ w_change_password::w_change_password() {
     p_1 = add<vt::Picture>("p_1", {946, 0, 1184, 200});
     rootpane_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 196, 2501, 12});
+    st_3->bringToTop();  // the heading lies over its band
     gb_1 = add<vt::GroupBox>("gb_1", {101, 264, 1673, 652});
     gb_1->setText("用户修改密码");
     st_1 = add<vt::StaticText>("st_1", {453, 368, 247, 80});

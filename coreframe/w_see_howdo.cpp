@@ -30,6 +30,7 @@ w_see_howdo::w_see_howdo() {
     p_1 = add<vt::Picture>("p_1", {1248, 4, 1755, 188});
     rootpane_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 188, 3013, 20});
+    st_3->bringToTop();  // the heading lies over its band
     st_1 = add<vt::StaticText>("st_1", {1198, 220, 1079, 92});
     st_1->setText("查看日志");
     rootpane_heading(st_1, vt::kButtonFace);

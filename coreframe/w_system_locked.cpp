@@ -33,6 +33,7 @@ w_system_locked::w_system_locked() {
     p_1 = add<vt::Picture>("p_1", {978, 0, 1152, 180});
     rootpane_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 176, 2501, 12});
+    st_3->bringToTop();  // the heading lies over its band
     gb_1 = add<vt::GroupBox>("gb_1", {96, 236, 1650, 536});
     gb_1->setText("请输入当前用户的密码解出锁定");
     st_1 = add<vt::StaticText>("st_1", {361, 480, 338, 80});

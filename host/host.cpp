@@ -139,6 +139,7 @@ void routeErrors() {
 void registerHostClasses() {
     registerClass<w_login>("w_login");
     registerClass<w_main>("w_main");
+    registerClass<m_main>("m_main");
     registerClass<w_message>("w_message");
     registerClass<uo_toolbar>("uo_toolbar");
     registerClass<uo_pfc_statusbar>("uo_pfc_statusbar");

@@ -1,5 +1,6 @@
 #include "w_main.h"
 
+#include "coreframe_users.h"
 #include "host_services.h"
 #include "m_main.h"
 
@@ -11,7 +12,10 @@ w_main::w_main() {
     setTitle(kFrameTitle);
     resize(4680, 2980);
     setWindowState(WindowState::Maximized);
-    setMenu(std::make_unique<m_main>());
+    // The operator's stored menu rights apply before the menu bar and toolbar are built from it.
+    auto menu = std::make_unique<m_main>();
+    users_apply_login_rights(menu.get());
+    setMenu(std::move(menu));
 }
 
 }  // namespace vt

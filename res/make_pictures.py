@@ -379,6 +379,20 @@ def plain(c):
     return c
 
 
+def tick_box(ticked):
+    """The rights tree's state pictures: a grey-bordered white box, with a black tick when ticked."""
+    tick = {(4, 8), (5, 9), (6, 10), (7, 9), (8, 8), (9, 7), (10, 6), (11, 5)}
+
+    def pixel(x, y):
+        if x in (2, 13) and 2 <= y <= 13 or y in (2, 13) and 2 <= x <= 13:
+            return (128, 128, 128)
+        if ticked and 3 <= x <= 12 and 3 <= y <= 12 and ((x, y) in tick or (x, y - 1) in tick):
+            return (0, 0, 0)
+        return (255, 255, 255)
+
+    return pixel
+
+
 def main():
     cmd = os.path.join(HERE, "bmp", "cmd")
     os.makedirs(cmd, exist_ok=True)
@@ -401,6 +415,10 @@ def main():
                        ("ws_print", bar_print), ("ws_exit", bar_exit)]:
         write_gif(os.path.join(bar, name + "_color.gif"), draw())
         write_gif(os.path.join(bar, name + ".gif"), plain(draw()))
+    pic = os.path.join(HERE, "pic")
+    os.makedirs(pic, exist_ok=True)
+    write_bmp(os.path.join(pic, "yes.bmp"), 16, 16, tick_box(False))
+    write_bmp(os.path.join(pic, "no.bmp"), 16, 16, tick_box(True))
 
 
 if __name__ == "__main__":

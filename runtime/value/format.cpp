@@ -291,10 +291,27 @@ std::string formatDateTime(std::string_view f, Date d, Time t) {
 
 // A text mask: each "@" takes the next character of the text (a whole character, never a byte of one),
 // anything else is written as it stands; quoted or backslashed characters are literal. Characters left over
-// when the mask ends are dropped, as a mask shows no more than it has places for; a mask without "@" shows
-// the text unchanged.
+// when the mask ends are dropped, as a mask shows no more than it has places for. A mask without "@" shows
+// the text unchanged, unless it is nothing but quoted text ("'*****'", the password columns' format): that
+// text is shown in place of the value.
+bool onlyQuotedText(std::string_view mask) {
+    size_t i = 0;
+    while (i < mask.size()) {
+        const char q = mask[i];
+        if (q == ' ') {
+            ++i;
+            continue;
+        }
+        if (q != '\'' && q != '"') return false;
+        const size_t close = mask.find(q, i + 1);
+        if (close == std::string_view::npos) return false;
+        i = close + 1;
+    }
+    return !mask.empty();
+}
+
 std::string formatText(std::string_view mask, const std::string& text) {
-    if (mask.find('@') == std::string_view::npos) return text;
+    if (mask.find('@') == std::string_view::npos && !onlyQuotedText(mask)) return text;
     std::string out;
     size_t next = 0;  // byte offset of the next character of `text`
     auto takeChar = [&] {

@@ -46,6 +46,7 @@ TEST_F(PasswordChange, RefusalsInCheckOrder) {
     };
     w_change_password* w = open();
     ASSERT_NE(w, nullptr);
+    screenshot(*w);
     const std::string before = storedPassword("clerk");
     for (const Case& c : cases) {
         type(w, c.old, c.fresh, c.again);
@@ -114,6 +115,7 @@ TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {
     ASSERT_TRUE(frame);
     frame->setEnabled(false);
     bool unlocked = inModal<w_system_locked>("w_system_locked", [&](w_system_locked& w) {
+        screenshot(w);
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().title, "系统错误！");
@@ -158,6 +160,7 @@ class OperationLog : public Fixture {};
 
 TEST_F(OperationLog, ClearingLeavesOneCommittedRowNamingTheOperator) {
     inModal<w_see_howdo>("w_see_howdo", [&](w_see_howdo& w) {
+        screenshot(w);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         dialogs_->answerMessageBox(1);
         w.cb_1->click();

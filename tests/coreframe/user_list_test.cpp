@@ -28,6 +28,7 @@ class UserList : public Fixture {};
 
 TEST_F(UserList, ListsEveryAccountButTheHiddenOneWithoutTheirPasswords) {
     inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        screenshot(w);
         std::vector<std::string> ids;
         for (long r = 1; r <= w.dw_1->rowCount(); ++r) {
             ids.push_back(w.dw_1->getItem(r, "u_id").toString());
@@ -139,6 +140,7 @@ TEST_F(AddUser, InAddingModeEachSaveOffersTheNextAccount) {
         "w_user_manage",
         [&](w_user_manage& w) {
             ASSERT_EQ(w.dw_1->rowCount(), 1);
+            screenshot(w);
             typeInto(w.dw_1, 1, "u_id", "new1");
             typeInto(w.dw_1, 1, "u_name", "新人");
             typeInto(w.dw_1, 1, "u_password", "pw1");

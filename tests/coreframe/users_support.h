@@ -4,9 +4,11 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -107,6 +109,14 @@ class Fixture : public vt::test::DatabaseTest {
             vt::Open(name);
         }
         return ran;
+    }
+
+    // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names, when it names one.
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
 
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"TextMaskDropsWhatHasNoPlace", Value("abcdef"), "@@@", "abc"},
                     FormatCase{"TextMaskQuotedLiteral", Value("12"), "@'@'@", "1@2"},
                     FormatCase{"TextWithoutMaskUnchanged", Value("abc"), "#,##0.00", "abc"},
+                    FormatCase{"QuotedTextAloneReplacesTheText", Value("secret"), "'*****';'*****'", "*****"},
+                    FormatCase{"QuotedTextAloneForEmptyText", Value(""), "'*****'", "*****"},
                     FormatCase{"LeadingZerosFull", Value(99999), "00000", "99999"},
                     FormatCase{"WiderThanMaskKeepsDigits", Value(100000), "00000", "100000"},
                     FormatCase{"ThreeZeros", Value(5), "000", "005"},
