@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system_error_record.h"
 #include "text/text.h"
 #include "value/value.h"
 
@@ -144,12 +145,7 @@ w_error_trap::w_error_trap() {
 
         dw_error->reset();
         const long row = dw_error->insertRow(0);
-        dw_error->setItem(row, "errornum", std::to_string(err.number));
-        dw_error->setItem(row, "message", err.text);
-        dw_error->setItem(row, "where", err.windowMenu);
-        dw_error->setItem(row, "object", err.object);
-        dw_error->setItem(row, "event", err.objectEvent);
-        dw_error->setItem(row, "line", std::to_string(err.line));
+        fillSystemErrorRecord(*dw_error, row, err);
         dw_error->setItem(row, "datetime_error", formatNow());
         dw_error->setItem(row, "server_name_error", maskSecrets(ls_sqlca.ServerName));
         dw_error->setItem(row, "database_error", maskSecrets(ls_sqlca.Database));

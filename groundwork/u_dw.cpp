@@ -10,16 +10,12 @@
 #include "dwexport/saveas.h"
 #include "gf_dw_printpreview_popup.h"
 #include "sql/transaction.h"
+#include "text/text.h"
 #include "window/dialogs.h"
 #include "window/keyboard.h"
 #include "window/window.h"
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 long resultOf(const vt::Value& v, long fallback = 0) {
     return v.isNull() ? fallback : long(v.toInt64());
@@ -190,7 +186,7 @@ u_dw::u_dw() {
             case vt::KeyDownArrow:
                 return 1;
             case vt::KeyTab:
-                if (lower(getColumnName()) == uf_getlastcolumnname()) return 1;
+                if (vt::Lower(getColumnName()) == uf_getlastcolumnname()) return 1;
                 return {};
             default:
                 return {};
@@ -397,7 +393,7 @@ std::string u_dw::uf_getlastcolumnname() {
         const int tab = std::atoi(describe("#" + std::to_string(n) + ".tabsequence").c_str());
         if (tab > 0 && tab < 30000 && tab > max) {
             max = tab;
-            last = lower(describe("#" + std::to_string(n) + ".name"));
+            last = vt::Lower(describe("#" + std::to_string(n) + ".name"));
         }
     }
     return last;

@@ -7,6 +7,7 @@
 #include "dwcontrol/focus_move.h"
 #include "dwcontrol/header_sort.h"
 #include "sql/transaction.h"
+#include "text/text.h"
 #include "u_engine.h"
 #include "u_ncs_dwserver.h"
 #include "window/dialogs.h"
@@ -20,16 +21,6 @@ std::string trim(std::string_view s) {
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
     return std::string(s.substr(b, e - b));
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 long integer(const std::string& s) {
@@ -140,7 +131,7 @@ u_dw_base::u_dw_base() {
         auto* dwo = static_cast<vt::DataWindowObject*>(a.object(1));
         const std::string data = a.text(2);
         itemchanged_is_runing = true;
-        const bool dateColumn = dwo && lower(dwo->property("coltype")).rfind("date", 0) == 0;
+        const bool dateColumn = dwo && vt::Lower(dwo->property("coltype")).rfind("date", 0) == 0;
         vt::DateTime typed;
         const int read = base_constitute_datetime(data, typed);
         if (dateColumn && read < 0) {
@@ -225,7 +216,7 @@ u_dw_base::u_dw_base() {
 }
 
 std::string u_dw_base::dwoName(vt::DataWindowObject* dwo) {
-    return dwo ? lower(trim(dwo->name())) : "";
+    return dwo ? vt::Lower(trim(dwo->name())) : "";
 }
 
 int u_dw_base::units() {
@@ -247,10 +238,10 @@ void u_dw_base::base_init() {
 }
 
 void u_dw_base::change_datasource(std::string table_name, vt::DataWindow& base_dw, std::string base_table) {
-    table_name = upper(table_name);
-    base_table = upper(base_table);
+    table_name = vt::Upper(table_name);
+    base_table = vt::Upper(base_table);
     base_dw.setTransObject(vt::sqlca());
-    const std::string select = upper(base_dw.describe("datawindow.table.select"));
+    const std::string select = vt::Upper(base_dw.describe("datawindow.table.select"));
     if (trim(select).empty()) return;
     const std::string text = replaceTable(select, base_table, table_name);
     modify("datawindow.table.select=\"" + text + "\"");
@@ -258,10 +249,10 @@ void u_dw_base::change_datasource(std::string table_name, vt::DataWindow& base_d
 }
 
 void u_dw_base::change_datasource(std::string table_name, std::string base_table) {
-    table_name = upper(table_name);
-    base_table = upper(base_table);
+    table_name = vt::Upper(table_name);
+    base_table = vt::Upper(base_table);
     setTransObject(vt::sqlca());
-    const std::string select = upper(describe("datawindow.table.select"));
+    const std::string select = vt::Upper(describe("datawindow.table.select"));
     if (trim(select).empty()) return;
     const std::string text = replaceTable(select, base_table, table_name);
     modify("datawindow.table.select=\"" + text + "\" datawindow.table.UpdateTable='" + table_name + "'");
@@ -350,7 +341,7 @@ void u_dw_base::set_red_blue(std::optional<int> hzcxbj) {
 bool u_dw_base::multiLine(const std::string& column) {
     if (column.empty()) return false;
     for (const char* property : {".Edit.AutoVScroll", ".Edit.VScrollBar", ".MultiLine"}) {
-        if (upper(describe(column + property)) == "YES") return true;
+        if (vt::Upper(describe(column + property)) == "YES") return true;
     }
     return false;
 }
@@ -510,11 +501,11 @@ void u_dw_base::headerSort(vt::DataWindowObject* dwo) {
     if (!sort_by_doubleclick) return;
     const std::string t = dwoName(dwo);
     if (t.size() < 2 || t.substr(t.size() - 2) != "_t") return;
-    if (lower(trim(describe(t + ".band"))) != "header") return;
+    if (vt::Lower(trim(describe(t + ".band"))) != "header") return;
     const std::string c = t.substr(0, t.size() - 2);
     if (trim(describe(c + ".coltype")).size() < 2) return;
     // The flag's tag holds the last sort: "a" or "d" and the column.
-    const std::string tag = lower(trim(describe("sort_flag.tag")));
+    const std::string tag = vt::Lower(trim(describe("sort_flag.tag")));
     const vt::SortKey last{tag.empty() ? "" : trim(tag.substr(1)), tag.substr(0, 1) != "a"};
     const vt::SortKey key = last.clicked(c);
     const std::string d = key.descending ? "d" : "a";

@@ -14,20 +14,6 @@ size_t findFrom(std::string_view s, std::string_view needle, size_t from) {
     return s.find(needle, from);
 }
 
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 unsigned byteAt(std::string_view s, size_t i) {
     return static_cast<unsigned char>(s[i]);
 }
@@ -122,8 +108,8 @@ std::string u_ncs_string::uf_boolean_to_string(std::optional<bool> b) const {
 
 long u_ncs_string::uf_countoccurrences(std::string_view source, std::string_view target,
                                        bool ignoreCase) const {
-    std::string s = ignoreCase ? lowerAscii(source) : std::string(source);
-    std::string t = ignoreCase ? lowerAscii(target) : std::string(target);
+    std::string s = ignoreCase ? vt::Lower(source) : std::string(source);
+    std::string t = ignoreCase ? vt::Lower(target) : std::string(target);
     long count = 0;
     for (size_t p = findFrom(s, t, 0); p != std::string::npos; p = findFrom(s, t, p + t.size())) ++count;
     return count;
@@ -131,10 +117,10 @@ long u_ncs_string::uf_countoccurrences(std::string_view source, std::string_view
 
 std::string u_ncs_string::uf_getkeyvalue(std::string_view source, std::string_view keyword,
                                          std::string_view separator) const {
-    const std::string key = lowerAscii(keyword);
+    const std::string key = vt::Lower(keyword);
     std::string_view copy = source;
     for (;;) {
-        const std::string lowered = lowerAscii(copy);
+        const std::string lowered = vt::Lower(copy);
         size_t k = findFrom(lowered, key, 0);
         if (k == std::string::npos) return {};
         copy = copy.substr(k + key.size());
@@ -175,13 +161,13 @@ std::string u_ncs_string::uf_globalreplace(std::string_view source, std::string_
                                            std::string_view to, bool ignoreCase) const {
     std::string out(source);
     if (from.empty()) return out;
-    const std::string needle = ignoreCase ? lowerAscii(from) : std::string(from);
+    const std::string needle = ignoreCase ? vt::Lower(from) : std::string(from);
     // Lower-casing keeps every byte in place, so positions found in the search copy hold in `out`.
-    std::string copy = ignoreCase ? lowerAscii(out) : out;
+    std::string copy = ignoreCase ? vt::Lower(out) : out;
     size_t p = findFrom(copy, needle, 0);
     while (p != std::string::npos) {
         out.replace(p, from.size(), to);
-        copy.replace(p, from.size(), ignoreCase ? lowerAscii(to) : std::string(to));
+        copy.replace(p, from.size(), ignoreCase ? vt::Lower(to) : std::string(to));
         p = findFrom(copy, needle, p + to.size());
     }
     return out;
@@ -213,10 +199,10 @@ bool u_ncs_string::uf_isformat(std::string_view s) const {
 }
 
 bool u_ncs_string::uf_islower(std::string_view s) const {
-    return lowerAscii(s) == s;
+    return vt::Lower(s) == s;
 }
 bool u_ncs_string::uf_isupper(std::string_view s) const {
-    return upperAscii(s) == s;
+    return vt::Upper(s) == s;
 }
 
 bool u_ncs_string::uf_isprintable(std::string_view s) const {
@@ -282,8 +268,8 @@ std::string u_ncs_string::uf_padright(std::string_view s, long length) const {
 long u_ncs_string::uf_parsetoarray(std::string_view source, std::string_view delimiter,
                                    std::vector<std::string>& out) const {
     if (source.find_first_not_of(' ') == std::string_view::npos) return 0;
-    const std::string up = upperAscii(source);
-    const std::string del = upperAscii(delimiter);
+    const std::string up = vt::Upper(source);
+    const std::string del = vt::Upper(delimiter);
     size_t n = 0, start = 0;
     auto put = [&](std::string_view field) {
         if (out.size() <= n) out.resize(n + 1);
@@ -324,11 +310,11 @@ std::string u_ncs_string::uf_removewhitespace(std::string_view s) const {
 // so a value that itself holds the keyword and "=" is not met again (the loop always ends).
 int u_ncs_string::uf_setkeyvalue(std::string& source, std::string_view keyword, std::string_view value,
                                  std::string_view separator) const {
-    const std::string key = lowerAscii(keyword);
+    const std::string key = vt::Lower(keyword);
     int result = -1;
     size_t from = 0;
     for (;;) {
-        const std::string lowered = lowerAscii(source);
+        const std::string lowered = vt::Lower(source);
         size_t k = findFrom(lowered, key, from);
         if (k == std::string::npos) break;
         size_t after = k + key.size();
@@ -351,7 +337,7 @@ int u_ncs_string::uf_setkeyvalue(std::string& source, std::string_view keyword, 
 }
 
 std::string u_ncs_string::uf_wordcap(std::string_view s) const {
-    std::string out = lowerAscii(s);
+    std::string out = vt::Lower(s);
     bool start = true;
     for (char& c : out) {
         if (c >= 'a' && c <= 'z') {

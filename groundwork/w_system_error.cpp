@@ -3,6 +3,7 @@
 #include "dwexport/saveas.h"
 #include "print/print.h"
 #include "sql/transaction.h"
+#include "system_error_record.h"
 #include "value/value.h"
 
 namespace {
@@ -50,12 +51,7 @@ w_system_error::w_system_error() {
     on("open", [this](vt::Args&) {
         const vt::ErrorObject& err = vt::error();
         const long row = dw_error->insertRow(1);
-        dw_error->setItem(row, "errornum", std::to_string(err.number));
-        dw_error->setItem(row, "message", err.text);
-        dw_error->setItem(row, "where", err.windowMenu);
-        dw_error->setItem(row, "object", err.object);
-        dw_error->setItem(row, "event", err.objectEvent);
-        dw_error->setItem(row, "line", std::to_string(err.line));
+        fillSystemErrorRecord(*dw_error, row, err);
         mle_report->setText(vt::maskPasswords(openMessage().stringParm));
     });
 

@@ -2,82 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+
+#include "sql/scan.h"
+#include "text/text.h"
 
 namespace {
 
-bool isWordByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '@' || c == '#' || c == '$' || c >= 0x80;
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool wordIs(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (lowerAscii(word[i]) != lower[i]) return false;
-    return true;
-}
-
-// The end of the quoted run that starts at `i` (its closing quote included); a doubled quote inside a
-// string constant is part of it. npos when the run is not closed.
-size_t quotedEnd(std::string_view s, size_t i) {
-    const char close = s[i] == '[' ? ']' : s[i];
-    for (size_t j = i + 1; j < s.size(); ++j) {
-        if (s[j] != close) continue;
-        if (close != ']' && j + 1 < s.size() && s[j + 1] == close) {
-            ++j;
-            continue;
-        }
-        return j + 1;
-    }
-    return std::string_view::npos;
-}
-
-// As quotedEnd, an unclosed run ending with the text.
-size_t skipQuoted(std::string_view s, size_t i) {
-    return std::min(quotedEnd(s, i), s.size());
-}
-
-struct ScanEnd {
-    bool inLineComment = false;  // the text ends inside a "--" comment
-};
-
-// Walks the words of `s` that stand outside string constants, quoted names and comments, telling each
-// with its position and the depth of parentheses it stands at. `word` returns false to stop the walk.
-ScanEnd scanWords(std::string_view s, const std::function<bool(std::string_view, size_t, int)>& word) {
-    int depth = 0;
-    size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == '\'' || c == '"' || c == '[') {
-            i = skipQuoted(s, i);
-        } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-            size_t lf = s.find('\n', i);
-            if (lf == std::string_view::npos) return ScanEnd{true};
-            i = lf + 1;
-        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            size_t end = s.find("*/", i + 2);
-            i = end == std::string_view::npos ? s.size() : end + 2;
-        } else if (c == '(') {
-            ++depth;
-            ++i;
-        } else if (c == ')') {
-            if (depth > 0) --depth;
-            ++i;
-        } else if (isWordByte(static_cast<unsigned char>(c))) {
-            size_t start = i;
-            while (i < s.size() && isWordByte(static_cast<unsigned char>(s[i]))) ++i;
-            if (!word(s.substr(start, i - start), start, depth)) return ScanEnd{};
-        } else {
-            ++i;
-        }
-    }
-    return ScanEnd{};
-}
+using vt::equalsNoCase;
+using vt::sql::quotedEnd;
+using vt::sql::scanWords;
+using vt::sql::skipQuoted;
 
 bool endsInLineComment(std::string_view s) {
     return scanWords(s, [](std::string_view, size_t, int) { return true; }).inLineComment;
@@ -87,7 +21,7 @@ bool endsInLineComment(std::string_view s) {
 bool hasOuterOr(std::string_view cond) {
     bool found = false;
     scanWords(cond, [&](std::string_view w, size_t, int depth) {
-        if (depth == 0 && wordIs(w, "or")) found = true;
+        if (depth == 0 && equalsNoCase(w, "or")) found = true;
         return !found;
     });
     return found;
@@ -142,7 +76,7 @@ std::string setwhere_lower(std::string_view sql) {
         if (c == '\'' || c == '"' || c == '[') {
             i = skipQuoted(out, i);
         } else {
-            out[i] = lowerAscii(c);
+            out[i] = vt::lowerAscii(c);
             ++i;
         }
     }
@@ -160,18 +94,18 @@ std::optional<std::string> setwhere_splice(std::string_view oldsql, std::string_
     scanWords(oldsql, [&](std::string_view w, size_t at, int depth) {
         if (depth != 0) return true;
         if (!pendingBy.empty()) {
-            if (wordIs(w, "by") && tail == npos) tail = pendingAt;
+            if (equalsNoCase(w, "by") && tail == npos) tail = pendingAt;
             pendingBy = {};
-            if (wordIs(w, "by")) return true;
+            if (equalsNoCase(w, "by")) return true;
         }
-        if (wordIs(w, "where")) {
+        if (equalsNoCase(w, "where")) {
             if (where == npos && tail == npos) where = at;
-        } else if (wordIs(w, "group") || wordIs(w, "order")) {
+        } else if (equalsNoCase(w, "group") || equalsNoCase(w, "order")) {
             pendingBy = w;
             pendingAt = at;
-        } else if (wordIs(w, "having")) {
+        } else if (equalsNoCase(w, "having")) {
             if (tail == npos) tail = at;
-        } else if (wordIs(w, "union") || wordIs(w, "except") || wordIs(w, "intersect")) {
+        } else if (equalsNoCase(w, "union") || equalsNoCase(w, "except") || equalsNoCase(w, "intersect")) {
             compound = true;
             return false;
         }

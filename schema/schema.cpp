@@ -13,7 +13,9 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+
 #include "sql/backend.h"
+#include "sql/scan.h"
 #include "text/text.h"
 
 namespace vt {
@@ -191,11 +193,9 @@ std::vector<std::string> columnDefinitions(std::string_view create) {
     for (size_t i = open + 1; i < create.size(); ++i) {
         char c = create[i];
         if (c == '\'' || c == '"' || c == '[') {
-            char close = c == '[' ? ']' : c;
-            size_t j = create.find(close, i + 1);
-            if (j == std::string_view::npos) j = create.size() - 1;
-            item.append(create.substr(i, j - i + 1));
-            i = j;
+            const size_t end = sql::skipQuoted(create, i);
+            item.append(create.substr(i, end - i));
+            i = end - 1;
             continue;
         }
         if (c == '(') ++depth;

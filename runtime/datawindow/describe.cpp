@@ -131,8 +131,8 @@ bool isExpression(std::string_view v) {
 // "yes"/"no" for the boolean words the scripts write; nullopt for anything else.
 std::optional<std::string> yesNo(std::string_view v) {
     v = trim(v);
-    if (ieq(v, "yes") || ieq(v, "true") || v == "1") return "yes";
-    if (ieq(v, "no") || ieq(v, "false") || v == "0") return "no";
+    if (equalsNoCase(v, "yes") || equalsNoCase(v, "true") || v == "1") return "yes";
+    if (equalsNoCase(v, "no") || equalsNoCase(v, "false") || v == "0") return "no";
     return std::nullopt;
 }
 
@@ -140,8 +140,8 @@ std::optional<std::string> yesNo(std::string_view v) {
 std::optional<std::string> bit(std::string_view v) {
     if (isExpression(v)) return std::string(v);
     std::string_view t = trim(v);
-    if (t == "1" || ieq(t, "yes") || ieq(t, "true")) return "1";
-    if (t == "0" || ieq(t, "no") || ieq(t, "false")) return "0";
+    if (t == "1" || equalsNoCase(t, "yes") || equalsNoCase(t, "true")) return "1";
+    if (t == "0" || equalsNoCase(t, "no") || equalsNoCase(t, "false")) return "0";
     return std::nullopt;
 }
 
@@ -152,11 +152,11 @@ bool isIntegerOrExpression(std::string_view v) {
 
 std::string editStyleOf(const Clause& obj) {
     if (std::string_view explicitStyle = obj.get("edit.style"); !explicitStyle.empty())
-        return lower(explicitStyle);
+        return Lower(explicitStyle);
     for (std::string_view style : kStyles) {
         for (const Item& it : obj.items) {
             std::string_view n = it.name;
-            if (n.size() > style.size() && n[style.size()] == '.' && istartsWith(n, style))
+            if (n.size() > style.size() && n[style.size()] == '.' && startsWithNoCase(n, style))
                 return std::string(style);
         }
     }
@@ -168,13 +168,13 @@ struct Target {
     Clause* obj = nullptr;
     Item* tcol = nullptr;
     int number = 0;
-    bool isColumn() const { return tcol != nullptr || (obj && ieq(obj->kind, "column")); }
+    bool isColumn() const { return tcol != nullptr || (obj && equalsNoCase(obj->kind, "column")); }
 };
 
 Clause* columnObjectWithId(std::vector<Clause>& clauses, int id) {
     for (Clause& c : clauses) {
         long long n = 0;
-        if (ieq(c.kind, "column") && parseInt(c.get("id"), n) && n == id) return &c;
+        if (equalsNoCase(c.kind, "column") && parseInt(c.get("id"), n) && n == id) return &c;
     }
     return nullptr;
 }
@@ -188,7 +188,7 @@ Target targetByNumber(std::vector<Clause>& clauses, int number) {
     t.obj = columnObjectWithId(clauses, number);
     if (!t.obj) {
         Clause* named = findObject(clauses, listGet(*t.tcol, "name"));
-        if (named && ieq(named->kind, "column")) t.obj = named;
+        if (named && equalsNoCase(named->kind, "column")) t.obj = named;
     }
     return t;
 }
@@ -198,7 +198,7 @@ Target targetByName(std::vector<Clause>& clauses, std::string_view name) {
     t.obj = findObject(clauses, name);
     std::vector<Item*> cols = tableColumns(findClause(clauses, "table"));
     if (t.obj) {
-        if (!ieq(t.obj->kind, "column")) return t;
+        if (!equalsNoCase(t.obj->kind, "column")) return t;
         long long id = 0;
         if (parseInt(t.obj->get("id"), id) && id >= 1 && id <= (long long)cols.size()) {
             t.number = int(id);
@@ -207,7 +207,7 @@ Target targetByName(std::vector<Clause>& clauses, std::string_view name) {
         }
     }
     for (size_t k = 0; k < cols.size(); ++k) {
-        if (ieq(listGet(*cols[k], "name"), name)) {
+        if (equalsNoCase(listGet(*cols[k], "name"), name)) {
             t.number = int(k + 1);
             t.tcol = cols[k];
             if (!t.obj) t.obj = columnObjectWithId(clauses, t.number);
@@ -248,9 +248,9 @@ std::string listText(const Item& item) {
 // ---- Describe ----
 
 std::string describeObject(const Target& t, std::string_view propOrig) {
-    std::string prop = lower(propOrig);
+    std::string prop = Lower(propOrig);
     std::string_view root = firstSegment(prop);
-    if (prop == "type") return t.obj ? lower(t.obj->kind) : "column";
+    if (prop == "type") return t.obj ? Lower(t.obj->kind) : "column";
     if (prop == "name") {
         if (t.obj && !t.obj->objectName().empty()) return std::string(t.obj->objectName());
         return t.tcol ? std::string(listGet(*t.tcol, "name")) : std::string(kNoSuch);
@@ -264,7 +264,7 @@ std::string describeObject(const Target& t, std::string_view propOrig) {
     if (isTableColumnProp(prop)) {
         if (!t.tcol) return std::string(kNoSuch);
         for (const Item& it : t.tcol->list) {
-            if (!ieq(it.name, prop)) continue;
+            if (!equalsNoCase(it.name, prop)) continue;
             if (isYesNoColumnProp(prop)) return yesNo(it.value).value_or(it.value);
             return it.value;
         }
@@ -287,7 +287,7 @@ std::string describeObject(const Target& t, std::string_view propOrig) {
     if (const Item* it = t.obj->find(prop)) {
         if (it->isList) return listText(*it);
         if (prop == "visible" || prop == "protect") return bit(it->value).value_or(it->value);
-        if (prop == "band") return lower(it->value);
+        if (prop == "band") return Lower(it->value);
         return it->value;
     }
     // Defaults of properties the object does not write.
@@ -296,7 +296,8 @@ std::string describeObject(const Target& t, std::string_view propOrig) {
     if (prop == "protect" || prop == "border" || prop == "alignment" || prop == "tabsequence" ||
         isGeometry(prop))
         return "0";
-    if (prop == "format" && (ieq(t.obj->kind, "column") || ieq(t.obj->kind, "compute"))) return "[general]";
+    if (prop == "format" && (equalsNoCase(t.obj->kind, "column") || equalsNoCase(t.obj->kind, "compute")))
+        return "[general]";
     return std::string(kNoValue);
 }
 
@@ -424,7 +425,7 @@ std::string bandList(const Definition& d) {
 }
 
 std::string describeDataWindow(const Definition& d, std::string_view restOrig) {
-    std::string rest = lower(restOrig);
+    std::string rest = Lower(restOrig);
     if (rest == "column.count") return std::to_string(d.columnCount());
     if (rest == "objects") return objectList(d.clauses());
     if (rest == "bands") return bandList(d);
@@ -470,7 +471,7 @@ std::string describeDataWindow(const Definition& d, std::string_view restOrig) {
 // followed by ", <row> )", so quotes inside it need no escape. npos when the text is no such call.
 size_t evaluateEnd(std::string_view s, size_t at, std::string_view* expr = nullptr,
                    long long* row = nullptr) {
-    if (!istartsWith(s.substr(at), "evaluate")) return std::string_view::npos;
+    if (!startsWithNoCase(s.substr(at), "evaluate")) return std::string_view::npos;
     size_t k = at + 8;
     auto blanks = [&](size_t& p) {
         while (p < s.size() && isBlank(s[p])) ++p;
@@ -506,7 +507,7 @@ size_t evaluateEnd(std::string_view s, size_t at, std::string_view* expr = nullp
 // ---- Modify ----
 
 std::string validBand(const std::vector<Clause>& clauses, std::string_view band) {
-    std::string b = lower(trim(band));
+    std::string b = Lower(trim(band));
     if (isBandName(b) || b == "foreground" || b == "background") return {};
     for (std::string_view prefix : {std::string_view("header."), std::string_view("trailer.")}) {
         long long n = 0;
@@ -521,7 +522,7 @@ std::string assignObject(std::vector<Clause>& clauses, std::string_view head, st
                          Item value) {
     Target t = target(clauses, head);
     if (!t.obj && !t.tcol) return "Unknown object '" + std::string(head) + "'";
-    std::string prop = lower(propOrig);
+    std::string prop = Lower(propOrig);
     std::string_view root = firstSegment(prop);
     if (prop == "type" || prop == "coltype" || prop == "name" || prop == "id" || prop == "edit.style")
         return "Property '" + std::string(propOrig) + "' cannot be changed";
@@ -543,7 +544,7 @@ std::string assignObject(std::vector<Clause>& clauses, std::string_view head, st
         if (editStyleOf(*t.obj) != root) {
             std::erase_if(t.obj->items, [&](const Item& it) {
                 std::string_view r = firstSegment(it.name);
-                return r.size() < it.name.size() && isStyleRoot(lower(r)) && !ieq(r, root);
+                return r.size() < it.name.size() && isStyleRoot(Lower(r)) && !equalsNoCase(r, root);
             });
             t.obj->remove("edit.style");
         }
@@ -568,7 +569,7 @@ std::string assignObject(std::vector<Clause>& clauses, std::string_view head, st
 }
 
 std::string assignDataWindow(std::vector<Clause>& clauses, std::string_view restOrig, Item value) {
-    std::string rest = lower(restOrig);
+    std::string rest = Lower(restOrig);
     auto invalid = [&] {
         return "Invalid value '" + value.value + "' for DataWindow." + std::string(restOrig);
     };
@@ -645,7 +646,7 @@ std::string assign(std::vector<Clause>& clauses, std::string_view path, Item val
         return "Invalid property '" + std::string(path) + "'";
     std::string_view head = path.substr(0, dot);
     std::string_view rest = path.substr(dot + 1);
-    if (ieq(head, "datawindow")) return assignDataWindow(clauses, rest, std::move(value));
+    if (equalsNoCase(head, "datawindow")) return assignDataWindow(clauses, rest, std::move(value));
     return assignObject(clauses, head, rest, std::move(value));
 }
 
@@ -679,11 +680,11 @@ void destroyObject(std::vector<Clause>& clauses, std::string_view name, bool col
             int removed = t.number;
             std::erase_if(clauses, [&](const Clause& c) {
                 long long id = 0;
-                return ieq(c.kind, "column") && parseInt(c.get("id"), id) && id == removed;
+                return equalsNoCase(c.kind, "column") && parseInt(c.get("id"), id) && id == removed;
             });
             for (Clause& c : clauses) {
                 long long id = 0;
-                if (ieq(c.kind, "column") && parseInt(c.get("id"), id) && id > removed)
+                if (equalsNoCase(c.kind, "column") && parseInt(c.get("id"), id) && id > removed)
                     c.set("id", std::to_string(id - 1));
             }
         }
@@ -724,7 +725,8 @@ std::vector<SortTerm> parseSortTerms(std::string_view criteria) {
         size_t blank = term.find_last_of(" \t");
         if (blank != std::string_view::npos) {
             std::string_view word = term.substr(blank + 1);
-            if (ieq(word, "a") || ieq(word, "asc") || ieq(word, "d") || ieq(word, "desc")) {
+            if (equalsNoCase(word, "a") || equalsNoCase(word, "asc") || equalsNoCase(word, "d") ||
+                equalsNoCase(word, "desc")) {
                 t.descending = lowerAscii(word[0]) == 'd';
                 t.expression = trim(term.substr(0, blank));
             }
@@ -776,7 +778,7 @@ std::string Definition::describeOne(std::string_view path) const {
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == path.size()) return std::string(kNoSuch);
     std::string_view head = path.substr(0, dot);
     std::string_view rest = path.substr(dot + 1);
-    if (ieq(head, "datawindow")) return describeDataWindow(*this, rest);
+    if (equalsNoCase(head, "datawindow")) return describeDataWindow(*this, rest);
     Target t = target(const_cast<std::vector<Clause>&>(clauses_), head);
     if (!t.obj && !t.tcol) return std::string(kNoSuch);
     return describeObject(t, rest);
@@ -807,7 +809,7 @@ std::string Definition::modify(std::string_view commands) {
         std::string word = readName(c);
         if (word.empty()) return failed(std::string("unexpected '") + c.peek() + "'");
         std::string error;
-        if (ieq(word, "create")) {
+        if (equalsNoCase(word, "create")) {
             c.skipBlanks();
             std::string kind = readName(c);
             c.skipBlanks();
@@ -816,11 +818,11 @@ std::string Definition::modify(std::string_view commands) {
             std::vector<Item> items;
             if (!readItems(c, items, false)) return c.error;
             error = createObject(work, std::move(kind), std::move(items));
-        } else if (ieq(word, "destroy")) {
+        } else if (equalsNoCase(word, "destroy")) {
             c.skipBlanks();
             std::string name = readName(c);
             bool column = false;
-            if (ieq(name, "column")) {
+            if (equalsNoCase(name, "column")) {
                 size_t back = c.i;
                 c.skipBlanks();
                 std::string next = readName(c);

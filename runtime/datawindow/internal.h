@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "datawindow/definition.h"
+#include "text/text.h"
 
 namespace vt::dw::detail {
 
-inline char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-bool ieq(std::string_view a, std::string_view b);
-bool istartsWith(std::string_view s, std::string_view prefix);
-std::string lower(std::string_view s);
+using vt::equalsNoCase;
+using vt::Lower;
+using vt::lowerAscii;
+using vt::startsWithNoCase;
 std::string_view trim(std::string_view s);
 inline bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';

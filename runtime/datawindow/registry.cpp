@@ -37,9 +37,9 @@ Registry& registry() {
 // Rank of a library in the search: its place in the order, or after all of them in registration order.
 size_t rankOf(const Registry& r, std::string_view library) {
     for (size_t k = 0; k < r.order.size(); ++k)
-        if (ieq(r.order[k], library)) return k;
+        if (equalsNoCase(r.order[k], library)) return k;
     for (size_t k = 0; k < r.registered.size(); ++k)
-        if (ieq(r.registered[k], library)) return r.order.size() + k;
+        if (equalsNoCase(r.registered[k], library)) return r.order.size() + k;
     return r.order.size() + r.registered.size();
 }
 
@@ -49,11 +49,11 @@ void registerDataObject(std::string_view library, std::string_view name, std::st
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     bool known = false;
-    for (const std::string& l : r.registered) known = known || ieq(l, library);
+    for (const std::string& l : r.registered) known = known || equalsNoCase(l, library);
     if (!known) r.registered.emplace_back(library);
-    std::vector<Entry>& entries = r.objects[lower(name)];
+    std::vector<Entry>& entries = r.objects[Lower(name)];
     for (Entry& e : entries) {
-        if (ieq(e.library, library)) {
+        if (equalsNoCase(e.library, library)) {
             e = Entry{std::string(library), std::string(syntax), nullptr, {}, false};
             return;
         }
@@ -74,7 +74,7 @@ void setLibraryOrder(std::vector<std::string> libraries) {
 std::shared_ptr<const Definition> findDataObject(std::string_view name, std::string* error) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    auto found = r.objects.find(lower(trim(name)));
+    auto found = r.objects.find(Lower(trim(name)));
     if (found == r.objects.end() || found->second.empty()) {
         if (error) *error = "no data object '" + std::string(name) + "'";
         return nullptr;
@@ -114,7 +114,7 @@ std::vector<std::string> dataObjectLibraries(std::string_view name) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::vector<std::pair<size_t, std::string>> ranked;
-    if (auto found = r.objects.find(lower(trim(name))); found != r.objects.end())
+    if (auto found = r.objects.find(Lower(trim(name))); found != r.objects.end())
         for (const Entry& e : found->second) ranked.emplace_back(rankOf(r, e.library), e.library);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

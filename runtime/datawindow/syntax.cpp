@@ -14,23 +14,6 @@
 namespace vt::dw {
 namespace detail {
 
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (lowerAscii(a[k]) != lowerAscii(b[k])) return false;
-    return true;
-}
-
-bool istartsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && ieq(s.substr(0, prefix.size()), prefix);
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
-
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
@@ -273,17 +256,18 @@ bool isVisualKind(std::string_view kind) {
         "text",   "column", "compute",  "line",   "rectangle", "ellipse", "oval",      "roundrectangle",
         "bitmap", "button", "groupbox", "report", "graph",     "ole",     "tableblob", "picture"};
     for (std::string_view k : kinds)
-        if (ieq(k, kind)) return true;
+        if (equalsNoCase(k, kind)) return true;
     return false;
 }
 
 bool isBandName(std::string_view name) {
-    return ieq(name, "header") || ieq(name, "detail") || ieq(name, "summary") || ieq(name, "footer");
+    return equalsNoCase(name, "header") || equalsNoCase(name, "detail") || equalsNoCase(name, "summary") ||
+           equalsNoCase(name, "footer");
 }
 
 const Clause* findClause(const std::vector<Clause>& clauses, std::string_view kind) {
     for (const Clause& c : clauses)
-        if (ieq(c.kind, kind)) return &c;
+        if (equalsNoCase(c.kind, kind)) return &c;
     return nullptr;
 }
 
@@ -294,14 +278,14 @@ Clause* findClause(std::vector<Clause>& clauses, std::string_view kind) {
 Clause* findObject(std::vector<Clause>& clauses, std::string_view name) {
     if (name.empty()) return nullptr;
     for (Clause& c : clauses)
-        if (isVisualKind(c.kind) && ieq(c.objectName(), name)) return &c;
+        if (isVisualKind(c.kind) && equalsNoCase(c.objectName(), name)) return &c;
     return nullptr;
 }
 
 const Clause* findGroup(const std::vector<Clause>& clauses, int level) {
     int ordinal = 0;
     for (const Clause& c : clauses) {
-        if (!ieq(c.kind, "group")) continue;
+        if (!equalsNoCase(c.kind, "group")) continue;
         ++ordinal;
         long long l = ordinal;
         if (const Item* it = c.find("level")) parseInt(it->value, l);
@@ -318,7 +302,7 @@ std::vector<const Item*> tableColumns(const Clause* table) {
     std::vector<const Item*> out;
     if (!table) return out;
     for (const Item& it : table->items)
-        if (it.isList && ieq(it.name, "column")) out.push_back(&it);
+        if (it.isList && equalsNoCase(it.name, "column")) out.push_back(&it);
     return out;
 }
 
@@ -326,19 +310,19 @@ std::vector<Item*> tableColumns(Clause* table) {
     std::vector<Item*> out;
     if (!table) return out;
     for (Item& it : table->items)
-        if (it.isList && ieq(it.name, "column")) out.push_back(&it);
+        if (it.isList && equalsNoCase(it.name, "column")) out.push_back(&it);
     return out;
 }
 
 std::string_view listGet(const Item& list, std::string_view name, std::string_view fallback) {
     for (const Item& it : list.list)
-        if (!it.isList && ieq(it.name, name)) return it.value;
+        if (!it.isList && equalsNoCase(it.name, name)) return it.value;
     return fallback;
 }
 
 void listSet(Item& list, std::string_view name, std::string value, bool quoted) {
     for (Item& it : list.list) {
-        if (ieq(it.name, name)) {
+        if (equalsNoCase(it.name, name)) {
             it.value = std::move(value);
             it.list.clear();
             it.isList = false;
@@ -351,7 +335,7 @@ void listSet(Item& list, std::string_view name, std::string value, bool quoted) 
 
 void normalize(std::vector<Clause>& clauses) {
     auto dw = std::find_if(clauses.begin(), clauses.end(),
-                           [](const Clause& c) { return ieq(c.kind, "datawindow"); });
+                           [](const Clause& c) { return equalsNoCase(c.kind, "datawindow"); });
     if (dw == clauses.end()) {
         clauses.insert(clauses.begin(), Clause{"datawindow", {}});
     } else if (dw != clauses.begin()) {
@@ -361,7 +345,7 @@ void normalize(std::vector<Clause>& clauses) {
     std::string processing;
     bool found = false;
     for (auto it = items.begin(); it != items.end();) {
-        if (!it->isList && ieq(it->name, "processing")) {
+        if (!it->isList && equalsNoCase(it->name, "processing")) {
             if (!found) processing = trim(it->value);
             found = true;
             it = items.erase(it);
@@ -380,7 +364,7 @@ Clause& ensureClause(std::vector<Clause>& clauses, std::string_view kind) {
                                                  "footer",     "detail", "table"};
     auto rank = [](std::string_view k) {
         for (size_t r = 0; r < std::size(order); ++r)
-            if (ieq(order[r], k)) return int(r);
+            if (equalsNoCase(order[r], k)) return int(r);
         return -1;
     };
     int mine = rank(kind);
@@ -401,16 +385,16 @@ using namespace detail;
 // Item and Clause
 
 bool operator==(const Item& a, const Item& b) {
-    return a.isList == b.isList && ieq(a.name, b.name) && a.value == b.value && a.list == b.list;
+    return a.isList == b.isList && equalsNoCase(a.name, b.name) && a.value == b.value && a.list == b.list;
 }
 
 bool operator==(const Clause& a, const Clause& b) {
-    return ieq(a.kind, b.kind) && a.items == b.items;
+    return equalsNoCase(a.kind, b.kind) && a.items == b.items;
 }
 
 const Item* Clause::find(std::string_view name) const {
     for (const Item& it : items)
-        if (ieq(it.name, name)) return &it;
+        if (equalsNoCase(it.name, name)) return &it;
     return nullptr;
 }
 
@@ -435,7 +419,8 @@ void Clause::set(std::string_view name, std::string value, bool quoted) {
 }
 
 bool Clause::remove(std::string_view name) {
-    auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return ieq(i.name, name); });
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const Item& i) { return equalsNoCase(i.name, name); });
     if (it == items.end()) return false;
     items.erase(it);
     return true;
@@ -492,7 +477,7 @@ ColumnType parseColumnType(std::string_view text) {
         {"time", ColumnKind::Time}, {"timestamp", ColumnKind::Timestamp},
     };
     for (auto [w, k] : words)
-        if (ieq(w, word)) return ColumnType{k, size};
+        if (equalsNoCase(w, word)) return ColumnType{k, size};
     return {};
 }
 
@@ -509,7 +494,7 @@ std::optional<Definition> Definition::parse(std::string_view text, std::string* 
     Cursor c;
     c.s = text;
     c.skipBlanks();
-    if (istartsWith(text.substr(c.i), "release")) {
+    if (startsWithNoCase(text.substr(c.i), "release")) {
         c.i += 7;
         c.skipBlanks();
         size_t start = c.i;
@@ -583,7 +568,7 @@ int Definition::columnCount() const {
 
 namespace {
 bool yes(std::string_view v) {
-    return ieq(trim(v), "yes") || ieq(trim(v), "true") || trim(v) == "1";
+    return equalsNoCase(trim(v), "yes") || equalsNoCase(trim(v), "true") || trim(v) == "1";
 }
 }  // namespace
 
@@ -602,7 +587,7 @@ std::vector<ColumnSpec> Definition::columns() const {
         spec.updateWhereClause = yes(listGet(*col, "updatewhereclause"));
         spec.identity = yes(listGet(*col, "identity"));
         for (const Item& it : col->list)
-            if (ieq(it.name, "initial")) spec.initial = it.value;
+            if (equalsNoCase(it.name, "initial")) spec.initial = it.value;
         spec.values = listGet(*col, "values");
         spec.validation = listGet(*col, "validation");
         spec.validationMessage = listGet(*col, "validationmsg");
@@ -615,7 +600,7 @@ int Definition::columnNumber(std::string_view name) const {
     int id = 0;
     for (const Item* col : tableColumns(tableClause())) {
         ++id;
-        if (ieq(listGet(*col, "name"), name)) return id;
+        if (equalsNoCase(listGet(*col, "name"), name)) return id;
     }
     return 0;
 }
@@ -666,7 +651,7 @@ std::vector<GroupSpec> Definition::groups() const {
     std::vector<GroupSpec> out;
     int ordinal = 0;
     for (const Clause& c : clauses_) {
-        if (!ieq(c.kind, "group")) continue;
+        if (!equalsNoCase(c.kind, "group")) continue;
         GroupSpec g;
         long long level = ++ordinal;
         parseInt(c.get("level"), level);

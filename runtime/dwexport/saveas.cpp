@@ -27,10 +27,6 @@ namespace {
 
 constexpr std::string_view kReportMagic = "vantorel report 1";
 
-bool endsWithNoCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && equalsNoCase(s.substr(s.size() - tail.size()), tail);
-}
-
 int failWith(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return -1;

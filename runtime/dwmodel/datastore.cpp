@@ -14,16 +14,6 @@ namespace vt::dw {
 
 namespace {
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
-
 std::string_view trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -33,7 +23,7 @@ std::string_view trim(std::string_view s) {
 
 // The script type an argument declaration names ("string", "number", "datetime", ...).
 Type argumentType(std::string_view word) {
-    std::string w = lower(trim(word));
+    std::string w = Lower(trim(word));
     if (w == "string" || w == "char") return Type::String;
     if (w == "number" || w == "double") return Type::Double;
     if (w == "long") return Type::Long;
@@ -1075,7 +1065,7 @@ int DataStore::shareDataOff() {
 DataStore* DataStore::getChild(std::string_view column) {
     int c = columnNumber(column);
     if (c == 0) return nullptr;
-    std::string key = lower(specs_[c - 1].name);
+    std::string key = Lower(specs_[c - 1].name);
     auto it = children_.find(key);
     if (it != children_.end()) return it->second.get();
     std::string name = def_->describeOne(specs_[c - 1].name + ".dddw.name");
@@ -1109,7 +1099,7 @@ bool isReport(const Clause& c) {
 // The child for one report object and row slot, made on first use. A data object that is not registered
 // answers null every time (nothing is cached), so a later registration is picked up.
 DataStore* DataStore::nestedFor(const Clause& object, uint32_t key) {
-    auto id = std::make_pair(lower(object.objectName()), key);
+    auto id = std::make_pair(Lower(object.objectName()), key);
     auto it = nested_.find(id);
     if (it != nested_.end()) return it->second.get();
     auto child = std::make_unique<DataStore>();

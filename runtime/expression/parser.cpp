@@ -9,24 +9,10 @@
 #include <vector>
 
 #include "expression/program.h"
+#include "text/text.h"
 
 namespace vt {
 namespace {
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // ------------------------------------------------------------------------------------------------------
 // Lexer
@@ -476,7 +462,7 @@ const FnInfo kFunctions[] = {
 };
 
 const FnInfo* findFunction(std::string_view name) {
-    std::string lower = lowerAscii(name);
+    std::string lower = Lower(name);
     for (const auto& f : kFunctions)
         if (lower == f.name) return &f;
     return nullptr;
@@ -509,7 +495,7 @@ class Parser {
   private:
     const Tok& cur() const { return toks_[i_]; }
     const Tok& peek(size_t n = 1) const { return toks_[std::min(i_ + n, toks_.size() - 1)]; }
-    bool isWord(const Tok& t, std::string_view w) const { return t.t == T::Ident && sameNoCase(t.text, w); }
+    bool isWord(const Tok& t, std::string_view w) const { return t.t == T::Ident && equalsNoCase(t.text, w); }
 
     std::string unexpected() {
         const Tok& t = cur();
@@ -867,17 +853,17 @@ class Parser {
             }
             case T::Ident: {
                 if (peek().t == T::LParen) return parseCall();
-                if (sameNoCase(t.text, "true") || sameNoCase(t.text, "false")) {
+                if (equalsNoCase(t.text, "true") || equalsNoCase(t.text, "false")) {
                     ++i_;
                     Ev v;
                     v.k = Kind::Bool;
-                    v.b = sameNoCase(t.text, "true");
+                    v.b = equalsNoCase(t.text, "true");
                     return literal(v);
                 }
                 static const char* kKeywords[] = {"and",  "or",  "not",  "like", "in",  "is",
                                                   "null", "for", "then", "when", "else"};
                 for (const char* k : kKeywords)
-                    if (sameNoCase(t.text, k)) return failHere();
+                    if (equalsNoCase(t.text, k)) return failHere();
                 int index = ctx_.columnIndex(t.text);
                 if (index < 0) return fail("unknown column '" + t.text + "'");
                 ++i_;
@@ -898,7 +884,7 @@ class Parser {
 
     int parseCall() {
         const Tok name = cur();
-        if (sameNoCase(name.text, "case")) {
+        if (equalsNoCase(name.text, "case")) {
             i_ += 2;
             return parseCase();
         }
@@ -925,7 +911,7 @@ class Parser {
         if (!expect(T::RParen)) return -1;
         int count = static_cast<int>(n.args.size());
         if (count < info->minArgs || count > info->maxArgs)
-            return fail("wrong number of arguments for " + lowerAscii(name.text) + "()");
+            return fail("wrong number of arguments for " + Lower(name.text) + "()");
         if (info->fn == Fn::LookupDisplay) {
             const Node& a = node(n.args[0]);
             if (a.op != Op::Column) return fail("lookupdisplay() needs a column");

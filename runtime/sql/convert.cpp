@@ -10,15 +10,10 @@
 #include <type_traits>
 
 #include "sql/backend.h"
+#include "text/text.h"
 
 namespace vt::sql {
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 bool contains(const std::string& s, std::string_view what) {
     return s.find(what) != std::string::npos;
@@ -128,7 +123,7 @@ ColumnInfo columnInfoFromDeclared(std::string_view name, std::string_view declar
     ColumnInfo info;
     info.name = std::string(name);
     if (declared.empty()) return info;
-    std::string d = upper(declared);
+    std::string d = Upper(declared);
     int first = 0, second = 0;
     readSize(d, first, second);
     // Order matters: "DATETIME" before "DATE"/"TIME", "BIGINT"/"SMALLINT" before "INT", "CHAR" names text.

@@ -43,6 +43,7 @@
 
 #include "sql/backend.h"
 #include "sql/postgresql_functions.h"
+#include "sql/scan.h"
 #include "text/text.h"
 
 namespace vt {
@@ -151,11 +152,9 @@ std::string positionalMarkers(std::string_view text, sql::Dialect dialect, std::
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\'' || c == '"' || c == '[') {
-            char close = c == '[' ? ']' : c;
-            size_t end = text.find(close, i + 1);
-            if (end == std::string_view::npos) end = text.size() - 1;
-            out.append(text.substr(i, end - i + 1));
-            i = end;
+            const size_t end = sql::skipQuoted(text, i);
+            out.append(text.substr(i, end - i));
+            i = end - 1;
             continue;
         }
         bool wordBefore = i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) ||
@@ -812,10 +811,6 @@ bool dataSourceDefined(const std::string& name) {
     return found;
 }
 
-bool startsNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && equalsNoCase(s.substr(0, prefix.size()), prefix);
-}
-
 // Whether a connect target names a database file: a path separator, a ".db", ".sqlite", ".sqlite3" or
 // ".db3" extension, ":memory:", or an existing file.
 bool looksLikeDatabaseFile(std::string_view target) {
@@ -835,8 +830,9 @@ bool looksLikeDatabaseFile(std::string_view target) {
 }  // namespace
 
 std::string odbcDataSourceName(std::string_view target, bool explicitSource) {
-    if (startsNoCase(target, "odbc:")) return std::string(target.substr(5));
-    if (target.empty() || startsNoCase(target, "postgresql://") || startsNoCase(target, "postgres://"))
+    if (startsWithNoCase(target, "odbc:")) return std::string(target.substr(5));
+    if (target.empty() || startsWithNoCase(target, "postgresql://") ||
+        startsWithNoCase(target, "postgres://"))
         return {};
     if (looksLikeDatabaseFile(target)) return {};
     std::string name(target);

@@ -47,7 +47,16 @@ bool Match(std::string_view s, std::string_view pattern);
 int Asc(std::string_view s);  // the first character's code (GBK double-byte value for Chinese)
 std::string Char(int code);   // inverse of Asc
 
-// Case-insensitive ASCII equality, used wherever the runtime matches names (ini keys, objects, events).
+// Case-insensitive ASCII comparisons, used wherever the program matches names and keywords (ini keys,
+// objects, events, SQL words); the one home of every such helper, with Upper and Lower above.
 bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view s, std::string_view prefix);
+bool endsWithNoCase(std::string_view s, std::string_view tail);
+constexpr char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace vt

@@ -21,10 +21,6 @@ namespace {
 
 using detail::equalsNoCase;
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Splits at ";" outside quotes.
 std::vector<std::string_view> splitSections(std::string_view format) {
     std::vector<std::string_view> out;
@@ -181,7 +177,7 @@ void tokenizeDate(std::string_view f, std::vector<Token>& tokens) {
             tokens.push_back({DateTokenKind::Literal, 0, std::move(lit)});
             continue;
         }
-        const char c = lower(f[i]);
+        const char c = lowerAscii(f[i]);
         if (c == '[') {
             size_t end = f.find(']', i);
             if (end != std::string_view::npos) {
@@ -221,7 +217,7 @@ void tokenizeDate(std::string_view f, std::vector<Token>& tokens) {
             continue;
         }
         size_t j = i;
-        while (j < f.size() && lower(f[j]) == c) ++j;
+        while (j < f.size() && lowerAscii(f[j]) == c) ++j;
         tokens.push_back({kind, static_cast<int>(j - i), {}});
         i = j;
     }

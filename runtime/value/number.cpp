@@ -132,16 +132,6 @@ int64_t wrapDoubleToType(double v, Type t) {
     return wrapToType(static_cast<__int128>(whole), t);
 }
 
-bool equalsNoCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace detail
 
 namespace {

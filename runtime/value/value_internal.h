@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/text.h"
 #include "value/value.h"
 
 namespace vt::detail {
@@ -39,8 +40,7 @@ int64_t wrapToType(__int128 whole, Type t);
 // Truncates toward zero and wraps; NaN gives 0.
 int64_t wrapDoubleToType(double v, Type t);
 
-// Case-insensitive ASCII comparison of a text with a lower-case word.
-bool equalsNoCase(std::string_view text, std::string_view lowerWord);
+using vt::equalsNoCase;
 
 // The default text of each kind, as String(v) gives it.
 std::string dateText(Date d);
