@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../search/shot.h"
 #include "register_rootpane.h"
 #include "schema/schema.h"
 #include "testkit.h"
@@ -68,6 +69,8 @@ TEST_F(CustomerList, OpensWithOneBlankRowAndReadsNothing) {
     EXPECT_FALSE(w->cb_excel->enabled()) << "the spreadsheet button starts disabled";
     EXPECT_EQ(w->control("cb_保存"), w->cb_save);
     EXPECT_EQ(w->control("dw_上级部门"), w->dw_parent);
+    typeRow(1, "C002", "李四");
+    keepScreenshot(*w, "w_consumer_dengji_list");
 }
 
 TEST_F(CustomerList, InsertedRowsAreSavedAndCommitted) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "../search/shot.h"
 #include "register_rootpane.h"
 #include "w_parent_base.h"
 #include "window_fixture.h"
@@ -80,6 +81,7 @@ TEST_F(ParentBase, OpensByNameAsAModalDialogWithItsBannerAtTheRight) {
         EXPECT_EQ(base->r_1->width(), base->width() - 1184 + 100);
         EXPECT_EQ(base->gb_2->width(), base->width());
         EXPECT_EQ(base->p_1->width(), 1184) << "heights and widths of the picture stay";
+        keepScreenshot(*base, "w_parent_base");
     }));
 }
 
