@@ -176,6 +176,20 @@ TEST_F(OperationLog, ClearingLeavesOneCommittedRowNamingTheOperator) {
     EXPECT_EQ(committedCount("howdo where who = '张三' and whichdo = '清除运行日志'"), 1);
 }
 
+// A value that does not fit its column is refused with the column's number.
+TEST_F(OperationLog, WrongTypeNamesTheColumn) {
+    inModal<w_see_howdo>("w_see_howdo", [&](w_see_howdo& w) {
+        w.dw_1->setRow(1);
+        w.dw_1->setColumn("whattime");
+        w.dw_1->setEditText("not a date");
+        dialogs_->answerMessageBox(1);
+        w.dw_1->acceptText();
+        EXPECT_EQ(lastShown().title, "数据类型不匹配");
+        EXPECT_EQ(lastShown().text, "请在数据窗口第1列输入正确的格式!");
+        EXPECT_FALSE(w.dw_1->getItem(1, "whattime").isNull());
+    });
+}
+
 // The new log row is refused: the deletion is rolled back with it and the failure is shown.
 TEST_F(OperationLog, AFailedClearingIsReportedAndKeepsTheLog) {
     exec("drop table howdo");

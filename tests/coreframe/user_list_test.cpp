@@ -2,6 +2,7 @@
 // never shown and are stored hashed, and an account is deleted with all its rights in one transaction.
 #include <gtest/gtest.h>
 
+#include "dwmodel/datastore.h"
 #include "users_support.h"
 #include "w_rybm.h"
 #include "w_user_manage.h"
@@ -131,6 +132,37 @@ TEST_F(UserList, FailedSaveKeepsTheRowsAndTheCloseAsks) {
         EXPECT_FALSE(vt::isOpen("w_rybm"));
     });
     EXPECT_EQ(committedCount("t_user"), 7);
+}
+
+// Enter moves to the next column of the same row; Ctrl with Shift is no command.
+TEST_F(UserList, EnterMovesToTheNextColumnAndShiftedKeysDoNothing) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        w.dw_1->setRow(2);
+        w.dw_1->setColumn("u_id");
+        const int before = w.dw_1->getColumn();
+        EXPECT_EQ(w.dw_1->triggerEvent("ue_enter").toInt64(), 1);
+        EXPECT_EQ(w.dw_1->getRow(), 2);
+        EXPECT_EQ(w.dw_1->getColumnName(), "u_name");
+        EXPECT_NE(w.dw_1->getColumn(), before);
+        const long rows = w.dw_1->rowCount();
+        w.dw_1->triggerEvent("ue_key", {'I', 3});
+        EXPECT_EQ(w.dw_1->rowCount(), rows);
+        w.dw_1->triggerEvent("ue_key", {'I', 2});
+        EXPECT_EQ(w.dw_1->rowCount(), rows + 1);
+        EXPECT_EQ(w.dw_1->getRow(), rows + 1);
+        vt::Close(&w);
+        EXPECT_FALSE(vt::isOpen("w_rybm")) << "an empty new row is no change: no question";
+    });
+}
+
+TEST_F(UserList, AccountFormReadsTheOneAccountAsked) {
+    vt::dw::DataStore form("d_rybm_new");
+    form.setTransObject(db());
+    ASSERT_EQ(form.retrieve({vt::Value("clerk")}), 1);
+    EXPECT_EQ(form.getItem(1, form.columnNumber("u_name")).toString(), "张三");
+    EXPECT_GT(form.columnNumber("mdbh"), 0);
+    EXPECT_EQ(form.describe("qx.values"), "允许\t1/禁止\t0/");
+    EXPECT_EQ(form.retrieve({vt::Value("quimbel' or 'a' = 'a")}), 0);
 }
 
 class AddUser : public Fixture {};
