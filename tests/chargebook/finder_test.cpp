@@ -28,6 +28,28 @@ class w_feiyong_dengji : public vt::Window {
     }
 };
 
+// A stand-in for a bill editor whose finder fills its header and shows the arrears beside it.
+class w_bill : public vt::Window {
+  public:
+    vt::DataWindow* dw_main;
+    w_bill() {
+        setClassName("w_bill");
+        resize(2000, 800);
+        dw_main = add<vt::DataWindow>("dw_main", {0, 0, 1900, 700});
+        dw_main->setDataObject("d_bill_header");
+    }
+};
+
+class w_bill_finder : public w_vehicle_finder {
+  public:
+    w_bill_finder()
+        : w_vehicle_finder(std::make_unique<handover_opener_header>(
+              "w_bill", "dw_main", std::vector<std::pair<std::string, std::string>>{{"车牌号", "车牌号码"}},
+              "t_8", "欠费总数")) {
+        setClassName("w_bill_finder");
+    }
+};
+
 class FindCp : public vt::test::DatabaseTest {
   protected:
     void SetUp() override {
@@ -59,6 +81,11 @@ class FindCp : public vt::test::DatabaseTest {
                                    "column=(type=char(30) name=车牌号 dbname=\"车牌号\") "
                                    "column=(type=char(50) name=车主姓名 dbname=\"车主姓名\") "
                                    "column=(type=char(50) name=备注 dbname=\"备注\"))");
+        vt::dw::registerDataObject("test", "d_bill_header",
+                                   "release 6; datawindow(units=0 processing=0) detail(height=100) table("
+                                   "column=(type=char(30) name=车牌号 dbname=\"车牌号\")) "
+                                   "text(band=detail text=\"0\" x=\"900\" y=\"4\" height=\"64\" "
+                                   "width=\"300\" name=t_8)");
         register_chargebook();
         vt::registerClass<w_feiyong_dengji>("w_feiyong_dengji");
         form = vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>();
@@ -186,6 +213,23 @@ TEST_F(FindCp, OkAfterTheFormClosedWritesNothingAndCloses) {
     vt::test::drain();
     EXPECT_FALSE(finder);
     EXPECT_EQ(formItem(1, "车牌号"), "");
+}
+
+TEST_F(FindCp, HeaderHandOverFillsTheHeaderAndTheArrearsText) {
+    ASSERT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = 1234.5 where 车牌号码 = '粤B1234'"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    vt::registerClass<w_bill>("w_bill");
+    vt::registerClass<w_bill_finder>("w_bill_finder");
+    vt::Ref<w_bill> bill = vt::Open("w_bill").as<w_bill>();
+    bill->dw_main->setRow(bill->dw_main->insertRow(0));
+    vt::Ref<w_bill_finder> f = vt::Open("w_bill_finder").as<w_bill_finder>();
+    f->sle_1->setText("B1234");
+    f->cb_1->triggerEvent("clicked");
+    f->dw_1->triggerEvent("doubleclicked", {0, 0, 1, vt::Value()});
+    vt::test::drain();
+    EXPECT_FALSE(f);
+    EXPECT_EQ(bill->dw_main->getItem(1, "车牌号").toString(), "粤B1234");
+    EXPECT_EQ(vt::Dec(bill->dw_main->describe("t_8.text")), vt::Dec("1234.5"));
 }
 
 TEST_F(FindCp, LooksRightOnScreen) {
