@@ -8,4 +8,5 @@ w_find_cp::w_find_cp()
     setClassName("w_find_cp");
     setTitle("查询产品");
     resize(2190, 1760);
+    dw_1->setScrollBars(true, false);
 }

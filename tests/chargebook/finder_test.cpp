@@ -133,6 +133,8 @@ TEST_F(FindCp, ListsEveryVehicleNotLaidUpInRegistrationOrder) {
     EXPECT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤A5120", "粤B1234", "沪C'9"}))
         << "laid up and status-less vehicles are left out, cancelled ones listed";
     EXPECT_TRUE(finder->rb_2->checked());
+    EXPECT_FALSE(finder->dw_1->hScrollBar());
+    EXPECT_TRUE(finder->dw_1->vScrollBar());
     EXPECT_TRUE(finder->dw_1->hasFocus() || finder->focusedControl() == finder->dw_1);
 }
 

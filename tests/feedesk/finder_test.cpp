@@ -98,6 +98,7 @@ TEST_F(FeeFinder, PreselectsByKind) {
 TEST_F(FeeFinder, OkAnswersTheCurrentVehiclesId) {
     pick("车号尾数", "12", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(f.title(), "查询车牌号");
+        EXPECT_TRUE(f.dw_1->hScrollBar());
         f.rb_1->setChecked(true);
         f.sle_1->setText("丰");
         f.cb_1->triggerEvent("clicked");
