@@ -49,10 +49,7 @@ class DwBase : public testing::Test {
                                  ")");
             });
     }
-    void TearDown() override {
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        vt::setDialogService(nullptr);
-    }
+    void TearDown() override { vt::test::endDialogs(*dialogs_); }
     void rows(std::initializer_list<std::tuple<const char*, vt::Value, int>> values) {
         for (auto& [code, amount, red] : values) {
             const long r = dw.insertRow(0);

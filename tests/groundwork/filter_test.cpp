@@ -98,10 +98,10 @@ class FilterDialog : public gw_test::GroundworkDb {
     }
     void TearDown() override {
         guard_.stop();
-        if (dialogs_) {
-            EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        }
-        vt::setDialogService(nullptr);
+        if (dialogs_)
+            vt::test::endDialogs(*dialogs_);
+        else
+            vt::setDialogService(nullptr);
         GroundworkDb::TearDown();
     }
     // Opens the dialog on the target, runs `act` while it waits for the user, and answers what it returned.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "fixture.h"
+#include "grid_window.h"
 #include "w_lookup.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -45,23 +46,13 @@ const char* const kRows =
     "李四\t12.50\t150\t2024-03-05 23:00:00\t2024-03-05\tx\tx\r\n"
     "张三丰\t1.00\t1\t2024-03-08 08:00:00\t2024-03-08\tx\tx\r\n";
 
-// The window that holds the searched grid.
-class w_gw_list : public vt::Window {
-  public:
-    vt::DataWindow* dw_1;
-    w_gw_list() {
-        setClassName("w_gw_list");
-        dw_1 = add<vt::DataWindow>("dw_1", {10, 10, 2000, 800});
-    }
-};
-
 class Lookup : public ::testing::Test {
   protected:
     void SetUp() override {
         gw_test::registerFixtures();
-        vt::registerClass<w_gw_list>("w_gw_list");
         dialogs_ = &vt::test::scriptDialogs();
-        list = vt::Open("w_gw_list").as<w_gw_list>();
+        // The window that holds the searched grid.
+        list = vt::test::openGridWindow("w_gw_list", {10, 10, 2000, 800});
         ASSERT_NE(list, nullptr);
         std::string error;
         ASSERT_EQ(list->dw_1->create(kList, &error), 1) << error;
@@ -70,8 +61,7 @@ class Lookup : public ::testing::Test {
     }
     void TearDown() override {
         vt::closeAllWindows();
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        vt::setDialogService(nullptr);
+        vt::test::endDialogs(*dialogs_);
     }
     w_lookup* open() { return w_lookup::openFor(list->dw_1); }
     // One search: column number, text and direction (1 全部, 2 向上, 3 向下); answers the current row.
@@ -84,7 +74,7 @@ class Lookup : public ::testing::Test {
         return list->dw_1->getRow();
     }
 
-    w_gw_list* list = nullptr;
+    vt::test::GridWindow* list = nullptr;
     vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 

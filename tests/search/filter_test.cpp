@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "datawindow/definition.h"
+#include "grid_window.h"
 #include "platform/platform.h"
 #include "register_gridtune.h"
 #include "register_search.h"
@@ -53,25 +54,13 @@ column(band=detail id=8 name=kind x="1280" y="0" height="60" width="100" tabsequ
 compute(band=detail name=c_total expression="amount * 2" x="1170" y="0" height="60" width="100" )
 )dw";
 
-class w_list : public vt::Window {
-  public:
-    vt::DataWindow* dw_1;
-    w_list() {
-        setClassName("w_list");
-        resize(2000, 1200);
-        dw_1 = add<vt::DataWindow>("dw_1", {0, 0, 1900, 1000});
-    }
-};
-
 class Filter : public vt::test::WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
         register_gridtune();
         register_search();
-        vt::registerClass<w_list>("w_list");
-        vt::Open("w_list");
-        list = vt::openInstance<w_list>("w_list");
+        list = vt::test::openGridWindow("w_list", {0, 0, 1900, 1000}, 2000, 1200);
         ASSERT_NE(list, nullptr);
         dw = list->dw_1;
         vt::dw::registerDataObject("filter_test", "d_car_list", kList);
@@ -139,7 +128,7 @@ class Filter : public vt::test::WindowFixture {
         return out;
     }
 
-    w_list* list = nullptr;
+    vt::test::GridWindow* list = nullptr;
     vt::DataWindow* dw = nullptr;
     std::filesystem::path iniFile;
 };
