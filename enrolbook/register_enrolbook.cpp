@@ -1,0 +1,3 @@
+#include "register_enrolbook.h"
+
+void register_enrolbook() {}

@@ -1,0 +1,4 @@
+// enrolbook: the vehicle register's own windows and the arrears movement every subsystem goes through.
+#pragma once
+
+void register_enrolbook();
