@@ -419,6 +419,7 @@ def main():
     os.makedirs(pic, exist_ok=True)
     write_bmp(os.path.join(pic, "yes.bmp"), 16, 16, tick_box(False))
     write_bmp(os.path.join(pic, "no.bmp"), 16, 16, tick_box(True))
+    write_ico(os.path.join(pic, "Search.ico"), find())
 
 
 if __name__ == "__main__":

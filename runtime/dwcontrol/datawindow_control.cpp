@@ -5,7 +5,9 @@
 #include "dwcontrol/datawindow_control.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -162,6 +164,33 @@ QWidget* DataWindow::canvas() const {
 }
 QWidget* DataWindow::editorWidget() const {
     return editor_->widget();
+}
+
+namespace {
+
+// The line the person types into: the edit, or the edit part of an editable drop-down.
+QLineEdit* typingLine(QWidget* editor) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return line;
+    if (auto* box = qobject_cast<QComboBox*>(editor)) return box->lineEdit();
+    return nullptr;
+}
+
+}  // namespace
+
+int DataWindow::selectText(int start, int length) {
+    QLineEdit* line = typingLine(editorWidget());
+    if (!line) return 0;
+    const int len = static_cast<int>(line->text().size());
+    if (start < 1 || start > len + 1) return 0;
+    const int n = std::clamp(length, 0, len - (start - 1));
+    line->setSelection(start - 1, n);
+    if (n == 0) line->setCursorPosition(start - 1);
+    return n;
+}
+
+std::string DataWindow::selectedText() const {
+    QLineEdit* line = typingLine(editorWidget());
+    return line ? line->selectedText().toStdString() : std::string();
 }
 
 DataWindowObject* DataWindow::dwObject(std::string_view name) {

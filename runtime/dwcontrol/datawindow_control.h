@@ -187,6 +187,11 @@ class DataWindow : public Control, private dw::ModelEvents {
     // Inside itemchanged: writes the value being changed into its row now, as the engine will when the
     // event accepts it, so that the script's follow-up work sees it there. 1, or -1 outside itemchanged.
     int writeChangingItem();
+    // SelectText: selects `length` characters of the current item's edit from character `start` (1-based;
+    // one past the end puts the caret there). The number of characters selected; 0 when the item has no
+    // text edit or `start` lies outside the text. Counted in characters, so no character is split.
+    int selectText(int start, int length);
+    std::string selectedText() const;
     // The widget of the current editor (null when the current item is not editable); for tests.
     QWidget* editorWidget() const;
     // The painted area (events for tests are sent to it).

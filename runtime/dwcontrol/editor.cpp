@@ -143,11 +143,13 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         }
         QComboBox* box = list();
         box->setEditable(allowEdit);
-        if (allowEdit && box->lineEdit()) {
-            box->lineEdit()->installEventFilter(this);
-            connect(
-                box->lineEdit(), &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); },
-                Qt::UniqueConnection);
+        // Each typed change raises editchanged. The edit part is made when the box first becomes
+        // editable and kept after, so it is wired once (a second connection would raise it twice).
+        if (allowEdit && box->lineEdit() && !box->lineEdit()->property("vt_typing_wired").toBool()) {
+            QLineEdit* typing = box->lineEdit();
+            typing->setProperty("vt_typing_wired", true);
+            typing->installEventFilter(this);
+            connect(typing, &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); });
         }
         box->setFont(font);
         showText(text);

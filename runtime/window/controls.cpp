@@ -180,6 +180,7 @@ class ControlBridge : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         Control* c = control_;
+        if (c->dying_) return false;
         switch (e->type()) {
             case QEvent::FocusIn:
                 c->triggerEvent("getfocus");
@@ -382,8 +383,11 @@ void Container::destroyControls() {
 
 Control::Control(std::string className, ControlKind kind) : Object(std::move(className)), kind_(kind) {}
 
+// The widget is deleted here, after the derived classes are gone: what it still reports while it goes
+// (the focus leaving it, say) must not run their scripts.
 Control::~Control() {
     if (capturedControl() == this) capturedControl() = nullptr;
+    dying_ = true;
     delete widget_.data();
 }
 

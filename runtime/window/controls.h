@@ -263,6 +263,7 @@ class Control : public Object {
 
     ControlKind kind_;
     QPointer<QWidget> widget_;
+    bool dying_ = false;  // the widget is going: its events no longer reach the control's scripts
     Rect rect_;
     bool visible_ = true;
     std::string tag_;

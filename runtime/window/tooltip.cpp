@@ -23,12 +23,14 @@ class TipPopup : public QWidget {
         if (balloon_) setAttribute(Qt::WA_TranslucentBackground);
     }
 
-    void setContent(QString title, QIcon icon, QString text, QFont font, QColor back, int maxWidth) {
+    void setContent(QString title, QIcon icon, QString text, QFont font, QColor back, QColor fore,
+                    int maxWidth) {
         title_ = std::move(title);
         icon_ = std::move(icon);
         text_ = std::move(text);
         font_ = std::move(font);
         back_ = std::move(back);
+        fore_ = std::move(fore);
         const int pad = balloon_ ? 8 : 3;
         QFontMetrics fm(font_);
         const int limit = maxWidth > 0 ? maxWidth : 10000;
@@ -71,7 +73,7 @@ class TipPopup : public QWidget {
             y += std::max(titleRect_.height(), 16) + 4;
         }
         p.setFont(font_);
-        p.setPen(Qt::black);
+        p.setPen(fore_);
         p.drawText(QRect(pad + 1, y, textRect_.width() + 1, textRect_.height()), Qt::TextWordWrap, text_);
     }
 
@@ -82,6 +84,7 @@ class TipPopup : public QWidget {
     QString text_;
     QFont font_;
     QColor back_;
+    QColor fore_;
     QRect textRect_;
     QRect titleRect_;
 };
@@ -303,6 +306,10 @@ void TooltipWindow::setTipBkColor(const QColor& c) {
     background_ = c;
 }
 
+void TooltipWindow::setTipTextColor(const QColor& c) {
+    foreground_ = c;
+}
+
 void TooltipWindow::setTitle(int icon, std::string title) {
     titleIcon_ = icon;
     title_ = std::move(title);
@@ -365,7 +372,7 @@ void TooltipWindow::showTool(const Tool& tool, QPoint globalPos) {
     text_ = tool.text;
     auto* popup = static_cast<TipPopup*>(popup_.get());
     popup->setContent(QString::fromStdString(title_), icon, QString::fromStdString(tool.text), font_,
-                      background_, maxWidth_);
+                      background_, foreground_, maxWidth_);
     popup->move(globalPos);
     popup->show();
     popup->update();

@@ -6,8 +6,8 @@
 // move outside every tool or a relayed button press hides it. A tool added with kToolSubclass needs no
 // relaying: the window watches the control's mouse moves, presses and leaving itself. The owner shows a
 // tool as a tracking tip (trackActivate, trackPosition): it stays where it was put until the owner hides
-// it. Plain or balloon look, an optional bold title with an icon, background colour, font and maximum
-// width apply to every tool of the window.
+// it. Plain or balloon look, an optional bold title with an icon, background and text colours, font and
+// maximum width apply to every tool of the window.
 #pragma once
 
 #include <QColor>
@@ -94,8 +94,10 @@ class TooltipWindow {
     void setMaxTipWidth(int pixels);
     int maxTipWidth() const { return maxWidth_; }
     void setTipBkColor(const QColor& c);
+    void setTipTextColor(const QColor& c);
     void setTitle(int icon, std::string title);
     void setFont(const QFont& f);
+    const QFont& font() const { return font_; }
     // Hands a mouse message of `owner` (position in its client pixels) to the window.
     void relayEvent(QWidget* owner, int message, QPoint pos);
     // Whether a tip is on screen, and its text.
@@ -130,6 +132,7 @@ class TooltipWindow {
     bool tracking_ = false;  // the tip on screen was shown by its owner and stays until hidden
     int maxWidth_ = -1;
     QColor background_{255, 255, 225};
+    QColor foreground_{Qt::black};
     QFont font_;
     int titleIcon_ = 0;
     std::string title_;
