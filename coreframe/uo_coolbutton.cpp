@@ -93,100 +93,29 @@ void drawEdge(QPainter& p, const tagrect& r, long topLeft, long bottomRight) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
-// The platform's messages on the button's widget become its user events, and the button paints itself:
-// mouse buttons, space and Enter are the button's own (the standard push button never sees them, so it
-// never clicks by itself); other keys, focus and the right button go on to the runtime's handling.
-class CoolButtonFilter : public QObject {
-  public:
-    explicit CoolButtonFilter(uo_coolbutton* b) : QObject(b->widget()), b_(b) {}
-
-    bool eventFilter(QObject*, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::Paint: {
-                b_->inPaintEvent_ = true;
-                b_->triggerEvent("ue_paint", {0});
-                b_->inPaintEvent_ = false;
-                if (!b_->frame_.isNull()) {
-                    QPainter p(b_->widget());
-                    p.drawImage(0, 0, b_->frame_);
-                }
-                return true;
-            }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove: {
-                auto* m = static_cast<QMouseEvent*>(e);
-                if (e->type() != QEvent::MouseMove && m->button() != Qt::LeftButton) return false;
-                const QPoint pos = m->position().toPoint();
-                vt::Args a{mouseFlags(m), vt::pixelsToUnitsX(pos.x()), vt::pixelsToUnitsY(pos.y())};
-                const char* event = e->type() == QEvent::MouseButtonPress      ? "ue_lbuttondown"
-                                    : e->type() == QEvent::MouseButtonRelease  ? "ue_lbuttonup"
-                                    : e->type() == QEvent::MouseButtonDblClick ? "ue_lbuttondblclk"
-                                                                               : "ue_mousemove";
-                if (e->type() == QEvent::MouseMove) {
-                    // The message being delivered, as the tooltip relay reads it.
-                    vt::message().wordParm = mouseFlags(m);
-                    vt::message().longParm =
-                        static_cast<long long>((static_cast<unsigned>(pos.y() & 0xFFFF) << 16) |
-                                               static_cast<unsigned>(pos.x() & 0xFFFF));
-                }
-                b_->triggerEvent(event, a);
-                return true;
-            }
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease: {
-                auto* k = static_cast<QKeyEvent*>(e);
-                const int vk = vt::virtualKey(k->key());
-                const bool own = vk == uo_coolbutton::kSpace || vk == uo_coolbutton::kEnter;
-                if (e->type() == QEvent::KeyRelease) {
-                    if (k->isAutoRepeat()) return own;  // only the real release ends a press
-                    b_->triggerEvent("ue_keyup", {vk, vt::keyFlags(k->modifiers())});
-                } else {
-                    b_->triggerEvent("ue_keydown", {vk, vt::keyFlags(k->modifiers())});
-                }
-                return own;
-            }
-            case QEvent::Resize:
-                b_->triggerEvent("ue_size", {0, b_->width(), b_->height()});
-                return false;
-            case QEvent::EnabledChange:
-                b_->triggerEvent("ue_enable", {b_->widget()->isEnabled()});
-                return false;
-            default:
-                return false;
-        }
-    }
-
-  private:
-    static int mouseFlags(QMouseEvent* m) {
-        int f = 0;
-        if (m->buttons() & Qt::LeftButton) f |= 1;
-        if (m->buttons() & Qt::RightButton) f |= 2;
-        if (m->modifiers() & Qt::ShiftModifier) f |= 4;
-        if (m->modifiers() & Qt::ControlModifier) f |= 8;
-        return f;
-    }
-
-    uo_coolbutton* b_;
-};
-
-// ---------------------------------------------------------------------------------------------------------
 
 void uo_coolbutton::setSkinLibraryAvailable(bool available) {
     skinLibraryAvailable() = available;
 }
 
-uo_coolbutton::uo_coolbutton() {
+// The button paints itself and takes its own mouse, space and Enter: it is owner-drawn from the start,
+// whatever kind of push button (default or not) it is placed as. Other keys, the focus and the right
+// button go on to the runtime's handling.
+uo_coolbutton::uo_coolbutton()
+    : OwnerDrawnButton({.paint = "ue_paint",
+                        .mouseDown = "ue_lbuttondown",
+                        .mouseUp = "ue_lbuttonup",
+                        .mouseDoubleClick = "ue_lbuttondblclk",
+                        .mouseMove = "ue_mousemove",
+                        .keyDown = "ue_keydown",
+                        .keyUp = "ue_keyup",
+                        .resize = "ue_size",
+                        .enable = "ue_enable"},
+                       {kSpace, kEnter}) {
     setClassName("uo_coolbutton");
     resize(361, 120);
     setFont("宋体", -9, 400);
     setText("确定");
-    // The button paints itself and takes its own mouse and keys: it is owner-drawn from the start,
-    // whatever kind of push button (default or not) it is placed as.
-    widget()->setMouseTracking(true);
-    widget()->setAttribute(Qt::WA_OpaquePaintEvent);
-    widget()->installEventFilter(new CoolButtonFilter(this));
 
     on("constructor", [this](vt::Args&) {
         if (!allowdraw) return;
@@ -206,7 +135,7 @@ uo_coolbutton::uo_coolbutton() {
         if (!allowdraw) return {};
         // A paint that follows a frame just composed only shows it; any other composes a new one from the
         // cached pictures and background.
-        if (!frameCurrent_ || !inPaintEvent_) of_init_draw();
+        if (!frameCurrent_ || !inPaint()) of_init_draw();
         frameCurrent_ = false;
         return 1;
     });
@@ -701,11 +630,10 @@ void uo_coolbutton::of_paint() {
     if (ib_paint) return;
     ib_paint = true;
     ++paints_;
-    const QSize size(std::max(winrect.right - winrect.left, 1), std::max(winrect.bottom - winrect.top, 1));
-    if (frame_.size() != size) frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frame_.fill(vt::colorFromLong(vt::kButtonFace));
+    QImage& frame = faceImage();
+    frame.fill(vt::colorFromLong(vt::kButtonFace));
     {
-        QPainter p(&frame_);
+        QPainter p(&frame);
         tagrect picrect, textrect;
         int li_x = 0, li_y = 0;
         if (h_normalpic > 0) {
@@ -730,10 +658,6 @@ void uo_coolbutton::of_paint() {
     ib_paint = false;
     frameCurrent_ = true;
     showFrame();
-}
-
-void uo_coolbutton::showFrame() {
-    if (!inPaintEvent_ && widget()) widget()->update();
 }
 
 int uo_coolbutton::of_repaint(QPainter& hdc, tagrect picrect, tagrect& textrect, int& li_x, int& li_y) {

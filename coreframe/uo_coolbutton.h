@@ -26,11 +26,12 @@
 #include <vector>
 
 #include "tagrect.h"
+#include "window/owner_button.h"
 #include "window/window.h"
 
 class QPainter;
 
-class uo_coolbutton : public vt::CommandButton {
+class uo_coolbutton : public vt::OwnerDrawnButton {
   public:
     // Gradient kinds.
     static constexpr int style_hgradient = 0;
@@ -122,7 +123,7 @@ class uo_coolbutton : public vt::CommandButton {
     static tagrect focusRect(const tagrect& winrect);
 
     // ---- looking in (tests and the host's diagnostics) ----
-    const QImage& frame() const { return frame_; }
+    const QImage& frame() const { return face(); }
     const QImage& background() const { return background_; }
     int initDrawCount() const { return initDraws_; }
     int paintCount() const { return paints_; }
@@ -175,14 +176,11 @@ class uo_coolbutton : public vt::CommandButton {
     static QPixmap pictureFor(const std::string& name, int size);
 
   private:
-    friend class CoolButtonFilter;
     void setPressedColors();
     void setNormalColors();
     bool outside(long long x, long long y) const;
     void measure();
-    void showFrame();
 
-    QImage frame_;       // the face on the window
     QImage background_;  // the prepared background
     QPixmap normalPic_;
     QPixmap movePic_;
@@ -190,7 +188,6 @@ class uo_coolbutton : public vt::CommandButton {
     std::string moveKey_;
     std::string backgroundKey_;
     bool frameCurrent_ = false;
-    bool inPaintEvent_ = false;
     long textColor_ = 134217728 + 8;  // the text colour the drawing context holds
     unsigned long nextHandle_ = 1;
     int initDraws_ = 0;
