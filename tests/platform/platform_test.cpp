@@ -196,6 +196,10 @@ TEST_F(PlatformTest, SetProfileStringRoundTripsValuesAndReportsFailure) {
     EXPECT_EQ(SetProfileString("no_such_folder\\app.ini", "a", "b", "c"), -1);
     EXPECT_EQ(SetProfileString("app.ini", "", "b", "c"), -1);
     EXPECT_EQ(SetProfileString("app.ini", "a", "", "c"), -1);
+    // A folder where the file should be: read as missing, and the write refused.
+    fs::create_directories(dir_ / "folder.ini");
+    EXPECT_EQ(ProfileString("folder.ini", "a", "b", "dflt"), "dflt");
+    EXPECT_EQ(SetProfileString("folder.ini", "a", "b", "c"), -1);
 }
 
 // A line break in a section, key or value would plant a line of its own (a section with a known
