@@ -1,7 +1,5 @@
 #include "w_calendar_1.h"
 
-#include <QFrame>
-
 #include <array>
 
 #include "platform/platform.h"
@@ -114,9 +112,9 @@ w_calendar_1::w_calendar_1() {
     ddlb_year->setFont("宋体", -9, 400);
     ddlb_year->setBackColor(listBack);
 
-    // The grid shows its whole data object (1842 x 1072 units) without a border or scroll bars.
-    dw_calendar = add<vt::DataWindow>("dw_calendar", {37, 224, 1842, 1072});
-    if (auto* frame = qobject_cast<QFrame*>(dw_calendar->widget())) frame->setFrameStyle(QFrame::NoFrame);
+    dw_calendar = add<vt::DataWindow>("dw_calendar", {37, 224, 1829, 1056});
+    dw_calendar->setBorder(false);
+    dw_calendar->setScrollBars(false, false);
     dw_calendar->setTabOrder(10);
     dw_calendar->setDataObject("d_calendar");
     dw_calendar->bindEvent("ue_mousemove", vt::EventId::MouseMove);

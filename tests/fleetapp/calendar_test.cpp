@@ -6,30 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <filesystem>
 #include <fstream>
 
 #include "datawindow/definition.h"
+#include "fleet_fixture.h"
+#include "fleetapp.h"
 #include "platform/platform.h"
-#include "register_fleetapp.h"
 #include "w_calendar_1.h"
-#include "window_fixture.h"
+#include "window/graphics.h"
 
 namespace {
 
-class Calendar : public vt::test::WindowFixture {
+class Calendar : public FleetFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        vt::setApplicationFolder(dir.path().toStdString());
-        register_fleetapp();
+        FleetFixture::SetUp();
         vt::setWorkstationClock(vt::ToDateTime("2013-01-05 09:05:03"));
     }
     void TearDown() override {
-        WindowFixture::TearDown();
+        FleetFixture::TearDown();
         vt::setWorkstationClock(std::nullopt);
     }
     w_calendar_1* open() {
@@ -60,7 +56,6 @@ class Calendar : public vt::test::WindowFixture {
     }
     const vt::ScriptedDialogService::Shown& lastBox() const { return dialogs_->shown().back(); }
 
-    QTemporaryDir dir;
     w_calendar_1* w = nullptr;
 };
 
@@ -308,6 +303,50 @@ TEST_F(Calendar, Screenshot) {
     const QPixmap shot = w->widget()->grab();
     EXPECT_EQ(shot.size(), w->widget()->size());
     if (const char* path = std::getenv("VANTOREL_SCREENSHOT")) shot.save(QString(path) + "/calendar.png");
+}
+
+TEST_F(Calendar, HoverColoursComeAndGoAndSpareTheSelectedCell) {
+    ASSERT_NE(open(), nullptr);  // t_7 (5 January) is selected
+    auto over = [&](int n) {
+        const int col = (n - 1) % 7, row = (n - 1) / 7;
+        const int xs[] = {5, 265, 526, 786, 1047, 1307, 1568};
+        w->dw_calendar->mouseMove(
+            QPoint(vt::unitsToPixelsX(xs[col] + 128), vt::unitsToPixelsY(172 + row * 136 + 66)), Qt::NoButton,
+            Qt::NoModifier);
+        w->dw_calendar->triggerEvent("ue_mousemove");
+    };
+    over(9);
+    EXPECT_EQ(back(9), "12381951");
+    over(10);
+    EXPECT_EQ(back(9), "15793151");
+    EXPECT_EQ(back(10), "12381951");
+    over(7);
+    EXPECT_EQ(back(10), "15793151");
+    EXPECT_EQ(back(7), "2685455") << "the selected cell takes no hover colour";
+    EXPECT_FALSE(w->is_mpriorobj.has_value());
+    over(9);
+    click(9);
+    over(10);
+    EXPECT_EQ(back(9), "2685455") << "a cell clicked while hovered keeps the selection colour";
+    w->triggerEvent("mousemove");
+    EXPECT_EQ(back(10), "15793151");
+
+    w->mle_record->triggerEvent("ue_mousemove");
+    EXPECT_EQ(w->mle_record->backColor(), vt::RGB(238, 255, 238));
+    EXPECT_EQ(w->mle_record->textColor(), vt::RGB(0, 0, 255));
+    over(10);
+    EXPECT_EQ(w->mle_record->backColor(), vt::RGB(237, 237, 237));
+    EXPECT_FALSE(w->ib_movein);
+}
+
+TEST_F(Calendar, StandAloneProgramOpensTheNotepad) {
+    vt::SetProfileString("content.ini", "General", "skin", "defaultskin");
+    fleetapp app;
+    app.create();
+    app.open("ignored --arguments");
+    EXPECT_TRUE(vt::isOpen("w_calendar_1"));
+    EXPECT_EQ(vt::globals().get("gs_skintopic").toString(), "defaultskin");
+    app.destroy();
 }
 
 }  // namespace
