@@ -1,6 +1,9 @@
 #include "register_presswork.h"
 
 #include "w_printtool.h"
+// the print settings dialogs
+#include "pressworker_1.h"
+#include "w_printer.h"
 
 // print preview pop-ups, page range and copies, query builder
 #include "presswork_dataobjects.h"
@@ -11,6 +14,9 @@
 
 void register_presswork() {
     vt::registerClass<w_printtool>("w_printtool");
+    // the print settings dialogs
+    vt::registerClass<pressworker_1>("pressworker_1");
+    vt::registerClass<w_printer>("w_printer");
 
     // print preview pop-ups, page range and copies, query builder
     vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");

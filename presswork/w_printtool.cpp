@@ -271,8 +271,7 @@ w_printtool::w_printtool() {
             vt::MessageBox("提示", "请先打印预览");
             return;
         }
-        // Until the print settings dialog exists, the program's printer set-up stands in for it.
-        vt::PrintSetup();
+        vt::OpenWithParm("w_printer", dw_3, {.parent = this});
     });
     cb_6->on("clicked", [this](vt::Args&) {
         if (!dw_3->visible()) {

@@ -9,11 +9,13 @@
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include "../search/shot.h"
 #include "dwrender/pagination.h"
 #include "register_presswork.h"
 #include "text_device.h"
+#include "w_printer.h"
 #include "w_printtool.h"
 #include "window_fixture.h"
 
@@ -269,9 +271,17 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     w->cbx_5->setChecked(true);
     w->cbx_5->triggerEvent("clicked");
     EXPECT_TRUE(w->dw_3->previewing()) << "once a report was built, page mode reaches it too";
-    dialogs_->answerPrintSetup(0);
+    // The set-up button opens the print settings window on the report.
+    vt::Object* settingsOn = nullptr;
+    QTimer::singleShot(0, [&] {
+        vt::test::drain();
+        if (auto* settings = vt::openInstance<w_printer>("w_printer")) {
+            settingsOn = settings->i_dw_data;
+            vt::Close(settings);
+        }
+    });
     w->cb_7->triggerEvent("clicked");
-    EXPECT_EQ(dialogs_->shown().back().kind, vt::ScriptedDialogService::Kind::PrintSetup);
+    EXPECT_EQ(settingsOn, w->dw_3);
 }
 
 // A free-form list handed over with "subentry": title and value marks apart, the radio pair shown, the line
