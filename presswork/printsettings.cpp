@@ -18,12 +18,6 @@ namespace {
 
 using vt::Decimal;
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
 // Plain decimal text without trailing zeros: "2.5", "100", "0".
 std::string plain(const Decimal& d) {
     return d.normalized().toString();
@@ -217,7 +211,7 @@ const char* userPaperRefusal(std::optional<double> widthCm, std::optional<double
 
 bool rangeRefused(bool typedRangeChosen, std::string_view typed) {
     if (!typedRangeChosen) return false;
-    const std::string range = trimmed(typed);
+    const std::string range = vt::Trim(typed);
     return range.empty() || !vt::print::parsePageRange(range);
 }
 
@@ -262,7 +256,7 @@ bool writeCopies(vt::DataWindow& dw, std::string_view copies) {
 }
 
 bool writeFile(vt::DataWindow& dw, bool toFile, std::string_view name) {
-    const bool named = toFile && !trimmed(name).empty();
+    const bool named = toFile && !vt::Trim(name).empty();
     return setText(dw, "DataWindow.Print.Filename", named ? printFileName(name) : std::string());
 }
 
@@ -275,7 +269,7 @@ bool writeRange(vt::DataWindow& dw, Pages pages, std::string_view typed) {
     if (pages == Pages::Current)
         range = dw.describe("evaluate('page()'," + std::to_string(dw.getRow()) + ")");
     else if (pages == Pages::Typed)
-        range = trimmed(typed);
+        range = vt::Trim(typed);
     return setText(dw, "DataWindow.Print.Page.Range", range);
 }
 

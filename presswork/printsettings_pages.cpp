@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "printsettings.h"
+#include "window/dialogs.h"
 #include "window/graphics.h"
 
 namespace printsettings {
@@ -65,6 +66,24 @@ vt::CheckBox* checkBox(vt::Container& on, const char* name, const char* text, vt
 
 vt::GroupBox* groupBox(vt::Container& on, const char* name, const char* text, vt::Rect r, int tabOrder) {
     return texted<vt::GroupBox>(on, name, text, r, tabOrder);
+}
+
+vt::CommandButton* button(vt::Container& on, const char* name, const char* text, vt::Rect r, int tabOrder) {
+    return texted<vt::CommandButton>(on, name, text, r, tabOrder);
+}
+
+vt::DataWindow* takeDataWindow(vt::Window& dialog) {
+    auto* dw = dialog.openMessage().powerObjectParm.as<vt::DataWindow>();
+    if (!dw) vt::Close(&dialog);
+    return dw;
+}
+
+bool refuseRange(vt::Tab& tab, vt::RadioButton* range, vt::SingleLineEdit* box) {
+    if (!rangeRefused(range->checked(), box->text())) return false;
+    vt::MessageBox(kRangeTitle, kRangeMessage);
+    tab.selectTab(1);
+    box->setFocus();
+    return true;
 }
 
 vt::SingleLineEdit* numberField(vt::Container& on, const char* name, vt::Rect r, int tabOrder) {
@@ -135,6 +154,13 @@ void showOrientation(bool landscape, vt::RadioButton* portrait, vt::RadioButton*
 
 std::array<std::string, 4> MarginsPage::texts() const {
     return {sle_left->text(), sle_top->text(), sle_right->text(), sle_bottom->text()};
+}
+
+void MarginsPage::show(const LoadedMargins& margins) {
+    sle_left->setText(margins.shown[0]);
+    sle_top->setText(margins.shown[1]);
+    sle_right->setText(margins.shown[2]);
+    sle_bottom->setText(margins.shown[3]);
 }
 
 MarginsPage addMarginsPage(vt::Tab& tab, int bottomY, bool quietLabels) {

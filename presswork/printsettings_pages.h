@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "dwcontrol/datawindow_control.h"
+#include "printsettings.h"
 #include "window/window.h"
 
 namespace printsettings {
@@ -18,11 +20,19 @@ vt::StaticText* label(vt::Container& on, const char* name, const char* text, vt:
 vt::RadioButton* radio(vt::Container& on, const char* name, const char* text, vt::Rect r);
 vt::CheckBox* checkBox(vt::Container& on, const char* name, const char* text, vt::Rect r);
 vt::GroupBox* groupBox(vt::Container& on, const char* name, const char* text, vt::Rect r, int tabOrder);
+vt::CommandButton* button(vt::Container& on, const char* name, const char* text, vt::Rect r, int tabOrder);
 // A display-only number field and the small scroll bar laid over its right end as its spin button.
 vt::SingleLineEdit* numberField(vt::Container& on, const char* name, vt::Rect r, int tabOrder);
 vt::ScrollBar* spinButton(vt::Container& on, const char* name, vt::Rect r);
 // The orientation pictures are drawn at their own size.
 vt::Picture* picture(vt::Container& on, const char* name, const char* file, vt::Rect r);
+
+// The data window a settings dialog was opened on; without one the dialog has nothing to set up and closes
+// (null is answered).
+vt::DataWindow* takeDataWindow(vt::Window& dialog);
+// The page-range check before anything is written: on a refused range the message is shown, the printer
+// page selected and the caret put in the range box; true then.
+bool refuseRange(vt::Tab& tab, vt::RadioButton* range, vt::SingleLineEdit* box);
 
 // Radio buttons that exclude one another, apart from the other buttons on the same page.
 void groupRadios(std::initializer_list<vt::RadioButton*> buttons);
@@ -49,6 +59,7 @@ struct MarginsPage {
     vt::ScrollBar* vsb_bottom = nullptr;
     // Left, top, right, bottom.
     std::array<std::string, 4> texts() const;
+    void show(const LoadedMargins& margins);
 };
 // "页边距" with its four margin fields stepped by 0.1 cm; `bottomY` places the bottom row, `quietLabels`
 // draws the labels disabled.

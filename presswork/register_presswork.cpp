@@ -2,7 +2,10 @@
 
 #include "w_printtool.h"
 // the print settings dialogs
+#include "pressworker.h"
 #include "pressworker_1.h"
+#include "w_dw_prnpreview.h"
+#include "w_dw_prnpreview_printer.h"
 #include "w_printer.h"
 
 // print preview pop-ups, page range and copies, query builder
@@ -17,6 +20,9 @@ void register_presswork() {
     // the print settings dialogs
     vt::registerClass<pressworker_1>("pressworker_1");
     vt::registerClass<w_printer>("w_printer");
+    vt::registerClass<pressworker>("pressworker");
+    vt::registerClass<w_dw_prnpreview_printer>("w_dw_prnpreview_printer");
+    vt::registerClass<w_dw_prnpreview>("w_dw_prnpreview");
 
     // print preview pop-ups, page range and copies, query builder
     vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");

@@ -14,14 +14,6 @@ constexpr const char* kDevice = "设备：     ";
 constexpr const char* kPort = "位置：     ";
 constexpr const char* kUserForm = "ZUB_FORM";
 
-vt::CommandButton* button(vt::Window& w, const char* name, const char* text, vt::Rect r, int tabOrder) {
-    auto* b = w.add<vt::CommandButton>(name, r);
-    b->setText(text);
-    b->setFont("宋体", -9);
-    b->setTabOrder(tabOrder);
-    return b;
-}
-
 }  // namespace
 
 w_printer::w_printer() {
@@ -113,12 +105,8 @@ w_printer::w_printer() {
     i_pressworker = vt::Create<pressworker_1>();
 
     on("open", [this](vt::Args&) {
-        i_dw_data = openMessage().powerObjectParm.as<vt::DataWindow>();
-        // Without a data window there is nothing to set up.
-        if (!i_dw_data) {
-            vt::Close(this);
-            return;
-        }
+        i_dw_data = takeDataWindow(*this);
+        if (!i_dw_data) return;
         triggerEvent("ue_center");
         postEvent("ue_postopen");
     });
@@ -179,10 +167,7 @@ void w_printer::postOpen() {
     showOrientation(vt::Long(dw->describe("DataWindow.Print.Orientation")) == 1, rb_t, rb_l, p_t, p_l);
 
     loaded_ = readMargins(*dw);
-    margins.sle_left->setText(loaded_.shown[0]);
-    margins.sle_top->setText(loaded_.shown[1]);
-    margins.sle_right->setText(loaded_.shown[2]);
-    margins.sle_bottom->setText(loaded_.shown[3]);
+    margins.show(loaded_);
 
     const std::string scale = dw->describe("DataWindow.Print.Scale");
     other.sle_bili->setText(scale == "0" ? "100" : scale);
@@ -213,12 +198,7 @@ bool w_printer::wf_setup() {
     if (!dw) return false;
 
     // Every check comes before the first write, so that a refused choice leaves everything as it was.
-    if (rangeRefused(rb_range->checked(), sle_range->text())) {
-        vt::MessageBox(kRangeTitle, kRangeMessage);
-        tab_print->selectTab(1);
-        sle_range->setFocus();
-        return false;
-    }
+    if (refuseRange(*tab_print, rb_range, sle_range)) return false;
     const int int_papersize = lb_papersize->selectedIndex();
     const std::optional<double> width = paperSizeCm(sle_paperwidth->text());
     const std::optional<double> height = paperSizeCm(sle_paperheight->text());
