@@ -34,10 +34,10 @@ compute(band=detail name=compute_1 expression="amount*2" x="850" y="4" height="6
 compute(band=detail name=compute_3 expression="amount*3" x="960" y="4" height="60" width="100" )
 )dw";
 
-class DwBase : public testing::Test {
+class DwBase : public vt::test::WindowFixture {
   protected:
     void SetUp() override {
-        dialogs_ = &vt::test::scriptDialogs();
+        WindowFixture::SetUp();
         gw_test::registerFixtures();
         vt::dw::registerDataObject("groundwork_test", "d_gw_base", kBase);
         ASSERT_EQ(dw.setDataObject("d_gw_base"), 1);
@@ -49,7 +49,6 @@ class DwBase : public testing::Test {
                                  ")");
             });
     }
-    void TearDown() override { vt::test::endDialogs(*dialogs_); }
     void rows(std::initializer_list<std::tuple<const char*, vt::Value, int>> values) {
         for (auto& [code, amount, red] : values) {
             const long r = dw.insertRow(0);
@@ -59,7 +58,6 @@ class DwBase : public testing::Test {
         }
     }
     u_dw_base dw;
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     std::vector<std::string> events;
 };
 

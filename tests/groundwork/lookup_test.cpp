@@ -46,11 +46,11 @@ const char* const kRows =
     "李四\t12.50\t150\t2024-03-05 23:00:00\t2024-03-05\tx\tx\r\n"
     "张三丰\t1.00\t1\t2024-03-08 08:00:00\t2024-03-08\tx\tx\r\n";
 
-class Lookup : public ::testing::Test {
+class Lookup : public vt::test::WindowFixture {
   protected:
     void SetUp() override {
+        WindowFixture::SetUp();
         gw_test::registerFixtures();
-        dialogs_ = &vt::test::scriptDialogs();
         // The window that holds the searched grid.
         list = vt::test::openGridWindow("w_gw_list", {10, 10, 2000, 800});
         ASSERT_NE(list, nullptr);
@@ -58,10 +58,6 @@ class Lookup : public ::testing::Test {
         ASSERT_EQ(list->dw_1->create(kList, &error), 1) << error;
         ASSERT_EQ(list->dw_1->model().importString(kRows), 4);
         list->dw_1->setRow(1);
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::endDialogs(*dialogs_);
     }
     w_lookup* open() { return w_lookup::openFor(list->dw_1); }
     // One search: column number, text and direction (1 全部, 2 向上, 3 向下); answers the current row.
@@ -75,7 +71,6 @@ class Lookup : public ::testing::Test {
     }
 
     vt::test::GridWindow* list = nullptr;
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(Lookup, ListsTheDetailColumnsAndComputesByTag) {
