@@ -1,3 +1,10 @@
 #include "register_enrolbook.h"
 
-void register_enrolbook() {}
+#include "enrolbook_dataobjects.h"
+#include "w_guakao_dengji.h"
+#include "window/window.h"
+
+void register_enrolbook() {
+    register_enrolbook_dataobjects();
+    vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
+}

@@ -318,11 +318,12 @@ TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
     ASSERT_NE(menu->item("m_exit"), nullptr);
     ASSERT_NE(menu->item("m_cascade"), nullptr);
     // Only what works: windows that are not built have no item.
-    EXPECT_EQ(menu->item("m_guakao_dengji"), nullptr);
+    EXPECT_NE(menu->item("m_guakao_dengji"), nullptr);
+    EXPECT_EQ(menu->item("m_qiankuan_add"), nullptr);
     for (const char* item : {"m_user_manage_qx", "m_rybm", "m_user_manage", "m_change_password",
                              "m_system_locked", "m_see_howdo"})
         EXPECT_NE(menu->item(item), nullptr) << item;
-    EXPECT_FALSE(menu->item("m_car")->visible()) << "a drop-down without items is left out";
+    EXPECT_FALSE(menu->item("m_loan")->visible()) << "a drop-down without items is left out";
 
     EXPECT_EQ(frame->microHelp(), "就绪");
     frame->setMicroHelp("退出本系统");

@@ -1,0 +1,280 @@
+#include "w_guakao_dengji.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "gf_dw_printpreview_popup.h"
+#include "host_globals.h"
+#include "rootpane_banner.h"
+#include "sql/transaction.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr long kGrey = 192 + 256 * 192 + 65536 * 192;
+constexpr long kNavy = 8388608;
+constexpr long long kF5 = vt::KeyF1 + 4;
+
+bool blank(const vt::Value& v) {
+    return v.isNull() || v.toString().empty();
+}
+
+void tip(const std::string& text) {
+    vt::MessageBox("提示", text);
+}
+
+}  // namespace
+
+w_guakao_dengji::w_guakao_dengji() {
+    setClassName("w_guakao_dengji");
+    setWindowType(vt::WindowType::Response);
+    setTitle("车辆挂靠登记");
+    resize(3762, 2640);
+    setMinBox(false);
+    setMaxBox(false);
+    setResizable(false);
+    setBackColor(vt::kButtonFace);
+    setCenter(true);
+
+    st_1 = add<vt::StaticText>("st_1", {60, 44, 760, 100});
+    st_1->setText("车辆挂靠登记");
+    rootpane_heading(st_1, kGrey);
+    st_3 = add<vt::StaticText>("st_3", {60, 220, 1200, 88});
+    st_3->setFont("楷体_GB2312", -16, 700);
+    st_3->setBackColor(kGrey);
+    p_1 = add<vt::Picture>("p_1", {2578, 0, 1184, 200});
+    rootpane_picture(p_1);
+    r_1 = add<vt::RectangleControl>("r_1", {0, 0, 2678, 200});
+    r_1->setLineThickness(0);
+    r_1->setLineColor(kGrey);
+    r_1->setFillColor(kGrey);
+    gb_2 = add<vt::GroupBox>("gb_2", {0, 196, 3762, 12});
+    gb_1 = add<vt::GroupBox>("gb_1", {23, 316, 3700, 1990});
+    gb_1->setTextColor(kNavy);
+    for (vt::GroupBox* g : {gb_2, gb_1}) g->setBackColor(vt::kButtonFace);
+
+    dw_1 = add<vt::DataWindow>("dw_1", {50, 366, 3650, 1920});
+    dw_1->setDataObject("dw_guakaodeng_xin_xiu");
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(10);
+    dw_2 = add<vt::DataWindow>("dw_2", {50, 352, 800, 400});
+    dw_2->setVisible(false);
+    dw_2->setDataObject("dw_guakaodeng_xin_xiu_print");
+
+    cb_3 = add<vt::CommandButton>("cb_3", {2200, 2340, 400, 112});
+    cb_3->setText("[F5]保存");
+    cb_1 = add<vt::CommandButton>("cb_1", {2660, 2340, 400, 112});
+    cb_1->setText("[F6]打印");
+    cb_1->setVisible(false);
+    cb_2 = add<vt::CommandButton>("cb_2", {3120, 2340, 400, 112});
+    cb_2->setText("[ESC]放弃");
+    for (vt::Control* c : std::initializer_list<vt::Control*>{cb_3, cb_1, cb_2, gb_1}) c->setFont("宋体", -9);
+    dw_1->bringToTop();
+    r_1->bringToTop();
+    st_1->bringToTop();
+
+    on("open", [this](vt::Args&) {
+        is_登记编号 = openMessage().stringParm;
+        if (dw_1->setTransObject(vt::sqlca()) != 1) return;
+        if (is_登记编号.empty()) {
+            st_3->setText(kAddCaption);
+            freshRow();
+            return;
+        }
+        if (dw_1->retrieve({vt::Value(is_登记编号)}) < 0) return;
+        st_3->setText(kModifyCaption);
+        cb_1->setVisible(true);
+    });
+    on("resize", [this](vt::Args&) {
+        const int w = width();
+        p_1->move(w - p_1->width(), p_1->y());
+        r_1->resize(w - p_1->width() + 100, r_1->height());
+        gb_2->resize(w, gb_2->height());
+    });
+    // Esc leaves at once; F5 saves.
+    on("key", [this](vt::Args& a) -> vt::Value {
+        const long long key = a.toLong(0);
+        if (key == vt::KeyEscape) {
+            vt::Close(this);
+            return 1;
+        }
+        if (key == kF5) {
+            cb_3->triggerEvent("clicked");
+            return 1;
+        }
+        return 0;
+    });
+    dw_1->bindEvent("ue_key", vt::EventId::KeyDown);
+    dw_1->on("ue_key", [this](vt::Args& a) -> vt::Value {
+        const long long key = a.toLong(0);
+        if (key != vt::KeyEscape && key != kF5) return 0;
+        return triggerEvent("key", {key, a.toLong(1)});
+    });
+    dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
+    dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
+        dw_1->sendTab();
+        return 1;
+    });
+    dw_1->on("itemerror", [this](vt::Args&) -> vt::Value {
+        vt::MessageBox("数据类型不匹配",
+                       "请在数据窗口第" + std::to_string(dw_1->getColumn()) + "列输入正确的格式!");
+        return 1;
+    });
+    dw_1->on("doubleclicked", [this](vt::Args& a) {
+        const vt::Object* dwo = a.object(3);
+        const std::string object = dwo ? dwo->name() : std::string();
+        if (object == "车辆照片_t") return wf_choose_picture("车辆照片");
+        if (object == "t_7") return wf_choose_picture("驾驶证复印件");
+        if (object == "t_8") return wf_choose_picture("资格证复印件");
+        if (object == "资格证复印件") return wf_show_picture("w_pic_show_zhigezheng");
+        if (object == "驾驶证复印件") return wf_show_picture("w_pic_show_jiashi");
+        if (object == "车辆照片") return wf_show_picture("w_pic_show_car");
+    });
+    // The data window's own error report is shown; the form's message follows it.
+    dw_1->on("dberror", [](vt::Args&) -> vt::Value { return 0; });
+
+    cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
+    cb_2->on("clicked", [this](vt::Args&) { wf_leave(); });
+    // The card shows the stored registration the form was opened with.
+    cb_1->on("clicked", [this](vt::Args&) {
+        dw_2->setTransObject(vt::sqlca());
+        dw_2->retrieve({vt::Value(is_登记编号)});
+        gf_dw_printpreview_popup(dw_2);
+    });
+    on("close", [this](vt::Args&) {
+        if (st_3->text() != kModifyCaption) return;
+        vt::Window* list = vt::openInstance("w_guakao_dengji_view");
+        if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
+            dw->setTransObject(vt::sqlca());
+            dw->retrieve();
+        }
+    });
+}
+
+bool w_guakao_dengji::addMode() const {
+    return st_3->text() == kAddCaption;
+}
+
+void w_guakao_dengji::freshRow() {
+    dw_1->reset();
+    const long row = dw_1->insertRow(0);
+    // A new vehicle starts operating, so the finders that leave out laid-up vehicles list it.
+    dw_1->setItem(row, "车辆状态", vt::Value("正常经营"));
+    dw_1->setFocus();
+    dw_1->setColumn("登记编号");
+}
+
+bool w_guakao_dengji::wf_check() {
+    const long row = dw_1->getRow();
+    const vt::Value plate = dw_1->getItem(row, "车牌号码");
+    if (blank(plate)) {
+        tip("车牌号码不能为空，请填写<车牌号码>再登记!.....");
+        return false;
+    }
+    if (blank(dw_1->getItem(row, "车主姓名"))) {
+        tip("车主姓名不能为空，请填写<车主姓名>再登记!.....");
+        return false;
+    }
+    if (dw_1->getItem(row, "管理费金额").isNull()) {
+        tip("管理费金额不能为空，以便系统自动生成费用帮您管理!.....");
+        return false;
+    }
+    // Another vehicle's number or plate: the form's own row (the number it was opened with) is left out.
+    vt::Transaction& tx = vt::sqlca();
+    const vt::Value own(is_登记编号);
+    int32_t count = 0;
+    const vt::Value number = dw_1->getItem(row, "登记编号");
+    const std::string trimmed = number.isNull() ? std::string() : vt::Trim(number.toString());
+    if (!trimmed.empty()) {
+        if (tx.selectInto("select count(*) from table_车辆登记表 where 登记编号 = :no and "
+                          "(:own = '' or 登记编号 <> :own)",
+                          {vt::Value(trimmed), own}, {&count}) != 0) {
+            tx.rollback();
+            vt::MessageBox("数据", "数据保存失败！");
+            return false;
+        }
+        if (count > 0) {
+            tip("<登记编号>数据重复，请重新输入!.....");
+            dw_1->setFocus();
+            return false;
+        }
+    }
+    if (tx.selectInto("select count(*) from table_车辆登记表 where 车牌号码 = :plate and "
+                      "(:own = '' or 登记编号 is null or 登记编号 <> :own)",
+                      {plate, own}, {&count}) != 0) {
+        tx.rollback();
+        vt::MessageBox("数据", "数据保存失败！");
+        return false;
+    }
+    if (count > 0) {
+        tip("<车牌号码>数据重复，请重新输入!.....");
+        dw_1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool w_guakao_dengji::wf_write() {
+    vt::Transaction& tx = vt::sqlca();
+    // Opened on a number that no vehicle has: there is no row, and nothing is stored.
+    if (dw_1->rowCount() == 0 || dw_1->update() != 1 || tx.commit() != 0) {
+        tx.rollback();
+        return false;
+    }
+    return true;
+}
+
+void w_guakao_dengji::wf_save() {
+    if (dw_1->acceptText() != 1) return;
+    if (dw_1->rowCount() > 0 && !wf_check()) return;
+    if (!wf_write()) {
+        vt::MessageBox("数据", "数据保存失败！");
+        return;
+    }
+    vt::MessageBox("数据", "数据保存成功！");
+    if (addMode()) freshRow();
+}
+
+void w_guakao_dengji::wf_leave() {
+    if (dw_1->acceptText() != 1) return;
+    if (dw_1->model().modifiedCount() + dw_1->model().deletedCount() == 0) {
+        vt::Close(this);
+        return;
+    }
+    const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
+                                      vt::MsgButtons::YesNoCancel);
+    if (answer == 3) return;
+    if (answer == 2) {
+        vt::sqlca().rollback();
+        vt::Close(this);
+        return;
+    }
+    if (!wf_check()) return;
+    if (!wf_write()) {
+        vt::MessageBox("错误！！！", "保存失败");
+        return;
+    }
+    vt::Close(this);
+}
+
+void w_guakao_dengji::wf_choose_picture(const char* column) {
+    const long row = dw_1->getRow();
+    if (row < 1) return;
+    vt::FileRequest request;
+    request.title = "请选择图片路径";
+    request.extension = "jpg";
+    request.filter = "jpg Files (*.jpg),*.jpg,bmp Files (*.bmp),*.bmp,All Files (*.*), *.*";
+    request.directory =
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+            .toStdString();
+    if (vt::GetFileOpenName(request) != 1) return;
+    dw_1->setItem(row, column, vt::Value(request.path));
+}
+
+void w_guakao_dengji::wf_show_picture(const char* viewer) {
+    const long row = dw_1->getRow();
+    popwindowreturn.leixing = "1";
+    popwindowreturn.outputvalue = "";
+    popwindowreturn.inputvalue = row < 1 ? std::string() : dw_1->getItem(row, "登记编号").toString();
+    vt::OpenWithParm(viewer, std::string("图片放大"));
+}

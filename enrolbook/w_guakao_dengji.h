@@ -1,0 +1,46 @@
+// w_guakao_dengji "车辆挂靠登记": the form on which a vehicle is registered (opened with "") or a
+// registered one edited (opened with its registration number). The mode is the caption of st_3. Every
+// save, and "Yes" on leaving with changes, runs the same checks: plate, owner and service fee required,
+// no registration number or plate of another vehicle. A save that fails keeps what was typed.
+#pragma once
+
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "window/window.h"
+
+class w_guakao_dengji : public vt::Window {
+  public:
+    vt::StaticText* st_1;
+    vt::StaticText* st_3;
+    vt::Picture* p_1;
+    vt::RectangleControl* r_1;
+    vt::GroupBox* gb_2;
+    vt::GroupBox* gb_1;
+    vt::DataWindow* dw_1;
+    vt::DataWindow* dw_2;
+    vt::CommandButton* cb_3;
+    vt::CommandButton* cb_1;
+    vt::CommandButton* cb_2;
+
+    std::string is_登记编号;
+
+    w_guakao_dengji();
+
+    static constexpr const char* kAddCaption = "车辆入籍登记录入添加";
+    static constexpr const char* kModifyCaption = "车辆入籍登记录入修改";
+
+  private:
+    bool addMode() const;
+    // One new empty row, ready for the next vehicle.
+    void freshRow();
+    // The checks every save runs; shows the refusal and answers false when one refuses.
+    bool wf_check();
+    // Writes the row and commits; answers whether it was stored.
+    bool wf_write();
+    void wf_save();
+    void wf_leave();
+    // The file dialog of a picture label: stores the chosen path in `column`.
+    void wf_choose_picture(const char* column);
+    void wf_show_picture(const char* viewer);
+};

@@ -1,0 +1,359 @@
+// The registration form driven as a clerk drives it: a vehicle registered with values from the code
+// tables, the required fields and the duplicates refused with their messages on every save, a failed
+// save keeping what was typed, the leave question, wrong input and the Enter key.
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_globals.h"
+#include "register_enrolbook.h"
+#include "schema/schema.h"
+#include "testkit.h"
+#include "w_guakao_dengji.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Stands in for the print preview: keeps what the card it was handed holds.
+struct CardSeen {
+    long rows = -1;
+    std::string owner;
+    std::string plate;
+};
+CardSeen g_card;
+
+class w_dw_print_preview_popup : public vt::Window {
+  public:
+    w_dw_print_preview_popup() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
+                g_card = {dw->rowCount(), dw->getItem(1, "车主姓名").toString(),
+                          dw->getItem(1, "车牌号码").toString()};
+            }
+            vt::Close(this);
+        });
+    }
+};
+
+class RegistrationForm : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql : {
+                 "insert into T_颜色 (颜色编号, 车身颜色) values ('91', '天蓝')",
+                 "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('91', '车船税险')",
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 管理费金额) "
+                 "values ('DJ001', '湘A00001', '张三', 1200)",
+                 // a cancelled affiliation keeps its plate
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 状态, 车辆状态) "
+                 "values ('DJ002', '湘A00002', '李四', '0', '已注销')",
+                 "insert into table_车辆登记表 (车牌号码, 车主姓名) values ('湘A00003', '无编号')",
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名) values (' DJ009', '湘A00009', "
+                 "'王九')",
+             })
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::classes().clear();
+        vt::message().clear();
+        vt::declareHostGlobals();
+        register_enrolbook();
+        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        dialogs_ = &vt::test::scriptDialogs();
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        vt::test::drain();
+        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        DatabaseTest::TearDown();
+    }
+
+    // Opens the form with `number` and runs `inside` once it shows, closing it afterwards when `inside`
+    // left it open; answers whether it ran.
+    bool inForm(const std::string& number, const std::function<void(w_guakao_dengji&)>& inside) {
+        bool ran = false;
+        vt::test::whenOpen<w_guakao_dengji>("w_guakao_dengji", [&](w_guakao_dengji& w) {
+            ran = true;
+            vt::Ref<w_guakao_dengji> alive(&w);
+            inside(w);
+            if (alive && alive->isOpen()) vt::Close(&w);
+        });
+        vt::OpenWithParm("w_guakao_dengji", number);
+        return ran;
+    }
+
+    // Types `text` into a field as the clerk does, through the form's editor.
+    static void type(vt::DataWindow* dw, const char* column, const std::string& text) {
+        dw->setRow(1);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        dw->acceptText();
+    }
+    static void fillRequired(vt::DataWindow* dw, const std::string& number, const std::string& plate) {
+        type(dw, "登记编号", number);
+        type(dw, "车主姓名", "赵六");
+        type(dw, "车牌号码", plate);
+        type(dw, "管理费金额", "0");
+    }
+
+    // Clicks `button`, answering its last message box (and any queued before); answers that box.
+    vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
+        dialogs_->answerMessageBox(answer);
+        button->click();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        return dialogs_->shown().back();
+    }
+
+    // A number of rows of the register, read after ending the open unit of work.
+    long committed(const std::string& where) {
+        db().rollback();
+        int64_t n = -1;
+        db().selectInto("select count(*) from table_车辆登记表 where " + where, {}, {&n});
+        db().rollback();
+        return static_cast<long>(n);
+    }
+
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};
+
+TEST_F(RegistrationForm, RegistersAVehicleWithCodeTableValuesAndStartsTheNext) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        EXPECT_EQ(w.st_3->text(), w_guakao_dengji::kAddCaption);
+        EXPECT_FALSE(w.cb_1->visible());
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getColumnName(), "登记编号");
+        fillRequired(w.dw_1, "DJ100", "湘A10000");
+        type(w.dw_1, "车辆类型", "重型货车");
+        type(w.dw_1, "所在区域", "开发区");
+        type(w.dw_1, "车身颜色", "天蓝");
+        type(w.dw_1, "保险公司", "国瑞保险");
+        type(w.dw_1, "投保险种", "车船税险");
+        type(w.dw_1, "入籍日期", "2026-03-01");
+        type(w.dw_1, "核定吨数", "12.5");
+        screenshot(w);
+        const auto box = clickAnswered(w.cb_3);
+        EXPECT_EQ(box.title, "数据");
+        EXPECT_EQ(box.text, "数据保存成功！");
+        // The form waits for the next vehicle.
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        EXPECT_EQ(w.dw_1->getItem(1, "车辆状态").toString(), "正常经营");
+        EXPECT_EQ(w.st_3->text(), w_guakao_dengji::kAddCaption);
+    }));
+    EXPECT_EQ(
+        committed(
+            "登记编号 = 'DJ100' and 车牌号码 = '湘A10000' and 车辆类型 = '重型货车' and "
+            "所在区域 = '开发区' and 车身颜色 = '天蓝' and 保险公司 = '国瑞保险' and 投保险种 = '车船税险' "
+            "and 管理费金额 = 0 and 车辆状态 = '正常经营' and 状态 = '1' and 欠费总数 = 0"),
+        1);
+}
+
+TEST_F(RegistrationForm, RefusesMissingFieldsAndOtherVehiclesNumbersOrPlates) {
+    struct Case {
+        const char* name;
+        const char* number;
+        const char* owner;
+        const char* plate;
+        const char* fee;  // nullptr: left empty
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no plate", "DJ200", "赵六", "", "0", "车牌号码不能为空，请填写<车牌号码>再登记!....."},
+        {"no owner", "DJ200", "", "湘A20000", "0", "车主姓名不能为空，请填写<车主姓名>再登记!....."},
+        {"no fee", "DJ200", "赵六", "湘A20000", nullptr,
+         "管理费金额不能为空，以便系统自动生成费用帮您管理!....."},
+        {"number in use, blanks around it", " DJ001 ", "赵六", "湘A20000", "0",
+         "<登记编号>数据重复，请重新输入!....."},
+        {"plate of a cancelled vehicle", "DJ200", "赵六", "湘A00002", "0",
+         "<车牌号码>数据重复，请重新输入!....."},
+        {"plate in use, no number", "", "赵六", "湘A00001", "0", "<车牌号码>数据重复，请重新输入!....."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+            type(w.dw_1, "登记编号", c.number);
+            type(w.dw_1, "车主姓名", c.owner);
+            type(w.dw_1, "车牌号码", c.plate);
+            if (c.fee) type(w.dw_1, "管理费金额", c.fee);
+            const auto box = clickAnswered(w.cb_3);
+            EXPECT_EQ(box.title, "提示");
+            EXPECT_EQ(box.text, c.message);
+            // What was typed stays for the clerk to correct.
+            EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), c.plate);
+        }));
+    }
+    EXPECT_EQ(committed("1 = 1"), 4);
+}
+
+TEST_F(RegistrationForm, ANumberlessVehicleWithANewPlateIsRegistered) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        fillRequired(w.dw_1, "", "湘A30000");
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
+    }));
+    EXPECT_EQ(committed("车牌号码 = '湘A30000'"), 1);
+}
+
+TEST_F(RegistrationForm, AFailedInsertKeepsWhatWasTyped) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        // Only the stored number's leading blank tells it from the typed one: the checks pass and the
+        // database refuses the second " DJ009".
+        fillRequired(w.dw_1, " DJ009", "湘A40000");
+        type(w.dw_1, "司机姓名", "钱七");
+        dialogs_->answerMessageBox(1);  // the data window's own error report
+        const auto box = clickAnswered(w.cb_3);
+        EXPECT_EQ(box.title, "数据");
+        EXPECT_EQ(box.text, "数据保存失败！");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A40000");
+        EXPECT_EQ(w.dw_1->getItem(1, "司机姓名").toString(), "钱七");
+        // Corrected, the same row is stored once.
+        type(w.dw_1, "登记编号", "DJ400");
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
+    }));
+    EXPECT_EQ(committed("车牌号码 = '湘A40000' and 登记编号 = 'DJ400' and 司机姓名 = '钱七'"), 1);
+}
+
+TEST_F(RegistrationForm, ModifyModeChecksAgainstOtherVehiclesOnly) {
+    ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
+        EXPECT_EQ(w.st_3->text(), w_guakao_dengji::kModifyCaption);
+        EXPECT_TRUE(w.cb_1->visible());
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "车主姓名").toString(), "张三");
+        // Its own number and plate are no duplicates.
+        type(w.dw_1, "车主姓名", "张三丰");
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
+        EXPECT_EQ(w.dw_1->getItem(1, "车主姓名").toString(), "张三丰");
+        type(w.dw_1, "车牌号码", "湘A00003");
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "<车牌号码>数据重复，请重新输入!.....");
+        type(w.dw_1, "车牌号码", "湘A00001");
+        type(w.dw_1, "登记编号", "DJ002");
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "<登记编号>数据重复，请重新输入!.....");
+    }));
+    EXPECT_EQ(committed("登记编号 = 'DJ001' and 车主姓名 = '张三丰' and 车牌号码 = '湘A00001'"), 1);
+}
+
+TEST_F(RegistrationForm, TheCardShowsTheStoredRegistration) {
+    ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
+        type(w.dw_1, "车主姓名", "未保存");
+        g_card = {};
+        w.cb_1->click();
+        EXPECT_EQ(g_card.rows, 1);
+        EXPECT_EQ(g_card.owner, "张三");
+        EXPECT_EQ(g_card.plate, "湘A00001");
+        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+    }));
+}
+
+// A double-click on a picture's label chooses its file; on the picture it opens its viewer.
+TEST_F(RegistrationForm, PictureLabelsChooseTheFileAndPicturesOpenTheirViewer) {
+    ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
+        const auto doubleClick = [&](const char* object) {
+            vt::DataWindowObject dwo(w.dw_1, object);
+            w.dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL, &dwo});
+        };
+        dialogs_->answerFileOpen("");  // cancelled
+        doubleClick("t_8");
+        EXPECT_TRUE(w.dw_1->getItem(1, "资格证复印件").isNull());
+        dialogs_->answerFileOpen("/srv/pics/资格证.jpg");
+        doubleClick("t_8");
+        EXPECT_EQ(dialogs_->shown().back().title, "请选择图片路径");
+        EXPECT_EQ(w.dw_1->getItem(1, "资格证复印件").toString(), "/srv/pics/资格证.jpg");
+        dialogs_->answerFileOpen("/srv/pics/车.jpg");
+        doubleClick("车辆照片_t");
+        EXPECT_EQ(w.dw_1->getItem(1, "车辆照片").toString(), "/srv/pics/车.jpg");
+        // The viewer is handed the registration number.
+        popwindowreturn.outputvalue = "old";
+        doubleClick("资格证复印件");
+        EXPECT_EQ(popwindowreturn.leixing, "1");
+        EXPECT_EQ(popwindowreturn.inputvalue, "DJ001");
+        EXPECT_EQ(popwindowreturn.outputvalue, "");
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
+    }));
+    EXPECT_EQ(
+        committed("登记编号 = 'DJ001' and 上岗证 = '/srv/pics/资格证.jpg' and 车辆照片 = '/srv/pics/车.jpg'"),
+        1);
+}
+
+TEST_F(RegistrationForm, ANumberNoVehicleHasSavesNothingAndSaysSo) {
+    ASSERT_TRUE(inForm("NONE", [&](w_guakao_dengji& w) {
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+        EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存失败！");
+    }));
+}
+
+TEST_F(RegistrationForm, LeavingAsksAboutChangesAndYesRunsTheChecks) {
+    // Cancel keeps the form; Yes with the owner missing is refused and the form stays; No discards.
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        type(w.dw_1, "车牌号码", "湘A50000");
+        auto box = clickAnswered(w.cb_2, 3);
+        EXPECT_EQ(box.title, "保存数据");
+        EXPECT_EQ(box.text, "你是否要保存你所填写的数据？");
+        EXPECT_TRUE(w.isOpen());
+        dialogs_->answerMessageBox(1);
+        box = clickAnswered(w.cb_2, 1);
+        EXPECT_EQ(box.text, "车主姓名不能为空，请填写<车主姓名>再登记!.....");
+        EXPECT_TRUE(w.isOpen());
+        clickAnswered(w.cb_2, 2);
+        EXPECT_FALSE(w.isOpen());
+    }));
+    EXPECT_EQ(committed("车牌号码 = '湘A50000'"), 0);
+    // Yes with everything in place stores the vehicle and closes; unchanged, the form closes at once.
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        fillRequired(w.dw_1, "DJ500", "湘A50000");
+        clickAnswered(w.cb_2, 1);
+        EXPECT_FALSE(w.isOpen());
+    }));
+    EXPECT_EQ(committed("车牌号码 = '湘A50000'"), 1);
+    ASSERT_TRUE(inForm("DJ500", [&](w_guakao_dengji& w) {
+        w.cb_2->click();
+        EXPECT_FALSE(w.isOpen());
+    }));
+}
+
+TEST_F(RegistrationForm, EscLeavesAtOnceWithoutSaving) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        fillRequired(w.dw_1, "DJ600", "湘A60000");
+        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        EXPECT_FALSE(w.isOpen());
+    }));
+    EXPECT_EQ(committed("车牌号码 = '湘A60000'"), 0);
+}
+
+TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        type(w.dw_1, "核定吨数", "12");
+        dialogs_->answerMessageBox(1);
+        w.dw_1->setColumn("核定吨数");
+        w.dw_1->setEditText("abc");
+        EXPECT_NE(w.dw_1->acceptText(), 1);
+        EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
+        EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第14列输入正确的格式!");
+        EXPECT_EQ(w.dw_1->getColumnName(), "核定吨数");
+        w.dw_1->setEditText("12");
+        w.dw_1->acceptText();
+        // Enter on the last field moves on like Tab and never adds a row.
+        w.dw_1->setColumn("挂车强险投保时间");
+        for (int i = 0; i < 3; ++i) w.dw_1->triggerEvent("ue_enter");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        w.dw_1->setColumn("登记编号");
+        w.dw_1->triggerEvent("ue_enter");
+        EXPECT_EQ(w.dw_1->getColumnName(), "车主姓名");
+    }));
+}
+
+}  // namespace
