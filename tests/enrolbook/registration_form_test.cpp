@@ -13,6 +13,7 @@
 #include "host_globals.h"
 #include "register_enrolbook.h"
 #include "schema/schema.h"
+#include "screenshot.h"
 #include "testkit.h"
 #include "w_guakao_dengji.h"
 #include "window_fixture.h"
@@ -121,13 +122,6 @@ class RegistrationForm : public vt::test::DatabaseTest {
         return static_cast<long>(n);
     }
 
-    static void screenshot(vt::Window& w) {
-        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
-        if (!dir || !w.widget()) return;
-        vt::test::drain();
-        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
-    }
-
     vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
@@ -145,7 +139,7 @@ TEST_F(RegistrationForm, RegistersAVehicleWithCodeTableValuesAndStartsTheNext) {
         type(w.dw_1, "投保险种", "车船税险");
         type(w.dw_1, "入籍日期", "2026-03-01");
         type(w.dw_1, "核定吨数", "12.5");
-        screenshot(w);
+        enrolbook_screenshot(w);
         const auto box = clickAnswered(w.cb_3);
         EXPECT_EQ(box.title, "数据");
         EXPECT_EQ(box.text, "数据保存成功！");

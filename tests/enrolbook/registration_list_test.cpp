@@ -1,0 +1,229 @@
+// The registration list driven as a clerk drives it: display only, the empty-list messages, delete by
+// plate after the question, the registration form opened on the current vehicle and the list read again
+// when it closes, the filter that finds nothing, the group-message numbers and the export.
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "host_globals.h"
+#include "register_enrolbook.h"
+#include "schema/schema.h"
+#include "screenshot.h"
+#include "testkit.h"
+#include "w_guakao_dengji.h"
+#include "w_guakao_dengji_view.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Stand-ins for the windows the list hands over to: they keep what they were given and close.
+std::string g_numbers;
+long g_count = -1;
+int g_smsOpened = 0;
+std::string g_filter;
+
+class w_sms_guakaoall_main : public vt::Window {
+  public:
+    w_sms_guakaoall_main() {
+        setClassName("w_sms_guakaoall_main");
+        on("open", [this](vt::Args&) {
+            ++g_smsOpened;
+            g_numbers = vt::globals().get("is_电话号码").toString();
+            g_count = static_cast<long>(vt::globals().get("is_shoujicount").toInt64());
+            vt::Close(this);
+        });
+    }
+};
+
+class w_dw_filter : public vt::Window {
+  public:
+    w_dw_filter() {
+        setClassName("w_dw_filter");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
+            vt::Close(this);
+        });
+    }
+};
+
+class RegistrationList : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        vt::classes().clear();
+        vt::message().clear();
+        vt::declareHostGlobals();
+        register_enrolbook();
+        vt::registerClass<w_sms_guakaoall_main>("w_sms_guakaoall_main");
+        vt::registerClass<w_dw_filter>("w_dw_filter");
+        dialogs_ = &vt::test::scriptDialogs();
+        g_numbers.clear();
+        g_count = -1;
+        g_smsOpened = 0;
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        vt::test::drain();
+        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        DatabaseTest::TearDown();
+    }
+
+    void registerVehicles(std::initializer_list<const char*> rows) {
+        for (const char* values : rows)
+            ASSERT_EQ(
+                db().execute(
+                    std::string("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 电话号码2) "
+                                "values (") +
+                    values + ")"),
+                0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    w_guakao_dengji_view* openList() {
+        vt::Open("w_guakao_dengji_view");
+        return vt::openInstance<w_guakao_dengji_view>("w_guakao_dengji_view");
+    }
+    long committed(const std::string& where) {
+        db().rollback();
+        int64_t n = -1;
+        db().selectInto("select count(*) from table_车辆登记表 where " + where, {}, {&n});
+        db().rollback();
+        return static_cast<long>(n);
+    }
+    std::string lastText() const { return dialogs_->shown().back().text; }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};
+
+TEST_F(RegistrationList, AnEmptyRegisterSaysWhatCannotBeDone) {
+    w_guakao_dengji_view* w = openList();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    struct Case {
+        vt::CommandButton* button;
+        const char* text;
+    };
+    for (const Case& c : {Case{w->cb_修改, "系统没有数据不能修改"}, Case{w->cb_删除, "没有数据不能删除"},
+                          Case{w->cb_保存, "无打印数据"}, Case{w->cb_导入excel, "无数据,不能导出"},
+                          Case{w->cb_1, "无数据,不能发短信"}}) {
+        dialogs_->answerMessageBox(1);
+        c.button->click();
+        EXPECT_EQ(dialogs_->shown().back().title, "提示");
+        EXPECT_EQ(lastText(), c.text);
+    }
+    EXPECT_EQ(g_smsOpened, 0);
+}
+
+TEST_F(RegistrationList, ShowsEveryVehicleForReadingOnly) {
+    registerVehicles({"'DJ1', '湘A1', '甲', '1301'", "'DJ2', '湘A2', '乙', '1302'"});
+    w_guakao_dengji_view* w = openList();
+    ASSERT_EQ(w->dw_1->rowCount(), 2);
+    enrolbook_screenshot(*w);
+    for (const char* column : {"登记编号", "车辆状态", "车主姓名", "车牌号码", "管理费金额"})
+        EXPECT_EQ(w->dw_1->describe(std::string(column) + ".tabsequence"), "0") << column;
+}
+
+TEST_F(RegistrationList, DeletesTheCurrentVehicleByItsPlateAfterAsking) {
+    registerVehicles({"'DJ1', '湘A1', '甲', '1301'", "'DJ2', '湘A2', '乙', '1302'"});
+    w_guakao_dengji_view* w = openList();
+    ASSERT_EQ(w->dw_1->rowCount(), 2);
+    const std::string plate = w->dw_1->getItem(2, "车牌号码").toString();
+    w->dw_1->setRow(2);
+    dialogs_->answerMessageBox(2);
+    w->cb_删除->click();
+    EXPECT_EQ(dialogs_->shown().back().title, "注意");
+    EXPECT_EQ(lastText(), "是否真的删除当前行数据？");
+    EXPECT_EQ(w->dw_1->rowCount(), 2);
+    EXPECT_EQ(committed("1 = 1"), 2);
+    w->dw_1->setRow(2);
+    dialogs_->answerMessageBox(1);
+    w->cb_删除->click();
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+    EXPECT_EQ(committed("车牌号码 = '" + plate + "'"), 0);
+    EXPECT_EQ(committed("1 = 1"), 1);
+}
+
+TEST_F(RegistrationList, TheFormOpensOnTheCurrentVehicleAndItsSaveShowsInTheList) {
+    registerVehicles({"'DJ1', '湘A1', '甲', '1301'"});
+    w_guakao_dengji_view* w = openList();
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    bool ran = false;
+    vt::test::whenOpen<w_guakao_dengji>("w_guakao_dengji", [&](w_guakao_dengji& form) {
+        ran = true;
+        EXPECT_EQ(form.is_登记编号, "DJ1");
+        form.dw_1->setRow(1);
+        form.dw_1->setColumn("车主姓名");
+        form.dw_1->setEditText("甲改");
+        form.dw_1->acceptText();
+        form.dw_1->setItem(1, "管理费金额", vt::Value(100));
+        dialogs_->answerMessageBox(1);
+        form.cb_3->click();
+        EXPECT_EQ(lastText(), "数据保存成功！");
+        vt::Close(&form);
+    });
+    w->cb_修改->click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(w->dw_1->getItem(1, "车主姓名").toString(), "甲改");
+}
+
+TEST_F(RegistrationList, AFilterThatFindsNothingShowsTheWholeRegisterAgain) {
+    registerVehicles({"'DJ1', '湘A1', '甲', '1301'", "'DJ2', '湘A2', '乙', '1302'"});
+    w_guakao_dengji_view* w = openList();
+    g_filter = "车主姓名 = '乙'";
+    w->cb_查询->click();
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    EXPECT_EQ(w->dw_1->getItem(1, "车主姓名").toString(), "乙");
+    g_filter = "车主姓名 = '无人'";
+    dialogs_->answerMessageBox(1);
+    w->cb_查询->click();
+    EXPECT_EQ(lastText(), "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
+    EXPECT_EQ(w->dw_1->rowCount(), 2);
+}
+
+TEST_F(RegistrationList, GathersTheListedMobileNumbersAfresh) {
+    registerVehicles({"'DJ1', '湘A1', '甲', 'A'", "'DJ2', '湘A2', '乙', 'B'", "'DJ3', '湘A3', '丙', 'C'"});
+    w_guakao_dengji_view* w = openList();
+    ASSERT_EQ(w->dw_1->rowCount(), 3);
+    // What an earlier list gathered is not sent again.
+    vt::globals().set("is_电话号码", vt::Value("OLD;"));
+    w->cb_1->click();
+    EXPECT_EQ(g_smsOpened, 1);
+    EXPECT_EQ(g_count, 3);
+    const std::string expected = w->dw_1->getItem(3, "电话号码2").toString() + ";" +
+                                 w->dw_1->getItem(2, "电话号码2").toString() + ";" +
+                                 w->dw_1->getItem(1, "电话号码2").toString() + ";";
+    EXPECT_EQ(g_numbers, expected);
+    // A listed owner without a number stops the gathering.
+    w->dw_1->setItem(2, "电话号码2", vt::Value(""));
+    dialogs_->answerMessageBox(1);
+    w->cb_1->click();
+    EXPECT_EQ(lastText(), "资料列表中有电话号码为空，请填写电话号码后再发送短信!");
+    EXPECT_EQ(g_smsOpened, 1);
+}
+
+TEST_F(RegistrationList, ExportsTheListAsAWorkbook) {
+    registerVehicles({"'DJ1', '湘A1', '甲', '1301'"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string typed = dir.path().toStdString() + "/车辆.xls";
+    w_guakao_dengji_view* w = openList();
+    dialogs_->answerFileSave(typed);
+    dialogs_->answerMessageBox(1);
+    w->cb_导入excel->click();
+    EXPECT_EQ(lastText(), "存储文件成功!");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(typed + "x")));
+    // An existing file is kept when the clerk says No.
+    dialogs_->answerFileSave(typed);
+    dialogs_->answerMessageBox(2);
+    w->cb_导入excel->click();
+    EXPECT_EQ(dialogs_->shown().back().title, "保存");
+}
+
+}  // namespace
