@@ -1,12 +1,21 @@
 #include "register_enrolbook.h"
 
+#include <memory>
+#include <utility>
+
 #include "enrolbook_dataobjects.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_view.h"
+#include "w_pic_show.h"
 #include "window/window.h"
 
 void register_enrolbook() {
     register_enrolbook_dataobjects();
     vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
     vt::registerClass<w_guakao_dengji_view>("w_guakao_dengji_view");
+    vt::registerClass<w_pic_show>("w_pic_show");
+    for (const auto& [name, column] : {std::pair<const char*, const char*>{"w_pic_show_car", "车辆照片"},
+                                       {"w_pic_show_jiashi", "驾驶证复印件"},
+                                       {"w_pic_show_zhigezheng", "上岗证"}})
+        vt::classes().add(name, [name, column] { return std::make_unique<w_pic_show>(name, column); });
 }
