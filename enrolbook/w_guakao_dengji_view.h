@@ -1,20 +1,12 @@
-// w_guakao_dengji_view "挂靠登记修改": every registered vehicle in a display-only grid, from which a vehicle
-// is filtered, opened in the registration form, deleted, printed (as a list or as cards), exported, or its
-// owner's mobile number handed to the group-message window. Vehicles are changed in the form only.
+// w_guakao_dengji_view "挂靠登记修改": the register's maintenance list. Besides what every registration list
+// does, it opens the registration form on the current vehicle, deletes the current vehicle, and hands the
+// listed owners' mobile numbers to the group-message window. Vehicles are changed in the form only.
 #pragma once
 
-#include "dwcontrol/datawindow_control.h"
-#include "window/window.h"
+#include "registration_list.h"
 
-class w_guakao_dengji_view : public vt::Window {
+class w_guakao_dengji_view : public registration_list {
   public:
-    vt::StaticText* st_3;
-    vt::StaticText* st_1;
-    vt::RectangleControl* r_1;
-    vt::Picture* p_1;
-    vt::GroupBox* gb_2;
-    vt::DataWindow* dw_1;
-    vt::DataWindow* dw_2;
     vt::CommandButton* cb_查询;
     vt::CommandButton* cb_修改;
     vt::CommandButton* cb_删除;
@@ -27,10 +19,6 @@ class w_guakao_dengji_view : public vt::Window {
     w_guakao_dengji_view();
 
   private:
-    void wf_filter();
-    void wf_modify();
     void wf_delete();
-    void wf_print_tool();
-    void wf_export();
     void wf_sms();
 };

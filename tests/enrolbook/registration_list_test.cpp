@@ -15,6 +15,7 @@
 #include "screenshot.h"
 #include "testkit.h"
 #include "w_guakao_dengji.h"
+#include "w_guakao_dengji_search.h"
 #include "w_guakao_dengji_view.h"
 #include "window_fixture.h"
 
@@ -34,6 +35,20 @@ class w_sms_guakaoall_main : public vt::Window {
             ++g_smsOpened;
             g_numbers = vt::globals().get("is_电话号码").toString();
             g_count = static_cast<long>(vt::globals().get("is_shoujicount").toInt64());
+            vt::Close(this);
+        });
+    }
+};
+
+std::string g_cardNumber;
+
+class w_guakao_dengji_search_view : public vt::Window {
+  public:
+    w_guakao_dengji_search_view() {
+        setClassName("w_guakao_dengji_search_view");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            g_cardNumber = openMessage().stringParm;
             vt::Close(this);
         });
     }
@@ -63,6 +78,8 @@ class RegistrationList : public vt::test::DatabaseTest {
         register_enrolbook();
         vt::registerClass<w_sms_guakaoall_main>("w_sms_guakaoall_main");
         vt::registerClass<w_dw_filter>("w_dw_filter");
+        vt::registerClass<w_guakao_dengji_search_view>("w_guakao_dengji_search_view");
+        g_cardNumber.clear();
         dialogs_ = &vt::test::scriptDialogs();
         g_numbers.clear();
         g_count = -1;
@@ -224,6 +241,35 @@ TEST_F(RegistrationList, ExportsTheListAsAWorkbook) {
     dialogs_->answerMessageBox(2);
     w->cb_导入excel->click();
     EXPECT_EQ(dialogs_->shown().back().title, "保存");
+}
+
+// The look-up list shares the list's work and opens the current vehicle's card instead of the form.
+TEST_F(RegistrationList, TheSearchListOpensTheCurrentVehiclesCard) {
+    vt::Open("w_guakao_dengji_search");
+    auto* w = vt::openInstance<w_guakao_dengji_search>("w_guakao_dengji_search");
+    ASSERT_NE(w, nullptr);
+    for (vt::CommandButton* b : {w->cb_2, w->cb_保存, w->cb_导入excel}) {
+        dialogs_->answerMessageBox(1);
+        b->click();
+    }
+    ASSERT_EQ(dialogs_->shown().size(), 3u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "系统没有数据不能修改");
+    EXPECT_EQ(dialogs_->shown()[1].text, "无打印数据");
+    EXPECT_EQ(dialogs_->shown()[2].text, "无数据,不能导出");
+    EXPECT_EQ(g_cardNumber, "");
+    vt::Close(w);
+    vt::test::drain();
+
+    registerVehicles({"'DJ1', '湘A1', '甲', '1301'", "'DJ2', '湘A2', '乙', '1302'"});
+    vt::Open("w_guakao_dengji_search");
+    w = vt::openInstance<w_guakao_dengji_search>("w_guakao_dengji_search");
+    ASSERT_EQ(w->dw_1->rowCount(), 2);
+    w->dw_1->setRow(2);
+    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL});
+    EXPECT_EQ(g_cardNumber, w->dw_1->getItem(2, "登记编号").toString());
+    g_cardNumber.clear();
+    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL});  // the header opens nothing
+    EXPECT_EQ(g_cardNumber, "");
 }
 
 }  // namespace
