@@ -1,7 +1,6 @@
 #include "w_vehicle_finder.h"
 
 #include "datawindow/definition.h"
-#include "sql/transaction.h"
 #include "window/keyboard.h"
 
 namespace {
@@ -31,11 +30,17 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     cb_2->setText("确定");
     cb_2->setFont("Arial", -12);
     cb_2->setTabOrder(50);
-    dw_1 = add<vt::DataWindow>("dw_1", {32, 216, 2057, 1284});
+    dw_1 = add<wfc_u_dw>("dw_1", {32, 216, 2057, 1284});
     dw_1->setDataObject("dw_cheliang_list");
     dw_1->setTabOrder(40);
-    cb_1 = add<vt::CommandButton>("cb_1", {1664, 80, 261, 88});
+    cb_1 = add<uo_commandbutton>("cb_1", {1664, 80, 261, 88});
     cb_1->setText("检索");
+    cb_1->normalpicname = "pic\\Search.ico";
+    cb_1->captionalign = uo_commandbutton::align_center;
+    cb_1->bordercolor = vt::RGB(0, 128, 192);
+    cb_1->backcolor = cb_1->backcoloricon = vt::RGB(236, 233, 216);
+    cb_1->backcolorover = cb_1->backcoloriconover = vt::RGB(255, 238, 194);
+    cb_1->backcolordown = cb_1->backcoloricondown = vt::RGB(222, 223, 222);
     cb_1->setTabOrder(30);
     sle_1 = add<vt::SingleLineEdit>("sle_1", {823, 80, 837, 88});
     sle_1->setFont("Arial", -9);
@@ -53,7 +58,6 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
 
     on("open", [this](vt::Args&) {
         handover_->bind();
-        dw_1->setTransObject(vt::sqlca());
         dw_1->retrieve();
         dw_1->modify("DataWindow.ReadOnly=yes");
         dw_1->setFocus();

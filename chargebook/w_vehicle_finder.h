@@ -14,16 +14,17 @@
 #include <string>
 #include <string_view>
 
-#include "dwcontrol/datawindow_control.h"
 #include "finder_handover.h"
+#include "uo_commandbutton.h"
 #include "w_autosize_other.h"
+#include "wfc_u_dw.h"
 
 class w_vehicle_finder : public w_autosize_other {
   public:
     vt::CommandButton* cb_3;  // cancel
     vt::CommandButton* cb_2;  // OK
-    vt::DataWindow* dw_1;
-    vt::CommandButton* cb_1;  // search
+    wfc_u_dw* dw_1;
+    uo_commandbutton* cb_1;  // search
     vt::SingleLineEdit* sle_1;
     vt::RadioButton* rb_2;  // plate
     vt::RadioButton* rb_1;  // owner
