@@ -12,6 +12,7 @@
 #include "schema/schema.h"
 #include "testkit.h"
 #include "w_find_cp.h"
+#include "window/tooltip.h"
 #include "window_fixture.h"
 
 namespace {
@@ -239,6 +240,27 @@ TEST_F(FindCp, LooksRightOnScreen) {
     const char* file = std::getenv("VANTOREL_SCREENSHOT");
     if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
     ASSERT_TRUE(finder->widget()->grab().save(QString::fromUtf8(file)));
+}
+
+}  // namespace
+
+namespace {
+
+// The finder's grid and search button are the finders' own classes, and the window owns its tooltip
+// object with one empty tooltip window while it is open.
+TEST_F(FindCp, PlacesTheFindersGridButtonAndTooltipObject) {
+    EXPECT_EQ(finder->dw_1->className(), "wfc_u_dw");
+    EXPECT_TRUE(finder->dw_1->inv_wfc_sort) << "header clicks sort";
+    EXPECT_EQ(finder->cb_1->className(), "uo_commandbutton");
+    EXPECT_NE(finder->cb_1->h_normalpic, 0) << "pic\\Search.ico";
+    const long tips = finder->inv_wfc_tooltip->hwndtt;
+    const vt::TooltipWindow* tt = vt::TooltipWindow::find(tips);
+    ASSERT_NE(tt, nullptr);
+    EXPECT_TRUE(tt->tools().empty());
+    EXPECT_FALSE(tt->isVisible());
+    vt::Close(finder.get());
+    vt::test::drain();
+    EXPECT_EQ(vt::TooltipWindow::find(tips), nullptr) << "closing the window destroys it";
 }
 
 }  // namespace
