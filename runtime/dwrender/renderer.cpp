@@ -345,7 +345,7 @@ QFont Renderer::font(const RenderObject& o, long row) const {
 std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
     if (o.column <= 0 || row < 1 || row > model_.rowCount()) return {};
     const Value v = model_.getItem(row, o.column);
-    if (v.isNull()) return {};
+    if (v.isNull()) return nullDisplay(o.format, isNumeric(model_.columnType(o.column - 1)));
     if (!o.codeTable.empty()) {
         if (std::optional<std::string> d = codeTableDisplay(o.codeTable, v)) return *d;
     }

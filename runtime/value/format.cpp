@@ -357,4 +357,11 @@ std::string String(const Value& v, std::string_view format) {
     return String(v);
 }
 
+std::string nullDisplay(std::string_view format, bool number) {
+    const std::vector<std::string_view> sections = splitSections(format);
+    const size_t null = number ? 3 : 1;
+    if (sections.size() != null + 1) return std::string();
+    return formatText(sections[null], std::string());
+}
+
 }  // namespace vt

@@ -274,6 +274,9 @@ void setWorkstationClock(std::optional<DateTime> fixed);
 //            Chinese literal text such as "yyyy年mm月dd日"
 // Numbers are rounded half away from zero to the places the format shows.
 std::string String(const Value& v, std::string_view format);
+// What a display format shows for a null value: its null section (the fourth of a number format, the second
+// of any other) with its literal text, or nothing when the format has no such section.
+std::string nullDisplay(std::string_view format, bool number);
 std::string String(const Value& v);  // without format: the default text of the value's type
 
 // The workstation's short date and time formats, pinned for the whole program so that dates turned into

@@ -108,6 +108,21 @@ TEST_F(PasswordChange, OperatorTableVariantStoresAHashAndLogsTheName) {
     EXPECT_TRUE(vt::verifyPassword("old", storedPassword("clerk"))) << "t_user is not touched";
 }
 
+// The hidden account keeps its password in the settings, where the log-in reads it.
+TEST_F(PasswordChange, HiddenAccountChangesItsSetting) {
+    ASSERT_EQ(vt::setSetting(vt::kHiddenAccountPassword, vt::hashPassword("hid")), 1);
+    vt::signIn({"quimbel", "quimbel", ""});
+    w_change_password* w = open();
+    ASSERT_NE(w, nullptr);
+    type(w, "hid", "n3w", "n3w");
+    dialogs_->answerMessageBox(1);
+    w->cb_3->click();
+    EXPECT_EQ(lastShown().text, "口令更改成功 !");
+    EXPECT_TRUE(vt::verifyPassword("n3w", vt::setting(vt::kHiddenAccountPassword)));
+    EXPECT_EQ(storedPassword("quimbel"), "<null>");
+    EXPECT_EQ(committedCount("howdo where who = 'quimbel'"), 1);
+}
+
 class LockScreen : public Fixture {};
 
 TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {

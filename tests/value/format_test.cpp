@@ -105,5 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Others, Format,
                                          FormatCase{"NoFormatIsDefault", Value(dec("-3.10")), "", "-3.10"}),
                          [](const auto& info) { return info.param.name; });
 
+// A null value shows the format's null section: the second of a text format, the fourth of a number one.
+TEST(NullDisplay, ShowsTheNullSectionOnly) {
+    EXPECT_EQ(nullDisplay("'*****';'*****'", false), "*****");
+    EXPECT_EQ(nullDisplay("@@-@@;'(none)'", false), "(none)");
+    EXPECT_EQ(nullDisplay("'*****'", false), "") << "no null section";
+    EXPECT_EQ(nullDisplay("#,##0;-#,##0;'zero';'n/a'", true), "n/a");
+    EXPECT_EQ(nullDisplay("#,##0;'-'", true), "") << "the second section of a number is the negative one";
+    EXPECT_EQ(nullDisplay("", false), "");
+}
+
 }  // namespace
 }  // namespace vt
