@@ -1,5 +1,8 @@
 #include "w_calendar_1.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <array>
 
 #include "platform/platform.h"
@@ -89,6 +92,16 @@ w_calendar_1::w_calendar_1() {
     st_month->setBackColor(vt::RGB(255, 255, 255));
     st_month->setAlignment(vt::StaticText::Align::Center);
     st_month->setText("1");
+    // The Chinese fonts' tall line would push the digits' foot out of the box: the text lies transparent
+    // over the frame's white and is placed so that the digits stand in the middle of the designed box.
+    {
+        const QFontMetrics fm = st_month->widget()->fontMetrics();
+        const int boxTop = vt::unitsToPixelsY(260), boxHeight = vt::unitsToPixelsY(224);
+        const int top = boxTop + (boxHeight - fm.capHeight()) / 2 - (fm.ascent() - fm.capHeight());
+        const int bottom = std::max(boxTop + boxHeight, top + fm.height());
+        st_month->setBackColor(vt::kTransparent);
+        st_month->setGeometry({2139, vt::pixelsToUnitsY(top), 402, vt::pixelsToUnitsY(bottom - top)});
+    }
 
     const long listBack = vt::RGB(166, 202, 240);
     ddlb_month = add<vt::DropDownListBox>("ddlb_month", {1600, 232, 283, 836});
