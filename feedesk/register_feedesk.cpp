@@ -1,8 +1,10 @@
 #include "register_feedesk.h"
 
+#include "feedesk_dataobjects.h"
 #include "w_car_find_feiyong_new.h"
 #include "window/window.h"
 
 void register_feedesk() {
+    register_feedesk_dataobjects();
     vt::registerClass<w_car_find_feiyong_new>("w_car_find_feiyong_new");
 }

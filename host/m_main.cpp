@@ -11,8 +11,9 @@ struct Group {
 };
 
 constexpr Group kGroups[] = {
-    {"m_system", "系统(&S)"},   {"m_car", "车辆管理(&C)"}, {"m_finance", "财务管理(&F)"},
-    {"m_loan", "借款管理(&L)"}, {"m_window", "窗口(&W)"},  {"m_help", "帮助(&H)"},
+    {"m_system", "系统(&S)"},   {"m_car", "车辆管理(&C)"},          {"m_finance", "财务管理(&F)"},
+    {"m_loan", "借款管理(&L)"}, {"m_basedata", "基础数据管理(&B)"}, {"m_window", "窗口(&W)"},
+    {"m_help", "帮助(&H)"},
 };
 
 Window* frameOf(MenuItem* item) {
@@ -56,6 +57,21 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_loan", "m_qiankuan_mingxi", "车主借款明细", "w_chezhu_qiankuan_mingxi_list", OpenAs::Window},
         {"m_loan", "m_haikuanjihua_add", "还款计划", "w_haikuanjihua_add", OpenAs::Window},
         {"m_loan", "m_haikuanjihua_chaxun", "还款计划查询", "w_haikuanjihua_chaxun", OpenAs::Window},
+        {"m_basedata", "m_goods_unit", "收费标准设置", "w_goods_unit", OpenAs::Window},
+        {"m_basedata", "m_shoufei_leibei_weihu", "费用类型设置", "w_shoufei_leibei_weihu", OpenAs::Window},
+        {"m_basedata", "m_shoufei_nian_weihu", "收费年信息设置", "w_shoufei_nian_weihu", OpenAs::Window},
+        {"m_basedata", "m_shoufei_nianyue_weihu", "收费年月信息设置", "w_shoufei_nianyue_weihu",
+         OpenAs::Window},
+        {"m_basedata", "m_bus_lleixing_weihu", "车辆类型设置", "w_bus_lleixing_weihu", OpenAs::Window},
+        {"m_basedata", "m_bus_quyu_weihu", "车主区域设置", "w_bus_quyu_weihu", OpenAs::Window},
+        {"m_basedata", "m_baoxiangongs_xinxi_weihu", "保险公司设置", "w_baoxiangongs_xinxi_weihu",
+         OpenAs::Window},
+        {"m_basedata", "m_bus_color_weihu", "车身颜色设置", "w_bus_color_weihu", OpenAs::Window},
+        {"m_basedata", "m_bus_vazarad_zhonglei_weihu", "投保险种设置", "w_bus_vazarad_zhonglei_weihu",
+         OpenAs::Window},
+        {"m_basedata", "m_blank_infor_weihu", "按揭银行设置", "w_blank_infor_weihu", OpenAs::Window},
+        {"m_basedata", "m_vazarad_baoanfangshi_weihu", "报案方式设置", "w_vazarad_baoanfangshi_weihu",
+         OpenAs::Window},
         {"m_help", "m_doyouknow", "每日提示", "w_doyouknow", OpenAs::Window},
         {"m_help", "m_about", "关于", "w_about", OpenAs::Window},
     };

@@ -363,6 +363,21 @@ TEST_F(HostStartTest, MenuItemsOpenTheirWindowsByClassName) {
                                                   "w_system_locked, frame disabled"}));
 }
 
+// The code tables are maintained from one drop-down, each in a window of its own beside the frame.
+TEST_F(HostStartTest, BaseDataMenuOpensTheCodeTables) {
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    vt::MenuItem* group = frame->menu()->item("m_basedata");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->items().size(), 11u);
+    frame->menu()->item("m_bus_color_weihu")->click();
+    vt::Window* w = vt::openInstance("w_bus_color_weihu");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowType(), vt::WindowType::Popup);
+    EXPECT_EQ(w->title(), "车身颜色设置");
+    EXPECT_TRUE(frame->sheets().empty());
+}
+
 // The window menu as it opens: its own items, then the open sheets in opening order, the active one checked.
 std::vector<std::string> windowMenu(vt::Window* frame) {
     QMenu* dropDown = frame->menu()->item("m_window")->qmenu();
