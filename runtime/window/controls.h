@@ -291,6 +291,9 @@ class StaticText : public Control {
     StaticText(std::string className, ControlKind kind);
     bool clicksOnRelease() const override { return true; }
     QLabel* label_;
+
+  private:
+    std::string text_;
 };
 
 // Opens its URL with the desktop's default program after its clicked script, unless the script returns 1.

@@ -34,11 +34,42 @@ StaticText::StaticText(std::string className, ControlKind kind) : Control(std::m
     setWidget(label_);
 }
 
+// A static text shows "&x" as an underlined x and "&&" as one ampersand, as the labels of a dialog
+// name their access keys; the text itself keeps the ampersands.
+static QString accessKeyMarkup(const QString& text) {
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'&' && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            if (next == u'&')
+                html += QStringLiteral("&amp;");
+            else
+                html += QStringLiteral("<u>") + QString(next).toHtmlEscaped() + QStringLiteral("</u>");
+        } else if (c == u'&') {
+            continue;
+        } else if (c == u'\n') {
+            html += QStringLiteral("<br>");
+        } else if (c != u'\r') {
+            html += QString(c).toHtmlEscaped();
+        }
+    }
+    return html + QStringLiteral("</span>");
+}
+
 std::string StaticText::text() const {
-    return label_->text().toStdString();
+    return text_;
 }
 void StaticText::setText(std::string_view t) {
-    label_->setText(q(t));
+    text_ = std::string(t);
+    const QString shown = q(t);
+    if (shown.contains(u'&')) {
+        label_->setTextFormat(Qt::RichText);
+        label_->setText(accessKeyMarkup(shown));
+    } else {
+        label_->setTextFormat(Qt::PlainText);
+        label_->setText(shown);
+    }
 }
 
 void StaticText::setBorder(Border b) {

@@ -1,6 +1,8 @@
-// Layout units, colour values, the resize service and centring.
+// Layout units, colour values, the resize service, centring and label access keys.
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "support.h"
 
@@ -285,6 +287,36 @@ TEST_F(ResizeService, WindowCenterUsesTheScreenOrTheFramesWorkSpace) {
     EXPECT_EQ(centerWindow(w, CenterArea::ParentWorkspace, 0.5, 0.5, CenterClamp::None), -1)
         << "a main window has no parent to centre in";
 }
+
+// Dialog labels name their access keys with "&": the label shows the key underlined, without the ampersand,
+// and takes no more room than the bare text; the text read back keeps the ampersands.
+struct AccessKeyCase {
+    const char* text;
+    const char* shown;
+};
+
+class StaticTextAccessKeys : public testing::TestWithParam<AccessKeyCase> {};
+
+TEST_P(StaticTextAccessKeys, ShownWithoutTheAmpersand) {
+    StaticText st;
+    st.setText(GetParam().text);
+    EXPECT_EQ(st.text(), GetParam().text);
+    auto* label = qobject_cast<QLabel*>(st.widget());
+    ASSERT_NE(label, nullptr);
+    QTextDocument doc;
+    if (label->textFormat() == Qt::RichText)
+        doc.setHtml(label->text());
+    else
+        doc.setPlainText(label->text());
+    EXPECT_EQ(doc.toPlainText().toStdString(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, StaticTextAccessKeys,
+                         testing::Values(AccessKeyCase{"名称(&N)：", "名称(N)："},
+                                         AccessKeyCase{"A && B", "A & B"},
+                                         AccessKeyCase{"<b>&x</b>  y", "<b>x</b>  y"},
+                                         AccessKeyCase{"第一行\n&第二行", "第一行\n第二行"},
+                                         AccessKeyCase{"无键", "无键"}));
 
 }  // namespace
 }  // namespace vt::test
