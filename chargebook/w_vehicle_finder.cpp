@@ -42,12 +42,6 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     cb_1->backcolorover = cb_1->backcoloriconover = vt::RGB(255, 238, 194);
     cb_1->backcolordown = cb_1->backcoloricondown = vt::RGB(222, 223, 222);
     cb_1->setTabOrder(30);
-    cb_1->captionalign = uo_commandbutton::align_center;
-    cb_1->normalpicname = "pic\\Search.ico";
-    cb_1->bordercolor = vt::RGB(0, 128, 192);
-    cb_1->backcolor = cb_1->backcoloricon = vt::RGB(236, 233, 216);
-    cb_1->backcolorover = cb_1->backcoloriconover = vt::RGB(255, 238, 194);
-    cb_1->backcolordown = cb_1->backcoloricondown = vt::RGB(222, 223, 222);
     sle_1 = add<vt::SingleLineEdit>("sle_1", {823, 80, 837, 88});
     sle_1->setFont("Arial", -9);
     sle_1->setTabOrder(20);
