@@ -19,14 +19,7 @@ w_public_window::w_public_window() {
 }
 
 int w_public_window::of_setresize(const vt::Value& ab_switch) {
-    if (ab_switch.isNull()) return -1;
-    if (ab_switch.toBool()) {
-        if (inv_resize) return 0;
-        inv_resize = std::make_unique<vt::pfc_n_cst_resize>();
-        inv_resize->of_setorigsize(workspaceWidth(), workspaceHeight());
-        return 1;
-    }
-    if (!inv_resize) return 0;
-    inv_resize.reset();
-    return 1;
+    return vt::switchResizeService(
+        inv_resize, ab_switch.isNull() ? std::nullopt : std::optional<bool>(ab_switch.toBool()),
+        workspaceWidth(), workspaceHeight());
 }

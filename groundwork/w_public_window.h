@@ -14,7 +14,7 @@ class w_public_window : public vt::Window {
   public:
     // Margin that descendants add to the reference size they give the resize service.
     int li_resize = 10;
-    std::unique_ptr<vt::pfc_n_cst_resize> inv_resize;
+    vt::Owned<vt::pfc_n_cst_resize> inv_resize;
 
     w_public_window();
 
