@@ -6,6 +6,7 @@
 #include "enrolbook_dataobjects.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_search.h"
+#include "w_guakao_dengji_search_view.h"
 #include "w_guakao_dengji_view.h"
 #include "w_pic_show.h"
 #include "window/window.h"
@@ -15,6 +16,7 @@ void register_enrolbook() {
     vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
     vt::registerClass<w_guakao_dengji_view>("w_guakao_dengji_view");
     vt::registerClass<w_guakao_dengji_search>("w_guakao_dengji_search");
+    vt::registerClass<w_guakao_dengji_search_view>("w_guakao_dengji_search_view");
     vt::registerClass<w_pic_show>("w_pic_show");
     for (const auto& [name, column] : {std::pair<const char*, const char*>{"w_pic_show_car", "车辆照片"},
                                        {"w_pic_show_jiashi", "驾驶证复印件"},

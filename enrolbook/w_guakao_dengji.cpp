@@ -25,11 +25,25 @@ void tip(const std::string& text) {
 
 }  // namespace
 
-w_guakao_dengji::w_guakao_dengji() {
-    setClassName("w_guakao_dengji");
+w_guakao_dengji::w_guakao_dengji()
+    : w_guakao_dengji(Look{"w_guakao_dengji",
+                           "车辆挂靠登记",
+                           kModifyCaption,
+                           3762,
+                           2640,
+                           {23, 316, 3700, 1990},
+                           {50, 366, 3650, 1920},
+                           2340,
+                           true,
+                           true,
+                           false,
+                           true}) {}
+
+w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
+    setClassName(look.className);
     setWindowType(vt::WindowType::Response);
-    setTitle("车辆挂靠登记");
-    resize(3762, 2640);
+    setTitle(look.title);
+    resize(look.width, look.height);
     setMinBox(false);
     setMaxBox(false);
     setResizable(false);
@@ -48,12 +62,12 @@ w_guakao_dengji::w_guakao_dengji() {
     r_1->setLineThickness(0);
     r_1->setLineColor(kGrey);
     r_1->setFillColor(kGrey);
-    gb_2 = add<vt::GroupBox>("gb_2", {0, 196, 3762, 12});
-    gb_1 = add<vt::GroupBox>("gb_1", {23, 316, 3700, 1990});
+    gb_2 = add<vt::GroupBox>("gb_2", {0, 196, look.width, 12});
+    gb_1 = add<vt::GroupBox>("gb_1", look.frame);
     gb_1->setTextColor(kNavy);
     for (vt::GroupBox* g : {gb_2, gb_1}) g->setBackColor(vt::kButtonFace);
 
-    dw_1 = add<vt::DataWindow>("dw_1", {50, 366, 3650, 1920});
+    dw_1 = add<vt::DataWindow>("dw_1", look.card);
     dw_1->setDataObject("dw_guakaodeng_xin_xiu");
     dw_1->setBorder(false);
     dw_1->setTabOrder(10);
@@ -61,12 +75,12 @@ w_guakao_dengji::w_guakao_dengji() {
     dw_2->setVisible(false);
     dw_2->setDataObject("dw_guakaodeng_xin_xiu_print");
 
-    cb_3 = add<vt::CommandButton>("cb_3", {2200, 2340, 400, 112});
+    cb_3 = add<vt::CommandButton>("cb_3", {look.width - 1562, look.buttonsY, 400, 112});
     cb_3->setText("[F5]保存");
-    cb_1 = add<vt::CommandButton>("cb_1", {2660, 2340, 400, 112});
+    cb_1 = add<vt::CommandButton>("cb_1", {look.width - 1102, look.buttonsY, 400, 112});
     cb_1->setText("[F6]打印");
     cb_1->setVisible(false);
-    cb_2 = add<vt::CommandButton>("cb_2", {3120, 2340, 400, 112});
+    cb_2 = add<vt::CommandButton>("cb_2", {look.width - 642, look.buttonsY, 400, 112});
     cb_2->setText("[ESC]放弃");
     for (vt::Control* c : std::initializer_list<vt::Control*>{cb_3, cb_1, cb_2, gb_1}) c->setFont("宋体", -9);
     dw_1->bringToTop();
@@ -82,8 +96,9 @@ w_guakao_dengji::w_guakao_dengji() {
             return;
         }
         if (dw_1->retrieve({vt::Value(is_登记编号)}) < 0) return;
-        st_3->setText(kModifyCaption);
+        st_3->setText(look_.openCaption);
         cb_1->setVisible(true);
+        if (look_.saveHidden) cb_3->setVisible(false);
     });
     on("resize", [this](vt::Args&) {
         const int w = width();
@@ -123,6 +138,11 @@ w_guakao_dengji::w_guakao_dengji() {
     dw_1->on("doubleclicked", [this](vt::Args& a) {
         const vt::Object* dwo = a.object(3);
         const std::string object = dwo ? dwo->name() : std::string();
+        if (!look_.viewers) {
+            if (object == "车辆照片" || object == "驾驶证复印件" || object == "资格证复印件")
+                wf_choose_picture(object.c_str());
+            return;
+        }
         if (object == "车辆照片_t") return wf_choose_picture("车辆照片");
         if (object == "t_7") return wf_choose_picture("驾驶证复印件");
         if (object == "t_8") return wf_choose_picture("资格证复印件");
@@ -142,7 +162,7 @@ w_guakao_dengji::w_guakao_dengji() {
         gf_dw_printpreview_popup(dw_2);
     });
     on("close", [this](vt::Args&) {
-        if (st_3->text() != kModifyCaption) return;
+        if (!look_.refreshList || st_3->text() != look_.openCaption) return;
         vt::Window* list = vt::openInstance("w_guakao_dengji_view");
         if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
             dw->setTransObject(vt::sqlca());
@@ -175,7 +195,7 @@ bool w_guakao_dengji::wf_check() {
         tip("车主姓名不能为空，请填写<车主姓名>再登记!.....");
         return false;
     }
-    if (dw_1->getItem(row, "管理费金额").isNull()) {
+    if (look_.feeRequired && dw_1->getItem(row, "管理费金额").isNull()) {
         tip("管理费金额不能为空，以便系统自动生成费用帮您管理!.....");
         return false;
     }

@@ -30,6 +30,24 @@ class w_guakao_dengji : public vt::Window {
     static constexpr const char* kAddCaption = "车辆入籍登记录入添加";
     static constexpr const char* kModifyCaption = "车辆入籍登记录入修改";
 
+  protected:
+    // What a window built as this form changes of it.
+    struct Look {
+        const char* className;
+        const char* title;
+        const char* openCaption;  // the caption of a form opened on a registration
+        int width;
+        int height;
+        vt::Rect frame;    // gb_1
+        vt::Rect card;     // dw_1
+        int buttonsY;      // the row of cb_3, cb_1 and cb_2
+        bool feeRequired;  // the save asks for the service fee
+        bool viewers;      // the picture fields open their viewers (else they choose a file)
+        bool saveHidden;   // the save button is hidden on an opened registration (F5 still saves)
+        bool refreshList;  // closing on a registration reads the registration list again
+    };
+    explicit w_guakao_dengji(const Look& look);
+
   private:
     bool addMode() const;
     // One new empty row, ready for the next vehicle.
@@ -43,4 +61,6 @@ class w_guakao_dengji : public vt::Window {
     // The file dialog of a picture label: stores the chosen path in `column`.
     void wf_choose_picture(const char* column);
     void wf_show_picture(const char* viewer);
+
+    Look look_;
 };

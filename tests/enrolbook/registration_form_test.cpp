@@ -16,6 +16,7 @@
 #include "screenshot.h"
 #include "testkit.h"
 #include "w_guakao_dengji.h"
+#include "w_guakao_dengji_search_view.h"
 #include "window_fixture.h"
 
 namespace {
@@ -348,6 +349,51 @@ TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {
         w.dw_1->triggerEvent("ue_enter");
         EXPECT_EQ(w.dw_1->getColumnName(), "车主姓名");
     }));
+}
+
+// The card viewer is the form with its own caption: the card stays editable, F5 saves with the form's
+// checks (the service fee apart), and a double-click on a picture chooses its file.
+TEST_F(RegistrationForm, TheCardViewerSavesWithTheFormsChecks) {
+    bool ran = false;
+    vt::test::whenOpen<w_guakao_dengji_search_view>(
+        "w_guakao_dengji_search_view", [&](w_guakao_dengji_search_view& w) {
+            ran = true;
+            EXPECT_EQ(w.title(), "车辆挂靠查看");
+            EXPECT_EQ(w.st_3->text(), "车辆入籍登记录入查看");
+            EXPECT_FALSE(w.cb_3->visible());
+            EXPECT_TRUE(w.cb_1->visible());
+            type(w.dw_1, "车牌号码", "湘A00003");
+            dialogs_->answerMessageBox(1);
+            w.triggerEvent("key", {static_cast<long long>(vt::KeyF1 + 4), 0LL});
+            EXPECT_EQ(dialogs_->shown().back().text, "<车牌号码>数据重复，请重新输入!.....");
+            type(w.dw_1, "车牌号码", "湘A00008");
+            dialogs_->answerFileOpen("/srv/pics/驾驶证.jpg");
+            vt::DataWindowObject dwo(w.dw_1, "驾驶证复印件");
+            w.dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL, &dwo});
+            EXPECT_EQ(w.dw_1->getItem(1, "驾驶证复印件").toString(), "/srv/pics/驾驶证.jpg");
+            dialogs_->answerMessageBox(1);
+            w.triggerEvent("key", {static_cast<long long>(vt::KeyF1 + 4), 0LL});
+            EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+            vt::Close(&w);
+        });
+    vt::OpenWithParm("w_guakao_dengji_search_view", std::string("DJ001"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(
+        committed("登记编号 = 'DJ001' and 车牌号码 = '湘A00008' and 驾驶证复印件 = '/srv/pics/驾驶证.jpg'"),
+        1);
+
+    // Opened without a number it takes a new vehicle, without asking for the service fee.
+    vt::test::whenOpen<w_guakao_dengji_search_view>(
+        "w_guakao_dengji_search_view", [&](w_guakao_dengji_search_view& w) {
+            EXPECT_EQ(w.st_3->text(), w_guakao_dengji::kAddCaption);
+            EXPECT_TRUE(w.cb_3->visible());
+            type(w.dw_1, "车主姓名", "孙八");
+            type(w.dw_1, "车牌号码", "湘A70000");
+            EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
+            vt::Close(&w);
+        });
+    vt::OpenWithParm("w_guakao_dengji_search_view", std::string());
+    EXPECT_EQ(committed("车牌号码 = '湘A70000' and 管理费金额 is null"), 1);
 }
 
 }  // namespace

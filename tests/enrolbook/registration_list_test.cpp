@@ -16,6 +16,7 @@
 #include "testkit.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_search.h"
+#include "w_guakao_dengji_search_view.h"
 #include "w_guakao_dengji_view.h"
 #include "window_fixture.h"
 
@@ -35,20 +36,6 @@ class w_sms_guakaoall_main : public vt::Window {
             ++g_smsOpened;
             g_numbers = vt::globals().get("is_电话号码").toString();
             g_count = static_cast<long>(vt::globals().get("is_shoujicount").toInt64());
-            vt::Close(this);
-        });
-    }
-};
-
-std::string g_cardNumber;
-
-class w_guakao_dengji_search_view : public vt::Window {
-  public:
-    w_guakao_dengji_search_view() {
-        setClassName("w_guakao_dengji_search_view");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            g_cardNumber = openMessage().stringParm;
             vt::Close(this);
         });
     }
@@ -78,8 +65,7 @@ class RegistrationList : public vt::test::DatabaseTest {
         register_enrolbook();
         vt::registerClass<w_sms_guakaoall_main>("w_sms_guakaoall_main");
         vt::registerClass<w_dw_filter>("w_dw_filter");
-        vt::registerClass<w_guakao_dengji_search_view>("w_guakao_dengji_search_view");
-        g_cardNumber.clear();
+
         dialogs_ = &vt::test::scriptDialogs();
         g_numbers.clear();
         g_count = -1;
@@ -256,7 +242,6 @@ TEST_F(RegistrationList, TheSearchListOpensTheCurrentVehiclesCard) {
     EXPECT_EQ(dialogs_->shown()[0].text, "系统没有数据不能修改");
     EXPECT_EQ(dialogs_->shown()[1].text, "无打印数据");
     EXPECT_EQ(dialogs_->shown()[2].text, "无数据,不能导出");
-    EXPECT_EQ(g_cardNumber, "");
     vt::Close(w);
     vt::test::drain();
 
@@ -265,11 +250,16 @@ TEST_F(RegistrationList, TheSearchListOpensTheCurrentVehiclesCard) {
     w = vt::openInstance<w_guakao_dengji_search>("w_guakao_dengji_search");
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     w->dw_1->setRow(2);
+    std::string shown;
+    vt::test::whenOpen<w_guakao_dengji_search_view>("w_guakao_dengji_search_view",
+                                                    [&](w_guakao_dengji_search_view& card) {
+                                                        shown = card.is_登记编号;
+                                                        EXPECT_EQ(card.st_3->text(), "车辆入籍登记录入查看");
+                                                        vt::Close(&card);
+                                                    });
     w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL});
-    EXPECT_EQ(g_cardNumber, w->dw_1->getItem(2, "登记编号").toString());
-    g_cardNumber.clear();
+    EXPECT_EQ(shown, w->dw_1->getItem(2, "登记编号").toString());
     w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL});  // the header opens nothing
-    EXPECT_EQ(g_cardNumber, "");
 }
 
 }  // namespace
