@@ -1,0 +1,3 @@
+#include "register_alterdesk.h"
+
+void register_alterdesk() {}

@@ -1,0 +1,3 @@
+#include "register_baoxian.h"
+
+void register_baoxian() {}

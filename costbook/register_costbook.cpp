@@ -1,0 +1,3 @@
+#include "register_costbook.h"
+
+void register_costbook() {}

@@ -1,0 +1,3 @@
+#include "register_expirywork.h"
+
+void register_expirywork() {}

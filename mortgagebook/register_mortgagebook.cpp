@@ -1,0 +1,3 @@
+#include "register_mortgagebook.h"
+
+void register_mortgagebook() {}
