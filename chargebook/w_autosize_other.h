@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "wfc_n_tooltip.h"
 #include "window/window.h"
 
 class w_autosize_other : public vt::Window {
@@ -34,8 +33,6 @@ class w_autosize_other : public vt::Window {
                 *isle_obj = nullptr, *it_obj = nullptr, *itv_obj = nullptr, *iuo_obj = nullptr,
                 *ivsb_obj = nullptr, *igr_obj = nullptr, *iole_obj = nullptr, *irte_obj = nullptr,
                 *ist_obj = nullptr;
-    // The window's tooltip object: its empty tooltip window lives as long as the window.
-    vt::Owned<wfc_n_tooltip> inv_wfc_tooltip = vt::Create<wfc_n_tooltip>();
 
     w_autosize_other();
 

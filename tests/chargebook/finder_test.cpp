@@ -246,21 +246,26 @@ TEST_F(FindCp, LooksRightOnScreen) {
 
 namespace {
 
-// The finder's grid and search button are the finders' own classes, and the window owns its tooltip
-// object with one empty tooltip window while it is open.
-TEST_F(FindCp, PlacesTheFindersGridButtonAndTooltipObject) {
+// The finder's grid and search button are the finders' own classes; the window keeps no tooltip object,
+// so opening one makes no tooltip window.
+TEST_F(FindCp, PlacesTheFindersGridAndButtonAndNoTooltipWindow) {
     EXPECT_EQ(finder->dw_1->className(), "wfc_u_dw");
     EXPECT_TRUE(finder->dw_1->inv_wfc_sort) << "header clicks sort";
     EXPECT_EQ(finder->cb_1->className(), "uo_commandbutton");
     EXPECT_NE(finder->cb_1->h_normalpic, 0) << "pic\\Search.ico";
-    const long tips = finder->inv_wfc_tooltip->hwndtt;
-    const vt::TooltipWindow* tt = vt::TooltipWindow::find(tips);
-    ASSERT_NE(tt, nullptr);
-    EXPECT_TRUE(tt->tools().empty());
-    EXPECT_FALSE(tt->isVisible());
+
+    // Tooltip handles are handed out in sequence: a probe taken before and one taken after opening a
+    // second finder are neighbours only when the finder made no tooltip window of its own.
+    const long before = vt::TooltipWindow::create(0);
+    ASSERT_GT(before, 0);
+    vt::TooltipWindow::destroy(before);
     vt::Close(finder.get());
     vt::test::drain();
-    EXPECT_EQ(vt::TooltipWindow::find(tips), nullptr) << "closing the window destroys it";
+    vt::Ref<w_find_cp> again = vt::Open("w_find_cp").as<w_find_cp>();
+    ASSERT_NE(again, nullptr);
+    const long after = vt::TooltipWindow::create(0);
+    vt::TooltipWindow::destroy(after);
+    EXPECT_EQ(after, before + 1);
 }
 
 }  // namespace
