@@ -99,6 +99,13 @@ class Backend {
     // The connection is about to close: statements being destroyed need not free anything on the server.
     virtual void closing() {}
 
+    // Holds the lock of the document series `series` until the transaction ends (opening it first when
+    // `mode` says so): whoever asks for the same series waits until then. The default takes no lock and
+    // leaves the work to the unique index of the numbered column.
+    virtual bool lockSeries(std::string_view series, RunMode mode, DbError& err) {
+        return !mode.begin || begin(err);
+    }
+
     // Calls a stored procedure (SQLite: a registered C++ function; PostgreSQL: a function). `args` are
     // the declared parameters in order; OUTPUT parameters are written back. On success `result` holds the
     // return value followed by the OUTPUT parameters. With `rows` the procedure's result set is wanted

@@ -214,6 +214,17 @@ class PgBackend final : public Backend {
 
     bool exec(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
 
+    // A transaction-scoped advisory lock on the series' name: released by the COMMIT or ROLLBACK that
+    // ends the transaction, kept when the statement's own savepoint is released.
+    bool lockSeries(std::string_view series, RunMode mode, DbError& err) override {
+        PgStatement st(this, "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))");
+        if (!st.run({Value(std::string(series))}, 1, mode, err)) return false;
+        while (st.next(err)) {
+        }
+        st.reset();
+        return err.dbCode == 0;
+    }
+
     std::optional<int64_t> lastIdentity() override {
         bool txn = inTransaction();
         if (txn) PQclear(PQexec(conn_, "SAVEPOINT vt_identity"));

@@ -235,6 +235,22 @@ class SqliteBackend final : public Backend {
 
     bool setIsolation(std::string_view, DbError&) override { return true; }  // always serializable
 
+    // SQLite has one writer at a time: a series is locked by taking the database's write lock (waiting
+    // for the busy timeout). A transaction that has written holds it already; one that has not written yet
+    // starts again with BEGIN IMMEDIATE, losing nothing but its read snapshot; one whose cursor still reads
+    // takes it by a write that changes nothing in the runtime's own catalogue.
+    bool lockSeries(std::string_view, RunMode mode, DbError& err) override {
+        if (sqlite3_get_autocommit(db_) && !mode.begin) return true;  // no unit of work to hold it
+        if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) return true;
+        endIdleRead();
+        if (!sqlite3_get_autocommit(db_)) {
+            if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ)
+                return exec("UPDATE sysobjects SET id = id WHERE 0", err);
+            if (!rollback(err)) return false;  // BEGIN without a statement yet: nothing to lose
+        }
+        return exec("BEGIN IMMEDIATE", err);
+    }
+
     bool exec(std::string_view text, DbError& err) override {
         std::string copy(text);
         if (sqlite3_exec(db_, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {

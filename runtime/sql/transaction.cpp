@@ -487,6 +487,16 @@ void Transaction::enlist(std::weak_ptr<UnitOfWorkMember> member) {
     list.push_back(std::move(member));
 }
 
+Transaction::FailureMark Transaction::failureMark() const {
+    return {impl_->failed, impl_->failedDbCode, impl_->failedText};
+}
+
+void Transaction::restoreFailureMark(FailureMark mark) {
+    impl_->failed = mark.failed;
+    impl_->failedDbCode = mark.dbCode;
+    impl_->failedText = std::move(mark.text);
+}
+
 void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
     Impl& impl = *impl_;
     bool inTxn = impl.backend && impl.backend->inTransaction();
@@ -527,6 +537,17 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
         impl.statementsInTransaction = 0;
     }
     return failOutcome(t, err);
+}
+
+long Transaction::lockSeries(std::string_view series) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    DbError err;
+    RunMode m = impl_->mode(AutoCommit);
+    if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
+    impl_->ranStatement(m);
+    impl_->lastWasInsert = false;
+    setOk(*this, 0, 0);
+    return 0;
 }
 
 long Transaction::connect() {

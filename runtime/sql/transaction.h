@@ -192,6 +192,24 @@ class Transaction {
     // The outcome fields are left as they are.
     void markUnitOfWorkFailed(long dbCode, std::string text);
 
+    // Locks the document series `series` (any text naming it) until the unit of work ends, so that a
+    // second workstation taking a number of the same series waits until this one has committed or rolled
+    // back: PostgreSQL takes a transaction-scoped advisory lock on the name, SQLite the database's write
+    // lock; an ODBC data source takes none (its unique index and the caller's retry stand in). Starts the
+    // unit of work as any statement does; outside one (AutoCommit on) the lock ends at once. Returns
+    // SQLCode; a lock not had within the busy timeout fails the unit of work like a failed statement.
+    long lockSeries(std::string_view series);
+
+    // The unit of work's failure mark, to be put back after a failed statement that the caller handled
+    // on its own (a document number another workstation stored first, saved again under the next one).
+    struct FailureMark {
+        bool failed = false;
+        long dbCode = 0;
+        std::string text;
+    };
+    FailureMark failureMark() const;
+    void restoreFailureMark(FailureMark mark);
+
     // Whether a statement run now belongs to a unit of work that a later COMMIT or ROLLBACK ends (connected
     // with AutoCommit off, inside "begin transaction", or while the database holds a transaction open).
     // With AutoCommit on and none of these, each statement ends its own.
