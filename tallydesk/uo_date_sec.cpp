@@ -61,6 +61,18 @@ uo_date_sec::uo_date_sec() {
         of_set_section(sdscu);
     });
     ddlb_section->on("selectionchanged", [this](vt::Args&) { of_set_section(ddlb_section->text()); });
+    // The picker as a whole receives the focus when one of its fields does, coming from outside it.
+    for (vt::Control* c : controls()) {
+        c->on("getfocus", [this](vt::Args&) {
+            if (!holdsFocus_) triggerEvent("getfocusobject");
+            holdsFocus_ = true;
+        });
+        c->on("losefocus", [this](vt::Args&) {
+            holdsFocus_ = false;
+            for (vt::Control* field : controls())
+                if (field->hasFocus()) holdsFocus_ = true;
+        });
+    }
 }
 
 void uo_date_sec::setFieldsEnabled(bool enabled) {

@@ -42,4 +42,5 @@ class uo_date_sec : public vt::UserObject {
 
   private:
     void setFieldsEnabled(bool enabled);
+    bool holdsFocus_ = false;  // one of the fields has the focus
 };
