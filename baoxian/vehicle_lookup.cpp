@@ -1,0 +1,151 @@
+#include "vehicle_lookup.h"
+
+#include <cstdint>
+
+#include "host_globals.h"
+#include "policy_sql.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr long kYellow = 65535;
+constexpr long kWhite = 16777215;
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// A whole number: digits after an optional sign.
+bool isWholeNumber(std::string_view s) {
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+    return allDigits(s);
+}
+
+}  // namespace
+
+vehicle_lookup::vehicle_lookup(std::function<void()> blank, std::function<void(long)> load)
+    : blank_(std::move(blank)), load_(std::move(load)) {}
+
+void vehicle_lookup::focusColours(vt::SingleLineEdit* box) {
+    box->on("ue_clicked", [box](vt::Args&) { box->selectText(1, static_cast<int>(box->text().size())); });
+    box->on("getfocus", [box](vt::Args&) {
+        box->triggerEvent("ue_clicked");
+        box->setBackColor(kYellow);
+    });
+    box->on("losefocus", [box](vt::Args&) { box->setBackColor(kWhite); });
+}
+
+long vehicle_lookup::wholeNumber(std::string_view text) {
+    const std::string t = vt::Trim(text);
+    if (!isWholeNumber(t)) return 0;
+    std::string_view digits = t;
+    const bool negative = digits[0] == '-';
+    if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    if (digits.size() > 9) return 0;
+    const long n = std::stol(std::string(digits));
+    return negative ? -n : n;
+}
+
+std::optional<long> vehicle_lookup::idByArchiveNumber(long number) {
+    // Registration numbers are text: only those that are whole numbers compare, as numbers.
+    vt::Transaction& tx = vt::sqlca();
+    auto cursor = tx.declareCursor(
+        "select id, 登记编号 from table_车辆登记表 where ltrim(rtrim(登记编号)) like :p order by id",
+        {vt::Value("%" + std::to_string(number < 0 ? -number : number))});
+    if (cursor->open() != 0) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    long found = 0;
+    int64_t id = 0;
+    std::string code;
+    long rc;
+    while ((rc = cursor->fetch({&id, &code})) == 0) {
+        const std::string t = vt::Trim(code);
+        if (isWholeNumber(t) && wholeNumber(t) == number) {
+            found = static_cast<long>(id);
+            break;
+        }
+    }
+    cursor->close();
+    if (rc == -1) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    return found;
+}
+
+void vehicle_lookup::plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match) {
+    nameBox(box, "车牌号码", "车号尾数", std::move(notFoundText), match);
+}
+
+void vehicle_lookup::ownerBox(vt::SingleLineEdit* box, std::string notFoundText, Match match) {
+    nameBox(box, "车主姓名", "车主姓名", std::move(notFoundText), match);
+}
+
+void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* column, const char* finderKind,
+                             std::string notFoundText, Match match) {
+    focusColours(box);
+    box->bindEvent("en_downkey", vt::EventId::KeyDown);
+    box->on("en_downkey", [this, box, column, finderKind, notFoundText, match](vt::Args& a) -> vt::Value {
+        blank_();
+        if (a.toLong(0) != vt::KeyEnter) return 0;
+        search(column, finderKind, vt::Trim(box->text()), notFoundText, match);
+        return 0;
+    });
+}
+
+void vehicle_lookup::search(const char* column, const char* finderKind, const std::string& text,
+                            const std::string& notFoundText, Match match) {
+    vt::Transaction& tx = vt::sqlca();
+    const std::string where = std::string(" from table_车辆登记表 where ") + column +
+                              (match == Match::Contains ? " like :p" : " = :p");
+    const vt::Value pattern(match == Match::Contains ? "%" + text + "%" : text);
+    int64_t count = 0;
+    tx.selectInto("select count(*)" + where, {pattern}, {&count});
+    if (tx.SQLCode.value_or(-1) == -1) {
+        policy_dberror(tx);
+        return;
+    }
+    if (count <= 0) {
+        vt::MessageBox("提示", notFoundText);
+        return;
+    }
+    if (count == 1) {
+        int64_t id = 0;
+        tx.selectInto("select id" + where, {pattern}, {&id});
+        if (tx.SQLCode.value_or(-1) == -1) {
+            policy_dberror(tx);
+            return;
+        }
+        if (id > 0) load_(static_cast<long>(id));
+        return;
+    }
+    popwindowreturn.leixing = finderKind;
+    popwindowreturn.outputvalue = "";
+    popwindowreturn.inputvalue = text;
+    vt::OpenWithParm("w_car_find_vazarad", std::string("请选择车辆  [回车确认]"));
+    if (!popwindowreturn.outputvalue.empty()) load_(wholeNumber(popwindowreturn.outputvalue));
+}
+
+void vehicle_lookup::archiveBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText) {
+    focusColours(box);
+    box->bindEvent("en_downkey", vt::EventId::KeyDown);
+    box->on("en_downkey", [this, box, title, notFoundText](vt::Args& a) -> vt::Value {
+        const long number = wholeNumber(box->text());
+        blank_();
+        if (a.toLong(0) != vt::KeyEnter) return 0;
+        const std::optional<long> id = idByArchiveNumber(number);
+        if (!id) return 0;
+        if (*id < 1) {
+            vt::MessageBox(title, notFoundText);
+            return 0;
+        }
+        load_(*id);
+        return 0;
+    });
+}

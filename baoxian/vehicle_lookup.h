@@ -1,0 +1,48 @@
+// vehicle_lookup: the search boxes above a vehicle card. Every key pressed in a box first blanks the card
+// (and whatever hangs on the vehicle shown); Enter searches the vehicle register:
+//
+//   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
+//                message, one is loaded, several open the vehicle finder preset to the text;
+//   owner box    the same on the owner's name;
+//   archive box  the vehicle whose registration number, read as a whole number, equals the text read as
+//                one (text that is no whole number reads as 0); none gives the box's message.
+//
+// "%" and "_" typed into a plate or owner box keep their wildcard meaning. A statement that fails shows
+// the database error report and loads nothing. A box's own window supplies `blank` and `load`; the box
+// keeps its text after a search. Every box turns yellow while it has the focus and selects its text.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "window/window.h"
+
+class vehicle_lookup {
+  public:
+    enum class Match { Contains, Equals };
+
+    vehicle_lookup(std::function<void()> blank, std::function<void(long)> load);
+
+    void plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
+    void ownerBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
+    void archiveBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText);
+
+    // The focus colours and select-all of a search box.
+    static void focusColours(vt::SingleLineEdit* box);
+    // A text read as a whole number; 0 for anything else.
+    static long wholeNumber(std::string_view text);
+    // The register id of the vehicle whose registration number reads as `number`; 0 when none, null on a
+    // failed statement (reported).
+    static std::optional<long> idByArchiveNumber(long number);
+
+  private:
+    void nameBox(vt::SingleLineEdit* box, const char* column, const char* finderKind,
+                 std::string notFoundText, Match match);
+    void search(const char* column, const char* finderKind, const std::string& text,
+                const std::string& notFoundText, Match match);
+
+    std::function<void()> blank_;
+    std::function<void(long)> load_;
+};

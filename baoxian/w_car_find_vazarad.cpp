@@ -1,0 +1,5 @@
+#include "w_car_find_vazarad.h"
+
+w_car_find_vazarad::w_car_find_vazarad() {
+    setClassName("w_car_find_vazarad");
+}

@@ -1,0 +1,479 @@
+#include "w_car_vazarad_info_add.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "f_getdate.h"
+#include "f_setdate.h"
+#include "gf_commit_stran.h"
+#include "of_relativemonth.h"
+#include "policy_sql.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr long kNavy = 8388608;     // RGB(0,0,128)
+constexpr long kDarkRed = 128;      // RGB(128,0,0)
+constexpr long kBanner = 15780518;  // RGB(166,202,240)
+
+vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color, bool big) {
+    auto* st = w.add<vt::StaticText>(name, r);
+    st->setText(text);
+    st->setFont("宋体", big ? -14 : -10, big ? 700 : 400);
+    st->setTextColor(color);
+    return st;
+}
+
+vt::SingleLineEdit* edit(vt::Window& w, const char* name, vt::Rect r, int tab) {
+    auto* e = w.add<vt::SingleLineEdit>(name, r);
+    e->setFont("宋体", -12);
+    e->setTabOrder(tab);
+    return e;
+}
+
+vt::CommandButton* button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab) {
+    auto* b = w.add<vt::CommandButton>(name, r);
+    b->setText(text);
+    b->setFont("宋体", -10);
+    b->setTabOrder(tab);
+    return b;
+}
+
+// A picker's date; 1900-01-01 when it holds none.
+vt::Date pickerDate(const uo_comctl_datetime* picker) {
+    return vt::ToDate(f_getdate(picker));
+}
+
+std::string dateText(vt::Date d) {
+    return vt::String(vt::Value(d), "yyyy-mm-dd");
+}
+
+bool zeroAmount(const vt::Value& v) {
+    return v.isNull() || v.toDecimal().isZero();
+}
+
+}  // namespace
+
+vt::Date w_car_vazarad_info_add::defaultEnd(vt::Date start) {
+    return of_relativemonth(start, int16_t{12}).value_or(start).addDays(-1);
+}
+
+w_car_vazarad_info_add::w_car_vazarad_info_add()
+    : lookup_([this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
+    setClassName("w_car_vazarad_info_add");
+    setWindowType(vt::WindowType::Response);
+    setTitle("保险单录入");
+    resize(5202, 2804);
+    setCenter(true);
+
+    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
+    st_7->setText(" 保 险 单 录 入");
+    st_7->setFont("宋体", -14, 700, true);
+    st_7->setBorder(vt::StaticText::Border::Box);
+    st_7->setBackColor(kBanner);
+    st_4 = label(*this, "st_4", {14, 160, 480, 76}, "车号尾数:", kNavy, true);
+    sle_chehao = edit(*this, "sle_chehao", {494, 144, 517, 108}, 10);
+    st_11 = label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy, true);
+    sle_chezhu = edit(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    st_9 = label(*this, "st_9", {2222, 160, 389, 76}, "档案号:", kDarkRed, true);
+    sle_id = edit(*this, "sle_id", {2606, 144, 517, 108}, 40);
+    dw_1 = add<uo_gridsort>("dw_1", {18, 280, 4622, 584});
+    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(0);
+    st_13 = label(*this, "st_13", {59, 872, 347, 64}, "保单号:", kDarkRed, false);
+    sle_baoxiandanhao = edit(*this, "sle_baoxiandanhao", {462, 848, 1042, 96}, 50);
+    st_5 = label(*this, "st_5", {1531, 872, 439, 64}, "保险有效期:", kDarkRed, false);
+    uo_1 = add<uo_comctl_datetime>("uo_1", {1975, 860, 411, 92});
+    uo_1->setTabOrder(60);
+    st_3 = label(*this, "st_3", {2386, 872, 224, 64}, "零时至", kDarkRed, false);
+    uo_2 = add<uo_comctl_datetime>("uo_2", {2610, 860, 434, 92});
+    uo_2->setTabOrder(70);
+    st_6 = label(*this, "st_6", {3049, 872, 384, 64}, "二十四时止", kDarkRed, false);
+    cb_2 = button(*this, "cb_2", {3465, 852, 480, 104}, "刷新失效日期", 80);
+    cb_11 = button(*this, "cb_11", {3977, 848, 393, 104}, "刷新日期", 90);
+    st_12 = label(*this, "st_12", {55, 992, 347, 64}, "保险公司:", kDarkRed, false);
+    sle_vazarad = edit(*this, "sle_vazarad", {457, 964, 1042, 100}, 110);
+    dw_baoxiangongsi = add<vt::DataWindow>("dw_baoxiangongsi", {462, 968, 1038, 536});
+    dw_baoxiangongsi->setDataObject("dw_baoxiangongshi_dw_vazarad");
+    dw_baoxiangongsi->setScrollBars(true, false);
+    dw_baoxiangongsi->setTabOrder(100);
+    dw_baoxiangongsi->setVisible(false);
+    st_10 = label(*this, "st_10", {1591, 992, 384, 64}, "办理日期：", kDarkRed, false);
+    uo_3 = add<uo_comctl_datetime>("uo_3", {1989, 980, 654, 92});
+    uo_3->setTabOrder(110);
+    cbx_all = add<vt::CheckBox>("cbx_all", {3497, 988, 882, 84});
+    cbx_all->setText("开始／失效日间全部相同");
+    cbx_all->setFont("宋体", -10);
+    cbx_all->setTabOrder(0);
+    dw_luru = add<uo_gridsort>("dw_luru", {18, 1072, 4590, 1080});
+    dw_luru->setDataObject("d_vazarad_luru");
+    dw_luru->setScrollBars(true, false);
+    dw_luru->setTabOrder(120);
+    dw_3 = add<uo_gridsort>("dw_3", {18, 2164, 4590, 312});
+    dw_3->setDataObject("d_vazarad_mingxi");
+    dw_3->setScrollBars(true, true);
+    dw_3->setTabOrder(140);
+    cb_10 = button(*this, "cb_10", {2857, 2492, 471, 112}, "生成凭证", 130);
+    cb_save = button(*this, "cb_save", {3360, 2492, 471, 112}, "保 存", 150);
+    cb_save->setEnabled(false);
+    cb_exit = add<pfc_picture_command_button>("cb_exit", {3849, 2492, 402, 116});
+    cb_exit->buttontext = "[ESC]退出";
+    cb_exit->bitmapname = "exit";
+    cb_exit->setTabOrder(170);
+
+    lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
+    lookup_.ownerBox(sle_chezhu, "车辆库中没有该车主的记录,请核实!");
+    lookup_.archiveBox(sle_id, "提示", "车辆库中没有该档案的记录,请核实!");
+    vehicle_lookup::focusColours(sle_baoxiandanhao);
+
+    on("open", [this](vt::Args&) {
+        dw_1->insertRow(0);
+        dw_baoxiangongsi->setTransObject(vt::sqlca());
+        if (dw_baoxiangongsi->retrieve() > 0) {
+            dw_baoxiangongsi->selectRow(0, false);
+            dw_baoxiangongsi->selectRow(1, true);
+            dw_baoxiangongsi->setRow(1);
+        }
+        // The pickers start on the workstation's date, as the platform's date picker does.
+        f_setdate(uo_1, dateText(vt::Today()));
+        f_setdate(uo_3, dateText(vt::Today()));
+        f_setdate(uo_2, dateText(defaultEnd(pickerDate(uo_1))));
+        sle_chehao->setFocus();
+    });
+
+    sle_baoxiandanhao->bindEvent("en_downkey", vt::EventId::KeyDown);
+    sle_baoxiandanhao->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+        if (a.toLong(0) == vt::KeyEnter) dw_luru->selectRow(0, true);
+        return 0;
+    });
+
+    sle_vazarad->on("getfocus", [this](vt::Args&) {
+        sle_vazarad->selectText(1, static_cast<int>(sle_vazarad->text().size()));
+        dw_baoxiangongsi->setVisible(true);
+    });
+    sle_vazarad->bindEvent("ue_enchang", vt::EventId::EnChange);
+    sle_vazarad->on("ue_enchang", [this](vt::Args&) { insurerChanged(); });
+    sle_vazarad->bindEvent("key", vt::EventId::KeyDown);
+    sle_vazarad->on("key", [this](vt::Args& a) -> vt::Value {
+        switch (a.toLong(0)) {
+            case vt::KeyPageDown:
+                dw_baoxiangongsi->scrollNextPage();
+                break;
+            case vt::KeyPageUp:
+                dw_baoxiangongsi->scrollPriorPage();
+                break;
+            case vt::KeyDownArrow:
+            case vt::KeyUpArrow: {
+                const long step = a.toLong(0) == vt::KeyDownArrow ? 1 : -1;
+                const long row =
+                    std::clamp(dw_baoxiangongsi->getRow() + step, std::min(1L, dw_baoxiangongsi->rowCount()),
+                               dw_baoxiangongsi->rowCount());
+                dw_baoxiangongsi->scrollToRow(row);
+                dw_baoxiangongsi->selectRow(0, false);
+                dw_baoxiangongsi->selectRow(row, true);
+                dw_baoxiangongsi->setRow(row);
+                break;
+            }
+            case vt::KeyEnter:
+                sle_vazarad->triggerEvent("modified");
+                break;
+            default:
+                break;
+        }
+        return 0;
+    });
+    sle_vazarad->on("modified", [this](vt::Args&) { insurerAccepted(); });
+    dw_baoxiangongsi->on("doubleclicked", [this](vt::Args& a) {
+        const long row = a.toLong(2);
+        if (row < 1) return;
+        dw_baoxiangongsi->selectRow(0, false);
+        dw_baoxiangongsi->selectRow(row, true);
+        dw_baoxiangongsi->setRow(row);
+        sle_vazarad->setText(dw_baoxiangongsi->getItem(row, "保险公司").toString());
+        dw_baoxiangongsi->setVisible(false);
+    });
+
+    cb_2->on("clicked", [this](vt::Args&) { f_setdate(uo_2, dateText(defaultEnd(pickerDate(uo_1)))); });
+    cb_11->on("clicked", [this](vt::Args&) {
+        if (cbx_all->checked()) {
+            wf_beizhu_all(1);
+        } else {
+            wf_beizhu(1);
+        }
+    });
+    dw_luru->on("rowfocuschanged", [this](vt::Args& a) {
+        const long row = a.toLong(0);
+        if (row < 1) return;
+        dw_luru->selectRow(0, false);
+        dw_luru->selectRow(row, true);
+    });
+    cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
+    cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+}
+
+std::string w_car_vazarad_info_add::tishi() const {
+    return vt::globals().get("gs_tishi").toString();
+}
+
+bool w_car_vazarad_info_add::vehicleShown() {
+    const vt::Value plate = dw_1->getItem(1, "车牌号码");
+    if (!plate.isNull() && !plate.toString().empty()) return true;
+    vt::MessageBox(tishi(), "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
+    return false;
+}
+
+bool w_car_vazarad_info_add::periodChosen(vt::Date& start, vt::Date& end, const char* noEnd) {
+    start = pickerDate(uo_1);
+    end = pickerDate(uo_2);
+    if (start == vt::Date()) {
+        vt::MessageBox(tishi(), "请选择正确的开始日期!");
+        return false;
+    }
+    if (end == vt::Date()) {
+        vt::MessageBox(tishi(), noEnd);
+        return false;
+    }
+    return true;
+}
+
+void w_car_vazarad_info_add::blankVehicle() {
+    dw_1->reset();
+    dw_1->insertRow(0);
+    dw_3->reset();
+    cb_save->setEnabled(false);
+}
+
+void w_car_vazarad_info_add::loadVehicle(long id) {
+    dw_1->setTransObject(vt::sqlca());
+    dw_1->retrieve({vt::Value(id)});
+    if (dw_1->rowCount() == 0) dw_1->insertRow(0);
+    dw_luru->reset();
+    wf_luru(id);
+    dw_luru->setFocus();
+}
+
+void w_car_vazarad_info_add::insurerChanged() {
+    const std::string text = sle_vazarad->text();
+    dw_baoxiangongsi->selectRow(0, false);
+    if (vt::Len(text) == 1) dw_baoxiangongsi->setVisible(true);
+    long found = 0;
+    for (long r = 1; r <= dw_baoxiangongsi->rowCount() && found == 0; ++r) {
+        if (dw_baoxiangongsi->getItem(r, "保险公司").toString().starts_with(text)) found = r;
+    }
+    if (found > 0) {
+        dw_baoxiangongsi->scrollToRow(found);
+        dw_baoxiangongsi->setRow(found);
+        dw_baoxiangongsi->selectRow(found, true);
+    } else if (dw_baoxiangongsi->rowCount() > 0) {
+        dw_baoxiangongsi->scrollToRow(1);
+        dw_baoxiangongsi->setRow(1);
+    }
+}
+
+void w_car_vazarad_info_add::insurerAccepted() {
+    const long row = dw_baoxiangongsi->getRow();
+    if (row >= 1 && row <= dw_baoxiangongsi->rowCount())
+        sle_vazarad->setText(dw_baoxiangongsi->getItem(row, "保险公司").toString());
+    dw_baoxiangongsi->setVisible(false);
+}
+
+void w_car_vazarad_info_add::wf_luru(long ll_danganhao) {
+    vt::Transaction& tx = vt::sqlca();
+    struct Kind {
+        std::string code, name;
+    };
+    std::vector<Kind> kinds;
+    auto cursor = tx.declareCursor("select 投保险种编号, 投保险种名称 from tab_投保险种");
+    if (cursor->open() != 0) {
+        policy_dberror(tx);
+        return;
+    }
+    Kind k;
+    long rc;
+    while ((rc = cursor->fetch({&k.code, &k.name})) == 0) kinds.push_back(k);
+    cursor->close();
+    if (rc == -1) {
+        policy_dberror(tx);
+        return;
+    }
+
+    for (const Kind& kind : kinds) {
+        const long row = dw_luru->insertRow(0);
+        dw_luru->setItem(row, "id", vt::Value(static_cast<long>(vt::Long(kind.code))));
+        dw_luru->setItem(row, "baoxianleixing", vt::Value(kind.name));
+        dw_luru->setItem(row, "baofei", vt::Value(vt::Decimal(0)));
+        dw_luru->setItem(row, "baoe", vt::Value(vt::Decimal(0)));
+        dw_luru->setItem(row, "fukuanleixing", vt::Value(1));
+
+        int64_t maxid = 0;
+        tx.selectInto(
+            "select max(id) from baoxianmingxi where danganhao = :d and baoxianleixing = :k and "
+            "bz_zuofei <> 1",
+            {vt::Value(ll_danganhao), vt::Value(kind.name)}, {&maxid});
+        if (tx.SQLCode.value_or(-1) == -1) {
+            policy_dberror(tx);
+            return;
+        }
+        if (maxid <= 0) continue;
+        vt::DateTime shixiaoriqi;
+        std::string danhao;
+        tx.selectInto("select shixiaoriqi, baoxiandanhao from baoxianmingxi where id = :id",
+                      {vt::Value(maxid)}, {&shixiaoriqi, &danhao});
+        if (tx.SQLCode.value_or(-1) == -1) {
+            policy_dberror(tx);
+            return;
+        }
+        danhao = vt::Trim(danhao);
+        dw_luru->setItem(row, "date3", vt::Value(dateText(shixiaoriqi.date())));
+        dw_luru->setItem(row, "baoxiandanhao", vt::Value(danhao));
+        sle_baoxiandanhao->setText(danhao);
+    }
+}
+
+void w_car_vazarad_info_add::wf_beizhu(long) {
+    setDates(false);
+}
+
+void w_car_vazarad_info_add::wf_beizhu_all(long) {
+    setDates(true);
+}
+
+void w_car_vazarad_info_add::setDates(bool allRows) {
+    if (!vehicleShown()) return;
+    vt::Date start, end;
+    if (!periodChosen(start, end, "请选择正确的失效日期!")) return;
+    auto apply = [&](long row) {
+        dw_luru->setItem(row, "beizhu", dw_luru->getItem(row, "baoxianleixing"));
+        dw_luru->setItem(row, "date1", vt::Value(dateText(start)));
+        dw_luru->setItem(row, "date2", vt::Value(dateText(end)));
+    };
+    if (!allRows) {
+        if (dw_luru->getRow() >= 1) apply(dw_luru->getRow());
+        return;
+    }
+    for (long row = 1; row <= dw_luru->rowCount(); ++row) apply(row);
+}
+
+void w_car_vazarad_info_add::wf_generate() {
+    dw_3->reset();
+    cb_save->setEnabled(false);
+    dw_luru->acceptText();
+
+    if (!vehicleShown()) return;
+    const vt::Value plate = dw_1->getItem(1, "车牌号码");
+    const std::string number = vt::Trim(sle_baoxiandanhao->text());
+    if (number.empty()) {
+        vt::MessageBox(tishi(), "请输入保险单号!", vt::MsgIcon::Exclamation);
+        return;
+    }
+    vt::Transaction& tx = vt::sqlca();
+    const std::optional<long> live = policy_live_count(tx, number);
+    if (!live) return;
+    if (*live > 0) {
+        vt::MessageBox(tishi(), "保险单号已经存在,请核实!", vt::MsgIcon::Exclamation);
+        return;
+    }
+    // Provisional: the save takes the final ids.
+    const std::optional<long> first = policy_next_id(tx);
+    if (!first) return;
+    long nextId = *first;
+
+    const std::string operatorName = vt::globals().get("gs_操作员姓名").toString();
+    for (long r = 1; r <= dw_luru->rowCount(); ++r) {
+        dw_luru->acceptText();
+        const vt::Value baofei = dw_luru->getItem(r, "baofei");
+        const vt::Value baoe = dw_luru->getItem(r, "baoe");
+        if (zeroAmount(baofei) || zeroAmount(baoe)) continue;
+        if (dw_luru->getItem(r, "date1").isNull() || dw_luru->getItem(r, "date2").isNull()) {
+            vt::MessageBox(tishi(), "第" + std::to_string(r) + "项费用未指定所属日期范围,请核实!");
+            return;
+        }
+        vt::Date start, end;
+        if (!periodChosen(start, end, "请选择正确的结束日期!")) return;
+        if (end < start) {
+            vt::MessageBox(tishi(), "开始日期不能小于结束日期!");
+            return;
+        }
+        const vt::Date handled = pickerDate(uo_3);
+        if (handled == vt::Date()) {
+            vt::MessageBox(tishi(), "请选择正确的办理日期!");
+            return;
+        }
+        const vt::Value date3 = dw_luru->getItem(r, "date3");
+        if (!date3.isNull() && vt::ToDate(date3.toString()) >= start) {
+            vt::MessageBox(
+                tishi(), "该车第" + std::to_string(r) + "项保险有效期载止为" + date3.toString() + ",请核实!");
+            return;
+        }
+
+        const long row = dw_3->insertRow(0);
+        dw_3->setItem(row, "id", vt::Value(nextId++));
+        dw_3->setItem(row, "baoxiangongsi", vt::Value(sle_vazarad->text()));
+        dw_3->setItem(row, "baoxiandanhao", vt::Value(number));
+        dw_3->setItem(row, "chehao", plate);
+        dw_3->setItem(row, "danganhao", dw_1->getItem(1, "id"));
+        dw_3->setItem(row, "niandu", vt::Value(end.year()));
+        dw_3->setItem(row, "yuefen", vt::Value(end.month()));
+        dw_3->setItem(row, "jidu", vt::Value((end.month() - 1) / 3 + 1));
+        dw_3->setItem(row, "baoxianleixing", dw_luru->getItem(r, "baoxianleixing"));
+        dw_3->setItem(row, "baofei", baofei);
+        dw_3->setItem(row, "baoe", vt::Value(baoe.toDecimal() * vt::Decimal(10000)));
+        dw_3->setItem(row, "beizhu", dw_luru->getItem(r, "beizhu"));
+        dw_3->setItem(row, "toubaoriqi", vt::Value(vt::DateTime(handled, vt::Now().time())));
+        dw_3->setItem(row, "kaishiriqi", vt::Value(vt::DateTime(start, vt::Time())));
+        dw_3->setItem(row, "shixiaoriqi", vt::Value(vt::DateTime(end, *vt::Time::make(23, 59, 59))));
+        dw_3->setItem(row, "caozuoyuan", vt::Value(operatorName));
+    }
+    if (dw_3->rowCount() > 0) {
+        cb_save->setEnabled(true);
+    } else {
+        vt::MessageBox(tishi(), "生成票证失败，请核实录入资料!");
+    }
+}
+
+void w_car_vazarad_info_add::wf_save() {
+    if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
+    vt::Transaction& tx = vt::sqlca();
+    const std::string number = dw_3->getItem(1, "baoxiandanhao").toString();
+
+    bool saved = false;
+    bool reported = false;
+    const std::optional<long> live = policy_live_count(tx, number);
+    if (live && *live > 0) {
+        vt::MessageBox(tishi(), "保险单号已经存在,请核实!", vt::MsgIcon::Exclamation);
+        reported = true;
+    } else if (live) {
+        const std::optional<long> first = policy_next_id(tx);
+        if (first) {
+            for (long r = 1; r <= dw_3->rowCount(); ++r) dw_3->setItem(r, "id", vt::Value(*first + r - 1));
+            dw_3->setTransObject(tx);
+            saved = dw_3->update() == 1;
+        } else {
+            reported = true;
+        }
+    } else {
+        reported = true;
+    }
+    if (saved) {
+        gf_commit_stran();
+        saved = tx.SQLCode.value_or(-1) == 0;
+    } else {
+        tx.rollback();
+    }
+
+    if (saved) {
+        vt::MessageBox(tishi(), "保险录入成功！");
+        dw_1->reset();
+        dw_1->insertRow(0);
+        dw_3->reset();
+        dw_luru->reset();
+        sle_baoxiandanhao->setText("");
+        sle_vazarad->setText("");
+        cb_save->setEnabled(false);
+    } else if (!reported) {
+        vt::MessageBox(tishi(), "数据提交失败！");
+    }
+    sle_chehao->setFocus();
+}

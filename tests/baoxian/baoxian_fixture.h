@@ -1,0 +1,102 @@
+// The insurance windows' test database: three registered vehicles (one laid up), three insured kinds and
+// the four insurers of the set-up data; policy rows written as policy entry writes them.
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+#include "host_globals.h"
+#include "register_baoxian.h"
+#include "register_chargebook.h"
+#include "register_enrolbook.h"
+#include "register_feedesk.h"
+#include "register_presswork.h"
+#include "schema/schema.h"
+#include "testkit.h"
+#include "window_fixture.h"
+
+class InsuranceTest : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql :
+             {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 联系电话, 车辆状态) "
+              "values ('7', '粤B12345', '张三', '13800000001', '正常')",
+              "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 联系电话, 车辆状态) "
+              "values ('0008', '粤B12388', '张三丰', '13800000002', '正常')",
+              "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 联系电话, 车辆状态, 状态) "
+              "values ('X9', '湘A00001', '李四', '13800000003', '已报停', '0')",
+              "delete from tab_投保险种",
+              "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('01', '交强险')",
+              "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('02', '商业险')",
+              "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('03', '车上人员险')"})
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::classes().clear();
+        vt::message().clear();
+        vt::declareHostGlobals();
+        vt::globals().set("gs_tishi", vt::Value("提示"));
+        vt::globals().set("gs_操作员姓名", vt::Value("王会计"));
+        vt::globals().set("is_报表标题", vt::Value("运输公司"));
+        dialogs_ = &vt::test::scriptDialogs();
+        register_presswork();
+        register_chargebook();
+        register_feedesk();
+        register_enrolbook();
+        register_baoxian();
+    }
+    void TearDown() override {
+        if (dialogs_) {
+            vt::closeAllWindows();
+            vt::test::drain();
+            vt::test::endDialogs(*dialogs_);
+            vt::resetKeyState();
+        }
+        DatabaseTest::TearDown();
+    }
+
+    int64_t vehicle(const char* plate) {
+        int64_t id = 0;
+        db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}, {&id});
+        return id;
+    }
+    // A policy row as policy entry stores it.
+    void policy(int64_t id, const char* number, const char* plate, const char* kind, const char* start,
+                const char* end, int void_ = 0, const char* insured = nullptr) {
+        const std::string on = insured ? insured : start;
+        ASSERT_EQ(
+            db().execute("insert into baoxianmingxi (id, baoxiandanhao, chehao, danganhao, baoxianleixing, "
+                         "baofei, baoe, toubaoriqi, kaishiriqi, shixiaoriqi, bz_zuofei, baoxiangongsi, "
+                         "caozuoyuan, yibanli) values (:id, :n, :p, :d, :k, 800, 50000, :t, :s, :e, :z, "
+                         "'国瑞保险', '王会计', 0)",
+                         {vt::Value(id), vt::Value(number), vt::Value(plate), vt::Value(vehicle(plate)),
+                          vt::Value(kind), vt::Value(vt::ToDateTime(on)),
+                          vt::Value(vt::ToDateTime(std::string(start) + " 00:00:00")),
+                          vt::Value(vt::ToDateTime(std::string(end) + " 23:59:59")), vt::Value(void_)}),
+            0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    long count(const std::string& sql) {
+        int64_t n = -1;
+        db().selectInto(sql, {}, {&n});
+        return static_cast<long>(n);
+    }
+
+    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
+    size_t shownCount() const { return dialogs_->shown().size(); }
+
+    // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names, when it names one.
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};

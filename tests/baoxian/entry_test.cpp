@@ -1,0 +1,335 @@
+// Policy entry driven as a clerk does, on both back-ends: the vehicle search boxes, the kind grid, the
+// insurer look-up, the generation of the policy rows and their save.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "baoxian_fixture.h"
+#include "f_setdate.h"
+#include "gf_dw_printpreview.h"
+#include "w_car_find_vazarad.h"
+#include "w_car_vazarad_info_add.h"
+
+namespace {
+
+using Entry = w_car_vazarad_info_add;
+
+class PolicyEntry : public InsuranceTest {
+  protected:
+    // Opens policy entry and runs `act` on it while the menu waits; the window is closed afterwards.
+    void entry(std::function<void(Entry&)> act) {
+        vt::test::whenOpen<Entry>("w_car_vazarad_info_add", [act](Entry& w) {
+            act(w);
+            vt::Close(&w);
+        });
+        vt::Open("w_car_vazarad_info_add");
+    }
+    static void type(vt::SingleLineEdit* box, const std::string& text) {
+        box->setText(text);
+        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+    }
+    // Finds the vehicle by plate and fills the period and the amounts of the kinds as given (premium,
+    // sum insured in ten thousands; rows left out keep 0).
+    void prepare(Entry& w, const char* plate, const char* number, const char* start, const char* end,
+                 const std::vector<std::pair<double, double>>& amounts) {
+        type(w.sle_chehao, plate);
+        w.sle_baoxiandanhao->setText(number);
+        f_setdate(w.uo_1, start);
+        f_setdate(w.uo_2, end);
+        f_setdate(w.uo_3, start);
+        w.cbx_all->setChecked(true);
+        w.cb_11->triggerEvent("clicked");
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            w.dw_luru->setItem(static_cast<long>(i + 1), "baofei", vt::Value(amounts[i].first));
+            w.dw_luru->setItem(static_cast<long>(i + 1), "baoe", vt::Value(amounts[i].second));
+        }
+    }
+};
+
+TEST_F(PolicyEntry, OpensEmptyWithTheEndAYearOn) {
+    entry([&](Entry& w) {
+        screenshot(w);
+        EXPECT_EQ(w.title(), "保险单录入");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_FALSE(w.dw_baoxiangongsi->visible());
+        EXPECT_EQ(w.dw_baoxiangongsi->rowCount(), 4);
+        EXPECT_TRUE(w.dw_baoxiangongsi->isSelected(1));
+        EXPECT_FALSE(w.cb_save->enabled());
+        const vt::Date start = w.uo_1->of_getdate().toDate();
+        EXPECT_EQ(w.uo_2->of_getdate().toDate(), Entry::defaultEnd(start));
+    });
+}
+
+TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
+    const int64_t first = vehicle("粤B12345"), second = vehicle("粤B12388");
+    entry([&](Entry& w) {
+        // One match loads the card and the kinds at once.
+        type(w.sle_chehao, "345");
+        EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
+        EXPECT_EQ(w.dw_luru->rowCount(), 3);
+        EXPECT_EQ(w.sle_chehao->text(), "345");
+
+        // Any key blanks the card.
+        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyLeftArrow, 0});
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+
+        // Several owners: the finder opens preset to the text, its choice is loaded.
+        vt::test::whenOpen<w_car_find_vazarad>("w_car_find_vazarad", [&](w_car_find_vazarad& f) {
+            EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
+            EXPECT_EQ(popwindowreturn.inputvalue, "张三");
+            EXPECT_EQ(f.dw_1->rowCount(), 2);
+            f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, 2));
+            f.cb_2->triggerEvent("clicked");
+        });
+        type(w.sle_chezhu, " 张三 ");
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
+
+        // The archive number is read as a whole number on both sides.
+        for (const char* typed : {"007", " 7 "}) {
+            type(w.sle_id, typed);
+            EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first) << typed;
+        }
+        type(w.sle_id, "8");
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
+    });
+    EXPECT_EQ(shownCount(), 0u);
+}
+
+TEST_F(PolicyEntry, SearchesThatFindNothingSayWhich) {
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    entry([&](Entry& w) {
+        for (const Case& c : {Case{"sle_chehao", "999", "挂靠登记中没有该车牌号的记录,请核实!"},
+                              Case{"sle_chezhu", "赵", "车辆库中没有该车主的记录,请核实!"},
+                              Case{"sle_id", "abc", "车辆库中没有该档案的记录,请核实!"},
+                              Case{"sle_id", "X9", "车辆库中没有该档案的记录,请核实!"}}) {
+            dialogs_->answerMessageBox(1);
+            auto* box = dynamic_cast<vt::SingleLineEdit*>(w.control(c.box));
+            ASSERT_NE(box, nullptr);
+            type(box, c.text);
+            EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
+            EXPECT_EQ(lastShown().title, "提示");
+            EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        }
+    });
+}
+
+TEST_F(PolicyEntry, KindGridShowsEachKindsLatestValidPolicy) {
+    policy(1, "P-OLD", "粤B12345", "交强险", "2023-03-01", "2024-02-29");
+    policy(2, "P-NEW", "粤B12345", "交强险", "2022-03-01", "2023-02-28");  // later id wins over later dates
+    policy(3, "P-VOID", "粤B12345", "商业险", "2024-03-01", "2025-02-28", 1);
+    policy(4, "P-OTHER", "粤B12388", "车上人员险", "2024-03-01", "2025-02-28");
+    entry([&](Entry& w) {
+        type(w.sle_chehao, "B12345");
+        ASSERT_EQ(w.dw_luru->rowCount(), 3);
+        EXPECT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
+        EXPECT_EQ(w.dw_luru->getItem(1, "baoxiandanhao").toString(), "P-NEW");
+        EXPECT_EQ(w.dw_luru->getItem(1, "date3").toString(), "2023-02-28");
+        EXPECT_TRUE(w.dw_luru->getItem(2, "baoxiandanhao").isNull()) << "void rows do not count";
+        EXPECT_TRUE(w.dw_luru->getItem(3, "date3").isNull()) << "another vehicle's policy";
+        EXPECT_EQ(w.sle_baoxiandanhao->text(), "P-NEW");
+    });
+}
+
+TEST_F(PolicyEntry, GeneratesOneRowPerKindWithPremiumAndSumInsured) {
+    policy(120, "P-1", "粤B12388", "交强险", "2020-01-01", "2020-12-31");
+    entry([&](Entry& w) {
+        prepare(w, "粤B12345", "  P-2024  ", "2024-11-20", "2025-02-19", {{500, 5}, {800, 0}, {300.5, 2.5}});
+        w.sle_vazarad->setText("国瑞保险");
+        w.cb_10->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_3->rowCount(), 2);
+        screenshot(w);
+        EXPECT_TRUE(w.cb_save->enabled());
+        struct Expect {
+            long id;
+            const char* kind;
+            const char* baofei;
+            const char* baoe;
+        };
+        const Expect rows[] = {{121, "交强险", "500.00", "50000.00"},
+                               {122, "车上人员险", "300.50", "25000.00"}};
+        for (long r = 1; r <= 2; ++r) {
+            const Expect& e = rows[r - 1];
+            EXPECT_EQ(w.dw_3->getItem(r, "id").toInt64(), e.id);
+            EXPECT_EQ(w.dw_3->getItem(r, "baoxianleixing").toString(), e.kind);
+            EXPECT_EQ(w.dw_3->getItem(r, "baofei").toDecimal().round(2).toString(), e.baofei);
+            EXPECT_EQ(w.dw_3->getItem(r, "baoe").toDecimal().round(2).toString(), e.baoe);
+            EXPECT_EQ(w.dw_3->getItem(r, "baoxiandanhao").toString(), "P-2024");
+            EXPECT_EQ(w.dw_3->getItem(r, "baoxiangongsi").toString(), "国瑞保险");
+            EXPECT_EQ(w.dw_3->getItem(r, "chehao").toString(), "粤B12345");
+            EXPECT_EQ(w.dw_3->getItem(r, "danganhao").toInt64(), vehicle("粤B12345"));
+            EXPECT_EQ(w.dw_3->getItem(r, "niandu").toInt64(), 2025);
+            EXPECT_EQ(w.dw_3->getItem(r, "yuefen").toInt64(), 2);
+            EXPECT_EQ(w.dw_3->getItem(r, "jidu").toInt64(), 1);
+            EXPECT_EQ(vt::String(w.dw_3->getItem(r, "kaishiriqi"), "yyyy-mm-dd hh:mm:ss"),
+                      "2024-11-20 00:00:00");
+            EXPECT_EQ(vt::String(w.dw_3->getItem(r, "shixiaoriqi"), "yyyy-mm-dd hh:mm:ss"),
+                      "2025-02-19 23:59:59");
+            EXPECT_EQ(w.dw_3->getItem(r, "toubaoriqi").toDate(), vt::ToDate("2024-11-20"));
+            EXPECT_EQ(w.dw_3->getItem(r, "caozuoyuan").toString(), "王会计");
+            EXPECT_EQ(w.dw_3->getItem(r, "beizhu").toString(), e.kind);
+        }
+    });
+}
+
+TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
+    policy(1, "P-LIVE", "粤B12388", "交强险", "2020-01-01", "2020-12-31");
+    policy(2, "P-1", "粤B12345", "商业险", "2024-03-15", "2025-03-14");
+    struct Case {
+        const char* name;
+        const char* number;
+        const char* start;
+        const char* end;
+        std::vector<std::pair<double, double>> amounts;
+        bool dated;  // the period copied into the rows
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"nothing counted",
+                  "P-9",
+                  "2025-03-15",
+                  "2026-03-14",
+                  {{500, 0}, {0, 5}},
+                  true,
+                  "生成票证失败，请核实录入资料!"},
+             Case{"blank number", "   ", "2025-03-15", "2026-03-14", {{500, 5}}, true, "请输入保险单号!"},
+             Case{"number in use",
+                  "P-LIVE",
+                  "2025-03-15",
+                  "2026-03-14",
+                  {{500, 5}},
+                  true,
+                  "保险单号已经存在,请核实!"},
+             Case{"no period in the row",
+                  "P-9",
+                  "2025-03-15",
+                  "2026-03-14",
+                  {{500, 5}},
+                  false,
+                  "第1项费用未指定所属日期范围,请核实!"},
+             Case{"end before start",
+                  "P-9",
+                  "2025-03-15",
+                  "2025-03-01",
+                  {{500, 5}},
+                  true,
+                  "开始日期不能小于结束日期!"},
+             Case{"kind still insured on the start day",
+                  "P-9",
+                  "2025-03-14",
+                  "2026-03-13",
+                  {{500, 5}, {600, 6}},
+                  true,
+                  "该车第2项保险有效期载止为2025-03-14,请核实!"},
+         }) {
+        dialogs_->answerMessageBox(1);
+        entry([&](Entry& w) {
+            prepare(w, "粤B12345", c.number, c.start, c.end, c.amounts);
+            if (!c.dated) w.dw_luru->setItem(1, "date1", vt::Value::null(vt::Type::String));
+            w.cb_10->triggerEvent("clicked");
+            EXPECT_EQ(lastShown().text, c.message) << c.name;
+            EXPECT_FALSE(w.cb_save->enabled()) << c.name;
+        });
+    }
+    // A still-valid kind passes from the day after its expiry.
+    entry([&](Entry& w) {
+        prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
+        w.cb_10->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_3->rowCount(), 2);
+    });
+}
+
+TEST_F(PolicyEntry, AnyKeyInASearchBoxDropsTheGeneratedRows) {
+    entry([&](Entry& w) {
+        prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
+        w.cb_10->triggerEvent("clicked");
+        ASSERT_TRUE(w.cb_save->enabled());
+        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        EXPECT_EQ(w.dw_3->rowCount(), 0);
+        EXPECT_FALSE(w.cb_save->enabled());
+    });
+}
+
+TEST_F(PolicyEntry, SaveStoresThePolicyAndClearsTheWindow) {
+    policy(7, "P-OLD", "粤B12388", "交强险", "2020-01-01", "2020-12-31");
+    dialogs_->answerMessageBox(1);
+    entry([&](Entry& w) {
+        prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
+        w.sle_vazarad->setText("安泰财产保险");
+        w.cb_10->triggerEvent("clicked");
+        // Another workstation stores a row meanwhile: the save takes the ids after it.
+        policy(8, "P-X", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "保险录入成功！");
+        EXPECT_EQ(w.dw_3->rowCount(), 0);
+        EXPECT_EQ(w.dw_luru->rowCount(), 0);
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        EXPECT_EQ(w.sle_baoxiandanhao->text(), "");
+        EXPECT_EQ(w.sle_vazarad->text(), "");
+        EXPECT_FALSE(w.cb_save->enabled());
+    });
+    EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9' and id in (9, 10) and "
+                    "bz_zuofei = 0 and yibanli = 0 and baoxiangongsi = '安泰财产保险'"),
+              2);
+}
+
+TEST_F(PolicyEntry, ASaveRefusedKeepsTheRowsForAnotherTry) {
+    dialogs_->answerMessageBox(1);
+    entry([&](Entry& w) {
+        prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
+        w.cb_10->triggerEvent("clicked");
+        // The number was taken by another workstation after the generation.
+        policy(50, "P-9", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "保险单号已经存在,请核实!");
+        EXPECT_EQ(w.dw_3->rowCount(), 1);
+        EXPECT_TRUE(w.cb_save->enabled());
+        EXPECT_EQ(w.sle_baoxiandanhao->text(), "P-9");
+    });
+    EXPECT_EQ(
+        count("select count(*) from baoxianmingxi where danganhao = " + std::to_string(vehicle("粤B12345"))),
+        0);
+}
+
+TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
+    entry([&](Entry& w) {
+        vt::DataWindow* list = w.dw_baoxiangongsi;
+        w.sle_vazarad->triggerEvent("getfocus");
+        EXPECT_TRUE(list->visible());
+        w.sle_vazarad->setText("华信");
+        EXPECT_EQ(list->getRow(), 2);
+        EXPECT_TRUE(list->isSelected(2));
+        w.sle_vazarad->setText("x'y");  // no match, and no broken search
+        EXPECT_EQ(list->getRow(), 1);
+        EXPECT_FALSE(list->isSelected(1));
+        w.sle_vazarad->triggerEvent("key", {vt::KeyDownArrow, 0});
+        w.sle_vazarad->triggerEvent("key", {vt::KeyDownArrow, 0});
+        w.sle_vazarad->triggerEvent("key", {vt::KeyEnter, 0});
+        EXPECT_EQ(w.sle_vazarad->text(), "国瑞保险");
+        EXPECT_FALSE(list->visible());
+        // A double-click on a row takes it; between rows nothing.
+        list->setVisible(true);
+        list->triggerEvent("doubleclicked", {0, 0, 0, vt::Value()});
+        EXPECT_TRUE(list->visible());
+        list->triggerEvent("doubleclicked", {0, 0, 4, vt::Value()});
+        EXPECT_EQ(w.sle_vazarad->text(), "长运财产保险");
+        EXPECT_FALSE(list->visible());
+    });
+}
+
+TEST_F(PolicyEntry, ThePreviewOfAGridStaysOpenAfterTheCall) {
+    entry([&](Entry& w) {
+        EXPECT_TRUE(gf_dw_printpreview(w.dw_3));
+        vt::Ref<vt::Window> preview(vt::openInstance<vt::Window>("w_dw_prnpreview"));
+        ASSERT_TRUE(preview);
+        vt::Close(preview.get());
+    });
+}
+
+}  // namespace
