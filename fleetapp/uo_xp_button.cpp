@@ -1,16 +1,85 @@
 #include "uo_xp_button.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
 #include "window/graphics.h"
+#include "window/keyboard.h"
 
 bool uo_xp_button::ib_captured = false;
+
+namespace {
+
+vt::OwnerDrawnButton::EventNames pieceEvents(bool tracking) {
+    vt::OwnerDrawnButton::EventNames names;
+    names.paint = "ue_paint";
+    names.enable = "ue_enable";
+    if (tracking) {
+        names.mouseDown = "ue_lbuttondown";
+        names.mouseUp = "ue_lbuttonup";
+        names.mouseMove = "ue_mousemove";
+    }
+    return names;
+}
+
+}  // namespace
+
+xp_button_piece::xp_button_piece(bool tracking)
+    : OwnerDrawnButton(pieceEvents(tracking), {vt::KeyEnter, vt::KeySpaceBar}) {
+    setClassName("picture");
+    widget()->setFocusPolicy(Qt::NoFocus);
+    on("ue_paint", [this](vt::Args&) -> vt::Value {
+        paintFace();
+        return 1;
+    });
+    on("ue_enable", [this](vt::Args&) { paintFace(); });
+}
+
+bool xp_button_piece::setPictureName(std::string name) {
+    name_ = std::move(name);
+    picture_ = vt::pixmapFromName(name_);
+    if (original_ && !picture_.isNull())
+        resize(vt::pixelsToUnitsX(picture_.width()), vt::pixelsToUnitsY(picture_.height()));
+    paintFace();
+    return !picture_.isNull();
+}
+
+void xp_button_piece::setOriginalSize(bool original) {
+    original_ = original;
+    if (original && !picture_.isNull())
+        resize(vt::pixelsToUnitsX(picture_.width()), vt::pixelsToUnitsY(picture_.height()));
+    paintFace();
+}
+
+void xp_button_piece::paintFace() {
+    QImage& face = faceImage();
+    const auto* owner = dynamic_cast<const vt::Control*>(parentObject());
+    const long back = owner && owner->backColor() >= 0 ? owner->backColor() : vt::kButtonFace;
+    face.fill(vt::colorFromLong(back));
+    if (!picture_.isNull()) {
+        QPixmap shown = original_
+                            ? picture_
+                            : picture_.scaled(face.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!widget()->isEnabled()) {
+            // Greyed against the button's own background, as a disabled picture control shows it.
+            QStyleOption option;
+            option.initFrom(widget());
+            shown = widget()->style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
+        }
+        QPainter p(&face);
+        p.drawPixmap(0, 0, shown);
+    }
+    showFrame();
+}
 
 uo_xp_button::uo_xp_button() {
     setClassName("uo_xp_button");
     resize(311, 96);
     setBackColor(vt::kButtonFace);
-    p_bkd = add<vt::Picture>("p_bkd", {18, 0, 265, 84});
-    p_right = add<vt::Picture>("p_right", {279, 0, 18, 84});
-    p_left = add<vt::Picture>("p_left", {0, 0, 18, 84});
+    p_bkd = add<xp_button_piece>("p_bkd", {18, 0, 265, 84}, true);
+    p_right = add<xp_button_piece>("p_right", {279, 0, 18, 84}, false);
+    p_left = add<xp_button_piece>("p_left", {0, 0, 18, 84}, false);
     st_1 = add<vt::StaticText>("st_1", {27, 16, 229, 56});
     p_bkd->setPictureName("pics\\xp\\xp_button_1_2.bmp");
     p_right->setOriginalSize(true);
@@ -23,10 +92,6 @@ uo_xp_button::uo_xp_button() {
     st_1->setAlignment(vt::StaticText::Align::Center);
     st_1->setText("OK");
     st_1->widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
-    p_bkd->widget()->setMouseTracking(true);
-    p_bkd->bindEvent("ue_mousemove", vt::EventId::MouseMove);
-    p_bkd->bindEvent("ue_lbuttondown", vt::EventId::LButtonDown);
-    p_bkd->bindEvent("ue_lbuttonup", vt::EventId::LButtonUp);
 
     on("constructor", [this](vt::Args&) {
         p_left->move(0, 0);

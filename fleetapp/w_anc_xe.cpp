@@ -8,7 +8,6 @@
 
 #include "platform/platform.h"
 #include "text/text.h"
-#include "window/tooltip.h"
 
 namespace {
 
@@ -140,7 +139,8 @@ w_anc_xe::w_anc_xe() {
     setBackColor(vt::kButtonFace);
     setTitle("祖先窗口");
     setIcon("pic\\key2.ico");
-    tooltip = vt::TooltipWindow::create(vt::TooltipWindow::kStyleNoPrefix);
+    tooltip.reset(vt::classes().create("nvo_tooltip").release());
+    if (tooltip) tooltip->triggerEvent("constructor");
     il_hwnd = guo_gdi().registerWindow(this);
 
     on("open", [this](vt::Args&) { wf_init_draw(); });
@@ -248,7 +248,7 @@ w_anc_xe::w_anc_xe() {
 w_anc_xe::~w_anc_xe() {
     wf_destroydc();
     guo_gdi().unregisterWindow(il_hwnd);
-    vt::TooltipWindow::destroy(tooltip);
+    tooltip.reset();
 }
 
 bool w_anc_xe::minimizedOrNoSkin() const {

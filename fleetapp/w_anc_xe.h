@@ -34,7 +34,9 @@ class w_anc_xe : public vt::Window, public n_cst_gdi32_window {
 
     Align i_title_align = Align::Left;
     std::string is_cmenu_pic = "xp1.bmp";
-    long tooltip = 0;  // the window's tooltip window, made and destroyed with it
+    // The window's tooltip object, of the class named nvo_tooltip, made and destroyed with the window
+    // (none when no library of the program holds that class).
+    vt::Owned<vt::Object> tooltip;
     unsigned long il_hwnd = 0;
     bool ib_ncpaint = true;
     unsigned long il_old = 0;

@@ -1,15 +1,18 @@
-// The stand-alone calendar notepad: the fleetapp library on its own, with its application object.
+// The stand-alone calendar notepad: the fleetapp library with its application object, and chargebook,
+// whose tooltip class the skinned windows create by its name nvo_tooltip.
 #include <QApplication>
 
 #include "datawindow/definition.h"
 #include "fleetapp.h"
+#include "register_chargebook.h"
 #include "register_fleetapp.h"
 #include "window/window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     register_fleetapp();
-    vt::dw::setLibraryOrder({"fleetapp"});
+    register_chargebook();
+    vt::dw::setLibraryOrder({"fleetapp", "chargebook"});
     fleetapp application;
     application.create();
     application.open(argc > 1 ? argv[1] : "");

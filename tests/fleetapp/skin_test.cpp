@@ -9,9 +9,12 @@
 #include "n_cst_gdi32.h"
 #include "nvo_public_function.h"
 #include "platform/platform.h"
+#include "register_chargebook.h"
 #include "w_anc_xe.h"
+#include "wfc_n_tooltip.h"
 #include "window/center.h"
 #include "window/graphics.h"
+#include "window/tooltip.h"
 
 namespace {
 
@@ -211,6 +214,20 @@ TEST_F(Skin, UtilityObjectCentresAWindowAndAsksForAFolder) {
     EXPECT_EQ(fn.uf_directory_select(0, "备份到"), "/srv/backup");
     dialogs_->answerFolder("");
     EXPECT_EQ(fn.uf_directory_select(0, "备份到"), "");
+}
+
+// The window's tooltip object is the class the libraries hold under the name nvo_tooltip, with a
+// tooltip window of its own from the window's creation until it closes.
+TEST_F(Skin, OwnsTheTooltipObjectNamedNvoTooltip) {
+    register_chargebook();
+    ASSERT_NE(open(), nullptr);
+    auto* tip = dynamic_cast<wfc_n_tooltip*>(w->tooltip.get());
+    ASSERT_NE(tip, nullptr);
+    const long handle = tip->hwndtt;
+    EXPECT_NE(vt::TooltipWindow::find(handle), nullptr);
+    vt::Close(w);
+    vt::test::drain();
+    EXPECT_EQ(vt::TooltipWindow::find(handle), nullptr);
 }
 
 }  // namespace

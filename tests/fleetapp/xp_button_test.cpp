@@ -2,9 +2,15 @@
 // look, and enabling and disabling.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cstdlib>
+
 #include "fleet_fixture.h"
 #include "uo_xp_button.h"
 #include "window/graphics.h"
+#include "window/owner_button.h"
 
 namespace {
 
@@ -100,6 +106,46 @@ TEST_F(XpButton, DefaultLookAndDisabling) {
     EXPECT_EQ(b->shownState(), '1');
     b->of_setcaption("保  存");
     EXPECT_EQ(b->st_1->text(), "保  存");
+}
+
+// The mouse of a clerk reaches the tracking through the middle piece's own window, and each piece shows
+// the bitmap of the set the state table chose: the caps at their own size, the middle stretched.
+TEST_F(XpButton, TheMouseDrivesTheMiddleAndThePiecesPaintTheirSet) {
+    QWidget* middle = b->p_bkd->widget();
+    auto send = [middle](QEvent::Type type, QPoint pos) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(type, pos, middle->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QApplication::sendEvent(middle, &e);
+    };
+    auto shows = [](const xp_button_piece* piece, const char* file, bool stretched) {
+        QImage want = vt::pixmapFromName(file).toImage();
+        if (stretched)
+            want = want.scaled(piece->face().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QPoint at(want.width() / 2, want.height() / 2);
+        const QColor got(piece->face().pixel(at)), expected(want.pixel(at));
+        return !want.isNull() && std::abs(got.red() - expected.red()) < 8 &&
+               std::abs(got.green() - expected.green()) < 8 && std::abs(got.blue() - expected.blue()) < 8;
+    };
+    EXPECT_EQ(b->p_bkd->className(), "picture");
+    EXPECT_EQ(b->p_left->width(),
+              vt::pixelsToUnitsX(vt::pixmapFromName("pics\\xp\\xp_button_1_1.bmp").width()));
+
+    send(QEvent::MouseMove, QPoint(5, 5));
+    EXPECT_EQ(b->shownState(), '2');
+    EXPECT_TRUE(shows(b->p_bkd, "pics\\xp\\xp_button_2_2.bmp", true));
+    EXPECT_TRUE(shows(b->p_left, "pics\\xp\\xp_button_2_1.bmp", false));
+    EXPECT_TRUE(shows(b->p_right, "pics\\xp\\xp_button_2_3.bmp", false));
+    send(QEvent::MouseButtonPress, QPoint(5, 5));
+    EXPECT_EQ(b->shownState(), '3');
+    EXPECT_TRUE(shows(b->p_bkd, "pics\\xp\\xp_button_3_2.bmp", true));
+    send(QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_EQ(w->clicks, 1);
+    send(QEvent::MouseMove, QPoint(middle->width() + 10, 5));
+    EXPECT_EQ(b->shownState(), '2') << "the first move after a press takes the capture again";
+    send(QEvent::MouseMove, QPoint(middle->width() + 10, 5));
+    EXPECT_EQ(b->shownState(), '1');
+    EXPECT_TRUE(shows(b->p_bkd, "pics\\xp\\xp_button_1_2.bmp", true));
 }
 
 }  // namespace
