@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "dwcontrol/datastore_object.h"
 #include "printsettings.h"
 #include "printsettings_pages.h"
 #include "sql/transaction.h"
@@ -124,10 +125,14 @@ w_dw_prnpreview::w_dw_prnpreview() {
 
 void w_dw_prnpreview::wf_load(const vt::MessageObject& parm) {
     loaded_ = true;
-    if (!vt::Trim(parm.stringParm).empty()) {
-        dw_print->setDataObject(parm.stringParm);
+    // A data object by name is read afresh from the database.
+    auto retrieveAfresh = [this](const std::string& dataObject) {
+        dw_print->setDataObject(dataObject);
         dw_print->setTransObject(vt::sqlca());
         dw_print->retrieve();
+    };
+    if (!vt::Trim(parm.stringParm).empty()) {
+        retrieveAfresh(parm.stringParm);
     } else if (auto* source = parm.powerObjectParm.as<vt::DataWindow>()) {
         dw_print->create(source->describe("datawindow.syntax"));
         vt::Blob state;
@@ -135,6 +140,9 @@ void w_dw_prnpreview::wf_load(const vt::MessageObject& parm) {
         dw_print->model().setFullState(state);
         dw_print->sort();
         dw_print->model().groupCalc();
+    } else if (auto* store = parm.powerObjectParm.as<vt::DataStoreObject>()) {
+        // A data store names the report; the rows it holds are not used.
+        retrieveAfresh(store->model().dataObject());
     } else {
         // Nothing to show: the grey panel stays and only closing is offered.
         loaded_ = false;

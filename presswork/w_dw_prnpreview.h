@@ -1,6 +1,7 @@
 // w_dw_prnpreview: "打印预览窗口", the classic print preview. Opened with a data window (its rows are
-// copied, sorted and grouped into the window's own page data window dw_print) or a data object name (a
-// fresh retrieval); pages, zoom, rulers, printing and the print settings dialog act on that copy only.
+// copied, sorted and grouped into the window's own page data window dw_print), a data object name (a
+// fresh retrieval) or a data store (a fresh retrieval of its data object; its rows are not used); pages,
+// zoom, rulers, printing and the print settings dialog act on that copy only.
 #pragma once
 
 #include <string>
