@@ -1,10 +1,13 @@
 #include "register_loanbook.h"
 
+#include "loanbook_dataobjects.h"
 #include "m_root.h"
 #include "m_work.h"
 #include "pfc_dwsrv.h"
 #include "pfc_sort.h"
 #include "uo_cmd_pic.h"
+#include "w_xs_ajgl.h"
+#include "w_xs_ajgl_new.h"
 #include "window/window.h"
 #include "woot_query.h"
 #include "wroot_sheet.h"
@@ -19,4 +22,9 @@ void register_loanbook() {
     vt::registerClass<uo_cmd_pic>("uo_cmd_pic");
     vt::registerClass<pfc_sort>("pfc_sort");
     vt::registerClass<pfc_dwsrv>("pfc_dwsrv");
+
+    // The car loans: the contract windows and their data objects.
+    register_loanbook_dataobjects();
+    vt::registerClass<w_xs_ajgl>("w_xs_ajgl");
+    vt::registerClass<w_xs_ajgl_new>("w_xs_ajgl_new");
 }

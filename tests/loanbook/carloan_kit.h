@@ -1,0 +1,106 @@
+// The kit of the car-loan window tests: a fresh database with the schema and a few sales, the session of
+// operator "admin" on 15 October 2009, scripted dialogs, typing into a form as a clerk does, and counts of
+// what was committed.
+#pragma once
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "register_loanbook.h"
+#include "schema/schema.h"
+#include "str_system.h"
+#include "testkit.h"
+#include "window/window.h"
+#include "window_fixture.h"
+
+class CarLoanTest : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(vt::DateTime(*vt::Date::make(2009, 10, 15), *vt::Time::make(9, 30, 0, 0)));
+        vt::classes().clear();
+        vt::message().clear();
+        register_loanbook();
+        str_sys = {};
+        str_sys.userid = "admin";
+        str_sys.username = "管理员";
+        dialogs_ = &vt::test::scriptDialogs();
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        vt::test::drain();
+        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        str_sys = {};
+        DatabaseTest::TearDown();
+    }
+
+    void run(const std::string& sql) {
+        ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+
+    // One committed number, read after ending the open unit of work.
+    long long count(const std::string& select) {
+        db().rollback();
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto(select, {}, {&n}), 0) << select << ": " << db().SQLErrText;
+        db().rollback();
+        return n;
+    }
+    vt::Value value(const std::string& select) {
+        db().rollback();
+        vt::Value v;
+        db().selectInto(select, {}, {&v});
+        db().rollback();
+        return v;
+    }
+
+    // Types `text` into a column of row 1 and leaves the cell; answers whether the form took it. A read-only
+    // form takes nothing.
+    static bool type(vt::DataWindow* dw, const char* column, const std::string& text) {
+        if (dw->describe("DataWindow.ReadOnly") == "yes") return false;
+        dw->setRow(1);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        return dw->acceptText() == 1;
+    }
+
+    // Clicks `button` with `answers` queued for its message boxes; the texts it showed.
+    std::vector<std::string> click(vt::CommandButton* button, std::initializer_list<int> answers = {}) {
+        const size_t before = dialogs_->shown().size();
+        for (int a : answers) dialogs_->answerMessageBox(a);
+        button->click();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "an answer was not asked for";
+        std::vector<std::string> texts;
+        for (size_t i = before; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
+        return texts;
+    }
+    // The boxes shown since the test began, or since `from`.
+    std::vector<std::string> shownSince(size_t from) const {
+        std::vector<std::string> texts;
+        for (size_t i = from; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
+        return texts;
+    }
+
+    static std::string money(const vt::Value& v) {
+        return v.isNull() ? "null" : (v.toDecimal() + vt::Decimal::fromParts(0, 2)).round(2).toString();
+    }
+
+    // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names, when it names one.
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};
