@@ -8,6 +8,8 @@
 #include "uo_cmd_pic.h"
 #include "w_xs_ajgl.h"
 #include "w_xs_ajgl_new.h"
+#include "w_xs_ajhkgl.h"
+#include "w_xs_ajjlsc.h"
 #include "window/window.h"
 #include "woot_query.h"
 #include "wroot_sheet.h"
@@ -27,4 +29,6 @@ void register_loanbook() {
     register_loanbook_dataobjects();
     vt::registerClass<w_xs_ajgl>("w_xs_ajgl");
     vt::registerClass<w_xs_ajgl_new>("w_xs_ajgl_new");
+    vt::registerClass<w_xs_ajjlsc>("w_xs_ajjlsc");
+    vt::registerClass<w_xs_ajhkgl>("w_xs_ajhkgl");
 }

@@ -349,14 +349,22 @@ Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bo
     }
     if (text.empty()) return Value::null(t);
     bool valid = true;
-    if (t == Type::Date || t == Type::DateTime)
-        valid = IsDate(text);
-    else if (t == Type::Time)
+    std::string typed = text;
+    if (t == Type::Date || t == Type::DateTime) {
+        valid = IsDate(typed);
+        // A month mask ("yyyy-mm") types a month: it stands for the month's first day.
+        const std::string mask = Lower(model_->describe(o.name + ".editmask.mask"));
+        if (!valid && mask.find("yyyy") != std::string::npos && mask.find("mm") != std::string::npos &&
+            mask.find("dd") == std::string::npos && mask.size() >= 7) {
+            typed = text + mask[4] + "01";
+            valid = IsDate(typed);
+        }
+    } else if (t == Type::Time)
         valid = IsTime(text);
     else if (isNumeric(t))
         valid = IsNumber(text);
     Value v = Value::null(t);
-    if (!valid || !v.assign(Value(text))) {
+    if (!valid || !v.assign(Value(typed))) {
         *ok = false;
         return {};
     }

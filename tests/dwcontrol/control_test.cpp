@@ -592,3 +592,31 @@ TEST_F(DataWindowTest, ImportFileWithoutANameAsksForTheFile) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// A date column whose edit mask has no day takes the typed month as its first day.
+TEST_F(DataWindowTest, MonthMaskTakesTheMonthsFirstDay) {
+    dw_ = std::make_unique<DataWindow>();
+    ASSERT_EQ(dw_->create(R"(release 6; datawindow(units=0 processing=0) detail(height=80)
+table(column=(type=datetime name=ksyf dbname="ksyf") column=(type=datetime name=rq dbname="rq"))
+column(band=detail id=1 name=ksyf tabsequence=10 x="0" y="8" width="600" height="64" editmask.mask="yyyy-mm")
+column(band=detail id=2 name=rq tabsequence=20 x="640" y="8" width="600" height="64" editmask.mask="yyyy-mm-dd"))"),
+              1);
+    dw_->setGeometry({0, 0, 1300, 200});
+    dw_->insertRow(0);
+    dw_->setRow(1);
+    dw_->setColumn("ksyf");
+    dw_->setEditText("2013-02");
+    ASSERT_EQ(dw_->acceptText(), 1);
+    EXPECT_EQ(dw_->getItem(1, "ksyf").toDateTime().date(), *Date::make(2013, 2, 1));
+    // a full date mask still wants the day
+    dw_->setColumn("rq");
+    dw_->setEditText("2013-02");
+    dialogs_->answerMessageBox(1);
+    EXPECT_EQ(dw_->acceptText(), -1);
+}
+
+}  // namespace
+}  // namespace vt::test

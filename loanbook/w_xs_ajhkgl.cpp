@@ -1,0 +1,173 @@
+// w_xs_ajhkgl: the schedule grid, its regeneration and generation, and the save of the schedule.
+#include "w_xs_ajhkgl.h"
+
+#include <cstdio>
+
+#include "begin_trans.h"
+#include "commit_trans.h"
+#include "f_setwhere.h"
+#include "gf_setwhere.h"
+#include "loan_calculation.h"
+#include "rollback_trans.h"
+#include "sql/transaction.h"
+#include "str_system.h"
+#include "u_ncs_dwserver.h"
+#include "window/center.h"
+
+namespace {
+
+// yyyymm of a date, as a number: 201302.
+int yearMonth(const vt::Date& d) {
+    return d.year() * 100 + d.month();
+}
+
+// One date of the server's date arithmetic, "from" the one-row parameter table. Null when the select
+// fails or finds no row; the database error report has then been shown.
+vt::Value serverDateAdd(vt::Transaction& t, const char* unit, long long amount, const vt::DateTime& from) {
+    const std::string sql = std::string("select dateadd(") + unit + ", :n, :d) from tb_gy_xtcsb";
+    vt::Value out;
+    if (t.selectInto(sql, {vt::Value(amount), vt::Value(from)}, {&out}) != 0 || out.isNull()) {
+        vt::OpenWithParm("w_system_error", u_ncs_dwserver::dbErrorReport(t, sql));
+        return {};
+    }
+    return vt::Value(out.toDateTime());
+}
+
+}  // namespace
+
+w_xs_ajhkgl::w_xs_ajhkgl() : wroot_sheet("") {
+    setClassName("w_xs_ajhkgl");
+    setWindowType(vt::WindowType::Response);
+    setTitle("按揭还款管理");
+    resize(3600, 1900);
+    setMaxBox(false);
+
+    dw_1 = add<vt::DataWindow>("dw_1", {20, 20, 3550, 1580});
+    dw_1->setDataObject("d_xs_ajhkb");
+    dw_1->setScrollBars(true, true);
+    pb_1 = add<uo_cmd_pic>("pb_1", {2130, 1640, 329, 112});
+    pb_1->setText("记录生成");
+    pb_1->setPictureName(".\\程序模板\\bmp\\cmd\\byjh.gif");
+    pb_2 = add<uo_cmd_pic>("pb_2", {2500, 1640, 329, 112});
+    pb_2->setText("保存(&S)");
+    pb_2->setPictureName(".\\程序模板\\bmp\\cmd\\save.gif");
+    pb_3 = add<uo_cmd_pic>("pb_3", {2870, 1640, 329, 112});
+    pb_3->setText("退出(&E)");
+    pb_3->setPictureName(".\\程序模板\\bmp\\cmd\\exit.gif");
+
+    on("open", [this](vt::Args&) {
+        vt::window_center(this);
+        dw_1->setTransObject(vt::sqlca());
+        is_fds_ajbm = openMessage().stringParm;
+        f_setwhere(&dw_1->model(), "fds_ajbm = " + setwhere_literal(is_fds_ajbm));
+        vt::sqlca().rollback();
+    });
+    // A payment typed after a save can be saved again.
+    dw_1->on("itemchanged", [this](vt::Args&) { pb_2->setEnabled(true); });
+    pb_1->on("clicked", [this](vt::Args&) { wf_regenerate(); });
+    pb_2->on("clicked", [this](vt::Args&) { wf_save(); });
+    pb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
+}
+
+void w_xs_ajhkgl::wf_regenerate() {
+    vt::Transaction& t = vt::sqlca();
+    int32_t stored = 0;
+    t.selectInto("select count(*) from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(is_fds_ajbm)},
+                 {&stored});
+    t.rollback();
+    if ((dw_1->rowCount() > 0 || stored > 0) &&
+        vt::MessageBox("提示", "你确认要删除记录后再生成吗", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo,
+                       2) == 2)
+        return;
+    vt::Open("w_xs_ajjlsc");
+    const std::string parameters = vt::message().stringParm;
+    if (parameters.empty()) return;
+    dw_1->reset();
+    regenerated_ = true;
+    ue_setajjl(parameters);
+    pb_2->setEnabled(true);
+}
+
+bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
+    if (as_ksrq.size() < 8) return false;
+    const auto first = vt::Date::make(std::stoi(as_ksrq.substr(0, 4)), std::stoi(as_ksrq.substr(4, 2)), 1);
+    if (!first) return false;
+    const int day = std::stoi(as_ksrq.substr(as_ksrq.size() - 2));
+    vt::DateTime monthStart(*first, vt::Time());
+
+    vt::Transaction& t = vt::sqlca();
+    vt::Value amount, years, instalments, rate, method, buyer, contract, mobile;
+    t.selectInto(
+        "select fdn_dkje, fdn_dknx, fdn_dkqs, fdn_ajll, fds_hkfs, 购车人, 购车合同号, 手机 from tb_xs_ajblb "
+        "where fds_ajbm = :code",
+        {vt::Value(is_fds_ajbm)},
+        {&amount, &years, &instalments, &rate, &method, &buyer, &contract, &mobile});
+    // The contract's instalments; its years when they were never set.
+    long long n = instalments.isNull() ? 0 : instalments.toInt64();
+    if (n <= 0) n = years.isNull() ? 0 : years.toInt64() * 12;
+    const vt::Value r = loan_monthly_rate(rate);
+    const std::vector<LoanInstalment> rows =
+        loan_instalments(amount.isNull() ? vt::Decimal(0) : amount.toDecimal(), static_cast<int>(n),
+                         r.isNull() ? vt::Decimal(0) : r.toDecimal(), method.toString());
+    bool ok = true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // Day d of the month, or the month's last day when it has no day d.
+        vt::Value due = serverDateAdd(t, "dd", day - 1, monthStart);
+        if (due.isNull()) {
+            ok = false;
+            break;
+        }
+        if (yearMonth(due.toDateTime().date()) > yearMonth(monthStart.date())) {
+            const int k = due.toDateTime().date().day();
+            due = serverDateAdd(t, "dd", day - 1 - k, monthStart);
+            if (due.isNull()) {
+                ok = false;
+                break;
+            }
+        }
+        const long row = dw_1->insertRow(0);
+        char period[16], number[16];
+        std::snprintf(period, sizeof period, "%04d%02d", monthStart.date().year(), monthStart.date().month());
+        std::snprintf(number, sizeof number, "%03zu", i + 1);
+        dw_1->setItem(row, "fdn_yjbj", vt::Value(rows[i].principal));
+        dw_1->setItem(row, "fdn_yjlx", vt::Value(rows[i].interest));
+        dw_1->setItem(row, "fdn_yjje", vt::Value(rows[i].amount));
+        dw_1->setItem(row, "fds_ajqs", vt::Value(period));
+        dw_1->setItem(row, "fds_yjrq", due);
+        dw_1->setItem(row, "fds_hkbm", vt::Value(is_fds_ajbm + number));
+        dw_1->setItem(row, "fds_ajbm", vt::Value(is_fds_ajbm));
+        dw_1->setItem(row, "fds_czybm", vt::Value(str_sys.username));
+        dw_1->setItem(row, "fds_ywdbm", vt::Value(""));
+        dw_1->setItem(row, "客户名称", buyer);
+        dw_1->setItem(row, "合同编号", contract);
+        dw_1->setItem(row, "手机号码", mobile);
+        const vt::Value next = serverDateAdd(t, "mm", 1, monthStart);
+        if (next.isNull()) {
+            ok = false;
+            break;
+        }
+        monthStart = next.toDateTime();
+    }
+    t.rollback();  // the reads hold nothing open
+    if (!ok) dw_1->reset();
+    return ok;
+}
+
+void w_xs_ajhkgl::wf_save() {
+    vt::Transaction& t = vt::sqlca();
+    begin_trans();
+    if (regenerated_) t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(is_fds_ajbm)});
+    if (dw_1->update() != 1) {
+        vt::MessageBox("提示", "保存失败！");
+        rollback_trans();
+        return;
+    }
+    commit_trans();
+    if (t.SQLCode != 0) {
+        vt::MessageBox("提示", "保存失败！");
+        return;
+    }
+    regenerated_ = false;
+    vt::MessageBox("提示", "保存成功！");
+    pb_2->setEnabled(false);
+}
