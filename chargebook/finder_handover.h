@@ -39,6 +39,8 @@ class handover_opener_row : public finder_handover {
     void handOver(const vt::DataWindow& list, long row) override;
 
   protected:
+    // Binds to this window in place of the open instance of the opener class.
+    void bindTo(vt::Window* opener) { opener_ = opener; }
     // The opener's grid and its current row, or null when the opener is gone or has no current row.
     vt::DataWindow* target(long& targetRow) const;
 

@@ -1,3 +1,24 @@
 #include "register_costbook.h"
 
-void register_costbook() {}
+#include <memory>
+
+#include "costbook_dataobjects.h"
+#include "fee_bill_editor.h"
+#include "w_car_find_caiwu_new.h"
+#include "window/window.h"
+
+void register_costbook() {
+    register_costbook_dataobjects();
+    vt::registerClass<w_car_find_caiwu_new>("w_car_find_caiwu_new");
+    // The fee bill editors: one design, with the menu's editor, its test variant and the entry form.
+    const fee_bill_policy editor{.payment_check = false, .moves_arrears = true};
+    const fee_bill_policy entryForm{.payment_check = true, .moves_arrears = false};
+    for (const char* name : {"w_cheliang_feiyong_dengji_new", "w_cheliang_feiyong_dengji_new_test"})
+        vt::classes().add(name, [name, editor] {
+            return std::make_unique<fee_bill_editor>(name, fee_bill_editor::editorLayout(), editor);
+        });
+    vt::classes().add("w_cheliang_feiyong_dengji_new5", [entryForm] {
+        return std::make_unique<fee_bill_editor>("w_cheliang_feiyong_dengji_new5",
+                                                 fee_bill_editor::entryFormLayout(), entryForm);
+    });
+}

@@ -39,7 +39,7 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_car", "m_guakao_dengji", "车辆挂靠登记", "w_guakao_dengji", OpenAs::Sheet, true},
         {"m_car", "m_guakao_dengji_view", "挂靠车辆浏览", "w_guakao_dengji_view"},
         {"m_car", "m_guakao_dengji_search", "挂靠车辆查询", "w_guakao_dengji_search"},
-        {"m_car", "m_feiyong_dengji_new5", "车辆收费登记", "w_cheliang_feiyong_dengji_new5", OpenAs::Sheet,
+        {"m_car", "m_feiyong_dengji_new5", "车辆收费登记", "w_cheliang_feiyong_dengji_new", OpenAs::Window,
          true},
         {"m_car", "m_feiyong_dengji", "收费单据", "w_cheliang_feiyong_dengji"},
         {"m_car", "m_vazarad_info_add", "保险单录入", "w_car_vazarad_info_add", OpenAs::Window},

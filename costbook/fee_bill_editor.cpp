@@ -1,0 +1,315 @@
+#include "fee_bill_editor.h"
+
+#include <optional>
+#include <utility>
+
+#include "datawindow/definition.h"
+#include "dwcontrol/datawindow_control.h"
+#include "f_serverdatetime.h"
+#include "fee_bill_number.h"
+#include "fee_receipt.h"
+#include "gf_center_window.h"
+#include "gf_dw_printpreview_popup.h"
+#include "sql/transaction.h"
+#include "str_system.h"
+
+namespace {
+
+constexpr const char* kNewMode = "结算登记录入";
+constexpr const char* kModifyMode = "结算登记修改";
+
+bool empty(const vt::Value& v) {
+    return v.isNull() || v.toString().empty();
+}
+
+// A read that failed (not one that found nothing) ends the open unit of work, so that it does not make the
+// next save fail.
+void endFailedReads() {
+    if (vt::sqlca().unitOfWorkFailed()) vt::sqlca().rollback();
+}
+
+}  // namespace
+
+const fee_bill_layout& fee_bill_editor::editorLayout() {
+    static const fee_bill_layout layout{
+        "车辆收费管理",        {649, 272, 3483, 2072}, {0, 0, 3401, 1728},     {37, 64, 3328, 1632},
+        {841, 256, 105, 80},   {3035, 796, 343, 60},   {73, 856, 3214, 600},   {2231, 1476, 274, 60},
+        {2619, 1468, 279, 68}, {1755, 1760, 334, 112}, {2085, 1760, 334, 112}, {2414, 1760, 334, 112}};
+    return layout;
+}
+
+const fee_bill_layout& fee_bill_editor::entryFormLayout() {
+    static const fee_bill_layout layout{
+        "车辆应收款管理",      {649, 272, 3328, 1956}, {37, 0, 3255, 1664},    {73, 64, 3182, 1568},
+        {878, 256, 105, 80},   {2743, 832, 343, 60},   {73, 928, 3109, 512},   {1975, 1472, 274, 60},
+        {2304, 1472, 293, 64}, {1682, 1728, 334, 112}, {2048, 1728, 334, 112}, {2377, 1728, 334, 112}};
+    return layout;
+}
+
+fee_bill_editor::fee_bill_editor(const char* className, const fee_bill_layout& layout, fee_bill_policy policy)
+    : policy_(policy) {
+    setClassName(className);
+    setWindowType(vt::WindowType::Response);
+    setTitle(layout.title);
+    move(layout.window.x, layout.window.y);
+    resize(layout.window.width, layout.window.height);
+    setMinBox(false);
+    setMaxBox(false);
+
+    st_2 = add<vt::StaticText>("st_2", {1829, 96, 457, 72});
+    st_2->setFont("Arial", -12);
+    st_2->setVisible(false);
+    dw_print = add<vt::DataWindow>("dw_print", {2409, 8, 686, 400});
+    dw_print->setDataObject("dw_feiyong_dengji_new_print");
+    dw_print->setVisible(false);
+    dw_print->setTabOrder(20);
+    pb_1 = add<vt::PictureButton>("pb_1", layout.pb_1);
+    pb_1->setPictureName("pic\\search.gif");
+    pb_1->setTabOrder(20);
+    dw_detail = add<vt::DataWindow>("dw_detail", layout.dw_detail);
+    dw_detail->setDataObject("dw_car_feiyong_dengji_new_detail");
+    dw_detail->setScrollBars(true, true);
+    dw_detail->setTabOrder(20);
+    cb_1 = add<vt::CommandButton>("cb_1", layout.cb_1);
+    cb_1->setText("打印");
+    cb_1->setTabOrder(60);
+    shl_2 = add<vt::StaticHyperLink>("shl_2", layout.shl_2);
+    shl_2->setText("删除费用");
+    shl_1 = add<vt::StaticHyperLink>("shl_1", layout.shl_1);
+    shl_1->setText("增加费用");
+    st_1 = add<vt::StaticText>("st_1", layout.st_1);
+    st_1->setText("车主缴费：");
+    st_1->setFont("Arial", -9, 700);
+    cb_4 = add<vt::CommandButton>("cb_4", layout.cb_4);
+    cb_4->setText("取消");
+    cb_4->setTabOrder(50);
+    dw_main = add<vt::DataWindow>("dw_main", layout.dw_main);
+    dw_main->setDataObject("dw_car_feiyong_dengji_new_total");
+    dw_main->setBorder(false);
+    dw_main->setTabOrder(10);
+    gb_1 = add<vt::GroupBox>("gb_1", layout.gb_1);
+    gb_1->setFont("Arial", -12);
+    cb_3 = add<vt::CommandButton>("cb_3", layout.cb_3);
+    cb_3->setText("保存");
+    cb_3->setTabOrder(50);
+    cb_3->bringToTop();
+
+    on("open", [this](vt::Args&) { wf_open(); });
+    on("close", [this](vt::Args&) { wf_close(); });
+    pb_1->on("clicked", [this](vt::Args&) { wf_pick_vehicle(); });
+    shl_1->on("clicked", [this](vt::Args&) { wf_add_line(); });
+    shl_2->on("clicked", [this](vt::Args&) { wf_delete_line(); });
+    cb_1->on("clicked", [this](vt::Args&) { wf_print(); });
+    cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
+    cb_4->on("clicked", [this](vt::Args&) { vt::Close(this); });
+
+    dw_detail->on("itemchanged", [this](vt::Args& a) -> vt::Value {
+        const vt::Object* dwo = a.object(1);
+        if (dwo && dwo->name() == "费用名称") wf_fee_chosen(a.toLong(0), a.text(2));
+        return 0;
+    });
+    dw_detail->on("itemfocuschanged", [this](vt::Args& a) {
+        const vt::Object* dwo = a.object(1);
+        if (dwo) wf_propose(a.toLong(0), dwo->name());
+    });
+    dw_detail->on("itemerror", [this](vt::Args&) -> vt::Value {
+        vt::MessageBox("数据类型不匹配",
+                       "请在数据窗口第" + std::to_string(dw_detail->getColumn()) + "列输入正确的格式!");
+        return 1;
+    });
+    // Enter moves on as Tab does.
+    dw_detail->bindEvent("ue_enter", vt::EventId::ProcessEnter);
+    dw_detail->on("ue_enter", [this](vt::Args&) -> vt::Value {
+        dw_detail->sendTab();
+        return 1;
+    });
+}
+
+bool fee_bill_editor::newBill() const {
+    return headerMode() == kNewMode;
+}
+
+std::string fee_bill_editor::headerMode() const {
+    return dw_main->describe("t_1.text");
+}
+
+void fee_bill_editor::wf_open() {
+    gf_center_window(this);
+    is_收费编号 = openMessage().stringParm;
+    vt::Transaction& sqlca = vt::sqlca();
+    dw_main->setTransObject(sqlca);
+    dw_detail->setTransObject(sqlca);
+    const bool isNew = is_收费编号.empty();
+    if (isNew) {
+        dw_main->reset();
+        dw_main->insertRow(0);
+        std::optional<vt::DateTime> billTime;
+        f_serverdatetime(billTime);
+        const std::string mode = dw_main->describe("Evaluate('c_new', 1)");
+        vt::globals().set("ls_isnew", vt::Value(mode));
+        if (mode == "新单" && billTime) {
+            // Provisional: the save takes the final number of the series.
+            std::optional<std::string> number = fee_bill_next_number(sqlca, str_sys.userid, *billTime);
+            if (!number) {
+                vt::MessageBox("提示信息", "获得单编号失败！");
+                number = fee_bill_number_after(0, billTime->date(), str_sys.userid);
+            }
+            dw_main->setItem(1, "收费编号", vt::Value(*number));
+            dw_main->setItem(1, "收费时间", vt::Value(*billTime));
+            dw_main->setItem(1, "制单人", vt::Value(str_sys.userid));
+        }
+        dw_detail->reset();
+        is_收费编号 = dw_main->getItem(dw_main->getRow(), "收费编号").toString();
+    } else {
+        dw_main->retrieve({vt::Value(is_收费编号)});
+        dw_detail->retrieve({vt::Value(is_收费编号)});
+    }
+    endFailedReads();
+    // A stored bill keeps its lines and its vehicle: its postings are made.
+    for (vt::Control* c : {static_cast<vt::Control*>(shl_1), static_cast<vt::Control*>(shl_2),
+                           static_cast<vt::Control*>(dw_detail), static_cast<vt::Control*>(pb_1)})
+        c->setEnabled(isNew);
+    const char* mode = isNew ? kNewMode : kModifyMode;
+    st_2->setText(mode);
+    dw_main->modify(std::string("t_1.text=") + vt::dw::tildeQuote(mode));
+    dw_main->modify("t_8.text=''");
+}
+
+void fee_bill_editor::wf_close() {
+    if (st_2->text() != kModifyMode) return;
+    vt::Window* list = vt::openInstance("w_cheliang_feiyong_dengji_new_list");
+    if (!list) return;
+    if (auto* dw_1 = list->control<vt::DataWindow>("dw_1")) {
+        dw_1->setTransObject(vt::sqlca());
+        dw_1->retrieve();
+    }
+}
+
+void fee_bill_editor::wf_pick_vehicle() {
+    is_收费编号 = dw_main->getItem(dw_main->getRow(), "收费编号").toString();
+    vt::Open("w_car_find_caiwu_new", {.parent = this});
+    // The lines belong to the vehicle: a new one starts them afresh.
+    dw_detail->reset();
+}
+
+void fee_bill_editor::wf_add_line() {
+    const long head = dw_main->getRow();
+    is_收费编号 = dw_main->getItem(head, "收费编号").toString();
+    const vt::Value plate = dw_main->getItem(head, "车牌号");
+    if (empty(plate)) {
+        vt::MessageBox("提醒", "车牌号不能为空，请先输入车牌号后在添加费用");
+        return;
+    }
+    const long row = dw_detail->insertRow(0);
+    dw_detail->scrollToRow(row);
+    dw_detail->setRow(row);
+    dw_detail->setColumn("费用名称");
+    dw_detail->setItem(row, "收费编号", vt::Value(is_收费编号));
+    dw_detail->setItem(row, "车牌号", plate);
+    dw_detail->setFocus();
+}
+
+void fee_bill_editor::wf_delete_line() {
+    const long row = dw_detail->getRow();
+    if (row < 1 || row > dw_detail->rowCount()) {
+        vt::MessageBox("提示", "没有数据不能删除");
+        return;
+    }
+    if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) != 1)
+        return;
+    // Only a new bill's lines can be deleted, and they are written by the save alone.
+    dw_detail->deleteRow(row);
+}
+
+void fee_bill_editor::wf_fee_chosen(long row, const std::string& fee) {
+    vt::Transaction& sqlca = vt::sqlca();
+    const vt::Value plate = dw_main->getItem(dw_main->getRow(), "车牌号");
+    std::string category;
+    sqlca.selectInto("select 费用类别 from tab_收费类别 where 收费标准名称 = :n", {vt::Value(fee)},
+                     {&category});
+    dw_detail->setItem(row, "费用类别", vt::Value(category));
+    // The balance of the vehicle's newest stored line of this fee.
+    vt::Value carried = vt::Value::null(vt::Type::Decimal);
+    const long rc = sqlca.selectInto(
+        "select top 1 欠款余额 from table_Car_feiyong_detail where 费用名称 = :f and 车牌号 = :p order by id "
+        "desc",
+        {vt::Value(fee), plate}, {&carried});
+    if (rc != 0) carried = vt::Value(vt::Decimal(0));
+    dw_detail->setItem(row, "应收欠款", carried);
+    endFailedReads();
+}
+
+void fee_bill_editor::wf_propose(long row, const std::string& column) {
+    if (row < 1 || row > dw_detail->rowCount()) return;
+    if (column != "本次应收" && column != "欠款余额") return;
+    const vt::Value standard = dw_detail->getItem(row, "收费标准");
+    const vt::Value carried = dw_detail->getItem(row, "应收欠款");
+    const vt::Value paid = dw_detail->getItem(row, "本次实收");
+    vt::Value proposed = vt::Value::null(vt::Type::Decimal);
+    if (column == "本次应收") {
+        if (!standard.isNull() && !carried.isNull())
+            proposed = vt::Value(standard.toDecimal() + carried.toDecimal());
+    } else if (!standard.isNull() && !carried.isNull() && !paid.isNull()) {
+        proposed = vt::Value(standard.toDecimal() + carried.toDecimal() - paid.toDecimal());
+    }
+    dw_detail->setItem(row, column, proposed);
+}
+
+void fee_bill_editor::wf_print() {
+    if (dw_detail->rowCount() < 1) {
+        vt::MessageBox("提示", "无打印数据");
+        return;
+    }
+    dw_main->acceptText();
+    dw_detail->acceptText();
+    const long head = dw_main->getRow();
+    vt::globals().set("is_档案号", vt::Value(dw_main->getItem(head, "档案号").toString()));
+    vt::globals().set("is_车主姓名", vt::Value(dw_main->getItem(head, "车主姓名").toString()));
+    vt::globals().set("is_车辆类别", vt::Value(dw_main->getItem(head, "车辆类别").toString()));
+    is_收费编号 = dw_main->getItem(head, "收费编号").toString();
+    fee_receipt_fill(*dw_print, dw_main->model(), head, dw_detail->model());
+    gf_dw_printpreview_popup(dw_print);
+}
+
+void fee_bill_editor::wf_save() {
+    dw_main->acceptText();
+    dw_detail->acceptText();
+    const long head = dw_main->getRow() > 0 ? dw_main->getRow() : 1;
+    vt::globals().set("is_档案号", vt::Value(dw_main->getItem(head, "档案号").toString()));
+    vt::globals().set("is_车主姓名", vt::Value(dw_main->getItem(head, "车主姓名").toString()));
+    vt::globals().set("is_车辆类别", vt::Value(dw_main->getItem(head, "车辆类别").toString()));
+    is_收费编号 = dw_main->getItem(head, "收费编号").toString();
+    if (empty(dw_main->getItem(head, "车牌号"))) {
+        vt::MessageBox("提醒", "车牌号不能为空，请先输入车牌号");
+        return;
+    }
+    if (dw_detail->rowCount() < 1) {
+        vt::MessageBox("提醒", "缴费明细不能为空，请先输入缴纳的费用");
+        return;
+    }
+    const bool isNew = newBill();
+    if (isNew && policy_.payment_check && fee_bill_underpaid_line(dw_detail->model()) > 0) {
+        vt::MessageBox("提示", "本次实收不能小于欠款。");
+        return;
+    }
+    // Asked now, printed once the bill is stored, with its final number.
+    const bool print = vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation,
+                                      vt::MsgButtons::YesNo, 2) == 1;
+    if (!fee_bill_save(vt::sqlca(), dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid)) {
+        vt::MessageBox("数据", "数据保存失败！");
+        if (!isNew) {
+            dw_main->retrieve({vt::Value(is_收费编号)});
+            dw_detail->retrieve({vt::Value(is_收费编号)});
+            endFailedReads();
+        }
+        return;
+    }
+    is_收费编号 = dw_main->getItem(head, "收费编号").toString();
+    if (print) wf_print();
+    vt::MessageBox("数据", "数据保存成功！");
+    if (isNew) {
+        triggerEvent("open");
+    } else {
+        vt::Close(this);
+    }
+}

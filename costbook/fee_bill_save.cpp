@@ -1,0 +1,82 @@
+#include "fee_bill_save.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "arrears_change.h"
+#include "dwmodel/datastore.h"
+#include "fee_bill_number.h"
+#include "fee_ledger_posting.h"
+#include "sql/transaction.h"
+
+namespace {
+
+constexpr int kNumberAttempts = 5;
+constexpr long kDuplicateKey = 2627;
+
+// The ledger rows and the arrears movement of every line of a new bill. 0, or the failed SQLCode.
+long postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::DataStore& lines,
+               const fee_bill_policy& policy) {
+    const fee_ledger_bill bill{head.getItem(1, "车主姓名"), head.getItem(1, "车牌号"),
+                               head.getItem(1, "收费编号"), head.getItem(1, "收费时间")};
+    // The vehicle whose arrears move; a plate no vehicle carries moves nothing.
+    std::optional<int32_t> vehicle;
+    if (policy.moves_arrears) {
+        int32_t id = 0;
+        const long rc =
+            t.selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {bill.plate}, {&id});
+        if (rc < 0) return rc;
+        if (rc == 0) vehicle = id;
+    }
+    for (long i = 1; i <= lines.rowCount(); ++i) {
+        const vt::Value carried = lines.getItem(i, "应收欠款");
+        const vt::Value balance = lines.getItem(i, "欠款余额");
+        if (const long rc = fee_ledger_post(t, bill, lines.getItem(i, "费用名称"), carried, balance); rc != 0)
+            return rc;
+        if (!vehicle || carried.isNull()) continue;
+        const vt::Decimal after = balance.isNull() ? vt::Decimal(0) : balance.toDecimal();
+        if (arrears_change(*vehicle, vt::Value(after - carried.toDecimal())) < 0) return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+long fee_bill_underpaid_line(const vt::dw::DataStore& lines) {
+    for (long i = 1; i <= lines.rowCount(); ++i) {
+        const vt::Value paid = lines.getItem(i, "本次实收");
+        const vt::Value carried = lines.getItem(i, "应收欠款");
+        if (!paid.isNull() && !carried.isNull() && paid.toDecimal() < carried.toDecimal()) return i;
+    }
+    return 0;
+}
+
+bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStore& lines, bool newBill,
+                   const fee_bill_policy& policy, const std::string& userid) {
+    if (!newBill) {
+        if (head.update() == 1 && lines.update() == 1) return t.commit() == 0;
+        t.rollback();
+        return false;
+    }
+    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+        vt::DateTime now;
+        if (t.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) break;
+        const std::optional<std::string> number = fee_bill_next_number(t, userid, now);
+        if (!number) break;
+        head.setItem(1, "收费编号", vt::Value(*number));
+        head.setItem(1, "收费时间", vt::Value(now));
+        head.setItem(1, "制单人", vt::Value(userid));
+        for (long i = 1; i <= lines.rowCount(); ++i) lines.setItem(i, "收费编号", vt::Value(*number));
+        if (postLines(t, head, lines, policy) != 0) break;
+        if (head.update() != 1) {
+            const bool taken = t.SQLDBCode == kDuplicateKey;
+            t.rollback();
+            if (taken) continue;
+            return false;
+        }
+        if (lines.update() != 1) break;
+        return t.commit() == 0;
+    }
+    t.rollback();
+    return false;
+}

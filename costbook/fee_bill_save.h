@@ -1,0 +1,42 @@
+// fee_bill_save: the save of a fee bill (one header row and its fee lines), shared by the fee bill editors.
+//
+// Everything the save writes is one unit of work on the given transaction: for a new bill the ledger rows
+// of every line, the vehicle's running arrears, the header and the lines, in this order; for a stored bill
+// the header and the lines. Any failed statement rolls all of it back and the rows' update flags come back,
+// so the form keeps what was typed and a retry writes it again.
+//
+// A new bill takes its final number here, inside the unit of work: the server day, the operator's code and
+// the next sequence of that operator's day. Should another desk store the same number first, the save
+// rolls back and takes the next one (a few times) before it reports a failure.
+#pragma once
+
+#include <string>
+
+#include "value/value.h"
+
+namespace vt {
+class Transaction;
+namespace dw {
+class DataStore;
+}
+}  // namespace vt
+
+// How the editors differ in their save.
+struct fee_bill_policy {
+    // A line of a new bill paying less than the arrears it carries refuses the save.
+    bool payment_check = false;
+    // Each line of a new bill moves the vehicle's running arrears (欠费总数) by its balance after the bill
+    // less the balance it carried; a line without a carried balance moves nothing. The arrears move
+    // through the register's one movement, which works on sqlca: such a save runs on sqlca.
+    bool moves_arrears = false;
+};
+
+// The first line (1-based) that pays less (本次实收) than the arrears it carries (应收欠款), both given;
+// 0 when none does.
+long fee_bill_underpaid_line(const vt::dw::DataStore& lines);
+
+// Saves header row 1 of `head` and the rows of `lines` on `t` (both bound to it). A new bill gets its
+// number, its time (the server clock) and its maker `userid` on the header, and the number on every line.
+// Answers true when the unit of work committed; otherwise it was rolled back.
+bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStore& lines, bool newBill,
+                   const fee_bill_policy& policy, const std::string& userid);

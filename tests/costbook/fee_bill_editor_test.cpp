@@ -1,0 +1,345 @@
+// The fee bill editors driven as a clerk drives them: a new bill numbered for the operator's day, its
+// vehicle taken from the finder, fee lines filled with the carried balance and the proposed amounts, the
+// save that posts, moves the arrears, prints the stored bill and starts the next one; a stored bill
+// changed and closed; the entry form's payment rule; wrong input; and the printed receipt page.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "dwrender/pagination.h"
+#include "f_num2rmb.h"
+#include "fee_bill_editor.h"
+#include "fee_receipt.h"
+#include "platform/platform.h"
+#include "host_globals.h"
+#include "register_chargebook.h"
+#include "register_costbook.h"
+#include "schema/schema.h"
+#include "str_system.h"
+#include "testkit.h"
+#include "text_device.h"
+#include "w_car_find_caiwu_new.h"
+#include "window_fixture.h"
+
+namespace {
+
+using vt::Dec;
+using vt::Value;
+
+// Stands in for the print preview: keeps what the receipt it was handed shows.
+struct ReceiptSeen {
+    int shown = 0;
+    long rows = -1;
+    std::string number;
+    std::string words;
+};
+ReceiptSeen g_receipt;
+
+class w_dw_print_preview_popup : public vt::Window {
+  public:
+    w_dw_print_preview_popup() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
+                g_receipt = {g_receipt.shown + 1, dw->rowCount(), dw->describe("t_22.text"),
+                             dw->describe("t_13.text")};
+            vt::Close(this);
+        });
+    }
+};
+
+void screenshot(vt::Window& w) {
+    const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+    if (!dir || !w.widget()) return;
+    vt::test::drain();
+    w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+}
+
+class FeeBillEditor : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (
+            const char* sql : {
+                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆类型, 电话号码2, 所在区域, "
+                "身份证号, "
+                "车主地址, 欠费总数, 车辆状态) values ('DJ007', '湘A10001', '张三', '货车', '13900000001', "
+                "'城东', "
+                "'430100', '东路1号', 100, '正常')",
+                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('DJ008', "
+                "'湘A10002', "
+                "'李四', '正常')",
+                // the vehicle's stored lines of the management fee: the newest carries 100
+                "insert into table_Car_feiyong_detail (收费编号, 车牌号, 费用名称, 欠款余额) values ('old1', "
+                "'湘A10001', '管理费', 50)",
+                "insert into table_Car_feiyong_detail (收费编号, 车牌号, 费用名称, 欠款余额) values ('old2', "
+                "'湘A10001', '管理费', 100)",
+            })
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:00")));
+        vt::classes().clear();
+        vt::message().clear();
+        vt::declareHostGlobals();
+        vt::globals().set("ls_czymc", Value("李会计"));
+        str_sys.userid = "ab";
+        register_chargebook();
+        register_costbook();
+        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        g_receipt = {};
+        dialogs_ = &vt::test::scriptDialogs();
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        vt::test::drain();
+        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        DatabaseTest::TearDown();
+    }
+
+    // Opens `cls` with `parm` and runs `inside` while it shows; answers whether it ran.
+    bool inEditor(const char* cls, const std::string& parm,
+                  const std::function<void(fee_bill_editor&)>& inside) {
+        bool ran = false;
+        vt::test::whenOpen<fee_bill_editor>(cls, [&](fee_bill_editor& w) {
+            ran = true;
+            vt::Ref<fee_bill_editor> alive(&w);
+            inside(w);
+            if (alive && alive->isOpen()) vt::Close(&w);
+        });
+        vt::OpenWithParm(cls, parm);
+        return ran;
+    }
+
+    // Types `text` into a cell as the clerk does.
+    static void type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
+        dw->setRow(row);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        dw->acceptText();
+    }
+
+    // Runs `act`, answering the last message box it shows with `answer` (and those queued before it);
+    // answers that box.
+    vt::ScriptedDialogService::Shown answered(const std::function<void()>& act, int answer = 1) {
+        dialogs_->answerMessageBox(answer);
+        act();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        return dialogs_->shown().back();
+    }
+
+    long count(const std::string& where) {
+        db().rollback();
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from " + where, {}, {&n}), 0) << db().SQLErrText;
+        return static_cast<long>(n);
+    }
+    vt::Decimal arrears(const char* plate) {
+        vt::Decimal v = -999;
+        EXPECT_EQ(db().selectInto("select 欠费总数 from table_车辆登记表 where 车牌号码 = :p", {Value(plate)},
+                                  {&v}),
+                  0);
+        return v;
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};
+
+TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        EXPECT_EQ(w.title(), "车辆收费管理");
+        EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab001");
+        EXPECT_EQ(w.dw_main->getItem(1, "制单人").toString(), "ab");
+        EXPECT_EQ(w.dw_main->describe("t_1.text"), "结算登记录入");
+        EXPECT_EQ(w.dw_main->describe("t_8.text"), "");
+        EXPECT_EQ(w.dw_detail->rowCount(), 0);
+
+        // No line before the plate.
+        EXPECT_EQ(answered([&] { w.shl_1->click(); }).text, "车牌号不能为空，请先输入车牌号后在添加费用");
+        EXPECT_EQ(w.dw_detail->rowCount(), 0);
+
+        // The vehicle from the finder.
+        w.pb_1->click();
+        auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
+        ASSERT_NE(finder, nullptr);
+        finder->rb_1->setChecked(true);
+        finder->sle_1->setText("张");
+        finder->cb_1->click();
+        ASSERT_EQ(finder->dw_1->rowCount(), 1);
+        finder->cb_2->click();
+        vt::test::drain();
+        EXPECT_FALSE(vt::isOpen("w_car_find_caiwu_new"));
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
+        EXPECT_EQ(w.dw_main->getItem(1, "档案号").toString(), "DJ007");
+        EXPECT_EQ(w.dw_main->getItem(1, "电话号码").toString(), "13900000001");
+        EXPECT_EQ(w.dw_main->getItem(1, "车辆类别").toString(), "货车");
+        EXPECT_EQ(vt::Dec(w.dw_main->describe("t_8.text")), Dec("100"));
+
+        // A line: the fee's category and the newest stored balance; the proposed amounts.
+        w.shl_1->click();
+        ASSERT_EQ(w.dw_detail->rowCount(), 1);
+        EXPECT_EQ(w.dw_detail->getItem(1, "车牌号").toString(), "湘A10001");
+        EXPECT_EQ(w.dw_detail->getItem(1, "收费编号").toString(), "20261218ab001");
+        type(w.dw_detail, 1, "费用名称", "管理费");
+        EXPECT_EQ(w.dw_detail->getItem(1, "费用类别").toString(), "年");
+        EXPECT_EQ(w.dw_detail->getItem(1, "应收欠款").toDecimal(), Dec("100"));
+        type(w.dw_detail, 1, "收费标准", "100");
+        w.dw_detail->setColumn("本次应收");
+        EXPECT_EQ(w.dw_detail->getItem(1, "本次应收").toDecimal(), Dec("200"));
+        type(w.dw_detail, 1, "本次实收", "150.5");
+        w.dw_detail->setColumn("欠款余额");
+        EXPECT_EQ(w.dw_detail->getItem(1, "欠款余额").toDecimal(), Dec("49.5"));
+        screenshot(w);
+
+        // Saved with the receipt: printed after the commit, with the stored number.
+        dialogs_->answerMessageBox(1);  // print? Yes
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(g_receipt.shown, 1);
+        EXPECT_EQ(g_receipt.rows, 1);
+        EXPECT_EQ(g_receipt.number, "20261218ab001");
+        EXPECT_EQ(g_receipt.words, f_num2rmb(Value(Dec("150.50"))));
+
+        // The next bill.
+        EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab002");
+        EXPECT_EQ(w.dw_detail->rowCount(), 0);
+        EXPECT_TRUE(w.isOpen());
+    }));
+    EXPECT_EQ(count("table_cheliangfeiyong_total where 收费编号 = '20261218ab001' and 车牌号 = '湘A10001'"),
+              1);
+    EXPECT_EQ(count("table_Car_feiyong_detail where 收费编号 = '20261218ab001' and 本次实收 = 150.5"), 1);
+    EXPECT_EQ(count("应收款表 where 收费编号 = '20261218ab001' and 减少欠款 = 100"), 1);
+    EXPECT_EQ(count("应收款表 where 收费编号 = '20261218ab001' and 增加欠款 = 49.5"), 1);
+    EXPECT_EQ(arrears("湘A10001"), Dec("49.5"));
+}
+
+TEST_F(FeeBillEditor, RefusesWhatIsMissingOrWrongAndWritesNothing) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "车牌号不能为空，请先输入车牌号");
+        type(w.dw_main, 1, "车牌号", "湘A10002");
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "缴费明细不能为空，请先输入缴纳的费用");
+        EXPECT_EQ(answered([&] { w.cb_1->click(); }).text, "无打印数据");
+        EXPECT_EQ(answered([&] { w.shl_2->click(); }).text, "没有数据不能删除");
+
+        w.shl_1->click();
+        const auto wrong = answered([&] { type(w.dw_detail, 1, "收费标准", "abc"); });
+        EXPECT_EQ(wrong.title, "数据类型不匹配");
+        EXPECT_EQ(wrong.text, "请在数据窗口第3列输入正确的格式!");
+        EXPECT_TRUE(w.dw_detail->getItem(1, "收费标准").isNull());
+
+        // A fee the vehicle never paid carries nothing; a line removed is only gone from the grid.
+        w.dw_detail->setEditText("");
+        type(w.dw_detail, 1, "费用名称", "服务费");
+        EXPECT_EQ(w.dw_detail->getItem(1, "应收欠款").toDecimal(), vt::Decimal(0));
+        EXPECT_EQ(answered([&] { w.shl_2->click(); }, 2).text, "是否真的删除当前行数据？");
+        EXPECT_EQ(w.dw_detail->rowCount(), 1);
+        answered([&] { w.shl_2->click(); }, 1);
+        EXPECT_EQ(w.dw_detail->rowCount(), 0);
+    }));
+    EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
+    EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
+}
+
+TEST_F(FeeBillEditor, AStoredBillIsChangedWithoutPostingAndTheEditorCloses) {
+    ASSERT_EQ(
+        db().execute("insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名, 制单人) values "
+                     "('20261217ab001', '湘A10001', '张三', 'ab')"),
+        0);
+    ASSERT_EQ(
+        db().execute("insert into table_Car_feiyong_detail (收费编号, 车牌号, 费用名称, 应收欠款, 欠款余额) "
+                     "values ('20261217ab001', '湘A10001', '服务费', 0, 80)"),
+        0);
+    ASSERT_EQ(db().commit(), 0);
+    bool closed = false;
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "20261217ab001", [&](fee_bill_editor& w) {
+        EXPECT_EQ(w.dw_main->describe("t_1.text"), "结算登记修改");
+        EXPECT_EQ(w.dw_detail->rowCount(), 1);
+        EXPECT_FALSE(w.dw_detail->enabled());
+        EXPECT_FALSE(w.shl_1->enabled());
+        EXPECT_FALSE(w.pb_1->enabled());
+        type(w.dw_main, 1, "备注", "改过");
+        vt::Ref<fee_bill_editor> alive(&w);
+        dialogs_->answerMessageBox(2);  // print? No
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        vt::test::drain();
+        closed = !alive || !alive->isOpen();
+    }));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(g_receipt.shown, 0);
+    EXPECT_EQ(count("table_cheliangfeiyong_total where 备注 = '改过'"), 1);
+    EXPECT_EQ(count("应收款表"), 0);
+    EXPECT_EQ(arrears("湘A10001"), Dec("100"));
+}
+
+TEST_F(FeeBillEditor, TheEntryFormRefusesALinePayingLessThanItCarries) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new5", "", [&](fee_bill_editor& w) {
+        EXPECT_EQ(w.title(), "车辆应收款管理");
+        type(w.dw_main, 1, "车牌号", "湘A10001");
+        w.shl_1->click();
+        type(w.dw_detail, 1, "费用名称", "管理费");
+        type(w.dw_detail, 1, "本次实收", "50");
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "本次实收不能小于欠款。");
+    }));
+    EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
+    EXPECT_EQ(count("应收款表"), 0);
+}
+
+// The receipt of two lines paying 120.00 and 30.50, compared with its reference page.
+TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
+    const std::string previous = vt::applicationFolder();
+    QTemporaryDir folder;
+    vt::setApplicationFolder(folder.path().toStdString());
+    vt::setSetting(kCompanyName, "湘运");
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        for (const char* col : {"档案号", "车主姓名", "车牌号", "车辆类别", "备注"})
+            w.dw_main->setItem(1, col, Value(std::string(col) == "车牌号" ? "湘A10001" : "甲"));
+        for (const auto& [fee, paid] : {std::pair{"管理费", "120"}, std::pair{"服务费", "30.5"}}) {
+            const long row = w.dw_detail->insertRow(0);
+            w.dw_detail->setItem(row, "费用名称", Value(fee));
+            w.dw_detail->setItem(row, "收费标准", Value(Dec(paid)));
+            w.dw_detail->setItem(row, "应收欠款", Value(Dec("0")));
+            w.dw_detail->setItem(row, "本次应收", Value(Dec(paid)));
+            w.dw_detail->setItem(row, "本次实收", Value(Dec(paid)));
+            w.dw_detail->setItem(row, "欠款余额", Value(Dec("0")));
+        }
+        w.cb_1->click();
+        w.cb_1->click();  // printed twice: the lines once
+        EXPECT_EQ(w.dw_print->rowCount(), 2);
+        EXPECT_EQ(g_receipt.words, f_num2rmb(Value(Dec("150.50"))));
+
+        const vt::dw::Pagination& pages = w.dw_print->pages();
+        ASSERT_EQ(pages.pageCount(), 1);
+        const std::string page =
+            vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 800); });
+        const QString golden = QStringLiteral(COSTBOOK_GOLDEN_DIR "/fee_receipt_page.txt");
+        if (std::getenv("VANTOREL_UPDATE_GOLDEN")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(page + "\n"));
+        }
+        QFile in(golden);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly))
+            << "no reference page: run this test once with VANTOREL_UPDATE_GOLDEN=1 and check the file";
+        EXPECT_EQ(page + "\n", in.readAll().toStdString());
+        if (const char* dir = std::getenv("VANTOREL_SCREENSHOT")) {
+            QImage image(1100, 1000, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            pages.paintPage(p, 1, QPoint(0, 0), 1100);
+            image.save(QString::fromStdString(std::string(dir) + "/fee_receipt.png"));
+        }
+    }));
+    vt::setApplicationFolder(previous);
+}
+
+}  // namespace
