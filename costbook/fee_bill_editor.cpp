@@ -152,7 +152,7 @@ void fee_bill_editor::wf_open() {
             std::optional<std::string> number = fee_bill_next_number(sqlca, str_sys.userid, *billTime);
             if (!number) {
                 vt::MessageBox("提示信息", "获得单编号失败！");
-                number = fee_bill_number_after(0, billTime->date(), str_sys.userid);
+                number = fee_bill_series(billTime->date(), str_sys.userid) + "001";
             }
             dw_main->setItem(1, "收费编号", vt::Value(*number));
             dw_main->setItem(1, "收费时间", vt::Value(*billTime));

@@ -7,12 +7,10 @@
 #include "dwmodel/datastore.h"
 #include "fee_bill_number.h"
 #include "fee_ledger_posting.h"
+#include "sql/document_number.h"
 #include "sql/transaction.h"
 
 namespace {
-
-constexpr int kNumberAttempts = 5;
-constexpr long kDuplicateKey = 2627;
 
 // The ledger rows and the arrears movement of every line of a new bill. 0, or the failed SQLCode.
 long postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::DataStore& lines,
@@ -58,25 +56,24 @@ bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStor
         t.rollback();
         return false;
     }
-    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        vt::DateTime now;
-        if (t.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) break;
-        const std::optional<std::string> number = fee_bill_next_number(t, userid, now);
-        if (!number) break;
-        head.setItem(1, "收费编号", vt::Value(*number));
-        head.setItem(1, "收费时间", vt::Value(now));
-        head.setItem(1, "制单人", vt::Value(userid));
-        for (long i = 1; i <= lines.rowCount(); ++i) lines.setItem(i, "收费编号", vt::Value(*number));
-        if (postLines(t, head, lines, policy) != 0) break;
-        if (head.update() != 1) {
-            const bool taken = t.SQLDBCode == kDuplicateKey;
-            t.rollback();
-            if (taken) continue;
-            return false;
-        }
-        if (lines.update() != 1) break;
-        return t.commit() == 0;
+    vt::DateTime now;
+    if (t.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) {
+        t.rollback();
+        return false;
     }
+    // The header is the numbered row: written first, so that a number another desk stored meanwhile is
+    // met before anything else of the bill is written.
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        t, "fee bill " + fee_bill_series(now.date(), userid),
+        [&] { return fee_bill_next_number(t, userid, now); },
+        [&](const std::string& number) {
+            head.setItem(1, "收费编号", vt::Value(number));
+            head.setItem(1, "收费时间", vt::Value(now));
+            head.setItem(1, "制单人", vt::Value(userid));
+            for (long i = 1; i <= lines.rowCount(); ++i) lines.setItem(i, "收费编号", vt::Value(number));
+            return head.update() == 1 && postLines(t, head, lines, policy) == 0 && lines.update() == 1;
+        });
+    if (stored) return t.commit() == 0;
     t.rollback();
     return false;
 }

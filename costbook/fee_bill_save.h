@@ -1,13 +1,13 @@
 // fee_bill_save: the save of a fee bill (one header row and its fee lines), shared by the fee bill editors.
 //
-// Everything the save writes is one unit of work on the given transaction: for a new bill the ledger rows
-// of every line, the vehicle's running arrears, the header and the lines, in this order; for a stored bill
-// the header and the lines. Any failed statement rolls all of it back and the rows' update flags come back,
+// Everything the save writes is one unit of work on the given transaction: for a new bill the header, the
+// ledger rows of every line, the vehicle's running arrears and the lines; for a stored bill the header and
+// the lines. Any failed statement rolls all of it back and the rows' update flags come back,
 // so the form keeps what was typed and a retry writes it again.
 //
-// A new bill takes its final number here, inside the unit of work: the server day, the operator's code and
-// the next sequence of that operator's day. Should another desk store the same number first, the save
-// rolls back and takes the next one (a few times) before it reports a failure.
+// A new bill takes its final number here, inside the unit of work and under the lock of its series: the
+// server day, the operator's code and the next sequence of that operator's day. Should the number be
+// stored already (by a path that took no lock), the bill is written under the next one.
 #pragma once
 
 #include <string>

@@ -12,7 +12,6 @@
 
 #include "costbook_dataobjects.h"
 #include "dwmodel/datastore.h"
-#include "fee_bill_number.h"
 #include "fee_bill_save.h"
 #include "fee_ledger_posting.h"
 #include "schema/schema.h"
@@ -25,32 +24,6 @@ using vt::Decimal;
 using vt::Value;
 
 const vt::Date kDay = vt::ToDate("2026-12-18");
-
-TEST(FeeBillNumber, FollowsTheHighestSequenceOfTheDayAndOperator) {
-    struct Case {
-        const char* name;
-        long long highest;
-        const char* next;
-    };
-    for (const Case& c :
-         {Case{"first of the day", 0, "20261218ab001"}, Case{"next", 7, "20261218ab008"},
-          Case{"carry into tens", 9, "20261218ab010"}, Case{"past three digits", 999, "20261218ab1000"},
-          Case{"and on", 1000, "20261218ab1001"}})
-        EXPECT_EQ(fee_bill_number_after(c.highest, kDay, "ab"), c.next) << c.name;
-}
-
-TEST(FeeBillNumber, ReadsOnlyTheSequencesOfItsOwnSeries) {
-    struct Case {
-        const char* number;
-        long long sequence;
-    };
-    for (const Case& c : {Case{"20261218ab017", 17}, Case{"20261218ab1000", 1000},
-                          Case{"20261218ab017   ", 17}, Case{"20261218abx17", 0},  // a tail that is no number
-                          Case{"20261218abc001", 0},  // another operator whose code begins alike
-                          Case{"20261217ab017", 0},   // another day
-                          Case{"20261218cd017", 0}, Case{"20261218ab", 0}})
-        EXPECT_EQ(fee_bill_sequence_of(c.number, kDay, "ab"), c.sequence) << c.number;
-}
 
 TEST(FeeLedgerRows, ClearTheCarriedBalanceWhollyAndOpenTheNewOne) {
     struct Row {
@@ -258,19 +231,34 @@ TEST_F(FeeBillSave, WritesTheLedgerRowsOfEachLineWithTheBill) {
               Decimal(1));
 }
 
+// A bill is numbered after the highest sequence its operator stored that server day, read as a number;
+// other days, other operators and numbers that are no sequence do not count.
 TEST_F(FeeBillSave, NumbersEachOperatorsBillsOfTheServerDay) {
-    ASSERT_EQ(
-        db().execute(
-            "insert into table_cheliangfeiyong_total (收费编号, 制单人) values ('20261218cd004', 'cd')"),
-        0);
-    ASSERT_EQ(
-        db().execute(
-            "insert into table_cheliangfeiyong_total (收费编号, 制单人) values ('20261217ab009', 'ab')"),
-        0);
-    ASSERT_EQ(db().commit(), 0);
-    ASSERT_TRUE(save({{"管理费", "0", "0", "10"}}));
-    ASSERT_TRUE(save({{"管理费", "10", "10", "20"}}));
-    EXPECT_EQ(count("table_cheliangfeiyong_total where 收费编号 in ('20261218ab001', '20261218ab002')"), 2);
+    struct Case {
+        const char* name;
+        std::vector<const char*> stored;
+        const char* next;
+    };
+    const std::vector<Case> cases = {
+        {"first of the day", {"20261217ab009", "20261218cd004"}, "20261218ab001"},
+        {"next", {"20261218ab007", "20261218ab003"}, "20261218ab008"},
+        {"into the tens", {"20261218ab009"}, "20261218ab010"},
+        {"past three digits", {"20261218ab999"}, "20261218ab1000"},
+        {"read as a number", {"20261218ab1000", "20261218ab999"}, "20261218ab1001"},
+        {"no sequence", {"20261218abx17", "20261218abc005"}, "20261218ab001"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(db().execute("delete from table_cheliangfeiyong_total"), 0);
+        for (const char* n : c.stored)
+            ASSERT_EQ(
+                db().execute("insert into table_cheliangfeiyong_total (收费编号, 制单人) values (:n, 'ab')",
+                             {Value(n)}),
+                0);
+        ASSERT_EQ(db().commit(), 0);
+        ASSERT_TRUE(save({{"管理费", nullptr, "0", "0"}})) << c.name;
+        EXPECT_EQ(count(std::string("table_cheliangfeiyong_total where 收费编号 = '") + c.next + "'"), 1)
+            << c.name;
+    }
 }
 
 TEST_F(FeeBillSave, TheEntryFormPostsButLeavesTheArrears) {
