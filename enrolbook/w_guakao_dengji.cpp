@@ -6,6 +6,7 @@
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "rootpane_banner.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr long kGrey = 192 + 256 * 192 + 65536 * 192;
 constexpr long kNavy = 8388608;
-constexpr long long kF5 = vt::KeyF1 + 4;
 
 bool blank(const vt::Value& v) {
     return v.isNull() || v.toString().empty();
@@ -100,41 +100,14 @@ w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
         cb_1->setVisible(true);
         if (look_.saveHidden) cb_3->setVisible(false);
     });
-    on("resize", [this](vt::Args&) {
-        const int w = width();
-        p_1->move(w - p_1->width(), p_1->y());
-        r_1->resize(w - p_1->width() + 100, r_1->height());
-        gb_2->resize(w, gb_2->height());
-    });
-    // Esc leaves at once; F5 saves.
-    on("key", [this](vt::Args& a) -> vt::Value {
-        const long long key = a.toLong(0);
-        if (key == vt::KeyEscape) {
-            vt::Close(this);
-            return 1;
-        }
-        if (key == kF5) {
-            cb_3->triggerEvent("clicked");
-            return 1;
-        }
-        return 0;
-    });
-    dw_1->bindEvent("ue_key", vt::EventId::KeyDown);
-    dw_1->on("ue_key", [this](vt::Args& a) -> vt::Value {
-        const long long key = a.toLong(0);
-        if (key != vt::KeyEscape && key != kF5) return 0;
-        return triggerEvent("key", {key, a.toLong(1)});
-    });
+    rootpane_banner_resize(this, p_1, r_1, gb_2);
+    rootpane_form_keys(this, dw_1, cb_3);
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
         dw_1->sendTab();
         return 1;
     });
-    dw_1->on("itemerror", [this](vt::Args&) -> vt::Value {
-        vt::MessageBox("数据类型不匹配",
-                       "请在数据窗口第" + std::to_string(dw_1->getColumn()) + "列输入正确的格式!");
-        return 1;
-    });
+    rootpane_itemerror(dw_1);
     dw_1->on("doubleclicked", [this](vt::Args& a) {
         const vt::Object* dwo = a.object(3);
         const std::string object = dwo ? dwo->name() : std::string();
@@ -256,19 +229,7 @@ void w_guakao_dengji::wf_save() {
 }
 
 void w_guakao_dengji::wf_leave() {
-    if (dw_1->acceptText() != 1) return;
-    if (dw_1->model().modifiedCount() + dw_1->model().deletedCount() == 0) {
-        vt::Close(this);
-        return;
-    }
-    const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
-                                      vt::MsgButtons::YesNoCancel);
-    if (answer == 3) return;
-    if (answer == 2) {
-        vt::sqlca().rollback();
-        vt::Close(this);
-        return;
-    }
+    if (!rootpane_leave_wants_save(this, dw_1)) return;
     if (!wf_check()) return;
     if (!wf_write()) {
         vt::MessageBox("错误！！！", "保存失败");

@@ -1,3 +1,14 @@
 #include "register_expirywork.h"
 
-void register_expirywork() {}
+#include <memory>
+
+#include "expiry_form.h"
+#include "expiry_kind.h"
+#include "expirywork_dataobjects.h"
+#include "window/window.h"
+
+void register_expirywork() {
+    register_expirywork_dataobjects();
+    for (const expiry_kind& kind : expiry_kinds())
+        vt::classes().add(kind.className, [&kind] { return std::make_unique<expiry_form>(kind); });
+}

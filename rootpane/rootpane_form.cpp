@@ -1,0 +1,64 @@
+#include "rootpane_form.h"
+
+#include <string>
+
+#include "sql/transaction.h"
+
+namespace {
+
+constexpr long long kF5 = vt::KeyF1 + 4;
+
+}  // namespace
+
+void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* save) {
+    w->on("key", [w, save](vt::Args& a) -> vt::Value {
+        const long long key = a.toLong(0);
+        if (key == vt::KeyEscape) {
+            vt::Close(w);
+            return 1;
+        }
+        if (key == kF5) {
+            save->triggerEvent("clicked");
+            return 1;
+        }
+        return 0;
+    });
+    dw->bindEvent("ue_key", vt::EventId::KeyDown);
+    dw->on("ue_key", [w](vt::Args& a) -> vt::Value {
+        const long long key = a.toLong(0);
+        if (key != vt::KeyEscape && key != kF5) return 0;
+        return w->triggerEvent("key", {key, a.toLong(1)});
+    });
+}
+
+void rootpane_itemerror(vt::DataWindow* dw) {
+    dw->on("itemerror", [dw](vt::Args&) -> vt::Value {
+        vt::MessageBox("数据类型不匹配",
+                       "请在数据窗口第" + std::to_string(dw->getColumn()) + "列输入正确的格式!");
+        return 1;
+    });
+}
+
+void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* r_1, vt::GroupBox* gb_2) {
+    w->on("resize", [w, p_1, r_1, gb_2](vt::Args&) {
+        const int width = w->width();
+        p_1->move(width - p_1->width(), p_1->y());
+        r_1->resize(width - p_1->width() + 100, r_1->height());
+        gb_2->resize(width, gb_2->height());
+    });
+}
+
+bool rootpane_leave_wants_save(vt::Window* w, vt::DataWindow* dw) {
+    if (dw->acceptText() != 1) return false;
+    if (dw->model().modifiedCount() + dw->model().deletedCount() == 0) {
+        vt::Close(w);
+        return false;
+    }
+    const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
+                                      vt::MsgButtons::YesNoCancel);
+    if (answer == 2) {
+        vt::sqlca().rollback();
+        vt::Close(w);
+    }
+    return answer == 1;
+}
