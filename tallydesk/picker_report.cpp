@@ -102,11 +102,8 @@ void picker_report::of_key(long key) {
             break;
         case kKeyDown:
         case kKeyUp: {
-            if (key == kKeyDown) {
-                dw_2->scrollNextRow();
-            } else {
-                dw_2->scrollPriorRow();
-            }
+            // The next (or previous) row becomes current; the first and the last row stay where they are.
+            dw_2->scrollToRow(dw_2->getRow() + (key == kKeyDown ? 1 : -1));
             const long row = dw_2->getRow();
             dw_2->selectRow(0, false);
             dw_2->selectRow(row, true);

@@ -7,6 +7,7 @@ range_report::range_report(const RangeReportSettings& settings) : settings_(sett
     setClassName(settings.className);
     setTitle(settings.title);
     st_3->setText(settings.heading);
+    st_3->resize(1700, st_3->height());  // the longest banner, twelve characters, stands whole
     dw_1->setDataObject(settings.dataObject);
     dw_1->setScrollBars(true, true);
     dw_print = add<vt::DataWindow>("dw_print", {3013, 52, 133, 100});

@@ -3,7 +3,11 @@
 // scripted message boxes and pinned clocks (2024-03-15 10:00:00).
 #pragma once
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "host_globals.h"
 #include "picker_report.h"
 #include "range_report.h"
+#include "register_presswork.h"
 #include "register_tallydesk.h"
 #include "schema/schema.h"
 #include "str_printtool.h"
@@ -60,6 +65,9 @@ class w_printtool_probe : public Window {
 
 class ReportTest : public DatabaseTest {
   protected:
+    // The real print tool instead of the stand-in that records what it was given.
+    virtual bool realPrintTool() const { return false; }
+
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -69,7 +77,11 @@ class ReportTest : public DatabaseTest {
         declareHostGlobals();
         register_tallydesk();
         registerClass<w_message_probe>("w_message");
-        registerClass<w_printtool_probe>("w_printtool");
+        if (realPrintTool()) {
+            register_presswork();
+        } else {
+            registerClass<w_printtool_probe>("w_printtool");
+        }
         reportLog() = {};
         dialogs_ = &scriptDialogs();
         pinClocks(dt(2024, 3, 15, 10, 0, 0));
@@ -163,6 +175,14 @@ class ReportTest : public DatabaseTest {
         auto& p = dynamic_cast<picker_report&>(w);
         p.sle_1->setText(name);
         p.of_confirm();
+    }
+
+    // Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.
+    static void shot(Window& w, const std::string& name) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
 
     ScriptedDialogService& dialogs() { return *dialogs_; }

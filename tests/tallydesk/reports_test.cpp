@@ -58,6 +58,7 @@ TEST_F(ReportTest, EachReportListsExactlyTheRowsOfTheRangeAndItsTotalIsTheirSum)
         if (*c.feeName) pickName(*w, c.feeName);
         setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
         w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        shot(*w, c.report);
         std::vector<std::string> keys;
         for (long r = 1; r <= w->dw_1->rowCount(); ++r)
             keys.push_back(vt::Trim(w->dw_1->getItem(r, c.keyColumn).toString()));
@@ -104,6 +105,7 @@ TEST_F(ReportTest, TheRangeIsCheckedAndAnEmptyResultSaysSoOnceTheProgressWindowH
     dialogs().answerMessageBox(1);
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(lastMessage(), "提示|开始时间大于结束时间!");
+    shot(*w, "w_car_nianshen_daoqi_search_inverted");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
     EXPECT_EQ(w->w_start, dt(2024, 4, 2));
     EXPECT_EQ(progressTexts().size(), 1u) << "nothing was retrieved";
