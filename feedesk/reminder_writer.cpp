@@ -1,6 +1,10 @@
 #include "reminder_writer.h"
 
+#include <optional>
+#include <string>
+
 #include "of_getdaysinmonth.h"
+#include "sql/document_number.h"
 #include "sql/transaction.h"
 
 namespace reminder_writer {
@@ -34,12 +38,35 @@ std::string kindName(const char* select, long ll_leixing) {
     return ls_name;
 }
 
+namespace {
+
+// The next id of wenxintixing: one above the highest stored, 1 while none above 0 is stored. Read under
+// the series lock, in the writer's unit of work.
+std::optional<std::string> nextId(vt::Transaction& tx) {
+    vt::Value highest = vt::Value::null(vt::Type::Long);
+    if (tx.selectInto("select max(id) from wenxintixing", {}, {&highest}) < 0) return std::nullopt;
+    const long long top = highest.isNull() ? 0 : highest.toInt64();
+    return std::to_string(top < 1 ? 1 : top + 1);
+}
+
+}  // namespace
+
+bool write(vt::Transaction& tx, long ll_fapiaohao, long ll_danganhao, const std::string& ls_miaoshu) {
+    return vt::saveWithDocumentNumber(
+               tx, "wenxintixing", [&tx] { return nextId(tx); },
+               [&](const std::string& id) {
+                   return tx.execute(
+                              "insert into wenxintixing (id, fapiaohao, danganhao, "
+                              "tixingneirong, bz_zuofei) "
+                              "values (:id, :fapiaohao, :danganhao, :miaoshu, 0)",
+                              {vt::Value(std::stoll(id)), vt::Value(ll_fapiaohao), vt::Value(ll_danganhao),
+                               ls_miaoshu}) == 0;
+               })
+        .has_value();
+}
+
 bool write(long ll_fapiaohao, long ll_danganhao, const std::string& ls_miaoshu) {
-    return vt::sqlca().execute(
-               "insert into wenxintixing (id, fapiaohao, danganhao, tixingneirong, bz_zuofei) "
-               "select case when isnull(max(id), 0) < 1 then 1 else max(id) + 1 end, :fapiaohao, :danganhao, "
-               ":miaoshu, 0 from wenxintixing",
-               {vt::Value(ll_fapiaohao), vt::Value(ll_danganhao), ls_miaoshu}) == 0;
+    return write(vt::sqlca(), ll_fapiaohao, ll_danganhao, ls_miaoshu);
 }
 
 namespace {

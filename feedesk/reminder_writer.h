@@ -1,10 +1,10 @@
 // What the receipt reminder generators share: the receipt's vehicle, the calendar month of a reference
 // date, the kind names, the date text and the one way a reminder line is written into wenxintixing.
 //
-// Every generator runs in the caller's transaction on sqlca and never commits. A line takes the next id of
-// wenxintixing in the same statement that stores it, so no two lines of one database share an id; should a
-// second workstation store one at the same moment, the statement fails and with it the caller's unit of
-// work, which then rolls back and reports instead of committing.
+// Every generator runs in the caller's transaction on sqlca and never commits. A line is stored under the
+// lock of the series "wenxintixing", which holds until the caller's unit of work ends, with the id after the
+// highest stored; a line that still meets a stored id (written by a path that took no lock) is stored
+// under the next one. So two workstations never store one id.
 #pragma once
 
 #include <functional>
@@ -30,7 +30,9 @@ std::string dateText(const vt::DateTime& ldt);
 std::string insuranceKindName(const std::string& ls_kind);
 // The name of a kind from a code table (`select <column> from <table> where id = :id`); "" when missing.
 std::string kindName(const char* select, long ll_leixing);
-// Stores one live reminder line of a receipt under the next id. True when it was stored.
+// Stores one live reminder line of a receipt under the next id, on `tx` or on sqlca. True when it was
+// stored; otherwise the unit of work has failed.
+bool write(vt::Transaction& tx, long ll_fapiaohao, long ll_danganhao, const std::string& ls_miaoshu);
 bool write(long ll_fapiaohao, long ll_danganhao, const std::string& ls_miaoshu);
 
 // The steps every generator takes for a receipt: its vehicle; nothing when the vehicle has no live record

@@ -2,13 +2,16 @@
 // wenxintixing, on both back-ends.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "of_chaxun_vazarad.h"
 #include "of_tixing_jidujian.h"
 #include "of_tixing_nianshen.h"
 #include "of_tixing_vazarad.h"
+#include "reminder_writer.h"
 #include "schema/schema.h"
 #include "testkit.h"
 
@@ -150,6 +153,32 @@ TEST_F(Reminders, NumberingFollowsTheHighestStoredId) {
         ASSERT_EQ(lines().size(), 1u) << c.stored;
         EXPECT_EQ(lines()[0].id, c.next) << c.stored;
     }
+}
+
+// Two workstations writing reminder lines at the same moment, each committing after every line: every
+// line is stored, none under an id the other took.
+TEST_F(Reminders, TwoWorkstationsWritingAtOnceNeverShareAnId) {
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    constexpr int kEach = 25;
+    auto writeMany = [](vt::Transaction& tx, long receipt, std::vector<std::string>& errors) {
+        for (int i = 0; i < kEach; ++i) {
+            if (!reminder_writer::write(tx, receipt, 7, "到期提醒") || tx.commit() != 0) {
+                errors.push_back(tx.SQLErrText);
+                tx.rollback();
+            }
+        }
+    };
+    std::vector<std::string> mine, theirs;
+    std::thread t([&] { writeMany(other, 502, theirs); });
+    writeMany(db(), 501, mine);
+    t.join();
+    EXPECT_TRUE(mine.empty()) << mine.front();
+    EXPECT_TRUE(theirs.empty()) << theirs.front();
+    std::set<int64_t> ids;
+    for (const Line& l : lines()) ids.insert(l.id);
+    EXPECT_EQ(ids.size(), 2u * kEach);
+    EXPECT_EQ(*ids.rbegin(), 2 * kEach) << "the ids run on without a gap";
 }
 
 }  // namespace
