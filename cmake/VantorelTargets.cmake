@@ -23,10 +23,19 @@
 set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 function(_vantorel_check_sources dir)
-  # A source file in the folder that no target lists is a forgotten file: stop the configure.
+  # A source file in the folder that no target lists is a forgotten file: stop the configure. The files of
+  # the folder's targets defined before this call count as listed.
+  set(listed ${ARGN})
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(sources ${t} SOURCES)
+    if(sources)
+      list(APPEND listed ${sources})
+    endif()
+  endforeach()
   file(GLOB_RECURSE on_disk RELATIVE ${dir} ${dir}/*.cpp)
   foreach(f IN LISTS on_disk)
-    list(FIND ARGN ${f} idx)
+    list(FIND listed ${f} idx)
     if(idx EQUAL -1)
       message(FATAL_ERROR "${dir}/${f} is not listed in its CMakeLists.txt")
     endif()
