@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "database_window_fixture.h"
 #include "datawindow/definition.h"
 #include "register_chargebook.h"
 #include "schema/schema.h"
-#include "testkit.h"
 #include "w_find_cp.h"
 #include "window/tooltip.h"
 #include "window_fixture.h"
@@ -51,10 +51,10 @@ class w_bill_finder : public w_vehicle_finder {
     }
 };
 
-class FindCp : public vt::test::DatabaseTest {
+class FindCp : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         struct Car {
@@ -73,10 +73,6 @@ class FindCp : public vt::test::DatabaseTest {
                       0)
                 << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-
-        vt::classes().clear();
-        vt::message().clear();
-        dialogs_ = &vt::test::scriptDialogs();
         vt::dw::registerDataObject("test", "d_fee_form",
                                    "release 6; datawindow(units=0 processing=1) table("
                                    "column=(type=char(30) name=车牌号 dbname=\"车牌号\") "
@@ -100,14 +96,6 @@ class FindCp : public vt::test::DatabaseTest {
         ASSERT_NE(finder, nullptr);
         vt::test::drain();
     }
-    void TearDown() override {
-        if (dialogs_) {
-            vt::closeAllWindows();
-            vt::test::drain();
-            vt::test::endDialogs(*dialogs_);
-        }
-        DatabaseTest::TearDown();
-    }
 
     std::vector<std::string> plates() const {
         std::vector<std::string> out;
@@ -123,8 +111,6 @@ class FindCp : public vt::test::DatabaseTest {
     std::string formItem(long row, const char* column) const {
         return form->dw_1->getItem(row, column).toString();
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     vt::Ref<w_feiyong_dengji> form;
     vt::Ref<w_find_cp> finder;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "login.h"
 #include "password.h"
@@ -19,7 +20,6 @@
 #include "register_coreframe.h"
 #include "register_rootpane.h"
 #include "schema/schema.h"
-#include "testkit.h"
 #include "window_fixture.h"
 
 namespace users_test {
@@ -30,10 +30,10 @@ class w_main : public vt::Window {
     w_main() { setClassName("w_main"); }
 };
 
-class Fixture : public vt::test::DatabaseTest {
+class Fixture : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
         vt::setApplicationFolder(dir_.path().toStdString());
@@ -54,21 +54,11 @@ class Fixture : public vt::test::DatabaseTest {
         exec("insert into car_xt_czygl (czymc, czykl) values ('张三', null)");
         exec("insert into howdo values (getdate(), getdate(), '修改口令成功', 'admin')");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
-
-        vt::classes().clear();
-        vt::message().clear();
         vt::declareHostGlobals();
         vt::signIn({"clerk", "张三", ""});
         register_rootpane();
         register_coreframe();
         vt::registerClass<w_main>("w_main");
-        dialogs_ = &vt::test::scriptDialogs();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     void exec(const std::string& sql, const std::string& param = {}) {
@@ -121,8 +111,6 @@ class Fixture : public vt::test::DatabaseTest {
 
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
     size_t shownCount() const { return dialogs_->shown().size(); }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     QTemporaryDir dir_;
 };
 

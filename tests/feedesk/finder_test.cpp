@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
-#include "testkit.h"
 #include "w_car_find_feiyong_new.h"
 #include "window_fixture.h"
 
 namespace {
 
-class FeeFinder : public vt::test::DatabaseTest {
+class FeeFinder : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
@@ -33,19 +33,8 @@ class FeeFinder : public vt::test::DatabaseTest {
                                 "values ('0004', '沪C9', '王五', '正常')"})
             ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::classes().clear();
-        vt::message().clear();
-        dialogs_ = &vt::test::scriptDialogs();
         register_chargebook();
         register_feedesk();
-    }
-    void TearDown() override {
-        if (dialogs_) {
-            vt::closeAllWindows();
-            vt::test::drain();
-            vt::test::endDialogs(*dialogs_);
-        }
-        DatabaseTest::TearDown();
     }
 
     // Opens the finder as the openers do and runs `act` on it while the opener waits.
@@ -69,8 +58,6 @@ class FeeFinder : public vt::test::DatabaseTest {
         db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {plate}, {&id});
         return id;
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(FeeFinder, PreselectsByKind) {

@@ -2,23 +2,20 @@
 // database, not the rows the store holds, on both back-ends.
 #include <gtest/gtest.h>
 
+#include "database_window_fixture.h"
 #include "datawindow/definition.h"
 #include "dwcontrol/datastore_object.h"
 #include "register_presswork.h"
-#include "testkit.h"
 #include "w_dw_prnpreview.h"
 #include "window_fixture.h"
 
 namespace {
 
-class PreviewStore : public vt::test::DatabaseTest {
+class PreviewStore : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::classes().clear();
-        vt::message().clear();
-        dialogs_ = &vt::test::scriptDialogs();
         register_presswork();
         ASSERT_EQ(db().execute("create table t_slip (n integer NOT NULL, PRIMARY KEY (n))"), 0)
             << db().SQLErrText;
@@ -31,15 +28,6 @@ class PreviewStore : public vt::test::DatabaseTest {
             "retrieve=\"SELECT n FROM t_slip ORDER BY n\") "
             "column(band=detail id=1 name=n x=\"2\" y=\"2\" height=\"16\" width=\"100\")");
     }
-    void TearDown() override {
-        if (dialogs_) {
-            vt::closeAllWindows();
-            vt::test::drain();
-            vt::test::endDialogs(*dialogs_);
-        }
-        DatabaseTest::TearDown();
-    }
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(PreviewStore, ReadsTheStoresDataObjectAfreshAndIgnoresItsRows) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../search/shot.h"
+#include "database_window_fixture.h"
 #include "register_presswork.h"
-#include "testkit.h"
 #include "w_query.h"
 #include "window_fixture.h"
 
@@ -55,13 +55,10 @@ struct Cond {
     const char* compare = nullptr;
 };
 
-class Query : public vt::test::DatabaseTest {
+class Query : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        vt::classes().clear();
-        vt::message().clear();
-        dialogs_ = &vt::test::scriptDialogs();
+        DatabaseWindowTest::SetUp();
         register_presswork();
         vt::Transaction& t = db();
         ASSERT_EQ(
@@ -88,12 +85,6 @@ class Query : public vt::test::DatabaseTest {
         }
         t.execute("commit");
         setTarget(target());
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
     void setTarget(const std::string& syntax) {
         std::string error;
@@ -129,7 +120,6 @@ class Query : public vt::test::DatabaseTest {
     }
 
     vt::DataWindow dw;
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(Query, OffersTheTargetsColumnsWithAHeader) {

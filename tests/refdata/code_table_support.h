@@ -10,35 +10,26 @@
 #include <vector>
 
 #include "code_tables.h"
+#include "database_window_fixture.h"
 #include "feedesk_dataobjects.h"
 #include "platform/platform.h"
 #include "register_refdata.h"
 #include "schema/schema.h"
-#include "testkit.h"
 #include "window_fixture.h"
 
 namespace refdata_test {
 
-class Fixture : public vt::test::DatabaseTest {
+class Fixture : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
         vt::setApplicationFolder(dir_.path().toStdString());
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
-        vt::classes().clear();
-        vt::message().clear();
         register_refdata();
         register_feedesk_dataobjects();  // the fee types' grid
-        dialogs_ = &vt::test::scriptDialogs();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     void exec(const std::string& sql) {
@@ -106,8 +97,6 @@ class Fixture : public vt::test::DatabaseTest {
         for (const auto& s : shown) out.push_back(s.title + ": " + s.text);
         return out;
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     QTemporaryDir dir_;
 };
 

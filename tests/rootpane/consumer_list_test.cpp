@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "../search/shot.h"
+#include "database_window_fixture.h"
 #include "register_rootpane.h"
 #include "schema/schema.h"
-#include "testkit.h"
 #include "w_consumer_dengji_list.h"
 #include "window_fixture.h"
 
@@ -23,10 +23,10 @@ class w_shigu_dengji : public vt::Window {
     w_shigu_dengji() { setClassName("w_shigu_dengji"); }
 };
 
-class CustomerList : public vt::test::DatabaseTest {
+class CustomerList : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         ASSERT_EQ(db().execute("insert into consumer_dengji (客户编号, 客户名称, 联系电话, 地址) "
@@ -34,18 +34,9 @@ class CustomerList : public vt::test::DatabaseTest {
                   0)
             << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::classes().clear();
-        vt::message().clear();
         register_rootpane();
-        dialogs_ = &vt::test::scriptDialogs();
         w = vt::Open("w_consumer_dengji_list").as<w_consumer_dengji_list>();
         ASSERT_NE(w, nullptr);
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
     long stored(const std::string& where = "1 = 1") {
         int64_t n = -1;
@@ -57,8 +48,6 @@ class CustomerList : public vt::test::DatabaseTest {
         w->dw_1->setItem(row, "客户名称", vt::Value(name));
     }
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     w_consumer_dengji_list* w = nullptr;
 };
 

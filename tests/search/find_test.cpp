@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "database_window_fixture.h"
 #include "register_search.h"
 #include "shot.h"
-#include "testkit.h"
 #include "uo_editfind.h"
 #include "uo_editfind_dw.h"
 #include "window_fixture.h"
@@ -58,12 +58,10 @@ class w_find : public vt::Window {
     }
 };
 
-class Find : public vt::test::DatabaseTest {
+class Find : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        vt::classes().clear();
-        dialogs_ = &vt::test::scriptDialogs();
+        DatabaseWindowTest::SetUp();
         register_search();
         vt::registerClass<w_find>("w_find");
         vt::Transaction& t = db();
@@ -84,12 +82,6 @@ class Find : public vt::test::DatabaseTest {
         w = vt::openInstance<w_find>("w_find");
         ASSERT_NE(w, nullptr);
     }
-    void TearDown() override {
-        vt::closeAllWindows();
-        drain();
-        vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
-    }
     // The user commits a text in the box; the search runs when the posted event comes.
     void commit(const std::string& text) {
         w->sle_find->setText(text);
@@ -97,7 +89,6 @@ class Find : public vt::test::DatabaseTest {
         drain();
     }
     w_find* w = nullptr;
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(Find, FirstSearchUsesTheCheckedFieldAndTheRowLimit) {
