@@ -1,5 +1,6 @@
 #include "policy_sql.h"
 
+#include "text/text.h"
 #include "window/window.h"
 
 void policy_dberror(vt::Transaction& tx) {
@@ -25,4 +26,60 @@ std::optional<long> policy_next_id(vt::Transaction& tx) {
         return std::nullopt;
     }
     return highest > 0 ? static_cast<long>(highest) + 1 : 1;
+}
+
+std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, long danganhao,
+                                                         const std::string& kind) {
+    int64_t maxid = 0;
+    tx.selectInto(
+        "select max(id) from baoxianmingxi where danganhao = :d and baoxianleixing = :k and "
+        "bz_zuofei <> 1",
+        {vt::Value(danganhao), vt::Value(kind)}, {&maxid});
+    if (tx.SQLCode.value_or(-1) == -1) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    if (maxid <= 0) return std::optional<LatestPolicy>();
+    LatestPolicy p;
+    p.id = maxid;
+    p.baofei = vt::Value::null(vt::Type::Decimal);
+    p.baoe = vt::Value::null(vt::Type::Decimal);
+    p.toubaoriqi = p.kaishiriqi = p.shixiaoriqi = vt::Value::null(vt::Type::DateTime);
+    tx.selectInto(
+        "select baoxiandanhao, baofei, baoe, toubaoriqi, kaishiriqi, shixiaoriqi from baoxianmingxi "
+        "where id = :id",
+        {vt::Value(maxid)},
+        {&p.baoxiandanhao, &p.baofei, &p.baoe, &p.toubaoriqi, &p.kaishiriqi, &p.shixiaoriqi});
+    if (tx.SQLCode.value_or(-1) == -1) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    p.baoxiandanhao = vt::Trim(p.baoxiandanhao);
+    return std::optional<LatestPolicy>(std::move(p));
+}
+
+std::optional<std::vector<KindPolicy>> policy_kinds_of_vehicle(vt::Transaction& tx, long danganhao) {
+    std::vector<KindPolicy> kinds;
+    auto cursor = tx.declareCursor("select 投保险种编号, 投保险种名称 from tab_投保险种");
+    if (cursor->open() != 0) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    long rc;
+    for (;;) {
+        KindPolicy k;
+        if ((rc = cursor->fetch({&k.code, &k.name})) != 0) break;
+        kinds.push_back(std::move(k));
+    }
+    cursor->close();
+    if (rc == -1) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    for (KindPolicy& kind : kinds) {
+        auto latest = policy_latest(tx, danganhao, kind.name);
+        if (!latest) return std::nullopt;
+        kind.latest = std::move(*latest);
+    }
+    return kinds;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sql/transaction.h"
 
@@ -16,3 +17,25 @@ std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& nu
 // The id the next policy row takes: the highest stored id plus one, 1 for an empty table; null (with the
 // error reported) when it could not be read. The policy save calls it inside its transaction.
 std::optional<long> policy_next_id(vt::Transaction& tx);
+
+// A vehicle's current policy row of one kind: its valid row of that kind with the highest id, whatever
+// its dates. Amounts are decimals and dates datetimes, null where the row holds none.
+struct LatestPolicy {
+    int64_t id = 0;
+    std::string baoxiandanhao;
+    vt::Value baofei, baoe;
+    vt::Value toubaoriqi, kaishiriqi, shixiaoriqi;
+};
+
+// The latest valid row of the kind named `kind` for the vehicle `danganhao`; an empty answer when it has
+// none; null (with the error reported) when a read failed.
+std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, long danganhao,
+                                                         const std::string& kind);
+
+// One entry per insured kind of the kind code table, in the order the database gives them, with the
+// vehicle's latest valid row of that kind; null (with the error reported) when a read failed.
+struct KindPolicy {
+    std::string code, name;
+    std::optional<LatestPolicy> latest;
+};
+std::optional<std::vector<KindPolicy>> policy_kinds_of_vehicle(vt::Transaction& tx, long danganhao);

@@ -2,7 +2,13 @@
 
 #include "baoxian_dataobjects.h"
 #include "w_car_find_vazarad.h"
+#include "w_car_vazarad_add_zuofei.h"
+#include "w_car_vazarad_baojing_search.h"
+#include "w_car_vazarad_case_search.h"
 #include "w_car_vazarad_info_add.h"
+#include "w_car_vazarad_weitoubao_search.h"
+#include "w_vazarad_baodanhao_chaxun.h"
+#include "w_vazarad_shigu_baoan_yibanli.h"
 #include "window/window.h"
 
 void register_baoxian() {
@@ -10,4 +16,10 @@ void register_baoxian() {
     vt::registerClass<w_car_find_vazarad>("w_car_find_vazarad");
     vt::classes().addAlias("w_car_find_vazarad_erbao", "w_car_find_vazarad");
     vt::registerClass<w_car_vazarad_info_add>("w_car_vazarad_info_add");
+    vt::registerClass<w_car_vazarad_add_zuofei>("w_car_vazarad_add_zuofei");
+    vt::registerClass<w_vazarad_shigu_baoan_yibanli>("w_vazarad_shigu_baoan_yibanli");
+    vt::registerClass<w_car_vazarad_weitoubao_search>("w_car_vazarad_weitoubao_search");
+    vt::registerClass<w_car_vazarad_case_search>("w_car_vazarad_case_search");
+    vt::registerClass<w_car_vazarad_baojing_search>("w_car_vazarad_baojing_search");
+    vt::registerClass<w_vazarad_baodanhao_chaxun>("w_vazarad_baodanhao_chaxun");
 }

@@ -7,7 +7,9 @@
 #include "f_setdate.h"
 #include "gf_commit_stran.h"
 #include "of_relativemonth.h"
+#include "policy_kinds.h"
 #include "policy_sql.h"
+#include "sql/document_number.h"
 #include "text/text.h"
 
 namespace {
@@ -84,10 +86,10 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     st_13 = label(*this, "st_13", {59, 872, 347, 64}, "保单号:", kDarkRed, false);
     sle_baoxiandanhao = edit(*this, "sle_baoxiandanhao", {462, 848, 1042, 96}, 50);
     st_5 = label(*this, "st_5", {1531, 872, 439, 64}, "保险有效期:", kDarkRed, false);
-    uo_1 = add<uo_comctl_datetime>("uo_1", {1975, 860, 411, 92});
+    uo_1 = add<uo_comctl_datetime>("uo_1", {1975, 860, 430, 92});
     uo_1->setTabOrder(60);
-    st_3 = label(*this, "st_3", {2386, 872, 224, 64}, "零时至", kDarkRed, false);
-    uo_2 = add<uo_comctl_datetime>("uo_2", {2610, 860, 434, 92});
+    st_3 = label(*this, "st_3", {2405, 872, 210, 64}, "零时至", kDarkRed, false);
+    uo_2 = add<uo_comctl_datetime>("uo_2", {2615, 860, 434, 92});
     uo_2->setTabOrder(70);
     st_6 = label(*this, "st_6", {3049, 872, 384, 64}, "二十四时止", kDarkRed, false);
     cb_2 = button(*this, "cb_2", {3465, 852, 480, 104}, "刷新失效日期", 80);
@@ -202,12 +204,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
             wf_beizhu(1);
         }
     });
-    dw_luru->on("rowfocuschanged", [this](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        dw_luru->selectRow(0, false);
-        dw_luru->selectRow(row, true);
-    });
+    highlight_current_row(dw_luru);
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
@@ -280,55 +277,15 @@ void w_car_vazarad_info_add::insurerAccepted() {
 }
 
 void w_car_vazarad_info_add::wf_luru(long ll_danganhao) {
-    vt::Transaction& tx = vt::sqlca();
-    struct Kind {
-        std::string code, name;
-    };
-    std::vector<Kind> kinds;
-    auto cursor = tx.declareCursor("select 投保险种编号, 投保险种名称 from tab_投保险种");
-    if (cursor->open() != 0) {
-        policy_dberror(tx);
-        return;
-    }
-    Kind k;
-    long rc;
-    while ((rc = cursor->fetch({&k.code, &k.name})) == 0) kinds.push_back(k);
-    cursor->close();
-    if (rc == -1) {
-        policy_dberror(tx);
-        return;
-    }
-
-    for (const Kind& kind : kinds) {
-        const long row = dw_luru->insertRow(0);
-        dw_luru->setItem(row, "id", vt::Value(static_cast<long>(vt::Long(kind.code))));
-        dw_luru->setItem(row, "baoxianleixing", vt::Value(kind.name));
-        dw_luru->setItem(row, "baofei", vt::Value(vt::Decimal(0)));
-        dw_luru->setItem(row, "baoe", vt::Value(vt::Decimal(0)));
-        dw_luru->setItem(row, "fukuanleixing", vt::Value(1));
-
-        int64_t maxid = 0;
-        tx.selectInto(
-            "select max(id) from baoxianmingxi where danganhao = :d and baoxianleixing = :k and "
-            "bz_zuofei <> 1",
-            {vt::Value(ll_danganhao), vt::Value(kind.name)}, {&maxid});
-        if (tx.SQLCode.value_or(-1) == -1) {
-            policy_dberror(tx);
-            return;
-        }
-        if (maxid <= 0) continue;
-        vt::DateTime shixiaoriqi;
-        std::string danhao;
-        tx.selectInto("select shixiaoriqi, baoxiandanhao from baoxianmingxi where id = :id",
-                      {vt::Value(maxid)}, {&shixiaoriqi, &danhao});
-        if (tx.SQLCode.value_or(-1) == -1) {
-            policy_dberror(tx);
-            return;
-        }
-        danhao = vt::Trim(danhao);
-        dw_luru->setItem(row, "date3", vt::Value(dateText(shixiaoriqi.date())));
-        dw_luru->setItem(row, "baoxiandanhao", vt::Value(danhao));
-        sle_baoxiandanhao->setText(danhao);
+    const auto kinds = policy_kinds_of_vehicle(vt::sqlca(), ll_danganhao);
+    if (!kinds) return;
+    for (const KindPolicy& kind : *kinds) {
+        const long row = append_kind_row(dw_luru, kind);
+        if (!kind.latest) continue;
+        if (!kind.latest->shixiaoriqi.isNull())
+            dw_luru->setItem(row, "date3", vt::Value(dateText(kind.latest->shixiaoriqi.toDate())));
+        dw_luru->setItem(row, "baoxiandanhao", vt::Value(kind.latest->baoxiandanhao));
+        sle_baoxiandanhao->setText(kind.latest->baoxiandanhao);
     }
 }
 
@@ -437,26 +394,30 @@ void w_car_vazarad_info_add::wf_save() {
     if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
     vt::Transaction& tx = vt::sqlca();
     const std::string number = dw_3->getItem(1, "baoxiandanhao").toString();
-
-    bool saved = false;
+    bool inUse = false;
     bool reported = false;
-    const std::optional<long> live = policy_live_count(tx, number);
-    if (live && *live > 0) {
-        vt::MessageBox(tishi(), "保险单号已经存在,请核实!", vt::MsgIcon::Exclamation);
-        reported = true;
-    } else if (live) {
-        const std::optional<long> first = policy_next_id(tx);
-        if (first) {
-            for (long r = 1; r <= dw_3->rowCount(); ++r) dw_3->setItem(r, "id", vt::Value(*first + r - 1));
-            dw_3->setTransObject(tx);
-            saved = dw_3->update() == 1;
-        } else {
-            reported = true;
-        }
-    } else {
-        reported = true;
-    }
-    if (saved) {
+    dw_3->setTransObject(tx);
+    // Under the lock on the policy rows: the number is checked again and the rows take the ids after the
+    // highest one stored.
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        tx, "baoxianmingxi",
+        [&]() -> std::optional<std::string> {
+            const std::optional<long> live = policy_live_count(tx, number);
+            if (live && *live > 0) inUse = true;
+            const std::optional<long> first = live && !inUse ? policy_next_id(tx) : std::nullopt;
+            if (!first) {
+                reported = true;
+                return std::nullopt;
+            }
+            return std::to_string(*first);
+        },
+        [&](const std::string& first) {
+            const long id = std::stol(first);
+            for (long r = 1; r <= dw_3->rowCount(); ++r) dw_3->setItem(r, "id", vt::Value(id + r - 1));
+            return dw_3->update() == 1;
+        });
+    bool saved = false;
+    if (stored) {
         gf_commit_stran();
         saved = tx.SQLCode.value_or(-1) == 0;
     } else {
@@ -472,6 +433,8 @@ void w_car_vazarad_info_add::wf_save() {
         sle_baoxiandanhao->setText("");
         sle_vazarad->setText("");
         cb_save->setEnabled(false);
+    } else if (inUse) {
+        vt::MessageBox(tishi(), "保险单号已经存在,请核实!", vt::MsgIcon::Exclamation);
     } else if (!reported) {
         vt::MessageBox(tishi(), "数据提交失败！");
     }

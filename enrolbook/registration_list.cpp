@@ -1,12 +1,9 @@
 #include "registration_list.h"
 
-#include <QFileInfo>
-
-#include "dwexport/saveas.h"
 #include "gf_dw_printpreview_popup.h"
+#include "list_output.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
-#include "str_printtool.h"
 
 namespace {
 
@@ -64,19 +61,10 @@ vt::CommandButton* registration_list::button(const char* name, const char* text,
 }
 
 void registration_list::wf_filter() {
-    dw_1->setSort("");
-    vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(dw_1));
-    dw_1->retrieve();
-    dw_1->filter();
-    if (dw_1->rowCount() < 1) {
-        vt::MessageBox("提示", "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！",
-                       vt::MsgIcon::Exclamation);
-        dw_1->setFilter("");
+    list_filter(dw_1, [this] {
+        dw_1->retrieve();
         dw_1->filter();
-        return;
-    }
-    dw_1->setRow(1);
-    dw_1->scrollToRow(1);
+    });
 }
 
 void registration_list::wf_print_cards() {
@@ -86,40 +74,11 @@ void registration_list::wf_print_cards() {
 }
 
 void registration_list::wf_print_tool() {
-    if (dw_1->rowCount() < 1) {
-        vt::MessageBox("提示", "无打印数据");
-        return;
-    }
-    str_printtool parm;
-    parm.str_dw = vt::Ref<vt::DataWindow>(dw_1);
-    parm.str_title_1 = "挂靠车辆信息列表";
-    parm.str_title_2 = vt::globals().get("is_报表标题").toString();
-    parm.str_title_3 = "todaypage";
-    parm.str_underline_1 = 1;
-    parm.str_underline_2 = 0;
-    parm.str_underline_3 = 0;
-    parm.str_align_3 = 3;
-    vt::OpenWithParm("w_printtool", std::move(parm));
+    list_print(dw_1, "挂靠车辆信息列表", vt::globals().get("is_报表标题").toString(), 1);
 }
 
 void registration_list::wf_export() {
-    if (dw_1->rowCount() < 1) {
-        vt::MessageBox("提示", "无数据,不能导出");
-        return;
-    }
-    vt::FileRequest request;
-    request.title = "请输入保存的文件名";
-    request.extension = "xlsx";
-    request.filter = "excel files(*.xlsx),*.xlsx";
-    if (vt::GetFileSaveName(request) != 1) return;
-    // The workbook is written as .xlsx, also when ".xls" was typed: that is the file asked about.
-    const std::string path = vt::dw::spreadsheetPath(request.path);
-    if (QFileInfo::exists(QString::fromStdString(path)) &&
-        vt::MessageBox("保存", "文件" + path + "已经存在，是否要覆盖?", vt::MsgIcon::Question,
-                       vt::MsgButtons::YesNo) == 2)
-        return;
-    if (vt::dw::saveAs(dw_1->model(), path, vt::dw::SaveAsType::Excel, true) == 1)
-        vt::MessageBox("成功", "存储文件成功!");
+    list_export(dw_1);
 }
 
 void registration_list::wf_open_current(const char* window) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "host_globals.h"
@@ -57,6 +58,16 @@ class InsuranceTest : public vt::test::DatabaseTest {
             vt::resetKeyState();
         }
         DatabaseTest::TearDown();
+    }
+
+    // Opens a response window by name and runs `act` on it while the menu waits; closes it afterwards.
+    template <class W>
+    void open(const char* name, std::function<void(W&)> act) {
+        vt::test::whenOpen<W>(name, [act](W& w) {
+            act(w);
+            vt::Close(&w);
+        });
+        vt::Open(name);
     }
 
     int64_t vehicle(const char* plate) {

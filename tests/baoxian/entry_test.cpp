@@ -19,13 +19,7 @@ using Entry = w_car_vazarad_info_add;
 class PolicyEntry : public InsuranceTest {
   protected:
     // Opens policy entry and runs `act` on it while the menu waits; the window is closed afterwards.
-    void entry(std::function<void(Entry&)> act) {
-        vt::test::whenOpen<Entry>("w_car_vazarad_info_add", [act](Entry& w) {
-            act(w);
-            vt::Close(&w);
-        });
-        vt::Open("w_car_vazarad_info_add");
-    }
+    void entry(std::function<void(Entry&)> act) { open<Entry>("w_car_vazarad_info_add", std::move(act)); }
     static void type(vt::SingleLineEdit* box, const std::string& text) {
         box->setText(text);
         box->triggerEvent("en_downkey", {vt::KeyEnter, 0});

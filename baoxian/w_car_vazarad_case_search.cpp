@@ -1,0 +1,105 @@
+#include "w_car_vazarad_case_search.h"
+
+#include "policy_kinds.h"
+#include "policy_sql.h"
+
+namespace {
+
+vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color) {
+    auto* st = w.add<vt::StaticText>(name, r);
+    st->setText(text);
+    st->setFont("宋体", -14, 700);
+    st->setTextColor(color);
+    return st;
+}
+
+vt::SingleLineEdit* box(vt::Window& w, const char* name, vt::Rect r, int tab) {
+    auto* e = w.add<vt::SingleLineEdit>(name, r);
+    e->setFont("宋体", -12);
+    e->setTabOrder(tab);
+    return e;
+}
+
+vt::Value dayText(const vt::Value& v) {
+    return v.isNull() ? vt::Value::null(vt::Type::String) : vt::Value(vt::String(v, "yyyy-mm-dd"));
+}
+
+}  // namespace
+
+w_car_vazarad_case_search::w_car_vazarad_case_search()
+    : lookup_(
+          [this] {
+              dw_1->reset();
+              dw_1->insertRow(0);
+          },
+          [this](long id) {
+              dw_1->setTransObject(vt::sqlca());
+              dw_1->retrieve({vt::Value(id)});
+              if (dw_1->rowCount() == 0) dw_1->insertRow(0);
+              dw_luru->reset();
+              wf_luru(id);
+              dw_luru->setFocus();
+          }) {
+    setClassName("w_car_vazarad_case_search");
+    setWindowType(vt::WindowType::Response);
+    setTitle("个人投保情况查询");
+    resize(4681, 2532);
+    setCenter(true);
+
+    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
+    st_7->setText("个人投保情况查询");
+    st_7->setFont("宋体", -14, 700, true);
+    st_7->setBorder(vt::StaticText::Border::Box);
+    st_7->setBackColor(15780518);
+    st_2 = label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", 8388608);
+    sle_chehao = box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
+    st_11 = label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
+    sle_chezhu = box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    st_9 = label(*this, "st_9", {2217, 156, 389, 76}, "档案号:", 128);
+    sle_id = box(*this, "sle_id", {2601, 140, 517, 108}, 50);
+    dw_1 = add<uo_gridsort>("dw_1", {5, 276, 4631, 628});
+    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(0);
+    dw_luru = add<uo_gridsort>("dw_luru", {5, 900, 4631, 1272});
+    dw_luru->setDataObject("d_vazarad_chaxun_geren");
+    dw_luru->setScrollBars(true, true);
+    dw_luru->setTabOrder(30);
+    cb_exit = add<pfc_picture_command_button>("cb_exit", {3671, 2212, 448, 116});
+    cb_exit->buttontext = "关闭";
+    cb_exit->bitmapname = "exit";
+    cb_exit->setTabOrder(70);
+    cb_3 = add<vt::CommandButton>("cb_3", {3657, 64, 517, 112});
+    cb_3->setText("查找");
+    cb_3->setVisible(false);
+    st_1 = add<vt::StaticText>("st_1", {2926, 96, 146, 64});
+    st_1->setText("车号");
+    st_1->setVisible(false);
+
+    lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
+    lookup_.ownerBox(sle_chezhu, "车辆登记库中没有该车主的记录,请核实!");
+    lookup_.archiveBox(sle_id, vt::globals().get("gs_tishi").toString(), "车辆库中没有该档案的记录,请核实!");
+
+    on("open", [this](vt::Args&) { dw_1->insertRow(0); });
+    highlight_current_row(dw_luru);
+    cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+}
+
+void w_car_vazarad_case_search::wf_luru(long ll_danganhao) {
+    const auto kinds = policy_kinds_of_vehicle(vt::sqlca(), ll_danganhao);
+    if (!kinds) return;
+    for (const KindPolicy& kind : *kinds) {
+        const long row = append_kind_row(dw_luru, kind);
+        if (!kind.latest) continue;
+        const LatestPolicy& p = *kind.latest;
+        dw_luru->setItem(row, "baoxiandanhao", vt::Value(p.baoxiandanhao));
+        dw_luru->setItem(row, "baofei", p.baofei);
+        // The sum insured in ten thousands of yuan, kept exact (the grid shows two places).
+        dw_luru->setItem(
+            row, "baoe",
+            p.baoe.isNull() ? p.baoe : vt::Value(p.baoe.toDecimal() * vt::Decimal::fromDouble(0.0001)));
+        dw_luru->setItem(row, "date1", dayText(p.toubaoriqi));
+        dw_luru->setItem(row, "date2", dayText(p.kaishiriqi));
+        dw_luru->setItem(row, "date3", dayText(p.shixiaoriqi));
+    }
+}

@@ -1,0 +1,181 @@
+// The policy voiding window and the insurer reconciliation window driven as a clerk does, on both
+// back-ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "baoxian_fixture.h"
+#include "w_car_vazarad_add_zuofei.h"
+#include "w_vazarad_shigu_baoan_yibanli.h"
+
+namespace {
+
+using Voiding = w_car_vazarad_add_zuofei;
+using Reconciliation = w_vazarad_shigu_baoan_yibanli;
+
+class PolicyLists : public InsuranceTest {
+  protected:
+    std::string flags(const char* number) {
+        std::string out;
+        auto c = db().declareCursor(
+            "select bz_zuofei from baoxianmingxi where baoxiandanhao = :n order by id", {vt::Value(number)});
+        c->open();
+        int64_t f = 0;
+        while (c->fetch({&f}) == 0) out += std::to_string(f);
+        c->close();
+        return out;
+    }
+};
+
+TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
+    policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
+    policy(2, "P-A", "粤B12345", "商业险", "2024-01-01", "2024-12-31");
+    policy(3, "P-B", "粤B12345", "交强险", "2023-01-01", "2023-12-31", 1);
+    policy(4, "P-MIX", "粤B12388", "交强险", "2024-01-01", "2024-12-31");
+    policy(5, "P-MIX", "粤B12388", "商业险", "2024-01-01", "2024-12-31", 1);
+    policy(6, "P-RE", "粤B12388", "交强险", "2022-01-01", "2022-12-31", 1);
+    policy(7, "P-RE", "粤B12345", "车上人员险", "2024-01-01", "2024-12-31");
+    struct Case {
+        const char* name;
+        bool unvoid;
+        const char* typed;
+        const char* message;
+        const char* number;
+        const char* after;
+    };
+    const char* gone = "该保险单号不存在或已经作废,请核实!";
+    const char* notVoid = "该保险单号不存在或未被作废,请核实!";
+    for (const Case& c : {
+             Case{"void, blanks ignored", false, "  P-A  ", "作废成功!", "P-A", "11"},
+             Case{"void of a void number", false, "P-B", gone, "P-B", "1"},
+             Case{"empty number", false, "", gone, "P-A", "11"},
+             Case{"unknown number", true, "P-NONE", notVoid, "P-NONE", ""},
+             Case{"void of a number with a valid row", false, "P-MIX", "作废成功!", "P-MIX", "11"},
+             Case{"un-void", true, "P-B", "取消作废成功!", "P-B", "0"},
+             Case{"un-void of a number a valid policy carries", true, "P-RE", notVoid, "P-RE", "10"},
+         }) {
+        dialogs_->answerMessageBox(1);
+        open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
+            w.sle_baoxiandanhao->setText(c.typed);
+            (c.unvoid ? w.cb_3 : w.cb_1)->triggerEvent("clicked");
+            EXPECT_EQ(lastShown().text, c.message) << c.name;
+            EXPECT_EQ(lastShown().title, "提示") << c.name;
+            EXPECT_EQ(w.sle_baoxiandanhao->text(), c.typed) << c.name;
+        });
+        EXPECT_EQ(flags(c.number), c.after) << c.name;
+    }
+}
+
+TEST_F(PolicyLists, TheListFollowsTheRadioButtonAndOnlyVoidRowsAreDeleted) {
+    policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
+    policy(2, "P-B", "粤B12345", "交强险", "2023-01-01", "2023-12-31", 1);
+    policy(3, "P-C", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
+    dialogs_->answerMessageBox(1);  // not void
+    dialogs_->answerMessageBox(1);  // 作废成功
+    dialogs_->answerMessageBox(2);  // No
+    dialogs_->answerMessageBox(1);  // Yes
+    open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
+        screenshot(w);
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        w.dw_1->setRow(1);
+        w.cb_delete->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "该条记录未作废！不能在删除");
+
+        w.sle_baoxiandanhao->setText("P-A");
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 0) << "the voided rows leave the valid list";
+
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 3);
+        w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
+        w.cb_delete->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().title, "注意");
+        EXPECT_EQ(w.dw_1->rowCount(), 3);
+        w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
+        w.cb_delete->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+    });
+    EXPECT_EQ(count("select count(*) from baoxianmingxi"), 2);
+    EXPECT_EQ(flags("P-C"), "");
+}
+
+TEST_F(PolicyLists, AnEmptyListIsNeitherPrintedNorExported) {
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
+        w.cb_print->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "无打印数据");
+        w.cb_excel->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "无数据,不能导出");
+        w.cb_delete->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "没有数据不能删除");
+    });
+}
+
+TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
+    policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
+    policy(2, "P-B", "粤B12345", "交强险", "2024-01-01", "2024-12-31", 1);  // void rows are listed too
+    policy(3, "P-C", "粤B12388", "交强险", "2024-01-01", "2024-12-31");
+    for (int i = 0; i < 4; ++i) dialogs_->answerMessageBox(1);  // the row's change is reported too
+    open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
+        screenshot(w);
+        ASSERT_EQ(w.dw_1->rowCount(), 3);
+        w.dw_1->setItem(w.dw_1->find("id = 1", 1, 3), "yibanli", vt::Value(1));
+        w.dw_1->setItem(w.dw_1->find("id = 2", 1, 3), "yibanli", vt::Value(1));
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+
+        // Another workstation settles row 3 meanwhile: this submit fails and keeps the tick.
+        w.dw_1->setItem(1, "yibanli", vt::Value(1));
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
+        ASSERT_EQ(other.commit(), 0);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, "Row changed between retrieve and update.");
+        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(w.dw_1->getItem(1, "yibanli").toInt64(), 1);
+
+        // Unticking in the settled list brings the row back to the unsettled one.
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 3);
+        w.dw_1->setItem(w.dw_1->find("id = 1", 1, 3), "yibanli", vt::Value(0));
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_TRUE(w.rb_1->checked());
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+    });
+    EXPECT_EQ(count("select count(*) from baoxianmingxi where yibanli = 1"), 2);
+}
+
+TEST_F(PolicyLists, TheDateFilterKeepsTheRowsInsuredOnTheDayBeforeItsLastSecond) {
+    policy(1, "P-A", "粤B12345", "交强险", "2024-05-01", "2025-04-30", 0, "2024-05-01 00:00:00");
+    policy(2, "P-B", "粤B12345", "商业险", "2024-05-01", "2025-04-30", 0, "2024-05-01 23:59:59");
+    policy(3, "P-C", "粤B12345", "车上人员险", "2024-05-01", "2025-04-30", 0, "2024-05-01 12:00:00");
+    policy(4, "P-D", "粤B12388", "交强险", "2024-05-01", "2025-04-30", 0, "2024-05-02 08:00:00");
+    ASSERT_EQ(db().execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
+        w.uo_1->of_setdate(vt::Value(vt::ToDate("2024-05-01")));
+        w.cbx_1->setChecked(true);
+        w.cbx_1->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1) << "the filter holds across the lists";
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 3);
+        w.cbx_1->setChecked(false);
+        w.cbx_1->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        w.rb_1->setChecked(true);
+        w.rb_1->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 3);
+    });
+}
+
+}  // namespace
