@@ -5,11 +5,13 @@
 #include "costbook_dataobjects.h"
 #include "fee_bill_editor.h"
 #include "w_car_find_caiwu_new.h"
+#include "w_cheliang_feiyong_dengji.h"
 #include "window/window.h"
 
 void register_costbook() {
     register_costbook_dataobjects();
     vt::registerClass<w_car_find_caiwu_new>("w_car_find_caiwu_new");
+    vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
     // The fee bill editors: one design, with the menu's editor, its test variant and the entry form.
     const fee_bill_policy editor{.payment_check = false, .moves_arrears = true};
     const fee_bill_policy entryForm{.payment_check = true, .moves_arrears = false};

@@ -420,6 +420,7 @@ def main():
     write_bmp(os.path.join(pic, "yes.bmp"), 16, 16, tick_box(False))
     write_bmp(os.path.join(pic, "no.bmp"), 16, 16, tick_box(True))
     write_ico(os.path.join(pic, "Search.ico"), find())
+    write_gif(os.path.join(pic, "search.gif"), find())
 
 
 if __name__ == "__main__":

@@ -122,7 +122,7 @@ OwnerDrawnButton::OwnerDrawnButton(EventNames names, std::vector<int> ownKeys, C
 
 // The widget outlives this part of the button (the control deletes it): its last events stay with Qt.
 OwnerDrawnButton::~OwnerDrawnButton() {
-    delete filter_;
+    delete filter_.data();
 }
 
 QImage& OwnerDrawnButton::faceImage() {

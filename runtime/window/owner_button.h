@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <string>
@@ -83,7 +84,8 @@ class OwnerDrawnButton : public CommandButton {
     Capture capture_;
     bool inPaint_ = false;
     QImage frame_;
-    QObject* filter_ = nullptr;
+    // A child of the widget: gone with it when the window system deletes the widget first.
+    QPointer<QObject> filter_;
 };
 
 }  // namespace vt

@@ -28,6 +28,7 @@
 #include "testkit.h"
 #include "text_device.h"
 #include "w_car_find_caiwu_new.h"
+#include "w_cheliang_feiyong_dengji.h"
 #include "window_fixture.h"
 
 namespace {
@@ -340,6 +341,89 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
         }
     }));
     vt::setApplicationFolder(previous);
+}
+
+// The finder fills the editor it was opened from, the test variant as much as the menu's editor.
+TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new_test", "", [&](fee_bill_editor& w) {
+        w.pb_1->click();
+        auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
+        ASSERT_NE(finder, nullptr);
+        screenshot(*finder);
+        finder->sle_1->setText("A10002");
+        finder->cb_1->click();
+        ASSERT_EQ(finder->dw_1->rowCount(), 1);
+        finder->cb_2->click();
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
+        EXPECT_EQ(w.dw_main->getItem(1, "档案号").toString(), "DJ008");
+        EXPECT_EQ(vt::Dec(w.dw_main->describe("t_8.text")), vt::Decimal(0));
+    }));
+}
+
+// Opened on its own, the finder fills the open menu's editor; with none open its OK writes nothing.
+TEST_F(FeeBillEditor, TheFinderOnItsOwnWritesIntoNoOtherWindow) {
+    vt::Ref<vt::Window> finder = vt::Open("w_car_find_caiwu_new");
+    ASSERT_TRUE(finder);
+    auto* f = finder.as<w_car_find_caiwu_new>();
+    ASSERT_GT(f->dw_1->rowCount(), 0);
+    f->cb_2->click();
+    vt::test::drain();
+    EXPECT_FALSE(vt::isOpen("w_car_find_caiwu_new"));
+}
+
+TEST_F(FeeBillEditor, TheBillTemplateNumbersANewBillAndSavesItUnderTheFinalNumber) {
+    vt::Ref<vt::Window> opened = vt::Open("w_cheliang_feiyong_dengji");
+    ASSERT_TRUE(opened);
+    auto* w = opened.as<w_cheliang_feiyong_dengji>();
+    ASSERT_NE(w, nullptr);
+    screenshot(*w);
+    EXPECT_EQ(w->title(), "业务单据类窗口");
+    EXPECT_EQ(w->dw_main->getItem(1, "收费编号").toString(), "20261218ab001");
+    EXPECT_EQ(w->dw_main->getItem(1, "制单人").toString(), "ab");
+    EXPECT_EQ(w->dw_detail->rowCount(), 1);
+    // Another desk stores the operator's first bill meanwhile: this one is saved as the second.
+    ASSERT_EQ(
+        db().execute(
+            "insert into table_cheliangfeiyong_total (收费编号, 制单人) values ('20261218ab001', 'ab')"),
+        0);
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(answered([&] { w->triggerEvent("ue_save"); }).text, "单据明细不能为空！");
+    type(w->dw_main, 1, "车牌号", "湘A10002");
+    type(w->dw_detail, 1, "费用名称", "服务费");
+    type(w->dw_detail, 1, "本次实收", "20");
+    w->dw_detail->insertRow(0);  // a spare line stays unwritten
+    EXPECT_EQ(answered([&] { w->triggerEvent("ue_save"); }).text, "数据保存成功！");
+    vt::Close(w);
+    EXPECT_EQ(count("table_cheliangfeiyong_total where 收费编号 = '20261218ab002' and 车牌号 = '湘A10002'"),
+              1);
+    EXPECT_EQ(count("table_Car_feiyong_detail where 收费编号 = '20261218ab002' and 车牌号 = '湘A10002' and "
+                    "本次实收 = 20"),
+              1);
+    EXPECT_EQ(count("table_Car_feiyong_detail where 收费编号 = '20261218ab002'"), 1);
+    EXPECT_EQ(count("应收款表"), 0);
+}
+
+TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {
+    ASSERT_EQ(db().execute("drop table 应付款表"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        type(w.dw_main, 1, "车牌号", "湘A10002");
+        w.shl_1->click();
+        type(w.dw_detail, 1, "费用名称", "服务费");
+        type(w.dw_detail, 1, "本次实收", "20");
+        type(w.dw_detail, 1, "欠款余额", "-20");
+        dialogs_->answerMessageBox(2);  // print? No
+        const auto failed = answered([&] { w.cb_3->click(); });
+        EXPECT_EQ(failed.title, "数据");
+        EXPECT_EQ(failed.text, "数据保存失败！");
+        EXPECT_EQ(w.dw_detail->rowCount(), 1);
+        EXPECT_EQ(w.dw_detail->getItem(1, "本次实收").toDecimal(), Dec("20"));
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
+        EXPECT_EQ(w.dw_main->describe("t_1.text"), "结算登记录入");
+    }));
+    EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
+    EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
+    EXPECT_EQ(g_receipt.shown, 0);
 }
 
 }  // namespace
