@@ -56,11 +56,11 @@ w_car_vazarad_baojing_search::w_car_vazarad_baojing_search() {
     sle_nian->setFont("宋体", -12);
     sle_yue = add<vt::SingleLineEdit>("sle_yue", {640, 52, 130, 100});
     sle_yue->setFont("宋体", -12);
-    rb_1 = add<vt::RadioButton>("rb_1", {870, 64, 340, 80});
+    rb_1 = add<vt::RadioButton>("rb_1", {866, 64, 374, 80});
     rb_1->setText("(1-15号)");
     rb_1->setFont("宋体", -12);
     rb_1->setChecked(true);
-    rb_2 = add<vt::RadioButton>("rb_2", {1220, 64, 540, 80});
+    rb_2 = add<vt::RadioButton>("rb_2", {1245, 64, 525, 80});
     rb_2->setText("(16号到月底)");
     rb_2->setFont("宋体", -12);
     cb_3 = arrow(*this, "cb_3", 552, 104, "▼");

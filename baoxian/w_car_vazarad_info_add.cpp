@@ -1,6 +1,7 @@
 #include "w_car_vazarad_info_add.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "f_getdate.h"
@@ -390,23 +391,50 @@ void w_car_vazarad_info_add::wf_generate() {
     }
 }
 
+std::optional<std::string> w_car_vazarad_info_add::saveRefusal(vt::Transaction& tx, bool& numberInUse) {
+    std::set<std::string> numbers;
+    for (long r = 1; r <= dw_3->rowCount(); ++r) numbers.insert(dw_3->getItem(r, "baoxiandanhao").toString());
+    for (const std::string& number : numbers) {
+        const std::optional<long> live = policy_live_count(tx, number);
+        if (!live) return std::nullopt;
+        if (*live > 0) {
+            numberInUse = true;
+            return std::string("保险单号已经存在,请核实!");
+        }
+    }
+    for (long r = 1; r <= dw_3->rowCount(); ++r) {
+        const std::string kind = dw_3->getItem(r, "baoxianleixing").toString();
+        const auto latest =
+            policy_latest(tx, static_cast<long>(dw_3->getItem(r, "danganhao").toInt64()), kind);
+        if (!latest) return std::nullopt;
+        if (!*latest || (*latest)->shixiaoriqi.isNull()) continue;
+        const vt::Date end = (*latest)->shixiaoriqi.toDate();
+        if (end < dw_3->getItem(r, "kaishiriqi").toDate()) continue;
+        // Named by the kind's row in the kind grid, as the generation names it.
+        long item = r;
+        for (long k = 1; k <= dw_luru->rowCount(); ++k)
+            if (dw_luru->getItem(k, "baoxianleixing").toString() == kind) item = k;
+        return "该车第" + std::to_string(item) + "项保险有效期载止为" + dateText(end) + ",请核实!";
+    }
+    return std::string();
+}
+
 void w_car_vazarad_info_add::wf_save() {
     if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
     vt::Transaction& tx = vt::sqlca();
-    const std::string number = dw_3->getItem(1, "baoxiandanhao").toString();
-    bool inUse = false;
-    bool reported = false;
+    std::optional<std::string> refusal;
+    bool numberInUse = false;
     dw_3->setTransObject(tx);
-    // Under the lock on the policy rows: the number is checked again and the rows take the ids after the
-    // highest one stored.
+    // Under the lock on the policy rows: the numbers and the kinds are checked again and the rows take the
+    // ids after the highest one stored.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, "baoxianmingxi",
         [&]() -> std::optional<std::string> {
-            const std::optional<long> live = policy_live_count(tx, number);
-            if (live && *live > 0) inUse = true;
-            const std::optional<long> first = live && !inUse ? policy_next_id(tx) : std::nullopt;
+            refusal = saveRefusal(tx, numberInUse);
+            if (!refusal || !refusal->empty()) return std::nullopt;
+            const std::optional<long> first = policy_next_id(tx);
             if (!first) {
-                reported = true;
+                refusal.reset();
                 return std::nullopt;
             }
             return std::to_string(*first);
@@ -433,9 +461,10 @@ void w_car_vazarad_info_add::wf_save() {
         sle_baoxiandanhao->setText("");
         sle_vazarad->setText("");
         cb_save->setEnabled(false);
-    } else if (inUse) {
-        vt::MessageBox(tishi(), "保险单号已经存在,请核实!", vt::MsgIcon::Exclamation);
-    } else if (!reported) {
+    } else if (refusal && !refusal->empty()) {
+        vt::MessageBox(tishi(), *refusal, numberInUse ? vt::MsgIcon::Exclamation : vt::MsgIcon::Information);
+    } else if (refusal || stored) {
+        // The checks passed (or the rows were written) and the write or the commit failed.
         vt::MessageBox(tishi(), "数据提交失败！");
     }
     sle_chehao->setFocus();

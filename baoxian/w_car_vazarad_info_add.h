@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pfc_picture_command_button.h"
+#include "sql/transaction.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
 #include "vehicle_lookup.h"
@@ -73,6 +74,10 @@ class w_car_vazarad_info_add : public vt::Window {
     void insurerChanged();
     void insurerAccepted();
     std::string tishi() const;
+    // Inside the save's unit of work: the rows' policy numbers still free and each kind still not insured
+    // on the start day. The refusal's text; "" when the rows may be stored; null when a read failed
+    // (reported).
+    std::optional<std::string> saveRefusal(vt::Transaction& tx, bool& numberInUse);
 
     vehicle_lookup lookup_;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "register_baoxian.h"
 #include "register_chargebook.h"
@@ -15,13 +16,11 @@
 #include "register_feedesk.h"
 #include "register_presswork.h"
 #include "schema/schema.h"
-#include "testkit.h"
-#include "window_fixture.h"
 
-class InsuranceTest : public vt::test::DatabaseTest {
+class InsuranceTest : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql :
@@ -37,13 +36,10 @@ class InsuranceTest : public vt::test::DatabaseTest {
               "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('03', '车上人员险')"})
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::classes().clear();
-        vt::message().clear();
         vt::declareHostGlobals();
         vt::globals().set("gs_tishi", vt::Value("提示"));
         vt::globals().set("gs_操作员姓名", vt::Value("王会计"));
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
-        dialogs_ = &vt::test::scriptDialogs();
         register_presswork();
         register_chargebook();
         register_feedesk();
@@ -51,13 +47,8 @@ class InsuranceTest : public vt::test::DatabaseTest {
         register_baoxian();
     }
     void TearDown() override {
-        if (dialogs_) {
-            vt::closeAllWindows();
-            vt::test::drain();
-            vt::test::endDialogs(*dialogs_);
-            vt::resetKeyState();
-        }
-        DatabaseTest::TearDown();
+        DatabaseWindowTest::TearDown();
+        vt::resetKeyState();
     }
 
     // Opens a response window by name and runs `act` on it while the menu waits; closes it afterwards.
@@ -108,6 +99,4 @@ class InsuranceTest : public vt::test::DatabaseTest {
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };

@@ -291,6 +291,21 @@ TEST_F(PolicyEntry, ASaveRefusedKeepsTheRowsForAnotherTry) {
         0);
 }
 
+TEST_F(PolicyEntry, ASaveRefusesAKindInsuredMeanwhile) {
+    dialogs_->answerMessageBox(1);
+    entry([&](Entry& w) {
+        prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{0, 0}, {500, 5}});
+        w.cb_10->triggerEvent("clicked");
+        // Another workstation stores a 商业险 policy of the vehicle that runs past the new start.
+        policy(50, "P-X", "粤B12345", "商业险", "2025-01-01", "2025-12-31");
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "该车第2项保险有效期载止为2025-12-31,请核实!");
+        EXPECT_EQ(w.dw_3->rowCount(), 1);
+        EXPECT_TRUE(w.cb_save->enabled());
+    });
+    EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9'"), 0);
+}
+
 TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
     entry([&](Entry& w) {
         vt::DataWindow* list = w.dw_baoxiangongsi;
