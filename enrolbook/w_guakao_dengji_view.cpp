@@ -1,6 +1,6 @@
 #include "w_guakao_dengji_view.h"
 
-#include "sql/transaction.h"
+#include "list_output.h"
 
 w_guakao_dengji_view::w_guakao_dengji_view()
     : registration_list("w_guakao_dengji_view", "挂靠登记修改", 4713, 2528, 1776, {658, 800, 686, 400}) {
@@ -29,24 +29,7 @@ w_guakao_dengji_view::w_guakao_dengji_view()
 }
 
 void w_guakao_dengji_view::wf_delete() {
-    const long row = dw_1->getRow();
-    if (row == 0) {
-        vt::MessageBox("提示", "没有数据不能删除");
-        return;
-    }
-    if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) ==
-        1) {
-        vt::Transaction& tx = vt::sqlca();
-        dw_1->deleteRow(row);
-        if (dw_1->update(true, false) == 1) {
-            dw_1->model().resetUpdate();
-            tx.commit();
-        } else {
-            tx.rollback();
-        }
-    }
-    dw_1->retrieve();
-    dw_1->filter();
+    list_delete(dw_1);
 }
 
 void w_guakao_dengji_view::wf_sms() {

@@ -3,16 +3,17 @@
 #include <QFileInfo>
 
 #include "dwexport/saveas.h"
+#include "sql/transaction.h"
 #include "str_printtool.h"
 #include "window/window.h"
 
-bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog) {
+bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog,
+                 const std::string& notFound) {
     list->setSort("");
     vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(list));
     if (afterDialog) afterDialog();
     if (list->rowCount() < 1) {
-        vt::MessageBox("提示", "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！",
-                       vt::MsgIcon::Exclamation);
+        vt::MessageBox("提示", notFound, vt::MsgIcon::Exclamation);
         list->setFilter("");
         list->filter();
         return false;
@@ -20,6 +21,26 @@ bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog)
     list->setRow(1);
     list->scrollToRow(1);
     return true;
+}
+
+void list_delete(vt::DataWindow* list) {
+    const long row = list->getRow();
+    if (row < 1) {
+        vt::MessageBox("提示", "没有数据不能删除");
+        return;
+    }
+    if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) ==
+        1) {
+        vt::Transaction& tx = vt::sqlca();
+        list->deleteRow(row);
+        if (list->update(true, false) == 1 && tx.commit() == 0) {
+            list->model().resetUpdate();
+        } else {
+            tx.rollback();
+        }
+    }
+    list->retrieve();
+    list->filter();
 }
 
 void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1) {
@@ -39,8 +60,8 @@ void list_print(vt::DataWindow* list, std::string title1, std::string title2, in
     vt::OpenWithParm("w_printtool", std::move(parm));
 }
 
-void list_export(vt::DataWindow* list) {
-    if (list->rowCount() < 1) {
+void list_export(vt::DataWindow* list, bool refuseEmpty) {
+    if (refuseEmpty && list->rowCount() < 1) {
         vt::MessageBox("提示", "无数据,不能导出");
         return;
     }

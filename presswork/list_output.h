@@ -1,5 +1,5 @@
-// The filter, print and workbook buttons of the list windows: the custom filter dialog on the list (when
-// no row passes, a message and every row again), the list handed to the print tool w_printtool under
+// The filter, delete, print and workbook buttons of the list windows: the custom filter dialog on the list
+// (when no row passes, a message and every row again), the list handed to the print tool w_printtool under
 // its title lines, with the date and page line under it ("无打印数据" for an empty list), and the list saved
 // as a workbook with its column headers, after the file dialog and the question before a file is
 // overwritten ("无数据,不能导出" for an empty list). A name typed with ".xls" is written as ".xlsx".
@@ -11,7 +11,12 @@
 #include "dwcontrol/datawindow_control.h"
 
 // Opens the custom filter dialog on `list` (its sort cleared first); `afterDialog` runs once it has closed.
-// True when rows pass the filter; otherwise the filter is taken off after the message.
-bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog = {});
+// True when rows pass the filter; otherwise the filter is taken off after the message `notFound`.
+bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog = {},
+                 const std::string& notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
 void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1);
-void list_export(vt::DataWindow* list);
+// Asks "是否真的删除当前行数据？" and on Yes deletes the current row through the list's update settings, in
+// one transaction; the rows are read again whatever the answer ("没有数据不能删除" for an empty list).
+void list_delete(vt::DataWindow* list);
+// `refuseEmpty` false: an empty list is saved as its column headers alone.
+void list_export(vt::DataWindow* list, bool refuseEmpty = true);

@@ -1,0 +1,99 @@
+// mortgage_form: what the mortgage registration form and the mortgage repayment form share. Opened with
+// "" it prepares one new record with a proposed number; opened with a plate it retrieves every record of
+// that plate. The heading st_3 shows the mode. Esc closes at once, F5 saves, Enter moves on like Tab, and
+// pb_1 opens the form's vehicle finder, which writes the picked vehicle into the current row.
+//
+// Every save checks each new or changed row, not only the current one: a new row needs a plate that the
+// vehicle register knows and a number (when given) that no other record has; a retrieved row needs its
+// plate and a number, again one that no other record has. A new row that still holds the number proposed
+// at open is given the next free number when it is written. The rows are written in one transaction; a
+// failed save keeps what was typed. "Yes" on leaving runs the same save and stays open when it fails.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dwcontrol/datawindow_control.h"
+#include "value/value.h"
+#include "window/window.h"
+
+class mortgage_form : public vt::Window {
+  public:
+    vt::PictureButton* pb_1;
+    vt::DataWindow* dw_1;
+    vt::CommandButton* cb_3;  // save
+    vt::CommandButton* cb_2;  // leave
+    vt::StaticText* st_3;
+    vt::Picture* p_1;
+    vt::GroupBox* gb_2;
+    vt::GroupBox* gb_1;
+    vt::RectangleControl* r_1;
+
+    // The key the form was opened with: "" for a new record, else the plate (the retrieval argument).
+    std::string is_编号;
+
+    // The number proposed for a new record.
+    std::string wf_get_code();
+    // Runs the save of cb_3; answers whether the rows were stored.
+    bool wf_save();
+
+    // Asked to show another plate while open: takes `key` when the form holds nothing the clerk typed,
+    // else keeps its mode, key and rows.
+    void of_retarget(const std::string& key);
+    // Whether the rows hold anything beyond what the form itself prepared.
+    bool of_holds_typing() const;
+
+    // The bar-code functions every form of this kind carries.
+    static std::string f_barcode2string(const vt::Value& barcode);
+    static vt::Value check_digit(const vt::Value& barcode);
+
+  protected:
+    struct Look {
+        const char* className;
+        const char* title;
+        const char* dataObject;
+        const char* table;
+        const char* finder;
+        const char* list;  // the modify list read again when the form closes after a modification
+        const char* addCaption;
+        const char* modifyCaption;
+        int width;
+        int height;
+        vt::Rect finderButton;  // pb_1
+        vt::Rect grid;          // dw_1
+        vt::Rect frame;         // gb_1
+        vt::Rect banner;        // p_1
+        int lineY;              // gb_2
+        int lineHeight;
+        int saveX;   // cb_3
+        int leaveX;  // cb_2
+        int buttonsY;
+    };
+    explicit mortgage_form(const Look& look);
+
+    // Fills a new row as the form prepares it (the number, and what a form adds to it); answers the
+    // values set, so that they do not count as typed.
+    virtual std::vector<std::pair<std::string, vt::Value>> wf_prepare(long row);
+    // Runs after the mode was chosen at open ("" or a plate).
+    virtual void wf_opened(bool addMode) {}
+    // After a successful save: the registration form starts over, the repayment form keeps its rows.
+    virtual void wf_saved() {}
+    bool addMode() const { return is_编号.empty(); }
+    // One new row prepared for the next record.
+    void wf_fresh_row(bool numbered);
+
+  private:
+    void wf_open(const std::string& key);
+    // The checks of one row; shows the refusal and answers false when one refuses or a count fails.
+    bool wf_check_row(long row, bool added);
+    // Gives the new rows that still hold the proposal the next free number, writes and commits.
+    bool wf_write();
+    // Runs the checks and the write; shows `failure` when the write fails.
+    bool wf_store(const char* failureTitle, const char* failureText);
+    void wf_leave();
+
+    Look look_;
+    std::string proposed_;
+    std::vector<std::pair<std::string, vt::Value>> prepared_;
+};

@@ -1,0 +1,61 @@
+#include "w_car_anjie_guanli_huankuan_dengji.h"
+
+#include "f_serverdatetime.h"
+#include "gf_dw_printpreview_popup.h"
+#include "mortgage_slip.h"
+#include "sql/transaction.h"
+
+w_car_anjie_guanli_huankuan_dengji::w_car_anjie_guanli_huankuan_dengji()
+    : mortgage_form(Look{"w_car_anjie_guanli_huankuan_dengji",
+                         "车辆按揭还款管理",
+                         "dw_car_anjie_dengji_huankuan",
+                         "TAB_车辆按揭还款表",
+                         "w_find_cp_anjie_dengji_huankuan",
+                         "w_car_anjie_guanli_huankua_dengji_view",
+                         kAddCaption,
+                         kModifyCaption,
+                         2583,
+                         1400,
+                         {2267, 320, 110, 96},
+                         {73, 288, 2414, 832},
+                         {37, 224, 2487, 928},
+                         {1001, 4, 1888, 200},
+                         192,
+                         32,
+                         1243,
+                         1975,
+                         1184}) {
+    st_3->setText("车辆按揭还款录入");
+    cb_1 = add<vt::CommandButton>("cb_1", {1609, 1184, 366, 108});
+    cb_1->setText("[F6]打印");
+    cb_1->setFont("Arial", -9);
+    cb_1->setTabOrder(30);
+    dw_print = add<vt::DataWindow>("dw_print", {1143, 160, 827, 560});
+    dw_print->setVisible(false);
+    dw_print->setDataObject("dw_car_anjie_dengji_huankuan_print");
+    cb_1->on("clicked", [this](vt::Args&) { wf_print(); });
+}
+
+// A new repayment is dated with the server's clock; a clock that cannot be read fails the save.
+std::vector<std::pair<std::string, vt::Value>> w_car_anjie_guanli_huankuan_dengji::wf_prepare(long row) {
+    std::vector<std::pair<std::string, vt::Value>> set = mortgage_form::wf_prepare(row);
+    std::optional<vt::DateTime> now;
+    f_serverdatetime(now);
+    if (now) {
+        dw_1->setItem(row, "还款时间", vt::Value(*now));
+        set.emplace_back("还款时间", vt::Value(*now));
+    }
+    return set;
+}
+
+void w_car_anjie_guanli_huankuan_dengji::wf_opened(bool addMode) {
+    cb_1->setVisible(!addMode);
+}
+
+// The slips of the stored repayments of the plate the form was opened with, not of unsaved edits.
+void w_car_anjie_guanli_huankuan_dengji::wf_print() {
+    dw_print->setTransObject(vt::sqlca());
+    dw_print->retrieve({vt::Value(is_编号)});
+    mortgage_slip_company(*dw_print);
+    gf_dw_printpreview_popup(dw_print);
+}

@@ -1,0 +1,219 @@
+// The four mortgage lists driven as a clerk drives them: the empty-list messages of each member, the
+// delete of exactly the row shown, the query that finds nothing, the form opened on the current plate and
+// the list read again when it closes, the print tool, the export and the slips of every repayment.
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dwrender/renderer.h"
+#include "m_main.h"
+#include "mortgage_fixture.h"
+#include "mortgage_list.h"
+#include "platform/platform.h"
+#include "str_printtool.h"
+#include "text_device.h"
+#include "w_car_anjie_guanli_dengji.h"
+#include "w_car_anjie_guanli_huankuan_dengji.h"
+
+namespace mortgage_test {
+namespace {
+
+class w_printtool : public vt::Window {
+  public:
+    w_printtool() {
+        setClassName("w_printtool");
+        on("open", [this](vt::Args&) {
+            if (const auto* parm = openMessage().powerObjectParm.as<str_printtool>()) {
+                g_tool.opened++;
+                g_tool.rows = parm->str_dw ? parm->str_dw->rowCount() : -1;
+                g_tool.title = parm->str_title_1;
+            }
+            vt::Close(this);
+        });
+    }
+};
+
+class MortgageList : public MortgageTest {
+  protected:
+    void SetUp() override {
+        MortgageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vt::registerClass<w_printtool>("w_printtool");
+    }
+    mortgage_list* list(const char* className) { return open<mortgage_list>(className, ""); }
+    void store(const std::string& sql) {
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    void repayments() {
+        store(
+            "insert into TAB_车辆按揭还款表 (编号, 车牌号, 还款本金, 余额) values ('00001', '湘A00001', "
+            "1234.5, 8765.5)");
+        store(
+            "insert into TAB_车辆按揭还款表 (编号, 车牌号, 还款本金, 余额) values ('00002', '湘A00001', 0, "
+            "8765.5)");
+        store("insert into TAB_车辆按揭还款表 (编号, 车牌号) values ('00003', '湘B00002')");
+    }
+};
+
+TEST_F(MortgageList, EachMemberAnswersAnEmptyListWithItsMessages) {
+    QTemporaryDir dir;
+    for (const mortgage_list::Member& m : mortgage_list::kMembers) {
+        SCOPED_TRACE(m.className);
+        mortgage_list* w = list(m.className);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->title(), m.title);
+        EXPECT_EQ(w->dw_1->rowCount(), 0);
+        EXPECT_EQ(click(w->cb_保存).text, "无打印数据");
+        EXPECT_EQ(g_tool.opened, 0);
+        EXPECT_EQ(w->cb_1 != nullptr, std::string(m.grid) == "dw_car_anjie_dengji_huankuan_list");
+        if (m.form) {
+            EXPECT_EQ(click(w->cb_修改).text, "系统没有数据不能修改");
+            EXPECT_EQ(click(w->cb_删除).text, "没有数据不能删除");
+            // A modify list still saves a sheet with the heading row only.
+            const std::string path = dir.filePath(QString::fromUtf8(m.className)).toStdString() + ".xlsx";
+            dialogs_->answerFileSave(path);
+            EXPECT_EQ(click(w->cb_导入excel).text, "存储文件成功!");
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+        } else {
+            EXPECT_FALSE(w->cb_修改);
+            EXPECT_EQ(click(w->cb_导入excel).text, "无数据,不能导出");
+        }
+        vt::Close(w);
+        vt::test::drain();
+    }
+}
+
+TEST_F(MortgageList, DeleteRemovesExactlyTheRowShownAfterTheQuestion) {
+    // Two repayments alike in every column shown; a registration of the same plate.
+    store("insert into TAB_车辆按揭还款表 (编号, 车牌号) values ('', '湘A00001')");
+    store("insert into TAB_车辆按揭还款表 (编号, 车牌号) values ('', '湘A00001')");
+    store("insert into Tab_车辆按揭登记 (编号, 车牌号) values ('00001', '湘A00001')");
+    mortgage_list* w = list("w_car_anjie_guanli_huankua_dengji_view");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->dw_1->rowCount(), 2);
+    w->dw_1->setRow(2);
+    const auto asked = click(w->cb_删除, {2});
+    EXPECT_EQ(asked.title, "注意");
+    EXPECT_EQ(asked.text, "是否真的删除当前行数据？");
+    EXPECT_EQ(w->dw_1->getRow(), 1);
+    EXPECT_EQ(count("TAB_车辆按揭还款表"), 2);
+    click(w->cb_删除, {1});
+    EXPECT_EQ(count("TAB_车辆按揭还款表"), 1);
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+
+    // Deleting the registration leaves the plate's repayment.
+    mortgage_list* r = list("w_car_anjie_guanli_dengji_view");
+    ASSERT_EQ(r->dw_1->rowCount(), 1);
+    click(r->cb_删除, {1});
+    EXPECT_EQ(count("Tab_车辆按揭登记"), 0);
+    EXPECT_EQ(count("TAB_车辆按揭还款表"), 1);
+}
+
+TEST_F(MortgageList, AQueryThatFindsNothingShowsEveryRowAgain) {
+    repayments();
+    struct Case {
+        const char* member;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"w_car_anjie_guanli_huankua_dengji_view",
+         "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！"},
+        {"w_car_anjie_guanli_huankua_dengji_search", "没有找到指定条件的记录！\r\n现在重新显示所有记录！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        mortgage_list* w = list(c.member);
+        ASSERT_TRUE(w);
+        g_filter = "车牌号 = '湘Z00000'";
+        const auto box = click(w->cb_查询);
+        EXPECT_EQ(box.title, "提示");
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(w->dw_1->rowCount(), 3);
+        // A query that finds rows keeps its filter for the print tool.
+        g_filter = "车牌号 = '湘A00001'";
+        w->cb_查询->click();
+        EXPECT_EQ(w->dw_1->rowCount(), 2);
+        w->cb_保存->click();
+        EXPECT_EQ(g_tool.rows, 2);
+        EXPECT_EQ(g_tool.title, "车辆按揭还款列表");
+        vt::Close(w);
+        vt::test::drain();
+    }
+}
+
+TEST_F(MortgageList, ModifyOpensTheFormOnThePlateAndItsCloseReadsTheListAgain) {
+    repayments();
+    mortgage_list* w = list("w_car_anjie_guanli_huankua_dengji_view");
+    ASSERT_TRUE(w);
+    w->dw_1->setRow(1);
+    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL, vt::Value()});
+    auto* form = vt::openInstance<w_car_anjie_guanli_huankuan_dengji>("w_car_anjie_guanli_huankuan_dengji");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->st_3->text(), w_car_anjie_guanli_huankuan_dengji::kModifyCaption);
+    ASSERT_EQ(form->dw_1->rowCount(), 2);  // every repayment of the plate
+    type(form->dw_1, 2, "备注", "改过");
+    EXPECT_EQ(click(form->cb_3).text, "数据保存成功！");
+    // Asked for another plate while holding nothing unsaved, the form takes it.
+    w->dw_1->setRow(3);
+    w->cb_修改->click();
+    EXPECT_EQ(form->is_编号, "湘B00002");
+    vt::Close(form);
+    vt::test::drain();
+    EXPECT_EQ(w->dw_1->getItem(2, "备注").toString(), "改过");
+}
+
+TEST_F(MortgageList, TheSlipPrintShowsEveryRepaymentWhateverTheFilter) {
+    repayments();
+    vt::SetProfileString("app.ini", "option", "company_name", "长沙顺达运输有限公司");
+    mortgage_list* w = list("w_car_anjie_guanli_huankua_dengji_search");
+    ASSERT_TRUE(w);
+    screenshot(*w, "w_car_anjie_guanli_huankua_dengji_search");
+    g_filter = "车牌号 = '湘B00002'";
+    w->cb_查询->click();
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    w->cb_1->click();
+    EXPECT_EQ(g_voucher.opened, 1);
+    EXPECT_EQ(g_voucher.rows, 3);
+    EXPECT_EQ(g_voucher.company, "长沙顺达运输有限公司");
+
+    // Each slip prints its amounts as stored: the principal with separators and two places.
+    vt::dw::DataStore* slips = w->dw_print->model().nestedReport("dw_1", 0);
+    ASSERT_TRUE(slips);
+    vt::dw::Renderer r(*slips);
+    r.refresh();
+    const std::string text = vt::test::drawnText(
+        1000, 1000, [&](QPainter& p) { r.paintBand(p, r.bodyBands().front(), QPoint(0, 0), {}); });
+    for (const char* expected : {"长沙顺达运输有限公司", "车辆按揭还款单", "NO:", "00001", "A00001",
+                                 "1,234.50", "第 1 页，共 1页", "8765.5", "本金余额:"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    const std::string second = vt::test::drawnText(
+        1000, 1000, [&](QPainter& p) { r.paintBand(p, r.bodyBands().at(1), QPoint(0, 0), {}); });
+    EXPECT_NE(second.find("|.00|"), std::string::npos) << second;
+}
+
+TEST_F(MortgageList, TheMainMenuOpensTheFormsForANewRecordAndTheLists) {
+    vt::m_main menu;
+    ASSERT_TRUE(menu.item("m_anjie_huankuan"));
+    menu.item("m_anjie_huankuan")->click();
+    auto* form = vt::openInstance<w_car_anjie_guanli_huankuan_dengji>("w_car_anjie_guanli_huankuan_dengji");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->st_3->text(), w_car_anjie_guanli_huankuan_dengji::kAddCaption);
+    screenshot(*form, "w_car_anjie_guanli_huankuan_dengji");
+    for (const mortgage_list::Member& m : mortgage_list::kMembers) {
+        bool found = false;
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+            if (e.className != m.className) continue;
+            found = true;
+            menu.item(std::string(e.item))->click();
+            EXPECT_TRUE(vt::openInstance(m.className)) << m.className;
+        }
+        EXPECT_TRUE(found) << m.className;
+    }
+}
+
+}  // namespace
+}  // namespace mortgage_test

@@ -1,0 +1,179 @@
+// The database and the windows of the mortgage tests: a vehicle register with live and cancelled
+// vehicles, the mortgagebook registered, stand-ins for the windows the mortgages hand over to, and the
+// clerk's typing.
+#pragma once
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "host_globals.h"
+#include "platform/platform.h"
+#include "register_mortgagebook.h"
+#include "schema/schema.h"
+#include "testkit.h"
+#include "window_fixture.h"
+
+namespace mortgage_test {
+
+// What a stand-in preview or tool was handed last.
+struct Handed {
+    int opened = 0;
+    long rows = -1;
+    vt::dw::DataStore* rowsOf = nullptr;  // valid only inside the stand-in
+    std::string title;
+    std::string company;
+};
+inline Handed g_preview;  // the modal preview of the repayment form
+inline Handed g_voucher;  // the voucher preview of the repayment lists
+inline Handed g_tool;     // the print tool
+inline std::string g_filter;
+
+// The company line of a slip: its own t_2, or that of the slips nested in a composite.
+inline std::string companyLine(vt::DataWindow& dw) {
+    vt::dw::DataStore& m = dw.model();
+    if (m.isComposite()) {
+        vt::dw::DataStore* nested = m.nestedReport("dw_1", 0);
+        return nested ? nested->describe("t_2.text") : "?";
+    }
+    return m.describe("t_2.text");
+}
+
+inline long slipRows(vt::DataWindow& dw) {
+    vt::dw::DataStore& m = dw.model();
+    if (!m.isComposite()) return m.rowCount();
+    vt::dw::DataStore* nested = m.nestedReport("dw_1", 0);
+    return nested ? nested->rowCount() : -1;
+}
+
+class w_dw_print_preview_popup : public vt::Window {
+  public:
+    w_dw_print_preview_popup() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
+                g_preview = {g_preview.opened + 1, slipRows(*dw), nullptr, "", companyLine(*dw)};
+            vt::Close(this);
+        });
+    }
+};
+
+class w_dw_print_preview_popup_danju : public vt::Window {
+  public:
+    w_dw_print_preview_popup_danju() {
+        setClassName("w_dw_print_preview_popup_danju");
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
+                g_voucher = {g_voucher.opened + 1, slipRows(*dw), nullptr, "", companyLine(*dw)};
+            vt::Close(this);
+        });
+    }
+};
+
+class w_dw_filter : public vt::Window {
+  public:
+    w_dw_filter() {
+        setClassName("w_dw_filter");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
+            vt::Close(this);
+        });
+    }
+};
+
+class MortgageTest : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql : {
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车主地址, 身份证号, 联系电话, "
+                 "电话号码2, "
+                 "厂牌类型, 发动机号, 车架号) values ('DJ001', '湘A00001', '张三', '长沙路1号', '430100', "
+                 "'0731-1', '13800000001', '解放J6', 'E001', 'F001')",
+                 // a vehicle with empty fields, and a cancelled one that keeps its plate
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名) values ('DJ002', '湘B00002', "
+                 "'李四')",
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 状态, 车辆状态) "
+                 "values ('DJ003', '湘A00003', '王五', '0', '已注销')",
+             })
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        // The program's ini files (the company name of the slips) live in a folder of the test's own.
+        folder_ = vt::applicationFolder();
+        vt::setApplicationFolder(data_.path().toStdString());
+        vt::classes().clear();
+        vt::message().clear();
+        vt::declareHostGlobals();
+        register_mortgagebook();
+        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        vt::registerClass<w_dw_print_preview_popup_danju>("w_dw_print_preview_popup_danju");
+        vt::registerClass<w_dw_filter>("w_dw_filter");
+        g_preview = g_voucher = g_tool = {};
+        g_filter.clear();
+        dialogs_ = &vt::test::scriptDialogs();
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        vt::test::drain();
+        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        if (!folder_.empty()) vt::setApplicationFolder(folder_);
+        DatabaseTest::TearDown();
+    }
+
+    // Types `text` into a field of `row` as the clerk does; answers what the editor's accept gave.
+    static int type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
+        dw->setRow(row);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        return dw->acceptText();
+    }
+
+    // Clicks `button`, answering its message boxes with `answers` in order; answers the last box shown.
+    vt::ScriptedDialogService::Shown click(vt::CommandButton* button,
+                                           std::initializer_list<int> answers = {1}) {
+        for (int a : answers) dialogs_->answerMessageBox(a);
+        const size_t before = dialogs_->shown().size();
+        button->click();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        if (dialogs_->shown().size() == before) return {};
+        return dialogs_->shown().back();
+    }
+
+    // A count over a table, read outside the open unit of work.
+    long count(const std::string& table, const std::string& where = "1 = 1") {
+        db().rollback();
+        int64_t n = -1;
+        db().selectInto("select count(*) from " + table + " where " + where, {}, {&n});
+        db().rollback();
+        return static_cast<long>(n);
+    }
+
+    template <class W>
+    W* open(const char* className, const std::string& key) {
+        vt::OpenWithParm(className, key);
+        return vt::openInstance<W>(className);
+    }
+
+    // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names.
+    static void screenshot(vt::Window& w, const std::string& name) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+    QTemporaryDir data_;
+    std::string folder_;
+};
+
+}  // namespace mortgage_test
