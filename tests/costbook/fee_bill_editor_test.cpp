@@ -59,6 +59,17 @@ class w_dw_print_preview_popup : public vt::Window {
     }
 };
 
+// Stands in for the fee bill list: its grid is read again when a changed bill's editor closes.
+class w_cheliang_feiyong_dengji_new_list : public vt::Window {
+  public:
+    vt::DataWindow* dw_1;
+    w_cheliang_feiyong_dengji_new_list() {
+        setClassName("w_cheliang_feiyong_dengji_new_list");
+        dw_1 = add<vt::DataWindow>("dw_1", {0, 0, 1000, 800});
+        dw_1->setDataObject("dw_user_list_dddw");
+    }
+};
+
 void screenshot(vt::Window& w) {
     const char* dir = std::getenv("VANTOREL_SCREENSHOT");
     if (!dir || !w.widget()) return;
@@ -99,6 +110,7 @@ class FeeBillEditor : public vt::test::DatabaseTest {
         register_chargebook();
         register_costbook();
         vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        vt::registerClass<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
         g_receipt = {};
         dialogs_ = &vt::test::scriptDialogs();
     }
@@ -261,6 +273,10 @@ TEST_F(FeeBillEditor, AStoredBillIsChangedWithoutPostingAndTheEditorCloses) {
                      "values ('20261217ab001', '湘A10001', '服务费', 0, 80)"),
         0);
     ASSERT_EQ(db().commit(), 0);
+    vt::Ref<vt::Window> list = vt::Open("w_cheliang_feiyong_dengji_new_list");
+    ASSERT_TRUE(list);
+    auto* bills = list.as<w_cheliang_feiyong_dengji_new_list>();
+    EXPECT_EQ(bills->dw_1->rowCount(), 0);
     bool closed = false;
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "20261217ab001", [&](fee_bill_editor& w) {
         EXPECT_EQ(w.dw_main->describe("t_1.text"), "结算登记修改");
@@ -276,6 +292,8 @@ TEST_F(FeeBillEditor, AStoredBillIsChangedWithoutPostingAndTheEditorCloses) {
         closed = !alive || !alive->isOpen();
     }));
     EXPECT_TRUE(closed);
+    EXPECT_EQ(bills->dw_1->rowCount(), count("t_user"));
+    EXPECT_GT(bills->dw_1->rowCount(), 0);
     EXPECT_EQ(g_receipt.shown, 0);
     EXPECT_EQ(count("table_cheliangfeiyong_total where 备注 = '改过'"), 1);
     EXPECT_EQ(count("应收款表"), 0);
@@ -289,6 +307,7 @@ TEST_F(FeeBillEditor, TheEntryFormRefusesALinePayingLessThanItCarries) {
         w.shl_1->click();
         type(w.dw_detail, 1, "费用名称", "管理费");
         type(w.dw_detail, 1, "本次实收", "50");
+        screenshot(w);
         EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "本次实收不能小于欠款。");
     }));
     EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
