@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "picker_report.h"
 #include "range_report.h"
@@ -19,8 +20,6 @@
 #include "register_tallydesk.h"
 #include "schema/schema.h"
 #include "str_printtool.h"
-#include "testkit.h"
-#include "window_fixture.h"
 
 namespace vt::test {
 
@@ -63,17 +62,15 @@ class w_printtool_probe : public Window {
     }
 };
 
-class ReportTest : public DatabaseTest {
+class ReportTest : public DatabaseWindowTest {
   protected:
     // The real print tool instead of the stand-in that records what it was given.
     virtual bool realPrintTool() const { return false; }
 
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(installSchema(db()), 0) << db().SQLErrText;
-        classes().clear();
-        message().clear();
         declareHostGlobals();
         register_tallydesk();
         registerClass<w_message_probe>("w_message");
@@ -83,14 +80,7 @@ class ReportTest : public DatabaseTest {
             registerClass<w_printtool_probe>("w_printtool");
         }
         reportLog() = {};
-        dialogs_ = &scriptDialogs();
         pinClocks(dt(2024, 3, 15, 10, 0, 0));
-    }
-    void TearDown() override {
-        closeAllWindows();
-        drain();
-        if (dialogs_) endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     void exec(const std::string& sql) { ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText << "\n" << sql; }
@@ -197,8 +187,6 @@ class ReportTest : public DatabaseTest {
         return !reportLog().boxesAtClose.empty() &&
                reportLog().boxesAtClose.back() < dialogs_->shown().size();
     }
-
-    ScriptedDialogService* dialogs_ = nullptr;
 };
 
 }  // namespace vt::test
