@@ -130,6 +130,33 @@ TEST_F(PolicyEntry, KindGridShowsEachKindsLatestValidPolicy) {
     });
 }
 
+TEST_F(PolicyEntry, DateButtonsFillTheEndAndTheKindRows) {
+    dialogs_->answerMessageBox(1);
+    entry([&](Entry& w) {
+        w.cb_11->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
+
+        f_setdate(w.uo_1, "2024-03-15");
+        w.cb_2->triggerEvent("clicked");
+        EXPECT_EQ(vt::String(w.uo_2->of_getdate(), "yyyy-mm-dd"), "2025-03-14");
+
+        type(w.sle_chehao, "粤B12345");
+        w.dw_luru->setRow(2);
+        w.cb_11->triggerEvent("clicked");  // the current row only
+        EXPECT_EQ(w.dw_luru->getItem(2, "date1").toString(), "2024-03-15");
+        EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), "2025-03-14");
+        EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), "商业险");
+        EXPECT_TRUE(w.dw_luru->getItem(1, "date1").isNull());
+        w.cbx_all->setChecked(true);
+        w.cb_11->triggerEvent("clicked");  // every row
+        EXPECT_EQ(w.dw_luru->getItem(1, "date1").toString(), "2024-03-15");
+        EXPECT_EQ(w.dw_luru->getItem(3, "date2").toString(), "2025-03-14");
+
+        w.sle_baoxiandanhao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        for (long r = 1; r <= 3; ++r) EXPECT_TRUE(w.dw_luru->isSelected(r)) << r;
+    });
+}
+
 TEST_F(PolicyEntry, GeneratesOneRowPerKindWithPremiumAndSumInsured) {
     policy(120, "P-1", "粤B12388", "交强险", "2020-01-01", "2020-12-31");
     entry([&](Entry& w) {
