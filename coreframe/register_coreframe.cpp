@@ -1,6 +1,7 @@
 #include "register_coreframe.h"
 
 #include "coreframe_dataobjects.h"
+#include "db_maintenance.h"
 #include "m_dw_popmenu.h"
 #include "m_rybm.h"
 #include "m_yhsq.h"
@@ -8,10 +9,13 @@
 #include "u_tv.h"
 #include "uo_coolbutton.h"
 #include "w_about.h"
+#include "w_data_backup_asa.h"
+#include "w_data_dele_all.h"
 #include "w_change_password.h"
 #include "w_doyouknow.h"
 #include "w_jbxx.h"
 #include "w_public.h"
+#include "w_restore.h"
 #include "w_rybm.h"
 #include "w_see_howdo.h"
 #include "w_splash.h"
@@ -41,4 +45,12 @@ void register_coreframe() {
     vt::registerClass<u_tv>("u_tv");
     vt::registerClass<m_yhsq>("m_yhsq");
     vt::registerClass<w_user_manage_qx>("w_user_manage_qx");
+    // Backup, restore and data clearing.
+    coreframe::registerRestoreProcedure();
+    vt::registerClass<uo_progress>("uo_progress");
+    vt::registerClass<w_restore>("w_restore");
+    vt::registerClass<w_data_backup_asa>("w_data_backup_asa");
+    vt::registerClass<w_data_w_restore_asa>("w_data_w_restore_asa");
+    vt::registerClass<w_data_dele_all>("w_data_dele_all");
+    vt::registerClass<w_data_dele_all_asa>("w_data_dele_all_asa");
 }

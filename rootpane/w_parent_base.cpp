@@ -1,6 +1,7 @@
 #include "w_parent_base.h"
 
 #include "rootpane_banner.h"
+#include "rootpane_form.h"
 #include "text/text.h"
 
 namespace {
@@ -59,12 +60,7 @@ w_parent_base::w_parent_base() {
         return vt::Value(0);
     });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
-    on("resize", [this](vt::Args&) {
-        const int w = width();
-        p_1->move(w - p_1->width(), p_1->y());
-        r_1->resize(w - p_1->width() + 100, r_1->height());
-        gb_2->resize(w, gb_2->height());
-    });
+    rootpane_banner_resize(this, p_1, r_1, gb_2);
 }
 
 std::optional<std::string> w_parent_base::check_digit(const std::optional<std::string>& barcode) {

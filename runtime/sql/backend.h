@@ -22,6 +22,7 @@
 
 #include "sql/convert.h"
 #include "sql/dialect.h"
+#include "sql/maintenance.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -99,6 +100,12 @@ class Backend {
     // The connection is about to close: statements being destroyed need not free anything on the server.
     virtual void closing() {}
 
+    // Backup and restore (see maintenance.h). The default refuses both.
+    virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
+                                       const MaintenancePump& pump);
+    virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
+                                          const MaintenancePump& pump);
+
     // Holds the lock of the document series `series` until the transaction ends (opening it first when
     // `mode` says so): whoever asks for the same series waits until then. The default takes no lock and
     // leaves the work to the unique index of the numbered column.
@@ -116,6 +123,21 @@ class Backend {
                                std::vector<Value>& result, RunMode mode, DbError& err,
                                ResultSet* rows = nullptr) = 0;
 };
+
+namespace sql {
+
+// What a file is by its first bytes, for the restore's checks.
+enum class BackupKind { Unreadable, Sqlite, PostgresqlDump, Other };
+BackupKind backupKind(const std::string& path);
+
+// Runs the outside program argv[0] (found on the search path) with `extraEnv` ("NAME=value") added to the
+// environment, its standard output into `stdoutFile` when one is given, and waits for it, calling `pump`
+// between polls. Answers its exit code, or -1 when it could not be started or did not exit; its error
+// output lands in `output`.
+int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {});
+
+}  // namespace sql
 
 // Opens the back-end for `target` (a file path, a postgresql:// address or an ODBC data source).
 // `user`/`password` come from the connect string when given. `clock` is the transaction object's server clock
@@ -147,6 +169,8 @@ long readRowsWith(size_t columns, std::vector<Cell>& cells, RowSink& sink, Read 
 
 // The procedure registered under `name` (without owner, any case), or null.
 const ResultProcFn* findProcedure(std::string_view name);
+// The program procedure `name` (registerProgramProcedure), or null.
+const ResultProcFn* findProgramProcedure(std::string_view name);
 // The registered C++ procedure `name`; when none is registered, fills `err` with the original server's
 // "could not find stored procedure" (2812) and answers null.
 const ResultProcFn* findProcedureOrReport(const std::string& owner, const std::string& name, DbError& err);

@@ -29,6 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "sql/backend.h"
 
@@ -214,6 +218,112 @@ class PgBackend final : public Backend {
 
     bool exec(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
 
+    // Backups hold the connection's schema (public in a normal installation). The tools reach the server
+    // as this connection does; the password travels in their environment only.
+    MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
+                               const MaintenancePump& pump) override {
+        std::string schema;
+        if (!currentSchema(schema)) return {MaintenanceError::Failed, "cannot read the connection's schema"};
+        std::string partial = target + ".part";
+        std::string out;
+        int rc = sql::runTool(
+            {tools.pgDump, "--format=custom", "--schema=\"" + schema + "\"", "--file=" + partial},
+            toolEnvironment(), pump, out);
+        std::error_code ec;
+        if (rc != 0) {
+            std::filesystem::remove(partial, ec);
+            return {MaintenanceError::Failed,
+                    scrub(trimMessage(out.empty() ? "pg_dump failed" : out.c_str()), secret_)};
+        }
+        std::filesystem::rename(partial, target, ec);
+        if (ec) return {MaintenanceError::Failed, "cannot write the backup file: " + ec.message()};
+        return {};
+    }
+
+    // The restore replaces the objects of the schema with those of the backup in one transaction, leaving
+    // the schema itself and the extensions alone. It runs only while no other connection of the system
+    // holds the schema's shared session lock, which every connection takes when it connects.
+    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
+                                  const MaintenancePump& pump) override {
+        switch (sql::backupKind(source)) {
+            case sql::BackupKind::PostgresqlDump:
+                break;
+            case sql::BackupKind::Sqlite:
+                return {MaintenanceError::OtherBackEnd, "the file is a backup of a SQLite database"};
+            default:
+                return {MaintenanceError::NotABackup, "the file is not a database backup"};
+        }
+        if (inTransaction()) return {MaintenanceError::PendingWork, "a transaction is open on the database"};
+        std::string schema;
+        if (!currentSchema(schema)) return {MaintenanceError::Failed, "cannot read the connection's schema"};
+        // The table of contents: every table must lie in this schema, and the runtime's catalogue be there.
+        std::string list = source + ".list";
+        std::string out;
+        int rc = sql::runTool({tools.pgRestore, "--list", source}, toolEnvironment(), pump, out, list);
+        std::ifstream in(list);
+        std::stringstream kept;
+        bool ours = false, foreign = false;
+        static const std::regex table(R"(^\d+; \d+ \d+ TABLE (\S+) (\S+) .*)");
+        static const std::regex skip(R"(^\d+; \d+ \d+ (SCHEMA|EXTENSION|COMMENT - (SCHEMA|EXTENSION)) .*)");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, table) && m[1] != "DATA") {
+                if (m[1] != schema) foreign = true;
+                if (m[2] == "sysobjects") ours = true;
+            }
+            if (!std::regex_match(line, skip)) kept << line << '\n';
+        }
+        in.close();
+        std::error_code ec;
+        if (rc != 0 || !ours || foreign) {
+            std::filesystem::remove(list, ec);
+            return {MaintenanceError::NotABackup,
+                    rc != 0 ? scrub(trimMessage(out.c_str()), secret_)
+                            : std::string("the file is not a backup of this database")};
+        }
+        std::ofstream(list, std::ios::trunc) << kept.str();
+        DbError err;
+        if (!exclusiveUse(true, err)) {
+            std::filesystem::remove(list, ec);
+            return {MaintenanceError::InUse,
+                    err.text.empty() ? "another connection uses the database" : err.text};
+        }
+        out.clear();
+        rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
+                           "--exit-on-error", "--no-owner", "--no-privileges", "--use-list=" + list,
+                           "--dbname=" + std::string(PQdb(conn_)), source},
+                          toolEnvironment(), pump, out);
+        exclusiveUse(false, err);
+        std::filesystem::remove(list, ec);
+        if (rc != 0)
+            return {MaintenanceError::Failed,
+                    scrub(trimMessage(out.empty() ? "pg_restore failed" : out.c_str()), secret_)};
+        return {};
+    }
+
+    // Every connection of the system holds a shared session lock on its schema; a restore trades its own
+    // for the exclusive one, which it gets only when no other connection holds the shared one.
+    bool holdSchemaLock(DbError& err) {
+        return simple("SELECT pg_advisory_lock_shared(1448363074, hashtext(current_schema()))", err);
+    }
+    bool exclusiveUse(bool take, DbError& err) {
+        if (!take) {
+            return simple("SELECT pg_advisory_unlock(1448363074, hashtext(current_schema()))", err) &&
+                   holdSchemaLock(err);
+        }
+        if (!simple("SELECT pg_advisory_unlock_shared(1448363074, hashtext(current_schema()))", err))
+            return false;
+        PGresult* r = PQexec(conn_, "SELECT pg_try_advisory_lock(1448363074, hashtext(current_schema()))");
+        bool got = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        if (!got) {
+            DbError ignored;
+            holdSchemaLock(ignored);
+            err.text = "another connection uses the database";
+        }
+        return got;
+    }
+
     // A transaction-scoped advisory lock on the series' name: released by the COMMIT or ROLLBACK that
     // ends the transaction, kept when the statement's own savepoint is released.
     bool lockSeries(std::string_view series, RunMode mode, DbError& err) override {
@@ -245,12 +355,17 @@ class PgBackend final : public Backend {
         return applyClock(err);
     }
 
-    bool callProcedure(Transaction&, const std::string& owner, const std::string& name,
+    bool callProcedure(Transaction& t, const std::string& owner, const std::string& name,
                        std::vector<Value>& args, const std::vector<bool>& output, std::vector<Value>& result,
                        RunMode mode, DbError& err, ResultSet* rows) override {
         // The function is found by name through the search path: the original's owner ("dbo") names no
         // schema here. Names were checked to be plain identifiers by the caller; values are bound.
         (void)owner;
+        if (const ResultProcFn* fn = sql::findProgramProcedure(name)) {
+            if (mode.begin && !begin(err)) return false;
+            sql::runRegisteredProcedure(*fn, t, args, output, result, rows);
+            return true;
+        }
         std::string text = "SELECT * FROM " + name + "(";
         for (size_t i = 0; i < args.size(); ++i) text += (i ? ", $" : "$") + std::to_string(i + 1);
         text += ")";
@@ -290,6 +405,26 @@ class PgBackend final : public Backend {
         err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
         err.dbCode = mapSqlState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
         err.connectionLost = err.dbCode == 10025;
+    }
+
+    bool currentSchema(std::string& schema) {
+        PGresult* r = PQexec(conn_, "SELECT current_schema()");
+        bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0);
+        if (ok) schema = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return ok && !schema.empty();
+    }
+
+    // The connection's address for pg_dump and pg_restore, the password among it.
+    std::vector<std::string> toolEnvironment() const {
+        std::vector<std::string> env;
+        if (const char* h = PQhost(conn_); h && *h) env.push_back(std::string("PGHOST=") + h);
+        if (const char* p = PQport(conn_); p && *p) env.push_back(std::string("PGPORT=") + p);
+        if (const char* u = PQuser(conn_); u && *u) env.push_back(std::string("PGUSER=") + u);
+        if (const char* d = PQdb(conn_); d && *d) env.push_back(std::string("PGDATABASE=") + d);
+        if (!secret_.empty()) env.push_back("PGPASSWORD=" + secret_);
+        env.push_back("PGCONNECT_TIMEOUT=5");
+        return env;
     }
 
     bool simple(const char* sql, DbError& err) {
@@ -598,6 +733,7 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     bool ok = backend->exec("SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning", setup);
     // The server functions of the dialect (idempotent; serialises itself against other connections).
     if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
+    if (ok) ok = backend->holdSchemaLock(setup);
     if (!ok) {
         err.dbCode = 10005;
         err.text = "cannot prepare the database session: " + setup.text;

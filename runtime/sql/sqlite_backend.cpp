@@ -21,8 +21,11 @@
 //   anything else                            50000  with the server's own message
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 
 #include "sql/backend.h"
 
@@ -258,6 +261,119 @@ class SqliteBackend final : public Backend {
             return false;
         }
         return true;
+    }
+
+    // The backup reads through a connection of its own, so that it holds what is committed and nothing
+    // that this connection has not committed yet; it copies a hundred pages a step and waits while a
+    // writer holds the file. It writes beside the target and puts the file in its place when complete.
+    MaintenanceResult backupTo(const std::string& target, const MaintenanceTools&,
+                               const MaintenancePump& pump) override {
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
+        std::string partial = target + ".part";
+        std::error_code ec;
+        std::filesystem::remove(partial, ec);
+        sqlite3* src = nullptr;
+        sqlite3* dst = nullptr;
+        MaintenanceResult result;
+        auto fail = [&](sqlite3* db, const char* what) {
+            result = {MaintenanceError::Failed,
+                      std::string(what) + (db ? std::string(": ") + sqlite3_errmsg(db) : "")};
+        };
+        if (sqlite3_open_v2(file, &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            fail(src, "cannot read the database");
+        } else if (sqlite3_open_v2(partial.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr) != SQLITE_OK) {
+            fail(dst, "cannot write the backup file");
+        } else {
+            sqlite3_busy_timeout(src, 10000);
+            sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+            if (!b) {
+                fail(dst, "cannot start the backup");
+            } else {
+                int rc;
+                while ((rc = sqlite3_backup_step(b, 100)) == SQLITE_OK || rc == SQLITE_BUSY ||
+                       rc == SQLITE_LOCKED) {
+                    if (pump) pump();
+                    if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                sqlite3_backup_finish(b);
+                if (rc != SQLITE_DONE) fail(dst, "the backup failed");
+            }
+        }
+        sqlite3_close_v2(src);
+        sqlite3_close_v2(dst);
+        if (result) {
+            std::filesystem::rename(partial, target, ec);
+            if (ec) result = {MaintenanceError::Failed, "cannot write the backup file: " + ec.message()};
+        }
+        if (!result) std::filesystem::remove(partial, ec);
+        return result;
+    }
+
+    // The restore copies a database of this system (it holds the runtime's catalogue) into this
+    // connection in one step: all pages or none. Another connection reading or writing the file makes it
+    // fail with "database is locked", the data unchanged.
+    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
+                                  const MaintenancePump&) override {
+        switch (sql::backupKind(source)) {
+            case sql::BackupKind::Sqlite:
+                break;
+            case sql::BackupKind::PostgresqlDump:
+                return {MaintenanceError::OtherBackEnd, "the file is a backup of a PostgreSQL database"};
+            default:
+                return {MaintenanceError::NotABackup, "the file is not a database backup"};
+        }
+        endIdleRead();
+        if (!sqlite3_get_autocommit(db_))
+            return {MaintenanceError::PendingWork, "a transaction is open on the database"};
+        sqlite3* src = nullptr;
+        MaintenanceResult result;
+        if (sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            result = {MaintenanceError::NotABackup,
+                      std::string("cannot read the file: ") + sqlite3_errmsg(src)};
+        } else {
+            sqlite3_stmt* st = nullptr;
+            bool ours = sqlite3_prepare_v2(
+                            src, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sysobjects'",
+                            -1, &st, nullptr) == SQLITE_OK &&
+                        sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (!ours) {
+                result = {MaintenanceError::NotABackup, "the file is not a database of this system"};
+            } else if (!aloneOnFile()) {
+                result = {MaintenanceError::InUse, "another connection uses the database"};
+            } else {
+                sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
+                int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(db_);
+                if (b) sqlite3_backup_finish(b);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    result = {MaintenanceError::InUse, "another connection uses the database"};
+                else if (rc != SQLITE_DONE)
+                    result = {MaintenanceError::Failed, sqlite3_errstr(rc)};
+                DbError ignored;
+                exec("PRAGMA journal_mode = WAL", ignored);
+            }
+        }
+        sqlite3_close_v2(src);
+        return result;
+    }
+
+    // Whether no other connection has the file open: leaving the shared WAL journal needs every other
+    // connection gone (asked without waiting). The journal stays in rollback mode until the caller is done.
+    bool aloneOnFile() {
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_stmt* st = nullptr;
+        bool alone = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = DELETE", -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW &&
+                     std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete") == 0;
+        sqlite3_finalize(st);
+        sqlite3_busy_timeout(db_, 10000);
+        if (!alone) {
+            DbError ignored;
+            exec("PRAGMA journal_mode = WAL", ignored);
+        }
+        return alone;
     }
 
     std::optional<int64_t> lastIdentity() override {

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "sql/backend.h"
@@ -70,6 +71,12 @@ std::mutex& procedureMutex() {
     static std::mutex m;
     return m;
 }
+// The procedures of the program itself, run on every back-end (a subset of procedures()).
+std::set<std::string>& programProcedures() {
+    static std::set<std::string> names;
+    return names;
+}
+
 std::map<std::string, ResultProcFn>& procedures() {
     static std::map<std::string, ResultProcFn> m;
     return m;
@@ -172,6 +179,14 @@ const ResultProcFn* findProcedure(std::string_view name) {
     return it == procedures().end() ? nullptr : &it->second;
 }
 
+const ResultProcFn* findProgramProcedure(std::string_view name) {
+    std::lock_guard lock(procedureMutex());
+    const std::string key = Lower(name);
+    if (!programProcedures().count(key)) return nullptr;
+    auto it = procedures().find(key);
+    return it == procedures().end() ? nullptr : &it->second;
+}
+
 const ResultProcFn* findProcedureOrReport(const std::string& owner, const std::string& name, DbError& err) {
     const ResultProcFn* fn = findProcedure(name);
     if (!fn) {
@@ -211,6 +226,14 @@ void registerProcedure(std::string name, ProcFn fn) {
                                                                   ResultSet&) { return fn(t, args); });
 }
 
+void registerProgramProcedure(std::string name, ProcFn fn) {
+    {
+        std::lock_guard lock(procedureMutex());
+        programProcedures().insert(Lower(name));
+    }
+    registerProcedure(std::move(name), std::move(fn));
+}
+
 void registerResultProcedure(std::string name, ResultProcFn fn) {
     std::lock_guard lock(procedureMutex());
     procedures()[Lower(name)] = std::move(fn);
@@ -225,6 +248,7 @@ struct Transaction::Impl {
     std::optional<DateTime> clock;
     int trancount = 0;
     int statementsInTransaction = 0;
+    bool wrote = false;  // a statement that may have written ran since the transaction began
     bool failed = false;
     long failedDbCode = 0;
     std::string failedText;
@@ -324,7 +348,7 @@ struct Transaction::Impl {
     }
 
     void ranStatement(const RunMode& m) {
-        if (m.begin) statementsInTransaction = 0;
+        if (m.begin) statementsInTransaction = 0, wrote = false;
         ++statementsInTransaction;
     }
 };
@@ -474,6 +498,10 @@ bool Transaction::unitOfWorkFailed() const {
     return impl_->failed;
 }
 
+bool Transaction::holdsUncommittedWork() const {
+    return impl_->backend && impl_->backend->inTransaction() && impl_->wrote;
+}
+
 bool Transaction::inUnitOfWork() const {
     return impl_->backend && (!AutoCommit || impl_->trancount > 0 || impl_->backend->inTransaction());
 }
@@ -535,6 +563,7 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
     if (lost) {
         impl.trancount = 0;
         impl.statementsInTransaction = 0;
+        impl.wrote = false;
     }
     return failOutcome(t, err);
 }
@@ -582,6 +611,7 @@ long Transaction::connect() {
     }
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
+    impl_->wrote = false;
     impl_->failed = false;
     impl_->lastWasInsert = false;
     setOk(*this, 0, 0);
@@ -629,7 +659,7 @@ long Transaction::execute(std::string_view sql, const Params& params) {
             bool fresh = m.begin || (inTxn && impl_->statementsInTransaction == 0);
             if (fresh && (m.begin || inTxn)) {
                 if (m.begin && !impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
-                if (m.begin) impl_->statementsInTransaction = 0;
+                if (m.begin) impl_->statementsInTransaction = 0, impl_->wrote = false;
                 std::string text = lease->tr.sql.empty() ? std::string(sql) : lease->tr.sql;
                 if (!impl_->backend->setIsolation(text, err)) return failStatement(*this, *impl_, err, true);
             }
@@ -649,6 +679,7 @@ long Transaction::execute(std::string_view sql, const Params& params) {
     if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
     auto kind = lease->tr.kind;
     impl_->lastWasInsert = kind == sql::StatementKind::Insert;
+    if (kind != sql::StatementKind::Select) impl_->wrote = true;
     bool dml = kind == sql::StatementKind::Insert || kind == sql::StatementKind::Update ||
                kind == sql::StatementKind::Delete;
     long rows = dml ? static_cast<long>(st->changes()) : 0;
@@ -714,6 +745,7 @@ long Transaction::commit() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
+    impl_->wrote = false;
     DbError err;
     if (impl_->failed) {
         // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.
@@ -738,6 +770,7 @@ long Transaction::rollback() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
+    impl_->wrote = false;
     impl_->failed = false;
     DbError err;
     bool ok = impl_->backend->rollback(err);
@@ -946,6 +979,7 @@ long TxProcedure::run(ResultSet* rows) {
     if (!impl.backend->callProcedure(*t_, owner_, name_, args_, output_, result_, m, err, rows))
         return failStatement(*t_, impl, err, m.savepoint);
     impl.ranStatement(m);
+    impl.wrote = true;  // a procedure may write
     impl.lastWasInsert = false;
     pending_ = true;
     setOk(*t_, 0, 0);
@@ -1192,6 +1226,8 @@ Transaction& sqlca() {
     return t;
 }
 
-int Transaction::openTransactions() const { return impl_->trancount; }
+int Transaction::openTransactions() const {
+    return impl_->trancount;
+}
 
 }  // namespace vt

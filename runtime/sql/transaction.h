@@ -185,6 +185,9 @@ class Transaction {
 
     // Whether any statement failed since the last COMMIT or ROLLBACK.
     bool unitOfWorkFailed() const;
+    // Whether the open transaction holds work that a COMMIT would make permanent: a statement other than
+    // a SELECT (or a procedure) ran in it. A transaction that has only read holds none.
+    bool holdsUncommittedWork() const;
     // Marks the unit of work failed as a failed statement does, for work that fails above the SQL (a
     // data-window update whose row no longer matches): the next COMMIT rolls back and reports `dbCode` and
     // `text` with SQLCode -1; ROLLBACK clears the mark. The first failure of a unit of work is the one
@@ -268,6 +271,10 @@ std::string odbcDataSourceName(std::string_view target, bool explicitSource = fa
 // them and returns the procedure's return value. On PostgreSQL a procedure is a server function instead.
 using ProcFn = std::function<long(Transaction&, std::vector<Value>& args)>;
 void registerProcedure(std::string name, ProcFn fn);
+
+// A procedure of the program itself, which runs in the program on every back-end (on PostgreSQL before any
+// function of the database is looked for): the program's own maintenance procedures.
+void registerProgramProcedure(std::string name, ProcFn fn);
 
 // The rows a procedure answers besides its return value (a data window's stored-procedure source).
 struct ResultSet {

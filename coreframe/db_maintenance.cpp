@@ -1,0 +1,61 @@
+#include "db_maintenance.h"
+
+#include <QCoreApplication>
+
+#include "sql/transaction.h"
+
+namespace coreframe {
+namespace {
+
+vt::MaintenanceTools tools() {
+    return {vt::setting(kPgDumpTool), vt::setting(kPgRestoreTool)};
+}
+
+void pump() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+vt::MaintenanceResult backupNow(const std::string& target) {
+    return vt::backupDatabase(vt::sqlca(), target, tools(), pump);
+}
+
+vt::MaintenanceResult restoreNow(const std::string& source) {
+    return vt::restoreDatabase(vt::sqlca(), source, tools(), pump);
+}
+
+std::string backupFailureText(const vt::MaintenanceResult& r) {
+    if (r.error == vt::MaintenanceError::Unsupported) return "请到数据库服务器上进行数据库备份、恢复操作。";
+    return "备份失败,请退出程序重试或者手工拷贝完成备份工作。";
+}
+
+std::string restoreFailureText(const vt::MaintenanceResult& r) {
+    switch (r.error) {
+        case vt::MaintenanceError::Unsupported:
+            return "请到数据库服务器上进行数据库备份、恢复操作。";
+        case vt::MaintenanceError::InUse:
+            return "在恢复之前请通知所有用户退出Morvask,否则将不能恢复数据库。准备好了吗？";
+        case vt::MaintenanceError::PendingWork:
+            return "请先保存或放弃其它窗口中未保存的修改，再恢复数据库。";
+        case vt::MaintenanceError::NotABackup:
+            return "所选文件不是本系统的数据库备份，未恢复任何数据。";
+        case vt::MaintenanceError::OtherBackEnd:
+            return "所选文件是另一种数据库的备份，未恢复任何数据。";
+        default:
+            return "数据恢复失败，数据未作改动。\r\n" + r.text;
+    }
+}
+
+void registerRestoreProcedure() {
+    vt::registerProgramProcedure(
+        "P_数据库恢复", [](vt::Transaction& tx, std::vector<vt::Value>& args) -> long {
+            const std::string file =
+                args.size() > 1 && !args[1].isNull() ? args[1].toString() : std::string();
+            vt::MaintenanceResult r = vt::restoreDatabase(tx, file, tools(), pump);
+            if (args.size() > 2) args[2] = r ? vt::Value() : vt::Value(restoreFailureText(r));
+            return r ? 0 : -1;
+        });
+}
+
+}  // namespace coreframe

@@ -1,0 +1,30 @@
+// The backup and restore of the database as the coreframe windows use it: the runtime's one maintenance
+// service on sqlca, with the tools' settings and the messages the clerk reads, and the restore procedure
+// dbo.P_数据库恢复 that the restore window calls.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+#include "sql/maintenance.h"
+
+namespace coreframe {
+
+// Where pg_dump and pg_restore are found (a bare name: on the search path).
+inline constexpr vt::Setting kPgDumpTool{"app.ini", "Backup", "pg_dump", "pg_dump"};
+inline constexpr vt::Setting kPgRestoreTool{"app.ini", "Backup", "pg_restore", "pg_restore"};
+
+// Backs the database of sqlca up into `target`, keeping the windows responsive meanwhile.
+vt::MaintenanceResult backupNow(const std::string& target);
+// Replaces the data of sqlca's database by the backup `source` (refused when others use it).
+vt::MaintenanceResult restoreNow(const std::string& source);
+
+// The message for a failed backup or restore.
+std::string backupFailureText(const vt::MaintenanceResult& r);
+std::string restoreFailureText(const vt::MaintenanceResult& r);
+
+// Registers dbo.P_数据库恢复 (@恢复者代码, @文件名, @错误信息 OUTPUT): restores from @文件名 and answers NULL
+// in @错误信息 when the restore succeeded, else the failure text.
+void registerRestoreProcedure();
+
+}  // namespace coreframe

@@ -1,0 +1,55 @@
+// Backup and restore of the connected database: one service for every backup and restore window.
+//
+//   SQLite      backup: the online backup API from the open connection into the target file, a consistent
+//               snapshot of what is committed while the program and other workstations go on working.
+//               restore: the file must be a SQLite database holding this system's tables; it is copied into
+//               the open connection in one step, all or nothing, and refused while another connection
+//               reads or writes the file.
+//   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, the connection's own
+//               credentials handed to the tool through its environment (never on a command line).
+//               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
+//               while no other workstation of this system is connected to the schema.
+//   ODBC        refused: such a database is backed up on its own server.
+// The session goes on with the restored data: nothing disconnects or reconnects. A restore is refused while
+// the transaction object holds uncommitted work.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sql/transaction.h"
+
+namespace vt {
+
+// The outside programs of the PostgreSQL back-end: a bare name is found on the search path.
+struct MaintenanceTools {
+    std::string pgDump = "pg_dump";
+    std::string pgRestore = "pg_restore";
+};
+
+enum class MaintenanceError {
+    None,
+    NotConnected,
+    Unsupported,   // the connected database cannot be backed up or restored from here
+    PendingWork,   // uncommitted work on the transaction object
+    InUse,         // another workstation uses the database
+    NotABackup,    // the file is no backup of this system (missing, unreadable, another kind of file)
+    OtherBackEnd,  // a backup of the other back-end
+    Failed,        // the copy or the tool failed; the text says why
+};
+
+struct MaintenanceResult {
+    MaintenanceError error = MaintenanceError::None;
+    std::string text;  // what failed, for the log and the message; never a password
+    explicit operator bool() const { return error == MaintenanceError::None; }
+};
+
+// Called between the steps of a long backup or restore, so that the caller's window stays responsive.
+using MaintenancePump = std::function<void()>;
+
+MaintenanceResult backupDatabase(Transaction& tx, const std::string& target,
+                                 const MaintenanceTools& tools = {}, const MaintenancePump& pump = {});
+MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source,
+                                  const MaintenanceTools& tools = {}, const MaintenancePump& pump = {});
+
+}  // namespace vt

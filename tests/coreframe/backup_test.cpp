@@ -1,0 +1,180 @@
+// Backup, restore and data clearing through their windows on the back-end under test, and the drawn
+// progress bar of the restore window.
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+
+#include "db_maintenance.h"
+#include "uo_progress.h"
+#include "users_support.h"
+#include "w_data_backup_asa.h"
+#include "w_data_dele_all.h"
+#include "w_restore.h"
+
+namespace users_test {
+namespace {
+
+class BackupTest : public Fixture {
+  protected:
+    std::string path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
+    long accounts() { return committedCount("t_user"); }
+};
+
+TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
+    const long before = accounts();
+    // Backup: the field is filled only through "...", then F5 backs up and says so.
+    inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "请输入备份数据库名称!");
+        dialogs_->answerFileSave(path("备份 一.bak"));
+        w.cb_4->click();
+        EXPECT_EQ(w.sle_filename->text(), path("备份 一.bak"));
+        dialogs_->answerMessageBox(1);
+        w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
+        EXPECT_EQ(lastShown().text, "数据库备份成功");
+        screenshot(w);
+    });
+    ASSERT_TRUE(std::filesystem::exists(path("备份 一.bak")));
+
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(accounts(), before - 1);
+
+    // Restore: a wrong file is refused with the data untouched; the backup brings the account back.
+    std::ofstream(path("notes.bak")) << "no database";
+    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+        dialogs_->answerFileOpen(path("notes.bak"));
+        w.cb_4->click();
+        dialogs_->answerMessageBox(1);  // yes, overwrite
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
+        EXPECT_EQ(accounts(), before - 1);
+        dialogs_->answerFileOpen(path("备份 一.bak"));
+        w.cb_4->click();
+        dialogs_->answerMessageBox(2);  // no: nothing happens
+        w.cb_3->click();
+        EXPECT_EQ(accounts(), before - 1);
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
+        screenshot(w);
+    });
+    EXPECT_EQ(accounts(), before);
+}
+
+TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long after = accounts();
+
+    vt::Open("w_restore");
+    auto* w = vt::openInstance<w_restore>("w_restore");
+    ASSERT_NE(w, nullptr);
+    // No backup file named in hosts.ini: the procedure's error text is shown as it is; no run.
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    w->cb_3->click();
+    EXPECT_EQ(lastShown().title, "提示");
+    EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
+    EXPECT_TRUE(w->cb_3->enabled());
+    EXPECT_FALSE(db().AutoCommit);
+    EXPECT_EQ(accounts(), after);
+
+    ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
+    dialogs_->answerMessageBox(2);  // no
+    w->cb_3->click();
+    EXPECT_EQ(accounts(), after);
+    dialogs_->answerMessageBox(1);
+    w->cb_3->click();
+    EXPECT_EQ(accounts(), after + 1);
+    EXPECT_FALSE(w->cb_3->enabled());
+    EXPECT_FALSE(db().AutoCommit);  // the session's mode is back
+    // The completion run: twenty ticks to 100%, the end announced once.
+    for (int i = 1; i < 20; ++i) w->triggerEvent("timer");
+    EXPECT_EQ(w->st_2->paintedText(), "95%");
+    EXPECT_EQ(shownCount(), 4u);
+    dialogs_->answerMessageBox(1);
+    w->triggerEvent("timer");
+    EXPECT_EQ(w->st_2->paintedText(), "100%");
+    EXPECT_EQ(lastShown().text, "数据恢复完毕!");
+    screenshot(*w);
+}
+
+TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {
+    const long before = accounts();
+    for (const char* name : {"w_data_dele_all", "w_data_dele_all_asa"}) {
+        auto check = [&](vt::Window& w, ClearingBoxes& boxes, vt::CommandButton* confirm) {
+            boxes.cbx_kcs->setChecked(true);
+            boxes.cbx_hp->click();
+            EXPECT_FALSE(boxes.cbx_kcs->checked()) << name;
+            EXPECT_FALSE(boxes.cbx_kcs->enabled()) << name;
+            boxes.cbx_hp->click();
+            EXPECT_TRUE(boxes.cbx_kcs->enabled()) << name;
+            EXPECT_FALSE(boxes.cbx_kcs->checked()) << name;
+            boxes.cbx_1->setChecked(true);
+            dialogs_->answerMessageBox(1);
+            confirm->click();
+            EXPECT_EQ(lastShown().text, "所选项目在本系统中没有数据，未清除任何数据。");
+            EXPECT_TRUE(w.isOpen());
+            screenshot(w);
+        };
+        if (std::string_view(name) == "w_data_dele_all")
+            inModal<w_data_dele_all>(name, [&](w_data_dele_all& w) { check(w, w.boxes, w.cb_ok); });
+        else
+            inModal<w_data_dele_all_asa>(name, [&](w_data_dele_all_asa& w) {
+                check(w, w.boxes, w.cb_3);
+                int inView = 0;
+                for (vt::CheckBox* b : w.boxes.all) inView += b->x() >= 0;
+                EXPECT_EQ(inView, 11);
+            });
+    }
+    EXPECT_EQ(accounts(), before);
+}
+
+TEST(UoProgress, TextPositionAndFontTables) {
+    uo_progress bar;
+    EXPECT_EQ(bar.paintedText(), "0%");
+    struct Case {
+        const char* pos;
+        const char* text;
+    } cases[] = {{"1", "100%"},    {"0.456", "45%"},   {"0.999", "99%"},
+                 {"-0.2", "-20%"}, {"-0.205", "-21%"}, {"1.5", "150%"}};
+    for (const Case& c : cases) {
+        bar.of_setpos(*vt::Decimal::parse(c.pos));
+        EXPECT_EQ(bar.paintedText(), c.text) << c.pos;
+    }
+    bar.of_setpos(*vt::Decimal::parse("0.456"));
+    EXPECT_EQ(bar.boundary(1000), 456);
+    // Forward steps under half a point are not stored; backward and equal ones are.
+    bar.of_setpos(*vt::Decimal::parse("0.10"));
+    EXPECT_EQ(bar.of_setpos(*vt::Decimal::parse("0.104")), *vt::Decimal::parse("0.10"));
+    EXPECT_EQ(bar.of_getpos(), *vt::Decimal::parse("0.10"));
+    bar.of_setpos(*vt::Decimal::parse("0.105"));
+    EXPECT_EQ(bar.of_getpos(), *vt::Decimal::parse("0.105"));
+    bar.of_setpos(*vt::Decimal::parse("0.5"));
+    bar.of_setpos(*vt::Decimal::parse("0.499"));
+    EXPECT_EQ(bar.of_getpos(), *vt::Decimal::parse("0.499"));
+    bar.of_setshowtext("备份中");
+    EXPECT_EQ(bar.paintedText(), "备份中");
+    // Sizes outside the table paint at 9 points; faces outside the table as "System".
+    EXPECT_EQ(bar.of_settextsize(13), 9);
+    EXPECT_EQ(bar.of_gettextsize(), 9);
+    bar.of_settextsize(14);
+    EXPECT_EQ(bar.font().lfheight, -19);
+    EXPECT_EQ(bar.of_setfamily("Tahoma"), "宋体");
+    EXPECT_EQ(bar.font().lfcharset, 0);
+    EXPECT_EQ(bar.of_getfamily(), "System");
+    bar.of_setfamily("Arial");
+    EXPECT_EQ(bar.font().lfpitchandfamily, 34);
+    EXPECT_FALSE(bar.of_setstrikeout(true));
+    EXPECT_TRUE(bar.of_isstrikeout());
+}
+
+}  // namespace
+}  // namespace users_test

@@ -1,0 +1,163 @@
+// Backup and restore of the connected database on the back-end under test: a backup restored brings back
+// every committed row and nothing uncommitted; a refused or failed restore leaves the data as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "sql/maintenance.h"
+#include "testkit.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MaintenanceTest : public test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        dir_ = fs::temp_directory_path() / ("vt_maint_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        // The runtime's catalogue marks a database of this system.
+        run("create table sysobjects (id integer not null primary key, name varchar(128) not null, "
+            "type char(2) not null)");
+        run("insert into sysobjects (id, name, type) values (1, 'sysobjects', 'S')");
+        run("create table item (id integer not null primary key, name varchar(40), amount decimal(12,2))");
+        run("insert into item (id, name, amount) values (1, '车辆一', 12.50)");
+        run("insert into item (id, name, amount) values (2, 'second', 0.01)");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        DatabaseTest::TearDown();
+    }
+
+    void run(std::string_view sql) { ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText; }
+
+    // The rows of `item` as "id:name:amount;" in key order.
+    std::string items() {
+        std::string s;
+        EXPECT_EQ(db().query("select id, name, amount from item order by id", {}, nullptr,
+                             [&](const std::vector<Value>& r) {
+                                 s += r[0].toString() + ":" + r[1].toString() + ":" + r[2].toString() + ";";
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        db().rollback();
+        return s;
+    }
+
+    std::string file(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(MaintenanceTest, ABackupRestoredBringsBackEveryCommittedRowAndNothingElse) {
+    const std::string before = items();
+    // Uncommitted work of this connection is not in the backup.
+    run("insert into item (id, name) values (9, 'uncommitted')");
+    MaintenanceResult b = backupDatabase(db(), file("one.bak"));
+    ASSERT_TRUE(b) << b.text;
+    ASSERT_EQ(db().rollback(), 0);
+    ASSERT_TRUE(fs::exists(file("one.bak")));
+    EXPECT_FALSE(fs::exists(file("one.bak.part")));
+    // Work after the backup is undone by the restore.
+    run("delete from item where id = 1");
+    run("update item set amount = 99 where id = 2");
+    run("insert into item (id, name) values (3, 'later')");
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_NE(items(), before);
+    MaintenanceResult r = restoreDatabase(db(), file("one.bak"));
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_EQ(items(), before);
+    // The session goes on: it writes and commits on the restored data.
+    run("insert into item (id, name) values (4, 'after')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(items(), before + "4:after:;");
+}
+
+TEST_F(MaintenanceTest, ARefusedRestoreLeavesTheDataAsItWas) {
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (5, 'kept')");
+    ASSERT_EQ(db().commit(), 0);
+    const std::string now = items();
+    {
+        std::ofstream(file("text.bak")) << "not a backup at all";
+        std::ofstream other(file("other.bak"), std::ios::binary);
+        if (onPostgres())
+            other.write("SQLite format 3\0 and more", 25);
+        else
+            other << "PGDMP and more";
+    }
+    struct Case {
+        std::string source;
+        MaintenanceError error;
+    } cases[] = {
+        {file("missing.bak"), MaintenanceError::NotABackup},
+        {file("text.bak"), MaintenanceError::NotABackup},
+        {file("other.bak"), MaintenanceError::OtherBackEnd},
+    };
+    for (const Case& c : cases) {
+        MaintenanceResult r = restoreDatabase(db(), c.source);
+        EXPECT_EQ(r.error, c.error) << c.source << ": " << r.text;
+        EXPECT_EQ(items(), now) << c.source;
+    }
+    // Uncommitted work on the transaction object.
+    run("update item set name = 'pending' where id = 5");
+    EXPECT_EQ(restoreDatabase(db(), file("good.bak")).error, MaintenanceError::PendingWork);
+    ASSERT_EQ(db().rollback(), 0);
+    EXPECT_EQ(items(), now);
+}
+
+TEST_F(MaintenanceTest, ARestoreIsRefusedWhileAnotherWorkstationUsesTheDatabase) {
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (6, 'kept')");
+    ASSERT_EQ(db().commit(), 0);
+    const std::string now = items();
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    // SQLite: the other connection reads the file; PostgreSQL: it is connected.
+    auto cursor = other.declareCursor("select id from item");
+    ASSERT_EQ(cursor->open(), 0) << other.SQLErrText;
+    long id = 0;
+    ASSERT_EQ(cursor->fetch({&id}), 0);
+    MaintenanceResult r = restoreDatabase(db(), file("good.bak"));
+    EXPECT_EQ(r.error, MaintenanceError::InUse) << r.text;
+    EXPECT_EQ(items(), now);
+    cursor->close();
+    other.rollback();
+    other.disconnect();
+    // Alone again, the restore goes through.
+    MaintenanceResult again = restoreDatabase(db(), file("good.bak"));
+    EXPECT_TRUE(again) << again.text;
+    EXPECT_NE(items(), now);
+}
+
+TEST_F(MaintenanceTest, AFailingToolIsReportedAndLeavesNoFile) {
+    if (!onPostgres()) GTEST_SKIP() << "the outside tools serve the PostgreSQL back-end";
+    MaintenanceTools missing{"vantorel-no-such-pg_dump", "vantorel-no-such-pg_restore"};
+    MaintenanceResult b = backupDatabase(db(), file("x.bak"), missing);
+    EXPECT_EQ(b.error, MaintenanceError::Failed);
+    EXPECT_FALSE(fs::exists(file("x.bak")));
+    // A truncated dump fails inside its one transaction: nothing changes.
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (7, 'kept')");
+    ASSERT_EQ(db().commit(), 0);
+    const std::string now = items();
+    {
+        std::ifstream in(file("good.bak"), std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(file("cut.bak"), std::ios::binary) << all.substr(0, all.size() * 2 / 3);
+    }
+    MaintenanceResult r = restoreDatabase(db(), file("cut.bak"));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(items(), now);
+}
+
+}  // namespace
+}  // namespace vt
