@@ -11,13 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "platform/platform.h"
 #include "register_mortgagebook.h"
 #include "schema/schema.h"
-#include "testkit.h"
-#include "window_fixture.h"
 
 namespace mortgage_test {
 
@@ -88,10 +87,10 @@ class w_dw_filter : public vt::Window {
     }
 };
 
-class MortgageTest : public vt::test::DatabaseTest {
+class MortgageTest : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {
@@ -110,8 +109,6 @@ class MortgageTest : public vt::test::DatabaseTest {
         // The program's ini files (the company name of the slips) live in a folder of the test's own.
         folder_ = vt::applicationFolder();
         vt::setApplicationFolder(data_.path().toStdString());
-        vt::classes().clear();
-        vt::message().clear();
         vt::declareHostGlobals();
         register_mortgagebook();
         vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
@@ -119,14 +116,10 @@ class MortgageTest : public vt::test::DatabaseTest {
         vt::registerClass<w_dw_filter>("w_dw_filter");
         g_preview = g_voucher = g_tool = {};
         g_filter.clear();
-        dialogs_ = &vt::test::scriptDialogs();
     }
     void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        DatabaseWindowTest::TearDown();
         if (!folder_.empty()) vt::setApplicationFolder(folder_);
-        DatabaseTest::TearDown();
     }
 
     // Types `text` into a field of `row` as the clerk does; answers what the editor's accept gave.
@@ -171,7 +164,6 @@ class MortgageTest : public vt::test::DatabaseTest {
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
 
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     QTemporaryDir data_;
     std::string folder_;
 };
