@@ -5,9 +5,11 @@
 
 #include "enrolbook_dataobjects.h"
 #include "w_guakao_dengji.h"
+#include "w_guakao_dengji_daoqi_banli.h"
 #include "w_guakao_dengji_search.h"
 #include "w_guakao_dengji_search_view.h"
 #include "w_guakao_dengji_view.h"
+#include "w_member_make_card_view.h"
 #include "w_pic_show.h"
 #include "window/window.h"
 
@@ -22,4 +24,8 @@ void register_enrolbook() {
                                        {"w_pic_show_jiashi", "驾驶证复印件"},
                                        {"w_pic_show_zhigezheng", "上岗证"}})
         vt::classes().add(name, [name, column] { return std::make_unique<w_pic_show>(name, column); });
+    for (const w_guakao_dengji_daoqi_banli::Look& look : w_guakao_dengji_daoqi_banli::looks())
+        vt::classes().add(look.className,
+                          [&look] { return std::make_unique<w_guakao_dengji_daoqi_banli>(look); });
+    vt::registerClass<w_member_make_card_view>("w_member_make_card_view");
 }

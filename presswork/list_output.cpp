@@ -23,7 +23,7 @@ bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog,
     return true;
 }
 
-void list_delete(vt::DataWindow* list) {
+void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove) {
     const long row = list->getRow();
     if (row < 1) {
         vt::MessageBox("提示", "没有数据不能删除");
@@ -32,8 +32,9 @@ void list_delete(vt::DataWindow* list) {
     if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) ==
         1) {
         vt::Transaction& tx = vt::sqlca();
-        list->deleteRow(row);
-        if (list->update(true, false) == 1 && tx.commit() == 0) {
+        const bool removed =
+            remove ? remove(row) : list->deleteRow(row) == 1 && list->update(true, false) == 1;
+        if (removed && tx.commit() == 0) {
             list->model().resetUpdate();
         } else {
             tx.rollback();

@@ -15,8 +15,9 @@
 bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog = {},
                  const std::string& notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
 void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1);
-// Asks "是否真的删除当前行数据？" and on Yes deletes the current row through the list's update settings, in
-// one transaction; the rows are read again whatever the answer ("没有数据不能删除" for an empty list).
-void list_delete(vt::DataWindow* list);
+// Asks "是否真的删除当前行数据？" and on Yes deletes the current row in one transaction: through `remove`,
+// which writes the deletion of that row and answers whether it succeeded, or else through the list's
+// update settings. The rows are read again whatever the answer ("没有数据不能删除" for an empty list).
+void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});
 // `refuseEmpty` false: an empty list is saved as its column headers alone.
 void list_export(vt::DataWindow* list, bool refuseEmpty = true);

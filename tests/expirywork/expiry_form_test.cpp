@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "database_window_fixture.h"
 #include "expiry_form.h"
 #include "expiry_number.h"
 #include "host_globals.h"
@@ -16,8 +17,6 @@
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 #include "schema/schema.h"
-#include "testkit.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -47,14 +46,12 @@ void screenshot(vt::Window& w) {
 
 const vt::DateTime kNow(vt::ToDate("2013-01-21"), vt::ToTime("09:30:00"));
 
-class ExpiryForm : public vt::test::DatabaseTest {
+class ExpiryForm : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        vt::classes().clear();
-        vt::message().clear();
         vt::declareHostGlobals();
         vt::globals().set("gs_userid", vt::Value("01"));
         vt::globals().set("gs_yhmc", vt::Value("张三"));
@@ -63,7 +60,6 @@ class ExpiryForm : public vt::test::DatabaseTest {
         vt::classes().add("w_car_guakao_daoqi_chuli_view",
                           [] { return std::make_unique<history_list>("w_car_guakao_daoqi_chuli_view"); });
         pinClocks(kNow);
-        dialogs_ = &vt::test::scriptDialogs();
         g_listRetrieves = 0;
         run("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 挂靠到期时间, 年审时间, "
             "年审到期时间, "
@@ -71,12 +67,6 @@ class ExpiryForm : public vt::test::DatabaseTest {
             "'粤A12345', "
             "'李四', '2013-01-31', '2012-01-10', '2013-01-10', '2013-02-01', '2013-03-01', 'JQ-9', "
             "'平安', 5000.5, 'SY-1')");
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     void run(const std::string& sql) {
@@ -103,8 +93,6 @@ class ExpiryForm : public vt::test::DatabaseTest {
         vt::test::drain();
         return dialogs_->shown().back().text;
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(ExpiryForm, NumbersCountPerKindDayAndOperator) {
