@@ -3,6 +3,7 @@
 
 #include "gf_dw_printpreview_popup.h"
 #include "loan_code.h"
+#include "sql/document_number.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 
@@ -54,24 +55,28 @@ bool w_xs_ajgl_new::wf_save() {
 bool w_xs_ajgl_new::storeWithFreeCode() {
     vt::Transaction& t = vt::sqlca();
     dw_2->setItem(1, "fds_czybm", vt::Value(str_sys.userid));
+    bool written = false;
     if (stored_) {
-        if (dw_2->update() == 1 && t.commit() == 0) return true;
-        t.rollback();
-        return false;
+        written = dw_2->update() == 1;
+    } else {
+        // The code is taken under the lock of its series; a code stored meanwhile is passed over.
+        written = vt::saveWithDocumentNumber(
+                      t, prefix_,
+                      [&t, this]() -> std::optional<std::string> {
+                          const std::string code = next_loan_code(t, prefix_);
+                          if (code.empty()) return std::nullopt;
+                          return code;
+                      },
+                      [this](const std::string& code) {
+                          dw_2->setItem(1, "fds_ajbm", vt::Value(code));
+                          return dw_2->update() == 1;
+                      })
+                      .has_value();
     }
-    // A code taken by another workstation since the last read fails the insert on the unique index: the
-    // next one is tried.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::string code = next_loan_code(t, prefix_);
-        if (code.empty()) break;
-        dw_2->setItem(1, "fds_ajbm", vt::Value(code));
-        if (dw_2->update() == 1 && t.commit() == 0) {
-            stored_ = true;
-            return true;
-        }
-        const long duplicate = t.SQLDBCode;
-        t.rollback();
-        if (duplicate != 2627) break;
+    if (written && t.commit() == 0) {
+        stored_ = true;
+        return true;
     }
+    t.rollback();
     return false;
 }

@@ -153,20 +153,26 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
     return ok;
 }
 
-void w_xs_ajhkgl::wf_save() {
+bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan) {
     vt::Transaction& t = vt::sqlca();
     begin_trans();
-    if (regenerated_) t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(is_fds_ajbm)});
-    if (dw_1->update() != 1) {
+    if (!replacedLoan.empty())
+        t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
+    if (grid->update() != 1) {
         vt::MessageBox("提示", "保存失败！");
         rollback_trans();
-        return;
+        return false;
     }
     commit_trans();
     if (t.SQLCode != 0) {
         vt::MessageBox("提示", "保存失败！");
-        return;
+        return false;
     }
+    return true;
+}
+
+void w_xs_ajhkgl::wf_save() {
+    if (!saveInstalments(dw_1, regenerated_ ? is_fds_ajbm : std::string())) return;
     regenerated_ = false;
     vt::MessageBox("提示", "保存成功！");
     pb_2->setEnabled(false);

@@ -28,6 +28,10 @@ class w_xs_ajhkgl : public wroot_sheet {
     void wf_regenerate();
     void wf_save();
 
+    // Writes the instalments of `grid` in one transaction, after deleting the stored schedule of
+    // `replacedLoan` when one is named; "保存失败！" and false when anything failed.
+    static bool saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan);
+
   private:
     bool regenerated_ = false;  // the grid holds a new schedule that replaces the stored one at the save
 };

@@ -79,14 +79,14 @@ class CarLoanTest : public vt::test::DatabaseTest {
         for (int a : answers) dialogs_->answerMessageBox(a);
         button->click();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "an answer was not asked for";
-        std::vector<std::string> texts;
-        for (size_t i = before; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
-        return texts;
+        return shownSince(before);
     }
-    // The boxes shown since the test began, or since `from`.
+    // The texts of the message boxes shown since `from`.
     std::vector<std::string> shownSince(size_t from) const {
         std::vector<std::string> texts;
-        for (size_t i = from; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
+        for (size_t i = from; i < dialogs_->shown().size(); ++i)
+            if (dialogs_->shown()[i].kind == vt::ScriptedDialogService::Kind::MessageBox)
+                texts.push_back(dialogs_->shown()[i].text);
         return texts;
     }
 
