@@ -1,0 +1,93 @@
+// change_form: the entry form of a change record (owner transfer, plate change, cancellation, lay-up).
+// Opened with "" (or nothing) it adds a record: one new row with a proposed number, the server's time and
+// the operator; opened with a record number it edits that record, whose number is then display-only. The
+// heading tells the mode. The pick button opens the form's vehicle finder; Esc closes at once, F5 saves,
+// Enter moves on like Tab.
+//
+// The save follows the row: a new row takes the add path with its checks, a retrieved row the modify path.
+// Everything one save writes (the register and the record) commits together or not at all. The number
+// shown at opening is provisional: a new record whose number was left as proposed takes the next number of
+// its series when it is stored; a number typed over it is kept when no record has it. After a stored new
+// record the form is ready for the next one (a fresh number, the time and the operator). "Yes" to the
+// leave question runs the same save and closes only when it stored the record.
+#pragma once
+
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "window/window.h"
+
+class change_form : public vt::Window {
+  public:
+    vt::RectangleControl* r_1;
+    vt::StaticText* st_3;
+    vt::Picture* p_1;
+    vt::GroupBox* gb_2;
+    vt::GroupBox* gb_1;
+    vt::DataWindow* dw_1;
+    vt::PictureButton* pb_1;
+    vt::CommandButton* cb_3;      // "[F5]保存"
+    vt::CommandButton* cb_leave;  // "[ESC]放弃"
+
+    // The proposed number of a new record.
+    std::string wf_get_code();
+    // Saves the current row as the save button does; answers whether it was stored.
+    bool wf_save(bool leaving = false);
+
+  protected:
+    struct Look {
+        const char* className;
+        const char* title;
+        int width;
+        int height;
+        const char* dataObject;
+        const char* table;         // the record table: its number series
+        const char* numberColumn;  // the record number, the key
+        int numberWidth;           // digits of the series
+        const char* timeColumn;    // set to the server's time in a new row
+        const char* addCaption;
+        const char* modifyCaption;
+        const char* finder;     // opened by pb_1
+        const char* list;       // refreshed when a modify-mode form closes
+        const char* leaveName;  // the control name of the leave button
+        vt::Rect form;          // dw_1
+        vt::Rect frame;         // gb_1
+        vt::Rect pick;          // pb_1
+        int buttonsY;
+        int buttonsX;               // the save button; the others follow to its right
+        int enterToFirst;           // Enter on this column or later goes to column 1 (0: never)
+        bool timeEditableOnModify;  // the time is display-only until the form is opened on a record
+    };
+    explicit change_form(const Look& look);
+
+    enum class Check { Passed, Refused, Failed };
+    // The form's checks, in its order. `add`: the row is new.
+    virtual Check wf_check(long row, bool add) = 0;
+    // The register writes of the save, inside its unit of work: 0 when done, 1 when refused with the form's
+    // own message, -1 when a statement failed.
+    virtual long wf_register(long row, bool add) = 0;
+
+    // Shows a refusal of the checks under "提示".
+    static void tip(const std::string& text);
+    // Null or the empty string.
+    static bool blank(const vt::Value& v);
+    // The record number is empty: null, or blanks only.
+    bool numberBlank(long row) const;
+    // The duplicate check of a new record: a number other than the proposed one is refused with
+    // "<column>数据重复，请重新输入!....." when a record has it.
+    Check wf_check_duplicate(long row, bool add);
+    // Counts the register rows carrying `plate` into `count`; false when the count failed.
+    static bool wf_count_plate(const vt::Value& plate, long& count);
+    std::string operatorName() const;
+
+    std::string is_key;  // the record number the form was opened with; empty in add mode
+
+  private:
+    bool addMode() const { return st_3->text() == look_.addCaption; }
+    void wf_new_row(bool proposals);
+    void wf_leave();
+
+    Look look_;
+    std::string provisional_;  // the number proposed in the current new row
+    bool quietDuplicate_ = false;
+};

@@ -1,0 +1,69 @@
+#include "plate_rename.h"
+
+#include <string>
+
+namespace {
+
+struct PlateColumn {
+    const char* table;
+    const char* plate;
+    const char* vehicleId;  // the register id beside the plate, or null
+};
+
+// Every plate column outside the register and the change log.
+constexpr PlateColumn kPlateColumns[] = {
+    {"table_cheliangfeiyong_total", "车牌号", nullptr},
+    {"table_Car_feiyong_detail", "车牌号", nullptr},
+    {"应收款表", "车牌号", nullptr},
+    {"应付款表", "车牌号", nullptr},
+    {"tab_费用登记表", "车牌号", nullptr},
+    {"T_cheliang_guanlifei_jilubiao", "chepaiNO", nullptr},
+    {"T_cheliang_guanlifei_jilubiao_year", "chepaiNO", nullptr},
+    {"table_挂靠到期历史表", "车牌号", nullptr},
+    {"table_保险历史记录表", "车牌号", nullptr},
+    {"table_年审历史记录表", "车牌号", nullptr},
+    {"table_二级维护历史表", "车牌号", nullptr},
+    {"table_营运证到期历史表", "车牌号", nullptr},
+    {"table_车主异动记录表", "车牌号", nullptr},
+    {"table_挂靠注销记录表", "车牌号", nullptr},
+    {"table_车辆报停记录表", "车牌号", nullptr},
+    {"T_事故登记", "车辆牌号", nullptr},
+    {"Tab_事故理赔", "车牌号", nullptr},
+    {"Tab_车辆按揭登记", "车牌号", nullptr},
+    {"TAB_车辆按揭还款表", "车牌号", nullptr},
+    // Its danganhao is not always the register id (a case typed in by hand holds "0"): by plate alone.
+    {"baoxianchuxian", "chehao", nullptr},
+    {"CHELIANG_feiyongleixing_guding", "chehao", "danganhao"},
+    {"cheliang_feiyongleixing_guding_year", "chehao", "danganhao"},
+    {"shoukuan", "chehao", "danganhao"},
+    {"fapiaomingxi", "chehao", "danganhao"},
+    {"qiankuanmingxi", "chehao", "danganhao"},
+    {"baoxianmingxi", "chehao", "danganhao"},
+    {"cheliang_jidujian", "chehao", "danganhao"},
+    {"cheliang_haikuanjihua", "chehao", "danganhao"},
+    {"cheliang_haikuanjihua_mingxi", "chehao", "danganhao"},
+};
+
+}  // namespace
+
+long alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate, std::string_view newPlate) {
+    const vt::Value from{std::string(oldPlate)};
+    const vt::Value to{std::string(newPlate)};
+    int32_t id = 0;
+    const long found = tx.selectInto("select id from table_车辆登记表 where 车牌号码 = :old", {from}, {&id});
+    if (found != 0) return found;
+    if (tx.execute("update table_车辆登记表 set 车牌号码 = :new where 车牌号码 = :old", {to, from}) != 0)
+        return -1;
+    for (const PlateColumn& c : kPlateColumns) {
+        std::string sql =
+            std::string("update ") + c.table + " set " + c.plate + " = :new where " + c.plate + " = :old";
+        vt::Params params{to, from};
+        if (c.vehicleId) {
+            sql += std::string(" and ") + c.vehicleId + " = :id";
+            params.push_back(vt::Value(id));
+        }
+        // A table without a row of the vehicle answers 100: that is no failure.
+        if (tx.execute(sql, params) < 0) return -1;
+    }
+    return 0;
+}

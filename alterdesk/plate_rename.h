@@ -1,0 +1,18 @@
+// plate_rename: gives a registered vehicle a new plate everywhere the system keys its rows by plate, so that
+// every later look-up by plate finds the vehicle's whole history and open balance. The register, the fee
+// bills and their lines, both ledgers, the fee register, the fixed-dues payments, the five expiry
+// histories, the owner transfer, cancellation and lay-up records, the accident tables and the mortgages
+// follow by plate alone; the tables that also hold the vehicle's register id (the fixed-dues plans, the
+// receipts and their lines, the arrears lines, the policies, the quarterly inspections, the repayment plans
+// and their instalments) follow where both plate and id are the vehicle's. The plate change log keeps the
+// old and the new plate as written.
+#pragma once
+
+#include <string_view>
+
+#include "sql/transaction.h"
+
+// Renames `oldPlate` to `newPlate` inside the caller's unit of work (the caller commits or rolls back).
+// Answers 0 when every statement ran, 100 when no register row carries `oldPlate` (nothing is renamed),
+// -1 when a statement failed (its outcome is in `tx`).
+long alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate, std::string_view newPlate);

@@ -1,0 +1,87 @@
+#include "w_cheliang_change_dengji.h"
+
+#include "plate_rename.h"
+#include "sql/transaction.h"
+
+w_cheliang_change_dengji::w_cheliang_change_dengji()
+    : change_form(Look{"w_cheliang_change_dengji",
+                       "车辆牌照变更管理",
+                       2341,
+                       1448,
+                       "dw_cheliang_change_dengji",
+                       "table_车牌变更记录表",
+                       "牌照变更编号",
+                       5,
+                       "变更时间",
+                       "车辆牌照变更登记",
+                       "车辆牌照变更修改",
+                       "w_find_cheliang",
+                       "w_cheliang_change_dengji_view",
+                       "cb_2",
+                       {110, 296, 2000, 740},
+                       {60, 250, 2180, 820},
+                       {1730, 412, 101, 72},
+                       1120,
+                       760,
+                       0,
+                       true}) {
+    cb_2 = cb_leave;
+    on("open", [this](vt::Args&) { is_牌照变更编号 = is_key; });
+}
+
+change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
+    if (blank(dw_1->getItem(row, "操作员"))) {
+        tip("操作员不能为空，请填写<操作员>再登记!.....");
+        return Check::Refused;
+    }
+    if (!add) {
+        if (numberBlank(row)) {
+            tip("牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
+            return Check::Refused;
+        }
+        return Check::Passed;
+    }
+    const vt::Value oldPlate = dw_1->getItem(row, "原车牌号");
+    if (blank(oldPlate)) {
+        tip("原车牌号不能为空，请填写<原车牌号>再登记!.....");
+        return Check::Refused;
+    }
+    long count = 0;
+    if (!wf_count_plate(oldPlate, count)) return Check::Failed;
+    if (count < 1) {
+        tip("你输入的原车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+        dw_1->setFocus();
+        return Check::Refused;
+    }
+    if (numberBlank(row)) {
+        tip("牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
+        return Check::Refused;
+    }
+    const vt::Value newPlate = dw_1->getItem(row, "新车牌号");
+    if (blank(newPlate)) {
+        tip("新车牌号不能为空，请填写<新车牌号>再登记!.....");
+        return Check::Refused;
+    }
+    if (const Check duplicate = wf_check_duplicate(row, add); duplicate != Check::Passed) return duplicate;
+    if (!wf_count_plate(newPlate, count)) return Check::Failed;
+    if (count >= 1) {
+        tip("你输入的车牌号在挂靠登记中意见有车使用，请确定输入正确的车牌号!.....");
+        dw_1->setFocus();
+        return Check::Refused;
+    }
+    return Check::Passed;
+}
+
+long w_cheliang_change_dengji::wf_register(long row, bool add) {
+    if (add) {
+        const long renamed = alterdesk_rename_plate(vt::sqlca(), dw_1->getItem(row, "原车牌号").toString(),
+                                                    dw_1->getItem(row, "新车牌号").toString());
+        return renamed == 0 ? 0 : -1;
+    }
+    // A stored change keeps its two plates.
+    for (const char* column : {"原车牌号", "新车牌号"}) {
+        const vt::Value original = dw_1->model().getItem(row, column, vt::dw::Buffer::Primary, true);
+        if (!(dw_1->getItem(row, column) == original)) dw_1->setItem(row, column, original);
+    }
+    return 0;
+}

@@ -1,0 +1,141 @@
+// What the tests of the change forms, finders and lists share: a database with three registered vehicles
+// (one in operation, one cancelled, one laid up), the classes of the deliverables the windows use, the
+// operator "操作员甲", the server clock pinned, scripted message boxes, and the clerk's typing and clicking.
+#pragma once
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "host_globals.h"
+#include "register_alterdesk.h"
+#include "register_chargebook.h"
+#include "register_enrolbook.h"
+#include "schema/schema.h"
+#include "testkit.h"
+#include "window_fixture.h"
+
+// The server clock of every test.
+inline vt::DateTime kNow() {
+    return vt::DateTime(*vt::Date::make(2026, 5, 6), *vt::Time::make(9, 30, 0));
+}
+
+// Stands in for the print preview: keeps the agreement it was handed.
+struct PreviewSeen {
+    long rows = -1;
+    std::string words;
+    std::string number;
+};
+inline PreviewSeen g_preview;
+
+class w_dw_print_preview_popup : public vt::Window {
+  public:
+    w_dw_print_preview_popup() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
+                g_preview = {dw->rowCount(), dw->describe("t_8.text"),
+                             dw->rowCount() > 0 ? dw->getItem(1, "车主异动编号").toString() : std::string()};
+            vt::Close(this);
+        });
+    }
+};
+
+class AlterdeskTest : public vt::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql : {
+                 "insert into T_所在区域 (所在区域) values ('新区')",
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 身份证号, 电话号码2, 联系电话, "
+                 "车架号, "
+                 "发动机号, 所在区域, 车主地址, 车辆状态) values ('DJ001', '湘A00001', '张三', 'ID001', "
+                 "'13800000001', '0731-1', 'VIN001', 'ENG001', '城区', '老地址', '正常经营')",
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) "
+                 "values ('DJ002', '湘A00002', '李四', '已注销', '0')",
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                 "values ('DJ003', '湘A00003', '王五', '已报停')",
+             })
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(kNow());
+        vt::classes().clear();
+        vt::message().clear();
+        vt::declareHostGlobals();
+        vt::globals().set("gs_yhmc", vt::Value("操作员甲"));
+        register_chargebook();
+        register_enrolbook();
+        register_alterdesk();
+        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        dialogs_ = &vt::test::scriptDialogs();
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        vt::test::drain();
+        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        DatabaseTest::TearDown();
+    }
+
+    template <class W>
+    W* open(const char* className, const std::string& parm = "") {
+        vt::Ref<vt::Window> w = vt::OpenWithParm(className, parm);
+        vt::test::drain();
+        W* form = w ? w.template as<W>() : nullptr;
+        EXPECT_NE(form, nullptr) << className;
+        return form;
+    }
+
+    // Types `text` into a field as the clerk does, through the editor.
+    static void type(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
+        dw->setRow(row);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        dw->acceptText();
+    }
+
+    // Clicks `button`, answering its last message box with `answer` (and those queued before); answers
+    // that box.
+    vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
+        dialogs_->answerMessageBox(answer);
+        button->click();
+        vt::test::drain();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        return dialogs_->shown().empty() ? vt::ScriptedDialogService::Shown{} : dialogs_->shown().back();
+    }
+
+    // The number of committed rows of `table` that match `where`.
+    long count(const std::string& table, const std::string& where, const vt::Params& params = {}) {
+        db().rollback();
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from " + table + " where " + where, params, {&n}), 0)
+            << db().SQLErrText;
+        db().rollback();
+        return static_cast<long>(n);
+    }
+
+    std::string registerValue(const char* plate, const char* column) {
+        db().rollback();
+        vt::Value v;
+        db().selectInto(std::string("select ") + column + " from table_车辆登记表 where 车牌号码 = :p",
+                        {vt::Value(plate)}, {&v});
+        db().rollback();
+        return v.isNull() ? "<null>" : v.toString();
+    }
+
+    // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names, when it names one.
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+
+    vt::ScriptedDialogService* dialogs_ = nullptr;
+};

@@ -1,0 +1,282 @@
+// The owner transfer form driven as a clerk drives it: the proposals of a new record, the checks in their
+// order, the record and the vehicle's owner columns stored together or not at all, corrections of an old
+// transfer that leave the later owner alone, the leave question, the sale agreement and the finder.
+#include "alterdesk_fixture.h"
+#include "w_chezhu_change_dengji.h"
+#include "w_find_chezhu.h"
+
+namespace {
+
+class OwnerTransfer : public AlterdeskTest {
+  protected:
+    // Fills the new owner's fields and picks the vehicle 湘A00001 as the finder does.
+    void fillTransfer(w_chezhu_change_dengji& w) {
+        w.pb_1->click();
+        vt::test::drain();
+        auto* finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
+        ASSERT_NE(finder, nullptr);
+        finder->cb_2->click();  // the first vehicle of the list, 湘A00001
+        vt::test::drain();
+        type(w.dw_1, "新车主", "赵六");
+        type(w.dw_1, "固定电话", "0731-9");
+        w.dw_1->setItem(1, "所在区域", vt::Value("新区"));
+        type(w.dw_1, "新车主住址", "新地址");
+        type(w.dw_1, "手机号码", "13900000009");
+        type(w.dw_1, "身份证号", "ID009");
+        type(w.dw_1, "车辆价格", "30000");
+    }
+};
+
+TEST_F(OwnerTransfer, ANewTransferIsProposedAndCarriedIntoTheRegister) {
+    ASSERT_EQ(db().execute("insert into table_车主异动记录表 (车主异动编号) values ('00041')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->st_3->text(), "车主异动登记");
+    EXPECT_FALSE(w->cb_2->visible());
+    EXPECT_EQ(w->dw_1->getItem(1, "车主异动编号").toString(), "00042");
+    EXPECT_EQ(w->dw_1->getItem(1, "操作员").toString(), "操作员甲");
+    EXPECT_EQ(w->dw_1->getItem(1, "变更时间").toDateTime(), kNow());
+    fillTransfer(*w);
+    // The finder filled the previous owner from the register, the mobile number as his phone.
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+    EXPECT_EQ(w->dw_1->getItem(1, "原车主").toString(), "张三");
+    EXPECT_EQ(w->dw_1->getItem(1, "原车主电话号码").toString(), "13800000001");
+    EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六");
+    screenshot(*w);
+    const auto box = clickAnswered(w->cb_3);
+    EXPECT_EQ(box.title, "数据");
+    EXPECT_EQ(box.text, "数据保存成功！");
+    // Ready for the next transfer: a fresh number, the time and the operator.
+    EXPECT_EQ(w->dw_1->getItem(1, "车主异动编号").toString(), "00043");
+    EXPECT_EQ(w->dw_1->getItem(1, "操作员").toString(), "操作员甲");
+    EXPECT_TRUE(w->dw_1->getItem(1, "车牌号").isNull());
+
+    EXPECT_EQ(
+        count("table_车主异动记录表",
+              "车主异动编号 = '00042' and 车牌号 = '湘A00001' and 原车主 = '张三' and 新车主 = '赵六' and "
+              "车辆价格 = 30000 and 操作员 = '操作员甲'"),
+        1);
+    EXPECT_EQ(
+        count("table_车辆登记表",
+              "车牌号码 = '湘A00001' and 车主姓名 = '赵六' and 所在区域 = '新区' and 联系电话 = '0731-9' and "
+              "电话号码2 = '13900000009' and 身份证号 = 'ID009' and 车主地址 = '新地址'"),
+        1);
+}
+
+TEST_F(OwnerTransfer, ChecksRunInTheirOrderAndStoreNothing) {
+    struct Case {
+        const char* name;
+        const char* column;  // emptied (or, for the plate, replaced)
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no plate", "车牌号", "", "车牌号不能为空，请填写<车牌号>再登记!....."},
+        {"unregistered plate", "车牌号", "湘Z99999",
+         "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!....."},
+        {"a number of blanks", "车主异动编号", "   ",
+         "车主异动编号不能为空，请填写<车主异动编号>再登记!....."},
+        {"no previous owner", "原车主", "", "原车主不能为空，请填写<原车主>再登记!....."},
+        {"no new owner", "新车主", "", "新车主不能为空，请填写<新车主>再登记!....."},
+        {"no operator", "操作员", "", "录入员不能为空，请填写<录入员>再登记!....."},
+        {"no fixed phone", "固定电话", "", "新固定电话不能为空，请填写<新固定电话>再登记!....."},
+        {"no area", "所在区域", "", "新所在区域不能为空，请填写<新所在区域>再登记!....."},
+        {"no address", "新车主住址", "", "新地址不能为空，请填写<新地址>再登记!....."},
+        {"no mobile", "手机号码", "", "新手机号码不能为空，请填写<新手机号码>再登记!....."},
+        {"no identity card", "身份证号", "", "新身份证号不能为空，请填写<新身份证号>再登记!....."},
+        {"a stored number typed", "车主异动编号", "00007 ", "<车主异动编号>数据重复，请重新输入!....."},
+    };
+    ASSERT_EQ(db().execute("insert into table_车主异动记录表 (车主异动编号) values ('00007')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    fillTransfer(*w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vt::Value kept = w->dw_1->getItem(1, c.column);
+        w->dw_1->setItem(1, c.column, vt::Value(std::string(c.value)));
+        const auto box = clickAnswered(w->cb_3);
+        EXPECT_EQ(box.title, "提示");
+        EXPECT_EQ(box.text, c.message);
+        w->dw_1->setItem(1, c.column, kept);
+    }
+    EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 1);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
+}
+
+TEST_F(OwnerTransfer, AFailedRecordWriteLeavesTheRegisterAlone) {
+    // A number stored with a trailing blank: the check compares trimmed numbers and passes, the key does not.
+    ASSERT_EQ(db().execute("insert into table_车主异动记录表 (车主异动编号) values ('00009 ')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    fillTransfer(*w);
+    w->dw_1->setItem(1, "车主异动编号", vt::Value("00009 "));
+    dialogs_->answerMessageBox(1);  // the data window's own error report
+    const auto box = clickAnswered(w->cb_3);
+    EXPECT_EQ(box.text, "数据保存失败！");
+    EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六") << "what was typed stays";
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
+    EXPECT_EQ(registerValue("湘A00001", "电话号码2"), "13800000001");
+}
+
+TEST_F(OwnerTransfer, ANumberTakenMeanwhileGivesWayToTheNext) {
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->getItem(1, "车主异动编号").toString(), "00001");
+    // Another workstation stores 00001 first.
+    ASSERT_EQ(
+        db().execute("insert into table_车主异动记录表 (车主异动编号, 车牌号) values ('00001', '湘A00002')"),
+        0);
+    ASSERT_EQ(db().commit(), 0);
+    fillTransfer(*w);
+    EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00002' and 新车主 = '赵六'"), 1);
+}
+
+TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
+    for (const char* sql : {
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+             "新车主住址, "
+             "手机号码, 身份证号, 操作员, 变更时间) values ('00001', '湘A00001', '甲', '乙', '1', '城区', "
+             "'址', '2', "
+             "'3', '员', '2025-01-01 08:00:00')",
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+             "新车主住址, "
+             "手机号码, 身份证号, 操作员, 变更时间) values ('00002', '湘A00001', '乙', '张三', '1', '城区', "
+             "'址', '2', "
+             "'3', '员', '2025-06-01 08:00:00')",
+         })
+        ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+
+    auto* old = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "00001");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->st_3->text(), "车主异动修改");
+    EXPECT_TRUE(old->cb_2->visible());
+    type(old->dw_1, "新车主", "乙二");
+    EXPECT_EQ(clickAnswered(old->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00001' and 新车主 = '乙二'"), 1);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三") << "the later transfer's owner stays";
+    vt::Close(old);
+    vt::test::drain();
+
+    auto* latest = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "00002");
+    ASSERT_NE(latest, nullptr);
+    type(latest->dw_1, "新车主", "张三丰");
+    EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三丰");
+}
+
+TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    vt::Ref<vt::Window> alive(w);
+    // The proposals count as entries: the question comes; Cancel keeps the form.
+    auto box = clickAnswered(w->cb_1, 3);
+    EXPECT_EQ(box.title, "保存数据");
+    EXPECT_EQ(box.text, "你是否要保存你所填写的数据？");
+    ASSERT_TRUE(alive);
+    // Yes runs the save's checks: nothing incomplete is stored, and the form stays.
+    dialogs_->answerMessageBox(1);
+    box = clickAnswered(w->cb_1);
+    EXPECT_EQ(box.text, "车牌号不能为空，请填写<车牌号>再登记!.....");
+    ASSERT_TRUE(alive);
+    fillTransfer(*w);
+    dialogs_->answerMessageBox(1);
+    w->cb_1->click();
+    vt::test::drain();
+    EXPECT_FALSE(alive) << "stored, the form closes";
+    EXPECT_EQ(count("table_车主异动记录表", "新车主 = '赵六'"), 1);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "赵六");
+}
+
+TEST_F(OwnerTransfer, EscClosesAtOnceAndNoLeaveWritesNothing) {
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    vt::Ref<vt::Window> alive(w);
+    w->triggerEvent("key", {vt::Value(static_cast<long long>(vt::KeyEscape)), vt::Value(0)});
+    vt::test::drain();
+    EXPECT_FALSE(alive);
+
+    w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    alive = vt::Ref<vt::Window>(w);
+    clickAnswered(w->cb_1, 2);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
+}
+
+TEST_F(OwnerTransfer, EnterMovesOnAndWrongInputIsNamedByItsColumn) {
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setColumn("原车主身份证");  // column 15
+    w->dw_1->triggerEvent("ue_enter");
+    EXPECT_EQ(w->dw_1->getColumnName(), "原车主电话号码");
+    w->dw_1->triggerEvent("ue_enter");  // column 16
+    EXPECT_EQ(w->dw_1->getColumnName(), "车主异动编号");
+
+    type(w->dw_1, "车辆价格", "30000");
+    dialogs_->answerMessageBox(1);
+    type(w->dw_1, "车辆价格", "三万");
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
+    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第12列输入正确的格式!");
+    EXPECT_EQ(w->dw_1->getItem(1, "车辆价格").toString(), "30000");
+}
+
+TEST_F(OwnerTransfer, TheAgreementSpellsTheStoredPriceOnce) {
+    EXPECT_EQ(w_chezhu_change_dengji::agreementWords(vt::Value(vt::Decimal(30000))), "叁万");
+    EXPECT_EQ(w_chezhu_change_dengji::agreementWords(vt::Value(vt::Decimal(123456))),
+              "壹拾贰万叁仟肆佰伍拾陆");
+    EXPECT_EQ(w_chezhu_change_dengji::agreementWords(vt::Value()), "");
+
+    ASSERT_EQ(
+        db().execute("insert into table_车主异动记录表 (车主异动编号, 车牌号, 车辆价格) values ('00005', "
+                     "'湘A00001', 30000)"),
+        0);
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "00005");
+    ASSERT_NE(w, nullptr);
+    type(w->dw_1, "车辆价格", "45000");  // not saved: the agreement prints the stored price
+    w->cb_2->click();
+    vt::test::drain();
+    EXPECT_EQ(g_preview.rows, 1);
+    EXPECT_EQ(g_preview.number, "00005");
+    EXPECT_EQ(g_preview.words, "叁万");
+}
+
+TEST_F(OwnerTransfer, TheFinderWritesOnlyIntoTheFormThatOpenedIt) {
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    type(w->dw_1, "新车主", "赵六");
+    w->pb_1->click();
+    vt::test::drain();
+    auto* finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
+    ASSERT_NE(finder, nullptr);
+    // Laid-up vehicles are not offered; a cancelled one is.
+    EXPECT_EQ(finder->dw_1->rowCount(), 2);
+    finder->sle_1->setText("a00002");
+    finder->cb_1->click();
+    finder->cb_2->click();
+    vt::test::drain();
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00002");
+    EXPECT_EQ(w->dw_1->getItem(1, "原车主").toString(), "李四");
+    EXPECT_TRUE(w->dw_1->getItem(1, "原车主身份证").isNull()) << "a null in the register clears the field";
+    EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六");
+
+    // The form closed under an open finder: OK writes nowhere and closes the finder.
+    w->pb_1->click();
+    vt::test::drain();
+    finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
+    ASSERT_NE(finder, nullptr);
+    vt::Ref<vt::Window> finderAlive(finder);
+    vt::Close(w);
+    vt::test::drain();
+    finder->cb_2->click();
+    vt::test::drain();
+    EXPECT_FALSE(finderAlive);
+}
+
+}  // namespace
