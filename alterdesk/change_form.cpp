@@ -169,6 +169,40 @@ change_form::Check change_form::wf_check_duplicate(long row, bool add) {
     return Check::Passed;
 }
 
+change_form::Check change_form::wf_check_plate(long row) {
+    const vt::Value plate = dw_1->getItem(row, "车牌号");
+    if (blank(plate)) {
+        tip("车牌号不能为空，请填写<车牌号>再登记!.....");
+        return Check::Refused;
+    }
+    long count = 0;
+    if (!wf_count_plate(plate, count)) return Check::Failed;
+    if (count < 1) {
+        tip("你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+        dw_1->setFocus();
+        return Check::Refused;
+    }
+    return Check::Passed;
+}
+
+change_form::Check change_form::wf_check_record(long row, bool add, const char* numberEmpty,
+                                                const char* timeEmpty) {
+    if (const Check plate = wf_check_plate(row); plate != Check::Passed) return plate;
+    if (numberBlank(row)) {
+        tip(numberEmpty);
+        return Check::Refused;
+    }
+    if (blank(dw_1->getItem(row, "操作员"))) {
+        tip("操作员不能为空，请填写<操作员>再登记!.....");
+        return Check::Refused;
+    }
+    if (dw_1->getItem(row, look_.timeColumn).isNull()) {
+        tip(timeEmpty);
+        return Check::Refused;
+    }
+    return wf_check_duplicate(row, add);
+}
+
 bool change_form::wf_count_plate(const vt::Value& plate, long& count) {
     int32_t n = 0;
     if (vt::sqlca().selectInto("select count(*) from table_车辆登记表 where 车牌号码 = :plate", {plate},

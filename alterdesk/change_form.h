@@ -76,6 +76,11 @@ class change_form : public vt::Window {
     // The duplicate check of a new record: a number other than the proposed one is refused with
     // "<column>数据重复，请重新输入!....." when a record has it.
     Check wf_check_duplicate(long row, bool add);
+    // The plate of the record (column 车牌号): refused when empty or carried by no registered vehicle.
+    Check wf_check_plate(long row);
+    // The checks of a cancellation or lay-up, in their order: the plate, the number, the operator, the
+    // time, and for a new record the duplicate number.
+    Check wf_check_record(long row, bool add, const char* numberEmpty, const char* timeEmpty);
     // Counts the register rows carrying `plate` into `count`; false when the count failed.
     static bool wf_count_plate(const vt::Value& plate, long& count);
     std::string operatorName() const;

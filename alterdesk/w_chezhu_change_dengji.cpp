@@ -59,18 +59,7 @@ w_chezhu_change_dengji::w_chezhu_change_dengji()
 }
 
 change_form::Check w_chezhu_change_dengji::wf_check(long row, bool add) {
-    const vt::Value plate = dw_1->getItem(row, "车牌号");
-    if (blank(plate)) {
-        tip("车牌号不能为空，请填写<车牌号>再登记!.....");
-        return Check::Refused;
-    }
-    long count = 0;
-    if (!wf_count_plate(plate, count)) return Check::Failed;
-    if (count < 1) {
-        tip("你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
-        dw_1->setFocus();
-        return Check::Refused;
-    }
+    if (const Check plate = wf_check_plate(row); plate != Check::Passed) return plate;
     if (numberBlank(row)) {
         tip("车主异动编号不能为空，请填写<车主异动编号>再登记!.....");
         return Check::Refused;

@@ -8,7 +8,11 @@ handover_opener_row::handover_opener_row(std::string openerClass, std::string gr
     : openerClass_(std::move(openerClass)), gridName_(std::move(gridName)), columns_(std::move(columns)) {}
 
 void handover_opener_row::bind() {
-    opener_ = vt::openInstance(openerClass_);
+    bindTo(vt::openInstance(openerClass_));
+}
+
+void handover_opener_row::bindTo(vt::Window* opener) {
+    opener_ = opener;
 }
 
 vt::DataWindow* handover_opener_row::target(long& targetRow) const {

@@ -1,0 +1,182 @@
+#include "change_list.h"
+
+#include <QFileInfo>
+
+#include "dwexport/saveas.h"
+#include "rootpane_banner.h"
+#include "sql/transaction.h"
+#include "str_printtool.h"
+
+namespace {
+
+constexpr long kWhite = 16777215;
+
+}  // namespace
+
+change_list::change_list(const Look& look) : look_(look) {
+    setClassName(look.className);
+    setWindowType(vt::WindowType::Popup);
+    setTitle(look.title);
+    resize(look.width, look.height);
+    setIcon("Information!");
+    setBackColor(vt::kButtonFace);
+    setCenter(true);
+
+    st_3 = add<vt::StaticText>("st_3", {41, 40, 1150, 96});
+    st_3->setText(look.heading);
+    rootpane_heading(st_3, kWhite);
+    r_1 = add<vt::RectangleControl>("r_1", {0, 0, 1243, 196});
+    r_1->setLineColor(kWhite);
+    r_1->setFillColor(kWhite);
+    p_1 = add<vt::Picture>("p_1", {1243, 0, 3474, 196});
+    rootpane_picture(p_1);
+    gb_2 = add<vt::GroupBox>("gb_2", {0, 188, 4722, 36});
+    gb_2->setBackColor(vt::kButtonFace);
+    st_1 = add<vt::StaticText>("st_1", {1800, 240, 1150, 96});
+    st_1->setText(look.title);
+    rootpane_heading(st_1, vt::kButtonFace);
+    dw_1 = add<vt::DataWindow>("dw_1", {73, 352, 4535, look.gridHeight});
+    dw_1->setDataObject(look.dataObject);
+    // Display only: nothing typed into the list can ride along with a delete.
+    dw_1->modify("DataWindow.ReadOnly=yes");
+    st_3->bringToTop();
+
+    if (look.actionName && look.actionFirst) cb_action = button(look.actionName, look.actionCaption);
+    cb_查询 = button("cb_查询", look.queryCaption);
+    if (look.modifyCaption) cb_修改 = button("cb_修改", look.modifyCaption);
+    if (look.deleteName) cb_delete = button(look.deleteName, look.deleteCaption);
+    if (look.actionName && !look.actionFirst) cb_action = button(look.actionName, look.actionCaption, 384);
+    cb_保存 = button("cb_保存", look.printCaption);
+    cb_导入excel = button("cb_导入excel", "[F6]导入excel", 379);
+    cb_退出 = button("cb_退出", "[F7]退出", 366);
+
+    on("open", [this](vt::Args&) {
+        dw_1->setTransObject(vt::sqlca());
+        dw_1->retrieve();
+    });
+    cb_查询->on("clicked", [this](vt::Args&) { wf_query(); });
+    if (cb_修改) cb_修改->on("clicked", [this](vt::Args&) { wf_modify(); });
+    if (cb_delete) cb_delete->on("clicked", [this](vt::Args&) { wf_delete(); });
+    cb_保存->on("clicked", [this](vt::Args&) { wf_print(); });
+    cb_导入excel->on("clicked", [this](vt::Args&) { wf_export(); });
+    cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    if (look.rowClicks || cb_修改) {
+        dw_1->on("clicked", [this](vt::Args& a) {
+            const long row = a.toLong(2);
+            if (row > 0) dw_1->setRow(row);
+        });
+    }
+    if (cb_修改) {
+        dw_1->on("doubleclicked", [this](vt::Args& a) {
+            if (a.toLong(2) > 0) cb_修改->triggerEvent("clicked");
+        });
+    }
+    dw_1->on("itemerror", [this](vt::Args&) -> vt::Value {
+        vt::MessageBox("数据类型不匹配",
+                       "请在数据窗口第" + std::to_string(dw_1->getColumn()) + "列输入正确的格式!");
+        return 1;
+    });
+}
+
+vt::CommandButton* change_list::button(const char* name, const char* caption, int width) {
+    vt::CommandButton* b = add<vt::CommandButton>(name, {nextX_, look_.buttonsY, width, 108});
+    b->setText(caption);
+    b->setFont("Arial", -9);
+    nextX_ += width + 18;
+    return b;
+}
+
+void change_list::wf_retrieve() {
+    dw_1->setTransObject(vt::sqlca());
+    dw_1->retrieve();
+    dw_1->filter();
+}
+
+void change_list::wf_dberror(const std::string& text) {
+    vt::MessageBox("数据窗口错误", text, vt::MsgIcon::StopSign);
+}
+
+void change_list::wf_query() {
+    dw_1->setSort("");
+    vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(dw_1));
+    dw_1->retrieve();
+    dw_1->filter();
+    if (dw_1->rowCount() < 1) {
+        vt::MessageBox("提示", look_.noData, vt::MsgIcon::Exclamation);
+        dw_1->setFilter("");
+        dw_1->filter();
+        return;
+    }
+    dw_1->setRow(1);
+    dw_1->scrollToRow(1);
+}
+
+void change_list::wf_modify() {
+    dw_1->acceptText();
+    const long row = dw_1->getRow();
+    if (row == 0) {
+        vt::MessageBox("提示", "系统没有数据不能修改");
+        return;
+    }
+    vt::message().stringParm = dw_1->getItem(row, look_.keyColumn).toString();
+    vt::OpenWithParm(look_.form, dw_1->getItem(row, look_.keyColumn).toString());
+}
+
+void change_list::wf_delete() {
+    const long row = dw_1->getRow();
+    if (row == 0) {
+        vt::MessageBox("提示", "没有数据不能删除");
+        return;
+    }
+    if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1)
+        wf_delete_row(row);
+    wf_retrieve();
+}
+
+void change_list::wf_delete_row(long row) {
+    vt::Transaction& tx = vt::sqlca();
+    dw_1->deleteRow(row);
+    if (dw_1->update(true, false) == 1 && tx.commit() == 0)
+        dw_1->model().resetUpdate();
+    else
+        tx.rollback();
+}
+
+void change_list::wf_print() {
+    if (dw_1->rowCount() < 1) {
+        vt::MessageBox("提示", "无打印数据");
+        return;
+    }
+    str_printtool parm;
+    parm.str_dw = vt::Ref<vt::DataWindow>(dw_1);
+    parm.str_title_1 = vt::globals().get("is_报表标题").toString();
+    parm.str_title_2 = look_.printTitle ? std::string(look_.printTitle) : title();
+    parm.str_title_3 = "todaypage";
+    parm.str_underline_1 = 0;
+    parm.str_underline_2 = 0;
+    parm.str_underline_3 = 0;
+    parm.str_align_3 = 3;
+    vt::OpenWithParm("w_printtool", std::move(parm));
+}
+
+void change_list::wf_export() {
+    if (dw_1->rowCount() < 1) {
+        vt::MessageBox("提示", "无数据,不能导出");
+        return;
+    }
+    vt::FileRequest request;
+    request.title = "请输入保存的文件名";
+    request.extension = "xlsx";
+    request.filter = "excel files(*.xlsx),*.xlsx";
+    if (vt::GetFileSaveName(request) != 1) return;
+    // The workbook is written as .xlsx, also when ".xls" was typed: that is the file asked about.
+    const std::string path = vt::dw::spreadsheetPath(request.path);
+    if (QFileInfo::exists(QString::fromStdString(path)) &&
+        vt::MessageBox("保存", "文件" + path + "已经存在，是否要覆盖?", vt::MsgIcon::Question,
+                       vt::MsgButtons::YesNo) == 2)
+        return;
+    if (vt::dw::saveAs(dw_1->model(), path, vt::dw::SaveAsType::Excel, true) == 1)
+        vt::MessageBox("成功", "存储文件成功!");
+    else
+        vt::MessageBox("提示", "存储文件失败!", vt::MsgIcon::StopSign);
+}

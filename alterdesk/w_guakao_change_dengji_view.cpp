@@ -1,0 +1,58 @@
+#include "w_guakao_change_dengji_view.h"
+
+#include "sql/transaction.h"
+
+w_guakao_change_dengji_view::w_guakao_change_dengji_view()
+    : change_list(Look{"w_guakao_change_dengji_view",
+                       "挂靠注销登记修改",
+                       "挂靠注销登记修改",
+                       "dw_guakao_change_dengji_view",
+                       4759,
+                       2548,
+                       1760,
+                       2140,
+                       "[F1]查询注销",
+                       "[F2] 修改注销",
+                       "cb_1",
+                       "[F3] 删除记录",
+                       "[F5] 打印注销",
+                       "w_guakao_change_dengji",
+                       "挂靠注销编号",
+                       "车辆注销信息列表",
+                       kNoDataA,
+                       true,
+                       "cb_删除",
+                       "[F4]恢复挂靠",
+                       false}) {
+    cb_删除 = cb_action;
+    cb_删除->on("clicked", [this](vt::Args&) { wf_restore(); });
+}
+
+void w_guakao_change_dengji_view::wf_restore() {
+    const long row = dw_1->getRow();
+    if (row == 0) {
+        vt::MessageBox("提示", "没有数据不能取消注销");
+        return;
+    }
+    const vt::Value plate = dw_1->getItem(row, "车牌号");
+    if (vt::MessageBox(
+            "注意",
+            "你真的要将该注销车辆恢复为正常挂靠的车辆吗？(说明执行此操作将从挂靠注销表里删除该条注销信息，"
+            "并将注销的车变为正常使用的车辆。即取消注销)",
+            vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1) {
+        vt::Transaction& tx = vt::sqlca();
+        const long restored = tx.execute(
+            "update table_车辆登记表 set 车辆状态 = '正常经营', 状态 = '1' where 车牌号码 = :plate", {plate});
+        if (restored != 0) {
+            const std::string error = tx.SQLErrText;
+            tx.rollback();
+            if (restored == 100)
+                vt::MessageBox("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+            else
+                wf_dberror(error);
+        } else {
+            wf_delete_row(row);
+        }
+    }
+    wf_retrieve();
+}

@@ -1,0 +1,164 @@
+// The cancellation and lay-up forms: the checks in their order, a new record marking the vehicle in the
+// register together with the record, a correction rewriting the record alone, and their finders.
+#include "alterdesk_fixture.h"
+#include "w_car_baoting_dengji.h"
+#include "w_find_baoting.h"
+#include "w_find_guakao.h"
+#include "w_guakao_change_dengji.h"
+
+namespace {
+
+class CancellationLayup : public AlterdeskTest {
+  protected:
+    // Picks `plate` in the open finder `finderClass` and confirms it.
+    template <class F>
+    void pick(const char* finderClass, const char* plate) {
+        auto* finder = vt::openInstance<F>(finderClass);
+        ASSERT_NE(finder, nullptr) << finderClass;
+        finder->sle_1->setText(plate);
+        finder->cb_1->click();
+        ASSERT_EQ(finder->dw_1->rowCount(), 1) << plate;
+        finder->cb_2->click();
+        vt::test::drain();
+    }
+};
+
+TEST_F(CancellationLayup, ANewCancellationMarksTheVehicleInBothStatusColumns) {
+    auto* w = open<w_guakao_change_dengji>("w_guakao_change_dengji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->st_3->text(), "车辆挂靠注销登记");
+    EXPECT_EQ(w->dw_1->getItem(1, "挂靠注销编号").toString(), "00001");
+    EXPECT_EQ(w->dw_1->getItem(1, "注销时间").toDateTime(), kNow());
+    w->pb_1->click();
+    vt::test::drain();
+    pick<w_find_guakao>("w_find_guakao", "A00001");
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+    type(w->dw_1, "注销原因", "转出");
+    screenshot(*w);
+    EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(w->dw_1->getItem(1, "挂靠注销编号").toString(), "00002");
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '已注销' and 状态 = '0'"), 1);
+    EXPECT_EQ(
+        count("table_挂靠注销记录表", "挂靠注销编号 = '00001' and 车牌号 = '湘A00001' and 注销原因 = '转出'"),
+        1);
+
+    // A correction rewrites the record and leaves the register as it stands.
+    ASSERT_EQ(db().execute("update table_车辆登记表 set 状态 = '1' where 车牌号码 = '湘A00001'"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    vt::Close(w);
+    vt::test::drain();
+    w = open<w_guakao_change_dengji>("w_guakao_change_dengji", "00001");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->st_3->text(), "车辆挂靠注销修改");
+    type(w->dw_1, "挂靠注销编号", "00077");
+    EXPECT_EQ(w->dw_1->getItem(1, "挂靠注销编号").toString(), "00001") << "the key of a stored record stays";
+    type(w->dw_1, "备注", "补记");
+    EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(count("table_挂靠注销记录表", "挂靠注销编号 = '00001' and 备注 = '补记'"), 1);
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 状态 = '1'"), 1);
+}
+
+TEST_F(CancellationLayup, TheChecksOfBothFormsRunInTheirOrder) {
+    struct Case {
+        const char* name;
+        const char* column;
+        const char* value;  // null: set to null
+        const char* cancellation;
+        const char* layup;
+    };
+    const Case cases[] = {
+        {"no plate", "车牌号", "", "车牌号不能为空，请填写<车牌号>再登记!.....",
+         "车牌号不能为空，请填写<车牌号>再登记!....."},
+        {"an unregistered plate", "车牌号", "湘Z99999",
+         "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....",
+         "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!....."},
+        {"a number of blanks", "number", "  ", "挂靠注销编号不能为空，请填写<挂靠注销编号>再登记!.....",
+         "挂靠报停编号不能为空，请填写<挂靠报停编号>再登记!....."},
+        {"no operator", "操作员", "", "操作员不能为空，请填写<操作员>再登记!.....",
+         "操作员不能为空，请填写<操作员>再登记!....."},
+        {"no time", "time", nullptr, "注销时间不能为空，请填写<注销时间>再登记!.....",
+         "报停时间不能为空，请填写<报停时间>再登记!....."},
+        {"a stored number", "number", "00005", "<挂靠注销编号>数据重复，请重新输入!.....",
+         "<报停编号>数据重复，请重新输入!....."},
+    };
+    for (const char* sql : {"insert into table_挂靠注销记录表 (挂靠注销编号) values ('00005')",
+                            "insert into table_车辆报停记录表 (报停编号) values ('00005')"})
+        ASSERT_EQ(db().execute(sql), 0);
+    ASSERT_EQ(db().commit(), 0);
+    auto* cancel = open<w_guakao_change_dengji>("w_guakao_change_dengji");
+    auto* layup = open<w_car_baoting_dengji>("w_car_baoting_dengji");
+    ASSERT_TRUE(cancel && layup);
+    EXPECT_EQ(layup->dw_1->getItem(1, "报停编号").toString(), "000006") << "six digits";
+    struct Form {
+        change_form* w;
+        const char* number;
+        const char* time;
+    };
+    for (const Form& f : {Form{cancel, "挂靠注销编号", "注销时间"}, Form{layup, "报停编号", "报停时间"}}) {
+        f.w->dw_1->setItem(1, "车牌号", vt::Value("湘A00001"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.w->className()) + ": " + c.name);
+            const std::string column = std::string(c.column) == "number" ? f.number
+                                       : std::string(c.column) == "time" ? f.time
+                                                                         : c.column;
+            const vt::Value kept = f.w->dw_1->getItem(1, column);
+            f.w->dw_1->setItem(1, column, c.value ? vt::Value(std::string(c.value)) : vt::Value());
+            const auto box = clickAnswered(f.w->cb_3);
+            EXPECT_EQ(box.title, "提示");
+            EXPECT_EQ(box.text, f.w == cancel ? c.cancellation : c.layup);
+            f.w->dw_1->setItem(1, column, kept);
+        }
+    }
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '正常经营'"), 1);
+}
+
+TEST_F(CancellationLayup, ALayUpMarksTheVehicleAndItsFinderLeavesLaidUpVehiclesOut) {
+    auto* w = open<w_car_baoting_dengji>("w_car_baoting_dengji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->st_3->text(), "车辆报停登记");
+    EXPECT_EQ(w->dw_1->getItem(1, "报停编号").toString(), "000001");
+    w->pb_1->click();
+    vt::test::drain();
+    auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->dw_1->find("车牌号码 = '湘A00003'", 1, finder->dw_1->rowCount()), 0)
+        << "a laid-up vehicle is not offered";
+    pick<w_find_baoting>("w_find_baoting", "A00002");
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00002");
+    screenshot(*w);
+    EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00002' and 车辆状态 = '已报停' and 状态 = '0'"), 1);
+    EXPECT_EQ(count("table_车辆报停记录表", "报停编号 = '000001' and 车牌号 = '湘A00002'"), 1);
+    EXPECT_EQ(w->dw_1->getItem(1, "报停编号").toString(), "000002");
+}
+
+TEST_F(CancellationLayup, AFailedRecordWriteUndoesTheStatus) {
+    // A number stored with a trailing blank passes the trimmed check and is refused by the key.
+    ASSERT_EQ(db().execute("insert into table_挂靠注销记录表 (挂靠注销编号) values ('00009 ')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_guakao_change_dengji>("w_guakao_change_dengji");
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setItem(1, "车牌号", vt::Value("湘A00001"));
+    w->dw_1->setItem(1, "挂靠注销编号", vt::Value("00009 "));
+    dialogs_->answerMessageBox(1);  // the data window's own error report
+    EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存失败！");
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '正常经营' and 状态 = '1'"), 1);
+}
+
+TEST_F(CancellationLayup, TheLayUpFinderWritesIntoTheFormThatIsOpen) {
+    auto* w = open<w_car_baoting_dengji>("w_car_baoting_dengji");
+    ASSERT_NE(w, nullptr);
+    w->pb_1->click();
+    vt::test::drain();
+    auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
+    ASSERT_NE(finder, nullptr);
+    vt::Ref<vt::Window> finderAlive(finder);
+    vt::Close(w);
+    vt::test::drain();
+    // The form is gone: OK writes nowhere and the finder closes.
+    finder->cb_2->click();
+    vt::test::drain();
+    EXPECT_FALSE(finderAlive);
+}
+
+}  // namespace
