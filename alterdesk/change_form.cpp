@@ -5,6 +5,7 @@
 #include "f_serverdatetime.h"
 #include "record_number.h"
 #include "rootpane_banner.h"
+#include "sql/document_number.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -241,30 +242,37 @@ bool change_form::wf_save(bool leaving) {
         return false;
     }
     const bool numbered = add && vt::Trim(dw_1->getItem(row, look_.numberColumn).toString()) == provisional_;
-    // A number proposed at opening may have been taken meanwhile: the next one is tried.
-    for (int attempt = 0;; ++attempt) {
-        if (numbered) {
-            std::string number;
-            if (alterdesk_next_number(tx, look_.table, look_.numberColumn, look_.numberWidth, number) != 0) {
-                tx.rollback();
-                failed();
-                return false;
-            }
-            dw_1->setItem(row, look_.numberColumn, vt::Value(number));
-        }
-        const long registered = wf_register(row, add);
-        if (registered != 0) {
-            tx.rollback();
-            if (registered < 0) failed();
-            return false;
-        }
-        quietDuplicate_ = numbered && attempt < 4;
+    // The record first, then the register: a record refused for a number taken meanwhile is written again
+    // under the next one.
+    long registered = 0;
+    auto write = [&](const std::string* number) {
+        if (number) dw_1->setItem(row, look_.numberColumn, vt::Value(*number));
+        quietDuplicate_ = number != nullptr;
         const bool written = dw_1->update(true, false) == 1;
         quietDuplicate_ = false;
-        if (written && tx.commit() == 0) break;
-        const bool duplicate = tx.SQLDBCode == 2627;
+        if (!written) return false;
+        registered = wf_register(row, add);
+        return registered == 0;
+    };
+    bool stored = false;
+    if (numbered) {
+        stored = vt::saveWithDocumentNumber(
+                     tx, look_.table,
+                     [&]() -> std::optional<std::string> {
+                         std::string number;
+                         if (alterdesk_next_number(tx, look_.table, look_.numberColumn, look_.numberWidth,
+                                                   number) != 0)
+                             return std::nullopt;
+                         return number;
+                     },
+                     [&](const std::string& number) { return write(&number); })
+                     .has_value();
+    } else {
+        stored = write(nullptr);
+    }
+    if (!stored || tx.commit() != 0) {
         tx.rollback();
-        if (numbered && duplicate && attempt < 4) continue;
+        if (registered == 1) return false;  // refused with the form's own message
         if (leaving)
             vt::MessageBox("错误！！！", "保存失败");
         else

@@ -63,8 +63,8 @@ class change_form : public vt::Window {
     enum class Check { Passed, Refused, Failed };
     // The form's checks, in its order. `add`: the row is new.
     virtual Check wf_check(long row, bool add) = 0;
-    // The register writes of the save, inside its unit of work: 0 when done, 1 when refused with the form's
-    // own message, -1 when a statement failed.
+    // The register writes of the save, inside its unit of work after the record's write: 0 when done, 1
+    // when refused with the form's own message, -1 when a statement failed.
     virtual long wf_register(long row, bool add) = 0;
 
     // Shows a refusal of the checks under "提示".

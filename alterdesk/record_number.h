@@ -1,7 +1,8 @@
 // record_number: the numbers of the change records (owner transfers, plate changes, cancellations and
 // lay-ups). Each table is a series of its own: a new record takes the highest stored number read as a whole
 // number, plus one, with leading zeros to the series' width; stored values that are not whole numbers are
-// skipped, and the number grows past the width instead of repeating ("99999" -> "100000").
+// skipped, and the number grows past the width instead of repeating ("99999" -> "100000"). The number is
+// taken when the record is stored, under the lock of its series (the table's name).
 #pragma once
 
 #include <string>

@@ -39,6 +39,11 @@ change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
             tip("牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
             return Check::Refused;
         }
+        // A stored change keeps its two plates.
+        for (const char* column : {"原车牌号", "新车牌号"}) {
+            const vt::Value original = dw_1->model().getItem(row, column, vt::dw::Buffer::Primary, true);
+            if (!(dw_1->getItem(row, column) == original)) dw_1->setItem(row, column, original);
+        }
         return Check::Passed;
     }
     const vt::Value oldPlate = dw_1->getItem(row, "原车牌号");
@@ -73,15 +78,8 @@ change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
 }
 
 long w_cheliang_change_dengji::wf_register(long row, bool add) {
-    if (add) {
-        const long renamed = alterdesk_rename_plate(vt::sqlca(), dw_1->getItem(row, "原车牌号").toString(),
-                                                    dw_1->getItem(row, "新车牌号").toString());
-        return renamed == 0 ? 0 : -1;
-    }
-    // A stored change keeps its two plates.
-    for (const char* column : {"原车牌号", "新车牌号"}) {
-        const vt::Value original = dw_1->model().getItem(row, column, vt::dw::Buffer::Primary, true);
-        if (!(dw_1->getItem(row, column) == original)) dw_1->setItem(row, column, original);
-    }
-    return 0;
+    if (!add) return 0;
+    const long renamed = alterdesk_rename_plate(vt::sqlca(), dw_1->getItem(row, "原车牌号").toString(),
+                                                dw_1->getItem(row, "新车牌号").toString());
+    return renamed == 0 ? 0 : -1;
 }

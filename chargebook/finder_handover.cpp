@@ -8,11 +8,7 @@ handover_opener_row::handover_opener_row(std::string openerClass, std::string gr
     : openerClass_(std::move(openerClass)), gridName_(std::move(gridName)), columns_(std::move(columns)) {}
 
 void handover_opener_row::bind() {
-    bindTo(vt::openInstance(openerClass_));
-}
-
-void handover_opener_row::bindTo(vt::Window* opener) {
-    opener_ = opener;
+    opener_ = vt::openInstance(openerClass_);
 }
 
 vt::DataWindow* handover_opener_row::target(long& targetRow) const {

@@ -43,8 +43,6 @@ class handover_opener_row : public finder_handover {
     void bindTo(vt::Window* opener) { opener_ = opener; }
     // The opener's grid and its current row, or null when the opener is gone or has no current row.
     vt::DataWindow* target(long& targetRow) const;
-    // Binds the hand-over to `opener`, for a finder that more than one form opens.
-    void bindTo(vt::Window* opener);
 
   private:
     std::string openerClass_;

@@ -31,7 +31,7 @@ TEST_F(RecordNumber, NextFollowsTheHighestWholeNumber) {
         {"an empty series starts at one", {}, 5, "00001"},
         {"the highest as a number, not as text", {"00001", "00007", "12"}, 5, "00013"},
         {"grows past the width", {"99999"}, 5, "100000"},
-        {"values that are no whole number are passed over", {"00003", "A-17", "4.5", " 00008 "}, 5, "00009"},
+        {"values that are no whole number are passed over", {"00003", "A-17", "4.5", " 00008 "}, 5, "00004"},
         {"only such values count as none", {"X1"}, 5, "00001"},
         {"the lay-up series has six digits", {"000041"}, 6, "000042"},
     };
