@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "dwcontrol/type_ahead.h"
 #include "f_getdate.h"
 #include "f_setdate.h"
 #include "gf_commit_stran.h"
@@ -256,10 +257,7 @@ void w_car_vazarad_info_add::insurerChanged() {
     const std::string text = sle_vazarad->text();
     dw_baoxiangongsi->selectRow(0, false);
     if (vt::Len(text) == 1) dw_baoxiangongsi->setVisible(true);
-    long found = 0;
-    for (long r = 1; r <= dw_baoxiangongsi->rowCount() && found == 0; ++r) {
-        if (dw_baoxiangongsi->getItem(r, "保险公司").toString().starts_with(text)) found = r;
-    }
+    const long found = vt::firstRowStartingWith(*dw_baoxiangongsi, "保险公司", text);
     if (found > 0) {
         dw_baoxiangongsi->scrollToRow(found);
         dw_baoxiangongsi->setRow(found);

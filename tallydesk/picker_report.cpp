@@ -1,6 +1,6 @@
 #include "picker_report.h"
 
-#include "datawindow/definition.h"
+#include "dwcontrol/type_ahead.h"
 #include "text/text.h"
 #include "window/window.h"
 
@@ -74,16 +74,12 @@ picker_report::picker_report(const RangeReportSettings& settings, const PickerSe
     });
 }
 
-// The first entry that begins with the typed text, compared in whole characters; the text is quoted as
-// an expression literal, so a quote in it is searched for like any other character.
+// The first entry that begins with the typed text; a quote in it is searched for like any other character.
 void picker_report::of_search() {
     dw_2->selectRow(0, false);
     const std::string text = sle_1->text();
-    const int64_t bytes = vt::Len(text);
-    if (bytes == 1) dw_2->setVisible(true);
-    const std::string expression =
-        "left(" + picker_.column + "," + std::to_string(bytes) + ")=" + vt::dw::tildeQuote(text);
-    const long found = dw_2->find(expression, 1, dw_2->rowCount());
+    if (vt::Len(text) == 1) dw_2->setVisible(true);
+    const long found = vt::firstRowStartingWith(*dw_2, picker_.column, text);
     if (found > 0) {
         dw_2->scrollToRow(found);
         dw_2->selectRow(found, true);
