@@ -9,6 +9,7 @@
 #include "u_tv.h"
 #include "uo_coolbutton.h"
 #include "w_about.h"
+#include "w_backup.h"
 #include "w_data_backup_asa.h"
 #include "w_data_dele_all.h"
 #include "w_change_password.h"
@@ -53,4 +54,8 @@ void register_coreframe() {
     vt::registerClass<w_data_w_restore_asa>("w_data_w_restore_asa");
     vt::registerClass<w_data_dele_all>("w_data_dele_all");
     vt::registerClass<w_data_dele_all_asa>("w_data_dele_all_asa");
+    vt::registerClass<w_master>("w_master");
+    vt::registerClass<w_response>("w_response");
+    vt::registerClass<nvo_process>("nvo_process");
+    vt::registerClass<w_backup>("w_backup");
 }

@@ -33,6 +33,7 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_system", "m_see_howdo", "运行日志", "w_see_howdo", OpenAs::Window},
         {"m_system", "m_restore", "数据恢复", "w_restore", OpenAs::Window},
         {"m_system", "m_data_backup_asa", "数据备份", "w_data_backup_asa", OpenAs::Window},
+        {"m_system", "m_backup", "数据库备份", "w_backup", OpenAs::Window},
         {"m_system", "m_data_w_restore_asa", "恢复数据库", "w_data_w_restore_asa", OpenAs::Window},
         {"m_system", "m_data_dele_all", "清空数据", "w_data_dele_all", OpenAs::Window},
         {"m_system", "m_data_dele_all_asa", "清空数据库", "w_data_dele_all_asa", OpenAs::Window},

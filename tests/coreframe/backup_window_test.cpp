@@ -1,0 +1,125 @@
+// The backup window w_backup with its bases, the process runner and the file dialogs of n_fileprop.
+#include <QThread>
+
+#include <filesystem>
+
+#include "n_fileprop.h"
+#include "nvo_process.h"
+#include "users_support.h"
+#include "w_backup.h"
+
+namespace users_test {
+namespace {
+
+class BackupWindowTest : public Fixture {
+  protected:
+    std::string path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
+    vt::Value bauck(const char* column) {
+        db().rollback();
+        vt::Value v;
+        db().selectInto(std::string("select ") + column + " from sys_item where item_id = 'bauck'", {}, {&v});
+        db().rollback();
+        return v;
+    }
+};
+
+TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
+    // Work another window left uncommitted on sqlca is not committed by the backup window.
+    exec("insert into t_user (u_id, u_name, qx) values ('pending', '未存', '1')");
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        EXPECT_FALSE(bauck("usedate").isNull());  // the first opening records today
+        EXPECT_TRUE(w.sle_3->text().empty());
+        // A base folder whose parent is missing cannot be created.
+        w.sle_1->setText(path("no/such/base"));
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "创建目录失败,请稍候再试!");
+        w.sle_1->setText(path("备份") + "/");
+        dialogs_->answerMessageBox(1);  // create it
+        dialogs_->answerMessageBox(1);  // success
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "数据库备份成功");
+        EXPECT_EQ(w.st_1->text(), "备份完成...");
+        const std::string dated = w.sle_1->text();
+        EXPECT_EQ(dated.size(), path("备份").size() + 13);
+        EXPECT_TRUE(std::filesystem::exists(dated + "/" + w_backup::backupFileName()));
+        EXPECT_EQ(bauck("memo").toString(), dated);
+        screenshot(w);
+        vt::Close(&w);
+    });
+    EXPECT_EQ(committedCount("t_user where u_id = 'pending'"), 0);
+    db().rollback();
+    // The next opening shows the last backup and proposes its file for the restore.
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        EXPECT_EQ(w.sle_4->text(), bauck("memo").toString());
+        EXPECT_EQ(w.sle_2->text(), w.sle_4->text() + "/" + w_backup::backupFileName());
+        vt::Close(&w);
+    });
+}
+
+TEST(BackupDatedFolder, StripsOneTrailingSeparator) {
+    EXPECT_EQ(w_backup::datedFolder("/data/backup", "202612181030"), "/data/backup/202612181030");
+    EXPECT_EQ(w_backup::datedFolder("/data/backup/", "202612181030"), "/data/backup/202612181030");
+    EXPECT_EQ(w_backup::datedFolder("D:\\", "202612181030"), "D:/202612181030");
+}
+
+TEST(NvoProcess, StartsWaitsRefusesASecondStartAndTerminates) {
+    nvo_process p;
+    EXPECT_FALSE(p.uf_createprocess("vantorel-no-such-program", false));
+    EXPECT_EQ(p.il_processid, 0);
+    EXPECT_FALSE(p.uf_isrunning());
+    EXPECT_FALSE(p.uf_destroyprocess());
+    ASSERT_TRUE(p.uf_createprocess("sleep 30", false));
+    EXPECT_TRUE(p.uf_isrunning());
+    unsigned long code = 0;
+    EXPECT_TRUE(p.getexitcodeprocess(p.il_processid, code));
+    EXPECT_EQ(code, nvo_process::kStillActive);
+    EXPECT_FALSE(p.uf_createprocess("true", false));  // one process at a time
+    // No time-out: a running process is given up at once, terminated when asked.
+    p.ib_destroy_after_wait = true;
+    EXPECT_EQ(p.uf_wait(), -1);
+    EXPECT_EQ(p.il_processid, 0);
+    ASSERT_TRUE(p.uf_createprocess("sh -c 'exit 3'", false));
+    p.il_maxtime = 30;
+    EXPECT_GE(p.uf_wait(), 0);
+    EXPECT_FALSE(p.uf_isrunning());
+    EXPECT_TRUE(p.uf_createprocess("true", false));  // the ended one is forgotten
+    EXPECT_EQ(p.uf_findwindow("no window has this title"), 0u);
+}
+
+class FilePropTest : public vt::test::WindowFixture {};
+
+TEST_F(FilePropTest, DialogsFillTheObjectAndBitOrCombines) {
+    auto& dialogs = *dialogs_;
+    n_fileprop f;
+    f.filter = "表格\t*.xls\t全部\t*.*";
+    dialogs.answerFileOpen("/data/a.db");
+    ASSERT_TRUE(f.of_getfileopenname());
+    EXPECT_EQ(f.pathname, "/data");
+    EXPECT_EQ(f.filename, "a.db");
+    EXPECT_EQ(f.filecount, 1);
+    dialogs.answerFileOpen("");
+    EXPECT_FALSE(f.of_getfileopenname());
+    EXPECT_EQ(f.filecount, 0);
+    EXPECT_EQ(f.pathname, "/data");  // kept from before
+    dialogs.answerFileSave("/out/report");
+    ASSERT_TRUE(f.of_savedialog());
+    EXPECT_EQ(f.filename, "report.xls");
+    dialogs.answerFileSave("/out/report.doc");
+    ASSERT_TRUE(f.of_savedialog());
+    EXPECT_EQ(f.filename, "report.doc");
+    dialogs.answerFolder("");
+    EXPECT_EQ(f.of_browseforfolder(nullptr, "选择文件夹"), "");
+    struct Case {
+        std::vector<long> in;
+        long out;
+    } cases[] = {{{1, 2}, 3}, {{1, 2, 4}, 7}, {{5, 5}, 5}, {{-1, 2}, 2}};
+    for (const Case& c : cases) EXPECT_EQ(f.of_bitor(c.in), c.out);
+    dialogs.answerMessageBox(1);
+    EXPECT_EQ(f.of_bitor({8}), -1);
+    EXPECT_EQ(dialogs.shown().back().text, "这个函数需要2个值!");
+}
+
+}  // namespace
+}  // namespace users_test
