@@ -11,6 +11,7 @@
 #include "gf_dw_printpreview.h"
 #include "w_car_find_vazarad.h"
 #include "w_car_vazarad_info_add.h"
+#include "w_dw_prnpreview.h"
 
 namespace {
 
@@ -362,8 +363,13 @@ TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
 TEST_F(PolicyEntry, ThePreviewOfAGridStaysOpenAfterTheCall) {
     entry([&](Entry& w) {
         EXPECT_TRUE(gf_dw_printpreview(w.dw_3));
-        vt::Ref<vt::Window> preview(vt::openInstance<vt::Window>("w_dw_prnpreview"));
+        vt::Ref<w_dw_prnpreview> preview(vt::openInstance<w_dw_prnpreview>("w_dw_prnpreview"));
         ASSERT_TRUE(preview);
+        // A second call shows the new grid in the same preview.
+        EXPECT_TRUE(gf_dw_printpreview(w.dw_luru));
+        EXPECT_EQ(vt::openInstance<w_dw_prnpreview>("w_dw_prnpreview"), preview.get());
+        ASSERT_NE(w.dw_luru->describe("#2.name"), w.dw_3->describe("#2.name"));
+        EXPECT_EQ(preview->dw_print->describe("#2.name"), w.dw_luru->describe("#2.name"));
         vt::Close(preview.get());
     });
 }
