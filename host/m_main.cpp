@@ -94,6 +94,7 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_finance", "m_yingfu_new_list", "应付款汇总", "w_cheliang_feiyong_yingfu_new_list"},
         {"m_finance", "m_feiyong_view", "收费单据浏览", "w_cheliang_feiyong_dengji_new_view"},
         {"m_finance", "m_feiyong_viewold", "收费单据浏览(旧)", "w_cheliang_feiyong_dengji_new_viewold"},
+        {"m_finance", "m_shoukuan_add", "收款凭证录入", "w_shoukuan_add", OpenAs::Window},
         {"m_loan", "m_qiankuan_add", "车主借款", "w_qiankuan_add", OpenAs::Window},
         {"m_loan", "m_qiankuan_print", "借款单打印", "w_qiankuan_print", OpenAs::Window},
         {"m_loan", "m_qiankuan_zuofei", "借款作废", "w_qiankuan_zuofei", OpenAs::Window},

@@ -1,0 +1,389 @@
+#include "w_shoukuan_add.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "host_globals.h"
+#include "of_monthsafter.h"
+#include "text/text.h"
+#include "uo_comctl_datetime.h"
+
+namespace {
+
+constexpr long kNavy = 8388608;         // RGB(0,0,128)
+constexpr long kMaroon = 128;           // RGB(128,0,0)
+constexpr long kLightBlue = 15780518;   // RGB(166,202,240)
+constexpr long kBannerBack = 15793151;  // RGB(255,251,240)
+constexpr long kYellow = 65535;
+constexpr long kWhite = 16777215;
+
+vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text) {
+    auto* st = w.add<vt::StaticText>(name, r);
+    st->setText(text);
+    st->setFont("宋体", -10);
+    return st;
+}
+
+vt::StaticText* bigLabel(vt::Window& w, const char* name, vt::Rect r, const char* text, long colour) {
+    auto* st = label(w, name, r, text);
+    st->setFont("宋体", -14, 700);
+    st->setTextColor(colour);
+    return st;
+}
+
+vt::CommandButton* button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab) {
+    auto* b = w.add<vt::CommandButton>(name, r);
+    b->setText(text);
+    b->setFont("宋体", -10);
+    b->setTabOrder(tab);
+    return b;
+}
+
+vt::CommandButton* stepButton(vt::Window& w, const char* name, vt::Rect r, const char* arrow, int tab) {
+    auto* b = button(w, name, r, arrow, tab);
+    b->setFont("宋体", -5);
+    return b;
+}
+
+vt::SingleLineEdit* edit(vt::Window& w, const char* name, vt::Rect r, int points, int tab) {
+    auto* e = w.add<vt::SingleLineEdit>(name, r);
+    e->setFont("宋体", -points);
+    e->setTabOrder(tab);
+    return e;
+}
+
+vt::DataWindow* grid(vt::Window& w, const char* name, vt::Rect r, const char* dataObject, int tab) {
+    auto* dw = w.add<vt::DataWindow>(name, r);
+    dw->setDataObject(dataObject);
+    dw->setTabOrder(tab);
+    return dw;
+}
+
+// Yellow while the box has the focus, white otherwise, its whole text selected as it gets the focus.
+void focusColours(vt::SingleLineEdit* box) {
+    box->on("ue_clicked", [box](vt::Args&) { box->selectText(1, static_cast<int>(box->text().size())); });
+    box->on("getfocus", [box](vt::Args&) {
+        box->triggerEvent("ue_clicked");
+        box->setBackColor(kYellow);
+    });
+    box->on("losefocus", [box](vt::Args&) { box->setBackColor(kWhite); });
+}
+
+// The current row alone selected; a row before the first changes nothing.
+void highlightCurrentRow(vt::DataWindow* dw) {
+    dw->on("rowfocuschanged", [dw](vt::Args& a) {
+        const long row = a.toLong(0);
+        if (row < 1) return;
+        dw->selectRow(0, false);
+        dw->selectRow(row, true);
+    });
+}
+
+// A typed amount; anything that is no number reads as 0.
+vt::Decimal amountText(const std::string& text) {
+    return vt::Decimal::parse(vt::Trim(text)).value_or(vt::Decimal());
+}
+
+vt::Decimal amountOf(const vt::Value& v) {
+    return v.isNull() ? vt::Decimal() : v.toDecimal();
+}
+
+// Plain digits, with two decimals only when there are cents: "150", "150.50".
+std::string plainAmount(const vt::Decimal& d) {
+    const vt::Decimal cents = d.round(2);
+    if (cents.truncate(0) == cents) return std::to_string(cents.toLongLong());
+    return vt::String(vt::Value(cents), "0.00");
+}
+
+std::string twoDigits(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+}  // namespace
+
+w_shoukuan_add::w_shoukuan_add() {
+    setClassName("w_shoukuan_add");
+    setWindowType(vt::WindowType::Response);
+    setTitle("收 款 凭 证 录 入");
+    resize(4763, 2908);
+    setBackColor(67108864);
+    setCenter(true);
+
+    sle_chezhu = edit(*this, "sle_chezhu", {1591, 164, 517, 108}, 12, 160);
+    st_11 = bigLabel(*this, "st_11", {1106, 180, 485, 76}, "车主姓名:", kNavy);
+    sle_id = edit(*this, "sle_id", {2761, 168, 517, 108}, 12, 160);
+    st_9 = bigLabel(*this, "st_9", {2336, 180, 389, 76}, "档案号:", kMaroon);
+    sle_chehao = edit(*this, "sle_chehao", {590, 168, 517, 108}, 12, 150);
+    st_16 = bigLabel(*this, "st_16", {64, 188, 517, 76}, "车牌号码:", kNavy);
+    uo_1 = add<uo_comctl_datetime>("uo_1", {1024, 912, 549, 80});
+    uo_1->setTabOrder(100);
+    st_12 = label(*this, "st_12", {722, 924, 302, 64}, "收款日期：");
+    sle_qiankuan = edit(*this, "sle_qiankuan", {1623, 2256, 475, 84}, 10, 50);
+    sle_qiankuan->setText("0");
+    dw_qiankuanmingxi = grid(*this, "dw_qiankuanmingxi", {96, 2604, 4279, 488}, "d_qiankuanmingxi", 220);
+    dw_qiankuanmingxi->setVisible(false);
+    dw_fapiaomingxi = grid(*this, "dw_fapiaomingxi", {9, 2388, 4594, 192}, "d_fapiaomingxi", 120);
+    st_10 = label(*this, "st_10", {3282, 2276, 297, 64}, "还款日期：");
+    st_10->setTextColor(kMaroon);
+    st_10->setBackColor(kLightBlue);
+    st_10->setVisible(false);
+    cb_11 = button(*this, "cb_11", {3781, 904, 539, 104}, "设置缴费所属日期", 110);
+    dw_luru = grid(*this, "dw_luru", {9, 1044, 4594, 1312}, "d_shoukuan_luru", 40);
+    dw_luru->setScrollBars(false, true);
+    cb_save = button(*this, "cb_save", {3342, 2604, 466, 108}, "保  存", 130);
+    cb_save->setEnabled(false);
+    dw_3 = grid(*this, "dw_3", {174, 2636, 4695, 552}, "d_shoukuan_updata", 70);
+    dw_3->setScrollBars(true, false);
+    dw_3->setVisible(false);
+    cb_10 = button(*this, "cb_10", {2798, 2604, 466, 108}, "生成凭证", 60);
+    cb_3 = button(*this, "cb_3", {3657, 64, 517, 112}, "查找", 140);
+    cb_3->setVisible(false);
+    st_1 = label(*this, "st_1", {2926, 96, 146, 64}, "车号");
+    st_1->setVisible(false);
+    st_7 = label(*this, "st_7", {1893, 0, 905, 100}, "收 款 凭 证 录 入");
+    st_7->setFont("宋体", -14, 700, true);
+    st_7->setBorder(vt::StaticText::Border::Box);
+    st_7->setBackColor(kBannerBack);
+    st_7->setAlignment(vt::StaticText::Align::Center);
+    cb_exit = button(*this, "cb_exit", {3890, 2604, 466, 108}, "退  出", 210);
+    st_8 = label(*this, "st_8", {3214, 924, 101, 64}, "年");
+    st_6 = label(*this, "st_6", {3534, 924, 210, 64}, "月底");
+    st_5 = label(*this, "st_5", {2651, 924, 325, 64}, "月1日起-");
+    st_4 = label(*this, "st_4", {2331, 924, 101, 64}, "年");
+    st_3 = label(*this, "st_3", {1746, 924, 302, 64}, "开始日期：");
+    cb_9 = stepButton(*this, "cb_9", {3136, 896, 73, 52}, "▲", 160);
+    sle_nian2 = edit(*this, "sle_nian2", {2898, 904, 224, 96}, 10, 0);
+    cb_8 = stepButton(*this, "cb_8", {3136, 956, 73, 52}, "▼", 230);
+    cb_7 = stepButton(*this, "cb_7", {3451, 956, 73, 52}, "▼", 240);
+    sle_yue2 = edit(*this, "sle_yue2", {3319, 904, 123, 96}, 10, 0);
+    cb_6 = stepButton(*this, "cb_6", {3451, 896, 73, 52}, "▲", 170);
+    cb_5 = stepButton(*this, "cb_5", {2574, 896, 73, 52}, "▲", 180);
+    sle_yue1 = edit(*this, "sle_yue1", {2441, 904, 123, 96}, 10, 0);
+    cb_4 = stepButton(*this, "cb_4", {2574, 956, 73, 52}, "▼", 200);
+    cb_2 = stepButton(*this, "cb_2", {2254, 956, 73, 52}, "▼", 190);
+    sle_nian1 = edit(*this, "sle_nian1", {2021, 904, 224, 96}, 10, 0);
+    cb_1 = stepButton(*this, "cb_1", {2254, 896, 73, 52}, "▲", 150);
+    uo_2 = add<uo_comctl_datetime>("uo_2", {3589, 2264, 521, 80});
+    uo_2->setTabOrder(90);
+    uo_2->setVisible(false);
+    dw_1 = grid(*this, "dw_1", {50, 384, 4663, 420}, "dw_car_gkdj_info_feiyong_search", 0);
+    dw_1->setBorder(false);
+    dw_fapiao = grid(*this, "dw_fapiao", {279, 2704, 3250, 1468}, "d_fapiao_print", 80);
+    dw_fapiao->setScrollBars(true, false);
+    dw_fapiao->setVisible(false);
+    gb_1 = add<vt::GroupBox>("gb_1", {23, 316, 4709, 508});
+    gb_1->setText("车辆基本信息");
+    gb_1->setFont("宋体", -9);
+    gb_2 = add<vt::GroupBox>("gb_2", {50, 104, 4690, 208});
+    gb_2->setText("请输入以下任意条件后回车（Enter） 即可查询车辆");
+    gb_2->setFont("宋体", -9);
+    gb_3 = add<vt::GroupBox>("gb_3", {37, 824, 4677, 212});
+    gb_3->setText("请设置收款时间和缴费时间段：");
+    gb_3->setFont("Arial", -9);
+
+    on("open", [this](vt::Args&) {
+        dw_1->insertRow(0);
+        const vt::Date today = vt::Today();
+        sle_nian1->setText(std::to_string(vt::Year(today)));
+        sle_yue1->setText(twoDigits(vt::Month(today)));
+        sle_nian2->setText(std::to_string(vt::Year(today)));
+        sle_yue2->setText(twoDigits(vt::Month(today)));
+    });
+
+    for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) highlightCurrentRow(dw);
+    dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);
+    cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
+    cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+
+    for (vt::SingleLineEdit* box : {sle_chezhu, sle_id, sle_chehao, sle_qiankuan}) {
+        focusColours(box);
+        box->bindEvent("en_downkey", vt::EventId::KeyDown);
+    }
+    sle_chezhu->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+        blankVehicle();
+        if (a.toLong(0) == vt::KeyEnter)
+            lookUp("车主姓名", vt::Trim(sle_chezhu->text()), "车主姓名", "车辆库中没有该车主的记录,请核实!");
+        return 0;
+    });
+    sle_chehao->on("en_downkey", [this](vt::Args&) -> vt::Value {
+        blankVehicle();
+        if (vt::KeyDown(vt::KeyEnter))
+            lookUp("车牌号码", vt::Trim(sle_chehao->text()), "车号尾数",
+                   "挂靠登记中没有该车牌号的记录,请核实!");
+        return 0;
+    });
+    sle_id->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+        blankVehicle();
+        if (a.toLong(0) == vt::KeyEnter) lookUpArchive(vt::Trim(sle_id->text()));
+        return 0;
+    });
+    sle_qiankuan->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+        if (a.toLong(0) == vt::KeyEnter) {
+            arrearsEntered();
+            return 0;
+        }
+        st_10->setVisible(true);
+        uo_2->setVisible(true);
+        return 0;
+    });
+}
+
+void w_shoukuan_add::blankVehicle() {
+    dw_1->reset();
+    dw_1->insertRow(0);
+}
+
+void w_shoukuan_add::loadVehicle(long id) {
+    dw_1->setTransObject(vt::sqlca());
+    dw_1->retrieve({vt::Value(static_cast<int64_t>(id))});
+    dw_luru->setTransObject(vt::sqlca());
+    dw_luru->reset();
+    wf_luru(id);
+    dw_luru->setFocus();
+}
+
+void w_shoukuan_add::lookUp(const char* column, const std::string& text, const char* finderKind,
+                            const char* notFound) {
+    vt::Transaction& tx = vt::sqlca();
+    const std::string where = std::string(" from table_车辆登记表 where ") + column + " = :p";
+    int64_t count = 0;
+    if (tx.selectInto("select count(*)" + where, {vt::Value(text)}, {&count}) != 0) count = 0;
+    if (count <= 0) {
+        vt::MessageBox("提示", notFound);
+        return;
+    }
+    if (count == 1) {
+        int64_t id = 0;
+        if (tx.selectInto("select id" + where, {vt::Value(text)}, {&id}) == 0 && id >= 1)
+            loadVehicle(static_cast<long>(id));
+        return;
+    }
+    popwindowreturn.leixing = finderKind;
+    popwindowreturn.outputvalue = "";
+    popwindowreturn.inputvalue = text;
+    vt::Open("w_car_find_feiyong_new");
+    if (popwindowreturn.outputvalue.empty()) return;
+    const long id = static_cast<long>(vt::Value(popwindowreturn.outputvalue).toInt64());
+    if (id >= 1) loadVehicle(id);
+}
+
+void w_shoukuan_add::lookUpArchive(const std::string& text) {
+    // A read: it leaves the transaction to whoever writes next.
+    int64_t id = 0;
+    if (vt::sqlca().selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)},
+                               {&id}) != 0 ||
+        id < 1) {
+        vt::MessageBox("提示", "车辆库中没有该档案的记录,请核实!");
+        return;
+    }
+    loadVehicle(static_cast<long>(id));
+}
+
+vt::Decimal w_shoukuan_add::receivable() const {
+    vt::Decimal total;
+    for (long row = 1; row <= dw_luru->rowCount(); ++row)
+        total = total + amountOf(dw_luru->getItem(row, "jine"));
+    return total;
+}
+
+void w_shoukuan_add::arrearsEntered() {
+    dw_luru->acceptText();
+    const vt::Decimal total = receivable();
+    const vt::Decimal owing = amountText(sle_qiankuan->text());
+    if (owing.sign() < 0) {
+        vt::MessageBox("提示", "欠款不能为负数,请核实!");
+        sle_qiankuan->setText("0");
+        return;
+    }
+    if (total.sign() <= 0) {
+        vt::MessageBox("提示", "应收金额为0,请核实!");
+        sle_qiankuan->setText("0");
+        dw_luru->scrollToRow(1);
+        dw_luru->setFocus();
+        return;
+    }
+    if (owing > total) {
+        vt::MessageBox("提示", "欠款不能多于应收金额,请核实!");
+        sle_qiankuan->setText("0");
+        return;
+    }
+    dw_luru->modify("t_shishou.text='" + plainAmount(total - owing) + "'");
+    focusNext(false, sle_qiankuan);  // on, as a Tab key would
+    st_10->setVisible(true);
+    uo_2->setVisible(true);
+}
+
+void w_shoukuan_add::wf_luru(long ll_danganhao) {
+    vt::Transaction& tx = vt::sqlca();
+    std::vector<std::pair<int64_t, std::string>> kinds;
+    {
+        auto c = tx.declareCursor(
+            "select id, feiyongleixing from cheliang_feiyongleixing where bz_guding = 0 order by orderid");
+        if (c->open() != 0) return;
+        int64_t id = 0;
+        std::string name;
+        while (c->fetch({&id, &name}) == 0) kinds.emplace_back(id, name);
+        c->close();
+    }
+    for (const auto& [kind, name] : kinds) {
+        const long r = dw_luru->insertRow(0);
+        dw_luru->setItem(r, "id", vt::Value(kind));
+        dw_luru->setItem(r, "feiyongleixing", vt::Value(name));
+        dw_luru->setItem(r, "jine", vt::Value(vt::Decimal()));
+        dw_luru->setItem(r, "fukuanleixing", vt::Value(1));
+        vt::Value last;
+        tx.selectInto(
+            "select max(id) from shoukuan where danganhao = :d and feiyongleixing = :k and "
+            "bz_zuofei <> 1",
+            {vt::Value(static_cast<int64_t>(ll_danganhao)), vt::Value(kind)}, {&last});
+        if (last.isNull() || last.toInt64() <= 0) continue;
+        vt::Value year, month, receipt, fixed;
+        if (tx.selectInto("select niandu, yuefen, fapiaohao, bz_guding from shoukuan where id = :id", {last},
+                          {&year, &month, &receipt, &fixed}) != 0)
+            continue;
+        dw_luru->setItem(
+            r, "date3",
+            vt::Value(std::to_string(year.toInt64()) + "-" + twoDigits(static_cast<int>(month.toInt64()))));
+        vt::Value paid;
+        tx.selectInto(
+            "select sum(jine) from shoukuan where fapiaohao = :f and feiyongleixing = :k and "
+            "bz_zuofei <> 1 and bz_guding = :g",
+            {receipt, vt::Value(kind), fixed}, {&paid});
+        dw_luru->setItem(r, "yijiaojine", vt::Value(amountOf(paid)));
+    }
+}
+
+void w_shoukuan_add::wf_beizhu(long) {
+    const vt::Value plate = dw_1->getItem(1, "车牌号码");
+    if (plate.isNull() || plate.toString().empty()) {
+        vt::MessageBox("提示", "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
+        return;
+    }
+    const std::string y1 = sle_nian1->text(), m1 = sle_yue1->text();
+    const std::string y2 = sle_nian2->text(), m2 = sle_yue2->text();
+    const vt::Date start = vt::ToDate(y1 + "-" + m1 + "-01");
+    const vt::Date end = vt::ToDate(y2 + "-" + m2 + "-01");
+    if (start == vt::Date()) {
+        vt::MessageBox("提示", "请选择正确的开始日期!");
+        return;
+    }
+    if (end == vt::Date()) {
+        vt::MessageBox("提示", "请选择正确的结束日期!");
+        return;
+    }
+    if (of_monthsafter(start, end).value_or(-1) + 1 < 1) {
+        vt::MessageBox("提示", "结束日期必需大于/等开始日期!");
+        return;
+    }
+    const long r = dw_luru->getRow();
+    if (r < 1) return;  // no fee row to take the period
+    const std::string kind = dw_luru->getItem(r, "feiyongleixing").toString();
+    const std::string remark = start == end ? "交" + y1 + "年" + m1 + "月" + kind
+                                            : "交" + y1 + "年" + m1 + "月-" + y2 + "年" + m2 + "月" + kind;
+    dw_luru->setItem(r, "beizhu", vt::Value(remark));
+    dw_luru->setItem(r, "date1", vt::Value(y1 + "-" + m1));
+    dw_luru->setItem(r, "date2", vt::Value(y2 + "-" + m2));
+}

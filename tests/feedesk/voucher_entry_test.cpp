@@ -1,0 +1,296 @@
+// The collection voucher form driven as a cashier does, on both back-ends: opening, the vehicle lookups,
+// the fee grid and its periods, and the arrears field.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "database_window_fixture.h"
+#include "host_globals.h"
+#include "register_chargebook.h"
+#include "register_feedesk.h"
+#include "schema/schema.h"
+#include "uo_comctl_datetime.h"
+#include "w_car_find_feiyong_new.h"
+#include "w_shoukuan_add.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Voucher = w_shoukuan_add;
+
+class VoucherEntry : public vt::test::DatabaseWindowTest {
+  protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0001', '粤B123', "
+                                "'张三', '正常')",
+                                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0002', '粤A1299', "
+                                "'张三', '正常')",
+                                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                                "values ('0003', '湘F312', "
+                                "'李四', '已报停')",
+                                "delete from cheliang_feiyongleixing",
+                                "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                "bz_guding) values (1, '管理费', "
+                                "2, 0)",
+                                "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                "bz_guding) values (2, '养路费', "
+                                "1, 0)",
+                                "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                "bz_guding) values (3, '月固定费', "
+                                "3, 1)"})
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::declareHostGlobals();
+        register_chargebook();
+        register_feedesk();
+    }
+    void TearDown() override {
+        DatabaseWindowTest::TearDown();
+        vt::resetKeyState();
+    }
+
+    // Opens the form as the menu does and runs `act` on it while the menu waits; closes it afterwards.
+    void voucher(std::function<void(Voucher&)> act) {
+        vt::test::whenOpen<Voucher>("w_shoukuan_add", [act](Voucher& w) {
+            act(w);
+            vt::Close(&w);
+        });
+        vt::Open("w_shoukuan_add");
+    }
+    static void enter(vt::SingleLineEdit* box, const std::string& text) {
+        box->setText(text);
+        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+    }
+    // The plate box looks at the keyboard itself: press Enter for real.
+    static void enterPlate(Voucher& w, const std::string& text) {
+        w.sle_chehao->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w.sle_chehao->widget(), &press);
+        QApplication::sendEvent(w.sle_chehao->widget(), &release);
+    }
+    int64_t idOf(const char* plate) {
+        int64_t id = 0;
+        db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}, {&id});
+        return id;
+    }
+    void line(int id, int receipt, int64_t vehicle, int kind, int year, int month, const char* amount,
+              int voided = 0) {
+        ASSERT_EQ(
+            db().execute(
+                "insert into shoukuan (id, fapiaohao, danganhao, feiyongleixing, niandu, yuefen, "
+                "jine, bz_zuofei) values (:i, :f, :d, :k, :y, :m, :j, :z)",
+                {vt::Value(id), vt::Value(receipt), vt::Value(vehicle), vt::Value(kind), vt::Value(year),
+                 vt::Value(month), vt::Value(*vt::Decimal::parse(amount)), vt::Value(voided)}),
+            0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
+    size_t shownCount() const { return dialogs_->shown().size(); }
+    static std::string plate(const Voucher& w) { return w.dw_1->getItem(1, "车牌号码").toString(); }
+
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+};
+
+TEST_F(VoucherEntry, OpensOnTheCurrentMonthWithNothingToSave) {
+    voucher([&](Voucher& w) {
+        screenshot(w);
+        EXPECT_EQ(w.title(), "收 款 凭 证 录 入");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_luru->rowCount(), 0);
+        const vt::Date today = vt::Today();
+        char month[3];
+        std::snprintf(month, sizeof month, "%02d", vt::Month(today));
+        EXPECT_EQ(w.sle_nian1->text(), std::to_string(vt::Year(today)));
+        EXPECT_EQ(w.sle_yue1->text(), month);
+        EXPECT_EQ(w.sle_nian2->text(), w.sle_nian1->text());
+        EXPECT_EQ(w.sle_yue2->text(), month);
+        EXPECT_EQ(w.sle_qiankuan->text(), "0");
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_FALSE(w.uo_2->visible());
+        EXPECT_FALSE(w.st_10->visible());
+
+        // No vehicle yet: the period has nowhere to go.
+        dialogs_->answerMessageBox(1);
+        w.cb_11->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
+    });
+}
+
+TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
+    const int64_t first = idOf("粤B123"), second = idOf("粤A1299"), laidUp = idOf("湘F312");
+    voucher([&](Voucher& w) {
+        // The plate is matched whole: a laid-up vehicle loads too, with its fee rows.
+        enterPlate(w, " 湘F312 ");
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), laidUp);
+        EXPECT_EQ(w.dw_luru->rowCount(), 2);
+
+        // Any key in a lookup box blanks the card; the fee grid keeps its rows.
+        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        EXPECT_EQ(w.dw_luru->rowCount(), 2);
+
+        // Two vehicles of one owner: the finder opens on the owner and its choice is loaded.
+        vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
+            EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
+            EXPECT_EQ(popwindowreturn.inputvalue, "张三");
+            f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤A1299'", 1, f.dw_1->rowCount()));
+            f.cb_2->triggerEvent("clicked");
+        });
+        enter(w.sle_chezhu, "张三");
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
+
+        // Cancelling the finder leaves the card blank and says nothing.
+        vt::test::whenOpen<w_car_find_feiyong_new>(
+            "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { f.cb_3->triggerEvent("clicked"); });
+        enter(w.sle_chezhu, "张三");
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+
+        // The registration number is matched as it is written.
+        enter(w.sle_id, "0001");
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first);
+    });
+    EXPECT_EQ(shownCount(), 0u);
+}
+
+TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    voucher([&](Voucher& w) {
+        for (const Case& c : {Case{"sle_chehao", "粤B12", "挂靠登记中没有该车牌号的记录,请核实!"},
+                              Case{"sle_chezhu", "张", "车辆库中没有该车主的记录,请核实!"},
+                              Case{"sle_chezhu", "", "车辆库中没有该车主的记录,请核实!"},
+                              Case{"sle_id", "1", "车辆库中没有该档案的记录,请核实!"}}) {
+            dialogs_->answerMessageBox(1);
+            if (std::string(c.box) == "sle_chehao")
+                enterPlate(w, c.text);
+            else
+                enter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
+            EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
+            EXPECT_EQ(lastShown().title, "提示");
+            EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        }
+    });
+}
+
+TEST_F(VoucherEntry, FeeGridShowsTheLastLiveReceiptOfEachOrdinaryKind) {
+    const int64_t car = idOf("粤B123");
+    line(5, 9, car, 1, 2026, 3, "100.20");
+    line(6, 9, car, 1, 2026, 4, "50");
+    line(7, 10, car, 1, 2026, 5, "80", 1);           // voided: not the last payment
+    line(8, 11, idOf("粤A1299"), 2, 2026, 6, "30");  // another vehicle
+    voucher([&](Voucher& w) {
+        enter(w.sle_id, "0001");
+        ASSERT_EQ(w.dw_luru->rowCount(), 2);
+        // In display order, the fixed kind left out.
+        EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "养路费");
+        EXPECT_TRUE(w.dw_luru->getItem(1, "date3").isNull());
+        EXPECT_TRUE(w.dw_luru->getItem(1, "yijiaojine").isNull());
+        EXPECT_EQ(w.dw_luru->getItem(1, "fukuanleixing").toInt64(), 1);
+        EXPECT_EQ(w.dw_luru->getItem(1, "jine").toDecimal(), vt::Decimal(0));
+        EXPECT_EQ(w.dw_luru->getItem(2, "feiyongleixing").toString(), "管理费");
+        EXPECT_EQ(w.dw_luru->getItem(2, "date3").toString(), "2026-04");
+        EXPECT_EQ(w.dw_luru->getItem(2, "yijiaojine").toDecimal(), *vt::Decimal::parse("150.20"));
+    });
+}
+
+TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
+    struct Case {
+        const char *y1, *m1, *y2, *m2;
+        const char* message;  // null: taken
+        const char* remark;
+    };
+    voucher([&](Voucher& w) {
+        enter(w.sle_id, "0001");
+        w.dw_luru->setRow(2);
+        for (const Case& c : {Case{"2026", "05", "2026", "05", nullptr, "交2026年05月管理费"},
+                              Case{"2025", "11", "2026", "02", nullptr, "交2025年11月-2026年02月管理费"},
+                              Case{"2026", "5", "2026", "7", nullptr, "交2026年5月-2026年7月管理费"},
+                              Case{"2026", "13", "2026", "05", "请选择正确的开始日期!", nullptr},
+                              Case{"1900", "01", "2026", "05", "请选择正确的开始日期!", nullptr},
+                              Case{"2026", "05", "", "05", "请选择正确的结束日期!", nullptr},
+                              Case{"2026", "05", "2026", "04", "结束日期必需大于/等开始日期!", nullptr}}) {
+            const std::string before = w.dw_luru->getItem(2, "beizhu").toString();
+            w.sle_nian1->setText(c.y1);
+            w.sle_yue1->setText(c.m1);
+            w.sle_nian2->setText(c.y2);
+            w.sle_yue2->setText(c.m2);
+            if (c.message) dialogs_->answerMessageBox(1);
+            w.cb_11->triggerEvent("clicked");
+            if (c.message) {
+                EXPECT_EQ(lastShown().text, c.message) << c.y1 << c.m1;
+                EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), before);
+                continue;
+            }
+            EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), c.remark);
+            EXPECT_EQ(w.dw_luru->getItem(2, "date1").toString(), std::string(c.y1) + "-" + c.m1);
+            EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), std::string(c.y2) + "-" + c.m2);
+        }
+        EXPECT_TRUE(w.dw_luru->getItem(1, "beizhu").isNull());
+    });
+}
+
+TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
+    struct Case {
+        const char* typed;
+        const char* message;  // null: taken
+        const char* received;
+    };
+    voucher([&](Voucher& w) {
+        // Nothing receivable yet: refused, the focus goes to the grid.
+        enter(w.sle_id, "0001");
+        dialogs_->answerMessageBox(1);
+        enter(w.sle_qiankuan, "0");
+        EXPECT_EQ(lastShown().text, "应收金额为0,请核实!");
+
+        // A deduction counts against the receivable like any other row.
+        w.dw_luru->setItem(1, "jine", vt::Value(*vt::Decimal::parse("300.50")));
+        w.dw_luru->setItem(2, "jine", vt::Value(*vt::Decimal::parse("-50")));
+        for (const Case& c :
+             {Case{"0", nullptr, "250.50"}, Case{"100.25", nullptr, "150.25"}, Case{"250.5", nullptr, "0"},
+              Case{"abc", nullptr, "250.50"}, Case{"-5", "欠款不能为负数,请核实!", nullptr},
+              Case{"251", "欠款不能多于应收金额,请核实!", nullptr}}) {
+            w.dw_luru->modify("t_shishou.text='x'");
+            if (c.message) dialogs_->answerMessageBox(1);
+            enter(w.sle_qiankuan, c.typed);
+            if (c.message) {
+                EXPECT_EQ(lastShown().text, c.message) << c.typed;
+                EXPECT_EQ(w.sle_qiankuan->text(), "0");
+                EXPECT_EQ(w.dw_luru->describe("t_shishou.text"), "x");
+                continue;
+            }
+            EXPECT_EQ(w.dw_luru->describe("t_shishou.text"), c.received) << c.typed;
+            EXPECT_EQ(w.sle_qiankuan->text(), c.typed);
+        }
+        EXPECT_TRUE(w.uo_2->visible());
+        EXPECT_TRUE(w.st_10->visible());
+    });
+}
+
+TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDate) {
+    voucher([&](Voucher& w) {
+        w.sle_qiankuan->triggerEvent("en_downkey", {vt::KeyA + 1, 0});
+        EXPECT_TRUE(w.uo_2->visible());
+        EXPECT_TRUE(w.st_10->visible());
+    });
+}
+
+}  // namespace
