@@ -9,6 +9,7 @@
 #include "carloan_kit.h"
 #include "w_xs_ajgl.h"
 #include "w_xs_ajgl_new.h"
+#include "w_xs_ajhkgl.h"
 
 namespace {
 
@@ -144,6 +145,41 @@ TEST_F(NumberedContract, ARefusedSaveFromTheLeaveQuestionKeepsTheWindow) {
     vt::test::drain();
     EXPECT_FALSE(alive);
     EXPECT_EQ(count("select count(*) from tb_xs_ajblb"), 0);
+}
+
+// Stands in for the print preview: keeps the loan code of the form it was handed.
+std::string g_previewed;
+class w_dw_print_preview_popup : public vt::Window {
+  public:
+    w_dw_print_preview_popup() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
+                g_previewed =
+                    dw->getItem(1, "fds_ajbm").toString() + "/" + dw->getItem(1, "购车人").toString();
+            vt::Close(this);
+        });
+    }
+};
+
+TEST_F(NumberedContract, PrintPreviewsAndScheduleOpensWithTheUnsavedContract) {
+    vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+    w_xs_ajgl_new* w = open();
+    ASSERT_TRUE(w);
+    type(w->dw_2, "购车人", "赵六");
+    g_previewed.clear();
+    EXPECT_EQ(click(w->pb_11), Texts{});
+    EXPECT_EQ(g_previewed, "AJ-091015-admin-0001/赵六");
+    std::string opened;
+    vt::test::whenOpen<vt::Window>("w_xs_ajhkgl", [&](vt::Window& schedule) {
+        opened = dynamic_cast<w_xs_ajhkgl&>(schedule).is_fds_ajbm + "/" +
+                 std::to_string(dynamic_cast<w_xs_ajhkgl&>(schedule).dw_1->rowCount());
+        vt::Close(&schedule);
+    });
+    w->pb_7->click();
+    EXPECT_EQ(opened, "AJ-091015-admin-0001/0");
+    EXPECT_TRUE(w->ib_need_save) << "nothing was saved on the way";
 }
 
 class SaleContract : public CarLoanTest {
