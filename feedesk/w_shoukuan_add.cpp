@@ -4,10 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "datawindow/definition.h"
+#include "f_num2rmb.h"
+#include "f_serverdatetime.h"
+#include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "of_monthsafter.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
+#include "voucher_save.h"
 
 namespace {
 
@@ -100,6 +105,20 @@ std::string twoDigits(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n);
     return buf;
+}
+
+// `text` followed by blanks up to `width` bytes of the printed text (a Chinese character takes two).
+std::string padBytes(const std::string& text, int64_t width) {
+    const int64_t bytes = static_cast<int64_t>(vt::toGbk(text).size());
+    return bytes >= width ? text : text + std::string(static_cast<size_t>(width - bytes), ' ');
+}
+
+std::string textOf(const vt::Value& v) {
+    return v.isNull() ? std::string() : v.toString();
+}
+
+void setText(vt::DataWindow* dw, const char* object, const std::string& text) {
+    dw->modify(std::string(object) + ".text=" + vt::dw::tildeQuote(text));
 }
 
 }  // namespace
@@ -197,6 +216,10 @@ w_shoukuan_add::w_shoukuan_add() {
     dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    // A failed save reports once, after its rollback.
+    for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi})
+        dw->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
 
     for (vt::SingleLineEdit* box : {sle_chezhu, sle_id, sle_chehao, sle_qiankuan}) {
         focusColours(box);
@@ -386,4 +409,114 @@ void w_shoukuan_add::wf_beizhu(long) {
     dw_luru->setItem(r, "beizhu", vt::Value(remark));
     dw_luru->setItem(r, "date1", vt::Value(y1 + "-" + m1));
     dw_luru->setItem(r, "date2", vt::Value(y2 + "-" + m2));
+}
+
+void w_shoukuan_add::wf_save() {
+    vt::Transaction& tx = vt::sqlca();
+    for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi}) {
+        dw->acceptText();
+        dw->setTransObject(tx);
+    }
+    const voucher_saved saved =
+        voucher_save(tx, dw_fapiaomingxi->model(), dw_3->model(), dw_qiankuanmingxi->model());
+    if (!saved.fapiaohao) {
+        if (saved.paidLine > 0) {
+            // The fee row of the line, as the generation numbers them.
+            const vt::Value kind = dw_3->getItem(saved.paidLine, "feiyongleixing");
+            long feeRow = 0;
+            for (long r = 1; r <= dw_luru->rowCount() && feeRow == 0; ++r)
+                if (dw_luru->getItem(r, "id").toInt64() == kind.toInt64()) feeRow = r;
+            vt::MessageBox("提示", "该车" + dw_3->getItem(saved.paidLine, "niandu").toString() + "年" +
+                                       dw_3->getItem(saved.paidLine, "yuefen").toString() + "月,已经交过第" +
+                                       std::to_string(feeRow) + "项费用,请核实!");
+        } else {
+            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(saved.error), vt::MsgIcon::StopSign);
+        }
+        return;
+    }
+    il_fapiaohao = *saved.fapiaohao;
+    sle_qiankuan->setText("0");
+    dw_luru->modify("t_shishou.text='0'");
+    std::optional<vt::DateTime> now =
+        vt::globals().get("gdt_serverdatetime").isNull()
+            ? std::nullopt
+            : std::optional<vt::DateTime>(vt::globals().get("gdt_serverdatetime").toDateTime());
+    f_serverdatetime(now);
+    if (now) vt::globals().set("gdt_serverdatetime", vt::Value(*now));
+    if (vt::MessageBox("提示", "收款凭证保存成功，是否立即打印发票?", vt::MsgIcon::Question,
+                       vt::MsgButtons::OKCancel, 1) == 1) {
+        // The print counter is its own unit of work, stored before the receipt is shown.
+        if (tx.execute("update fapiaomingxi set bz_dayin = bz_dayin + 1 where fapiaohao = :f",
+                       {vt::Value(il_fapiaohao)}) != 0 ||
+            tx.commit() != 0) {
+            const std::string error = tx.SQLErrText;
+            tx.rollback();
+            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(error), vt::MsgIcon::StopSign);
+        }
+        wf_fapiao(il_fapiaohao);
+        gf_dw_printpreview_popup(dw_fapiao);
+    }
+    dw_3->setTransObject(tx);
+    dw_1->setTransObject(tx);
+    dw_1->reset();
+    dw_1->insertRow(0);
+    dw_3->reset();
+    dw_fapiaomingxi->setTransObject(tx);
+    dw_fapiaomingxi->reset();
+    dw_qiankuanmingxi->setTransObject(tx);
+    dw_qiankuanmingxi->reset();
+    sle_chehao->setFocus();
+    cb_save->setEnabled(false);
+}
+
+void w_shoukuan_add::wf_fapiao(long ll_fapiaohao) {
+    vt::Transaction& tx = vt::sqlca();
+    const vt::Value receipt(static_cast<int64_t>(ll_fapiaohao));
+    dw_fapiao->reset();
+    setText(dw_fapiao, "t_title", textOf(vt::globals().get("is_报表标题")) + "收款凭据");
+    std::vector<std::pair<vt::Value, vt::Value>> groups;
+    {
+        auto c = tx.declareCursor(
+            "select feiyongleixing, sum(jine) from shoukuan where fapiaohao = :f and "
+            "bz_zuofei <> 1 group by feiyongleixing order by feiyongleixing",
+            {receipt});
+        if (c->open() == 0) {
+            vt::Value kind, total;
+            while (c->fetch({&kind, &total}) == 0) groups.emplace_back(kind, total);
+            c->close();
+        }
+    }
+    for (const auto& [kind, total] : groups) {
+        vt::Value name, remark;
+        tx.selectInto("select feiyongleixing from cheliang_feiyongleixing where id = :k", {kind}, {&name});
+        tx.selectInto(
+            "select beizhu from shoukuan where id = (select min(id) from shoukuan where fapiaohao = :f "
+            "and feiyongleixing = :k and bz_zuofei <> 1)",
+            {receipt, kind}, {&remark});
+        const long row = dw_fapiao->insertRow(0);
+        dw_fapiao->setItem(row, "beizhu",
+                           vt::Value(padBytes(vt::Trim(textOf(name)), 50) +
+                                     padBytes(plainAmount(amountOf(total)), 15) + vt::Trim(textOf(remark))));
+    }
+    vt::Value plate, vehicle, collected, operatorName;
+    tx.selectInto(
+        "select chehao, danganhao, shoukuanriqi, caozuoyuan from shoukuan where id = (select min(id) "
+        "from shoukuan where fapiaohao = :f and bz_zuofei <> 1)",
+        {receipt}, {&plate, &vehicle, &collected, &operatorName});
+    setText(dw_fapiao, "t_id", textOf(vehicle));
+    setText(dw_fapiao, "t_fapiaohao", std::to_string(ll_fapiaohao));
+    setText(dw_fapiao, "t_chehao", vt::Trim(textOf(plate)));
+    setText(dw_fapiao, "t_caozuoyuan", vt::Trim(textOf(operatorName)));
+    vt::Value owner;
+    tx.selectInto("select 车主姓名 from table_车辆登记表 where id = :d", {vehicle}, {&owner});
+    if (!vt::Trim(textOf(owner)).empty()) setText(dw_fapiao, "t_chezhu", vt::Trim(textOf(owner)));
+    vt::Value due, owing, paid;
+    tx.selectInto("select yingfu, qiankuan, shifu from fapiaomingxi where fapiaohao = :f", {receipt},
+                  {&due, &owing, &paid});
+    setText(dw_fapiao, "t_yingfu", plainAmount(amountOf(due)));
+    setText(dw_fapiao, "t_qiankuan", plainAmount(amountOf(owing)));
+    setText(dw_fapiao, "t_shifu", plainAmount(amountOf(paid)));
+    setText(dw_fapiao, "t_date",
+            collected.isNull() ? std::string() : vt::String(collected, "yyyy年mm月dd日"));
+    setText(dw_fapiao, "t_22", f_num2rmb(vt::Value(amountOf(paid))));
 }

@@ -73,6 +73,13 @@ class w_shoukuan_add : public vt::Window {
     void wf_beizhu(long ll_arge);
     void wf_beizhu() {}
 
+    // Stores the generated voucher (lines, receipt, arrears) in one unit of work, offers the receipt and
+    // clears the form for the next voucher; a refused or failed save keeps the voucher as it stands.
+    void wf_save();
+    // Fills the receipt layout dw_fapiao with the stored receipt `ll_fapiaohao`: one item line per fee kind
+    // of its live lines, the vehicle, the amounts and the amount paid in words. Prints nothing.
+    void wf_fapiao(long ll_fapiaohao);
+
     // The whole receivable of the fee grid: every row's amount, an empty one counting 0.
     vt::Decimal receivable() const;
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
 #include "uo_comctl_datetime.h"
+#include "voucher_fixture.h"
 #include "w_car_find_feiyong_new.h"
 #include "w_shoukuan_add.h"
 #include "window_fixture.h"
@@ -22,12 +22,11 @@ namespace {
 
 using Voucher = w_shoukuan_add;
 
-class VoucherEntry : public vt::test::DatabaseWindowTest {
+class VoucherEntry : public VoucherTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        VoucherTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
                                 "values ('0001', '粤B123', "
                                 "'张三', '正常')",
@@ -54,18 +53,10 @@ class VoucherEntry : public vt::test::DatabaseWindowTest {
         register_feedesk();
     }
     void TearDown() override {
-        DatabaseWindowTest::TearDown();
+        VoucherTest::TearDown();
         vt::resetKeyState();
     }
 
-    // Opens the form as the menu does and runs `act` on it while the menu waits; closes it afterwards.
-    void voucher(std::function<void(Voucher&)> act) {
-        vt::test::whenOpen<Voucher>("w_shoukuan_add", [act](Voucher& w) {
-            act(w);
-            vt::Close(&w);
-        });
-        vt::Open("w_shoukuan_add");
-    }
     static void enter(vt::SingleLineEdit* box, const std::string& text) {
         box->setText(text);
         box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
@@ -95,8 +86,6 @@ class VoucherEntry : public vt::test::DatabaseWindowTest {
             << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
     }
-    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
-    size_t shownCount() const { return dialogs_->shown().size(); }
     static std::string plate(const Voucher& w) { return w.dw_1->getItem(1, "车牌号码").toString(); }
 
     static void screenshot(vt::Window& w) {

@@ -1,0 +1,81 @@
+#include "voucher_save.h"
+
+#include <string>
+
+#include "sql/document_number.h"
+
+std::optional<long> voucher_next_key(vt::Transaction& tx, const char* table, const char* column) {
+    vt::Value highest = vt::Value::null(vt::Type::Long);
+    if (tx.selectInto(std::string("select max(") + column + ") from " + table, {}, {&highest}) < 0)
+        return std::nullopt;
+    const long long top = highest.isNull() ? 0 : highest.toInt64();
+    return static_cast<long>(top < 1 ? 1 : top + 1);
+}
+
+namespace {
+
+// The first line whose month a stored live line of its vehicle and fee kind already paid; 0 when none,
+// -1 when the read failed.
+long paidLine(vt::Transaction& tx, const vt::dw::DataStore& lines) {
+    for (long row = 1; row <= lines.rowCount(); ++row) {
+        int64_t count = 0;
+        if (tx.selectInto(
+                "select count(*) from shoukuan where danganhao = :d and niandu = :y and yuefen = :m "
+                "and feiyongleixing = :k and bz_zuofei <> 1",
+                {lines.getItem(row, "danganhao"), lines.getItem(row, "niandu"), lines.getItem(row, "yuefen"),
+                 lines.getItem(row, "feiyongleixing")},
+                {&count}) < 0)
+            return -1;
+        if (count != 0) return row;
+    }
+    return 0;
+}
+
+}  // namespace
+
+voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw::DataStore& lines,
+                           vt::dw::DataStore& owing) {
+    voucher_saved saved;
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        tx, "fapiaomingxi",
+        [&]() -> std::optional<std::string> {
+            const std::optional<long> next = voucher_next_key(tx, "fapiaomingxi", "fapiaohao");
+            return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
+        },
+        [&](const std::string& number) {
+            const long fapiaohao = std::stol(number);
+            const long refused = paidLine(tx, lines);
+            if (refused != 0) {
+                saved.paidLine = refused > 0 ? refused : 0;
+                return false;
+            }
+            const std::optional<long> firstLine = voucher_next_key(tx, "shoukuan", "id");
+            const std::optional<long> arrearsId = voucher_next_key(tx, "qiankuanmingxi", "id");
+            if (!firstLine || !arrearsId) return false;
+            const long lastLine = *firstLine + lines.rowCount() - 1;
+            head.setItem(1, "fapiaohao", vt::Value(fapiaohao));
+            head.setItem(1, "pingzhenghao1", vt::Value(*firstLine));
+            head.setItem(1, "pingzhenghao2", vt::Value(lastLine));
+            if (head.update(true, false) != 1) return false;
+            for (long row = 1; row <= lines.rowCount(); ++row) {
+                lines.setItem(row, "id", vt::Value(*firstLine + row - 1));
+                lines.setItem(row, "fapiaohao", vt::Value(fapiaohao));
+            }
+            if (lines.update(true, false) != 1) return false;
+            if (owing.rowCount() < 1) return true;
+            owing.setItem(1, "id", vt::Value(*arrearsId));
+            owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
+            if (tx.execute("update table_车辆登记表 set 欠费总数 = 欠费总数 + :q where id = :d",
+                           {owing.getItem(1, "qiankuan"), owing.getItem(1, "danganhao")}) != 0)
+                return false;
+            return owing.update(true, false) == 1;
+        });
+    if (!stored || tx.commit() != 0) {
+        if (saved.paidLine == 0) saved.error = tx.SQLErrText;
+        tx.rollback();
+        return saved;
+    }
+    for (vt::dw::DataStore* ds : {&head, &lines, &owing}) ds->resetUpdate();
+    saved.fapiaohao = std::stol(*stored);
+    return saved;
+}

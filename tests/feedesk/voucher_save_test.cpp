@@ -1,0 +1,261 @@
+// Saving a generated collection voucher on both back-ends: the numbers taken at the save, the arrears
+// carried to the vehicle, the receipt offered after the commit, and a refused or failed save that keeps
+// the voucher as it stands.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "f_num2rmb.h"
+#include "host_globals.h"
+#include "register_chargebook.h"
+#include "register_costbook.h"
+#include "register_feedesk.h"
+#include "schema/schema.h"
+#include "voucher_fixture.h"
+#include "w_shoukuan_add.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Voucher = w_shoukuan_add;
+using vt::Value;
+
+vt::Decimal money(const char* text) {
+    return *vt::Decimal::parse(text);
+}
+
+// Stands in for the print preview: keeps what the receipt showed and closes.
+struct ReceiptSeen {
+    int shown = 0;
+    std::vector<std::string> items;
+    std::string title, number, plate, owner, paid, words;
+};
+ReceiptSeen g_receipt;
+
+class w_dw_print_preview_popup : public vt::Window {
+  public:
+    w_dw_print_preview_popup() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
+                g_receipt.shown++;
+                g_receipt.items.clear();
+                for (long r = 1; r <= dw->rowCount(); ++r)
+                    g_receipt.items.push_back(dw->getItem(r, "beizhu").toString());
+                g_receipt.title = dw->describe("t_title.text");
+                g_receipt.number = dw->describe("t_fapiaohao.text");
+                g_receipt.plate = dw->describe("t_chehao.text");
+                g_receipt.owner = dw->describe("t_chezhu.text");
+                g_receipt.paid = dw->describe("t_shifu.text");
+                g_receipt.words = dw->describe("t_22.text");
+            }
+            vt::Close(this);
+        });
+    }
+};
+
+class VoucherSave : public VoucherTest {
+  protected:
+    void SetUp() override {
+        VoucherTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, "
+                                "欠费总数) values ('0001', "
+                                "'粤B123', '张三', '正常', 100)",
+                                "delete from cheliang_feiyongleixing",
+                                "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                "bz_guding) values (1, '管理费', 1, 0)",
+                                "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                "bz_guding) values (2, '二级维护费', "
+                                "2, 0)",
+                                // Another voucher stored before this one: its numbers are taken.
+                                "insert into fapiaomingxi (fapiaohao, danganhao, yingfu, shifu, qiankuan) "
+                                "values (7, 99, 10, 10, 0)",
+                                "insert into shoukuan (id, fapiaohao, danganhao, niandu, yuefen, "
+                                "feiyongleixing, jine) values (40, 7, "
+                                "99, 2026, 1, 1, 10)",
+                                "insert into qiankuanmingxi (id, fapiaohao, danganhao, qiankuan, "
+                                "qiankuanleixing) values (3, 7, 99, 5, "
+                                "1)"})
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::declareHostGlobals();
+        vt::globals().set("is_报表标题", Value("运输公司"));
+        register_chargebook();
+        register_feedesk();
+        register_costbook();
+        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        g_receipt = {};
+        vehicle_ = count("select id from table_车辆登记表 where 车牌号码 = '粤B123'");
+    }
+
+    // What the generation leaves: the vehicle found, two months of 管理费 at 150.25 and one of 二级维护费
+    // at 100, `owing` left owing, all under provisional numbers 1.
+    void generate(Voucher& w, const char* owing) {
+        w.sle_id->setText("0001");
+        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        const vt::DateTime when(*vt::Date::make(2026, 5, 6), *vt::Time::make(9, 30, 0));
+        struct L {
+            int kind, month;
+            const char* amount;
+        };
+        for (const L& l : {L{1, 5, "150.25"}, L{1, 6, "150.25"}, L{2, 5, "100"}}) {
+            const long r = w.dw_3->insertRow(0);
+            w.dw_3->setItem(r, "id", Value(1));
+            w.dw_3->setItem(r, "fapiaohao", Value(1));
+            w.dw_3->setItem(r, "chehao", Value("粤B123"));
+            w.dw_3->setItem(r, "danganhao", Value(vehicle_));
+            w.dw_3->setItem(r, "niandu", Value(2026));
+            w.dw_3->setItem(r, "yuefen", Value(l.month));
+            w.dw_3->setItem(r, "jidu", Value(2));
+            w.dw_3->setItem(r, "feiyongleixing", Value(l.kind));
+            w.dw_3->setItem(r, "fukuanleixing", Value(1));
+            w.dw_3->setItem(r, "jine", Value(money(l.amount)));
+            w.dw_3->setItem(r, "beizhu",
+                            Value(l.kind == 1 ? "交2026年05月-2026年06月管理费" : "交2026年05月二级维护费"));
+            w.dw_3->setItem(r, "shoukuanriqi", Value(when));
+            w.dw_3->setItem(r, "caozuoyuan", Value("王会计"));
+        }
+        const vt::Decimal due = money("400.50"), left = money(owing);
+        w.dw_fapiaomingxi->insertRow(0);
+        w.dw_fapiaomingxi->setItem(1, "fapiaohao", Value(1));
+        w.dw_fapiaomingxi->setItem(1, "chehao", Value("粤B123"));
+        w.dw_fapiaomingxi->setItem(1, "danganhao", Value(vehicle_));
+        w.dw_fapiaomingxi->setItem(1, "yingfu", Value(due));
+        w.dw_fapiaomingxi->setItem(1, "qiankuan", Value(left));
+        w.dw_fapiaomingxi->setItem(1, "shifu", Value(due - left));
+        w.dw_fapiaomingxi->setItem(1, "beizhu", Value("交款"));
+        w.dw_fapiaomingxi->setItem(1, "shoukuanriqi", Value(when));
+        w.dw_fapiaomingxi->setItem(1, "caozuoyuan", Value("王会计"));
+        if (!left.isZero()) {
+            w.dw_qiankuanmingxi->insertRow(0);
+            w.dw_qiankuanmingxi->setItem(1, "id", Value(1));
+            w.dw_qiankuanmingxi->setItem(1, "fapiaohao", Value(1));
+            w.dw_qiankuanmingxi->setItem(1, "danganhao", Value(vehicle_));
+            w.dw_qiankuanmingxi->setItem(1, "qiankuan", Value(left));
+            w.dw_qiankuanmingxi->setItem(1, "qiankuanleixing", Value(1));
+            w.dw_qiankuanmingxi->setItem(1, "beizhu", Value("交款"));
+        }
+        w.il_fapiaohao = 1;
+        w.cb_save->setEnabled(true);
+    }
+    int64_t count(const std::string& sql) {
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto(sql, {}, {&n}), 0) << sql << ": " << db().SQLErrText;
+        return n;
+    }
+    vt::Decimal arrearsTotal() {
+        vt::Decimal total;
+        db().selectInto("select 欠费总数 from table_车辆登记表 where id = :id", {Value(vehicle_)}, {&total});
+        return total;
+    }
+
+    int64_t vehicle_ = 0;
+};
+
+TEST_F(VoucherSave, StoresTheVoucherUnderFinalNumbersAndPrintsTheReceiptAfterTheCommit) {
+    voucher([&](Voucher& w) {
+        generate(w, "300.50");
+        dialogs_->answerMessageBox(1);  // print now
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+
+        // Numbered on from what was stored, the lines consecutively.
+        EXPECT_EQ(w.il_fapiaohao, 8);
+        EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8 and pingzhenghao1 = 41 and "
+                        "pingzhenghao2 = 43 and bz_dayin = 1 and shifu = 100"),
+                  1);
+        EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8 and id between 41 and 43"), 3);
+        EXPECT_EQ(
+            count("select count(*) from qiankuanmingxi where id = 4 and fapiaohao = 8 and qiankuan = 300.5"),
+            1);
+        EXPECT_EQ(arrearsTotal(), money("400.50"));
+
+        EXPECT_EQ(g_receipt.shown, 1);
+        EXPECT_EQ(g_receipt.title, "运输公司收款凭据");
+        EXPECT_EQ(g_receipt.number, "8");
+        EXPECT_EQ(g_receipt.plate, "粤B123");
+        EXPECT_EQ(g_receipt.owner, "张三");
+        EXPECT_EQ(g_receipt.paid, "100");
+        EXPECT_EQ(g_receipt.words, f_num2rmb(Value(money("100"))));
+        ASSERT_EQ(g_receipt.items.size(), 2u);
+        // Name to 50 bytes (three Chinese characters are six), the amount to 15, then the remark.
+        EXPECT_EQ(g_receipt.items[0], "管理费" + std::string(44, ' ') + "300.50" + std::string(9, ' ') +
+                                          "交2026年05月-2026年06月管理费");
+
+        // Ready for the next voucher.
+        EXPECT_EQ(w.dw_3->rowCount(), 0);
+        EXPECT_EQ(w.dw_fapiaomingxi->rowCount(), 0);
+        EXPECT_EQ(w.dw_qiankuanmingxi->rowCount(), 0);
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        EXPECT_EQ(w.sle_qiankuan->text(), "0");
+        EXPECT_FALSE(w.cb_save->enabled());
+    });
+}
+
+TEST_F(VoucherSave, AVoucherPaidInFullLeavesTheArrearsAndAnUnprintedReceipt) {
+    voucher([&](Voucher& w) {
+        generate(w, "0");
+        dialogs_->answerMessageBox(2);  // not now
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(
+            count("select count(*) from fapiaomingxi where fapiaohao = 8 and bz_dayin = 0 and bz_zuofei = 0"),
+            1);
+        EXPECT_EQ(count("select count(*) from qiankuanmingxi"), 1);
+        EXPECT_EQ(arrearsTotal(), money("100"));
+        EXPECT_EQ(g_receipt.shown, 0);
+    });
+}
+
+TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
+    voucher([&](Voucher& w) {
+        generate(w, "300.50");
+        // Another desk stored June's 管理费 after this voucher was generated.
+        ASSERT_EQ(
+            db().execute("insert into shoukuan (id, fapiaohao, danganhao, niandu, yuefen, feiyongleixing, "
+                         "jine, bz_zuofei) values (50, 7, :d, 2026, 6, 1, 150, 0)",
+                         {Value(vehicle_)}),
+            0);
+        ASSERT_EQ(db().commit(), 0);
+        dialogs_->answerMessageBox(1);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "该车2026年6月,已经交过第1项费用,请核实!");
+        EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
+        EXPECT_EQ(count("select count(*) from shoukuan"), 2);
+        EXPECT_EQ(arrearsTotal(), money("100"));
+        EXPECT_EQ(w.dw_3->rowCount(), 3);
+        EXPECT_TRUE(w.cb_save->enabled());
+    });
+}
+
+TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
+    voucher([&](Voucher& w) {
+        generate(w, "300.50");
+        ASSERT_EQ(db().execute("alter table qiankuanmingxi rename to qiankuan_moved"), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        dialogs_->answerMessageBox(1);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().title, "错误");
+        EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
+        EXPECT_EQ(count("select count(*) from shoukuan"), 1);
+        EXPECT_EQ(arrearsTotal(), money("100"));
+        EXPECT_EQ(w.dw_3->rowCount(), 3);
+        EXPECT_EQ(w.dw_qiankuanmingxi->rowCount(), 1);
+        EXPECT_TRUE(w.cb_save->enabled());
+
+        ASSERT_EQ(db().execute("alter table qiankuan_moved rename to qiankuanmingxi"), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        dialogs_->answerMessageBox(2);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8"), 1);
+        EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8"), 3);
+        EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 8"), 1);
+        EXPECT_EQ(arrearsTotal(), money("400.50"));
+    });
+}
+
+}  // namespace
