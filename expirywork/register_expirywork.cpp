@@ -5,10 +5,12 @@
 #include "expiry_form.h"
 #include "expiry_kind.h"
 #include "expirywork_dataobjects.h"
+#include "w_car_feiyong_daoqi_chuli.h"
 #include "window/window.h"
 
 void register_expirywork() {
     register_expirywork_dataobjects();
     for (const expiry_kind& kind : expiry_kinds())
         vt::classes().add(kind.className, [&kind] { return std::make_unique<expiry_form>(kind); });
+    vt::registerClass<w_car_feiyong_daoqi_chuli>("w_car_feiyong_daoqi_chuli");
 }

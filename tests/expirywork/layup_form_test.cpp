@@ -1,0 +1,82 @@
+// The lay-up form under the expiry title: a lay-up stored alone under the lay-up numbers, the vehicle's
+// state untouched, a plate the register does not hold refused, and the lay-up finder delivering its plate
+// to this form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "database_window_fixture.h"
+#include "host_globals.h"
+#include "register_alterdesk.h"
+#include "register_chargebook.h"
+#include "register_enrolbook.h"
+#include "register_expirywork.h"
+#include "schema/schema.h"
+#include "w_car_feiyong_daoqi_chuli.h"
+#include "w_find_baoting.h"
+
+namespace {
+
+class LayupForm : public vt::test::DatabaseWindowTest {
+  protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        for (const char* sql :
+             {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+              "('DJ001', '湘A00001', '张三', '正常经营')",
+              "insert into table_车辆报停记录表 (报停编号) values ('000123')"})
+            ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(vt::DateTime(vt::ToDate("2013-01-21"), vt::ToTime("09:30:00")));
+        vt::declareHostGlobals();
+        vt::globals().set("gs_yhmc", vt::Value("张三"));
+        register_chargebook();
+        register_enrolbook();
+        register_expirywork();
+        register_alterdesk();
+    }
+    std::string saved(w_car_feiyong_daoqi_chuli* w) {
+        dialogs_->answerMessageBox(1);
+        w->cb_3->click();
+        vt::test::drain();
+        return dialogs_->shown().back().text;
+    }
+    long count(const std::string& table, const std::string& where) {
+        db().rollback();
+        int64_t n = -1;
+        db().selectInto("select count(*) from " + table + " where " + where, {}, {&n});
+        db().rollback();
+        return static_cast<long>(n);
+    }
+};
+
+TEST_F(LayupForm, ALayUpIsStoredAloneUnderTheExpiryTitle) {
+    vt::OpenWithParm("w_car_feiyong_daoqi_chuli", std::string());
+    auto* w = vt::openInstance<w_car_feiyong_daoqi_chuli>("w_car_feiyong_daoqi_chuli");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->title(), "保险到期处理");
+    EXPECT_EQ(w->st_3->text(), "车辆报停登记");
+    EXPECT_EQ(w->dw_1->getItem(1, "报停编号").toString(), "000124");
+    w->dw_1->setItem(1, "车牌号", vt::Value("湘B99999"));
+    EXPECT_EQ(saved(w), "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+
+    w->pb_1->click();
+    vt::test::drain();
+    auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
+    ASSERT_NE(finder, nullptr);
+    finder->sle_1->setText("A00001");
+    finder->cb_1->click();
+    ASSERT_EQ(finder->dw_1->rowCount(), 1);
+    finder->cb_2->click();
+    vt::test::drain();
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+
+    w->dw_1->setItem(1, "报停原因", vt::Value("停运检修"));
+    EXPECT_EQ(saved(w), "数据保存成功！");
+    EXPECT_EQ(count("table_车辆报停记录表", "报停编号 = '000124' and 车牌号 = '湘A00001'"), 1);
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '正常经营'"), 1);
+}
+
+}  // namespace
