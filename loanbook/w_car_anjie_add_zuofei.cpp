@@ -4,7 +4,7 @@
 
 #include "begin_trans.h"
 #include "commit_trans.h"
-#include "loan_list_output.h"
+#include "list_output.h"
 #include "rollback_trans.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -65,9 +65,11 @@ w_car_anjie_add_zuofei::w_car_anjie_add_zuofei() {
     cb_1->on("clicked", [this](vt::Args&) { wf_void(true); });
     cb_3->on("clicked", [this](vt::Args&) { wf_void(false); });
     cb_查询->on("clicked", [this](vt::Args&) { wf_delete(); });
-    cb_5->on("clicked", [this](vt::Args&) { loan_list_filter(dw_1); });
-    cb_保存->on("clicked", [this](vt::Args&) { loan_list_print(dw_1, "补交欠款作废", 0); });
-    cb_导入excel->on("clicked", [this](vt::Args&) { loan_list_export(dw_1, true); });
+    cb_5->on("clicked", [this](vt::Args&) { list_filter(dw_1, [this] { dw_1->filter(); }); });
+    cb_保存->on("clicked", [this](vt::Args&) {
+        list_print(dw_1, vt::globals().get("is_报表标题").toString(), "补交欠款作废", 0);
+    });
+    cb_导入excel->on("clicked", [this](vt::Args&) { list_export(dw_1, true); });
     cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
     rb_1->on("clicked", [this](vt::Args&) { wf_reload(); });
     rb_2->on("clicked", [this](vt::Args&) { wf_reload(); });

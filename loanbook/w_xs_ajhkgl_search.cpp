@@ -1,7 +1,7 @@
 // w_xs_ajhkgl_search: the search box, the instalment grid and its save, export and print.
 #include "w_xs_ajhkgl_search.h"
 
-#include "loan_list_output.h"
+#include "list_output.h"
 #include "sql/transaction.h"
 #include "w_xs_ajhkgl.h"
 #include "window/center.h"
@@ -44,8 +44,10 @@ w_xs_ajhkgl_search::w_xs_ajhkgl_search() : wroot_sheet("") {
     on("open", [this](vt::Args&) { vt::window_center(this); });
     cb_1->on("clicked", [this](vt::Args&) { wf_find(); });
     pb_2->on("clicked", [this](vt::Args&) { wf_save(); });
-    cb_2->on("clicked", [this](vt::Args&) { loan_list_export(dw_1, false); });
-    cb_3->on("clicked", [this](vt::Args&) { loan_list_print(dw_1, "按揭还款管理", 0); });
+    cb_2->on("clicked", [this](vt::Args&) { list_export(dw_1, false); });
+    cb_3->on("clicked", [this](vt::Args&) {
+        list_print(dw_1, vt::globals().get("is_报表标题").toString(), "按揭还款管理", 0);
+    });
     pb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 

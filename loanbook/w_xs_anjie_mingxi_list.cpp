@@ -1,7 +1,7 @@
 // w_xs_anjie_mingxi_list: the instalment list, its filter, print and export.
 #include "w_xs_anjie_mingxi_list.h"
 
-#include "loan_list_output.h"
+#include "list_output.h"
 #include "sql/transaction.h"
 #include "window/center.h"
 
@@ -53,8 +53,10 @@ w_xs_anjie_mingxi_list::w_xs_anjie_mingxi_list() {
     dw_1->on("clicked", [this](vt::Args& a) {
         if (a.toLong(2) > 0) dw_1->setRow(a.toLong(2));
     });
-    cb_1->on("clicked", [this](vt::Args&) { loan_list_filter(dw_1); });
-    cb_保存->on("clicked", [this](vt::Args&) { loan_list_print(dw_1, "收款明细报表", 1); });
-    cb_导入excel->on("clicked", [this](vt::Args&) { loan_list_export(dw_1, true); });
+    cb_1->on("clicked", [this](vt::Args&) { list_filter(dw_1, [this] { dw_1->filter(); }); });
+    cb_保存->on("clicked", [this](vt::Args&) {
+        list_print(dw_1, vt::globals().get("is_报表标题").toString(), "收款明细报表", 1);
+    });
+    cb_导入excel->on("clicked", [this](vt::Args&) { list_export(dw_1, true); });
     cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
