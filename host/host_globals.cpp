@@ -17,7 +17,7 @@ struct GlobalDecl {
 constexpr GlobalDecl kGlobals[] = {
     {"gdt_serverdatetime", Type::DateTime},
     {"gb_debug", Type::Boolean},
-    {"is_shoujicount", Type::Integer},
+    {"is_shoujicount", Type::Long},
     // Operator and session.
     {"gs_userid", Type::String},
     {"gs_yhmc", Type::String},

@@ -194,7 +194,7 @@ TEST_F(HostStartTest, FirstStartWritesIniCreatesDatabaseAndOpensTheLogin) {
     EXPECT_EQ(vt::globals().get("gs_tishi").toString(), "提示");
     EXPECT_EQ(vt::globals().get("is_报表标题").toString(), "Vantorel");
     EXPECT_EQ(vt::globals().get("gs_path").toString(), dir_.string());
-    EXPECT_EQ(vt::globals().get("is_shoujicount").type(), vt::Type::Integer);
+    EXPECT_EQ(vt::globals().get("is_shoujicount").type(), vt::Type::Long);
     EXPECT_EQ(vt::globals().get("li_sr_tshu").type(), vt::Type::Decimal);
     EXPECT_EQ(str_sys.systemname, "Vantorel");
     EXPECT_EQ(str_sys.userid, "");

@@ -1,0 +1,3 @@
+#include "register_alertdesk.h"
+
+void register_alertdesk() {}

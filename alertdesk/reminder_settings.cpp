@@ -1,0 +1,54 @@
+#include "reminder_settings.h"
+
+#include "f_serverdatetime.h"
+#include "sql/transaction.h"
+#include "window/dialogs.h"
+
+namespace {
+
+// Shows the failed read and ends the read's unit of work, so the failure does not hold back a later save.
+void report_read_failure() {
+    vt::Transaction& tx = vt::sqlca();
+    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+    tx.rollback();
+}
+
+}  // namespace
+
+std::optional<reminder_setting> reminder_setting_of(long id) {
+    reminder_setting setting;
+    const long code = vt::sqlca().selectInto("select io , shu from b_tx where id = :id", {vt::Value(id)},
+                                             {&setting.io, &setting.shu});
+    if (code == -1) {
+        report_read_failure();
+        return std::nullopt;
+    }
+    setting.found = code == 0;
+    return setting;
+}
+
+bool reminder_switched_on(const vt::Value& io) {
+    return io.isNull() || io.toString() == "t";
+}
+
+std::optional<reminder_window> reminder_window_of(long id) {
+    const std::optional<reminder_setting> setting = reminder_setting_of(id);
+    if (!setting) return std::nullopt;
+    std::optional<vt::DateTime> now;
+    if (f_serverdatetime(now) != 1) {
+        report_read_failure();
+        return std::nullopt;
+    }
+    reminder_window window;
+    window.io = setting->io;
+    if (!setting->found) {
+        window.days = 0;
+    } else if (!setting->shu.isNull()) {
+        window.days = setting->shu.toInt64();
+    }
+    if (!window.days) return window;
+    const vt::Date today = now->date();
+    window.start = vt::DateTime(today, vt::Time());
+    window.end = vt::DateTime(today.addDays(*window.days), vt::Time::fromMicroseconds(86'400'000'000LL - 1));
+    return window;
+}
