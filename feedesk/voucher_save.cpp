@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sql/document_number.h"
+#include "voucher_generate.h"
 
 std::optional<long> voucher_next_key(vt::Transaction& tx, const char* table, const char* column) {
     vt::Value highest = vt::Value::null(vt::Type::Long);
@@ -18,15 +19,11 @@ namespace {
 // -1 when the read failed.
 long paidLine(vt::Transaction& tx, const vt::dw::DataStore& lines) {
     for (long row = 1; row <= lines.rowCount(); ++row) {
-        int64_t count = 0;
-        if (tx.selectInto(
-                "select count(*) from shoukuan where danganhao = :d and niandu = :y and yuefen = :m "
-                "and feiyongleixing = :k and bz_zuofei <> 1",
-                {lines.getItem(row, "danganhao"), lines.getItem(row, "niandu"), lines.getItem(row, "yuefen"),
-                 lines.getItem(row, "feiyongleixing")},
-                {&count}) < 0)
-            return -1;
-        if (count != 0) return row;
+        const std::optional<int64_t> count =
+            voucher_month_paid(tx, lines.getItem(row, "danganhao"), lines.getItem(row, "niandu"),
+                               lines.getItem(row, "yuefen"), lines.getItem(row, "feiyongleixing"));
+        if (!count) return -1;
+        if (*count != 0) return row;
     }
     return 0;
 }

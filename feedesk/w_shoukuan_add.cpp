@@ -12,6 +12,7 @@
 #include "of_monthsafter.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
+#include "voucher_generate.h"
 #include "voucher_save.h"
 
 namespace {
@@ -216,6 +217,7 @@ w_shoukuan_add::w_shoukuan_add() {
     dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     // A failed save reports once, after its rollback.
     for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi})
@@ -409,6 +411,44 @@ void w_shoukuan_add::wf_beizhu(long) {
     dw_luru->setItem(r, "beizhu", vt::Value(remark));
     dw_luru->setItem(r, "date1", vt::Value(y1 + "-" + m1));
     dw_luru->setItem(r, "date2", vt::Value(y2 + "-" + m2));
+}
+
+namespace {
+
+// The day a picker shows; empty when it shows none.
+std::optional<vt::Date> pickedDay(const uo_comctl_datetime* picker) {
+    const vt::Value v = picker->of_getdate();
+    if (v.isNull()) return std::nullopt;
+    return v.toDateTime().date();
+}
+
+}  // namespace
+
+void w_shoukuan_add::wf_generate() {
+    // Only a complete run opens the save: a refused one must not leave an earlier voucher savable.
+    cb_save->setEnabled(false);
+    dw_luru->acceptText();
+    dw_fapiaomingxi->acceptText();
+    voucher_entry entry;
+    if (dw_1->rowCount() >= 1) {
+        entry.plate = dw_1->getItem(1, "车牌号码");
+        entry.vehicle = dw_1->getItem(1, "id");
+    }
+    entry.owing = amountText(sle_qiankuan->text());
+    entry.collected = pickedDay(uo_1);
+    entry.repayment = pickedDay(uo_2);
+    entry.timeOfDay = vt::Now().time();
+    entry.operatorName = textOf(vt::globals().get("ls_czymc"));
+    const voucher_generated run = voucher_generate(vt::sqlca(), dw_luru->model(), entry, dw_3->model(),
+                                                   dw_fapiaomingxi->model(), dw_qiankuanmingxi->model());
+    if (run.received) dw_luru->modify("t_shishou.text='" + plainAmount(*run.received) + "'");
+    if (run.fapiaohao) il_fapiaohao = *run.fapiaohao;
+    if (run.owingReset) sle_qiankuan->setText("0");
+    if (!run.complete) {
+        vt::MessageBox(run.title, run.text, run.icon);
+        return;
+    }
+    cb_save->setEnabled(true);
 }
 
 void w_shoukuan_add::wf_save() {

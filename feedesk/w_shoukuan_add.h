@@ -73,6 +73,10 @@ class w_shoukuan_add : public vt::Window {
     void wf_beizhu(long ll_arge);
     void wf_beizhu() {}
 
+    // Builds the voucher of the fee grid into the line, receipt and arrears grids and opens the save to it;
+    // a refused run says why and leaves the save closed.
+    void wf_generate();
+
     // Stores the generated voucher (lines, receipt, arrears) in one unit of work, offers the receipt and
     // clears the form for the next voucher; a refused or failed save keeps the voucher as it stands.
     void wf_save();

@@ -87,13 +87,6 @@ class VoucherEntry : public VoucherTest {
         ASSERT_EQ(db().commit(), 0);
     }
     static std::string plate(const Voucher& w) { return w.dw_1->getItem(1, "车牌号码").toString(); }
-
-    static void screenshot(vt::Window& w) {
-        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
-        if (!dir || !w.widget()) return;
-        vt::test::drain();
-        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
-    }
 };
 
 TEST_F(VoucherEntry, OpensOnTheCurrentMonthWithNothingToSave) {

@@ -2,7 +2,11 @@
 // the menu opens it.
 #pragma once
 
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "database_window_fixture.h"
 #include "schema/schema.h"
@@ -23,6 +27,13 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
             vt::Close(&w);
         });
         vt::Open("w_shoukuan_add");
+    }
+    // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
     size_t shownCount() const { return dialogs_->shown().size(); }
