@@ -24,27 +24,37 @@ bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog,
 }
 
 void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove) {
+    list_delete(list, list_delete_policy{.allowed = {}, .remove = remove, .reread = {}});
+}
+
+void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
     const long row = list->getRow();
     if (row < 1) {
         vt::MessageBox("提示", "没有数据不能删除");
         return;
     }
+    if (policy.allowed && !policy.allowed(row)) return;
     if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) ==
         1) {
         vt::Transaction& tx = vt::sqlca();
         const bool removed =
-            remove ? remove(row) : list->deleteRow(row) == 1 && list->update(true, false) == 1;
+            policy.remove ? policy.remove(row) : list->deleteRow(row) == 1 && list->update(true, false) == 1;
         if (removed && tx.commit() == 0) {
             list->model().resetUpdate();
         } else {
             tx.rollback();
         }
     }
-    list->retrieve();
-    list->filter();
+    if (policy.reread) {
+        policy.reread();
+    } else {
+        list->retrieve();
+        list->filter();
+    }
 }
 
-void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1) {
+void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1,
+                int underline2) {
     if (list->rowCount() < 1) {
         vt::MessageBox("提示", "无打印数据");
         return;
@@ -55,7 +65,7 @@ void list_print(vt::DataWindow* list, std::string title1, std::string title2, in
     parm.str_title_2 = std::move(title2);
     parm.str_title_3 = "todaypage";
     parm.str_underline_1 = underline1;
-    parm.str_underline_2 = 0;
+    parm.str_underline_2 = underline2;
     parm.str_underline_3 = 0;
     parm.str_align_3 = 3;
     vt::OpenWithParm("w_printtool", std::move(parm));

@@ -14,10 +14,22 @@
 // True when rows pass the filter; otherwise the filter is taken off after the message `notFound`.
 bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog = {},
                  const std::string& notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
-void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1);
-// Asks "是否真的删除当前行数据？" and on Yes deletes the current row in one transaction: through `remove`,
-// which writes the deletion of that row and answers whether it succeeded, or else through the list's
-// update settings. The rows are read again whatever the answer ("没有数据不能删除" for an empty list).
+void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1,
+                int underline2 = 0);
+// How a list deletes its current row.
+struct list_delete_policy {
+    // Checked before the question; false ends the delete there (the check shows why), nothing read again.
+    std::function<bool(long row)> allowed;
+    // Writes the deletion of the row inside the unit of work and answers whether it succeeded; by
+    // default the row is deleted through the list's update settings.
+    std::function<bool(long row)> remove;
+    // Reads the list again; by default a retrieve without arguments.
+    std::function<void()> reread;
+};
+// Asks "是否真的删除当前行数据？" and on Yes deletes the current row in one transaction, committed only when
+// the whole deletion succeeded. The rows are read again whatever the answer ("没有数据不能删除" for an
+// empty list).
+void list_delete(vt::DataWindow* list, const list_delete_policy& policy);
 void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});
 // `refuseEmpty` false: an empty list is saved as its column headers alone.
 void list_export(vt::DataWindow* list, bool refuseEmpty = true);
