@@ -2,12 +2,16 @@
 
 #include "baoxian_dataobjects.h"
 #include "w_car_find_vazarad.h"
+#include "w_car_find_vazarad_baoan.h"
 #include "w_car_vazarad_add_zuofei.h"
 #include "w_car_vazarad_baojing_search.h"
 #include "w_car_vazarad_case_search.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_car_vazarad_weitoubao_search.h"
+#include "w_vazarad_baoanfangshi.h"
 #include "w_vazarad_baodanhao_chaxun.h"
+#include "w_vazarad_shigu_baoan_add.h"
+#include "w_vazarad_shigu_baoan_add_new.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
 #include "window/window.h"
 
@@ -22,4 +26,9 @@ void register_baoxian() {
     vt::registerClass<w_car_vazarad_case_search>("w_car_vazarad_case_search");
     vt::registerClass<w_car_vazarad_baojing_search>("w_car_vazarad_baojing_search");
     vt::registerClass<w_vazarad_baodanhao_chaxun>("w_vazarad_baodanhao_chaxun");
+    // accident cases
+    vt::registerClass<w_vazarad_shigu_baoan_add>("w_vazarad_shigu_baoan_add");
+    vt::registerClass<w_vazarad_shigu_baoan_add_new>("w_vazarad_shigu_baoan_add_new");
+    vt::registerClass<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan");
+    vt::registerClass<w_vazarad_baoanfangshi>("w_vazarad_baoanfangshi");
 }

@@ -149,3 +149,33 @@ void vehicle_lookup::archiveBox(vt::SingleLineEdit* box, std::string title, std:
         return 0;
     });
 }
+
+vt::StaticText* lookup_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color) {
+    auto* st = w.add<vt::StaticText>(name, r);
+    st->setText(text);
+    st->setFont("宋体", -14, 700);
+    st->setTextColor(color);
+    return st;
+}
+
+vt::SingleLineEdit* lookup_box(vt::Window& w, const char* name, vt::Rect r, int tab) {
+    auto* e = w.add<vt::SingleLineEdit>(name, r);
+    e->setFont("宋体", -12);
+    e->setTabOrder(tab);
+    return e;
+}
+
+void lookup_blank_card(vt::DataWindow* card) {
+    card->reset();
+    card->insertRow(0);
+}
+
+void lookup_load_card(vt::DataWindow* card, vt::DataWindow* work, long id,
+                      const std::function<void(long)>& fill) {
+    card->setTransObject(vt::sqlca());
+    card->retrieve({vt::Value(id)});
+    if (card->rowCount() == 0) card->insertRow(0);
+    work->reset();
+    fill(id);
+    work->setFocus();
+}

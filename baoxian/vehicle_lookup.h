@@ -17,7 +17,16 @@
 #include <string>
 #include <string_view>
 
+#include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
+
+// The parts of the search template around the boxes: a box's bold label, the box itself, and the card
+// the chosen vehicle is shown on (`card`, with `work` the window's own grid that `fill` fills for it).
+vt::StaticText* lookup_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color);
+vt::SingleLineEdit* lookup_box(vt::Window& w, const char* name, vt::Rect r, int tab);
+void lookup_blank_card(vt::DataWindow* card);
+void lookup_load_card(vt::DataWindow* card, vt::DataWindow* work, long id,
+                      const std::function<void(long)>& fill);
 
 class vehicle_lookup {
   public:

@@ -5,21 +5,6 @@
 
 namespace {
 
-vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color) {
-    auto* st = w.add<vt::StaticText>(name, r);
-    st->setText(text);
-    st->setFont("宋体", -14, 700);
-    st->setTextColor(color);
-    return st;
-}
-
-vt::SingleLineEdit* box(vt::Window& w, const char* name, vt::Rect r, int tab) {
-    auto* e = w.add<vt::SingleLineEdit>(name, r);
-    e->setFont("宋体", -12);
-    e->setTabOrder(tab);
-    return e;
-}
-
 vt::Value dayText(const vt::Value& v) {
     return v.isNull() ? vt::Value::null(vt::Type::String) : vt::Value(vt::String(v, "yyyy-mm-dd"));
 }
@@ -27,19 +12,8 @@ vt::Value dayText(const vt::Value& v) {
 }  // namespace
 
 w_car_vazarad_case_search::w_car_vazarad_case_search()
-    : lookup_(
-          [this] {
-              dw_1->reset();
-              dw_1->insertRow(0);
-          },
-          [this](long id) {
-              dw_1->setTransObject(vt::sqlca());
-              dw_1->retrieve({vt::Value(id)});
-              if (dw_1->rowCount() == 0) dw_1->insertRow(0);
-              dw_luru->reset();
-              wf_luru(id);
-              dw_luru->setFocus();
-          }) {
+    : lookup_([this] { lookup_blank_card(dw_1); },
+              [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
     setClassName("w_car_vazarad_case_search");
     setWindowType(vt::WindowType::Response);
     setTitle("个人投保情况查询");
@@ -51,12 +25,12 @@ w_car_vazarad_case_search::w_car_vazarad_case_search()
     st_7->setFont("宋体", -14, 700, true);
     st_7->setBorder(vt::StaticText::Border::Box);
     st_7->setBackColor(15780518);
-    st_2 = label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", 8388608);
-    sle_chehao = box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
-    st_11 = label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
-    sle_chezhu = box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
-    st_9 = label(*this, "st_9", {2217, 156, 389, 76}, "档案号:", 128);
-    sle_id = box(*this, "sle_id", {2601, 140, 517, 108}, 50);
+    st_2 = lookup_label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", 8388608);
+    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
+    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
+    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    st_9 = lookup_label(*this, "st_9", {2217, 156, 389, 76}, "档案号:", 128);
+    sle_id = lookup_box(*this, "sle_id", {2601, 140, 517, 108}, 50);
     dw_1 = add<uo_gridsort>("dw_1", {5, 276, 4631, 628});
     dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
     dw_1->setBorder(false);

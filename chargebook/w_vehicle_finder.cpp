@@ -85,6 +85,17 @@ void w_vehicle_finder::of_filter(std::string_view column, std::string_view text)
     dw_1->filter();
 }
 
+bool w_vehicle_finder::of_prefilter(std::string_view kind, std::string_view text) {
+    if (kind == "车号尾数") {
+        of_filter("车牌号码", text);
+    } else if (kind == "车主姓名") {
+        of_filter("车主姓名", text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void w_vehicle_finder::wf_search() {
     std::string column;
     if (rb_1->checked())

@@ -34,6 +34,9 @@ class w_vehicle_finder : public w_autosize_other {
     static std::string containsFilter(std::string_view column, std::string_view text);
     // Filters the list to `column` containing `text`, as the opening pre-selection does.
     void of_filter(std::string_view column, std::string_view text);
+    // The opening pre-selection by a search kind: "车号尾数" narrows to the plates, "车主姓名" to the
+    // owners that contain `text`; false (the list left whole) for any other kind.
+    bool of_prefilter(std::string_view kind, std::string_view text);
 
   protected:
     explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);

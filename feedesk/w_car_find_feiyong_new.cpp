@@ -12,11 +12,8 @@ w_car_find_feiyong_new::w_car_find_feiyong_new()
     setMaxBox(false);
 
     on("open", [this](vt::Args&) {
-        if (popwindowreturn.leixing == "车号尾数") {
-            of_filter("车牌号码", popwindowreturn.inputvalue);
-        } else if (popwindowreturn.leixing == "车主姓名") {
-            of_filter("车主姓名", popwindowreturn.inputvalue);
-        } else if (popwindowreturn.leixing == "其它") {
+        if (!of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue) &&
+            popwindowreturn.leixing == "其它") {
             dw_1->retrieve();
             dw_1->modify("DataWindow.ReadOnly=yes");
         }

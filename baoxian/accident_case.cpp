@@ -1,0 +1,55 @@
+#include "accident_case.h"
+
+#include "f_getdate.h"
+#include "policy_sql.h"
+#include "sql/document_number.h"
+#include "uo_comctl_datetime.h"
+
+std::optional<long> accident_case_next_id(vt::Transaction& tx) {
+    int64_t highest = 0;
+    tx.selectInto("select max(id) from baoxianchuxian", {}, {&highest});
+    if (tx.SQLCode.value_or(-1) == -1) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    return highest > 0 ? static_cast<long>(highest) + 1 : 1;
+}
+
+AccidentPeriod accident_period(const vt::Date& accident) {
+    const long month = accident.month();
+    return {accident.year(), month, (month - 1) / 3 + 1};
+}
+
+bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
+                          const vt::DateTime& report) {
+    const AccidentPeriod period = accident_period(accident.date());
+    form.setItem(row, "niandu", vt::Value(period.niandu));
+    form.setItem(row, "yuefen", vt::Value(period.yuefen));
+    form.setItem(row, "jidu", vt::Value(period.jidu));
+    form.setItem(row, "chuxianriqi", vt::Value(accident));
+    form.setItem(row, "baoanriqi", vt::Value(report));
+    form.setItem(row, "bz_baoan", vt::Value(1));
+    if (form.acceptText() != 1) return false;
+    vt::Transaction& tx = vt::sqlca();
+    form.setTransObject(tx);
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        tx, "baoxianchuxian",
+        [&]() -> std::optional<std::string> {
+            const std::optional<long> next = accident_case_next_id(tx);
+            if (!next) return std::nullopt;
+            return std::to_string(*next);
+        },
+        [&](const std::string& number) {
+            form.setItem(row, "id", vt::Value(std::stol(number)));
+            return form.update() == 1;
+        });
+    return stored.has_value();
+}
+
+vt::DateTime picker_moment(const uo_comctl_datetime* date, const uo_comctl_datetime* time) {
+    return vt::DateTime(vt::ToDate(f_getdate(date)), vt::ToTime(f_getdate(time)));
+}
+
+std::string case_vehicle_key(long vehicleId) {
+    return std::to_string(vehicleId);
+}

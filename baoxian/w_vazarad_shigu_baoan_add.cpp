@@ -1,0 +1,151 @@
+#include "w_vazarad_shigu_baoan_add.h"
+
+#include "accident_case.h"
+#include "accident_stage_row.h"
+
+namespace {
+
+constexpr long kTimeStyle = 0x46000009;
+
+uo_comctl_datetime* picker(vt::Window& w, const char* name, vt::Rect r, int tab, bool time) {
+    auto* p = w.add<uo_comctl_datetime>(name, r);
+    if (time) p->style = kTimeStyle;
+    p->setTabOrder(tab);
+    return p;
+}
+
+std::string tishi() {
+    return vt::globals().get("gs_tishi").toString();
+}
+
+}  // namespace
+
+w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
+    : lookup_([this] { lookup_blank_card(dw_1); },
+              [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
+    setClassName("w_vazarad_shigu_baoan_add");
+    setWindowType(vt::WindowType::Main);
+    setTitle("车辆出险报案登记");
+    resize(4855, 2704);
+    setCenter(true);
+    setBackColor(134217728 + 11);
+
+    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
+    st_7->setText("车辆出险报案登记");
+    st_7->setFont("宋体", -14, 700, true);
+    st_7->setBorder(vt::StaticText::Border::Box);
+    st_7->setBackColor(15780518);
+    accident_stage_row(*this, AccidentStage::Report, 969, 28);
+    st_15 = lookup_label(*this, "st_15", {14, 160, 480, 76}, "车号尾数:", 8388608);
+    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 160);
+    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
+    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 160);
+    st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
+    sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 170);
+    gb_1 = add<vt::GroupBox>("gb_1", {32, 260, 4768, 552});
+    gb_1->setText("车辆基本信息");
+    gb_1->setFont("宋体", -9);
+    gb_1->setTextColor(128);
+    dw_1 = add<uo_gridsort>("dw_1", {59, 336, 4699, 464});
+    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(0);
+    dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4750, 1604});
+    dw_luru->setDataObject("d_vazarad_baoan");
+    dw_luru->setTabOrder(40);
+    // The pickers lie over the values of "出险时间:" and "报案时间:".
+    uo_1 = picker(*this, "uo_1", {32 + 2160, 836 + 416, 440, 92}, 60, false);
+    uo_2 = picker(*this, "uo_2", {32 + 2605, 836 + 416, 440, 92}, 70, true);
+    uo_3 = picker(*this, "uo_3", {32 + 2160, 836 + 16, 440, 92}, 50, false);
+    uo_4 = picker(*this, "uo_4", {32 + 2605, 836 + 16, 440, 92}, 60, true);
+    cb_save = add<vt::CommandButton>("cb_save", {2939, 2468, 448, 112});
+    cb_save->setText("保存");
+    cb_save->setFont("宋体", -12);
+    cb_save->setTabOrder(70);
+    cb_save->setEnabled(false);
+    cb_exit = add<pfc_picture_command_button>("cb_exit", {3515, 2468, 448, 116});
+    cb_exit->setText("退出");
+    cb_exit->buttontext = "[ESC]退出";
+    cb_exit->bitmapname = "exit";
+    cb_exit->setTabOrder(160);
+    cb_3 = add<vt::CommandButton>("cb_3", {3657, 64, 517, 112});
+    cb_3->setText("查找");
+    cb_3->setVisible(false);
+    st_1 = add<vt::StaticText>("st_1", {2926, 96, 146, 64});
+    st_1->setText("车号");
+    st_1->setVisible(false);
+
+    lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
+    lookup_.ownerBox(sle_chezhu, "车辆库中没有该车主的记录,请核实!");
+    lookup_.archiveBox(sle_id, tishi(), "车辆库中没有该档案的记录,请核实!");
+
+    on("open", [this](vt::Args&) {
+        for (uo_comctl_datetime* p : {uo_1, uo_2, uo_3, uo_4}) {
+            p->of_setdate(vt::Value(vt::Now()));
+            p->bringToTop();
+        }
+        dw_1->insertRow(0);
+        dw_luru->insertRow(0);
+        dw_1->setTransObject(vt::sqlca());
+        dw_luru->setTransObject(vt::sqlca());
+    });
+    cb_save->on("clicked", [this](vt::Args&) { save(); });
+    cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+}
+
+void w_vazarad_shigu_baoan_add::wf_luru(long) {
+    vt::Transaction& tx = vt::sqlca();
+    const vt::DateTime now = vt::Now();
+    // Provisional: the case takes its final number when it is saved.
+    const long number = accident_case_next_id(tx).value_or(1);
+    const long row = dw_luru->insertRow(0);
+    const std::string plate = dw_1->getItem(1, "车牌号码").toString();
+    dw_luru->setItem(row, "id", vt::Value(number));
+    dw_luru->setItem(row, "danganhao", vt::Value(case_vehicle_key(dw_1->getItem(1, "id").toInt64())));
+    dw_luru->setItem(row, "chezhu", dw_1->getItem(1, "车主姓名"));
+    dw_luru->setItem(row, "chehao", vt::Value(plate));
+    dw_luru->setItem(row, "baoanren", vt::globals().get("gs_操作员姓名"));
+
+    std::string policyNumber, insurer;
+    vt::Value insured(vt::DateTime(*vt::Date::make(1900, 1, 1), vt::Time()));
+    vt::Value start = insured, end = insured;
+    tx.selectInto(
+        "select 保险单号, 保险公司, 投保日期, 保险生效时间, 保险到期时间 from table_车辆登记表 where "
+        "车牌号码 = :p",
+        {vt::Value(plate)}, {&policyNumber, &insurer, &insured, &start, &end});
+    if (!end.isNull() && end.toDateTime() < now) {
+        cb_save->setEnabled(false);
+        vt::MessageBox(tishi(), "该车辆保险已经失效,请核实!");
+        return;
+    }
+    cb_save->setEnabled(true);
+    dw_luru->setItem(row, "baoxiangongsi", vt::Value(insurer));
+    dw_luru->setItem(row, "baoxiandanhao", vt::Value(policyNumber));
+    dw_luru->setItem(row, "toubaoriqi", insured);
+    dw_luru->setItem(row, "kaishiriqi", start);
+    dw_luru->setItem(row, "shixiaoriqi", end);
+}
+
+void w_vazarad_shigu_baoan_add::save() {
+    vt::Transaction& tx = vt::sqlca();
+    long row = dw_luru->getRow();
+    if (row < 1) row = 1;
+    if (row > dw_luru->rowCount()) return;
+    const bool written =
+        accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4));
+    if (written && tx.commit() == 0) {
+        const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,
+                                          vt::MsgButtons::OKCancel, 2);
+        if (answer == 1) {
+            dw_luru->reset();
+            dw_luru->insertRow(0);
+            cb_save->setEnabled(false);
+            sle_chehao->setFocus();
+        } else {
+            vt::Close(this);
+        }
+        return;
+    }
+    tx.rollback();
+    vt::MessageBox(tishi(), "数据提交失败！");
+}

@@ -1,0 +1,279 @@
+// Accident cases reported on both report forms, on both back-ends: the case number, the period of the
+// accident, the policy copied from the register, the vehicle's key, the finder of the pop-up form and
+// the leave question.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "accident_case.h"
+#include "baoxian_fixture.h"
+#include "host_globals.h"
+#include "w_car_find_vazarad_baoan.h"
+#include "w_vazarad_baoanfangshi.h"
+#include "w_vazarad_shigu_baoan_add.h"
+#include "w_vazarad_shigu_baoan_add_new.h"
+
+namespace {
+
+using Report = w_vazarad_shigu_baoan_add;
+using Form = w_vazarad_shigu_baoan_add_new;
+
+class AccidentReport : public InsuranceTest {
+  protected:
+    void SetUp() override {
+        InsuranceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vt::setWorkstationClock(vt::ToDateTime("2024-06-15 09:00:00"));
+        popwindowreturn = {};
+    }
+    void TearDown() override {
+        vt::setWorkstationClock(std::nullopt);
+        InsuranceTest::TearDown();
+    }
+
+    template <class W>
+    W* openWindow(const char* name) {
+        auto* w = dynamic_cast<W*>(vt::Open(name).get());
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void type(vt::SingleLineEdit* box, const std::string& text) {
+        box->setText(text);
+        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+    }
+    static void set(uo_comctl_datetime* p, const char* moment) {
+        p->of_setdate(vt::Value(vt::ToDateTime(moment)));
+    }
+    void registerPolicy(const char* plate, const char* number, const char* insurer, const char* end) {
+        ASSERT_EQ(db().execute("update table_车辆登记表 set 保险单号 = :n, 保险公司 = :c, 投保日期 = :t, "
+                               "保险生效时间 = :s, 保险到期时间 = :e where 车牌号码 = :p",
+                               {vt::Value(number), vt::Value(insurer),
+                                vt::Value(vt::ToDateTime("2024-01-01 08:00:00")),
+                                vt::Value(vt::ToDateTime("2024-01-02 00:00:00")),
+                                end ? vt::Value(vt::ToDateTime(end)) : vt::Value::null(vt::Type::DateTime),
+                                vt::Value(plate)}),
+                  0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    void storedCase(long id, int void_ = 0) {
+        ASSERT_EQ(db().execute("insert into baoxianchuxian (id, bz_baoan, bz_zuofei) values (:id, 1, :z)",
+                               {vt::Value(id), vt::Value(void_)}),
+                  0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    std::string text(const std::string& sql) {
+        vt::Value v = vt::Value::null(vt::Type::String);
+        db().selectInto(sql, {}, {&v});
+        return v.isNull() ? "<null>" : vt::String(v);
+    }
+};
+
+TEST_F(AccidentReport, NumbersFollowTheHighestStoredCaseVoidOnesIncluded) {
+    EXPECT_EQ(accident_case_next_id(db()), 1) << "an empty table";
+    storedCase(-3);
+    EXPECT_EQ(accident_case_next_id(db()), 1) << "no number above 0";
+    for (long id = 1; id <= 7; ++id) storedCase(id, id == 7 ? 1 : 0);
+    EXPECT_EQ(accident_case_next_id(db()), 8);
+}
+
+TEST_F(AccidentReport, PeriodComesFromTheAccidentDate) {
+    struct Case {
+        const char* day;
+        long year, month, quarter;
+    };
+    for (const Case& c :
+         {Case{"2024-03-31", 2024, 3, 1}, Case{"2024-04-01", 2024, 4, 2}, Case{"2024-12-01", 2024, 12, 4},
+          Case{"2024-12-31", 2024, 12, 4}, Case{"2023-01-01", 2023, 1, 1}}) {
+        const AccidentPeriod p = accident_period(vt::ToDate(c.day));
+        EXPECT_EQ(p.niandu, c.year) << c.day;
+        EXPECT_EQ(p.yuefen, c.month) << c.day;
+        EXPECT_EQ(p.jidu, c.quarter) << c.day;
+    }
+}
+
+TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
+    registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
+    const int64_t vehicle7 = vehicle("粤B12345");
+    Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+    ASSERT_NE(w, nullptr);
+    screenshot(*w);
+    EXPECT_FALSE(w->cb_save->enabled());
+    type(w->sle_chehao, "345");
+    ASSERT_EQ(w->dw_luru->rowCount(), 1);
+    EXPECT_TRUE(w->cb_save->enabled());
+    EXPECT_EQ(w->dw_luru->getItem(1, "danganhao").toString(), std::to_string(vehicle7));
+    EXPECT_EQ(w->dw_luru->getItem(1, "chezhu").toString(), "张三");
+    EXPECT_EQ(w->dw_luru->getItem(1, "baoanren").toString(), "王会计");
+    EXPECT_EQ(w->dw_luru->getItem(1, "baoxiandanhao").toString(), "PD-1");
+    EXPECT_EQ(w->dw_luru->getItem(1, "baoxiangongsi").toString(), "国瑞保险");
+    // The copied policy can be changed before the save; the moments are the pickers' at the save.
+    w->dw_luru->setItem(1, "baoxiandanhao", vt::Value("PD-1A"));
+    w->dw_luru->setItem(1, "chuxiandidian", vt::Value("广州大道"));
+    set(w->uo_1, "2024-03-31 00:00:00");
+    set(w->uo_2, "2024-06-15 14:30:05");
+    set(w->uo_3, "2024-04-02 00:00:00");
+    set(w->uo_4, "2024-06-15 08:05:00");
+    storedCase(1);  // another workstation reported a case meanwhile: the number is taken at the save
+    dialogs_->answerMessageBox(1);
+    w->cb_save->triggerEvent("clicked");
+    EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
+    EXPECT_EQ(count("select count(*) from baoxianchuxian"), 2);
+    EXPECT_EQ(text("select baoxiandanhao from baoxianchuxian where id = 2"), "PD-1A");
+    EXPECT_EQ(text("select danganhao from baoxianchuxian where id = 2"), std::to_string(vehicle7));
+    EXPECT_EQ(count("select niandu * 10000 + yuefen * 10 + jidu from baoxianchuxian where id = 2"),
+              2024 * 10000 + 3 * 10 + 1);
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where id = 2 and bz_baoan = 1 and bz_tijiao = 0 "
+                    "and bz_peifu = 0 and bz_lingxianjin = 0 and bz_zuofei = 0 and peifujine = 0"),
+              1);
+    vt::Value accident, report;
+    db().selectInto("select chuxianriqi, baoanriqi from baoxianchuxian where id = 2", {},
+                    {&accident, &report});
+    EXPECT_EQ(vt::String(accident, "yyyy-mm-dd hh:mm:ss"), "2024-03-31 14:30:05");
+    EXPECT_EQ(vt::String(report, "yyyy-mm-dd hh:mm:ss"), "2024-04-02 08:05:00");
+    // OK goes on: an empty entry row, save disabled, the card still shows the vehicle.
+    EXPECT_EQ(w->dw_luru->rowCount(), 1);
+    EXPECT_EQ(w->dw_luru->getItem(1, "chehao").isNull(), true);
+    EXPECT_FALSE(w->cb_save->enabled());
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
+}
+
+TEST_F(AccidentReport, ExpiredPolicyStopsTheReportAndNoExpiryDoesNot) {
+    registerPolicy("粤B12345", "PD-1", "国瑞保险", "2024-06-15 08:59:59");
+    registerPolicy("粤B12388", "PD-2", "国瑞保险", nullptr);
+    Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+    ASSERT_NE(w, nullptr);
+    dialogs_->answerMessageBox(1);
+    type(w->sle_chehao, "粤B12345");
+    EXPECT_EQ(lastShown().text, "该车辆保险已经失效,请核实!");
+    EXPECT_FALSE(w->cb_save->enabled());
+    EXPECT_EQ(w->dw_luru->getItem(1, "baoxiandanhao").toString(), "0") << "only the vehicle is filled";
+    type(w->sle_chehao, "粤B12388");
+    EXPECT_TRUE(w->cb_save->enabled());
+    EXPECT_EQ(w->dw_luru->getItem(1, "baoxiandanhao").toString(), "PD-2");
+}
+
+TEST_F(AccidentReport, FailedSaveKeepsTheEntries) {
+    registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 00:00:00");
+    Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+    ASSERT_NE(w, nullptr);
+    type(w->sle_chehao, "粤B12345");
+    w->dw_luru->setItem(1, "jiashiyuan", vt::Value("李师傅"));
+    ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    dialogs_->answerMessageBox(1);  // the database error report
+    dialogs_->answerMessageBox(1);
+    w->cb_save->triggerEvent("clicked");
+    EXPECT_EQ(lastShown().text, "数据提交失败！");
+    EXPECT_EQ(w->dw_luru->getItem(1, "jiashiyuan").toString(), "李师傅");
+    EXPECT_TRUE(w->cb_save->enabled());
+}
+
+TEST_F(AccidentReport, PopUpFormTakesTheFindersVehicleAndSavesIt) {
+    registerPolicy("粤B12388", "PD-2", "平安保险", "2025-01-01 00:00:00");
+    const int64_t vehicle8 = vehicle("粤B12388");
+    popwindowreturn.leixing = "车号尾数";  // left over from another window's search
+    popwindowreturn.inputvalue = "999";
+    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+    ASSERT_NE(w, nullptr);
+    screenshot(*w);
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+    w->dw_1->setItem(1, "baoxiangongsi", vt::Value("国瑞保险"));
+    vt::test::whenOpen<w_car_find_vazarad_baoan>(
+        "w_car_find_vazarad_baoan", [&](w_car_find_vazarad_baoan& f) {
+            screenshot(f);
+            EXPECT_EQ(f.dw_1->rowCount(), 2) << "the whole list of vehicles not laid up";
+            f.rb_1->setChecked(true);
+            f.sle_1->setText("张三丰");
+            f.cb_1->triggerEvent("clicked");
+            ASSERT_EQ(f.dw_1->rowCount(), 1);
+            f.cb_2->triggerEvent("clicked");
+        });
+    w->pb_1->triggerEvent("clicked");
+    EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B12388");
+    EXPECT_EQ(w->dw_1->getItem(1, "chezhu").toString(), "张三丰");
+    EXPECT_EQ(w->dw_1->getItem(1, "baoxiangongsi").toString(), "平安保险");
+    EXPECT_EQ(w->dw_1->getItem(1, "danganhao").toString(), std::to_string(vehicle8));
+
+    set(w->uo_1, "2024-05-01 00:00:00");
+    set(w->uo_2, "2024-06-15 10:00:00");
+    set(w->uo_3, "2024-12-31 00:00:00");
+    set(w->uo_4, "2024-06-15 23:10:00");
+    dialogs_->answerMessageBox(1);
+    w->cb_3->triggerEvent("clicked");
+    EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
+    EXPECT_EQ(count("select niandu * 10000 + yuefen * 10 + jidu from baoxianchuxian where id = 1"),
+              2024 * 10000 + 12 * 10 + 4);
+    EXPECT_EQ(text("select danganhao from baoxianchuxian where id = 1"), std::to_string(vehicle8));
+    EXPECT_EQ(text("select caozuoyuan from baoxianchuxian where id = 1"), "<null>");
+    // The next case starts from the initial values.
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+    EXPECT_EQ(w->dw_1->getItem(1, "baoxiandanhao").toString(), "0");
+    EXPECT_EQ(w->dw_1->getColumnName(), "chehao");
+    EXPECT_EQ(vt::String(w->uo_3->of_getdate(), "yyyy-mm-dd"), "2024-12-31");
+}
+
+TEST_F(AccidentReport, FinderWritesNothingWhenItsFormHasGone) {
+    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+    ASSERT_NE(w, nullptr);
+    vt::test::whenOpen<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan",
+                                                 [&](w_car_find_vazarad_baoan& f) {
+                                                     vt::Close(w);
+                                                     f.cb_2->triggerEvent("clicked");
+                                                     EXPECT_FALSE(f.isOpen());
+                                                 });
+    w->pb_1->triggerEvent("clicked");
+}
+
+TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
+    {
+        Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+        ASSERT_NE(w, nullptr);
+        w->cb_2->triggerEvent("clicked");
+        EXPECT_FALSE(w->isOpen()) << "nothing typed: closes without a question";
+        EXPECT_EQ(shownCount(), 0u);
+    }
+    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setItem(1, "chehao", vt::Value("粤B99999"));
+    dialogs_->answerMessageBox(3);
+    w->cb_2->triggerEvent("clicked");
+    EXPECT_EQ(lastShown().text, "你是否要保存你所填写的数据？");
+    EXPECT_TRUE(w->isOpen()) << "Cancel keeps the form";
+
+    ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);  // Yes, the error report, the failure
+    w->cb_2->triggerEvent("clicked");
+    EXPECT_EQ(lastShown().text, "保存失败");
+    EXPECT_EQ(lastShown().title, "错误！！！");
+    EXPECT_TRUE(w->isOpen()) << "the entries stay after a failed save";
+    EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B99999");
+
+    dialogs_->answerMessageBox(2);
+    w->cb_2->triggerEvent("clicked");
+    EXPECT_FALSE(w->isOpen());
+}
+
+TEST_F(AccidentReport, WrongTypeInAFieldNamesItsColumn) {
+    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setColumn("gonghao");
+    w->dw_1->setEditText("abc");
+    dialogs_->answerMessageBox(1);
+    EXPECT_NE(w->dw_1->acceptText(), 1);
+    EXPECT_EQ(lastShown().title, "数据类型不匹配");
+    EXPECT_EQ(lastShown().text, "请在数据窗口第34列输入正确的格式!");
+}
+
+TEST_F(AccidentReport, BarCodeFunctionsOfTheFormAndTheEmptyMethodWindow) {
+    EXPECT_EQ(Form::check_digit(vt::Value("690123456789")).toString(), "6901234567892");
+    EXPECT_EQ(Form::f_barcode2string(vt::Value("6901234567892")), "'i@AB34|UVWXYr");
+    EXPECT_EQ(Form::f_barcode2string(vt::Value("A901234567892")), "");
+    auto* m = dynamic_cast<w_vazarad_baoanfangshi*>(vt::Open("w_vazarad_baoanfangshi").get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->title(), "设置保案方式");
+}
+
+}  // namespace
