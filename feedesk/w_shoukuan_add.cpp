@@ -1,6 +1,8 @@
 #include "w_shoukuan_add.h"
 
+#include <charconv>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -122,6 +124,32 @@ void setText(vt::DataWindow* dw, const char* object, const std::string& text) {
     dw->modify(std::string(object) + ".text=" + vt::dw::tildeQuote(text));
 }
 
+// A period field read as a whole number; anything else counts as 0.
+long wholeOf(const std::string& typed) {
+    const std::string text = vt::Trim(typed);
+    long n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, n);
+    return ec == std::errc() && at == end ? n : 0;
+}
+
+void stepYear(vt::SingleLineEdit* year, long by) {
+    year->setText(std::to_string(wholeOf(year->text()) + by));
+}
+
+// A month field stepped by one, the year field taking the wrap: December forward is "1" of the next year,
+// January back is "12" of the year before; otherwise the month is written with two digits.
+void stepMonth(vt::SingleLineEdit* year, vt::SingleLineEdit* month, long by) {
+    const long m = wholeOf(month->text());
+    const long wrapsAt = by > 0 ? 12 : 1;
+    if (m == wrapsAt) {
+        month->setText(by > 0 ? "1" : "12");
+        year->setText(vt::String(vt::Value(wholeOf(year->text()) + by), "00"));
+        return;
+    }
+    month->setText(vt::String(vt::Value(m + by), "00"));
+}
+
 }  // namespace
 
 w_shoukuan_add::w_shoukuan_add() {
@@ -218,6 +246,34 @@ w_shoukuan_add::w_shoukuan_add() {
     cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
+    // The period spin buttons step their fields, then apply the period to the current fee row; the
+    // fields keep the new text whether or not the period is taken.
+    const auto spin = [this](vt::CommandButton* b, std::function<void()> step) {
+        b->on("clicked", [this, step](vt::Args&) {
+            step();
+            wf_beizhu(1);
+        });
+    };
+    spin(cb_1, [this] {
+        stepYear(sle_nian1, 1);
+        stepYear(sle_nian2, 1);
+    });
+    spin(cb_2, [this] {
+        stepYear(sle_nian1, -1);
+        stepYear(sle_nian2, -1);
+    });
+    spin(cb_5, [this] {
+        stepMonth(sle_nian1, sle_yue1, 1);
+        stepMonth(sle_nian2, sle_yue2, 1);
+    });
+    spin(cb_4, [this] { stepMonth(sle_nian1, sle_yue1, -1); });
+    spin(cb_9, [this] { stepYear(sle_nian2, 1); });
+    spin(cb_8, [this] { stepYear(sle_nian2, -1); });
+    spin(cb_6, [this] { stepMonth(sle_nian2, sle_yue2, 1); });
+    spin(cb_7, [this] { stepMonth(sle_nian2, sle_yue2, -1); });
+    // The vehicle card takes what is typed as it stands.
+    dw_1->on("itemchanged", [](vt::Args&) -> vt::Value { return 0; });
+    dw_1->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     // A failed save reports once, after its rollback.
     for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi})

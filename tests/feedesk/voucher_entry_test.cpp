@@ -230,6 +230,80 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
     });
 }
 
+TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
+    struct Case {
+        const char* button;
+        const char *y1, *m1, *y2, *m2;      // before
+        const char *ny1, *nm1, *ny2, *nm2;  // after
+        const char* message;                // null: the period is taken
+    };
+    voucher([&](Voucher& w) {
+        enter(w.sle_id, "0001");
+        w.dw_luru->setRow(2);
+        for (const Case& c : {
+                 Case{"cb_5", "2013", "12", "2013", "12", "2014", "1", "2014", "1", nullptr},
+                 Case{"cb_5", "2013", "12", "2014", "03", "2014", "1", "2014", "04", nullptr},
+                 Case{"cb_4", "2013", "01", "2013", "05", "2012", "12", "2013", "05", nullptr},
+                 Case{"cb_6", "2013", "05", "2013", "12", "2013", "05", "2014", "1", nullptr},
+                 Case{"cb_6", "2013", "05", "2013", "05", "2013", "05", "2013", "06", nullptr},
+                 Case{"cb_7", "2012", "05", "2013", "01", "2012", "05", "2012", "12", nullptr},
+                 Case{"cb_1", "2013", "05", "2014", "05", "2014", "05", "2015", "05", nullptr},
+                 Case{"cb_2", "2013", "05", "2014", "05", "2012", "05", "2013", "05", nullptr},
+                 Case{"cb_9", "2013", "05", "2013", "06", "2013", "05", "2014", "06", nullptr},
+                 Case{"cb_8", "2013", "05", "2013", "06", "2013", "05", "2012", "06",
+                      "结束日期必需大于/等开始日期!"},
+                 Case{"cb_6", "2013", "05", "2013", "13", "2013", "05", "2013", "14",
+                      "请选择正确的结束日期!"},
+                 Case{"cb_5", "2013", "", "2013", "x", "2013", "01", "2013", "01", nullptr},
+             }) {
+            const std::string before = w.dw_luru->getItem(2, "date2").toString();
+            w.sle_nian1->setText(c.y1);
+            w.sle_yue1->setText(c.m1);
+            w.sle_nian2->setText(c.y2);
+            w.sle_yue2->setText(c.m2);
+            const size_t shown = shownCount();
+            if (c.message) dialogs_->answerMessageBox(1);
+            w.control(c.button)->triggerEvent("clicked");
+            const std::string name =
+                std::string(c.button) + " " + c.y1 + "/" + c.m1 + "-" + c.y2 + "/" + c.m2;
+            EXPECT_EQ(w.sle_nian1->text(), c.ny1) << name;
+            EXPECT_EQ(w.sle_yue1->text(), c.nm1) << name;
+            EXPECT_EQ(w.sle_nian2->text(), c.ny2) << name;
+            EXPECT_EQ(w.sle_yue2->text(), c.nm2) << name;
+            if (c.message) {
+                EXPECT_EQ(lastShown().text, c.message) << name;
+                EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), before) << name;
+                continue;
+            }
+            EXPECT_EQ(shownCount(), shown) << name;
+            EXPECT_EQ(w.dw_luru->getItem(2, "date1").toString(), std::string(c.ny1) + "-" + c.nm1) << name;
+            EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), std::string(c.ny2) + "-" + c.nm2) << name;
+        }
+
+        // Without a vehicle the field still steps and the grid is left alone.
+        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        w.sle_yue2->setText("05");
+        dialogs_->answerMessageBox(1);
+        w.cb_6->triggerEvent("clicked");
+        EXPECT_EQ(w.sle_yue2->text(), "06");
+        EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
+    });
+}
+
+TEST_F(VoucherEntry, ExitClosesWithoutAQuestionOverAnUnsavedVoucher) {
+    bool stillOpen = true;
+    vt::test::whenOpen<Voucher>("w_shoukuan_add", [&](Voucher& w) {
+        enter(w.sle_id, "0001");
+        w.dw_luru->setItem(1, "jine", vt::Value(*vt::Decimal::parse("100")));
+        w.cb_exit->triggerEvent("clicked");
+        stillOpen = w.isOpen();
+        if (stillOpen) vt::Close(&w);
+    });
+    vt::Open("w_shoukuan_add");
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(shownCount(), 0u);
+}
+
 TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
     struct Case {
         const char* typed;
