@@ -175,17 +175,12 @@ bool expiry_form::writeRegister(const std::string& plate, long row) {
 
 bool expiry_form::latestOfPlate(const std::string& plate, long row) {
     // The handling with the latest time, then the highest number; a handling without a time is older
-    // than every handling with one.
-    vt::Transaction& tx = vt::sqlca();
-    const std::string table = kind_.historyTable;
-    const std::string time = kind_.timeColumn;
+    // than every handling with one (nulls sort lowest).
     std::string latest;
-    long rc = tx.selectInto("select top 1 编号 from " + table + " where 车牌号 = :plate and " + time +
-                                " is not null order by " + time + " desc, 编号 desc",
-                            {vt::Value(plate)}, {&latest});
-    if (rc == 100)
-        rc = tx.selectInto("select top 1 编号 from " + table + " where 车牌号 = :plate order by 编号 desc",
-                           {vt::Value(plate)}, {&latest});
+    const long rc =
+        vt::sqlca().selectInto("select top 1 编号 from " + std::string(kind_.historyTable) +
+                                   " where 车牌号 = :plate order by " + kind_.timeColumn + " desc, 编号 desc",
+                               {vt::Value(plate)}, {&latest});
     return rc == 0 && latest == dw_1->getItem(row, "编号").toString();
 }
 

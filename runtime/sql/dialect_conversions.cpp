@@ -1,5 +1,6 @@
 // Rewrites on the rendered units of one level of a statement: select-list aliases, the comparisons in
-// which the server converts one side to the type of the other, and long AND/OR chains.
+// which the server converts one side to the type of the other, the place of nulls in an ORDER BY, and
+// long AND/OR chains.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -247,6 +248,39 @@ void convertComparedValues(std::vector<Unit>& units) {
         } else if (isNumber(units, l) && !isLiteral(units, r)) {
             wrap(units, l, "CAST(", " AS NUMERIC)");
         }
+    }
+}
+
+void sortNullsLowest(std::vector<Unit>& units) {
+    // Words that end the ORDER BY list at its own level.
+    static constexpr std::string_view kListEnd[] = {"limit", "offset", "fetch", "for", "union", "option"};
+    auto endsList = [&](const Unit& u) {
+        if (u.kind == U::Boundary && !u.word && u.text == ";") return true;
+        for (std::string_view w : kListEnd)
+            if (isKeyword(u, w) || (u.kind == U::Operand && equalsNoCase(u.text, w))) return true;
+        return false;
+    };
+    // The last unit of the key that ends before `end` carries its direction.
+    auto placeNulls = [&](size_t begin, size_t end) {
+        size_t last = end;
+        while (last > begin && units[last - 1].kind == U::Space) --last;
+        if (last == begin) return;
+        Unit& tail = units[last - 1];
+        tail.text += isKeyword(tail, "desc") ? " NULLS LAST" : " NULLS FIRST";
+    };
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!isKeyword(units[i], "order")) continue;
+        const size_t by = skipSpaces(units, i + 1);
+        if (by >= units.size() || !isKeyword(units[by], "by")) continue;
+        size_t key = by + 1, k = key;
+        for (; k < units.size() && !endsList(units[k]); ++k) {
+            if (units[k].kind == U::Boundary && !units[k].word && units[k].text == ",") {
+                placeNulls(key, k);
+                key = k + 1;
+            }
+        }
+        placeNulls(key, k);
+        i = k;
     }
 }
 

@@ -308,6 +308,8 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             units[p].text = "CAST(" + units[p].text + " AS citext)";
     }
 
+    if (d_ == Dialect::PostgreSQL) sortNullsLowest(units);
+
     std::string s = joinUnits(units, d_);
     if (!limit.empty()) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();

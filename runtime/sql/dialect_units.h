@@ -61,6 +61,10 @@ void nameSelectAliases(std::vector<Unit>& units);
 // datetime, a text column with a number).
 void convertComparedValues(std::vector<Unit>& units);
 
+// PostgreSQL sorts nulls highest: every key of an ORDER BY gets NULLS FIRST when ascending and NULLS LAST
+// when descending, so that nulls sort lowest as on SQLite and on the original server.
+void sortNullsLowest(std::vector<Unit>& units);
+
 // The text of the units; on SQLite a run of more than a few dozen terms joined by one of OR / AND is
 // grouped into parenthesised runs, since SQLite refuses expression trees more than 1000 deep.
 std::string joinUnits(const std::vector<Unit>& units, Dialect dialect);

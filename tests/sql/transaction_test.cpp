@@ -781,6 +781,39 @@ TEST_F(SqlTest, LastIdentityIsTheKeyOfTheInsert) {
     EXPECT_EQ(db().lastIdentity(), std::nullopt);  // the last statement inserted nothing
 }
 
+// Nulls sort lowest on both back-ends: first when a key ascends, last when it descends, and below the
+// empty text; in every statement, a subquery's too.
+TEST_F(SqlTest, NullsSortLowest) {
+    run("insert into item (id, code, name, amount, born) values (3, 'C3', null, null, null)");
+    run("insert into item (id, code, name, amount, born) values (4, 'D4', '', -1, null)");
+    struct Case {
+        const char* orderBy;
+        std::vector<int64_t> ids;
+    };
+    for (const Case& c :
+         {Case{"name", {3, 4, 1, 2}}, Case{"name asc", {3, 4, 1, 2}}, Case{"name desc", {2, 1, 4, 3}},
+          Case{"amount desc, id", {1, 2, 4, 3}}, Case{"amount, id desc", {3, 4, 2, 1}},
+          Case{"born desc, id", {2, 1, 3, 4}}, Case{"born, 2 desc", {4, 3, 1, 2}},
+          Case{"case when id > 2 then null else name end desc, id", {2, 1, 3, 4}}}) {
+        std::vector<int64_t> ids;
+        ASSERT_EQ(db().query(std::string("select id, code from item order by ") + c.orderBy, {}, nullptr,
+                             [&](const std::vector<Value>& row) {
+                                 ids.push_back(row[0].toInt64());
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(ids, c.ids) << c.orderBy;
+    }
+    long id = 0;
+    ASSERT_EQ(db().selectInto("select top 1 id from item order by born desc", {}, {&id}), 0);
+    EXPECT_EQ(id, 2);
+    ASSERT_EQ(db().selectInto("select id from item where id = (select top 1 id from item order by name)", {},
+                              {&id}),
+              0);
+    EXPECT_EQ(id, 3);
+}
+
 TEST_F(SqlTest, PinnedServerClockAnswersGetdate) {
     run("create table if not exists sysobjects (id integer)");
     long rows = 0;
