@@ -1,32 +1,29 @@
-// The dialect table: statements in the server's dialect, translated and run on the back-end that
-// VANTOREL_TEST_DB names (sqlite, the default, or postgresql), each with the server's answer.
+// The dialect table: statements in the server's dialect, run through the transaction object on the
+// back-end that VANTOREL_TEST_DB names (sqlite, the default, or postgresql), each with the server's answer.
 //
-// The fixture schema is itself created through the translator, so the column types, identity columns,
-// defaults and case-insensitive text columns it yields are what the statements run against. SQLite runs
-// in memory with registerSqliteFunctions; PostgreSQL gets postgresqlSupportSql() and a schema of its
-// own, and is skipped when no server answers (the test kit's server address).
+// Every case starts on a fresh database of the test kit, with the fixture schema created through the
+// translator, so the column types, identity columns, defaults and case-insensitive text columns it yields
+// are what the statements run against. The answer is the first cell of the first row as the driver holds
+// it, so that the text the back-end gives is what is compared.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "sql/dialect.h"
-#include "sql/postgresql_functions.h"
-#include "sql/sqlite_functions.h"
+#include "sql/transaction.h"
 #include "testkit.h"
 
 namespace vt::sql {
 namespace {
 
-// A datetime host variable: text on SQLite, a typed timestamp on PostgreSQL, as the back-ends bind one.
+// A datetime host variable: bound as the script's datetime, which each back-end binds as its own.
 struct Stamp {
     std::string text;
 };
@@ -44,151 +41,27 @@ struct Outcome {
 
 constexpr const char* kClock = "2024-03-05 10:20:30";
 
-class Db {
-  public:
-    virtual ~Db() = default;
-    virtual Dialect dialect() const = 0;
-    virtual Outcome run(const std::string& sql, const Translation& t, const std::vector<Host>& hosts) = 0;
-    virtual void begin() = 0;
-    virtual void rollback() = 0;
+// A host value as a script holds it: whole numbers as long longs, fractions as decimals.
+Value hostValue(const Param& p) {
+    if (auto* v = std::get_if<long long>(&p)) return Value(*v);
+    if (auto* v = std::get_if<double>(&p)) return Value(*Decimal::parse(std::to_string(*v)));
+    if (auto* v = std::get_if<std::string>(&p)) return Value(*v);
+    if (auto* v = std::get_if<Stamp>(&p)) return Value(ToDateTime(v->text));
+    return Value::null(Type::String);
+}
 
-    // Translates and runs; a translation error is a failed outcome too.
-    Outcome exec(const std::string& tsql, const std::vector<Host>& hosts = {}) {
-        Translation t = translate(tsql, dialect());
-        if (!t.error.empty()) return {false, "translation: " + t.error};
-        return run(t.sql, t, hosts);
+std::string cellText(const Cell& c) {
+    switch (c.kind) {
+        case Cell::Kind::Null:
+            return "NULL";
+        case Cell::Kind::Integer:
+            return std::to_string(c.i);
+        case Cell::Kind::Real:
+            return std::to_string(c.d);
+        default:
+            return std::string(c.s);
     }
-
-  protected:
-    static const Param& hostValue(const Translation& t, int index, const std::vector<Host>& hosts) {
-        static const Param kNull = nullptr;
-        for (const Host& h : hosts)
-            if (t.hostNames[static_cast<size_t>(index)] == h.name) return h.value;
-        ADD_FAILURE() << "no value for :" << t.hostNames[static_cast<size_t>(index)];
-        return kNull;
-    }
-};
-
-class SqliteDb : public Db {
-  public:
-    SqliteDb() {
-        sqlite3_open(":memory:", &db_);
-        // half a second past: getdate() must drop it
-        registerSqliteFunctions(
-            db_, [] { return DateTime(*Date::make(2024, 3, 5), *Time::make(10, 20, 30, 500000)); });
-    }
-    ~SqliteDb() override { sqlite3_close(db_); }
-    Dialect dialect() const override { return Dialect::SQLite; }
-    void begin() override { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
-    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
-
-    Outcome run(const std::string& sql, const Translation& t, const std::vector<Host>& hosts) override {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            return {false, sqlite3_errmsg(db_) + (" in: " + sql)};
-        for (size_t i = 0; i < t.hostNames.size(); ++i) {
-            const Param& p = hostValue(t, static_cast<int>(i), hosts);
-            int n = static_cast<int>(i) + 1;
-            if (auto* v = std::get_if<long long>(&p))
-                sqlite3_bind_int64(st, n, *v);
-            else if (auto* v = std::get_if<double>(&p))
-                sqlite3_bind_double(st, n, *v);
-            else if (auto* v = std::get_if<std::string>(&p))
-                sqlite3_bind_text(st, n, v->c_str(), -1, SQLITE_TRANSIENT);
-            else if (auto* v = std::get_if<Stamp>(&p))
-                sqlite3_bind_text(st, n, v->text.c_str(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_null(st, n);
-        }
-        Outcome o;
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const unsigned char* v = sqlite3_column_text(st, 0);
-            o.value = v ? reinterpret_cast<const char*>(v) : "NULL";
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            }
-        }
-        if (rc != SQLITE_DONE) o = {false, sqlite3_errmsg(db_)};
-        sqlite3_finalize(st);
-        return o;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
-class PostgresDb : public Db {
-  public:
-    static std::unique_ptr<PostgresDb> connect() {
-        std::string url = vt::test::postgresUrl();
-        url += url.find('?') == std::string::npos ? "?connect_timeout=3" : "&connect_timeout=3";
-        PGconn* c = PQconnectdb(url.c_str());
-        if (PQstatus(c) != CONNECTION_OK) {
-            PQfinish(c);
-            return nullptr;
-        }
-        return std::unique_ptr<PostgresDb>(new PostgresDb(c));
-    }
-    ~PostgresDb() override {
-        command("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        PQfinish(c_);
-    }
-    Dialect dialect() const override { return Dialect::PostgreSQL; }
-    void begin() override { command("BEGIN"); }
-    void rollback() override { command("ROLLBACK"); }
-    std::string command(const std::string& sql) {
-        PGresult* r = PQexec(c_, sql.c_str());
-        std::string err = PQresultStatus(r) == PGRES_FATAL_ERROR ? PQresultErrorMessage(r) : "";
-        PQclear(r);
-        return err;
-    }
-
-    Outcome run(const std::string& sql, const Translation& t, const std::vector<Host>& hosts) override {
-        // host values travel as text with their types: numbers as numeric, texts untyped as the server's
-        // literals are
-        std::vector<std::string> texts(t.hostNames.size());
-        std::vector<const char*> values(t.hostNames.size());
-        std::vector<Oid> types(t.hostNames.size(), 0);
-        for (size_t i = 0; i < t.hostNames.size(); ++i) {
-            const Param& p = hostValue(t, static_cast<int>(i), hosts);
-            if (auto* v = std::get_if<long long>(&p))
-                texts[i] = std::to_string(*v), types[i] = 20;
-            else if (auto* v = std::get_if<double>(&p))
-                texts[i] = std::to_string(*v), types[i] = 1700;
-            else if (auto* v = std::get_if<std::string>(&p))
-                texts[i] = *v;
-            else if (auto* v = std::get_if<Stamp>(&p))
-                texts[i] = v->text, types[i] = 1114;
-            values[i] = std::holds_alternative<std::nullptr_t>(p) ? nullptr : texts[i].c_str();
-        }
-        command("SAVEPOINT s");
-        PGresult* r = PQexecParams(c_, sql.c_str(), static_cast<int>(values.size()), types.data(),
-                                   values.data(), nullptr, nullptr, 0);
-        Outcome o;
-        ExecStatusType s = PQresultStatus(r);
-        if (s == PGRES_TUPLES_OK && PQntuples(r) > 0)
-            o.value = PQgetisnull(r, 0, 0) ? "NULL" : PQgetvalue(r, 0, 0);
-        else if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK)
-            o = {false, PQresultErrorMessage(r) + (" in: " + sql)};
-        PQclear(r);
-        command(o.ok ? "RELEASE SAVEPOINT s" : "ROLLBACK TO SAVEPOINT s");
-        return o;
-    }
-
-  private:
-    explicit PostgresDb(PGconn* c) : c_(c), schema_("vt_dialect_" + std::to_string(getpid())) {
-        PQsetNoticeProcessor(
-            c_, [](void*, const char*) {}, nullptr);
-        std::string err = command(std::string(postgresqlSupportSql()));
-        if (!err.empty()) ADD_FAILURE() << "support SQL: " << err;
-        command("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        command("CREATE SCHEMA " + schema_);
-        command("SET search_path TO " + schema_ + ", public");
-        command(std::string("SELECT set_config('vantorel.server_clock', '") + kClock + "', false)");
-    }
-    PGconn* c_;
-    std::string schema_;
-};
+}
 
 // The fixture tables, in the portable form the schema files use.
 const char* const kSchema[] = {
@@ -208,39 +81,45 @@ const char* const kSchema[] = {
     "insert into codes values ('0012')",
 };
 
-class DialectTable : public testing::Test {
+class DialectTable : public test::DatabaseTest {
   protected:
-    static void SetUpTestSuite() {
-        if (vt::test::databaseUnderTest() == vt::test::Db::PostgreSQL) {
-            db_ = PostgresDb::connect().release();
-            if (!db_) return;
-        } else {
-            db_ = new SqliteDb();
-        }
-        for (const char* s : kSchema) {
-            Outcome o = db_->exec(s);
-            if (!o.ok) ADD_FAILURE() << s << ": " << o.value;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-    }
     void SetUp() override {
-        if (!db_) {
-            // The test command starts a server and sets VANTOREL_PG_REQUIRED: there a missing server fails.
-            const char* required = std::getenv("VANTOREL_PG_REQUIRED");
-            if (required && *required == '1') FAIL() << "PostgreSQL test server not reachable";
-            GTEST_SKIP() << "no PostgreSQL server (set VANTOREL_PG_URL)";
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // half a second past: getdate() must drop it
+        db().setServerClock(DateTime(*Date::make(2024, 3, 5), *Time::make(10, 20, 30, 500000)));
+        for (const char* s : kSchema) {
+            Outcome o = exec(s);
+            ASSERT_TRUE(o.ok) << s << ": " << o.value;
         }
-        db_->begin();
     }
-    void TearDown() override {
-        if (db_) db_->rollback();
+
+    // Runs `tsql` on sqlca with the hosts bound by name.
+    Outcome exec(const std::string& tsql, const std::vector<Host>& hosts = {}) {
+        const Translation t = translate(tsql, Dialect::SQLite);
+        Params params;
+        for (const std::string& name : t.hostNames) {
+            auto h = std::find_if(hosts.begin(), hosts.end(),
+                                  [&](const Host& given) { return name == given.name; });
+            if (h == hosts.end()) ADD_FAILURE() << "no value for :" << name;
+            params.push_back(h == hosts.end() ? Value() : hostValue(h->value));
+        }
+        Outcome o;
+        long rc = 0;
+        if (t.kind == StatementKind::Select) {
+            bool first = true;
+            rc = db().queryCells(tsql, params, nullptr, [&](std::span<const Cell> row) {
+                if (first) o.value = cellText(row[0]);
+                first = false;
+                return true;
+            });
+        } else {
+            rc = db().execute(tsql, params);
+        }
+        if (rc == -1) return {false, db().SQLErrText + " in: " + tsql};
+        return o;
     }
-    static Db* db_;
 };
-Db* DialectTable::db_ = nullptr;
 
 // Numbers compare by value (the back-ends print 12.5 and 12.50); everything else as text.
 bool sameValue(const std::string& want, const std::string& got) {
@@ -256,7 +135,7 @@ struct Case {
     const char* tsql;
     const char* want;  // the first column of the first row; nullptr: the statement must fail
     std::vector<Host> hosts = {};
-    const char* setup = nullptr;  // a statement run before, inside the same rolled-back transaction
+    const char* setup = nullptr;  // a statement run before, on the same database
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -268,10 +147,10 @@ class DialectCase : public DialectTable, public testing::WithParamInterface<Case
 TEST_P(DialectCase, GivesTheServersResult) {
     const Case& c = GetParam();
     if (c.setup) {
-        Outcome s = db_->exec(c.setup, c.hosts);
+        Outcome s = exec(c.setup, c.hosts);
         ASSERT_TRUE(s.ok) << s.value;
     }
-    Outcome o = db_->exec(c.tsql, c.hosts);
+    Outcome o = exec(c.tsql, c.hosts);
     if (!c.want) {
         EXPECT_FALSE(o.ok) << "succeeded with " << o.value;
         return;
@@ -499,10 +378,10 @@ TEST_F(DialectTable, LongFlatChainsRun) {
         anyOf += " or code = 'x" + std::to_string(i) + "'";
         allOf += " and code <> 'x" + std::to_string(i) + "'";
     }
-    Outcome o = db_->exec(anyOf + " or code = '0012' or (code between '0000' and '0008' and code > '0')");
+    Outcome o = exec(anyOf + " or code = '0012' or (code between '0000' and '0008' and code > '0')");
     ASSERT_TRUE(o.ok) << o.value.substr(0, 300);
     EXPECT_EQ(o.value, "2");
-    o = db_->exec(allOf + " and code between '0000' and '0010'");
+    o = exec(allOf + " and code between '0000' and '0010'");
     ASSERT_TRUE(o.ok) << o.value.substr(0, 300);
     EXPECT_EQ(o.value, "1");
 }
