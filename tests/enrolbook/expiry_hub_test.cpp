@@ -5,26 +5,20 @@
 
 #include <string>
 
-#include "database_window_fixture.h"
+#include "enrolbook_fixture.h"
 #include "expiry_form.h"
-#include "host_globals.h"
-#include "register_enrolbook.h"
 #include "register_expirywork.h"
-#include "schema/schema.h"
 #include "screenshot.h"
 #include "w_guakao_dengji_daoqi_banli.h"
 #include "w_member_make_card_view.h"
 
 namespace {
 
-class ExpiryHub : public vt::test::DatabaseWindowTest {
+class ExpiryHub : public EnrolbookWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        EnrolbookWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        vt::declareHostGlobals();
-        register_enrolbook();
         register_expirywork();
     }
     void registerVehicles(std::initializer_list<const char*> rows) {

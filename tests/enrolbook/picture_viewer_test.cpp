@@ -9,35 +9,21 @@
 
 #include <string>
 
-#include "host_globals.h"
-#include "register_enrolbook.h"
-#include "schema/schema.h"
-#include "testkit.h"
+#include "enrolbook_fixture.h"
 #include "w_pic_show.h"
-#include "window_fixture.h"
 
 namespace {
 
-class PictureViewer : public vt::test::DatabaseTest {
+class PictureViewer : public EnrolbookWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        EnrolbookWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         ASSERT_TRUE(dir_.isValid());
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         png_ = dir_.path().toStdString() + "/车辆.png";
         ASSERT_TRUE(image.save(QString::fromStdString(png_)));
-        vt::classes().clear();
-        vt::message().clear();
-        vt::declareHostGlobals();
-        register_enrolbook();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        DatabaseTest::TearDown();
     }
 
     // Opens `viewer` as the registration form does and answers it.

@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host_globals.h"
-#include "register_enrolbook.h"
-#include "schema/schema.h"
+#include "enrolbook_fixture.h"
 #include "screenshot.h"
-#include "testkit.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_search_view.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -44,12 +40,11 @@ class w_dw_print_preview_popup : public vt::Window {
     }
 };
 
-class RegistrationForm : public vt::test::DatabaseTest {
+class RegistrationForm : public EnrolbookWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        EnrolbookWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {
                  "insert into T_颜色 (颜色编号, 车身颜色) values ('91', '天蓝')",
                  "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('91', '车船税险')",
@@ -64,18 +59,7 @@ class RegistrationForm : public vt::test::DatabaseTest {
              })
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::classes().clear();
-        vt::message().clear();
-        vt::declareHostGlobals();
-        register_enrolbook();
         vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
-        dialogs_ = &vt::test::scriptDialogs();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     // Opens the form with `number` and runs `inside` once it shows, closing it afterwards when `inside`
@@ -122,8 +106,6 @@ class RegistrationForm : public vt::test::DatabaseTest {
         db().rollback();
         return static_cast<long>(n);
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(RegistrationForm, RegistersAVehicleWithCodeTableValuesAndStartsTheNext) {

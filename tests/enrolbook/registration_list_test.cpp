@@ -9,16 +9,12 @@
 #include <functional>
 #include <string>
 
-#include "host_globals.h"
-#include "register_enrolbook.h"
-#include "schema/schema.h"
+#include "enrolbook_fixture.h"
 #include "screenshot.h"
-#include "testkit.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_search.h"
 #include "w_guakao_dengji_search_view.h"
 #include "w_guakao_dengji_view.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -53,29 +49,16 @@ class w_dw_filter : public vt::Window {
     }
 };
 
-class RegistrationList : public vt::test::DatabaseTest {
+class RegistrationList : public EnrolbookWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        EnrolbookWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        vt::classes().clear();
-        vt::message().clear();
-        vt::declareHostGlobals();
-        register_enrolbook();
         vt::registerClass<w_sms_guakaoall_main>("w_sms_guakaoall_main");
         vt::registerClass<w_dw_filter>("w_dw_filter");
-
-        dialogs_ = &vt::test::scriptDialogs();
         g_numbers.clear();
         g_count = -1;
         g_smsOpened = 0;
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     void registerVehicles(std::initializer_list<const char*> rows) {
@@ -101,8 +84,6 @@ class RegistrationList : public vt::test::DatabaseTest {
         return static_cast<long>(n);
     }
     std::string lastText() const { return dialogs_->shown().back().text; }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(RegistrationList, AnEmptyRegisterSaysWhatCannotBeDone) {

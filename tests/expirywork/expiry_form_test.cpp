@@ -9,14 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "database_window_fixture.h"
 #include "expiry_form.h"
 #include "expiry_number.h"
-#include "host_globals.h"
 #include "open_expiry_form.h"
+#include "program_window_fixture.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
-#include "schema/schema.h"
 
 namespace {
 
@@ -46,13 +44,11 @@ void screenshot(vt::Window& w) {
 
 const vt::DateTime kNow(vt::ToDate("2013-01-21"), vt::ToTime("09:30:00"));
 
-class ExpiryForm : public vt::test::DatabaseWindowTest {
+class ExpiryForm : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        vt::declareHostGlobals();
         vt::globals().set("gs_userid", vt::Value("01"));
         vt::globals().set("gs_yhmc", vt::Value("张三"));
         register_enrolbook();

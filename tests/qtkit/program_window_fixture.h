@@ -1,0 +1,24 @@
+// The fixture of the deliverables' window tests: DatabaseWindowTest on a database that holds the
+// program's schema, with the host's globals declared as the program declares them at start (for tests
+// that link vt_schema and vt_host_services).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "database_window_fixture.h"
+#include "host_globals.h"
+#include "schema/schema.h"
+
+namespace vt::test {
+
+class ProgramWindowTest : public DatabaseWindowTest {
+  protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(installSchema(db()), 0) << db().SQLErrText;
+        declareHostGlobals();
+    }
+};
+
+}  // namespace vt::test
