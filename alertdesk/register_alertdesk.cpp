@@ -1,3 +1,7 @@
 #include "register_alertdesk.h"
 
-void register_alertdesk() {}
+#include "alertdesk_dataobjects.h"
+
+void register_alertdesk() {
+    register_alertdesk_dataobjects();
+}

@@ -3,13 +3,10 @@
 // vehicle), on a fresh SQLite file (BM_UninsuredLookups) and on the PostgreSQL server of VANTOREL_PG_URL in
 // a schema of this run (BM_UninsuredLookupsPg, skipped without a server).
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "bench_databases.h"
 #include "policy_sql.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -54,51 +51,23 @@ void lookUpAll(benchmark::State& state, vt::Transaction& tx) {
     state.counters["vehicles"] = kVehicles;
 }
 
-void BM_UninsuredLookups(benchmark::State& state) {
-    char path[] = "/tmp/vantorel_policy_benchXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    std::remove(path);
-    vt::Transaction tx;
-    tx.Database = path;
-    if (tx.connect() != 0) {
-        state.SkipWithError(tx.SQLErrText.c_str());
-        return;
-    }
+void lookUpFilled(benchmark::State& state, vt::Transaction& tx) {
     if (const std::string problem = fill(tx); !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }
     lookUpAll(state, tx);
-    tx.disconnect();
-    std::remove(path);
+}
+
+void BM_UninsuredLookups(benchmark::State& state) {
+    vt::Transaction tx;
+    onSqliteFile(state, tx, [&] { lookUpFilled(state, tx); });
 }
 BENCHMARK(BM_UninsuredLookups)->Unit(benchmark::kMillisecond);
 
 void BM_UninsuredLookupsPg(benchmark::State& state) {
-    const char* env = std::getenv("VANTOREL_PG_URL");
-    const std::string base = env && *env ? env : "postgresql://vantorel@127.0.0.1:55432/vantorel";
-    const std::string schema = "vantorel_policy_bench_" + std::to_string(getpid());
-    PGconn* conn = PQconnectdb(base.c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        state.SkipWithError("no PostgreSQL server");
-        PQfinish(conn);
-        return;
-    }
-    PQclear(PQexec(conn, ("create schema " + schema).c_str()));
     vt::Transaction tx;
-    tx.Database = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
-                  schema + "%2Cpublic";
-    if (tx.connect() != 0) {
-        state.SkipWithError(tx.SQLErrText.c_str());
-    } else if (const std::string problem = fill(tx); !problem.empty()) {
-        state.SkipWithError(problem.c_str());
-    } else {
-        lookUpAll(state, tx);
-    }
-    tx.disconnect();
-    PQclear(PQexec(conn, ("set client_min_messages = warning; drop schema " + schema + " cascade").c_str()));
-    PQfinish(conn);
+    onPostgresSchema(state, tx, "vantorel_policy_bench_", [&] { lookUpFilled(state, tx); });
 }
 BENCHMARK(BM_UninsuredLookupsPg)->Unit(benchmark::kMillisecond);
 

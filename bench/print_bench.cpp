@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_application.h"
 #include "dwmodel/datastore.h"
 #include "dwrender/pagination.h"
 #include "dwrender/renderer.h"
@@ -49,17 +50,6 @@ column(band=detail id=6 name=note x="500" y="0" width="200" height="20" )
 compute(band=summary name=c_total expression="sum(amount for all)" x="310" y="2" width="100" height="20" format="#,##0.00" )
 compute(band=footer name=c_page expression="'第 ' + page() + ' 页'" x="0" y="2" width="200" height="20" )
 )dw";
-
-// The offscreen application painting and printing need; made once for the whole run.
-void ensureApplication() {
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "vantorel_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-}
 
 // The grid with its 10,000 rows, built once.
 vt::dw::DataStore& grid() {

@@ -10,11 +10,12 @@
 #include "uo_coolbutton.h"
 #include "w_about.h"
 #include "w_backup.h"
+#include "w_change_password.h"
 #include "w_data_backup_asa.h"
 #include "w_data_dele_all.h"
-#include "w_change_password.h"
 #include "w_doyouknow.h"
 #include "w_jbxx.h"
+#include "w_note_message.h"
 #include "w_public.h"
 #include "w_restore.h"
 #include "w_rybm.h"
@@ -37,6 +38,7 @@ void register_coreframe() {
     register_coreframe_dataobjects();
     vt::registerClass<w_public>("w_public");
     vt::registerClass<w_jbxx>("w_jbxx");
+    vt::registerClass<w_note_message>("w_note_message");
     vt::registerClass<w_rybm>("w_rybm");
     vt::registerClass<m_rybm>("m_rybm");
     vt::registerClass<w_user_manage>("w_user_manage");

@@ -33,6 +33,7 @@
 #include "f_dw_dberror.h"
 #include "f_error_trap.h"
 #include "host_globals.h"
+#include "host_services.h"
 #include "login.h"
 #include "m_main.h"
 #include "platform/platform.h"
@@ -54,8 +55,6 @@ namespace {
 constexpr Setting kLocalDsn{"app.ini", "Data Source", "Local DSN", "vantorel.db"};
 // The report title every printed list carries (is_报表标题).
 constexpr Setting kReportTitle{"app.ini", "System", "ReportTitle", "Vantorel"};
-// The reminder board shown after the log-in (the tips window's key is w_doyouknow's own).
-constexpr Setting kReminderBoardAtStart{"setup.ini", "auto_message", "automessage", "0"};
 
 constexpr std::string_view kTitle = "Vantorel";
 

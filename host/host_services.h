@@ -5,9 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace vt {
 
 class Window;
+
+// "1" opens the reminder board after the log-in; written by the board's start-up box and by the reminder
+// settings window.
+inline constexpr Setting kReminderBoardAtStart{"setup.ini", "auto_message", "automessage", "0"};
 
 // The frame's title, by which windows find it.
 inline constexpr std::string_view kFrameTitle = "Vantorel";

@@ -53,10 +53,10 @@ void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
     }
 }
 
-void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1,
-                int underline2) {
-    if (list->rowCount() < 1) {
-        vt::MessageBox("提示", "无打印数据");
+void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1, int underline2,
+                const char* emptyText) {
+    if (emptyText && list->rowCount() < 1) {
+        vt::MessageBox("提示", emptyText);
         return;
     }
     str_printtool parm;

@@ -14,8 +14,9 @@
 // True when rows pass the filter; otherwise the filter is taken off after the message `notFound`.
 bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog = {},
                  const std::string& notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
+// `emptyText` is the message that refuses an empty list; null hands an empty list over all the same.
 void list_print(vt::DataWindow* list, std::string title1, std::string title2, int underline1,
-                int underline2 = 0);
+                int underline2 = 0, const char* emptyText = "无打印数据");
 // How a list deletes its current row.
 struct list_delete_policy {
     // Checked before the question; false ends the delete there (the check shows why), nothing read again.

@@ -12,6 +12,7 @@ CREATE TABLE cheliang_feiyongleixing_guding_year (
 );
 
 CREATE INDEX ix_guding_year_chehao ON cheliang_feiyongleixing_guding_year (chehao, yearwhich);
+CREATE INDEX ix_guding_year_year ON cheliang_feiyongleixing_guding_year (yearwhich);
 
 -- T_cheliang_guanlifei_jilubiao_year: the payments, matched to their plan by plate and year. bz_delete
 -- marks the payments voided together with their plan, so that restoring the plan restores only those.

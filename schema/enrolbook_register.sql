@@ -92,6 +92,15 @@ CREATE TABLE table_车辆登记表 (
 );
 CREATE UNIQUE INDEX ux_车辆登记表_车牌号码 ON table_车辆登记表 (车牌号码);
 CREATE UNIQUE INDEX ux_车辆登记表_登记编号 ON table_车辆登记表 (登记编号) WHERE 登记编号 <> '';
+-- The due dates, each read by range by the reminders.
+CREATE INDEX ix_车辆登记表_保险到期时间 ON table_车辆登记表 (保险到期时间);
+CREATE INDEX ix_车辆登记表_强险到期时间 ON table_车辆登记表 (强险到期时间);
+CREATE INDEX ix_车辆登记表_年审到期时间 ON table_车辆登记表 (年审到期时间);
+CREATE INDEX ix_车辆登记表_二级维护到期时间 ON table_车辆登记表 (二级维护到期时间);
+CREATE INDEX ix_车辆登记表_营运证期时间 ON table_车辆登记表 (营运证期时间);
+CREATE INDEX ix_车辆登记表_挂靠到期时间 ON table_车辆登记表 (挂靠到期时间);
+CREATE INDEX ix_车辆登记表_挂车商险到期时间 ON table_车辆登记表 (挂车商险到期时间);
+CREATE INDEX ix_车辆登记表_挂车强险到期时间 ON table_车辆登记表 (挂车强险到期时间);
 
 -- chedui_cheliang: the older fleet table, served from the register so that there is one vehicle list and
 -- one arrears total. Columns without a counterpart in the register are NULL. cheliangleixing is the code

@@ -42,3 +42,4 @@ CREATE TABLE cheliang_haikuanjihua_mingxi (
 );
 
 CREATE INDEX ix_haikuanjihua_mingxi_parent ON cheliang_haikuanjihua_mingxi (parentid);
+CREATE INDEX ix_haikuanjihua_mingxi_riqi ON cheliang_haikuanjihua_mingxi (jihuahaikuanriqi);

@@ -53,6 +53,7 @@ CREATE TABLE fapiaomingxi (
     PRIMARY KEY (fapiaohao)
 );
 CREATE INDEX ix_fapiaomingxi_danganhao ON fapiaomingxi (danganhao);
+CREATE INDEX ix_fapiaomingxi_huankuanriqi ON fapiaomingxi (huankuanriqi);
 
 -- qiankuanmingxi: arrears arising (qiankuanleixing 1) and repaid (2), signed amounts.
 CREATE TABLE qiankuanmingxi (

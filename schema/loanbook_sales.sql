@@ -99,6 +99,7 @@ CREATE TABLE tb_xs_ajhkb (
 );
 
 CREATE INDEX ix_ajhkb_ajbm ON tb_xs_ajhkb (fds_ajbm);
+CREATE INDEX ix_ajhkb_yjrq ON tb_xs_ajhkb (fds_yjrq);
 
 -- tb_kh_khzlb: customers of the sales side.
 CREATE TABLE tb_kh_khzlb (

@@ -28,6 +28,7 @@
 #include "uo_toolbar.h"
 #include "w_login.h"
 #include "w_message.h"
+#include "w_note_message.h"
 #include "w_sms_main.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -287,6 +288,17 @@ TEST_F(HostStartTest, TipsWindowAskedForAtStartOutlivesTheLogin) {
     ASSERT_NE(tips, nullptr) << "it went with the log-in window";
     EXPECT_EQ(tips->title(), "每日一帖");
     EXPECT_TRUE(tips->widget()->isVisible());
+}
+
+TEST_F(HostStartTest, ReminderBoardAskedForAtStartOpensOverTheFrame) {
+    ASSERT_EQ(vt::SetProfileString("setup.ini", "auto_message", "automessage", "1"), 1);
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    drain();
+    auto* board = vt::openInstance<w_note_message>("w_note_message");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->parentWindow(), frame);
+    EXPECT_TRUE(board->widget()->isVisible());
 }
 
 // Message boxes show their standard buttons as a Chinese system does; the system's own texts stay.
