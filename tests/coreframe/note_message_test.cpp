@@ -7,17 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
+#include "expiry_form.h"
 #include "host_globals.h"
 #include "host_services.h"
 #include "platform/platform.h"
 #include "register_alertdesk.h"
 #include "register_coreframe.h"
+#include "register_enrolbook.h"
+#include "register_expirywork.h"
 #include "schema/schema.h"
 #include "str_printtool.h"
 #include "w_note_message.h"
@@ -450,6 +454,42 @@ TEST_F(NoteMessage, StartUpBoxWritesTheOptionTheHostReads) {
     w->cb_1->click();
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_note_message"));
+}
+
+// A vehicle whose expiry the clerk handled leaves the board when it is opened again.
+TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
+    register_enrolbook();
+    register_expirywork();
+    vt::globals().set("gs_userid", vt::Value("01"));
+    vt::globals().set("gs_yhmc", vt::Value("张三"));
+    w_note_message* w = board();
+    ASSERT_TRUE(w);
+    const auto plates = [](const w_note_message& b) {
+        std::vector<std::string> out;
+        for (long row = 1; row <= b.list(kPermit)->rowCount(); ++row)
+            out.push_back(b.list(kPermit)->getItem(row, "车牌号码").toString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002", "湘A00005"}));
+
+    auto* form = vt::OpenWithParm("w_car_yingyunzheng_daoqi_chuli", str_nv_cardaoqi_chuli{"湘A00005", "new"})
+                     .as<expiry_form>();
+    ASSERT_TRUE(form);
+    form->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2025-03-12 08:00:00")));
+    dialogs_->answerMessageBox(1);
+    form->cb_3->click();
+    vt::test::drain();
+    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002", "湘A00005"}))
+        << "the open board keeps what it retrieved";
+
+    vt::Close(w);
+    vt::test::drain();
+    w = board();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002"}));
+    EXPECT_EQ(w->list(kAffiliation)->rowCount(), 3) << "its other reminders stay";
 }
 
 }  // namespace
