@@ -46,6 +46,14 @@ const fee_bill_layout& fee_bill_editor::entryFormLayout() {
     return layout;
 }
 
+const fee_bill_layout& fee_bill_editor::designLayout() {
+    static const fee_bill_layout layout{
+        "车辆收费管理",        {649, 272, 3872, 2292}, {0, 0, 3401, 1728},     {37, 64, 3328, 1632},
+        {841, 256, 105, 80},   {3035, 796, 343, 60},   {73, 856, 3287, 612},   {2231, 1476, 274, 60},
+        {2619, 1468, 279, 68}, {1755, 1760, 334, 112}, {2085, 1760, 334, 112}, {2414, 1760, 334, 112}};
+    return layout;
+}
+
 fee_bill_editor::fee_bill_editor(const char* className, const fee_bill_layout& layout, fee_bill_policy policy)
     : policy_(policy) {
     setClassName(className);

@@ -1,7 +1,8 @@
-// fee_bill_editor: the fee bill editor, one window design behind the four fee bill windows that enter a
-// bill in a header form and a grid of fee lines (w_cheliang_feiyong_dengji_new, the menu's editor, its test
-// variant w_cheliang_feiyong_dengji_new_test and the entry form w_cheliang_feiyong_dengji_new5). A variant
-// names its title, size and layout and its save policy (fee_bill_save.h); everything else is this class.
+// fee_bill_editor: the fee bill editor, one window design behind the fee bill windows that enter a bill in a
+// header form and a grid of fee lines (w_cheliang_feiyong_dengji_new, the menu's editor, its test variant
+// w_cheliang_feiyong_dengji_new_test, the entry form w_cheliang_feiyong_dengji_new5 and the larger design
+// editor w_cheliang_feiyong_dengji_new_design). A variant names its title, size and layout and its save
+// policy (fee_bill_save.h); everything else is this class.
 //
 // Opened with an empty string it starts a new bill ("结算登记录入"): the header shows a provisional number
 // of the operator's day, the server time and the maker; the save takes the final number. Opened with a
@@ -46,9 +47,11 @@ class fee_bill_editor : public vt::Window {
 
     std::string is_收费编号;
 
-    // The layouts of the editor (w_cheliang_feiyong_dengji_new) and of the entry form (_new5).
+    // The layouts of the editor (w_cheliang_feiyong_dengji_new), of the entry form (_new5) and of the
+    // design editor (_new_design).
     static const fee_bill_layout& editorLayout();
     static const fee_bill_layout& entryFormLayout();
+    static const fee_bill_layout& designLayout();
 
     // True while the editor holds a new bill.
     bool newBill() const;

@@ -12,9 +12,11 @@ void register_costbook() {
     register_costbook_dataobjects();
     vt::registerClass<w_car_find_caiwu_new>("w_car_find_caiwu_new");
     vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
-    // The fee bill editors: one design, with the menu's editor, its test variant and the entry form.
+    // The fee bill editors: one design, with the menu's editor, its test variant, the entry form and the
+    // design editor (no payment rule, the arrears left alone; opened by name only).
     const fee_bill_policy editor{.payment_check = false, .moves_arrears = true};
     const fee_bill_policy entryForm{.payment_check = true, .moves_arrears = false};
+    const fee_bill_policy design{.payment_check = false, .moves_arrears = false};
     for (const char* name : {"w_cheliang_feiyong_dengji_new", "w_cheliang_feiyong_dengji_new_test"})
         vt::classes().add(name, [name, editor] {
             return std::make_unique<fee_bill_editor>(name, fee_bill_editor::editorLayout(), editor);
@@ -22,5 +24,9 @@ void register_costbook() {
     vt::classes().add("w_cheliang_feiyong_dengji_new5", [entryForm] {
         return std::make_unique<fee_bill_editor>("w_cheliang_feiyong_dengji_new5",
                                                  fee_bill_editor::entryFormLayout(), entryForm);
+    });
+    vt::classes().add("w_cheliang_feiyong_dengji_new_design", [design] {
+        return std::make_unique<fee_bill_editor>("w_cheliang_feiyong_dengji_new_design",
+                                                 fee_bill_editor::designLayout(), design);
     });
 }

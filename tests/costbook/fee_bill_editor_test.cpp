@@ -314,6 +314,44 @@ TEST_F(FeeBillEditor, TheEntryFormRefusesALinePayingLessThanItCarries) {
     EXPECT_EQ(count("应收款表"), 0);
 }
 
+// The design editor: the larger window, its vehicle from the finder it opened, a line paying less than
+// it carries accepted and posted (the carried 100 cleared, the new balance opened), the arrears untouched.
+TEST_F(FeeBillEditor, TheDesignEditorPostsTheLedgersAndLeavesTheArrears) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new_design", "", [&](fee_bill_editor& w) {
+        EXPECT_EQ(w.title(), "车辆收费管理");
+        EXPECT_EQ(w.width(), 3872);
+        EXPECT_EQ(w.height(), 2292);
+        EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab001");
+        w.pb_1->click();
+        auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
+        ASSERT_NE(finder, nullptr);
+        finder->sle_1->setText("A10001");
+        finder->cb_1->click();
+        finder->cb_2->click();
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
+        w.shl_1->click();
+        type(w.dw_detail, 1, "费用名称", "管理费");
+        type(w.dw_detail, 1, "收费标准", "30");
+        type(w.dw_detail, 1, "本次实收", "10");
+        w.dw_detail->setColumn("欠款余额");
+        EXPECT_EQ(w.dw_detail->getItem(1, "欠款余额").toDecimal(), Dec("120"));
+        screenshot(w);
+        dialogs_->answerMessageBox(2);  // print? No
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab002");
+        EXPECT_EQ(w.dw_detail->rowCount(), 0);
+    }));
+    EXPECT_EQ(count("table_Car_feiyong_detail where 收费编号 = '20261218ab001' and 欠款余额 = 120"), 1);
+    EXPECT_EQ(count("应收款表 where 收费编号 = '20261218ab001' and 期初余额 = 100 and 减少欠款 = 100 and "
+                    "应收余额 = 0"),
+              1);
+    EXPECT_EQ(count("应收款表 where 收费编号 = '20261218ab001' and 期初余额 = 0 and 增加欠款 = 120 and "
+                    "应收余额 = 120"),
+              1);
+    EXPECT_EQ(count("应收款表"), 2);
+    EXPECT_EQ(arrears("湘A10001"), Dec("100"));
+}
+
 // The receipt of two lines paying 120.00 and 30.50, compared with its reference page.
 TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
     const std::string previous = vt::applicationFolder();
