@@ -1,9 +1,14 @@
 #include "register_chargebook.h"
 
+#include <memory>
+
 #include "chargebook_dataobjects.h"
+#include "fee_registration_list.h"
 #include "n_tooltip.h"
+#include "range_report.h"
 #include "uo_commandbutton.h"
 #include "w_autosize_other.h"
+#include "w_feiyong_dengji.h"
 #include "w_find_cp.h"
 #include "wfc_n_tooltip.h"
 #include "wfc_u_dw.h"
@@ -25,4 +30,14 @@ void register_chargebook() {
     vt::registerClass<n_tooltip>("n_tooltip");
     vt::registerClass<wfc_n_tooltip>("wfc_n_tooltip");
     vt::classes().addAlias("nvo_tooltip", "wfc_n_tooltip");
+    // The older fee registration: the form, its two lists and the statistics of the fee bill lines.
+    vt::registerClass<w_feiyong_dengji>("w_feiyong_dengji");
+    register_fee_registration_lists();
+    static const RangeReportSettings statistics{"w_feiyong_dengji_view_search_mingxi",
+                                                "车辆缴费明细表",
+                                                "车辆缴费明细表-按收费日期",
+                                                "dw_feiyong_dengji_view_mingxi",
+                                                "",
+                                                "车辆费用明细表"};
+    vt::classes().add(statistics.className, [] { return std::make_unique<range_report>(statistics); });
 }

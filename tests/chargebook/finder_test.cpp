@@ -83,8 +83,9 @@ class FindCp : public vt::test::DatabaseWindowTest {
                                    "column=(type=char(30) name=车牌号 dbname=\"车牌号\")) "
                                    "text(band=detail text=\"0\" x=\"900\" y=\"4\" height=\"64\" "
                                    "width=\"300\" name=t_8)");
-        register_chargebook();
+        // The stand-in takes the form's name before chargebook registers the form itself.
         vt::registerClass<w_feiyong_dengji>("w_feiyong_dengji");
+        register_chargebook();
         form = vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>();
         ASSERT_NE(form, nullptr);
         for (const char* note : {"first", "second"}) {

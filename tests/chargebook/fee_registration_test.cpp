@@ -1,0 +1,488 @@
+// The older fee registration driven as a clerk drives it, on both back-ends: the form's unit and owed
+// amount switches, its checks in order with their messages, a new registration stored and a stored one
+// changed from the maintenance list; a failed or refused save keeping the form open with what was typed;
+// the leave question; the two lists' buttons; and the statistics of the fee bill lines by date range.
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../tallydesk/report_fixture.h"
+#include "fee_registration_list.h"
+#include "m_main.h"
+#include "register_chargebook.h"
+#include "text/text.h"
+#include "w_feiyong_dengji.h"
+
+namespace {
+
+using vt::Value;
+using vt::test::dt;
+
+std::string g_filter;
+
+class w_dw_filter : public vt::Window {
+  public:
+    w_dw_filter() {
+        setClassName("w_dw_filter");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
+            vt::Close(this);
+        });
+    }
+};
+
+class FeeRegistration : public vt::test::DatabaseWindowTest {
+  protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+        exec(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('DJ001', "
+            "'湘A10001', '张三', '正常')");
+        exec(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 欠费总数, 车辆状态) values "
+            "('DJ002', '湘A10002', '李四', 50, '正常')");
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(dt(2026, 12, 18, 9, 30, 0));
+        vt::declareHostGlobals();
+        vt::globals().set("is_报表标题", Value("长沙运输公司"));
+        register_chargebook();
+        vt::registerClass<w_dw_filter>("w_dw_filter");
+        vt::registerClass<vt::test::w_printtool_probe>("w_printtool");
+        g_filter.clear();
+        vt::test::reportLog() = {};
+    }
+
+    void exec(const std::string& sql) { ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText << "\n" << sql; }
+    // A stored registration.
+    void stored(const char* number, const char* plate, const char* paid,
+                const char* due = "2027-01-31 00:00:00") {
+        exec(std::string(
+                 "insert into tab_费用登记表 (收费编号, 车牌号, 车主姓名, 收费时间, 费用名称, 收费标准, "
+                 "所交年月, 本次交费金额, 本次是否欠款, 所欠金额, 费用到期时间) values ('") +
+             number + "', '" + plate + "', '张三', '2026-12-01 10:00:00', '管理费', '月', '2026-12', " +
+             paid + ", '否', 0, '" + due + "')");
+        ASSERT_EQ(db().commit(), 0);
+    }
+    long count(const std::string& where = "1 = 1") {
+        db().rollback();
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from tab_费用登记表 where " + where, {}, {&n}), 0)
+            << db().SQLErrText;
+        db().rollback();
+        return static_cast<long>(n);
+    }
+
+    template <class W>
+    W* open(const char* className, const std::string& key = "") {
+        vt::OpenWithParm(className, key);
+        vt::test::drain();
+        return vt::openInstance<W>(className);
+    }
+
+    static int type(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
+        dw->setRow(row);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        return dw->acceptText();
+    }
+    static bool displayOnly(vt::DataWindow* dw, const char* column) {
+        return dw->describe(std::string(column) + ".edit.displayonly") == "yes";
+    }
+
+    // Clicks `button`, answering its message boxes with `answers`; the last box shown ("" when none).
+    std::string click(vt::Control* button, std::initializer_list<int> answers = {1}) {
+        for (int a : answers) dialogs_->answerMessageBox(a);
+        const size_t before = dialogs_->shown().size();
+        button->triggerEvent("clicked");
+        vt::test::drain();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        if (dialogs_->shown().size() == before) return "";
+        return dialogs_->shown().back().title + "|" + dialogs_->shown().back().text;
+    }
+
+    static void shot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+};
+
+// Choosing the unit opens its own period column and empties and locks the other two; "否" sets the
+// owed amount to 0 and locks it, "是" opens it again.
+TEST_F(FeeRegistration, TheUnitAndTheOwingChoicesLockAndEmptyTheirFields) {
+    auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->st_3->text(), "车辆费用登记录入");
+    EXPECT_EQ(w->dw_1->getItem(1, "收费时间").toDateTime(), dt(2026, 12, 18, 9, 30, 0));
+    type(w->dw_1, "所交年月", "2026-12");
+    type(w->dw_1, "所交季度", "第四季度");
+    struct Case {
+        const char* unit;
+        const char* open;
+    };
+    for (const Case& c : {Case{"年", "所交年"}, Case{"月", "所交年月"}, Case{"季", "所交季度"}}) {
+        SCOPED_TRACE(c.unit);
+        type(w->dw_1, c.open, "");
+        type(w->dw_1, "收费标准", c.unit);
+        EXPECT_EQ(w->dw_1->getColumnName(), c.open);
+        for (const char* period : {"所交年月", "所交季度", "所交年"}) {
+            EXPECT_EQ(displayOnly(w->dw_1, period), std::string(period) != c.open) << period;
+            if (std::string(period) != c.open) {
+                EXPECT_EQ(w->dw_1->getItem(1, period), Value(std::string()));
+            }
+        }
+    }
+    type(w->dw_1, "所欠金额", "30");
+    type(w->dw_1, "本次是否欠款", "否");
+    EXPECT_EQ(w->dw_1->getItem(1, "所欠金额").toDecimal(), vt::Decimal(0));
+    EXPECT_TRUE(displayOnly(w->dw_1, "所欠金额"));
+    EXPECT_EQ(w->dw_1->getColumnName(), "费用到期时间");
+    type(w->dw_1, "本次是否欠款", "是");
+    EXPECT_FALSE(displayOnly(w->dw_1, "所欠金额"));
+
+    // Letters for the tonnage are refused with the column's place.
+    dialogs_->answerMessageBox(1);
+    EXPECT_NE(type(w->dw_1, "征收吨位", "abc"), 1);
+    EXPECT_EQ(dialogs_->shown().back().title + "|" + dialogs_->shown().back().text,
+              "数据类型不匹配|请在数据窗口第14列输入正确的格式!");
+    EXPECT_TRUE(w->dw_1->getItem(1, "征收吨位").isNull());
+    w->dw_1->setEditText("");
+
+    // Enter moves on in tab order, and from the last field back to the first.
+    w->dw_1->setColumn("车主姓名");
+    w->dw_1->triggerEvent("ue_enter");
+    EXPECT_EQ(w->dw_1->getColumnName(), "费用名称");
+    w->dw_1->setColumn("包缴率");
+    w->dw_1->triggerEvent("ue_enter");
+    EXPECT_EQ(w->dw_1->getColumnName(), "收费编号");
+    shot(*w);
+}
+
+// Each check refuses in its turn with its message and writes nothing; the row passing all of them is
+// stored with its cents, and the form closes.
+TEST_F(FeeRegistration, ANewRegistrationPassesTheChecksInOrderAndIsStored) {
+    stored("F001", "湘A10001", "100");
+    auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(w);
+    struct Step {
+        const char* column;  // typed before the save
+        const char* value;
+        const char* refusal;  // "" for the save that stores
+    };
+    const Step steps[] = {
+        {"收费编号", "", "提示|车牌号不能为空，请填写<车牌号>再登记!....."},
+        {"车牌号", "湘Z99999", "提示|你输入的车牌号错误，请确定该车已经在挂靠登记中登记!....."},
+        {"车牌号", "湘A10002", "提示|收费编号不能为空，请填写<收费编号>再登记!....."},
+        {"收费编号", " F001 ", "提示|费用到期时间不能为空，请填写<费用到期时间>再登记!....."},
+        {"费用到期时间", "2026-12-18", "提示|<收费编号>数据重复，请重新输入!....."},
+        // a due date on the registration day is earlier than the registration's time of day
+        {"收费编号", "F002", "提醒|你输入的费用到期时间小于收费时间，请重新填写！"},
+        {"费用到期时间", "2027-12-18", ""},
+    };
+    type(w->dw_1, "本次交费金额", "1234.56");
+    vt::Ref<w_feiyong_dengji> alive(w);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.value);
+        type(w->dw_1, s.column, s.value);
+        if (*s.refusal) {
+            EXPECT_EQ(click(w->cb_3), s.refusal);
+            EXPECT_EQ(count(), 1);
+            ASSERT_TRUE(alive && alive->isOpen());
+        } else {
+            EXPECT_EQ(click(w->cb_3), "数据|数据保存成功！");
+        }
+    }
+    EXPECT_FALSE(alive && alive->isOpen());
+    EXPECT_EQ(count("收费编号 = 'F002' and 车牌号 = '湘A10002' and 本次交费金额 = 1234.56"), 1);
+    // A registration moves nothing else: the vehicle's arrears stay.
+    db().rollback();
+    vt::Decimal arrears;
+    ASSERT_EQ(
+        db().selectInto("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘A10002'", {}, {&arrears}),
+        0);
+    EXPECT_EQ(arrears, vt::Decimal(50));
+}
+
+// "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" and a form
+// with nothing unsaved close; "Cancel" stays.
+TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
+    auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(w);
+    vt::Ref<w_feiyong_dengji> alive(w);
+    EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
+    EXPECT_TRUE(alive && alive->isOpen());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(click(w->cb_2, {3}), "保存数据|你是否要保存你所填写的数据？");
+    EXPECT_TRUE(alive && alive->isOpen());
+    for (auto [column, value] :
+         {std::pair{"车牌号", "湘A10001"}, {"收费编号", "F010"}, {"费用到期时间", "2027-01-31"}})
+        type(w->dw_1, column, value);
+    click(w->cb_2, {1});
+    EXPECT_FALSE(alive && alive->isOpen());
+    EXPECT_EQ(count("收费编号 = 'F010'"), 1);
+
+    w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    alive = vt::Ref<w_feiyong_dengji>(w);
+    type(w->dw_1, "车牌号", "湘A10002");
+    click(w->cb_2, {2});
+    EXPECT_FALSE(alive && alive->isOpen());
+    EXPECT_EQ(count(), 1);
+
+    // Stored and unchanged: leaving asks nothing.
+    w = open<w_feiyong_dengji>("w_feiyong_dengji", "F010");
+    alive = vt::Ref<w_feiyong_dengji>(w);
+    EXPECT_EQ(click(w->cb_2, {}), "");
+    EXPECT_FALSE(alive && alive->isOpen());
+}
+
+// From the maintenance list: the form on the row double-clicked, its unit and period locked; a number
+// another registration has, or one of blanks, refused with the row kept as typed; the change stored with
+// its cents, and the list read again when the form closes.
+TEST_F(FeeRegistration, AStoredRegistrationIsChangedFromTheListAndTheListReadAgain) {
+    stored("F001", "湘A10001", "100");
+    stored("F002", "湘A10002", "200");
+    auto* list = open<fee_registration_list>("w_feiyong_dengji_view");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->dw_1->rowCount(), 2);
+    EXPECT_EQ(vt::Dec(list->dw_1->describe("Evaluate('compute_2', 1)")), vt::Dec("300"));
+    list->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL, Value()});
+    EXPECT_FALSE(vt::isOpen("w_feiyong_dengji"));
+    list->dw_1->setRow(2);
+    list->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL, Value()});
+    auto* form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->is_收费编号, "F002");
+    EXPECT_EQ(form->st_3->text(), "车辆费用登记修改");
+    for (const char* column : {"收费标准", "所交年月", "所交季度", "所交年"})
+        EXPECT_TRUE(displayOnly(form->dw_1, column)) << column;
+    shot(*form);
+
+    type(form->dw_1, "收费编号", "F001");
+    EXPECT_EQ(click(form->cb_3, {1, 1}), "数据|数据保存失败！");
+    type(form->dw_1, "收费编号", "   ");
+    EXPECT_EQ(click(form->cb_3), "提示|<收费编号>不能为，请重新输入!.....");
+    EXPECT_EQ(form->dw_1->getItem(1, "收费编号").toString(), "   ");
+    type(form->dw_1, "收费编号", "F003");
+    type(form->dw_1, "本次交费金额", "199.99");
+    vt::Ref<w_feiyong_dengji> alive(form);
+    EXPECT_EQ(click(form->cb_3), "数据|数据保存成功！");
+    EXPECT_FALSE(alive && alive->isOpen());
+    EXPECT_EQ(count("收费编号 = 'F003' and 本次交费金额 = 199.99"), 1);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(list->dw_1->getItem(2, "收费编号").toString(), "F003");
+    EXPECT_EQ(vt::Dec(list->dw_1->describe("Evaluate('compute_2', 1)")), vt::Dec("299.99"));
+}
+
+// A registration another desk changed after the form read it is not overwritten.
+TEST_F(FeeRegistration, AChangeMadeElsewhereMeanwhileFailsTheSave) {
+    stored("F001", "湘A10001", "100");
+    auto* form = open<w_feiyong_dengji>("w_feiyong_dengji", "F001");
+    ASSERT_TRUE(form);
+    exec("update tab_费用登记表 set 本次交费金额 = 150 where 收费编号 = 'F001'");
+    ASSERT_EQ(db().commit(), 0);
+    type(form->dw_1, "车主姓名", "王五");
+    EXPECT_EQ(click(form->cb_3, {1, 1}), "数据|数据保存失败！");
+    EXPECT_EQ(form->dw_1->getItem(1, "车主姓名").toString(), "王五");
+    EXPECT_EQ(count("本次交费金额 = 150 and 车主姓名 = '张三'"), 1);
+}
+
+TEST_F(FeeRegistration, BothListsAnswerAnEmptyListWithTheirMessages) {
+    for (const char* cls : {"w_feiyong_dengji_view", "w_feiyong_dengji_view_search"}) {
+        SCOPED_TRACE(cls);
+        auto* w = open<list_frame>(cls);
+        ASSERT_TRUE(w);
+        const bool maintenance = std::string(cls) == "w_feiyong_dengji_view";
+        EXPECT_EQ(w->title(), maintenance ? "费用登记修改" : "费用登记查询");
+        EXPECT_EQ(w->button("cb_修改") != nullptr, maintenance);
+        EXPECT_EQ(click(w->cb_保存), "提示|无打印数据");
+        EXPECT_EQ(click(w->cb_导入excel), "提示|无数据,不能导出");
+        if (maintenance) {
+            EXPECT_EQ(click(w->button("cb_修改")), "提示|系统没有数据不能修改");
+            EXPECT_EQ(click(w->button("cb_删除")), "提示|没有数据不能删除");
+        }
+        vt::Close(w);
+        vt::test::drain();
+    }
+    EXPECT_TRUE(vt::test::reportLog().printed.empty());
+}
+
+// The query that finds nothing shows every row again; one that finds rows keeps them for the print tool,
+// whose title lines each list orders in its own way; the export writes the rows shown.
+TEST_F(FeeRegistration, TheListsQueryPrintAndExportTheRowsShown) {
+    stored("F001", "湘A10001", "100");
+    stored("F002", "湘A10002", "200");
+    stored("F003", "湘A10002", "50.5");
+    QTemporaryDir dir;
+    struct Case {
+        const char* cls;
+        const char* title1;
+        const char* title2;
+        int underline1;
+    };
+    for (const Case& c : {Case{"w_feiyong_dengji_view", "车辆费用信息列表", "长沙运输公司", 1},
+                          Case{"w_feiyong_dengji_view_search", "长沙运输公司", "车辆费用信息列表", 0}}) {
+        SCOPED_TRACE(c.cls);
+        auto* w = open<list_frame>(c.cls);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->dw_1->rowCount(), 3);
+        EXPECT_TRUE(w->dw_1->describe("车主姓名.tabsequence") == "0");
+        g_filter = "车牌号 = '湘Z00000'";
+        EXPECT_EQ(click(w->button("cb_查询")),
+                  "提示|没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！");
+        EXPECT_EQ(w->dw_1->rowCount(), 3);
+        g_filter = "车牌号 = '湘A10002'";
+        click(w->button("cb_查询"), {});
+        ASSERT_EQ(w->dw_1->rowCount(), 2);
+        EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_2', 1)")), vt::Dec("250.5"));
+        shot(*w);
+        click(w->cb_保存, {});
+        ASSERT_FALSE(vt::test::reportLog().printed.empty());
+        const str_printtool& p = vt::test::reportLog().printed.back();
+        EXPECT_EQ(p.str_dw->rowCount(), 2);
+        EXPECT_EQ(p.str_title_1, c.title1);
+        EXPECT_EQ(p.str_title_2, c.title2);
+        EXPECT_EQ(p.str_title_3, "todaypage");
+        EXPECT_EQ(p.str_underline_1, c.underline1);
+
+        const std::string path = dir.filePath(QString::fromUtf8(c.cls)).toStdString() + ".xlsx";
+        dialogs_->answerFileSave(path);
+        EXPECT_EQ(click(w->cb_导入excel), "成功|存储文件成功!");
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+        dialogs_->answerFileSave(path);
+        EXPECT_EQ(click(w->cb_导入excel, {2}), "保存|文件" + path + "已经存在，是否要覆盖?");
+        vt::Close(w);
+        vt::test::drain();
+    }
+}
+
+// Delete removes exactly the row shown (two registrations alike but for their hidden id), after the
+// question; No reads the list again and removes nothing.
+TEST_F(FeeRegistration, DeleteRemovesExactlyTheRowShown) {
+    stored("", "湘A10001", "100");
+    stored("", "湘A10001", "100");
+    stored("F009", "湘A10002", "7");
+    auto* w = open<fee_registration_list>("w_feiyong_dengji_view");
+    ASSERT_TRUE(w);
+    w->dw_1->setRow(2);
+    EXPECT_EQ(click(w->button("cb_删除"), {2}), "注意|是否真的删除当前行数据？");
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(w->dw_1->getRow(), 1);
+    w->dw_1->setRow(2);
+    click(w->button("cb_删除"), {1});
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count("收费编号 = ''"), 1);
+    EXPECT_EQ(w->dw_1->rowCount(), 2);
+}
+
+// The form open from an earlier modify takes the next registration only when nothing was typed into it.
+TEST_F(FeeRegistration, ASecondModifyBringsTheOpenFormForward) {
+    stored("F001", "湘A10001", "100");
+    stored("F002", "湘A10002", "200");
+    auto* list = open<fee_registration_list>("w_feiyong_dengji_view");
+    ASSERT_TRUE(list);
+    list->dw_1->setRow(1);
+    click(list->cb_修改, {});
+    auto* form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(form);
+    list->dw_1->setRow(2);
+    click(list->cb_修改, {});
+    EXPECT_EQ(form->is_收费编号, "F002");
+    EXPECT_EQ(form->dw_1->getItem(1, "收费编号").toString(), "F002");
+    type(form->dw_1, "车主姓名", "王五");
+    list->dw_1->setRow(1);
+    click(list->cb_修改, {});
+    EXPECT_EQ(form->is_收费编号, "F002");
+    EXPECT_EQ(form->dw_1->getItem(1, "车主姓名").toString(), "王五");
+}
+
+TEST_F(FeeRegistration, TheMainMenuOpensTheFormAndTheLists) {
+    vt::m_main menu;
+    for (const char* cls : {"w_feiyong_dengji", "w_feiyong_dengji_view", "w_feiyong_dengji_view_search",
+                            "w_feiyong_dengji_view_search_mingxi"}) {
+        bool found = false;
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+            if (e.className != cls) continue;
+            found = true;
+            menu.item(std::string(e.item))->click();
+            vt::test::drain();
+            EXPECT_TRUE(vt::openInstance(cls)) << cls;
+        }
+        EXPECT_TRUE(found) << cls;
+    }
+    auto* form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->st_3->text(), "车辆费用登记录入");
+}
+
+// The statistics of the fee bill lines.
+class FeeStatistics : public vt::test::ReportTest {
+  protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        register_chargebook();
+    }
+};
+
+// Every line of the bills charged in the range, whatever the audit state of line or bill, grouped by
+// owner with the owner's subtotal and the grand total; the range and empty-result messages; the print.
+TEST_F(FeeStatistics, ListsEveryLineOfTheRangeGroupedByOwnerWithTheirTotals) {
+    fillBooks();
+    exec("update table_cheliangfeiyong_total set 审核状态 = '0'");
+    exec("update table_Car_feiyong_detail set 本次实收 = 20.25 where 收费编号 = 'B2'");
+    ASSERT_EQ(db().commit(), 0);
+    range_report* w = open("w_feiyong_dengji_view_search_mingxi");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->title(), "车辆缴费明细表");
+    EXPECT_EQ(w->st_3->text(), "车辆缴费明细表-按收费日期");
+
+    // From the first second of B2's day to the last of B1's: both bounds hold.
+    setRange(*w, dt(2024, 2, 10, 9, 0, 0), dt(2024, 3, 10, 9, 0, 0));
+    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    shot(*w, "w_feiyong_dengji_view_search_mingxi");
+    ASSERT_EQ(w->dw_1->rowCount(), 5);
+    long b1 = 0;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        b1 += vt::Trim(w->dw_1->getItem(r, "table_car_feiyong_detail_收费编号").toString()) == "B1";
+    EXPECT_EQ(b1, 4) << "lines of every audit state";
+    long owner = 0;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        if (w->dw_1->getItem(r, "table_cheliangfeiyong_total_车主姓名").toString() == "车主V1") owner = r;
+    ASSERT_GT(owner, 0);
+    EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_2', " + std::to_string(owner) + ")")),
+              vt::Dec("400"));
+    EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_3', 1)")), vt::Dec("420.25"));
+
+    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed()[0].str_title_1, "");
+    EXPECT_EQ(printed()[0].str_title_2, "车辆费用明细表");
+    EXPECT_EQ(printed()[0].str_underline_1, 0);
+
+    setRange(*w, dt(2024, 3, 10, 9, 0, 1), dt(2024, 3, 10, 9, 0, 0));
+    dialogs().answerMessageBox(1);
+    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    EXPECT_EQ(lastMessage(), "提示|开始时间大于结束时间!");
+    EXPECT_EQ(w->dw_1->rowCount(), 5);
+
+    setRange(*w, dt(2024, 3, 10, 9, 0, 1), dt(2024, 3, 31));
+    dialogs().answerMessageBox(1);
+    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    dialogs().answerMessageBox(1);
+    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    EXPECT_EQ(lastMessage(), "提示|无打印数据");
+    EXPECT_EQ(printed().size(), 1u);
+}
+
+}  // namespace
