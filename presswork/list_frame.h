@@ -62,18 +62,18 @@ struct list_frame_settings {
     const char* heading = nullptr;  // st_1's text under the rule; null: none
     int width = 4759;
     int height = 2548;
-    vt::Rect grid;  // dw_1
+    vt::Rect grid{};  // dw_1
     int ruleY = 188;
     int buttonsY = 0;
     const char* dataObject = nullptr;
-    std::vector<vt::Value> arguments;  // dw_1's retrieval arguments at open
+    std::vector<vt::Value> arguments{};  // dw_1's retrieval arguments at open
     bool center = true;
     list_query query = list_query::FilterOnly;
     const char* notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！";
     const char* printTitle = nullptr;
     int printTitleLine = 1;  // 1 or 2; the other line carries is_报表标题
     bool rowClick = true;
-    std::vector<list_frame_button> buttons;
+    std::vector<list_frame_button> buttons{};
 };
 
 class list_frame : public vt::Window {

@@ -15,54 +15,14 @@
 #include "database_window_fixture.h"
 #include "datawindow/definition.h"
 #include "list_frame.h"
+#include "list_standins.h"
 #include "sql/transaction.h"
-#include "str_printtool.h"
 
 namespace {
 
-struct Tool {
-    int opened = 0;
-    long rows = -1;
-    std::string title1, title2, title3;
-    int underline1 = -1, underline2 = -1;
-};
-Tool g_tool;
-// What the filter dialog stand-in sets; null: the clerk cancels and the filter stays as it was.
-const char* g_filter = nullptr;
-
-class w_printtool : public vt::Window {
-  public:
-    w_printtool() {
-        setClassName("w_printtool");
-        on("open", [this](vt::Args&) {
-            if (const auto* p = openMessage().powerObjectParm.as<str_printtool>())
-                g_tool = {g_tool.opened + 1,
-                          p->str_dw ? p->str_dw->rowCount() : -1,
-                          p->str_title_1,
-                          p->str_title_2,
-                          p->str_title_3,
-                          static_cast<int>(p->str_underline_1),
-                          static_cast<int>(p->str_underline_2)};
-            vt::Close(this);
-        });
-    }
-};
-
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>();
-            if (dw && g_filter) {
-                dw->setFilter(g_filter);
-                dw->filter();
-            }
-            vt::Close(this);
-        });
-    }
-};
+using list_standins::g_filter;
+using list_standins::g_tool;
+using list_standins::Tool;
 
 // Fees of vehicles: the key, two shown columns, a row number and a total.
 constexpr const char* kGrid = R"dw(release 6;
@@ -151,13 +111,10 @@ class ListFrame : public vt::test::DatabaseWindowTest {
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         vt::globals().set("is_报表标题", vt::Value("顺达运输"));
-        vt::registerClass<w_printtool>("w_printtool");
-        vt::registerClass<w_dw_filter>("w_dw_filter");
+        list_standins::install();
         list_frame::registerMember(member("w_filtering", list_query::FilterOnly, 2));
         list_frame::registerMember(member("w_reading", list_query::Retrieve, 1));
         vt::registerClass<w_guarded>("w_guarded");
-        g_tool = {};
-        g_filter = nullptr;
     }
 
     template <class W = list_frame>
