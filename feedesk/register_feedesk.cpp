@@ -2,11 +2,18 @@
 
 #include "feedesk_dataobjects.h"
 #include "w_car_find_feiyong_new.h"
+#include "w_chezhu_feiyong_huizong_list.h"
 #include "w_shoukuan_add.h"
+#include "w_shoukuan_mingxi_list.h"
+#include "w_shoukuan_zuofei.h"
 #include "window/window.h"
 
 void register_feedesk() {
     register_feedesk_dataobjects();
     vt::registerClass<w_car_find_feiyong_new>("w_car_find_feiyong_new");
     vt::registerClass<w_shoukuan_add>("w_shoukuan_add");
+    // the windows around the saved vouchers
+    list_frame::registerMember(w_shoukuan_mingxi_list());
+    vt::registerClass<w_shoukuan_zuofei>("w_shoukuan_zuofei");
+    vt::registerClass<w_chezhu_feiyong_huizong_list>("w_chezhu_feiyong_huizong_list");
 }
