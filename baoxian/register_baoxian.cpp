@@ -12,6 +12,12 @@
 #include "w_vazarad_baodanhao_chaxun.h"
 #include "w_vazarad_shigu_baoan_add.h"
 #include "w_vazarad_shigu_baoan_add_new.h"
+#include "w_vazarad_shigu_baoan_add_zuofei.h"
+#include "w_vazarad_shigu_baoan_jiesuan.h"
+#include "w_vazarad_shigu_baoan_lipei.h"
+#include "w_vazarad_shigu_baoan_peifu.h"
+#include "w_vazarad_shigu_baoan_tijiao.h"
+#include "w_vazarad_shigu_baoan_weijiesuan.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
 #include "window/window.h"
 
@@ -31,4 +37,10 @@ void register_baoxian() {
     vt::registerClass<w_vazarad_shigu_baoan_add_new>("w_vazarad_shigu_baoan_add_new");
     vt::registerClass<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan");
     vt::registerClass<w_vazarad_baoanfangshi>("w_vazarad_baoanfangshi");
+    vt::registerClass<w_vazarad_shigu_baoan_tijiao>("w_vazarad_shigu_baoan_tijiao");
+    vt::registerClass<w_vazarad_shigu_baoan_lipei>("w_vazarad_shigu_baoan_lipei");
+    vt::registerClass<w_vazarad_shigu_baoan_peifu>("w_vazarad_shigu_baoan_peifu");
+    vt::registerClass<w_vazarad_shigu_baoan_jiesuan>("w_vazarad_shigu_baoan_jiesuan");
+    vt::registerClass<w_vazarad_shigu_baoan_add_zuofei>("w_vazarad_shigu_baoan_add_zuofei");
+    vt::registerClass<w_vazarad_shigu_baoan_weijiesuan>("w_vazarad_shigu_baoan_weijiesuan");
 }

@@ -23,12 +23,8 @@ class AccidentReport : public InsuranceTest {
     void SetUp() override {
         InsuranceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::setWorkstationClock(vt::ToDateTime("2024-06-15 09:00:00"));
+        pinClocks(vt::ToDateTime("2024-06-15 09:00:00"));
         popwindowreturn = {};
-    }
-    void TearDown() override {
-        vt::setWorkstationClock(std::nullopt);
-        InsuranceTest::TearDown();
     }
 
     template <class W>

@@ -1,0 +1,33 @@
+#include "accident_stage_list.h"
+
+vt::StaticText* accident_heading(vt::Window& w, vt::Rect r, const char* text) {
+    auto* st = w.add<vt::StaticText>("st_7", r);
+    st->setText(text);
+    st->setFont("宋体", -14, 700, true);
+    st->setBorder(vt::StaticText::Border::Box);
+    st->setBackColor(15780518);
+    return st;
+}
+
+pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab) {
+    auto* b = w.add<pfc_picture_command_button>("cb_exit", r);
+    b->setText("退出");
+    b->buttontext = "[ESC]退出";
+    b->bitmapname = "exit";
+    b->setTabOrder(tab);
+    b->on("clicked", [&w](vt::Args&) { vt::Close(&w); });
+    return b;
+}
+
+bool accident_stage_submit(vt::DataWindow& list, const std::string& title, const char* ok, const char* fail) {
+    vt::Transaction& tx = vt::sqlca();
+    list.setTransObject(tx);
+    if (list.update() == 1 && tx.commit() == 0) {
+        vt::MessageBox(title, ok);
+        list.retrieve();
+        return true;
+    }
+    tx.rollback();
+    vt::MessageBox(title, fail);
+    return false;
+}

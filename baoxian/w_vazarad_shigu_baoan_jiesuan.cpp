@@ -1,0 +1,123 @@
+#include "w_vazarad_shigu_baoan_jiesuan.h"
+
+#include "accident_case.h"
+#include "accident_stage_list.h"
+#include "accident_stage_row.h"
+#include "gf_dw_printpreview_popup.h"
+#include "settlement_slip.h"
+
+namespace {
+
+std::string tishi() {
+    return vt::globals().get("gs_tishi").toString();
+}
+
+}  // namespace
+
+w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
+    : lookup_([this] { lookup_blank_card(dw_1); },
+              [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
+    setClassName("w_vazarad_shigu_baoan_jiesuan");
+    setWindowType(vt::WindowType::Response);
+    setTitle("车主结算保险费");
+    resize(4690, 2768);
+    setCenter(true);
+    setBackColor(134217728 + 11);
+
+    st_7 = accident_heading(*this, {0, 8, 905, 100}, "车主结算赔付金");
+    accident_stage_row(*this, AccidentStage::Settlement, 969, 28);
+    st_15 = lookup_label(*this, "st_15", {14, 160, 480, 76}, "车牌号码:", 8388608);
+    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
+    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
+    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
+    sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 30);
+    gb_1 = add<vt::GroupBox>("gb_1", {32, 260, 4604, 552});
+    gb_1->setText("车辆基本信息");
+    gb_1->setFont("宋体", -9);
+    gb_1->setTextColor(128);
+    dw_1 = add<uo_gridsort>("dw_1", {59, 336, 4550, 464});
+    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(0);
+    dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4604, 1280});
+    dw_luru->setDataObject("d_vazarad_jiesuan");
+    dw_luru->setTabOrder(40);
+    // The pickers lie over the value of "领现金日期:".
+    uo_1 = add<uo_comctl_datetime>("uo_1", {32 + 740, 836 + 1134, 440, 92});
+    uo_1->setTabOrder(50);
+    uo_2 = add<uo_comctl_datetime>("uo_2", {32 + 1190, 836 + 1134, 440, 92});
+    uo_2->style = 0x46000009;
+    uo_2->setTabOrder(60);
+    cb_save = add<vt::CommandButton>("cb_save", {2939, 2500, 448, 112});
+    cb_save->setText("保存");
+    cb_save->setFont("宋体", -12);
+    cb_save->setTabOrder(70);
+    cb_save->setEnabled(false);
+    cb_exit = accident_exit_button(*this, {3515, 2500, 448, 116}, 160);
+    dw_fapiao = add<vt::DataWindow>("dw_fapiao", {0, 0, 100, 100});
+    dw_fapiao->setDataObject("d_jiesuan_print");
+    dw_fapiao->setVisible(false);
+
+    lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!", vehicle_lookup::Match::Equals);
+    lookup_.ownerBox(sle_chezhu, "车辆库中没有该车主的记录,请核实!", vehicle_lookup::Match::Equals);
+    lookup_.archiveBox(sle_id, tishi(), "车辆库中没有该档案的记录,请核实!");
+
+    on("open", [this](vt::Args&) {
+        for (uo_comctl_datetime* p : {uo_1, uo_2}) {
+            p->of_setdate(vt::Value(vt::Now()));
+            p->bringToTop();
+        }
+        dw_1->setTransObject(vt::sqlca());
+        dw_luru->setTransObject(vt::sqlca());
+        dw_1->retrieve({vt::Value(0)});
+        dw_1->insertRow(0);
+        dw_luru->insertRow(0);
+    });
+    cb_save->on("clicked", [this](vt::Args&) { save(); });
+}
+
+void w_vazarad_shigu_baoan_jiesuan::wf_luru(long ll_danganhao) {
+    dw_luru->setTransObject(vt::sqlca());
+    dw_luru->retrieve({vt::Value(case_vehicle_key(ll_danganhao))});
+    if (dw_luru->getRow() < 1) {
+        cb_save->setEnabled(false);
+        vt::MessageBox(tishi(), "找不到该车未结算的保险理赔单，请核实！");
+        dw_luru->reset();
+        dw_luru->insertRow(0);
+        return;
+    }
+    cb_save->setEnabled(true);
+}
+
+void w_vazarad_shigu_baoan_jiesuan::wf_fapiao(long id) {
+    settlement_slip_fill(*dw_fapiao, id);
+}
+
+void w_vazarad_shigu_baoan_jiesuan::save() {
+    const long row = dw_luru->getRow();
+    if (row < 1 || row > dw_luru->rowCount()) return;
+    dw_luru->setItem(row, "lingxianjinriqi", vt::Value(picker_moment(uo_1, uo_2)));
+    dw_luru->setItem(row, "bz_lingxianjin", vt::Value(1));
+    dw_luru->setItem(row, "caozuoyuan", vt::globals().get("gs_操作员姓名"));
+    dw_luru->acceptText();
+    il_fapiaohao = static_cast<long>(dw_luru->getItem(row, "id").toInt64());
+    vt::Transaction& tx = vt::sqlca();
+    if (dw_luru->update() != 1 || tx.commit() != 0) {
+        tx.rollback();
+        vt::MessageBox(tishi(), "数据提交失败！");
+        return;
+    }
+    const int answer = vt::MessageBox(tishi(), "保存成功，是否立即进行打印?", vt::MsgIcon::Question,
+                                      vt::MsgButtons::OKCancel, 2);
+    if (answer != 1) {
+        vt::Close(this);
+        return;
+    }
+    wf_fapiao(il_fapiaohao);
+    dw_luru->reset();
+    dw_luru->insertRow(0);
+    cb_save->setEnabled(false);
+    sle_chehao->setFocus();
+    gf_dw_printpreview_popup(dw_fapiao);
+}

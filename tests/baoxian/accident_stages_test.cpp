@@ -1,0 +1,281 @@
+// An accident case carried through its stages on both back-ends: each stage list shows exactly the cases
+// of its stage, each save moves them on by one stage in one unit of work, and a case that another
+// workstation moved on (or voided) meanwhile is refused with the row left as it was. The settlement slip
+// shows the stored compensation with its cents, or nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "baoxian_fixture.h"
+#include "settlement_slip.h"
+#include "w_vazarad_shigu_baoan_jiesuan.h"
+#include "w_vazarad_shigu_baoan_lipei.h"
+#include "w_vazarad_shigu_baoan_peifu.h"
+#include "w_vazarad_shigu_baoan_tijiao.h"
+
+namespace {
+
+using Submission = w_vazarad_shigu_baoan_tijiao;
+using Voucher = w_vazarad_shigu_baoan_lipei;
+using Compensation = w_vazarad_shigu_baoan_peifu;
+using Settlement = w_vazarad_shigu_baoan_jiesuan;
+
+class AccidentStages : public InsuranceTest {
+  protected:
+    void SetUp() override {
+        InsuranceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        pinClocks(vt::ToDateTime("2024-06-15 09:00:00"));
+    }
+
+    // A case as the report writes it (the later stages from the table's defaults), then moved on by
+    // `set` ("bz_tijiao = 1, peifujine = 800.50", ...).
+    void reported(long id, const char* plate, const std::string& set = "") {
+        ASSERT_EQ(db().execute(
+                      "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan) "
+                      "values (:id, :p, :d, '张三', 'PD-1', 1)",
+                      {vt::Value(id), vt::Value(plate), vt::Value(std::to_string(vehicle(plate)))}),
+                  0)
+            << db().SQLErrText;
+        if (!set.empty())
+            ASSERT_EQ(db().execute("update baoxianchuxian set " + set + " where id = :id", {vt::Value(id)}),
+                      0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    void elsewhere(const std::string& sql) {
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute(sql), 0) << other.SQLErrText;
+        ASSERT_EQ(other.commit(), 0);
+    }
+    static void type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
+        dw->setRow(row);
+        dw->setColumn(column);
+        dw->setEditText(text);
+        dw->acceptText();
+    }
+    static void set(uo_comctl_datetime* p, const char* moment) {
+        p->of_setdate(vt::Value(vt::ToDateTime(moment)));
+    }
+    std::string moment(const char* column, long id) {
+        vt::Value v = vt::Value::null(vt::Type::DateTime);
+        db().selectInto(std::string("select ") + column + " from baoxianchuxian where id = :id",
+                        {vt::Value(id)}, {&v});
+        return v.isNull() ? "<null>" : vt::String(v, "yyyy-mm-dd hh:mm:ss");
+    }
+    // The case ids each stage list shows, in order: submission, voucher, compensation.
+    std::vector<std::vector<long>> lists() {
+        std::vector<std::vector<long>> out;
+        for (const char* object : {"d_vazarad_baoan_list", "d_vazarad_lipei", "d_vazarad_peifu"}) {
+            vt::DataWindow dw;
+            dw.setDataObject(object);
+            dw.setTransObject(db());
+            dw.retrieve();
+            dw.setSort("id A");
+            dw.sort();
+            std::vector<long> ids;
+            for (long r = 1; r <= dw.rowCount(); ++r)
+                ids.push_back(static_cast<long>(dw.getItem(r, "id").toInt64()));
+            out.push_back(ids);
+        }
+        return out;
+    }
+    // The cases the settlement form shows for a vehicle.
+    long settleable(const char* plate) {
+        vt::DataWindow dw;
+        dw.setDataObject("d_vazarad_jiesuan");
+        dw.setTransObject(db());
+        return dw.retrieve({vt::Value(std::to_string(vehicle(plate)))});
+    }
+};
+
+TEST_F(AccidentStages, EachStageListsOnlyItsOwnCases) {
+    reported(1, "粤B12345");
+    reported(2, "粤B12345", "bz_tijiao = 1");
+    reported(3, "粤B12345", "bz_tijiao = 1, peifujine = 800.50");
+    reported(4, "粤B12345", "bz_tijiao = 1, peifujine = 800.50, bz_peifu = 1");
+    reported(5, "粤B12345", "bz_tijiao = 1, peifujine = 800.50, bz_peifu = 1, bz_lingxianjin = 1");
+    reported(6, "粤B12345", "bz_zuofei = 1");
+    reported(7, "粤B12345", "bz_tijiao = 1, peifujine = 5, bz_zuofei = 1");
+    reported(8, "粤B12345", "bz_tijiao = null");
+    reported(9, "粤B12345", "bz_zuofei = null");
+    reported(10, "粤B12345", "bz_tijiao = 1, peifujine = null");
+    EXPECT_EQ(lists(), (std::vector<std::vector<long>>{{1}, {2}, {3}}));
+    EXPECT_EQ(settleable("粤B12345"), 1) << "case 4 only";
+    reported(11, "粤B12388", "bz_tijiao = 1, peifujine = 1, bz_peifu = 1, danganhao = '0'");
+    EXPECT_EQ(settleable("粤B12388"), 0) << "a case keyed \"0\" belongs to no vehicle";
+
+    // Restoring a voided case lists it again where its flags put it.
+    ASSERT_EQ(db().execute("update baoxianchuxian set bz_zuofei = 0 where id in (6, 7)"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(lists(), (std::vector<std::vector<long>>{{1, 6}, {2}, {3, 7}}));
+}
+
+TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
+    reported(1, "粤B12345");
+    open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
+        screenshot(w);
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        type(w.dw_1, 1, "bz_tijiao", "1");
+        EXPECT_EQ(vt::String(w.dw_1->getItem(1, "tijiaoriqi"), "yyyy-mm-dd hh:mm:ss"), "2024-06-15 09:00:00");
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
+        EXPECT_EQ(lastShown().title, "提示");
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+    });
+    EXPECT_EQ(moment("tijiaoriqi", 1), "2024-06-15 09:00:00");
+
+    open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {
+        screenshot(w);
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        set(w.uo_1, "2024-05-20 00:00:00");
+        set(w.uo_2, "2024-06-15 16:45:10");
+        type(w.dw_1, 1, "baopeijine", "1200.75");
+        EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "only the compensation stamps";
+        type(w.dw_1, 1, "peifujine", "800.50");
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+        EXPECT_EQ(lastShown().title, "数据");
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+    });
+    EXPECT_EQ(moment("lingpingtiaoriqi", 1), "2024-05-20 16:45:10");
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where baopeijine = 1200.75 and peifujine = 800.50"),
+              1);
+
+    open<Compensation>("w_vazarad_shigu_baoan_peifu", [&](Compensation& w) {
+        screenshot(w);
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        set(w.uo_1, "2024-05-28 00:00:00");
+        set(w.uo_2, "2024-06-15 10:00:00");
+        type(w.dw_1, 1, "bz_peifu", "1");
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+    });
+    EXPECT_EQ(moment("peifuriqi", 1), "2024-05-28 10:00:00");
+    EXPECT_EQ(lists(), (std::vector<std::vector<long>>{{}, {}, {}}));
+
+    bool previewed = false;
+    open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
+        screenshot(w);
+        dialogs_->answerMessageBox(1);
+        w.sle_chehao->setText("B12345");
+        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        EXPECT_EQ(lastShown().text, "挂靠登记中没有该车牌号的记录,请核实!") << "the plate must match exactly";
+        w.sle_chehao->setText("粤B12345");
+        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
+        EXPECT_TRUE(w.cb_save->enabled());
+        screenshot(w);
+        set(w.uo_1, "2024-03-05 00:00:00");
+        set(w.uo_2, "2024-06-15 14:30:00");
+        vt::test::whenOpen<vt::Window>("w_dw_print_preview_popup", [&](vt::Window& p) {
+            previewed = true;
+            vt::Close(&p);
+        });
+        dialogs_->answerMessageBox(1);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "保存成功，是否立即进行打印?");
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_fapiao->describe("t_yinfu.text"), "800.50");
+        EXPECT_EQ(w.dw_fapiao->describe("t_date.text"), "2024年03月05日");
+        EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "1");
+        EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "运输公司保险理赔结算单");
+        EXPECT_EQ(w.dw_fapiao->getItem(1, "jine").toDecimal().toString(), "800.50");
+
+        // Settled: the vehicle has no case awaiting settlement any more.
+        dialogs_->answerMessageBox(1);
+        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        EXPECT_EQ(lastShown().text, "找不到该车未结算的保险理赔单，请核实！");
+        EXPECT_FALSE(w.cb_save->enabled());
+    });
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(moment("lingxianjinriqi", 1), "2024-03-05 14:30:00");
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where id = 1 and bz_lingxianjin = 1 and "
+                    "caozuoyuan = '王会计'"),
+              1);
+}
+
+TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheWholeSubmitAndKeepsTheMarks) {
+    reported(1, "粤B12345");
+    reported(2, "粤B12345");
+    open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
+        ASSERT_EQ(w.dw_1->rowCount(), 2);
+        type(w.dw_1, 1, "bz_tijiao", "1");
+        type(w.dw_1, 2, "bz_tijiao", "1");
+        elsewhere("update baoxianchuxian set bz_tijiao = 1 where id = 2");  // submitted on another desk
+        dialogs_->answerMessageBox(1);                                      // the database error report
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        EXPECT_EQ(w.dw_1->getItem(1, "bz_tijiao").toInt64(), 1) << "the marks stay";
+    });
+    EXPECT_EQ(moment("tijiaoriqi", 1), "<null>") << "nothing of the failed submit is written";
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1"), 1);
+}
+
+TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
+    reported(1, "粤B12345", "bz_tijiao = 1");
+    open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {
+        // A negative amount is refused and the cell keeps the focus until the clerk puts it right.
+        for (const char* column : {"baopeijine", "peifujine"}) {
+            dialogs_->answerMessageBox(1);
+            type(w.dw_1, 1, column, "-5");
+            EXPECT_EQ(lastShown().text, "数据项 '-5' 未通过有效性检查。") << column;
+            EXPECT_EQ(w.dw_1->getItem(1, column).toDecimal().toString(), "0.00") << column;
+            EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << column;
+            w.dw_1->setEditText("0");
+            w.dw_1->acceptText();
+        }
+        EXPECT_FALSE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "a compensation of 0 still stamps";
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+        EXPECT_EQ(w.dw_1->rowCount(), 1) << "0 keeps the case in this stage";
+    });
+}
+
+TEST_F(AccidentStages, ACaseVoidedBeforeTheSettlementIsNotSettled) {
+    reported(1, "粤B12345", "bz_tijiao = 1, peifujine = 300, bz_peifu = 1");
+    open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
+        w.sle_chezhu->setText("张三");
+        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
+        elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = 1");
+        dialogs_->answerMessageBox(1);  // the database error report
+        dialogs_->answerMessageBox(1);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_TRUE(w.cb_save->enabled());
+    });
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_lingxianjin = 0 and caozuoyuan is null and "
+                    "lingxianjinriqi is null"),
+              1);
+}
+
+TEST_F(AccidentStages, SlipShowsTheStoredAmountOrNothing) {
+    reported(1, "粤B12345",
+             "bz_tijiao = 1, peifujine = 800, bz_peifu = 1, bz_lingxianjin = 1, "
+             "caozuoyuan = '王会计 ', chehao = '粤B12345 '");
+    reported(2, "粤B12345", "bz_tijiao = 1, peifujine = 800, bz_peifu = 1");
+    vt::DataWindow slip;
+    slip.setDataObject("d_jiesuan_print");
+    ASSERT_TRUE(settlement_slip_fill(slip, 1));
+    EXPECT_EQ(slip.describe("t_yinfu.text"), "800");
+    EXPECT_EQ(slip.describe("t_chehao.text"), "粤B12345");
+    EXPECT_EQ(slip.describe("t_caozuoyuan.text"), "王会计");
+    EXPECT_EQ(slip.describe("t_id.text"), std::to_string(vehicle("粤B12345")));
+    EXPECT_EQ(slip.getItem(1, "beizhu").toString(), "PD-1");
+    EXPECT_FALSE(settlement_slip_fill(slip, 2)) << "not settled";
+    EXPECT_EQ(slip.rowCount(), 0);
+    EXPECT_EQ(slip.describe("t_yinfu.text"), "");
+    EXPECT_EQ(slip.describe("t_chehao.text"), "");
+    EXPECT_EQ(settlement_slip_amount(vt::Decimal::parse("0.5").value()), "0.50");
+}
+
+}  // namespace
