@@ -1,11 +1,8 @@
 #include "change_list.h"
 
-#include <QFileInfo>
-
-#include "dwexport/saveas.h"
+#include "list_output.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
-#include "str_printtool.h"
 
 namespace {
 
@@ -143,40 +140,10 @@ void change_list::wf_delete_row(long row) {
 }
 
 void change_list::wf_print() {
-    if (dw_1->rowCount() < 1) {
-        vt::MessageBox("提示", "无打印数据");
-        return;
-    }
-    str_printtool parm;
-    parm.str_dw = vt::Ref<vt::DataWindow>(dw_1);
-    parm.str_title_1 = vt::globals().get("is_报表标题").toString();
-    parm.str_title_2 = look_.printTitle ? std::string(look_.printTitle) : title();
-    parm.str_title_3 = "todaypage";
-    parm.str_underline_1 = 0;
-    parm.str_underline_2 = 0;
-    parm.str_underline_3 = 0;
-    parm.str_align_3 = 3;
-    vt::OpenWithParm("w_printtool", std::move(parm));
+    list_print(dw_1, vt::globals().get("is_报表标题").toString(),
+               look_.printTitle ? std::string(look_.printTitle) : title(), 0);
 }
 
 void change_list::wf_export() {
-    if (dw_1->rowCount() < 1) {
-        vt::MessageBox("提示", "无数据,不能导出");
-        return;
-    }
-    vt::FileRequest request;
-    request.title = "请输入保存的文件名";
-    request.extension = "xlsx";
-    request.filter = "excel files(*.xlsx),*.xlsx";
-    if (vt::GetFileSaveName(request) != 1) return;
-    // The workbook is written as .xlsx, also when ".xls" was typed: that is the file asked about.
-    const std::string path = vt::dw::spreadsheetPath(request.path);
-    if (QFileInfo::exists(QString::fromStdString(path)) &&
-        vt::MessageBox("保存", "文件" + path + "已经存在，是否要覆盖?", vt::MsgIcon::Question,
-                       vt::MsgButtons::YesNo) == 2)
-        return;
-    if (vt::dw::saveAs(dw_1->model(), path, vt::dw::SaveAsType::Excel, true) == 1)
-        vt::MessageBox("成功", "存储文件成功!");
-    else
-        vt::MessageBox("提示", "存储文件失败!", vt::MsgIcon::StopSign);
+    list_export(dw_1);
 }

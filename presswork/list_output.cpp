@@ -1,8 +1,5 @@
 #include "list_output.h"
 
-#include <QFileInfo>
-
-#include "dwexport/saveas.h"
 #include "sql/transaction.h"
 #include "str_printtool.h"
 #include "window/window.h"
@@ -69,24 +66,4 @@ void list_print(vt::DataWindow* list, std::string title1, std::string title2, in
     parm.str_underline_3 = 0;
     parm.str_align_3 = 3;
     vt::OpenWithParm("w_printtool", std::move(parm));
-}
-
-void list_export(vt::DataWindow* list, bool refuseEmpty) {
-    if (refuseEmpty && list->rowCount() < 1) {
-        vt::MessageBox("提示", "无数据,不能导出");
-        return;
-    }
-    vt::FileRequest request;
-    request.title = "请输入保存的文件名";
-    request.extension = "xlsx";
-    request.filter = "excel files(*.xlsx),*.xlsx";
-    if (vt::GetFileSaveName(request) != 1) return;
-    // The workbook is written as .xlsx, also when ".xls" was typed: that is the file asked about.
-    const std::string path = vt::dw::spreadsheetPath(request.path);
-    if (QFileInfo::exists(QString::fromStdString(path)) &&
-        vt::MessageBox("保存", "文件" + path + "已经存在，是否要覆盖?", vt::MsgIcon::Question,
-                       vt::MsgButtons::YesNo) == 2)
-        return;
-    if (vt::dw::saveAs(list->model(), path, vt::dw::SaveAsType::Excel, true) == 1)
-        vt::MessageBox("成功", "存储文件成功!");
 }

@@ -1,14 +1,14 @@
 // The filter, delete, print and workbook buttons of the list windows: the custom filter dialog on the list
 // (when no row passes, a message and every row again), the list handed to the print tool w_printtool under
 // its title lines, with the date and page line under it ("无打印数据" for an empty list), and the list saved
-// as a workbook with its column headers, after the file dialog and the question before a file is
-// overwritten ("无数据,不能导出" for an empty list). A name typed with ".xls" is written as ".xlsx".
+// as a workbook (rootpane's list_export.h, which the base list windows below presswork use too).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "list_export.h"
 
 // Opens the custom filter dialog on `list` (its sort cleared first); `afterDialog` runs once it has closed.
 // True when rows pass the filter; otherwise the filter is taken off after the message `notFound`.
@@ -32,5 +32,3 @@ struct list_delete_policy {
 // empty list).
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy);
 void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});
-// `refuseEmpty` false: an empty list is saved as its column headers alone.
-void list_export(vt::DataWindow* list, bool refuseEmpty = true);

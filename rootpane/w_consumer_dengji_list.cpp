@@ -1,8 +1,6 @@
 #include "w_consumer_dengji_list.h"
 
-#include <filesystem>
-
-#include "dwexport/saveas.h"
+#include "list_export.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
 
@@ -117,23 +115,7 @@ void w_consumer_dengji_list::deleteCurrentRow() {
     dw_1->retrieve();
 }
 
+// Every row, without a row of column headers; an empty list too.
 void w_consumer_dengji_list::saveAsSpreadsheet() {
-    vt::FileRequest request;
-    request.title = "请输入保存的文件名";
-    request.extension = "xlsx";
-    request.filter = "excel files(*.xlsx),*.xlsx";
-    const int chosen = vt::GetFileSaveName(request);
-    // A name typed with ".xls" is written as ".xlsx": that is the file that would be overwritten.
-    const std::string path = vt::dw::spreadsheetPath(request.path);
-    std::error_code error;
-    if (chosen == 1 && std::filesystem::exists(path, error)) {
-        if (vt::MessageBox("保存", "文件" + path + "已经存在，是否要覆盖?", vt::MsgIcon::Question,
-                           vt::MsgButtons::YesNo, 1) != 1) {
-            return;
-        }
-    }
-    if (chosen != 1) return;
-    if (vt::dw::saveAs(dw_1->model(), path, vt::dw::SaveAsType::Excel, false) == 1) {
-        vt::MessageBox("成功", "存储文件成功!");
-    }
+    list_export(dw_1, false, false);
 }

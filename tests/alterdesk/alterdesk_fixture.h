@@ -12,6 +12,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
+#include "preview_stand_in.h"
 #include "register_alterdesk.h"
 #include "register_chargebook.h"
 #include "register_enrolbook.h"
@@ -31,20 +32,6 @@ struct PreviewSeen {
     std::string number;
 };
 inline PreviewSeen g_preview;
-
-class w_dw_print_preview_popup : public vt::Window {
-  public:
-    w_dw_print_preview_popup() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
-                g_preview = {dw->rowCount(), dw->describe("t_8.text"),
-                             dw->rowCount() > 0 ? dw->getItem(1, "车主异动编号").toString() : std::string()};
-            vt::Close(this);
-        });
-    }
-};
 
 class AlterdeskTest : public vt::test::DatabaseTest {
   protected:
@@ -73,7 +60,10 @@ class AlterdeskTest : public vt::test::DatabaseTest {
         register_chargebook();
         register_enrolbook();
         register_alterdesk();
-        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        vt::test::standInForPreview([](vt::DataWindow& dw) {
+            g_preview = {dw.rowCount(), dw.describe("t_8.text"),
+                         dw.rowCount() > 0 ? dw.getItem(1, "车主异动编号").toString() : std::string()};
+        });
         dialogs_ = &vt::test::scriptDialogs();
     }
     void TearDown() override {

@@ -21,6 +21,7 @@
 #include "fee_receipt.h"
 #include "host_globals.h"
 #include "platform/platform.h"
+#include "preview_stand_in.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
 #include "schema/schema.h"
@@ -44,20 +45,6 @@ struct ReceiptSeen {
     std::string words;
 };
 ReceiptSeen g_receipt;
-
-class w_dw_print_preview_popup : public vt::Window {
-  public:
-    w_dw_print_preview_popup() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
-                g_receipt = {g_receipt.shown + 1, dw->rowCount(), dw->describe("t_22.text"),
-                             dw->describe("t_13.text")};
-            vt::Close(this);
-        });
-    }
-};
 
 // Stands in for the fee bill list: its grid is read again when a changed bill's editor closes.
 class w_cheliang_feiyong_dengji_new_list : public vt::Window {
@@ -109,7 +96,10 @@ class FeeBillEditor : public vt::test::DatabaseTest {
         str_sys.userid = "ab";
         register_chargebook();
         register_costbook();
-        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        vt::test::standInForPreview([](vt::DataWindow& dw) {
+            g_receipt = {g_receipt.shown + 1, dw.rowCount(), dw.describe("t_22.text"),
+                         dw.describe("t_13.text")};
+        });
         vt::registerClass<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
         g_receipt = {};
         dialogs_ = &vt::test::scriptDialogs();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "enrolbook_fixture.h"
+#include "preview_stand_in.h"
 #include "screenshot.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_search_view.h"
@@ -24,21 +25,6 @@ struct CardSeen {
     std::string plate;
 };
 CardSeen g_card;
-
-class w_dw_print_preview_popup : public vt::Window {
-  public:
-    w_dw_print_preview_popup() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
-                g_card = {dw->rowCount(), dw->getItem(1, "车主姓名").toString(),
-                          dw->getItem(1, "车牌号码").toString()};
-            }
-            vt::Close(this);
-        });
-    }
-};
 
 class RegistrationForm : public EnrolbookWindowTest {
   protected:
@@ -59,7 +45,10 @@ class RegistrationForm : public EnrolbookWindowTest {
              })
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+        vt::test::standInForPreview([](vt::DataWindow& dw) {
+            g_card = {dw.rowCount(), dw.getItem(1, "车主姓名").toString(),
+                      dw.getItem(1, "车牌号码").toString()};
+        });
     }
 
     // Opens the form with `number` and runs `inside` once it shows, closing it afterwards when `inside`

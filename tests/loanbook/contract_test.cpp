@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "carloan_kit.h"
+#include "preview_stand_in.h"
 #include "w_xs_ajgl.h"
 #include "w_xs_ajgl_new.h"
 #include "w_xs_ajhkgl.h"
@@ -149,22 +150,10 @@ TEST_F(NumberedContract, ARefusedSaveFromTheLeaveQuestionKeepsTheWindow) {
 
 // Stands in for the print preview: keeps the loan code of the form it was handed.
 std::string g_previewed;
-class w_dw_print_preview_popup : public vt::Window {
-  public:
-    w_dw_print_preview_popup() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
-                g_previewed =
-                    dw->getItem(1, "fds_ajbm").toString() + "/" + dw->getItem(1, "购车人").toString();
-            vt::Close(this);
-        });
-    }
-};
-
 TEST_F(NumberedContract, PrintPreviewsAndScheduleOpensWithTheUnsavedContract) {
-    vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
+    vt::test::standInForPreview([](vt::DataWindow& dw) {
+        g_previewed = dw.getItem(1, "fds_ajbm").toString() + "/" + dw.getItem(1, "购车人").toString();
+    });
     w_xs_ajgl_new* w = open();
     ASSERT_TRUE(w);
     type(w->dw_2, "购车人", "赵六");

@@ -15,6 +15,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "platform/platform.h"
+#include "preview_stand_in.h"
 #include "register_mortgagebook.h"
 #include "schema/schema.h"
 
@@ -49,31 +50,6 @@ inline long slipRows(vt::DataWindow& dw) {
     vt::dw::DataStore* nested = m.nestedReport("dw_1", 0);
     return nested ? nested->rowCount() : -1;
 }
-
-class w_dw_print_preview_popup : public vt::Window {
-  public:
-    w_dw_print_preview_popup() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
-                g_preview = {g_preview.opened + 1, slipRows(*dw), nullptr, "", companyLine(*dw)};
-            vt::Close(this);
-        });
-    }
-};
-
-class w_dw_print_preview_popup_danju : public vt::Window {
-  public:
-    w_dw_print_preview_popup_danju() {
-        setClassName("w_dw_print_preview_popup_danju");
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>())
-                g_voucher = {g_voucher.opened + 1, slipRows(*dw), nullptr, "", companyLine(*dw)};
-            vt::Close(this);
-        });
-    }
-};
 
 class w_dw_filter : public vt::Window {
   public:
@@ -111,8 +87,14 @@ class MortgageTest : public vt::test::DatabaseWindowTest {
         vt::setApplicationFolder(data_.path().toStdString());
         vt::declareHostGlobals();
         register_mortgagebook();
-        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
-        vt::registerClass<w_dw_print_preview_popup_danju>("w_dw_print_preview_popup_danju");
+        vt::test::standInForPreview([](vt::DataWindow& dw) {
+            g_preview = {g_preview.opened + 1, slipRows(dw), nullptr, "", companyLine(dw)};
+        });
+        vt::test::standInForPreview(
+            [](vt::DataWindow& dw) {
+                g_voucher = {g_voucher.opened + 1, slipRows(dw), nullptr, "", companyLine(dw)};
+            },
+            "w_dw_print_preview_popup_danju", vt::WindowType::Main);
         vt::registerClass<w_dw_filter>("w_dw_filter");
         g_preview = g_voucher = g_tool = {};
         g_filter.clear();
