@@ -23,6 +23,7 @@ list_frame_settings listSettings(bool maintenance) {
         .notFound = "没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！",
         .printTitle = "车辆费用信息列表",
         .printTitleLine = maintenance ? 1 : 2,
+        .underlinePrintTitle = maintenance,
         .rowClick = maintenance,
     };
     if (maintenance) {

@@ -124,10 +124,11 @@ void list_frame::wf_preset(const char* filter) {
 void list_frame::wf_print() {
     const std::string report = vt::globals().get("is_报表标题").toString();
     const std::string title = settings_.printTitle ? settings_.printTitle : "";
+    const int underline = settings_.underlinePrintTitle ? 1 : 0;
     if (settings_.printTitleLine == 2)
-        list_print(dw_1, report, title, 0, 1);
+        list_print(dw_1, report, title, 0, underline);
     else
-        list_print(dw_1, title, report, 1, 0);
+        list_print(dw_1, title, report, underline, 0);
 }
 
 void list_frame::wf_export() {

@@ -11,8 +11,9 @@
 //           no row passes, the member's message and every row again;
 //   presets buttons that set a fixed filter on the rows read; a filter stays in force across every
 //           later read of dw_1 until a query replaces or clears it;
-//   print   the print tool on dw_1, the print title on the member's title line (underlined), the report
-//           title is_报表标题 on the other, the date and page line under it ("无打印数据" without a row);
+//   print   the print tool on dw_1, the print title on the member's title line (underlined unless the
+//           member says not), the report title is_报表标题 on the other, the date and page line under it
+//           ("无打印数据" without a row);
 //   export  the rows shown, in their order, as a workbook with the column heading texts (computed fields
 //           such as totals and row numbers are not written; "无数据,不能导出" without a row);
 //   delete  exactly the current row, after the member's own check and the question, in one unit of work
@@ -71,7 +72,8 @@ struct list_frame_settings {
     list_query query = list_query::FilterOnly;
     const char* notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！";
     const char* printTitle = nullptr;
-    int printTitleLine = 1;  // 1 or 2; the other line carries is_报表标题
+    int printTitleLine = 1;           // 1 or 2; the other line carries is_报表标题
+    bool underlinePrintTitle = true;  // false: no title line is underlined
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};
 };

@@ -352,6 +352,7 @@ TEST_F(FeeRegistration, TheListsQueryPrintAndExportTheRowsShown) {
         EXPECT_EQ(p.str_title_2, c.title2);
         EXPECT_EQ(p.str_title_3, "todaypage");
         EXPECT_EQ(p.str_underline_1, c.underline1);
+        EXPECT_EQ(p.str_underline_2, 0);
 
         const std::string path = dir.filePath(QString::fromUtf8(c.cls)).toStdString() + ".xlsx";
         dialogs_->answerFileSave(path);
