@@ -1,7 +1,17 @@
 #include "n_fileprop.h"
 
-#include <filesystem>
+#include <sys/xattr.h>
 
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "text/text.h"
 #include "window/dialogs.h"
 
 namespace {
@@ -17,6 +27,103 @@ void splitPath(const std::string& path, std::string& folder, std::string& name) 
     }
     folder = path.substr(0, cut);
     name = path.substr(cut + 1);
+}
+
+namespace fs = std::filesystem;
+
+// Answers of the shell operations besides 0: no file matched the source, the target name is taken, the
+// file system refused.
+constexpr unsigned long kNoSource = 2;
+constexpr unsigned long kTargetExists = 183;
+constexpr unsigned long kRefused = 5;
+
+// Where a file keeps the attribute flags that this file system has no place for (archive, hidden, system).
+constexpr const char* kAttributesName = "user.vantorel.attributes";
+constexpr long kDirectory = 16;
+constexpr long kNormal = 128;
+
+bool hasWildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// The bytes of the UTF-8 character that `name` starts with.
+size_t charLength(std::string_view name) {
+    const auto lead = static_cast<unsigned char>(name.front());
+    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return n < name.size() ? n : name.size();
+}
+
+// "*" any run, "?" one character, without case as the original's file system compares names.
+bool matches(std::string_view pattern, std::string_view name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern.front() == '*')
+        return matches(pattern.substr(1), name) ||
+               (!name.empty() && matches(pattern, name.substr(charLength(name))));
+    if (name.empty()) return false;
+    const size_t n = charLength(name);
+    if (pattern.front() == '?') return matches(pattern.substr(1), name.substr(n));
+    const size_t m = charLength(pattern);
+    return vt::equalsNoCase(pattern.substr(0, m), name.substr(0, n)) &&
+           matches(pattern.substr(m), name.substr(n));
+}
+
+// The paths a source stands for: the one it names (when it exists), or the files its wildcard matches.
+std::vector<fs::path> sources(const std::string& from) {
+    const fs::path path(vt::resolvePath(from));
+    std::vector<fs::path> found;
+    std::error_code ec;
+    if (!hasWildcard(path.filename().string())) {
+        if (fs::exists(fs::symlink_status(path, ec))) found.push_back(path);
+        return found;
+    }
+    const std::string pattern = path.filename().string();
+    for (const fs::directory_entry& e : fs::directory_iterator(path.parent_path(), ec))
+        if (e.is_regular_file(ec) && matches(pattern, e.path().filename().string()))
+            found.push_back(e.path());
+    return found;
+}
+
+// `target`, or when that name is taken the first free "name (n).ext" beside it.
+fs::path freeName(const fs::path& target) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(target, ec))) return target;
+    for (int n = 2;; ++n) {
+        fs::path other = target.parent_path() / (target.stem().string() + " (" + std::to_string(n) + ")" +
+                                                 target.extension().string());
+        if (!fs::exists(fs::symlink_status(other, ec))) return other;
+    }
+}
+
+// Copies or moves what `from` stands for to `to`: into `to` when it is a folder (or when several files
+// go there, a folder made for them), else to the name `to`.
+unsigned long transfer(const std::string& from, const std::string& to, bool move) {
+    const std::vector<fs::path> items = sources(from);
+    if (items.empty()) return kNoSource;
+    const fs::path target(vt::resolvePath(to));
+    std::error_code ec;
+    const bool intoFolder = fs::is_directory(target, ec) || items.size() > 1 || hasWildcard(from);
+    if (intoFolder && !fs::is_directory(target, ec) && !fs::create_directory(target, ec)) return kRefused;
+    for (const fs::path& item : items) {
+        const fs::path dest = freeName(intoFolder ? target / item.filename() : target);
+        if (move) {
+            fs::rename(item, dest, ec);
+            if (ec) {  // another file system: copy, then remove
+                ec.clear();
+                fs::copy(item, dest, fs::copy_options::recursive, ec);
+                if (!ec) fs::remove_all(item, ec);
+            }
+        } else {
+            fs::copy(item, dest, fs::copy_options::recursive, ec);
+        }
+        if (ec) return kRefused;
+    }
+    return 0;
+}
+
+long storedAttributes(const std::string& path) {
+    char buf[16] = {};
+    const ssize_t n = getxattr(path.c_str(), kAttributesName, buf, sizeof buf - 1);
+    return n > 0 ? std::atol(buf) : 0;
 }
 
 }  // namespace
@@ -104,4 +211,106 @@ bool n_fileprop::of_savedialog() {
         !parts[pattern].empty())
         filename += parts[pattern].substr(1);
     return !filename.empty();
+}
+
+unsigned long n_fileprop::of_filecopy(unsigned long, const std::string& as_fromfile,
+                                      const std::string& as_tofile) {
+    return transfer(as_fromfile, as_tofile, false);
+}
+
+unsigned long n_fileprop::of_movefile(unsigned long, const std::string& as_fromfile,
+                                      const std::string& as_tofile) {
+    return transfer(as_fromfile, as_tofile, true);
+}
+
+unsigned long n_fileprop::of_renamefile(unsigned long, const std::string& as_fromfile,
+                                        const std::string& as_tofile) {
+    const std::vector<fs::path> items = sources(as_fromfile);
+    if (items.size() != 1) return items.empty() ? kNoSource : kRefused;
+    fs::path target(vt::resolvePath(as_tofile));
+    if (!target.has_parent_path()) target = items.front().parent_path() / target;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) return kTargetExists;
+    fs::rename(items.front(), target, ec);
+    return ec ? kRefused : 0;
+}
+
+unsigned long n_fileprop::of_deletefile(unsigned long, const std::string& as_file) {
+    const std::vector<fs::path> items = sources(as_file);
+    if (items.empty()) return kNoSource;
+    std::error_code ec;
+    for (const fs::path& item : items) {
+        fs::remove_all(item, ec);
+        if (ec) return kRefused;
+    }
+    return 0;
+}
+
+unsigned long n_fileprop::of_deletefiletorubish(unsigned long, const std::string& as_pfrom) {
+    const std::vector<fs::path> items = sources(as_pfrom);
+    if (items.empty()) return kNoSource;
+    for (const fs::path& item : items)
+        if (!QFile::moveToTrash(QString::fromStdString(item.string()))) return kRefused;
+    return 0;
+}
+
+short n_fileprop::of_setfoldericon(const std::string& as_folder, std::optional<bool> as_flags) {
+    if (as_flags.value_or(true)) return 0;
+    const std::string folder = vt::resolvePath(as_folder);
+    removexattr(folder.c_str(), kAttributesName);
+    std::error_code ec;
+    fs::remove(fs::path(folder) / "desktop.ini", ec);
+    return 1;
+}
+
+unsigned long n_fileprop::of_createfolder(const std::string& as_foldername) {
+    std::error_code ec;
+    return fs::create_directory(vt::resolvePath(as_foldername), ec) && !ec ? 1 : 0;
+}
+
+void n_fileprop::of_showsystemabout(long, const std::string&, const std::string&) {}
+
+unsigned long n_fileprop::of_setfileattribute(const std::string& as_file, bool ab_archive, bool ab_readonly,
+                                              bool ab_hidden, bool ab_system) {
+    const std::string path = vt::resolvePath(as_file);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return 0;
+    const long kept =
+        (ab_archive ? filearchive : 0) + (ab_hidden ? filehidden : 0) + (ab_system ? filesystem : 0);
+    if (kept == 0) {
+        if (removexattr(path.c_str(), kAttributesName) != 0 && errno != ENODATA) return 0;
+    } else {
+        const std::string word = std::to_string(kept);
+        if (setxattr(path.c_str(), kAttributesName, word.data(), word.size(), 0) != 0) return 0;
+    }
+    constexpr fs::perms kWrite = fs::perms::owner_write;
+    fs::permissions(path, kWrite, ab_readonly ? fs::perm_options::remove : fs::perm_options::add, ec);
+    return ec ? 0 : 1;
+}
+
+unsigned long n_fileprop::of_getfileattribute(const std::string& as_filename, bool& ab_archive,
+                                              bool& ab_readonly, bool& ab_hidden, bool& ab_system,
+                                              bool& ab_isdirectory) {
+    ab_archive = ab_readonly = ab_hidden = ab_system = ab_isdirectory = false;
+    const std::string path = vt::resolvePath(as_filename);
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return 1;
+    long word = storedAttributes(path);
+    if (fs::is_directory(status)) word |= kDirectory;
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) word |= filereadonly;
+    if (word == 0) word = kNormal;
+    if (word == kNormal) return static_cast<unsigned long>(word);
+    ab_archive = (word & filearchive) != 0;
+    ab_isdirectory = (word & kDirectory) != 0;
+    ab_system = (word & filesystem) != 0;
+    ab_hidden = (word & filehidden) != 0;
+    ab_readonly = (word & filereadonly) != 0;
+    return 1;
+}
+
+void n_fileprop::of_getfiletimes(const std::string&) {}
+
+unsigned long n_fileprop::of_showproperties(const std::string&, unsigned long) {
+    return 0;
 }
