@@ -10,15 +10,19 @@
 #include "w_car_vazarad_weitoubao_search.h"
 #include "w_vazarad_baoanfangshi.h"
 #include "w_vazarad_baodanhao_chaxun.h"
+#include "w_vazarad_jiesuan_print.h"
+#include "w_vazarad_lipeijindu_chaxun.h"
 #include "w_vazarad_shigu_baoan_add.h"
 #include "w_vazarad_shigu_baoan_add_new.h"
 #include "w_vazarad_shigu_baoan_add_zuofei.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
 #include "w_vazarad_shigu_baoan_lipei.h"
+#include "w_vazarad_shigu_baoan_lipeijindu_search.h"
 #include "w_vazarad_shigu_baoan_peifu.h"
 #include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_vazarad_shigu_baoan_weijiesuan.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
+#include "w_vazarad_shigu_lipei_list.h"
 #include "window/window.h"
 
 void register_baoxian() {
@@ -43,4 +47,8 @@ void register_baoxian() {
     vt::registerClass<w_vazarad_shigu_baoan_jiesuan>("w_vazarad_shigu_baoan_jiesuan");
     vt::registerClass<w_vazarad_shigu_baoan_add_zuofei>("w_vazarad_shigu_baoan_add_zuofei");
     vt::registerClass<w_vazarad_shigu_baoan_weijiesuan>("w_vazarad_shigu_baoan_weijiesuan");
+    vt::registerClass<w_vazarad_lipeijindu_chaxun>("w_vazarad_lipeijindu_chaxun");
+    vt::registerClass<w_vazarad_shigu_baoan_lipeijindu_search>("w_vazarad_shigu_baoan_lipeijindu_search");
+    vt::registerClass<w_vazarad_jiesuan_print>("w_vazarad_jiesuan_print");
+    list_frame::registerMember(w_vazarad_shigu_lipei_list());
 }

@@ -80,29 +80,32 @@ std::optional<long> vehicle_lookup::idByArchiveNumber(long number) {
 }
 
 void vehicle_lookup::plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match) {
-    nameBox(box, "车牌号码", "车号尾数", std::move(notFoundText), match);
+    nameBox(box, "table_车辆登记表", "车牌号码", "车号尾数", "提示", std::move(notFoundText), match);
 }
 
 void vehicle_lookup::ownerBox(vt::SingleLineEdit* box, std::string notFoundText, Match match) {
-    nameBox(box, "车主姓名", "车主姓名", std::move(notFoundText), match);
+    nameBox(box, "table_车辆登记表", "车主姓名", "车主姓名", "提示", std::move(notFoundText), match);
 }
 
-void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* column, const char* finderKind,
-                             std::string notFoundText, Match match) {
+void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, const char* column,
+                             const char* finderKind, std::string title, std::string notFoundText,
+                             Match match) {
     focusColours(box);
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
-    box->on("en_downkey", [this, box, column, finderKind, notFoundText, match](vt::Args& a) -> vt::Value {
-        blank_();
-        if (a.toLong(0) != vt::KeyEnter) return 0;
-        search(column, finderKind, vt::Trim(box->text()), notFoundText, match);
-        return 0;
-    });
+    box->on("en_downkey",
+            [this, box, table, column, finderKind, title, notFoundText, match](vt::Args& a) -> vt::Value {
+                blank_();
+                if (a.toLong(0) != vt::KeyEnter) return 0;
+                search(table, column, finderKind, vt::Trim(box->text()), title, notFoundText, match);
+                return 0;
+            });
 }
 
-void vehicle_lookup::search(const char* column, const char* finderKind, const std::string& text,
+void vehicle_lookup::search(const char* table, const char* column, const char* finderKind,
+                            const std::string& text, const std::string& title,
                             const std::string& notFoundText, Match match) {
     vt::Transaction& tx = vt::sqlca();
-    const std::string where = std::string(" from table_车辆登记表 where ") + column +
+    const std::string where = std::string(" from ") + table + " where " + column +
                               (match == Match::Contains ? " like :p" : " = :p");
     const vt::Value pattern(match == Match::Contains ? "%" + text + "%" : text);
     int64_t count = 0;
@@ -112,7 +115,7 @@ void vehicle_lookup::search(const char* column, const char* finderKind, const st
         return;
     }
     if (count <= 0) {
-        vt::MessageBox("提示", notFoundText);
+        vt::MessageBox(title, notFoundText);
         return;
     }
     if (count == 1) {
@@ -132,14 +135,32 @@ void vehicle_lookup::search(const char* column, const char* finderKind, const st
     if (!popwindowreturn.outputvalue.empty()) load_(wholeNumber(popwindowreturn.outputvalue));
 }
 
+void vehicle_lookup::idBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText) {
+    numberBox(box, std::move(title), std::move(notFoundText), [](long number) -> std::optional<long> {
+        vt::Transaction& tx = vt::sqlca();
+        int64_t id = 0;
+        tx.selectInto("select id from chedui_cheliang where id = :n", {vt::Value(number)}, {&id});
+        if (tx.SQLCode.value_or(-1) == -1) {
+            policy_dberror(tx);
+            return std::nullopt;
+        }
+        return static_cast<long>(id);
+    });
+}
+
 void vehicle_lookup::archiveBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText) {
+    numberBox(box, std::move(title), std::move(notFoundText), idByArchiveNumber);
+}
+
+void vehicle_lookup::numberBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText,
+                               std::function<std::optional<long>(long)> find) {
     focusColours(box);
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
-    box->on("en_downkey", [this, box, title, notFoundText](vt::Args& a) -> vt::Value {
+    box->on("en_downkey", [this, box, title, notFoundText, find](vt::Args& a) -> vt::Value {
         const long number = wholeNumber(box->text());
         blank_();
         if (a.toLong(0) != vt::KeyEnter) return 0;
-        const std::optional<long> id = idByArchiveNumber(number);
+        const std::optional<long> id = find(number);
         if (!id) return 0;
         if (*id < 1) {
             vt::MessageBox(title, notFoundText);
@@ -175,7 +196,7 @@ void lookup_load_card(vt::DataWindow* card, vt::DataWindow* work, long id,
     card->setTransObject(vt::sqlca());
     card->retrieve({vt::Value(id)});
     if (card->rowCount() == 0) card->insertRow(0);
-    work->reset();
+    if (work) work->reset();
     fill(id);
-    work->setFocus();
+    if (work) work->setFocus();
 }

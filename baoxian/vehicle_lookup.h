@@ -21,7 +21,8 @@
 #include "window/window.h"
 
 // The parts of the search template around the boxes: a box's bold label, the box itself, and the card
-// the chosen vehicle is shown on (`card`, with `work` the window's own grid that `fill` fills for it).
+// the chosen vehicle is shown on (`card`, with `work` the window's own grid that `fill` fills for it, or
+// null when the window has none).
 vt::StaticText* lookup_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color);
 vt::SingleLineEdit* lookup_box(vt::Window& w, const char* name, vt::Rect r, int tab);
 void lookup_blank_card(vt::DataWindow* card);
@@ -37,6 +38,14 @@ class vehicle_lookup {
     void plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
     void ownerBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
     void archiveBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText);
+    // A name box over any table of vehicles that carries the register's id: `column` of `table` contains
+    // (or equals) the trimmed text; the not-found message under `title`; several matches open the finder
+    // with the search kind `finderKind`.
+    void nameBox(vt::SingleLineEdit* box, const char* table, const char* column, const char* finderKind,
+                 std::string title, std::string notFoundText, Match match);
+    // The id box: the vehicle whose id in the fleet table chedui_cheliang (the register's id) equals the
+    // text read as a whole number.
+    void idBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText);
 
     // The focus colours and select-all of a search box.
     static void focusColours(vt::SingleLineEdit* box);
@@ -47,10 +56,12 @@ class vehicle_lookup {
     static std::optional<long> idByArchiveNumber(long number);
 
   private:
-    void nameBox(vt::SingleLineEdit* box, const char* column, const char* finderKind,
-                 std::string notFoundText, Match match);
-    void search(const char* column, const char* finderKind, const std::string& text,
-                const std::string& notFoundText, Match match);
+    // A box whose text is read as a whole number that `find` turns into a vehicle id (0 when none, null
+    // on a failed statement, which it has reported).
+    void numberBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText,
+                   std::function<std::optional<long>(long)> find);
+    void search(const char* table, const char* column, const char* finderKind, const std::string& text,
+                const std::string& title, const std::string& notFoundText, Match match);
 
     std::function<void()> blank_;
     std::function<void(long)> load_;
