@@ -5,6 +5,7 @@
 #include "w_chezhu_feiyong_huizong_list.h"
 #include "w_shoukuan_add.h"
 #include "w_shoukuan_mingxi_list.h"
+#include "w_shoukuan_print.h"
 #include "w_shoukuan_zuofei.h"
 #include "window/window.h"
 
@@ -16,4 +17,5 @@ void register_feedesk() {
     list_frame::registerMember(w_shoukuan_mingxi_list());
     vt::registerClass<w_shoukuan_zuofei>("w_shoukuan_zuofei");
     vt::registerClass<w_chezhu_feiyong_huizong_list>("w_chezhu_feiyong_huizong_list");
+    vt::registerClass<w_shoukuan_print>("w_shoukuan_print");
 }

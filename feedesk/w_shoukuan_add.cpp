@@ -9,9 +9,11 @@
 #include "datawindow/definition.h"
 #include "f_num2rmb.h"
 #include "f_serverdatetime.h"
+#include "form_controls.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "of_monthsafter.h"
+#include "receipt_fill.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
 #include "voucher_generate.h"
@@ -23,8 +25,6 @@ constexpr long kNavy = 8388608;         // RGB(0,0,128)
 constexpr long kMaroon = 128;           // RGB(128,0,0)
 constexpr long kLightBlue = 15780518;   // RGB(166,202,240)
 constexpr long kBannerBack = 15793151;  // RGB(255,251,240)
-constexpr long kYellow = 65535;
-constexpr long kWhite = 16777215;
 
 vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text) {
     auto* st = w.add<vt::StaticText>(name, r);
@@ -40,16 +40,8 @@ vt::StaticText* bigLabel(vt::Window& w, const char* name, vt::Rect r, const char
     return st;
 }
 
-vt::CommandButton* button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab) {
-    auto* b = w.add<vt::CommandButton>(name, r);
-    b->setText(text);
-    b->setFont("宋体", -10);
-    b->setTabOrder(tab);
-    return b;
-}
-
 vt::CommandButton* stepButton(vt::Window& w, const char* name, vt::Rect r, const char* arrow, int tab) {
-    auto* b = button(w, name, r, arrow, tab);
+    auto* b = form_button(w, name, r, arrow, tab);
     b->setFont("宋体", -5);
     return b;
 }
@@ -66,16 +58,6 @@ vt::DataWindow* grid(vt::Window& w, const char* name, vt::Rect r, const char* da
     dw->setDataObject(dataObject);
     dw->setTabOrder(tab);
     return dw;
-}
-
-// Yellow while the box has the focus, white otherwise, its whole text selected as it gets the focus.
-void focusColours(vt::SingleLineEdit* box) {
-    box->on("ue_clicked", [box](vt::Args&) { box->selectText(1, static_cast<int>(box->text().size())); });
-    box->on("getfocus", [box](vt::Args&) {
-        box->triggerEvent("ue_clicked");
-        box->setBackColor(kYellow);
-    });
-    box->on("losefocus", [box](vt::Args&) { box->setBackColor(kWhite); });
 }
 
 // The current row alone selected; a row before the first changes nothing.
@@ -97,31 +79,14 @@ vt::Decimal amountOf(const vt::Value& v) {
     return v.isNull() ? vt::Decimal() : v.toDecimal();
 }
 
-// Plain digits, with two decimals only when there are cents: "150", "150.50".
-std::string plainAmount(const vt::Decimal& d) {
-    const vt::Decimal cents = d.round(2);
-    if (cents.truncate(0) == cents) return std::to_string(cents.toLongLong());
-    return vt::String(vt::Value(cents), "0.00");
-}
-
 std::string twoDigits(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n);
     return buf;
 }
 
-// `text` followed by blanks up to `width` bytes of the printed text (a Chinese character takes two).
-std::string padBytes(const std::string& text, int64_t width) {
-    const int64_t bytes = static_cast<int64_t>(vt::toGbk(text).size());
-    return bytes >= width ? text : text + std::string(static_cast<size_t>(width - bytes), ' ');
-}
-
 std::string textOf(const vt::Value& v) {
     return v.isNull() ? std::string() : v.toString();
-}
-
-void setText(vt::DataWindow* dw, const char* object, const std::string& text) {
-    dw->modify(std::string(object) + ".text=" + vt::dw::tildeQuote(text));
 }
 
 // A period field read as a whole number; anything else counts as 0.
@@ -178,16 +143,16 @@ w_shoukuan_add::w_shoukuan_add() {
     st_10->setTextColor(kMaroon);
     st_10->setBackColor(kLightBlue);
     st_10->setVisible(false);
-    cb_11 = button(*this, "cb_11", {3781, 904, 539, 104}, "设置缴费所属日期", 110);
+    cb_11 = form_button(*this, "cb_11", {3781, 904, 539, 104}, "设置缴费所属日期", 110);
     dw_luru = grid(*this, "dw_luru", {9, 1044, 4594, 1312}, "d_shoukuan_luru", 40);
     dw_luru->setScrollBars(false, true);
-    cb_save = button(*this, "cb_save", {3342, 2604, 466, 108}, "保  存", 130);
+    cb_save = form_button(*this, "cb_save", {3342, 2604, 466, 108}, "保  存", 130);
     cb_save->setEnabled(false);
     dw_3 = grid(*this, "dw_3", {174, 2636, 4695, 552}, "d_shoukuan_updata", 70);
     dw_3->setScrollBars(true, false);
     dw_3->setVisible(false);
-    cb_10 = button(*this, "cb_10", {2798, 2604, 466, 108}, "生成凭证", 60);
-    cb_3 = button(*this, "cb_3", {3657, 64, 517, 112}, "查找", 140);
+    cb_10 = form_button(*this, "cb_10", {2798, 2604, 466, 108}, "生成凭证", 60);
+    cb_3 = form_button(*this, "cb_3", {3657, 64, 517, 112}, "查找", 140);
     cb_3->setVisible(false);
     st_1 = label(*this, "st_1", {2926, 96, 146, 64}, "车号");
     st_1->setVisible(false);
@@ -196,7 +161,7 @@ w_shoukuan_add::w_shoukuan_add() {
     st_7->setBorder(vt::StaticText::Border::Box);
     st_7->setBackColor(kBannerBack);
     st_7->setAlignment(vt::StaticText::Align::Center);
-    cb_exit = button(*this, "cb_exit", {3890, 2604, 466, 108}, "退  出", 210);
+    cb_exit = form_button(*this, "cb_exit", {3890, 2604, 466, 108}, "退  出", 210);
     st_8 = label(*this, "st_8", {3214, 924, 101, 64}, "年");
     st_6 = label(*this, "st_6", {3534, 924, 210, 64}, "月底");
     st_5 = label(*this, "st_5", {2651, 924, 325, 64}, "月1日起-");
@@ -280,7 +245,7 @@ w_shoukuan_add::w_shoukuan_add() {
         dw->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
 
     for (vt::SingleLineEdit* box : {sle_chezhu, sle_id, sle_chehao, sle_qiankuan}) {
-        focusColours(box);
+        entry_box_colours(box);
         box->bindEvent("en_downkey", vt::EventId::KeyDown);
     }
     sle_chezhu->on("en_downkey", [this](vt::Args& a) -> vt::Value {
@@ -391,7 +356,7 @@ void w_shoukuan_add::arrearsEntered() {
         sle_qiankuan->setText("0");
         return;
     }
-    dw_luru->modify("t_shishou.text='" + plainAmount(total - owing) + "'");
+    dw_luru->modify("t_shishou.text='" + receipt_amount(total - owing) + "'");
     focusNext(false, sle_qiankuan);  // on, as a Tab key would
     st_10->setVisible(true);
     uo_2->setVisible(true);
@@ -497,7 +462,7 @@ void w_shoukuan_add::wf_generate() {
     entry.operatorName = textOf(vt::globals().get("ls_czymc"));
     const voucher_generated run = voucher_generate(vt::sqlca(), dw_luru->model(), entry, dw_3->model(),
                                                    dw_fapiaomingxi->model(), dw_qiankuanmingxi->model());
-    if (run.received) dw_luru->modify("t_shishou.text='" + plainAmount(*run.received) + "'");
+    if (run.received) dw_luru->modify("t_shishou.text='" + receipt_amount(*run.received) + "'");
     if (run.fapiaohao) il_fapiaohao = *run.fapiaohao;
     if (run.owingReset) sle_qiankuan->setText("0");
     if (!run.complete) {
@@ -566,53 +531,5 @@ void w_shoukuan_add::wf_save() {
 }
 
 void w_shoukuan_add::wf_fapiao(long ll_fapiaohao) {
-    vt::Transaction& tx = vt::sqlca();
-    const vt::Value receipt(static_cast<int64_t>(ll_fapiaohao));
-    dw_fapiao->reset();
-    setText(dw_fapiao, "t_title", textOf(vt::globals().get("is_报表标题")) + "收款凭据");
-    std::vector<std::pair<vt::Value, vt::Value>> groups;
-    {
-        auto c = tx.declareCursor(
-            "select feiyongleixing, sum(jine) from shoukuan where fapiaohao = :f and "
-            "bz_zuofei <> 1 group by feiyongleixing order by feiyongleixing",
-            {receipt});
-        if (c->open() == 0) {
-            vt::Value kind, total;
-            while (c->fetch({&kind, &total}) == 0) groups.emplace_back(kind, total);
-            c->close();
-        }
-    }
-    for (const auto& [kind, total] : groups) {
-        vt::Value name, remark;
-        tx.selectInto("select feiyongleixing from cheliang_feiyongleixing where id = :k", {kind}, {&name});
-        tx.selectInto(
-            "select beizhu from shoukuan where id = (select min(id) from shoukuan where fapiaohao = :f "
-            "and feiyongleixing = :k and bz_zuofei <> 1)",
-            {receipt, kind}, {&remark});
-        const long row = dw_fapiao->insertRow(0);
-        dw_fapiao->setItem(row, "beizhu",
-                           vt::Value(padBytes(vt::Trim(textOf(name)), 50) +
-                                     padBytes(plainAmount(amountOf(total)), 15) + vt::Trim(textOf(remark))));
-    }
-    vt::Value plate, vehicle, collected, operatorName;
-    tx.selectInto(
-        "select chehao, danganhao, shoukuanriqi, caozuoyuan from shoukuan where id = (select min(id) "
-        "from shoukuan where fapiaohao = :f and bz_zuofei <> 1)",
-        {receipt}, {&plate, &vehicle, &collected, &operatorName});
-    setText(dw_fapiao, "t_id", textOf(vehicle));
-    setText(dw_fapiao, "t_fapiaohao", std::to_string(ll_fapiaohao));
-    setText(dw_fapiao, "t_chehao", vt::Trim(textOf(plate)));
-    setText(dw_fapiao, "t_caozuoyuan", vt::Trim(textOf(operatorName)));
-    vt::Value owner;
-    tx.selectInto("select 车主姓名 from table_车辆登记表 where id = :d", {vehicle}, {&owner});
-    if (!vt::Trim(textOf(owner)).empty()) setText(dw_fapiao, "t_chezhu", vt::Trim(textOf(owner)));
-    vt::Value due, owing, paid;
-    tx.selectInto("select yingfu, qiankuan, shifu from fapiaomingxi where fapiaohao = :f", {receipt},
-                  {&due, &owing, &paid});
-    setText(dw_fapiao, "t_yingfu", plainAmount(amountOf(due)));
-    setText(dw_fapiao, "t_qiankuan", plainAmount(amountOf(owing)));
-    setText(dw_fapiao, "t_shifu", plainAmount(amountOf(paid)));
-    setText(dw_fapiao, "t_date",
-            collected.isNull() ? std::string() : vt::String(collected, "yyyy年mm月dd日"));
-    setText(dw_fapiao, "t_22", f_num2rmb(vt::Value(amountOf(paid))));
+    receipt_fill(dw_fapiao, ll_fapiaohao, "收款凭据");
 }

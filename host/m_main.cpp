@@ -146,6 +146,7 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_finance", "m_shoukuan_zuofei", "收款凭证作废", "w_shoukuan_zuofei", OpenAs::Window},
         {"m_finance", "m_chezhu_feiyong_huizong", "车主缴费汇总查询", "w_chezhu_feiyong_huizong_list",
          OpenAs::Window},
+        {"m_finance", "m_shoukuan_print", "发票打印", "w_shoukuan_print", OpenAs::Window},
         {"m_loan", "m_qiankuan_add", "车主借款", "w_qiankuan_add", OpenAs::Window},
         {"m_loan", "m_qiankuan_print", "借款单打印", "w_qiankuan_print", OpenAs::Window},
         {"m_loan", "m_qiankuan_zuofei", "借款作废", "w_qiankuan_zuofei", OpenAs::Window},

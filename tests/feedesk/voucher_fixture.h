@@ -7,11 +7,49 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "database_window_fixture.h"
 #include "schema/schema.h"
 #include "w_shoukuan_add.h"
 #include "window_fixture.h"
+
+// What the print preview was last shown of a receipt layout.
+struct ReceiptSeen {
+    int shown = 0;
+    std::vector<std::string> items;
+    std::string title, number, plate, owner, paid, words;
+};
+inline ReceiptSeen g_receipt;
+
+// Stands in for the print preview: keeps what the receipt showed and closes.
+class ReceiptPreview : public vt::Window {
+  public:
+    ReceiptPreview() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
+                g_receipt.shown++;
+                g_receipt.items.clear();
+                for (long r = 1; r <= dw->rowCount(); ++r)
+                    g_receipt.items.push_back(dw->getItem(r, "beizhu").toString());
+                g_receipt.title = dw->describe("t_title.text");
+                g_receipt.number = dw->describe("t_fapiaohao.text");
+                g_receipt.plate = dw->describe("t_chehao.text");
+                g_receipt.owner = dw->describe("t_chezhu.text");
+                g_receipt.paid = dw->describe("t_shifu.text");
+                g_receipt.words = dw->describe("t_22.text");
+            }
+            vt::Close(this);
+        });
+    }
+    // Puts the stand-in in place of the preview and forgets what an earlier test showed.
+    static void install() {
+        vt::registerClass<ReceiptPreview>("w_dw_print_preview_popup");
+        g_receipt = {};
+    }
+};
 
 class VoucherTest : public vt::test::DatabaseWindowTest {
   protected:

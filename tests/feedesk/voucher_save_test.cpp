@@ -26,37 +26,6 @@ vt::Decimal money(const char* text) {
     return *vt::Decimal::parse(text);
 }
 
-// Stands in for the print preview: keeps what the receipt showed and closes.
-struct ReceiptSeen {
-    int shown = 0;
-    std::vector<std::string> items;
-    std::string title, number, plate, owner, paid, words;
-};
-ReceiptSeen g_receipt;
-
-class w_dw_print_preview_popup : public vt::Window {
-  public:
-    w_dw_print_preview_popup() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
-                g_receipt.shown++;
-                g_receipt.items.clear();
-                for (long r = 1; r <= dw->rowCount(); ++r)
-                    g_receipt.items.push_back(dw->getItem(r, "beizhu").toString());
-                g_receipt.title = dw->describe("t_title.text");
-                g_receipt.number = dw->describe("t_fapiaohao.text");
-                g_receipt.plate = dw->describe("t_chehao.text");
-                g_receipt.owner = dw->describe("t_chezhu.text");
-                g_receipt.paid = dw->describe("t_shifu.text");
-                g_receipt.words = dw->describe("t_22.text");
-            }
-            vt::Close(this);
-        });
-    }
-};
-
 class VoucherSave : public VoucherTest {
   protected:
     void SetUp() override {
@@ -87,8 +56,7 @@ class VoucherSave : public VoucherTest {
         register_chargebook();
         register_feedesk();
         register_costbook();
-        vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
-        g_receipt = {};
+        ReceiptPreview::install();
         vehicle_ = count("select id from table_车辆登记表 where 车牌号码 = '粤B123'");
     }
 

@@ -1,0 +1,243 @@
+// The receipt reprint window on both back-ends: the list of receipts in force never printed, the lookup
+// by number that finds no void receipt, the receipt filled per fee kind of its lines in force, the print
+// counter stored on its own once the clerk confirms, and the printed receipt page against its reference.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "f_num2rmb.h"
+#include "host_globals.h"
+#include "register_chargebook.h"
+#include "register_costbook.h"
+#include "register_feedesk.h"
+#include "text_device.h"
+#include "voucher_fixture.h"
+#include "w_shoukuan_print.h"
+#include "window_fixture.h"
+
+namespace {
+
+using vt::Value;
+
+std::string item(const std::string& name, int nameBytes, const std::string& amount,
+                 const std::string& remark) {
+    return name + std::string(static_cast<size_t>(50 - nameBytes), ' ') + amount +
+           std::string(15 - amount.size(), ' ') + remark;
+}
+
+class ReceiptReprint : public VoucherTest {
+  protected:
+    void SetUp() override {
+        VoucherTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* sql : {
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('0001', "
+                 "'粤B123', "
+                 "'张三', '正常')",
+                 "delete from cheliang_feiyongleixing",
+                 "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) values (1, "
+                 "'管理费', "
+                 "1, 0)",
+                 "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) values (2, "
+                 "'二级维护费', 2, 0)",
+             })
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤B123'", {}, {&vehicle_});
+        // 5: three months of 管理费 and one of 二级维护费 with cents, never printed.
+        receipt(5, "300.50", "0", 0, 0);
+        line(10, 5, 1, 1, "50", "交2026年01月-2026年03月管理费");
+        line(11, 5, 1, 2, "50", "交2026年01月-2026年03月管理费");
+        line(12, 5, 1, 3, "50", "交2026年01月-2026年03月管理费");
+        line(13, 5, 2, 1, "150.50", "交2026年01月二级维护费");
+        // 6: printed once already.
+        receipt(6, "80", "0", 1, 0);
+        line(14, 6, 1, 4, "80", "交2026年04月管理费");
+        // 7: void, never printed.
+        receipt(7, "90", "0", 0, 1);
+        line(15, 7, 1, 5, "90", "交2026年05月管理费", 1);
+        // 8: in force with one of its lines voided.
+        receipt(8, "60", "20", 0, 0);
+        line(16, 8, 1, 6, "60", "交2026年06月管理费");
+        line(17, 8, 2, 6, "35", "交2026年06月二级维护费", 1);
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:00")));
+        vt::declareHostGlobals();
+        vt::globals().set("is_报表标题", Value("运输公司"));
+        register_chargebook();
+        register_feedesk();
+        register_costbook();
+        ReceiptPreview::install();
+    }
+
+    void receipt(int number, const char* due, const char* owing, int printed, int voided) {
+        const vt::Decimal d = *vt::Decimal::parse(due), o = *vt::Decimal::parse(owing);
+        ASSERT_EQ(db().execute(
+                      "insert into fapiaomingxi (fapiaohao, chehao, danganhao, yingfu, qiankuan, shifu, "
+                      "shoukuanriqi, bz_dayin, bz_zuofei) values (:f, '粤B123', :d, :y, :q, :s, :t, :p, :z)",
+                      {Value(number), Value(vehicle_), Value(d), Value(o), Value(d - o),
+                       Value(vt::ToDateTime(vt::ToDate("2026-05-06"), vt::ToTime("10:00:00"))),
+                       Value(printed), Value(voided)}),
+                  0)
+            << db().SQLErrText;
+    }
+    void line(int id, int number, int kind, int month, const char* amount, const char* remark,
+              int voided = 0) {
+        ASSERT_EQ(
+            db().execute(
+                "insert into shoukuan (id, fapiaohao, chehao, danganhao, niandu, yuefen, "
+                "feiyongleixing, jine, beizhu, shoukuanriqi, caozuoyuan, bz_zuofei) values (:i, :f, "
+                "'粤B123', :d, 2026, :m, :k, :j, :b, :t, '王会计', :z)",
+                {Value(id), Value(number), Value(vehicle_), Value(month), Value(kind),
+                 Value(*vt::Decimal::parse(amount)), Value(remark),
+                 Value(vt::ToDateTime(vt::ToDate("2026-05-06"), vt::ToTime("10:00:00"))), Value(voided)}),
+            0)
+            << db().SQLErrText;
+    }
+    void reprint(std::function<void(w_shoukuan_print&)> act) {
+        vt::test::whenOpen<w_shoukuan_print>("w_shoukuan_print", [act](w_shoukuan_print& w) {
+            act(w);
+            vt::Close(&w);
+        });
+        vt::Open("w_shoukuan_print");
+    }
+    static std::vector<long> listed(w_shoukuan_print& w) {
+        std::vector<long> out;
+        for (long r = 1; r <= w.dw_fapiaomingxi_weidayin->rowCount(); ++r)
+            out.push_back(static_cast<long>(w.dw_fapiaomingxi_weidayin->getItem(r, "fapiaohao").toInt64()));
+        return out;
+    }
+    static std::vector<std::string> items(w_shoukuan_print& w) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= w.dw_fapiao->rowCount(); ++r)
+            out.push_back(w.dw_fapiao->getItem(r, "beizhu").toString());
+        return out;
+    }
+    int64_t printed(int number) {
+        int64_t n = -1;
+        db().selectInto("select bz_dayin from fapiaomingxi where fapiaohao = :f", {Value(number)}, {&n});
+        return n;
+    }
+    static void enter(w_shoukuan_print& w, const std::string& text) {
+        w.sle_id->setText(text);
+        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+    }
+
+    int64_t vehicle_ = 0;
+};
+
+TEST_F(ReceiptReprint, FindsAReceiptInForceAndFillsItPerFeeKind) {
+    reprint([&](w_shoukuan_print& w) {
+        EXPECT_EQ(w.title(), "发票打印");
+        EXPECT_EQ(listed(w), (std::vector<long>{8, 5}));
+        EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "运输公司收款收据");
+
+        enter(w, " 5 ");
+        EXPECT_EQ(w.il_fapiaohao, 5);
+        EXPECT_EQ(items(w),
+                  (std::vector<std::string>{item("管理费", 6, "150", "交2026年01月-2026年03月管理费"),
+                                            item("二级维护费", 10, "150.50", "交2026年01月二级维护费")}));
+        EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "5");
+        EXPECT_EQ(w.dw_fapiao->describe("t_chezhu.text"), "张三");
+        EXPECT_EQ(w.dw_fapiao->describe("t_chehao.text"), "粤B123");
+        EXPECT_EQ(w.dw_fapiao->describe("t_date.text"), "2026年05月06日");
+        EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), "300.50");
+        EXPECT_EQ(w.dw_fapiao->describe("t_22.text"), f_num2rmb(Value(*vt::Decimal::parse("300.50"))));
+
+        // A voided line is left out of its receipt.
+        w.sle_id->setText("8");
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(items(w), (std::vector<std::string>{item("管理费", 6, "60", "交2026年06月管理费")}));
+        EXPECT_EQ(w.dw_fapiao->describe("t_qiankuan.text"), "20");
+
+        // A void receipt, a missing one, text that is no number and a number past any receipt are not found;
+        // the receipt shown stays.
+        for (const char* typed : {"7", "99", "abc", "4294967301"}) {
+            dialogs_->answerMessageBox(1);
+            enter(w, typed);
+            EXPECT_EQ(lastShown().title, "友情提示") << typed;
+            EXPECT_EQ(lastShown().text, "找不到该发票号的记录,请核实!") << typed;
+            EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "8") << typed;
+        }
+
+        // Choosing in the list takes that receipt.
+        w.dw_fapiaomingxi_weidayin->setRow(2);
+        EXPECT_EQ(w.il_fapiaohao, 5);
+        EXPECT_EQ(w.sle_id->text(), "5");
+        EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "5");
+    });
+}
+
+TEST_F(ReceiptReprint, AConfirmedPrintIsCountedAndStoredBeforeThePreview) {
+    reprint([&](w_shoukuan_print& w) {
+        enter(w, "5");
+        dialogs_->answerMessageBox(2);  // cancel
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "是否确定立即打印发票?");
+        EXPECT_EQ(lastShown().icon, vt::MsgIcon::Question);
+        EXPECT_EQ(printed(5), 0);
+        EXPECT_EQ(g_receipt.shown, 0);
+
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(g_receipt.shown, 1);
+        EXPECT_EQ(g_receipt.number, "5");
+        EXPECT_EQ(g_receipt.items.size(), 2u);
+        ASSERT_EQ(db().rollback(), 0);
+        EXPECT_EQ(printed(5), 1) << "the counter is stored on its own";
+        EXPECT_EQ(listed(w), (std::vector<long>{8}));
+    });
+}
+
+TEST_F(ReceiptReprint, AReceiptVoidedAfterItWasShownDoesNotPrintAsValid) {
+    reprint([&](w_shoukuan_print& w) {
+        w.dw_fapiaomingxi_weidayin->setRow(1);
+        ASSERT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "8");
+        // Another desk voids it.
+        for (const char* sql : {"update fapiaomingxi set bz_zuofei = 1 where fapiaohao = 8",
+                                "update shoukuan set bz_zuofei = 1 where fapiaohao = 8"})
+            ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(printed(8), 0);
+        EXPECT_TRUE(g_receipt.items.empty());
+        EXPECT_EQ(listed(w), (std::vector<long>{5}));
+    });
+}
+
+// The receipt page as printed, against golden/receipt_page.txt; VANTOREL_UPDATE_GOLDEN=1 writes it anew.
+TEST_F(ReceiptReprint, TheReceiptPagePrintsAsItsReference) {
+    reprint([&](w_shoukuan_print& w) {
+        enter(w, "5");
+        const vt::dw::Pagination& pages = w.dw_fapiao->pages();
+        ASSERT_EQ(pages.pageCount(), 1);
+        const std::string page =
+            vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 1100); });
+        const QString golden = QStringLiteral(FEEDESK_GOLDEN_DIR "/receipt_page.txt");
+        if (std::getenv("VANTOREL_UPDATE_GOLDEN")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(page + "\n"));
+        }
+        QFile in(golden);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly))
+            << "no reference page: run this test once with VANTOREL_UPDATE_GOLDEN=1 and check the file";
+        EXPECT_EQ(page + "\n", in.readAll().toStdString());
+
+        // The item lines line up only where a Chinese character is as wide as two Latin ones.
+        const QString face = QString::fromStdString(w.dw_fapiao->describe("beizhu.font.face"));
+        const QFontMetricsF metrics{QFont(face)};
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("管理费")),
+                         metrics.horizontalAdvance(QStringLiteral("abcdef")))
+            << face.toStdString();
+        screenshot(w);
+    });
+}
+
+}  // namespace
