@@ -94,18 +94,13 @@ void change_list::wf_dberror(const std::string& text) {
 }
 
 void change_list::wf_query() {
-    dw_1->setSort("");
-    vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(dw_1));
-    dw_1->retrieve();
-    dw_1->filter();
-    if (dw_1->rowCount() < 1) {
-        vt::MessageBox("提示", look_.noData, vt::MsgIcon::Exclamation);
-        dw_1->setFilter("");
-        dw_1->filter();
-        return;
-    }
-    dw_1->setRow(1);
-    dw_1->scrollToRow(1);
+    list_filter(
+        dw_1,
+        [this] {
+            dw_1->retrieve();
+            dw_1->filter();
+        },
+        look_.noData);
 }
 
 void change_list::wf_modify() {
