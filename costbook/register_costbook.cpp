@@ -6,12 +6,14 @@
 #include "fee_bill_editor.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_cheliang_feiyong_dengji.h"
+#include "w_cheliang_feiyong_dengji_new_search.h"
 #include "window/window.h"
 
 void register_costbook() {
     register_costbook_dataobjects();
     vt::registerClass<w_car_find_caiwu_new>("w_car_find_caiwu_new");
     vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
+    list_frame::registerMember(w_cheliang_feiyong_dengji_new_search());
     // The fee bill editors: one design, with the menu's editor, its test variant, the entry form and the
     // design editor (no payment rule, the arrears left alone; opened by name only).
     const fee_bill_policy editor{.payment_check = false, .moves_arrears = true};

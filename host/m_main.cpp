@@ -139,6 +139,8 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_finance", "m_yingshou_new_list", "应收款汇总", "w_cheliang_feiyong_yingshou_new_list"},
         {"m_finance", "m_yingfu_list", "应付款明细", "w_cheliang_feiyong_yingfu_list"},
         {"m_finance", "m_yingfu_new_list", "应付款汇总", "w_cheliang_feiyong_yingfu_new_list"},
+        {"m_finance", "m_feiyong_dengji_new_search", "结算登记查询", "w_cheliang_feiyong_dengji_new_search",
+         OpenAs::Window},
         {"m_finance", "m_feiyong_view", "收费单据浏览", "w_cheliang_feiyong_dengji_new_view"},
         {"m_finance", "m_feiyong_viewold", "收费单据浏览(旧)", "w_cheliang_feiyong_dengji_new_viewold"},
         {"m_finance", "m_shoukuan_add", "收款凭证录入", "w_shoukuan_add", OpenAs::Window},
