@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "expiry_form.h"
+#include "expiry_history_list.h"
 #include "expiry_kind.h"
 #include "expirywork_dataobjects.h"
 #include "w_car_feiyong_daoqi_chuli.h"
@@ -13,4 +14,5 @@ void register_expirywork() {
     for (const expiry_kind& kind : expiry_kinds())
         vt::classes().add(kind.className, [&kind] { return std::make_unique<expiry_form>(kind); });
     vt::registerClass<w_car_feiyong_daoqi_chuli>("w_car_feiyong_daoqi_chuli");
+    expiry_history_list::registerAll();
 }

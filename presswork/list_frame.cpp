@@ -132,7 +132,7 @@ void list_frame::wf_print() {
 }
 
 void list_frame::wf_export() {
-    list_export(dw_1);
+    list_export(dw_1, !settings_.exportEmpty);
 }
 
 void list_frame::wf_delete() {

@@ -15,7 +15,8 @@
 //           member says not), the report title is_报表标题 on the other, the date and page line under it
 //           ("无打印数据" without a row);
 //   export  the rows shown, in their order, as a workbook with the column heading texts (computed fields
-//           such as totals and row numbers are not written; "无数据,不能导出" without a row);
+//           such as totals and row numbers are not written; "无数据,不能导出" without a row, unless the
+//           member saves an empty list too); a file that cannot be written is reported;
 //   delete  exactly the current row, after the member's own check and the question, in one unit of work
 //           (wf_delete_allowed, wf_delete_row), and the list read again;
 //   row click makes the clicked row current (members that ask for it); a value of the wrong type typed
@@ -74,6 +75,7 @@ struct list_frame_settings {
     const char* printTitle = nullptr;
     int printTitleLine = 1;           // 1 or 2; the other line carries is_报表标题
     bool underlinePrintTitle = true;  // false: no title line is underlined
+    bool exportEmpty = false;         // an empty list is saved as its column headers alone
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};
 };

@@ -18,21 +18,8 @@
 
 namespace {
 
+// How often the open affiliation history list is read.
 int g_listRetrieves = 0;
-
-// Stands in for a history list: counts how often its list is read.
-class history_list : public vt::Window {
-  public:
-    explicit history_list(const char* name) {
-        setClassName(name);
-        auto* dw = add<vt::DataWindow>("dw_1", {0, 0, 400, 400});
-        dw->setDataObject("dw_guakao_daoqi_chuli");
-        dw->on("retrievestart", [](vt::Args&) -> vt::Value {
-            ++g_listRetrieves;
-            return 1;
-        });
-    }
-};
 
 // Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.
 void screenshot(vt::Window& w) {
@@ -53,8 +40,6 @@ class ExpiryForm : public vt::test::ProgramWindowTest {
         vt::globals().set("gs_yhmc", vt::Value("张三"));
         register_enrolbook();
         register_expirywork();
-        vt::classes().add("w_car_guakao_daoqi_chuli_view",
-                          [] { return std::make_unique<history_list>("w_car_guakao_daoqi_chuli_view"); });
         pinClocks(kNow);
         g_listRetrieves = 0;
         run("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 挂靠到期时间, 年审时间, "
@@ -277,6 +262,12 @@ TEST_F(ExpiryForm, ACorrectionReachesTheRegisterOnlyFromTheLatestHandling) {
     run("insert into table_挂靠到期历史表 (编号, 车牌号, 新挂靠到期时间, 操作时间) values "
         "('GK-130101-01-0001', '粤A12345', '2013-01-31', '2013-01-01 10:00:00')");
     vt::Open("w_car_guakao_daoqi_chuli_view");
+    vt::Window* list = vt::openInstance("w_car_guakao_daoqi_chuli_view");
+    ASSERT_TRUE(list);
+    list->control<vt::DataWindow>("dw_1")->on("retrievestart", [](vt::Args&) -> vt::Value {
+        ++g_listRetrieves;
+        return 1;
+    });
     struct Case {
         const char* number;
         const char* typed;

@@ -1,0 +1,76 @@
+#include "expiry_history_list.h"
+
+#include <memory>
+
+#include "open_expiry_form.h"
+#include "str_nv_cardaoqi_chuli.h"
+
+namespace {
+
+list_frame_settings settingsOf(const expiry_history_kind& kind) {
+    using Role = list_frame_button::Role;
+    return {
+        .className = kind.className,
+        .title = kind.title,
+        .banner = kind.title,
+        .heading = kind.title,
+        .grid = {14, 352, 4709, 1900},
+        .buttonsY = 2284,
+        .dataObject = kind.dataObject,
+        .query = list_query::Retrieve,
+        .printTitle = kind.printTitle,
+        .printTitleLine = 2,
+        .underlinePrintTitle = false,
+        .exportEmpty = true,
+        .buttons = {{"cb_查询", "[F5]查询车辆", 1020, 400, Role::Query},
+                    {"cb_修改", "[F2] 修改车辆", 1480, 400},
+                    {"cb_保存", "[F5] 打印车辆", 2400, 400, Role::Print},
+                    {"cb_删除", "[F4]删除车辆", 1940, 400, Role::Delete},
+                    {"cb_退出", "[F7]退出", 3320, 400, Role::Exit},
+                    {"cb_导入excel", "[F6]导入excel", 2860, 400, Role::Export}},
+    };
+}
+
+}  // namespace
+
+const std::vector<expiry_history_kind>& expiry_history_kinds() {
+    static const std::vector<expiry_history_kind> kinds = {
+        {"w_car_vazarad_daoqi_chuli_view", "保险到期处理修改", "dw_car_vazarad_daoqi_chuli_view",
+         "w_car_vazarad_daoqi_chuli", "保险到期处理列表"},
+        {"w_car_erjiweiu_daoqi_chuli_view", "二级维护到期处理修改", "dw_car_erjiweihu_daoqi_chuli_view",
+         "w_car_erjiweiu_daoqi_chuli", "二级维护到期处理列表"},
+        {"w_car_yingyunzheng_daoqi_chuli_view", "营运证到期处理修改", "dw_car_yingyunzheng_daoqi_chuli_view",
+         "w_car_yingyunzheng_daoqi_chuli", "营运证到期处理列表"},
+        {"w_car_nianshen_daoqi_chuli_view", "年审到期处理修改", "dw_car_nianshen_daoqi_chuli_view",
+         "w_car_nianshen_daoqi_chuli", "年审到期处理列表"},
+        {"w_car_guakao_daoqi_chuli_view", "挂靠到期处理修改", "dw_car_guakao_daoqi_chuli_view",
+         "w_car_guakao_daoqi_chuli", "挂靠到期处理列表"},
+    };
+    return kinds;
+}
+
+expiry_history_list::expiry_history_list(const expiry_history_kind& kind)
+    : list_frame(settingsOf(kind)), kind_(kind) {
+    cb_查询 = button("cb_查询");
+    cb_修改 = button("cb_修改");
+    cb_删除 = button("cb_删除");
+    cb_修改->on("clicked", [this](vt::Args&) { wf_modify(); });
+    dw_1->on("doubleclicked", [this](vt::Args& a) {
+        if (a.toLong(2) > 0) wf_modify();
+    });
+}
+
+void expiry_history_list::wf_modify() {
+    dw_1->acceptText();
+    const long row = dw_1->getRow();
+    if (row < 1) {
+        vt::MessageBox("提示", "系统没有数据不能修改");
+        return;
+    }
+    open_expiry_form(kind_.form, {.is_carno = dw_1->getItem(row, "编号").toString(), .is_status = "EDIT"});
+}
+
+void expiry_history_list::registerAll() {
+    for (const expiry_history_kind& kind : expiry_history_kinds())
+        vt::classes().add(kind.className, [&kind] { return std::make_unique<expiry_history_list>(kind); });
+}

@@ -1,0 +1,291 @@
+// The lists of past expiry handlings driven as a clerk drives them, on both back-ends: each kind reached
+// from the main menu over its own table, the delete of exactly the row shown (also one whose remark is
+// null), a row removed elsewhere, modify and double-click opening the kind's form on the row, the form
+// reading the list again and skipping a closed one, print titles, the workbook of an empty list and a file
+// that cannot be written, and the query that reads again.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "expiry_form.h"
+#include "expiry_history_list.h"
+#include "m_main.h"
+#include "program_window_fixture.h"
+#include "register_enrolbook.h"
+#include "register_expirywork.h"
+#include "str_printtool.h"
+
+namespace {
+
+struct Tool {
+    int opened = 0;
+    std::string title1, title2, title3;
+    int underline1 = -1, underline2 = -1, underline3 = -1, align3 = -1;
+};
+Tool g_tool;
+const char* g_filter = nullptr;  // null: the clerk cancels the filter dialog
+
+class w_printtool : public vt::Window {
+  public:
+    w_printtool() {
+        setClassName("w_printtool");
+        on("open", [this](vt::Args&) {
+            if (const auto* p = openMessage().powerObjectParm.as<str_printtool>())
+                g_tool = {g_tool.opened + 1,
+                          p->str_title_1,
+                          p->str_title_2,
+                          p->str_title_3,
+                          static_cast<int>(p->str_underline_1),
+                          static_cast<int>(p->str_underline_2),
+                          static_cast<int>(p->str_underline_3),
+                          static_cast<int>(p->str_align_3)};
+            vt::Close(this);
+        });
+    }
+};
+
+class w_dw_filter : public vt::Window {
+  public:
+    w_dw_filter() {
+        setClassName("w_dw_filter");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>();
+            if (dw && g_filter) {
+                dw->setFilter(g_filter);
+                dw->filter();
+            }
+            vt::Close(this);
+        });
+    }
+};
+
+// Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.
+void screenshot(vt::Window& w) {
+    const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+    if (!dir || !w.widget()) return;
+    vt::test::drain();
+    w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+}
+
+struct Kind {
+    const char* list;
+    const char* table;
+    const char* form;
+    const char* title;
+    const char* printTitle;
+};
+const Kind kKinds[] = {
+    {"w_car_vazarad_daoqi_chuli_view", "table_保险历史记录表", "w_car_vazarad_daoqi_chuli",
+     "保险到期处理修改", "保险到期处理列表"},
+    {"w_car_erjiweiu_daoqi_chuli_view", "table_二级维护历史表", "w_car_erjiweiu_daoqi_chuli",
+     "二级维护到期处理修改", "二级维护到期处理列表"},
+    {"w_car_yingyunzheng_daoqi_chuli_view", "table_营运证到期历史表", "w_car_yingyunzheng_daoqi_chuli",
+     "营运证到期处理修改", "营运证到期处理列表"},
+    {"w_car_nianshen_daoqi_chuli_view", "table_年审历史记录表", "w_car_nianshen_daoqi_chuli",
+     "年审到期处理修改", "年审到期处理列表"},
+    {"w_car_guakao_daoqi_chuli_view", "table_挂靠到期历史表", "w_car_guakao_daoqi_chuli", "挂靠到期处理修改",
+     "挂靠到期处理列表"},
+};
+
+class HistoryList : public vt::test::ProgramWindowTest {
+  protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vt::globals().set("gs_userid", vt::Value("01"));
+        vt::globals().set("gs_yhmc", vt::Value("张三"));
+        vt::globals().set("is_报表标题", vt::Value("顺达运输"));
+        register_enrolbook();
+        register_expirywork();
+        vt::registerClass<w_printtool>("w_printtool");
+        vt::registerClass<w_dw_filter>("w_dw_filter");
+        g_tool = {};
+        g_filter = nullptr;
+    }
+
+    void run(const std::string& sql) {
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    // A handling of 粤A12345 numbered `no`; a null remark unless one is given.
+    void handling(const Kind& k, const std::string& no, const char* remark = nullptr) {
+        run(std::string("insert into ") + k.table + " (编号, 车牌号, 车主姓名, 备注) values ('" + no +
+            "', '粤A12345', '李四', " + (remark ? "'" + std::string(remark) + "'" : "NULL") + ")");
+    }
+    std::string numbers(const Kind& k) {
+        db().rollback();
+        std::string out;
+        vt::Value v;
+        for (const char* no : {"H1", "H2", "H3", "H4"}) {
+            v = vt::Value();
+            db().selectInto(std::string("select 编号 from ") + k.table + " where 编号 = :n", {vt::Value(no)},
+                            {&v});
+            if (!v.isNull()) out += (out.empty() ? "" : ",") + v.toString();
+        }
+        db().rollback();
+        return out;
+    }
+    static std::string shown(vt::DataWindow* dw) {
+        std::string out;
+        for (long r = 1; r <= dw->rowCount(); ++r)
+            out += (r > 1 ? "," : "") + dw->getItem(r, "编号").toString();
+        return out;
+    }
+    static long rowOf(vt::DataWindow* dw, const std::string& no) {
+        for (long r = 1; r <= dw->rowCount(); ++r)
+            if (dw->getItem(r, "编号").toString() == no) return r;
+        return 0;
+    }
+    // Clicks `button`, answering its message boxes with `answers`; the text of the last box shown.
+    std::string click(vt::CommandButton* button, std::initializer_list<int> answers = {1}) {
+        for (int a : answers) dialogs_->answerMessageBox(a);
+        const size_t before = dialogs_->shown().size();
+        button->click();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        return dialogs_->shown().size() == before ? std::string() : dialogs_->shown().back().text;
+    }
+};
+
+TEST_F(HistoryList, EachKindFromTheMenuDeletesExactlyTheRowShown) {
+    vt::m_main menu;
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.list);
+        handling(k, "H1", "续保");
+        handling(k, "H2");  // the same vehicle, remark null
+        bool found = false;
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries())
+            if (e.className == std::string(k.list)) {
+                found = true;
+                menu.item(std::string(e.item))->click();
+            }
+        ASSERT_TRUE(found);
+        auto* w = vt::openInstance<expiry_history_list>(k.list);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->title(), k.title);
+        EXPECT_EQ(w->st_3->text(), k.title);
+        EXPECT_EQ(w->st_1->text(), k.title);
+        ASSERT_EQ(w->dw_1->rowCount(), 2);
+        if (k.list == kKinds[3].list) screenshot(*w);
+
+        // No deletes nothing and still reads the table again.
+        handling(k, "H3", "年检");
+        w->dw_1->setRow(rowOf(w->dw_1, "H2"));
+        EXPECT_EQ(click(w->cb_删除, {2}), "是否真的删除当前行数据？");
+        EXPECT_EQ(w->dw_1->rowCount(), 3);
+        EXPECT_EQ(numbers(k), "H1,H2,H3");
+
+        w->dw_1->setRow(rowOf(w->dw_1, "H2"));
+        click(w->cb_删除, {1});
+        EXPECT_EQ(numbers(k), "H1,H3");
+        EXPECT_EQ(rowOf(w->dw_1, "H2"), 0);
+        EXPECT_EQ(w->dw_1->rowCount(), 2);
+        vt::Close(w);
+    }
+}
+
+TEST_F(HistoryList, ARowRemovedElsewhereIsRolledBackAndTheListShowsTheTableAsItStands) {
+    const Kind& k = kKinds[4];
+    handling(k, "H1", "续签");
+    handling(k, "H2");
+    vt::Open(k.list);
+    auto* w = vt::openInstance<expiry_history_list>(k.list);
+    ASSERT_TRUE(w);
+    run(std::string("delete from ") + k.table + " where 编号 = 'H2'");
+    int reported = 0;
+    w->dw_1->on("dberror", [&reported](vt::Args&) -> vt::Value {
+        ++reported;
+        return 1;
+    });
+    w->dw_1->setRow(rowOf(w->dw_1, "H2"));
+    click(w->cb_删除, {1});
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(numbers(k), "H1");
+    EXPECT_EQ(shown(w->dw_1), "H1");
+}
+
+TEST_F(HistoryList, ModifyAndADoubleClickOpenTheKindsFormOnTheRowWhichReadsTheListAgain) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.list);
+        vt::Open(k.list);
+        auto* w = vt::openInstance<expiry_history_list>(k.list);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(click(w->cb_修改), "系统没有数据不能修改");
+        EXPECT_EQ(click(w->cb_删除), "没有数据不能删除");
+        EXPECT_EQ(click(w->cb_保存), "无打印数据");
+        EXPECT_FALSE(vt::openInstance(k.form));
+
+        handling(k, "H1", "续保");
+        handling(k, "H2");
+        w->wf_retrieve();
+        const long row = rowOf(w->dw_1, "H2");
+        w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL});  // the heading
+        EXPECT_FALSE(vt::openInstance(k.form));
+        w->dw_1->triggerEvent("clicked", {0LL, 0LL, static_cast<long long>(row), vt::Value()});
+        w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, static_cast<long long>(row)});
+        auto* form = vt::openInstance<expiry_form>(k.form);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->is_车牌号, "H2");
+        EXPECT_EQ(form->is_status, "EDIT");
+
+        // Closing the form reads the list again; with the list closed first, it reads nothing.
+        handling(k, "H3");
+        vt::Close(form);
+        vt::test::drain();
+        EXPECT_EQ(w->dw_1->rowCount(), 3);
+        w->dw_1->setRow(rowOf(w->dw_1, "H1"));
+        click(w->cb_修改, {});
+        form = vt::openInstance<expiry_form>(k.form);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->is_车牌号, "H1");
+        vt::Close(w);
+        vt::test::drain();
+        vt::Close(form);
+        vt::test::drain();
+        EXPECT_FALSE(vt::openInstance(k.list));
+    }
+}
+
+TEST_F(HistoryList, PrintExportAndQueryWorkOnTheRowsShown) {
+    const Kind& k = kKinds[0];
+    vt::Open(k.list);
+    auto* w = vt::openInstance<expiry_history_list>(k.list);
+    ASSERT_TRUE(w);
+
+    // An empty list is saved all the same; a file that cannot be written is reported.
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath("保险.xlsx").toStdString();
+    dialogs_->answerFileSave(path);
+    EXPECT_EQ(click(w->cb_导入excel), "存储文件成功!");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    dialogs_->answerFileSave(QDir(dir.path()).filePath("无此目录/保险.xlsx").toStdString());
+    EXPECT_EQ(click(w->cb_导入excel), "存储文件失败!");
+
+    handling(k, "H1", "续保");
+    handling(k, "H2");
+    w->wf_retrieve();
+    EXPECT_EQ(click(w->cb_保存, {}), "");
+    EXPECT_EQ(g_tool.opened, 1);
+    EXPECT_EQ(g_tool.title1, "顺达运输");
+    EXPECT_EQ(g_tool.title2, k.printTitle);
+    EXPECT_EQ(g_tool.title3, "todaypage");
+    EXPECT_EQ(g_tool.underline1 + g_tool.underline2 + g_tool.underline3, 0);
+    EXPECT_EQ(g_tool.align3, 3);
+
+    // The query reads the table again: a cancelled dialog shows a handling stored meanwhile; a filter
+    // that matches nothing gives the message and every row again.
+    handling(k, "H3");
+    click(w->cb_查询, {});
+    EXPECT_EQ(w->dw_1->rowCount(), 3);
+    g_filter = "车牌号 = '无此车'";
+    EXPECT_EQ(click(w->cb_查询), "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
+    EXPECT_EQ(w->dw_1->rowCount(), 3);
+}
+
+}  // namespace
