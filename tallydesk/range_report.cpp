@@ -15,6 +15,11 @@ range_report::range_report(const RangeReportSettings& settings) : settings_(sett
     dw_print->setVisible(false);
     dw_print->setTabOrder(0);
 
+    // A read the database refuses is told by the database error report, not as a range without data.
+    dw_1->on("dberror", [this](vt::Args&) -> vt::Value {
+        readFailed_ = true;
+        return {};
+    });
     uo_cb_1->on("clicked", [this](vt::Args&) { wf_query(); });
     uo_cb_3->on("clicked", [this](vt::Args&) { wf_print(); });
 }
@@ -29,10 +34,11 @@ void range_report::wf_query() {
     std::vector<vt::Value> args{vt::Value(w_start), vt::Value(w_end)};
     for (vt::Value& more : of_more_arguments()) args.push_back(std::move(more));
     vt::OpenWithParm("w_message", std::string("正在统计数据..."));
+    readFailed_ = false;
     dw_1->setTransObject(vt::sqlca());
     const long rows = dw_1->retrieve(args);
     if (vt::Window* progress = vt::openInstance("w_message")) vt::Close(progress);
-    if (rows < 1) vt::MessageBox("提示信息", "无此范围统计数据！");
+    if (rows < 1 && !readFailed_) vt::MessageBox("提示信息", "无此范围统计数据！");
 }
 
 void range_report::wf_print() {

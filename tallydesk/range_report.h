@@ -1,6 +1,7 @@
 // range_report: the date-range report of the query dialogs. One class serves every report of the kind:
 // a settings record gives the class name, caption, banner, the grid's data object and the print titles,
-// and the query reads the picker's range into w_start and w_end and retrieves the grid with them. The
+// and the query reads the picker's range into w_start and w_end and retrieves the grid with them ("无此范围
+// 统计数据！" when it finds no row; a read the database refuses is its error report alone). The
 // reports with a pick list (picker_report) add their own check and retrieval argument through the hooks.
 #pragma once
 
@@ -49,4 +50,5 @@ class range_report : public w_diglog {
 
   private:
     const RangeReportSettings& settings_;
+    bool readFailed_ = false;  // the last read was refused by the database
 };
