@@ -2,9 +2,11 @@
 
 #include <sys/xattr.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -126,7 +128,22 @@ long storedAttributes(const std::string& path) {
     return n > 0 ? std::atol(buf) : 0;
 }
 
+// The attribute word of an existing file: the kept flags, the directory bit and read-only as the missing
+// write permission.
+long attributeWord(const std::string& path, const fs::file_status& status) {
+    long word = storedAttributes(path);
+    if (fs::is_directory(status)) word |= kDirectory;
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) word |= n_fileprop::filereadonly;
+    return word;
+}
+
+bool lessNoCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+}
+
 }  // namespace
+
+bool n_fileprop::lb_stop = false;
 
 std::vector<std::string> n_fileprop::filterParts() const {
     std::vector<std::string> parts;
@@ -296,9 +313,7 @@ unsigned long n_fileprop::of_getfileattribute(const std::string& as_filename, bo
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return 1;
-    long word = storedAttributes(path);
-    if (fs::is_directory(status)) word |= kDirectory;
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) word |= filereadonly;
+    long word = attributeWord(path, status);
     if (word == 0) word = kNormal;
     if (word == kNormal) return static_cast<unsigned long>(word);
     ab_archive = (word & filearchive) != 0;
@@ -313,4 +328,81 @@ void n_fileprop::of_getfiletimes(const std::string&) {}
 
 unsigned long n_fileprop::of_showproperties(const std::string&, unsigned long) {
     return 0;
+}
+
+void n_fileprop::of_listfolder(vt::ListBox& lb_file, const std::string& as_pattern) {
+    lb_file.reset();
+    const fs::path pattern(vt::resolvePath(as_pattern));
+    const fs::path folder = pattern.parent_path();
+    const std::string mask = pattern.filename().string();
+    constexpr long kListed = filereadonly | filehidden | filesystem | filearchive;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return;
+        const std::string name = it->path().filename().string();
+        // As on the file systems the masks were written for, "name.*" also takes a name without an extension.
+        const bool anyExtension = mask.ends_with(".*") && matches(mask.substr(0, mask.size() - 2), name);
+        if (!anyExtension && !matches(mask, name)) continue;
+        // A link to a folder is not entered: it could lead back to a folder above.
+        const fs::file_status own = it->symlink_status(ec);
+        if (fs::is_directory(own)) {
+            folders.push_back("[" + name + "]");
+        } else {
+            const fs::file_status status = it->status(ec);
+            if (fs::is_regular_file(status) && (attributeWord(it->path().string(), status) & kListed) != 0)
+                files.push_back(name);
+        }
+    }
+    std::sort(files.begin(), files.end(), lessNoCase);
+    std::sort(folders.begin(), folders.end(), lessNoCase);
+    if (folder.has_relative_path()) folders.insert(folders.begin(), "[..]");
+    for (const std::string& name : files) lb_file.addItem(name);
+    for (const std::string& name : folders) lb_file.addItem(name);
+}
+
+void n_fileprop::of_stopfilesearch() {
+    lb_stop = true;
+}
+
+unsigned long n_fileprop::of_searchfile(const std::string& as_path, const std::string& as_filter,
+                                        vt::ListView& a_control, vt::ListBox& lb_file) {
+    lb_stop = false;
+    return searchFolder(as_path, as_filter, a_control, lb_file, nullptr);
+}
+
+unsigned long n_fileprop::of_searchfile(const std::string& as_path, const std::string& as_filter,
+                                        vt::ListView& a_control, vt::ListBox& lb_file,
+                                        vt::StaticText& st_status) {
+    lb_stop = false;
+    return searchFolder(as_path, as_filter, a_control, lb_file, &st_status);
+}
+
+unsigned long n_fileprop::searchFolder(std::string as_path, const std::string& as_filter,
+                                       vt::ListView& a_control, vt::ListBox& lb_file,
+                                       vt::StaticText* st_status) {
+    QCoreApplication::processEvents();
+    if (lb_stop) return 0;
+    if (as_path.empty() || as_path.back() != '\\') as_path += '\\';
+    of_listfolder(lb_file, as_path + as_filter);
+    std::vector<std::string> folders;
+    const int count = lb_file.totalItems();
+    for (int i = 1; i <= count; ++i) {
+        const std::string entry = lb_file.itemText(i);
+        if (entry.starts_with('[')) {
+            folders.push_back(entry);
+        } else if (!vt::Trim(entry).empty()) {
+            if (st_status) st_status->setText(as_path);
+            a_control.addItem(as_path + entry, 1);
+        }
+    }
+    for (const std::string& entry : folders) {
+        if (entry == "[..]" || entry == "[.]") continue;
+        searchFolder(as_path + entry.substr(1, entry.size() - 2) + "\\", as_filter, a_control, lb_file,
+                     st_status);
+    }
+    return 1;
 }

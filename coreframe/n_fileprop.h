@@ -9,12 +9,17 @@
 // give a file whose name is taken in the target another name instead of overwriting it. The property
 // sheet, the system's about box and folder icons belong to a desktop this program does not run on: they
 // answer failure.
+//
+// The file search lists each folder into a list box, adds the files found to a list view and then searches
+// the sub-folders, handling the window messages once per folder so that a stop asked from a window event
+// takes effect at the next folder. The stop is one for the whole program; each new search clears it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "window/controls.h"
 #include "window/window.h"
 
 class n_fileprop {
@@ -71,7 +76,30 @@ class n_fileprop {
     void of_getfiletimes(const std::string& as_filename);
     unsigned long of_showproperties(const std::string& filename1, unsigned long handle);
 
+    // Adds to `a_control` every file of `as_path` (with or without its trailing "\") and of its sub-folders
+    // whose name matches `as_filter`, labelled with its folder, "\" and its name, picture index 1. A
+    // folder's files come before its sub-folders, which are searched one after another in listing order;
+    // the mask applies to the sub-folders' names too. `lb_file` holds each folder's listing in turn (see
+    // of_listfolder). Answers 0 when a stop came before the search could start, else 1. The second form
+    // shows in `st_status` the folder (with its trailing "\") whose files are being added.
+    unsigned long of_searchfile(const std::string& as_path, const std::string& as_filter,
+                                vt::ListView& a_control, vt::ListBox& lb_file);
+    unsigned long of_searchfile(const std::string& as_path, const std::string& as_filter,
+                                vt::ListView& a_control, vt::ListBox& lb_file, vt::StaticText& st_status);
+    // Stops every search under way at its next folder.
+    static void of_stopfilesearch();
+    // Fills `lb_file` with the listing of `as_pattern` (a folder and a mask, matched without case): the
+    // names of the matching files that carry at least one of the read-only, hidden, system and archive
+    // flags, then "[..]" and the matching sub-folders, each in square brackets. A folder that cannot be
+    // read lists nothing.
+    static void of_listfolder(vt::ListBox& lb_file, const std::string& as_pattern);
+
   private:
+    static unsigned long searchFolder(std::string as_path, const std::string& as_filter,
+                                      vt::ListView& a_control, vt::ListBox& lb_file,
+                                      vt::StaticText* st_status);
+    static bool lb_stop;
+
     // The TAB-separated list as the dialog service's "description,pattern,..." filter, and its parts.
     std::vector<std::string> filterParts() const;
     std::string serviceFilter() const;

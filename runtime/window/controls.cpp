@@ -102,6 +102,8 @@ std::string_view kindName(ControlKind kind) {
             return "line!";
         case ControlKind::ListBox:
             return "listbox!";
+        case ControlKind::ListView:
+            return "listview!";
         case ControlKind::MultiLineEdit:
             return "multilineedit!";
         case ControlKind::Oval:

@@ -69,6 +69,7 @@ enum class ControlKind {
     HScrollBar,
     Line,
     ListBox,
+    ListView,
     MultiLineEdit,
     Oval,
     Picture,
@@ -695,6 +696,20 @@ class Tab : public Control {
     std::vector<TabPage*> order_;
     int last_ = 0;
     int scripting_ = 0;
+};
+
+// Labelled items, each with a picture index, shown as a plain list; indexes are 1-based.
+class ListView : public Control {
+  public:
+    ListView();
+    int addItem(std::string_view label, int pictureIndex);  // the new item's index
+    int totalItems() const;
+    std::string itemLabel(int index) const;  // "" outside 1..totalItems()
+    int itemPictureIndex(int index) const;   // 0 outside 1..totalItems()
+    void deleteItems();
+
+  private:
+    QListWidget* list_;
 };
 
 // A tree of items addressed by handles (1, 2, ...; 0 is none).

@@ -1,4 +1,4 @@
-// Drop-down list boxes, list boxes and tree views.
+// Drop-down list boxes, list boxes, list views and tree views.
 #include "window/controls.h"
 
 #include <QComboBox>
@@ -233,6 +233,37 @@ void ListBox::reset() {
     ++scripting_;
     list_->clear();
     --scripting_;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+ListView::ListView() : Control("listview", ControlKind::ListView) {
+    list_ = new QListWidget;
+    setWidget(list_);
+}
+
+int ListView::addItem(std::string_view label, int pictureIndex) {
+    auto* item = new QListWidgetItem(q(label), list_);
+    item->setData(Qt::UserRole, pictureIndex);
+    return list_->count();
+}
+
+int ListView::totalItems() const {
+    return list_->count();
+}
+
+std::string ListView::itemLabel(int index) const {
+    if (index < 1 || index > list_->count()) return {};
+    return list_->item(index - 1)->text().toStdString();
+}
+
+int ListView::itemPictureIndex(int index) const {
+    if (index < 1 || index > list_->count()) return 0;
+    return list_->item(index - 1)->data(Qt::UserRole).toInt();
+}
+
+void ListView::deleteItems() {
+    list_->clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------
