@@ -6,6 +6,9 @@
 #include "w_car_vazarad_add_zuofei.h"
 #include "w_car_vazarad_baojing_search.h"
 #include "w_car_vazarad_case_search.h"
+#include "w_car_vazarad_erbao_add.h"
+#include "w_car_vazarad_erbao_banli.h"
+#include "w_car_vazarad_erbao_search.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_car_vazarad_weitoubao_search.h"
 #include "w_vazarad_baoanfangshi.h"
@@ -21,6 +24,7 @@
 #include "w_vazarad_shigu_baoan_peifu.h"
 #include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_vazarad_shigu_baoan_weijiesuan.h"
+#include "w_vazarad_erbao_zuofei.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
 #include "w_vazarad_shigu_lipei_list.h"
 #include "window/window.h"
@@ -51,4 +55,10 @@ void register_baoxian() {
     vt::registerClass<w_vazarad_shigu_baoan_lipeijindu_search>("w_vazarad_shigu_baoan_lipeijindu_search");
     vt::registerClass<w_vazarad_jiesuan_print>("w_vazarad_jiesuan_print");
     list_frame::registerMember(w_vazarad_shigu_lipei_list());
+    // second-level maintenance records
+    vt::registerClass<w_car_vazarad_erbao_add>("w_car_vazarad_erbao_add");
+    vt::registerClass<w_car_vazarad_erbao_search>("w_car_vazarad_erbao_search");
+    vt::registerClass<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei");
+    vt::registerClass<w_car_vazarad_erbao_banli>("w_car_vazarad_erbao_banli");
+    vt::registerClass<w_car_vazarad_erbao_jiesuan>("w_car_vazarad_erbao_jiesuan");
 }

@@ -90,26 +90,38 @@ void vehicle_lookup::ownerBox(vt::SingleLineEdit* box, std::string notFoundText,
 void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, const char* column,
                              const char* finderKind, std::string title, std::string notFoundText,
                              Match match) {
+    nameBox(box, table, std::vector<std::string>{column}, finderKind, std::move(title), std::move(notFoundText),
+            match);
+}
+
+void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, std::vector<std::string> columns,
+                             const char* finderKind, std::string title, std::string notFoundText,
+                             Match match) {
     focusColours(box);
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
     box->on("en_downkey",
-            [this, box, table, column, finderKind, title, notFoundText, match](vt::Args& a) -> vt::Value {
+            [this, box, table, columns, finderKind, title, notFoundText, match](vt::Args& a) -> vt::Value {
                 blank_();
                 if (a.toLong(0) != vt::KeyEnter) return 0;
-                search(table, column, finderKind, vt::Trim(box->text()), title, notFoundText, match);
+                search(table, columns, finderKind, vt::Trim(box->text()), title, notFoundText, match);
                 return 0;
             });
 }
 
-void vehicle_lookup::search(const char* table, const char* column, const char* finderKind,
+void vehicle_lookup::search(const char* table, const std::vector<std::string>& columns, const char* finderKind,
                             const std::string& text, const std::string& title,
                             const std::string& notFoundText, Match match) {
     vt::Transaction& tx = vt::sqlca();
-    const std::string where = std::string(" from ") + table + " where " + column +
-                              (match == Match::Contains ? " like :p" : " = :p");
     const vt::Value pattern(match == Match::Contains ? "%" + text + "%" : text);
+    std::string where = std::string(" from ") + table + " where ";
+    std::vector<vt::Value> params;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) where += " or ";
+        where += columns[i] + (match == Match::Contains ? " like :p" : " = :p") + std::to_string(i);
+        params.push_back(pattern);
+    }
     int64_t count = 0;
-    tx.selectInto("select count(*)" + where, {pattern}, {&count});
+    tx.selectInto("select count(*)" + where, params, {&count});
     if (tx.SQLCode.value_or(-1) == -1) {
         policy_dberror(tx);
         return;
@@ -120,7 +132,7 @@ void vehicle_lookup::search(const char* table, const char* column, const char* f
     }
     if (count == 1) {
         int64_t id = 0;
-        tx.selectInto("select id" + where, {pattern}, {&id});
+        tx.selectInto("select id" + where, params, {&id});
         if (tx.SQLCode.value_or(-1) == -1) {
             policy_dberror(tx);
             return;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
@@ -43,6 +44,9 @@ class vehicle_lookup {
     // with the search kind `finderKind`.
     void nameBox(vt::SingleLineEdit* box, const char* table, const char* column, const char* finderKind,
                  std::string title, std::string notFoundText, Match match);
+    // The same over several columns: a match in any of them counts.
+    void nameBox(vt::SingleLineEdit* box, const char* table, std::vector<std::string> columns,
+                 const char* finderKind, std::string title, std::string notFoundText, Match match);
     // The id box: the vehicle whose id in the fleet table chedui_cheliang (the register's id) equals the
     // text read as a whole number.
     void idBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText);
@@ -60,8 +64,9 @@ class vehicle_lookup {
     // on a failed statement, which it has reported).
     void numberBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText,
                    std::function<std::optional<long>(long)> find);
-    void search(const char* table, const char* column, const char* finderKind, const std::string& text,
-                const std::string& title, const std::string& notFoundText, Match match);
+    void search(const char* table, const std::vector<std::string>& columns, const char* finderKind,
+                const std::string& text, const std::string& title, const std::string& notFoundText,
+                Match match);
 
     std::function<void()> blank_;
     std::function<void(long)> load_;

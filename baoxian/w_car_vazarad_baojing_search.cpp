@@ -41,15 +41,21 @@ std::pair<vt::DateTime, vt::DateTime> w_car_vazarad_baojing_search::wf_bounds(co
     return {vt::DateTime(sixteenth, dayStart), vt::DateTime(vt::ToDate(prefix + twoDigits(days)), dayEnd)};
 }
 
-w_car_vazarad_baojing_search::w_car_vazarad_baojing_search() {
-    setClassName("w_car_vazarad_baojing_search");
+w_car_vazarad_baojing_search::w_car_vazarad_baojing_search()
+    : w_car_vazarad_baojing_search({"w_car_vazarad_baojing_search", "保险失效提前预警查询",
+                                    "d_vazarad_chaxun", "dw_baoxianleixing", "ddd_vazarad_leixing",
+                                    "保险类型", "保险到期提前预警表"}) {}
+
+w_car_vazarad_baojing_search::w_car_vazarad_baojing_search(const Settings& settings)
+    : heading_(settings.heading) {
+    setClassName(settings.className);
     setWindowType(vt::WindowType::Response);
-    setTitle("保险失效提前预警查询");
+    setTitle(settings.title);
     resize(4128, 2208);
     setCenter(true);
 
     dw_1 = add<vt::DataWindow>("dw_1", {18, 200, 4073, 1760});
-    dw_1->setDataObject("d_vazarad_chaxun");
+    dw_1->setDataObject(settings.list);
     dw_1->setScrollBars(true, true);
     cb_1 = button(*this, "cb_1", 1640, "提取数据");
     sle_nian = add<vt::SingleLineEdit>("sle_nian", {338, 52, 210, 100});
@@ -72,12 +78,12 @@ w_car_vazarad_baojing_search::w_car_vazarad_baojing_search() {
     cb_exit->buttontext = "退出";
     cb_exit->bitmapname = "exit";
     cb_7 = button(*this, "cb_7", 2190, "在结果中查找");
-    dw_baoxianleixing = add<vt::DataWindow>("dw_baoxianleixing", {2090, 52, 1015, 100});
-    dw_baoxianleixing->setDataObject("ddd_vazarad_leixing");
+    dw_baoxianleixing = add<vt::DataWindow>(settings.kindControl, {2090, 52, 1015, 100});
+    dw_baoxianleixing->setDataObject(settings.kindPicker);
     dw_baoxianleixing->setBorder(true);
     dw_baoxianleixing->setScrollBars(false, false);
     st_1 = add<vt::StaticText>("st_1", {1775, 68, 310, 64});
-    st_1->setText("保险类型");
+    st_1->setText(settings.kindLabel);
     st_1->setFont("宋体", -12);
     st_2 = add<vt::StaticText>("st_2", {30, 68, 300, 64});
     st_2->setText("失效日期");
@@ -117,10 +123,15 @@ void w_car_vazarad_baojing_search::stepMonth(int by) {
 }
 
 void w_car_vazarad_baojing_search::query() {
+    beforeQuery();
     const auto [from, to] = wf_bounds(sle_nian->text(), sle_yue->text(), rb_1->checked());
-    set_header_text(dw_1, "t_title", vt::globals().get("is_报表标题").toString() + "保险到期提前预警表");
+    set_header_text(dw_1, "t_title", vt::globals().get("is_报表标题").toString() + heading_);
     set_header_text(dw_1, "t_riqi", vt::String(vt::Value(from)) + "至" + vt::String(vt::Value(to)));
     dw_1->retrieve({vt::Value(from), vt::Value(to)});
+    narrow();
+}
+
+void w_car_vazarad_baojing_search::narrow() {
     const std::optional<std::string> kind = kind_picker_name(dw_baoxianleixing);
     if (!kind) return;
     dw_1->setFilter("baoxianmingxi_baoxianleixing = " + vt::dw::tildeQuote(*kind));

@@ -2,6 +2,9 @@
 // expiry falls in one half of a month (the 1st to the 15th, or the 16th to the month's last day), with the
 // vehicle's archive number, plate, owner and phone, in order of the policies' start. Reads only; the year
 // and month arrows, the halves and the kind take effect at the next "提取数据".
+//
+// The maintenance expiry warning is the same window over the maintenance records: a descendant gives its
+// names, texts and list, and narrows the list by kind its own way.
 #pragma once
 
 #include <string>
@@ -14,6 +17,17 @@
 class w_car_vazarad_baojing_search : public vt::Window {
   public:
     w_car_vazarad_baojing_search();
+
+    // What a member of the family names and shows.
+    struct Settings {
+        const char* className;
+        const char* title;
+        const char* list;         // the list's data object
+        const char* kindControl;  // the kind picker's name and data object, and its label
+        const char* kindPicker;
+        const char* kindLabel;
+        const char* heading;  // put after the report title
+    };
 
     vt::DataWindow* dw_1;
     vt::CommandButton* cb_1;  // 提取数据
@@ -37,8 +51,17 @@ class w_car_vazarad_baojing_search : public vt::Window {
     static std::pair<vt::DateTime, vt::DateTime> wf_bounds(const std::string& year, const std::string& month,
                                                            bool firstHalf);
 
-  private:
+  protected:
+    explicit w_car_vazarad_baojing_search(const Settings& settings);
+    // Runs before the bounds are read from the year and month boxes.
+    virtual void beforeQuery() {}
+    // Keeps the list's rows of the chosen kind (after each retrieve).
+    virtual void narrow();
     void query();
+
+  private:
     void stepYear(int by);
     void stepMonth(int by);
+
+    const char* heading_;
 };

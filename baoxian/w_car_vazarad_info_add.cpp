@@ -13,40 +13,9 @@
 #include "policy_sql.h"
 #include "sql/document_number.h"
 #include "text/text.h"
+#include "window_parts.h"
 
 namespace {
-
-constexpr long kNavy = 8388608;     // RGB(0,0,128)
-constexpr long kDarkRed = 128;      // RGB(128,0,0)
-constexpr long kBanner = 15780518;  // RGB(166,202,240)
-
-vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color, bool big) {
-    auto* st = w.add<vt::StaticText>(name, r);
-    st->setText(text);
-    st->setFont("宋体", big ? -14 : -10, big ? 700 : 400);
-    st->setTextColor(color);
-    return st;
-}
-
-vt::SingleLineEdit* edit(vt::Window& w, const char* name, vt::Rect r, int tab) {
-    auto* e = w.add<vt::SingleLineEdit>(name, r);
-    e->setFont("宋体", -12);
-    e->setTabOrder(tab);
-    return e;
-}
-
-vt::CommandButton* button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab) {
-    auto* b = w.add<vt::CommandButton>(name, r);
-    b->setText(text);
-    b->setFont("宋体", -10);
-    b->setTabOrder(tab);
-    return b;
-}
-
-// A picker's date; 1900-01-01 when it holds none.
-vt::Date pickerDate(const uo_comctl_datetime* picker) {
-    return vt::ToDate(f_getdate(picker));
-}
 
 std::string dateText(vt::Date d) {
     return vt::String(vt::Value(d), "yyyy-mm-dd");
@@ -70,40 +39,36 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     resize(5202, 2804);
     setCenter(true);
 
-    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
-    st_7->setText(" 保 险 单 录 入");
-    st_7->setFont("宋体", -14, 700, true);
-    st_7->setBorder(vt::StaticText::Border::Box);
-    st_7->setBackColor(kBanner);
-    st_4 = label(*this, "st_4", {14, 160, 480, 76}, "车号尾数:", kNavy, true);
-    sle_chehao = edit(*this, "sle_chehao", {494, 144, 517, 108}, 10);
-    st_11 = label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy, true);
-    sle_chezhu = edit(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
-    st_9 = label(*this, "st_9", {2222, 160, 389, 76}, "档案号:", kDarkRed, true);
-    sle_id = edit(*this, "sle_id", {2606, 144, 517, 108}, 40);
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, " 保 险 单 录 入");
+    st_4 = place_label(*this, "st_4", {14, 160, 480, 76}, "车号尾数:", kNavy, true);
+    sle_chehao = place_edit(*this, "sle_chehao", {494, 144, 517, 108}, 10);
+    st_11 = place_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy, true);
+    sle_chezhu = place_edit(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    st_9 = place_label(*this, "st_9", {2222, 160, 389, 76}, "档案号:", kDarkRed, true);
+    sle_id = place_edit(*this, "sle_id", {2606, 144, 517, 108}, 40);
     dw_1 = add<uo_gridsort>("dw_1", {18, 280, 4622, 584});
     dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
     dw_1->setBorder(false);
     dw_1->setTabOrder(0);
-    st_13 = label(*this, "st_13", {59, 872, 347, 64}, "保单号:", kDarkRed, false);
-    sle_baoxiandanhao = edit(*this, "sle_baoxiandanhao", {462, 848, 1042, 96}, 50);
-    st_5 = label(*this, "st_5", {1531, 872, 439, 64}, "保险有效期:", kDarkRed, false);
+    st_13 = place_label(*this, "st_13", {59, 872, 347, 64}, "保单号:", kDarkRed, false);
+    sle_baoxiandanhao = place_edit(*this, "sle_baoxiandanhao", {462, 848, 1042, 96}, 50);
+    st_5 = place_label(*this, "st_5", {1531, 872, 439, 64}, "保险有效期:", kDarkRed, false);
     uo_1 = add<uo_comctl_datetime>("uo_1", {1975, 860, 430, 92});
     uo_1->setTabOrder(60);
-    st_3 = label(*this, "st_3", {2405, 872, 210, 64}, "零时至", kDarkRed, false);
+    st_3 = place_label(*this, "st_3", {2405, 872, 210, 64}, "零时至", kDarkRed, false);
     uo_2 = add<uo_comctl_datetime>("uo_2", {2615, 860, 434, 92});
     uo_2->setTabOrder(70);
-    st_6 = label(*this, "st_6", {3049, 872, 384, 64}, "二十四时止", kDarkRed, false);
-    cb_2 = button(*this, "cb_2", {3465, 852, 480, 104}, "刷新失效日期", 80);
-    cb_11 = button(*this, "cb_11", {3977, 848, 393, 104}, "刷新日期", 90);
-    st_12 = label(*this, "st_12", {55, 992, 347, 64}, "保险公司:", kDarkRed, false);
-    sle_vazarad = edit(*this, "sle_vazarad", {457, 964, 1042, 100}, 110);
+    st_6 = place_label(*this, "st_6", {3049, 872, 384, 64}, "二十四时止", kDarkRed, false);
+    cb_2 = place_button(*this, "cb_2", {3465, 852, 480, 104}, "刷新失效日期", 80, -10);
+    cb_11 = place_button(*this, "cb_11", {3977, 848, 393, 104}, "刷新日期", 90, -10);
+    st_12 = place_label(*this, "st_12", {55, 992, 347, 64}, "保险公司:", kDarkRed, false);
+    sle_vazarad = place_edit(*this, "sle_vazarad", {457, 964, 1042, 100}, 110);
     dw_baoxiangongsi = add<vt::DataWindow>("dw_baoxiangongsi", {462, 968, 1038, 536});
     dw_baoxiangongsi->setDataObject("dw_baoxiangongshi_dw_vazarad");
     dw_baoxiangongsi->setScrollBars(true, false);
     dw_baoxiangongsi->setTabOrder(100);
     dw_baoxiangongsi->setVisible(false);
-    st_10 = label(*this, "st_10", {1591, 992, 384, 64}, "办理日期：", kDarkRed, false);
+    st_10 = place_label(*this, "st_10", {1591, 992, 384, 64}, "办理日期：", kDarkRed, false);
     uo_3 = add<uo_comctl_datetime>("uo_3", {1989, 980, 654, 92});
     uo_3->setTabOrder(110);
     cbx_all = add<vt::CheckBox>("cbx_all", {3497, 988, 882, 84});
@@ -118,8 +83,8 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     dw_3->setDataObject("d_vazarad_mingxi");
     dw_3->setScrollBars(true, true);
     dw_3->setTabOrder(140);
-    cb_10 = button(*this, "cb_10", {2857, 2492, 471, 112}, "生成凭证", 130);
-    cb_save = button(*this, "cb_save", {3360, 2492, 471, 112}, "保 存", 150);
+    cb_10 = place_button(*this, "cb_10", {2857, 2492, 471, 112}, "生成凭证", 130, -10);
+    cb_save = place_button(*this, "cb_save", {3360, 2492, 471, 112}, "保 存", 150, -10);
     cb_save->setEnabled(false);
     cb_exit = add<pfc_picture_command_button>("cb_exit", {3849, 2492, 402, 116});
     cb_exit->buttontext = "[ESC]退出";
@@ -142,7 +107,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
         // The pickers start on the workstation's date, as the platform's date picker does.
         f_setdate(uo_1, dateText(vt::Today()));
         f_setdate(uo_3, dateText(vt::Today()));
-        f_setdate(uo_2, dateText(defaultEnd(pickerDate(uo_1))));
+        f_setdate(uo_2, dateText(defaultEnd(picker_date(uo_1))));
         sle_chehao->setFocus();
     });
 
@@ -198,7 +163,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
         dw_baoxiangongsi->setVisible(false);
     });
 
-    cb_2->on("clicked", [this](vt::Args&) { f_setdate(uo_2, dateText(defaultEnd(pickerDate(uo_1)))); });
+    cb_2->on("clicked", [this](vt::Args&) { f_setdate(uo_2, dateText(defaultEnd(picker_date(uo_1)))); });
     cb_11->on("clicked", [this](vt::Args&) {
         if (cbx_all->checked()) {
             wf_beizhu_all(1);
@@ -224,8 +189,8 @@ bool w_car_vazarad_info_add::vehicleShown() {
 }
 
 bool w_car_vazarad_info_add::periodChosen(vt::Date& start, vt::Date& end, const char* noEnd) {
-    start = pickerDate(uo_1);
-    end = pickerDate(uo_2);
+    start = picker_date(uo_1);
+    end = picker_date(uo_2);
     if (start == vt::Date()) {
         vt::MessageBox(tishi(), "请选择正确的开始日期!");
         return false;
@@ -352,7 +317,7 @@ void w_car_vazarad_info_add::wf_generate() {
             vt::MessageBox(tishi(), "开始日期不能小于结束日期!");
             return;
         }
-        const vt::Date handled = pickerDate(uo_3);
+        const vt::Date handled = picker_date(uo_3);
         if (handled == vt::Date()) {
             vt::MessageBox(tishi(), "请选择正确的办理日期!");
             return;

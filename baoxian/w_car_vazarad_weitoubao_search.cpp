@@ -3,18 +3,7 @@
 #include "f_getdate.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
-
-namespace {
-
-vt::CommandButton* button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab) {
-    auto* b = w.add<vt::CommandButton>(name, r);
-    b->setText(text);
-    b->setFont("宋体", -12);
-    b->setTabOrder(tab);
-    return b;
-}
-
-}  // namespace
+#include "window_parts.h"
 
 w_car_vazarad_weitoubao_search::w_car_vazarad_weitoubao_search() {
     setClassName("w_car_vazarad_weitoubao_search");
@@ -27,10 +16,10 @@ w_car_vazarad_weitoubao_search::w_car_vazarad_weitoubao_search() {
     dw_1->setDataObject("d_vazarad_chaxun2");
     dw_1->setScrollBars(true, true);
     dw_1->setTabOrder(110);
-    cb_6 = button(*this, "cb_6", {3365, 60, 517, 112}, "打印", 120);
-    cb_exit = button(*this, "cb_exit", {3900, 60, 230, 112}, "退出", 130);
+    cb_6 = place_button(*this, "cb_6", {3365, 60, 517, 112}, "打印", 120);
+    cb_exit = place_button(*this, "cb_exit", {3900, 60, 230, 112}, "退出", 130);
     cb_exit->setFont("", -9);
-    cb_7 = button(*this, "cb_7", {2825, 60, 517, 112}, "在结果中查找", 30);
+    cb_7 = place_button(*this, "cb_7", {2825, 60, 517, 112}, "在结果中查找", 30);
     dw_baoxianleixing = add<vt::DataWindow>("dw_baoxianleixing", {407, 60, 1015, 100});
     dw_baoxianleixing->setDataObject("ddd_vazarad_leixing");
     dw_baoxianleixing->setBorder(true);
@@ -39,7 +28,7 @@ w_car_vazarad_weitoubao_search::w_car_vazarad_weitoubao_search() {
     st_7 = add<vt::StaticText>("st_7", {69, 76, 325, 64});
     st_7->setText("保险类型");
     st_7->setFont("宋体", -12);
-    cb_8 = button(*this, "cb_8", {2267, 60, 517, 112}, "提取数据", 30);
+    cb_8 = place_button(*this, "cb_8", {2267, 60, 517, 112}, "提取数据", 30);
     uo_1 = add<uo_comctl_datetime>("uo_1", {1563, 64, 654, 92});
     uo_1->setTabOrder(100);
     dw_2 = add<vt::DataWindow>("dw_2", {329, 332, 686, 400});

@@ -153,6 +153,12 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_car", "m_vazarad_jiesuan_print", "打印车主结算单", "w_vazarad_jiesuan_print", OpenAs::Window},
         {"m_car", "m_vazarad_shigu_lipei_list", "车辆理赔资料列表", "w_vazarad_shigu_lipei_list",
          OpenAs::Window},
+        // second-level maintenance records
+        {"m_car", "m_erbao_add", "二保录入", "w_car_vazarad_erbao_add", OpenAs::Window},
+        {"m_car", "m_erbao_banli", "二保办理", "w_car_vazarad_erbao_banli", OpenAs::Window},
+        {"m_car", "m_erbao_jiesuan", "季度检结算", "w_car_vazarad_erbao_jiesuan", OpenAs::Window},
+        {"m_car", "m_erbao_search", "二保失效提前预警查询", "w_car_vazarad_erbao_search", OpenAs::Window},
+        {"m_car", "m_erbao_zuofei", "季度检作废", "w_vazarad_erbao_zuofei", OpenAs::Window},
         {"m_finance", "m_caiwu_shouzhi", "收支登记", "w_cheliang_caiwu_shouzhi", OpenAs::Sheet, true},
         {"m_finance", "m_caiwu_shouzhi_search", "收支查询", "w_cheliang_caiwu_shouzhi_search"},
         {"m_finance", "m_caiwu_shouzhi_checking", "收支审核", "w_cheliang_caiwu_shouzhi_checking"},

@@ -1,0 +1,241 @@
+#include "w_car_vazarad_erbao_add.h"
+
+#include "f_getdate.h"
+#include "f_setdate.h"
+#include "gf_commit_stran.h"
+#include "maintenance_sql.h"
+#include "policy_kinds.h"
+#include "sql/document_number.h"
+#include "text/text.h"
+#include "window_parts.h"
+
+namespace {
+
+uo_comctl_datetime* picker(vt::Window& w, const char* name, vt::Rect r, int tab) {
+    auto* p = w.add<uo_comctl_datetime>(name, r);
+    p->setTabOrder(tab);
+    return p;
+}
+
+}  // namespace
+
+w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
+    : lookup_([this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
+    setClassName("w_car_vazarad_erbao_add");
+    setWindowType(vt::WindowType::Response);
+    resize(4663, 2600);
+    setCenter(true);
+
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 120}, " 二  保 录  入");
+    st_2 = place_label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", kNavy, true);
+    sle_chehao = place_edit(*this, "sle_chehao", {494, 144, 517, 100}, 10);
+    st_11 = place_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy, true);
+    sle_chezhu = place_edit(*this, "sle_chezhu", {1550, 144, 517, 100}, 20);
+    st_13 = place_label(*this, "st_13", {2110, 160, 440, 76}, "其   它:", kNavy, true);
+    sle_qita = place_edit(*this, "sle_qita", {2550, 144, 617, 100}, 30);
+    st_9 = place_label(*this, "st_9", {3230, 160, 389, 76}, "档案号:", kDarkRed, true);
+    sle_id = place_edit(*this, "sle_id", {3620, 144, 517, 100}, 40);
+    dw_1 = add<uo_gridsort>("dw_1", {18, 272, 4622, 584});
+    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(0);
+    st_4 = place_label(*this, "st_4", {18, 892, 200, 64}, "类型：", kDarkRed, false);
+    dw_jidujianleixing = add<vt::DataWindow>("dw_jidujianleixing", {218, 872, 620, 100});
+    dw_jidujianleixing->setDataObject("ddd_jidujianleixing");
+    dw_jidujianleixing->setBorder(true);
+    dw_jidujianleixing->setScrollBars(false, false);
+    dw_jidujianleixing->setTabOrder(50);
+    st_10 = place_label(*this, "st_10", {870, 892, 360, 64}, "办理日期：", kDarkRed, false);
+    uo_3 = picker(*this, "uo_3", {1230, 880, 430, 92}, 60);
+    st_5 = place_label(*this, "st_5", {1700, 892, 240, 64}, "有效期:", kDarkRed, false);
+    uo_1 = picker(*this, "uo_1", {1940, 880, 430, 92}, 70);
+    st_3 = place_label(*this, "st_3", {2375, 892, 210, 64}, "零时至", kDarkRed, false);
+    uo_2 = picker(*this, "uo_2", {2590, 880, 430, 92}, 80);
+    st_6 = place_label(*this, "st_6", {3025, 892, 384, 64}, "二十四时止", kDarkRed, false);
+    cbx_1 = add<vt::CheckBox>("cbx_1", {3430, 888, 300, 72});
+    cbx_1->setText("已办理");
+    cbx_1->setFont("宋体", -10);
+    cbx_1->setChecked(true);
+    cbx_1->setTabOrder(90);
+    cbx_2 = add<vt::CheckBox>("cbx_2", {3760, 888, 300, 72});
+    cbx_2->setText("已付款");
+    cbx_2->setFont("宋体", -10);
+    cbx_2->setTabOrder(100);
+    dw_list = add<uo_gridsort>("dw_list", {18, 1000, 1560, 1420});
+    dw_list->setDataObject("d_jidujian_list");
+    dw_list->setScrollBars(true, true);
+    dw_list->setTabOrder(0);
+    dw_3 = add<uo_gridsort>("dw_3", {1600, 1000, 3040, 1280});
+    dw_3->setDataObject("d_jidujian_updata");
+    dw_3->setScrollBars(true, true);
+    dw_3->setTabOrder(0);
+    cb_10 = place_button(*this, "cb_10", {2980, 2300, 471, 112}, "生成凭证", 110, -10);
+    cb_save = place_button(*this, "cb_save", {3480, 2300, 471, 112}, "保  存", 120, -10);
+    cb_save->setEnabled(false);
+    cb_exit = add<pfc_picture_command_button>("cb_exit", {3980, 2300, 402, 116});
+    cb_exit->setText("退  出");
+    cb_exit->buttontext = "[ESC]退出";
+    cb_exit->bitmapname = "exit";
+    cb_exit->setTabOrder(130);
+
+    const std::string title = vt::globals().get("gs_tishi").toString();
+    using Match = vehicle_lookup::Match;
+    lookup_.nameBox(sle_chehao, "chedui_cheliang", "chehao", "车号尾数", title,
+                    "车辆库中没有该车号的记录,请核实!", Match::Contains);
+    lookup_.nameBox(sle_chezhu, "chedui_cheliang", "chezhu", "车主姓名", title,
+                    "车辆库中没有该车主的记录,请核实!", Match::Contains);
+    lookup_.nameBox(sle_qita, "chedui_cheliang", {"lianxidianhua", "lianxidianhua2", "fadongjihao"}, "其它",
+                    title, "车辆库中没有该电话的记录,请核实!", Match::Contains);
+    lookup_.idBox(sle_id, title, "车辆库中没有该档案的记录,请核实!");
+
+    on("open", [this](vt::Args&) {
+        dw_1->insertRow(0);
+        kind_picker_open(dw_jidujianleixing);
+        dw_list->setTransObject(vt::sqlca());
+        // The pickers start on the workstation's date, as the platform's date picker does.
+        const std::string today = vt::String(vt::Value(vt::Today()), "yyyy-mm-dd");
+        for (uo_comctl_datetime* p : {uo_1, uo_2, uo_3}) f_setdate(p, today);
+        sle_chehao->setFocus();
+    });
+    highlight_current_row(dw_list);
+    cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
+    cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+}
+
+std::string w_car_vazarad_erbao_add::tishi() const {
+    return vt::globals().get("gs_tishi").toString();
+}
+
+void w_car_vazarad_erbao_add::blankVehicle() {
+    dw_1->reset();
+    dw_1->insertRow(0);
+    dw_3->reset();
+    cb_save->setEnabled(false);
+}
+
+void w_car_vazarad_erbao_add::loadVehicle(long id) {
+    dw_1->setTransObject(vt::sqlca());
+    dw_1->retrieve({vt::Value(id)});
+    dw_list->retrieve({vt::Value(id)});
+}
+
+void w_car_vazarad_erbao_add::wf_generate() {
+    dw_3->reset();
+    cb_save->setEnabled(false);
+    dw_jidujianleixing->acceptText();
+    const long kind = static_cast<long>(dw_jidujianleixing->getItem(1, "id").toInt64());
+
+    const vt::Value plate = dw_1->rowCount() > 0 ? dw_1->getItem(1, "车牌号码") : vt::Value();
+    if (plate.isNull() || plate.toString().empty()) {
+        vt::MessageBox(tishi(), "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
+        return;
+    }
+    vt::Transaction& tx = vt::sqlca();
+    const std::string kindName = maintenance_kind_name(tx, kind);
+    const vt::Date start = picker_date(uo_1), end = picker_date(uo_2), handled = picker_date(uo_3);
+    const char* refusal = nullptr;
+    if (start == vt::Date()) {
+        refusal = "请选择正确的开始日期!";
+    } else if (end == vt::Date()) {
+        refusal = "请选择正确的结束日期!";
+    } else if (start > end) {
+        refusal = "开始日期不能小于结束日期!";
+    } else if (handled == vt::Date()) {
+        refusal = "请选择正确的办理日期!";
+    }
+    if (refusal) {
+        tx.rollback();
+        vt::MessageBox(tishi(), refusal);
+        return;
+    }
+    const long vehicle = static_cast<long>(dw_1->getItem(1, "id").toInt64());
+    const auto current = maintenance_current_end(tx, vehicle, kind);
+    if (!current) {
+        tx.rollback();
+        return;
+    }
+    if (*current && maintenance_still_valid(**current, start)) {
+        tx.rollback();
+        vt::MessageBox(tishi(), maintenance_still_valid_text(kindName, **current));
+        return;
+    }
+    // Provisional: the save takes the final number.
+    const std::optional<long> id = maintenance_next_id(tx);
+    tx.rollback();
+    if (!id) return;
+
+    const long row = dw_3->insertRow(0);
+    dw_3->setItem(row, "id", vt::Value(*id));
+    dw_3->setItem(row, "chehao", plate);
+    dw_3->setItem(row, "danganhao", vt::Value(vehicle));
+    dw_3->setItem(row, "chezhu", dw_1->getItem(1, "车主姓名"));
+    dw_3->setItem(row, "niandu", vt::Value(handled.year()));
+    dw_3->setItem(row, "yuefen", vt::Value(handled.month()));
+    dw_3->setItem(row, "jidu", vt::Value(maintenance_quarter(handled.month())));
+    dw_3->setItem(row, "leixing", vt::Value(kind));
+    dw_3->setItem(row, "beizhu", vt::Value(maintenance_period_text(start, end)));
+    dw_3->setItem(row, "riqi", vt::Value(vt::DateTime(handled, vt::Now().time())));
+    dw_3->setItem(row, "kaishiriqi", vt::Value(vt::DateTime(start, vt::Time())));
+    dw_3->setItem(row, "shixiaoriqi", vt::Value(vt::DateTime(end, *vt::Time::make(23, 59, 59))));
+    dw_3->setItem(row, "bz_zuofei", vt::Value(0));
+    dw_3->setItem(row, "yibanli", vt::Value(cbx_1->checked() ? 1 : 0));
+    dw_3->setItem(row, "yifukuan", vt::Value(cbx_2->checked() ? 1 : 0));
+    dw_3->setItem(row, "caozuoyuan", vt::globals().get("gs_操作员姓名"));
+    cb_save->setEnabled(true);
+}
+
+void w_car_vazarad_erbao_add::wf_save() {
+    if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
+    vt::Transaction& tx = vt::sqlca();
+    std::string refusal;
+    bool readFailed = false;
+    dw_3->setTransObject(tx);
+    // Under the lock on the record numbers: the vehicle's current validity is read again and the record
+    // takes the number after the highest one stored.
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        tx, "cheliang_jidujian",
+        [&]() -> std::optional<std::string> {
+            const long vehicle = static_cast<long>(dw_3->getItem(1, "danganhao").toInt64());
+            const long kind = static_cast<long>(dw_3->getItem(1, "leixing").toInt64());
+            const auto current = maintenance_current_end(tx, vehicle, kind);
+            if (!current) {
+                readFailed = true;
+                return std::nullopt;
+            }
+            if (*current && maintenance_still_valid(**current, dw_3->getItem(1, "kaishiriqi").toDate())) {
+                refusal = maintenance_still_valid_text(maintenance_kind_name(tx, kind), **current);
+                return std::nullopt;
+            }
+            const std::optional<long> id = maintenance_next_id(tx);
+            if (!id) {
+                readFailed = true;
+                return std::nullopt;
+            }
+            return std::to_string(*id);
+        },
+        [&](const std::string& number) {
+            dw_3->setItem(1, "id", vt::Value(std::stol(number)));
+            return dw_3->update() == 1;
+        });
+    bool saved = false;
+    if (stored) {
+        gf_commit_stran();
+        saved = tx.SQLCode.value_or(-1) == 0;
+    } else {
+        tx.rollback();
+    }
+
+    if (saved) {
+        vt::MessageBox(tishi(), "录入成功！");
+        dw_1->reset();
+        dw_1->insertRow(0);
+        dw_3->reset();
+        cb_save->setEnabled(false);
+    } else if (!refusal.empty()) {
+        vt::MessageBox(tishi(), refusal);
+    } else if (!readFailed) {
+        vt::MessageBox(tishi(), "数据提交失败！");
+    }
+    sle_chehao->setFocus();
+}

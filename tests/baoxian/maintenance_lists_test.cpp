@@ -1,0 +1,247 @@
+// The maintenance expiry warning, the voiding window and the handling and settlement lists driven as a
+// clerk does, on both back-ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "baoxian_fixture.h"
+#include "f_setdate.h"
+#include "w_car_vazarad_erbao_banli.h"
+#include "w_car_vazarad_erbao_search.h"
+#include "w_vazarad_erbao_zuofei.h"
+
+namespace {
+
+class MaintenanceLists : public InsuranceTest {
+  protected:
+    // A record of `plate` valid from `start` 00:00:00 to `end` (a date-time).
+    void record(int64_t id, const char* plate, long kind, const char* start, const char* end, int handled = 1,
+                int void_ = 0, int paid = 0) {
+        ASSERT_EQ(
+            db().execute(
+                "insert into cheliang_jidujian (id, chehao, danganhao, chezhu, niandu, yuefen, jidu, "
+                "leixing, beizhu, riqi, kaishiriqi, shixiaoriqi, bz_zuofei, yibanli, caozuoyuan, "
+                "yifukuan) values (:id, :p, :d, '张三', 2024, 1, 1, :k, '', :r, :s, :e, :z, :b, "
+                "'王会计', :f)",
+                {vt::Value(id), vt::Value(plate), vt::Value(vehicle(plate)), vt::Value(kind),
+                 vt::Value(vt::ToDateTime("2024-01-02 08:00:00")), vt::Value(vt::ToDateTime(start)),
+                 vt::Value(vt::ToDateTime(end)), vt::Value(void_), vt::Value(handled), vt::Value(paid)}),
+            0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    std::string column(const char* sql, int64_t id) {
+        vt::Value v;
+        db().selectInto(sql, {vt::Value(id)}, {&v});
+        return v.isNull() ? "null" : vt::String(v, "yyyy-mm-dd hh:mm:ss");
+    }
+    // Opens a main window by name and runs `act` on it; closes it afterwards.
+    template <class W>
+    void openMain(const char* name, std::function<void(W&)> act) {
+        vt::Ref<vt::Window> ref = vt::Open(name);
+        W* w = ref.as<W>();
+        ASSERT_NE(w, nullptr);
+        act(*w);
+        vt::Close(w);
+        vt::test::drain();
+    }
+    static void tick(vt::DataWindow* dw, long row, const char* column, const char* value) {
+        dw->setRow(row);
+        dw->setColumn(column);
+        dw->setText(value);
+        ASSERT_EQ(dw->acceptText(), 1);
+    }
+};
+
+TEST_F(MaintenanceLists, ExpiryWarningListsTheHalfMonthOfTheKind) {
+    record(1, "粤B12345", 1, "2024-01-01", "2024-02-15 23:59:59");
+    record(2, "粤B12388", 1, "2024-01-01", "2024-02-16 00:00:00");
+    record(3, "粤B12345", 1, "2024-01-01", "2024-02-29 23:59:59");
+    record(4, "粤B12345", 1, "2024-01-01", "2024-02-10 12:00:00", 1, 1);  // void
+    record(5, "粤B12388", 2, "2024-01-01", "2024-02-10 12:00:00");        // another kind
+    using W = w_car_vazarad_erbao_search;
+    open<W>("w_car_vazarad_erbao_search", [&](W& w) {
+        screenshot(w);
+        EXPECT_EQ(w.dw_jidujianleixing->getItem(1, "id").toInt64(), 1);
+        EXPECT_EQ(w.dw_1->describe("t_title.text"), "运输公司二保到期提前预警表");
+        w.sle_nian->setText("2024");
+        w.sle_yue->setText("2");
+        w.cb_1->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12345");
+        EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-02-01");
+
+        w.rb_2->setChecked(true);
+        w.cb_1->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 2) << "the 16th to the 29th";
+
+        // A kind chosen later counts at the next query only.
+        w.dw_jidujianleixing->setItem(1, "id", vt::Value(2));
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        w.rb_1->setChecked(true);
+        w.cb_1->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12388");
+    });
+}
+
+TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
+    using W = w_car_vazarad_erbao_search;
+    open<W>("w_car_vazarad_erbao_search", [&](W& w) {
+        w.sle_nian->setText("2024");
+        w.sle_yue->setText("12");
+        w.sle_nian->triggerEvent("modified");
+        w.sle_yue->triggerEvent("modified");
+        w.cb_5->triggerEvent("clicked");
+        EXPECT_EQ(w.sle_yue->text(), "1");
+        EXPECT_EQ(w.sle_nian->text(), "2025");
+        w.cb_4->triggerEvent("clicked");
+        EXPECT_EQ(w.sle_yue->text(), "12");
+        EXPECT_EQ(w.sle_nian->text(), "2024");
+        for (const char* typed : {"13", "0", "x", ""}) {
+            w.sle_yue->setText(typed);
+            w.sle_yue->triggerEvent("modified");
+            EXPECT_EQ(w.sle_yue->text(), "12") << typed;
+        }
+        for (const char* typed : {"24", "abcd"}) {
+            w.sle_nian->setText(typed);
+            w.cb_1->triggerEvent("clicked");  // the query restores the box before it reads it
+            EXPECT_EQ(w.sle_nian->text(), "2024") << typed;
+        }
+        EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-12-01");
+    });
+}
+
+TEST_F(MaintenanceLists, VoidAndRestoreByNumber) {
+    record(1, "粤B12345", 1, "2024-01-01", "2024-03-31 23:59:59");
+    record(2, "粤B12345", 1, "2024-04-01", "2024-06-30 23:59:59", 0);  // not handled: never listed
+    record(3, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 1, 1);
+    struct Case {
+        const char* name;
+        bool restore;
+        const char* typed;
+        const char* message;
+        int64_t id;
+        const char* after;
+    };
+    for (const Case& c : {
+             Case{"empty", false, "", "请点击或者手工输入要作废的单据", 1, "0"},
+             Case{"not a number", false, "abc", "请点击或者手工输入要作废的单据", 1, "0"},
+             Case{"no such record", false, "99", "作废失败!", 99, "null"},
+             Case{"an unhandled record", false, " 2 ", "作废成功!", 2, "1"},
+             Case{"restore", true, "3", "取消作废成功!", 3, "0"},
+             Case{"restore of no record", true, "99", "取消作废失败!", 99, "null"},
+         }) {
+        dialogs_->answerMessageBox(1);
+        openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
+            if (c.restore) w.rb_2->triggerEvent("clicked");
+            w.sle_id->setText(c.typed);
+            (c.restore ? w.cb_2 : w.cb_1)->triggerEvent("clicked");
+            EXPECT_EQ(lastShown().text, c.message) << c.name;
+            EXPECT_EQ(lastShown().title, "提示") << c.name;
+        });
+        vt::Value flag;
+        db().selectInto("select bz_zuofei from cheliang_jidujian where id = :id", {vt::Value(c.id)}, {&flag});
+        EXPECT_EQ(flag.isNull() ? "null" : std::to_string(flag.toInt64()), c.after) << c.name;
+    }
+}
+
+TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEachAction) {
+    record(1, "粤B12345", 1, "2024-01-01", "2024-03-31 23:59:59");
+    record(2, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 0);
+    record(3, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 1, 1);
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
+        screenshot(w);
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+        EXPECT_TRUE(w.cb_1->enabled());
+        EXPECT_FALSE(w.cb_2->enabled());
+        w.rb_1->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        w.dw_1->triggerEvent("clicked", {0, 0, 1});
+        EXPECT_EQ(w.sle_id->text(), "1");
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "作废成功!");
+        EXPECT_EQ(w.dw_1->rowCount(), 0) << "the live list read again";
+
+        w.rb_2->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        EXPECT_FALSE(w.cb_1->enabled());
+        w.sle_id->setText("3");
+        w.cb_2->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "取消作废成功!");
+        EXPECT_TRUE(w.rb_1->checked());
+        EXPECT_TRUE(w.cb_1->enabled());
+        EXPECT_FALSE(w.cb_2->enabled());
+        ASSERT_EQ(w.dw_1->rowCount(), 1) << "void mode lists the live records";
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 3);
+    });
+}
+
+TEST_F(MaintenanceLists, HandlingStampsEachTickFromThePickersAndSavesThem) {
+    record(1, "粤B12345", 1, "2024-01-01", "2024-03-31 23:59:59", 0);
+    record(2, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 0);
+    record(3, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 1);     // handled
+    record(4, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 0, 1);  // void
+    dialogs_->answerMessageBox(1);
+    using W = w_car_vazarad_erbao_banli;
+    open<W>("w_car_vazarad_erbao_banli", [&](W& w) {
+        screenshot(w);
+        ASSERT_EQ(w.dw_1->rowCount(), 2);
+        const long first = w.dw_1->find("id = 1", 1, 2), second = w.dw_1->find("id = 2", 1, 2);
+        f_setdate(w.uo_1, "2013-01-21");
+        f_setdate(w.uo_2, "09:30:00");
+        tick(w.dw_1, first, "yibanli", "1");
+        f_setdate(w.uo_1, "2013-01-22");
+        tick(w.dw_1, second, "yibanli", "1");
+        tick(w.dw_1, second, "yibanli", "0");  // clearing stamps again
+        EXPECT_EQ(vt::String(w.dw_1->getItem(first, "riqi"), "yyyy-mm-dd hh:mm:ss"), "2013-01-21 09:30:00");
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
+        EXPECT_EQ(w.dw_1->rowCount(), 2) << "the list is not read again";
+    });
+    EXPECT_EQ(column("select riqi from cheliang_jidujian where id = :id and yibanli = 1", 1),
+              "2013-01-21 09:30:00");
+    EXPECT_EQ(column("select riqi from cheliang_jidujian where id = :id and yibanli = 0", 2),
+              "2013-01-22 09:30:00");
+}
+
+TEST_F(MaintenanceLists, SettlementTicksOnlyThePaidFlag) {
+    record(1, "粤B12345", 1, "2024-01-01", "2024-03-31 23:59:59", 0);
+    record(2, "粤B12388", 1, "2024-01-01", "2024-03-31 23:59:59", 1, 0, 1);  // paid
+    dialogs_->answerMessageBox(1);
+    using W = w_car_vazarad_erbao_jiesuan;
+    open<W>("w_car_vazarad_erbao_jiesuan", [&](W& w) {
+        screenshot(w);
+        EXPECT_EQ(w.title(), "季度检办理 ");
+        EXPECT_EQ(w.st_7->text(), "季 度 检 结 算");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        tick(w.dw_1, 1, "yifukuan", "1");
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
+    });
+    EXPECT_EQ(column("select riqi from cheliang_jidujian where id = :id and yifukuan = 1 and yibanli = 0", 1),
+              "2024-01-02 08:00:00");
+}
+
+TEST_F(MaintenanceLists, ATickThatAnotherDeskMadeMeanwhileFailsTheSaveAndKeepsTheTicks) {
+    record(1, "粤B12345", 1, "2024-01-01", "2024-03-31 23:59:59", 0);
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    using W = w_car_vazarad_erbao_banli;
+    open<W>("w_car_vazarad_erbao_banli", [&](W& w) {
+        tick(w.dw_1, 1, "yibanli", "1");
+        ASSERT_EQ(db().execute("update cheliang_jidujian set yibanli = 1 where id = 1"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(w.dw_1->model().modifiedCount(), 1) << "the tick stays";
+        // Read again, the list no longer holds the record.
+        w.cb_2->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+    });
+}
+
+}  // namespace
