@@ -2,8 +2,8 @@
 
 #include "gf_dw_printpreview_popup_danju.h"
 #include "list_output.h"
-#include "mortgage_form.h"
 #include "mortgage_slip.h"
+#include "numbered_form.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
 
@@ -132,7 +132,7 @@ void mortgage_list::wf_modify() {
     const vt::Value plate = dw_1->getItem(row, "车牌号");
     const std::string key = plate.isNull() ? std::string() : plate.toString();
     vt::message().stringParm = key;
-    if (auto* form = dynamic_cast<mortgage_form*>(vt::openInstance(member_.form))) form->of_retarget(key);
+    if (auto* form = dynamic_cast<numbered_form*>(vt::openInstance(member_.form))) form->of_retarget(key);
     vt::OpenWithParm(member_.form, key);
 }
 

@@ -1,10 +1,12 @@
 #include "w_car_anjie_guanli_dengji.h"
 
 w_car_anjie_guanli_dengji::w_car_anjie_guanli_dengji()
-    : mortgage_form(Look{"w_car_anjie_guanli_dengji",
+    : numbered_form(Look{"w_car_anjie_guanli_dengji",
                          "车辆按揭登记录入",
                          "dw_car_anjie_dengji",
                          "Tab_车辆按揭登记",
+                         "编号",
+                         "车牌号",
                          "w_find_cp_anjie_dengji",
                          "w_car_anjie_guanli_dengji_view",
                          kAddCaption,
@@ -19,7 +21,11 @@ w_car_anjie_guanli_dengji::w_car_anjie_guanli_dengji()
                          64,
                          1646,
                          2011,
-                         1568}) {
+                         1568,
+                         "车牌号不能为空，请填写<车牌号>再登记!.....",
+                         "车牌号码不能为空，请填写<车辆牌号>再登记!.....",
+                         "编号不能为空！",
+                         "<编号>数据重复，请重新输入!....."}) {
     st_3->setText("车辆按揭登记");
 }
 

@@ -3,9 +3,9 @@
 // plate it edits every registration of that plate. The bank comes from the mortgage banks' code table.
 #pragma once
 
-#include "mortgage_form.h"
+#include "numbered_form.h"
 
-class w_car_anjie_guanli_dengji : public mortgage_form {
+class w_car_anjie_guanli_dengji : public numbered_form {
   public:
     w_car_anjie_guanli_dengji();
 

@@ -6,10 +6,12 @@
 #include "sql/transaction.h"
 
 w_car_anjie_guanli_huankuan_dengji::w_car_anjie_guanli_huankuan_dengji()
-    : mortgage_form(Look{"w_car_anjie_guanli_huankuan_dengji",
+    : numbered_form(Look{"w_car_anjie_guanli_huankuan_dengji",
                          "车辆按揭还款管理",
                          "dw_car_anjie_dengji_huankuan",
                          "TAB_车辆按揭还款表",
+                         "编号",
+                         "车牌号",
                          "w_find_cp_anjie_dengji_huankuan",
                          "w_car_anjie_guanli_huankua_dengji_view",
                          kAddCaption,
@@ -24,7 +26,11 @@ w_car_anjie_guanli_huankuan_dengji::w_car_anjie_guanli_huankuan_dengji()
                          32,
                          1243,
                          1975,
-                         1184}) {
+                         1184,
+                         "车牌号不能为空，请填写<车牌号>再登记!.....",
+                         "车牌号码不能为空，请填写<车辆牌号>再登记!.....",
+                         "编号不能为空！",
+                         "<编号>数据重复，请重新输入!....."}) {
     st_3->setText("车辆按揭还款录入");
     cb_1 = add<vt::CommandButton>("cb_1", {1609, 1184, 366, 108});
     cb_1->setText("[F6]打印");
@@ -38,7 +44,7 @@ w_car_anjie_guanli_huankuan_dengji::w_car_anjie_guanli_huankuan_dengji()
 
 // A new repayment is dated with the server's clock; a clock that cannot be read fails the save.
 std::vector<std::pair<std::string, vt::Value>> w_car_anjie_guanli_huankuan_dengji::wf_prepare(long row) {
-    std::vector<std::pair<std::string, vt::Value>> set = mortgage_form::wf_prepare(row);
+    std::vector<std::pair<std::string, vt::Value>> set = numbered_form::wf_prepare(row);
     std::optional<vt::DateTime> now;
     f_serverdatetime(now);
     if (now) {

@@ -4,9 +4,9 @@
 // then; F6 itself is not bound). The amounts keep their cents.
 #pragma once
 
-#include "mortgage_form.h"
+#include "numbered_form.h"
 
-class w_car_anjie_guanli_huankuan_dengji : public mortgage_form {
+class w_car_anjie_guanli_huankuan_dengji : public numbered_form {
   public:
     vt::CommandButton* cb_1;  // print
     vt::DataWindow* dw_print;

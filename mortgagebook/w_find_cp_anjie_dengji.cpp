@@ -16,11 +16,4 @@ w_find_cp_anjie_dengji::w_find_cp_anjie_dengji()
 
 w_find_cp_anjie_dengji::w_find_cp_anjie_dengji(const char* className,
                                                std::unique_ptr<finder_handover> handover)
-    : w_vehicle_finder(std::move(handover)) {
-    setClassName(className);
-    setTitle("查询车辆");
-    resize(2190, 1760);
-    dw_1->setDataObject("dw_cheliang_access_list");
-    dw_1->setScrollBars(true, false);
-    cb_1->captionalign = uo_commandbutton::align_right;
-}
+    : w_find_cp_accecs(className, std::move(handover)) {}

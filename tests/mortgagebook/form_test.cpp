@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mortgage_fixture.h"
-#include "mortgage_numbering.h"
+#include "numbered_form.h"
 #include "platform/platform.h"
 #include "w_car_anjie_guanli_dengji.h"
 #include "w_car_anjie_guanli_huankuan_dengji.h"
@@ -50,7 +50,7 @@ TEST_F(MortgageForm, NumbersAreTheHighestWholeNumberPlusOne) {
         ASSERT_GE(db().execute("delete from TAB_车辆按揭还款表"), 0);
         for (const char* n : c.stored)
             ASSERT_EQ(db().execute("insert into TAB_车辆按揭还款表 (编号) values (:n)", {vt::Value(n)}), 0);
-        EXPECT_EQ(mortgage_next_number(db(), "TAB_车辆按揭还款表").value_or("failed"), c.next);
+        EXPECT_EQ(numbered_form::nextNumber(db(), "TAB_车辆按揭还款表", "编号").value_or("failed"), c.next);
         db().rollback();
     }
 }

@@ -16,6 +16,7 @@
 #include "host_globals.h"
 #include "platform/platform.h"
 #include "preview_stand_in.h"
+#include "register_mishapbook.h"
 #include "register_mortgagebook.h"
 #include "schema/schema.h"
 
@@ -86,6 +87,7 @@ class MortgageTest : public vt::test::DatabaseWindowTest {
         folder_ = vt::applicationFolder();
         vt::setApplicationFolder(data_.path().toStdString());
         vt::declareHostGlobals();
+        register_mishapbook();
         register_mortgagebook();
         vt::test::standInForPreview([](vt::DataWindow& dw) {
             g_preview = {g_preview.opened + 1, slipRows(dw), nullptr, "", companyLine(dw)};

@@ -1,10 +1,10 @@
-#include "mortgage_form.h"
+#include "numbered_form.h"
 
 #include "check_digit.h"
 #include "f_barcode2string.h"
-#include "mortgage_numbering.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
+#include "sql/document_number.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -20,7 +20,7 @@ std::string trimmed(const vt::Value& v) {
 
 }  // namespace
 
-mortgage_form::mortgage_form(const Look& look) : look_(look) {
+numbered_form::numbered_form(const Look& look) : look_(look) {
     setClassName(look.className);
     setWindowType(vt::WindowType::Popup);
     setTitle(look.title);
@@ -82,28 +82,33 @@ mortgage_form::mortgage_form(const Look& look) : look_(look) {
     });
 }
 
-std::string mortgage_form::wf_get_code() {
-    return mortgage_next_number(vt::sqlca(), look_.table).value_or("00001");
+std::optional<std::string> numbered_form::nextNumber(vt::Transaction& tx, std::string_view table,
+                                                     std::string_view column) {
+    return vt::nextInSeries(tx, table, column, "", 5);
 }
 
-std::vector<std::pair<std::string, vt::Value>> mortgage_form::wf_prepare(long row) {
+std::string numbered_form::wf_get_code() {
+    return nextNumber(vt::sqlca(), look_.table, look_.numberColumn).value_or("00001");
+}
+
+std::vector<std::pair<std::string, vt::Value>> numbered_form::wf_prepare(long row) {
     proposed_ = wf_get_code();
-    dw_1->setItem(row, "编号", vt::Value(proposed_));
-    return {{"编号", vt::Value(proposed_)}};
+    dw_1->setItem(row, look_.numberColumn, vt::Value(proposed_));
+    return {{look_.numberColumn, vt::Value(proposed_)}};
 }
 
-void mortgage_form::wf_fresh_row(bool numbered) {
+void numbered_form::wf_fresh_row(bool numbered) {
     dw_1->reset();
     const long row = dw_1->insertRow(0);
     dw_1->setFocus();
-    dw_1->setColumn("编号");
+    dw_1->setColumn(look_.numberColumn);
     prepared_.clear();
     if (!numbered) return;
     // What the form put in, as the row holds it.
     for (auto& [column, value] : wf_prepare(row)) prepared_.emplace_back(column, dw_1->getItem(row, column));
 }
 
-void mortgage_form::wf_open(const std::string& key) {
+void numbered_form::wf_open(const std::string& key) {
     is_编号 = key;
     dw_1->setTransObject(vt::sqlca());
     if (addMode()) {
@@ -118,7 +123,7 @@ void mortgage_form::wf_open(const std::string& key) {
     wf_opened(addMode());
 }
 
-bool mortgage_form::of_holds_typing() const {
+bool numbered_form::of_holds_typing() const {
     const vt::dw::DataStore& rows = dw_1->model();
     if (rows.deletedCount() > 0) return true;
     for (long row = 1; row <= rows.rowCount(); ++row) {
@@ -137,13 +142,13 @@ bool mortgage_form::of_holds_typing() const {
     return false;
 }
 
-void mortgage_form::of_retarget(const std::string& key) {
+void numbered_form::of_retarget(const std::string& key) {
     if (key == is_编号 || of_holds_typing()) return;
     vt::sqlca().rollback();
     wf_open(key);
 }
 
-bool mortgage_form::wf_check_row(long row, bool added) {
+bool numbered_form::wf_check_row(long row, bool added) {
     const auto refuse = [&](const char* title, const std::string& text) {
         dw_1->setRow(row);
         dw_1->scrollToRow(row);
@@ -157,31 +162,31 @@ bool mortgage_form::wf_check_row(long row, bool added) {
         return false;
     };
     vt::Transaction& tx = vt::sqlca();
-    const std::string plate = trimmed(dw_1->getItem(row, "车牌号"));
-    const std::string number = trimmed(dw_1->getItem(row, "编号"));
+    const std::string plate = trimmed(dw_1->getItem(row, look_.plateColumn));
+    const std::string number = trimmed(dw_1->getItem(row, look_.numberColumn));
     int32_t count = 0;
     if (added) {
-        if (plate.empty()) return refuse("提示", "车牌号不能为空，请填写<车牌号>再登记!.....");
+        if (plate.empty()) return refuse("提示", look_.addPlateEmpty);
         if (tx.selectInto("select count(*) from table_车辆登记表 where 车牌号码 = :plate",
-                          {dw_1->getItem(row, "车牌号")}, {&count}) != 0)
+                          {dw_1->getItem(row, look_.plateColumn)}, {&count}) != 0)
             return countFailed();
         if (count < 1) return refuse("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
         // The proposed number is taken afresh when the row is written.
         if (number.empty() || number == proposed_) return true;
     } else {
-        if (plate.empty()) return refuse("提示", "车牌号码不能为空，请填写<车辆牌号>再登记!.....");
-        if (number.empty()) return refuse("提醒", "编号不能为空！");
+        if (plate.empty()) return refuse("提示", look_.modifyPlateEmpty);
+        if (number.empty()) return refuse("提醒", look_.numberEmpty);
     }
     const vt::Value id = dw_1->getItem(row, "id");
-    if (tx.selectInto("select count(*) from " + std::string(look_.table) +
-                          " where ltrim(rtrim(编号)) = :no and id <> :id",
+    if (tx.selectInto("select count(*) from " + std::string(look_.table) + " where ltrim(rtrim(" +
+                          look_.numberColumn + ")) = :no and id <> :id",
                       {vt::Value(number), id.isNull() ? vt::Value(0) : id}, {&count}) != 0)
         return countFailed();
-    if (count > 0) return refuse("提示", "<编号>数据重复，请重新输入!.....");
+    if (count > 0) return refuse("提示", look_.numberInUse);
     return true;
 }
 
-bool mortgage_form::wf_write() {
+bool numbered_form::wf_write() {
     vt::Transaction& tx = vt::sqlca();
     // Opened on a plate that has no record left: there is nothing to store.
     if (dw_1->rowCount() == 0) return false;
@@ -189,16 +194,17 @@ bool mortgage_form::wf_write() {
     long numbered = 0;
     for (long row = 1; row <= dw_1->rowCount() && !proposed_.empty(); ++row) {
         if (dw_1->model().getItemStatus(row, 0) == vt::dw::RowStatus::NewModified &&
-            trimmed(dw_1->getItem(row, "编号")) == proposed_) {
+            trimmed(dw_1->getItem(row, look_.numberColumn)) == proposed_) {
             numbered = row;
             break;
         }
     }
     bool written = false;
     if (numbered > 0) {
-        const std::optional<std::string> number =
-            mortgage_save_numbered(tx, look_.table, [&](const std::string& n) {
-                dw_1->setItem(numbered, "编号", vt::Value(n));
+        const std::optional<std::string> number = vt::saveWithDocumentNumber(
+            tx, look_.table, [&] { return nextNumber(tx, look_.table, look_.numberColumn); },
+            [&](const std::string& n) {
+                dw_1->setItem(numbered, look_.numberColumn, vt::Value(n));
                 return dw_1->update() == 1;
             });
         if (number) proposed_ = *number;
@@ -213,7 +219,7 @@ bool mortgage_form::wf_write() {
     return true;
 }
 
-bool mortgage_form::wf_store(const char* failureTitle, const char* failureText) {
+bool numbered_form::wf_store(const char* failureTitle, const char* failureText) {
     if (dw_1->acceptText() != 1) return false;
     for (long row = 1; row <= dw_1->rowCount(); ++row) {
         const std::optional<vt::dw::RowStatus> status = dw_1->model().getItemStatus(row, 0);
@@ -228,21 +234,21 @@ bool mortgage_form::wf_store(const char* failureTitle, const char* failureText) 
     return true;
 }
 
-bool mortgage_form::wf_save() {
+bool numbered_form::wf_save() {
     if (!wf_store("数据", "数据保存失败！")) return false;
     vt::MessageBox("数据", "数据保存成功！");
     wf_saved();
     return true;
 }
 
-void mortgage_form::wf_leave() {
+void numbered_form::wf_leave() {
     if (rootpane_leave_wants_save(this, dw_1) && wf_store("错误！！！", "保存失败")) vt::Close(this);
 }
 
-std::string mortgage_form::f_barcode2string(const vt::Value& barcode) {
+std::string numbered_form::f_barcode2string(const vt::Value& barcode) {
     return ::f_barcode2string(barcode);
 }
 
-vt::Value mortgage_form::check_digit(const vt::Value& barcode) {
+vt::Value numbered_form::check_digit(const vt::Value& barcode) {
     return ::check_digit(barcode);
 }

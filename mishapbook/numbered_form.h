@@ -1,24 +1,30 @@
-// mortgage_form: what the mortgage registration form and the mortgage repayment form share. Opened with
-// "" it prepares one new record with a proposed number; opened with a plate it retrieves every record of
-// that plate. The heading st_3 shows the mode. Esc closes at once, F5 saves, Enter moves on like Tab, and
+// numbered_form: what the register forms on one free-form grid of numbered records share (the accident
+// form, the claim form, the mortgage registration and repayment forms). Opened with "" it prepares one new
+// record with a proposed number; opened with a key (an accident number, a plate) it retrieves the records
+// of that key. The heading st_3 shows the mode. Esc closes at once, F5 saves, Enter moves on like Tab, and
 // pb_1 opens the form's vehicle finder, which writes the picked vehicle into the current row.
 //
-// Every save checks each new or changed row, not only the current one: a new row needs a plate that the
-// vehicle register knows and a number (when given) that no other record has; a retrieved row needs its
-// plate and a number, again one that no other record has. A new row that still holds the number proposed
-// at open is given the next free number when it is written. The rows are written in one transaction; a
-// failed save keeps what was typed. "Yes" on leaving runs the same save and stays open when it fails.
+// Numbers are the highest stored whole number plus one, at least five digits wide ("00001", "00042",
+// "100000"); a stored number that is not a whole number is skipped. Every save checks each new or changed
+// row, not only the current one: a new row needs a plate that the vehicle register knows and a number
+// (when given) that no other record has; a retrieved row needs its plate and a number, again one that no
+// other record has. A new row that still holds the number proposed at open is given the next free number,
+// under the series' lock, when it is written. The rows are written in one transaction; a failed save keeps
+// what was typed. "Yes" on leaving runs the same save and stays open when it fails.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
+#include "sql/transaction.h"
 #include "value/value.h"
 #include "window/window.h"
 
-class mortgage_form : public vt::Window {
+class numbered_form : public vt::Window {
   public:
     vt::PictureButton* pb_1;
     vt::DataWindow* dw_1;
@@ -30,15 +36,19 @@ class mortgage_form : public vt::Window {
     vt::GroupBox* gb_1;
     vt::RectangleControl* r_1;
 
-    // The key the form was opened with: "" for a new record, else the plate (the retrieval argument).
+    // The key the form was opened with: "" for a new record, else the retrieval argument.
     std::string is_编号;
 
+    // The next number of the series in `column` of `table` (the program's own names); null when it could
+    // not be read.
+    static std::optional<std::string> nextNumber(vt::Transaction& tx, std::string_view table,
+                                                 std::string_view column);
     // The number proposed for a new record.
     std::string wf_get_code();
     // Runs the save of cb_3; answers whether the rows were stored.
     bool wf_save();
 
-    // Asked to show another plate while open: takes `key` when the form holds nothing the clerk typed,
+    // Asked to show another key while open: takes `key` when the form holds nothing the clerk typed,
     // else keeps its mode, key and rows.
     void of_retarget(const std::string& key);
     // Whether the rows hold anything beyond what the form itself prepared.
@@ -54,6 +64,8 @@ class mortgage_form : public vt::Window {
         const char* title;
         const char* dataObject;
         const char* table;
+        const char* numberColumn;
+        const char* plateColumn;
         const char* finder;
         const char* list;  // the modify list read again when the form closes after a modification
         const char* addCaption;
@@ -69,13 +81,18 @@ class mortgage_form : public vt::Window {
         int saveX;   // cb_3
         int leaveX;  // cb_2
         int buttonsY;
+        // The refusals: an empty plate in a new and in a retrieved row, an empty number, a number in use.
+        const char* addPlateEmpty;
+        const char* modifyPlateEmpty;
+        const char* numberEmpty;
+        const char* numberInUse;
     };
-    explicit mortgage_form(const Look& look);
+    explicit numbered_form(const Look& look);
 
     // Fills a new row as the form prepares it (the number, and what a form adds to it); answers the
     // values set, so that they do not count as typed.
     virtual std::vector<std::pair<std::string, vt::Value>> wf_prepare(long row);
-    // Runs after the mode was chosen at open ("" or a plate).
+    // Runs after the mode was chosen at open ("" or a key).
     virtual void wf_opened(bool addMode) {}
     // After a successful save: the registration form starts over, the repayment form keeps its rows.
     virtual void wf_saved() {}
