@@ -3,30 +3,15 @@
 #include <algorithm>
 
 #include "datawindow/definition.h"
-#include "dwcontrol/focus_move.h"
+#include "diglog_keys.h"
 #include "gf_dw_printpreview_popup.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
 namespace {
 
 constexpr long kBannerGrey = 12632256;  // RGB(192, 192, 192)
-constexpr int kF4 = vt::KeyF1 + 3;
-constexpr int kF5 = vt::KeyF1 + 4;
-
-bool isWindowKey(long long key) {
-    switch (key) {
-        case vt::KeyEscape:
-        case kF4:
-        case kF5:
-        case vt::KeyPageDown:
-        case vt::KeyPageUp:
-        case vt::KeyEnter:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -85,8 +70,8 @@ w_xsmx_xp::w_xsmx_xp() {
     st_3->on("constructor", [this](vt::Args&) { st_3->setBackColor(kBannerGrey); });
     r_1->on("constructor", [this](vt::Args&) { r_1->setFillColor(kBannerGrey); });
 
-    passWindowKeys(em_1);
-    passWindowKeys(dw_1);
+    diglog_pass_keys(*this, *em_1);
+    diglog_pass_keys(*this, *dw_1);
 
     on("open", [this](vt::Args&) {
         of_setresize(true);
@@ -96,10 +81,8 @@ w_xsmx_xp::w_xsmx_xp() {
         inv_resize->of_register(cb_2, 100, 0, 0, 0);
         inv_resize->of_register(cb_3, 100, 0, 0, 0);
     });
+    rootpane_banner_resize(this, p_1, r_1, gb_2);
     on("resize", [this](vt::Args& a) {
-        p_1->move(width() - p_1->width(), p_1->y());
-        r_1->resize(width() - p_1->width() + 100, r_1->height());
-        gb_2->resize(width(), gb_2->height());
         if (inv_resize)
             inv_resize->pfc_resize(static_cast<unsigned long>(a.toLong(0)), workspaceWidth(),
                                    workspaceHeight());
@@ -107,21 +90,6 @@ w_xsmx_xp::w_xsmx_xp() {
     on("close", [this](vt::Args&) { of_setresize(false); });
     on("key", [this](vt::Args& a) {
         switch (a.toLong(0)) {
-            case vt::KeyEscape:
-                vt::Close(this);
-                break;
-            case kF4:
-                cb_1->triggerEvent("clicked");
-                break;
-            case kF5:
-                cb_3->triggerEvent("clicked");
-                break;
-            case vt::KeyPageDown:
-                dw_1->scrollNextPage();
-                break;
-            case vt::KeyPageUp:
-                dw_1->scrollPriorPage();
-                break;
             case vt::KeyDownArrow:
                 scrollRows(1);
                 break;
@@ -129,11 +97,11 @@ w_xsmx_xp::w_xsmx_xp() {
                 scrollRows(-1);
                 break;
             case vt::KeyEnter:
+                // A button takes Enter as its click before the focus moves on.
                 if (auto* b = dynamic_cast<vt::CommandButton*>(focusedControl())) b->triggerEvent("clicked");
-                if (vt::Control* c = focusedControl()) vt::moveFocusOn(*c);
-                break;
+                [[fallthrough]];
             default:
-                break;
+                diglog_key(*this, a.toLong(0), *cb_1, *cb_3, *dw_1);
         }
     });
 
@@ -187,13 +155,4 @@ void w_xsmx_xp::scrollRows(int step) {
 
 int w_xsmx_xp::of_setresize(std::optional<bool> ab_switch) {
     return vt::switchResizeService(inv_resize, ab_switch, workspaceWidth(), workspaceHeight());
-}
-
-void w_xsmx_xp::passWindowKeys(vt::Control* control) {
-    control->bindEvent("ue_xp_key", vt::EventId::KeyDown);
-    control->on("ue_xp_key", [this](vt::Args& a) -> vt::Value {
-        if (!isWindowKey(a.toLong(0))) return 0;
-        triggerEvent("key", {a.toLong(0), a.toLong(1)});
-        return 1;
-    });
 }

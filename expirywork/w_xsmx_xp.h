@@ -37,8 +37,6 @@ class w_xsmx_xp : public vt::Window {
     void wf_print();
 
   private:
-    // Hands the window's keys on from a control that would otherwise keep them.
-    void passWindowKeys(vt::Control* control);
     // Scrolls dw_1 by `step` rows and shows the current row selected.
     void scrollRows(int step);
 };

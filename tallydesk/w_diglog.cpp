@@ -1,27 +1,11 @@
 #include "w_diglog.h"
 
-#include "dwcontrol/focus_move.h"
+#include "diglog_keys.h"
 
 namespace {
 
 constexpr long kBannerGrey = 12632256;  // RGB(192, 192, 192)
 constexpr const char* kCustomSection = "自定义";
-constexpr int kF4 = vt::KeyF1 + 3;
-constexpr int kF5 = vt::KeyF1 + 4;
-
-bool isWindowKey(long long key) {
-    switch (key) {
-        case vt::KeyEscape:
-        case kF4:
-        case kF5:
-        case vt::KeyPageDown:
-        case vt::KeyPageUp:
-        case vt::KeyEnter:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -81,8 +65,8 @@ w_diglog::w_diglog() {
     r_1->on("constructor", [this](vt::Args&) { r_1->setFillColor(kBannerGrey); });
 
     // The keys work window-wide: the grid and the picker's fields hand them on instead of using them.
-    passWindowKeys(dw_1);
-    for (vt::Control* c : uo_1->controls()) passWindowKeys(c);
+    diglog_pass_keys(*this, *dw_1);
+    for (vt::Control* c : uo_1->controls()) diglog_pass_keys(*this, *c);
 
     on("open", [this](vt::Args&) {
         of_setresize(true);
@@ -102,30 +86,7 @@ w_diglog::w_diglog() {
         }
     });
     on("close", [this](vt::Args&) { of_setresize(false); });
-    on("key", [this](vt::Args& a) {
-        switch (a.toLong(0)) {
-            case vt::KeyEscape:
-                vt::Close(this);
-                break;
-            case kF4:
-                uo_cb_1->triggerEvent("clicked", {0, 0, 0});
-                break;
-            case kF5:
-                uo_cb_3->triggerEvent("clicked", {0, 0, 0});
-                break;
-            case vt::KeyPageDown:
-                dw_1->scrollNextPage();
-                break;
-            case vt::KeyPageUp:
-                dw_1->scrollPriorPage();
-                break;
-            case vt::KeyEnter:
-                if (vt::Control* c = focusedControl()) vt::moveFocusOn(*c);
-                break;
-            default:
-                break;
-        }
-    });
+    on("key", [this](vt::Args& a) { diglog_key(*this, a.toLong(0), *uo_cb_1, *uo_cb_3, *dw_1); });
 
     uo_cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // A preset range ends at the moment of the query; a custom end time is the person's own.
@@ -140,15 +101,6 @@ w_diglog::w_diglog() {
         dw_1->selectRow(0, false);
         dw_1->selectRow(dw_1->getClickedRow(), true);
         dw_1->setRow(dw_1->getClickedRow());
-    });
-}
-
-void w_diglog::passWindowKeys(vt::Control* control) {
-    control->bindEvent("ue_diglog_key", vt::EventId::KeyDown);
-    control->on("ue_diglog_key", [this](vt::Args& a) -> vt::Value {
-        if (!isWindowKey(a.toLong(0))) return 0;
-        triggerEvent("key", {a.toLong(0), a.toLong(1)});
-        return 1;
     });
 }
 

@@ -35,8 +35,4 @@ class w_diglog : public vt::Window {
     // Starts (true) or stops (false) the resize service: 1 when it changed, 0 when it already was so,
     // -1 for a null switch.
     int of_setresize(std::optional<bool> ab_switch);
-
-  private:
-    // Lets the window's keys through from a control that would otherwise keep them.
-    void passWindowKeys(vt::Control* control);
 };
