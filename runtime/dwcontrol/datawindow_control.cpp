@@ -232,7 +232,20 @@ int DataWindow::create(std::string_view syntax, std::string* error) {
     return r;
 }
 
-long DataWindow::retrieve(const std::vector<Value>& args) {
+long DataWindow::retrieve(const std::vector<Value>& given) {
+    std::vector<Value> args = given;
+    const std::vector<dw::Argument> declared = model_->definition().arguments();
+    if (args.size() < declared.size()) {
+        std::vector<RetrievalArgument> asked;
+        for (size_t i = args.size(); i < declared.size(); ++i) {
+            const Value last = retrievalArgument(i);
+            asked.push_back(
+                {declared[i].name, declared[i].type, last.isNull() ? std::string() : last.toString()});
+        }
+        if (dialogs().retrievalArguments(asked) != 1) return -1;
+        for (const RetrievalArgument& a : asked) args.push_back(a.value.empty() ? Value() : Value(a.value));
+    }
+    lastArguments_ = args;
     editor_->clear();
     model_->setCurrentRow(0);
     selected_.clear();
@@ -240,6 +253,10 @@ long DataWindow::retrieve(const std::vector<Value>& args) {
     const long r = model_->retrieve(args);
     rowsChanged();
     return r;
+}
+
+Value DataWindow::retrievalArgument(size_t index) const {
+    return index < lastArguments_.size() ? lastArguments_[index] : Value();
 }
 
 long DataWindow::insertRow(long row) {

@@ -110,7 +110,12 @@ class DataWindow : public Control, private dw::ModelEvents {
     int create(std::string_view syntax, std::string* error = nullptr);
     int setTransObject(Transaction& t) { return model_->setTransObject(t); }
 
+    // Retrieve: a data object that declares more retrieval arguments than `args` holds first asks the user
+    // for the missing ones through the dialog service, each prefilled with the value of the last retrieve;
+    // when the user cancels, nothing is read, the rows stay and the answer is -1.
     long retrieve(const std::vector<Value>& args = {});
+    // The value of retrieval argument `index` (from 0) at the last retrieve; null when there was none.
+    Value retrievalArgument(size_t index) const;
     long insertRow(long row);
     // ImportFile: appends the rows of a tab-separated text file (see dw::DataStore::importFile for the
     // arguments and answers). An empty name first asks for the file with the file-open dialog of the
@@ -301,6 +306,7 @@ class DataWindow : public Control, private dw::ModelEvents {
 
     int column_ = 0;
     std::vector<bool> selected_;
+    std::vector<Value> lastArguments_;
     long clickedRow_ = 0;
     QPoint pointer_{-1, -1};
     bool hasFocus_ = false;

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -195,7 +199,8 @@ int QtDialogService::printSetup(std::string& name) {
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return 0;
-    name = printer.outputFormat() == QPrinter::PdfFormat ? std::string("PDF") : printer.printerName().toStdString();
+    name = printer.outputFormat() == QPrinter::PdfFormat ? std::string("PDF")
+                                                         : printer.printerName().toStdString();
     return 1;
 }
 
@@ -203,6 +208,25 @@ int QtDialogService::chooseColor(long& color) {
     const QColor c = QColorDialog::getColor(colorFromLong(color), QApplication::activeWindow());
     if (!c.isValid()) return 0;
     color = longFromColor(c);
+    return 1;
+}
+
+int QtDialogService::retrievalArguments(std::vector<RetrievalArgument>& arguments) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Specify Retrieval Arguments"));
+    auto* form = new QFormLayout(&dialog);
+    std::vector<QLineEdit*> edits;
+    for (const RetrievalArgument& a : arguments) {
+        auto* edit = new QLineEdit(q(a.value), &dialog);
+        form->addRow(q(a.name + " (" + a.type + ")"), edit);
+        edits.push_back(edit);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    for (size_t i = 0; i < arguments.size(); ++i) arguments[i].value = edits[i]->text().toStdString();
     return 1;
 }
 
@@ -273,6 +297,23 @@ int ScriptedDialogService::chooseColor(long& color) {
     shown_.push_back({Kind::Color, "", ""});
     Answer a = next(Kind::Color, "colour dialog");
     if (a.result == 1) color = a.color;
+    return a.result;
+}
+
+int ScriptedDialogService::retrievalArguments(std::vector<RetrievalArgument>& arguments) {
+    std::string text;
+    for (const RetrievalArgument& a : arguments) text += a.name + " " + a.type + "=" + a.value + "\n";
+    shown_.push_back({Kind::RetrievalArguments, "Specify Retrieval Arguments", text});
+    Answer a = next(Kind::RetrievalArguments, "retrieval arguments dialog");
+    if (a.result == 1) {
+        size_t start = 0;
+        for (RetrievalArgument& arg : arguments) {
+            const size_t end = a.value.find('\n', start);
+            if (end == std::string::npos) break;
+            arg.value = a.value.substr(start, end - start);
+            start = end + 1;
+        }
+    }
     return a.result;
 }
 

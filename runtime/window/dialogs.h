@@ -28,6 +28,14 @@ struct FileRequest {
     bool multiple = false;
 };
 
+// One retrieval argument that a retrieve was called without: its name and type word as the data object
+// declares them, and its value as text (prefilled on the way in, as typed on the way out; empty is null).
+struct RetrievalArgument {
+    std::string name;
+    std::string type;
+    std::string value;
+};
+
 class DialogService {
   public:
     virtual ~DialogService() = default;
@@ -44,6 +52,9 @@ class DialogService {
     virtual int printSetup(std::string& printer) = 0;
     // 1 chosen (colour set, a long value), 0 cancelled.
     virtual int chooseColor(long& color) = 0;
+    // The data-window layer's request for the retrieval arguments a retrieve lacks: a modal dialog lists
+    // each argument with its type and its value. 1 confirmed (values set), 0 cancelled.
+    virtual int retrievalArguments(std::vector<RetrievalArgument>& arguments) = 0;
 };
 
 // The service in use. Without a call to setDialogService() it is a QtDialogService.
@@ -77,11 +88,12 @@ class QtDialogService : public DialogService {
     int chooseFolder(const std::string& title, std::string& path) override;
     int printSetup(std::string& printer) override;
     int chooseColor(long& color) override;
+    int retrievalArguments(std::vector<RetrievalArgument>& arguments) override;
 };
 
 class ScriptedDialogService : public DialogService {
   public:
-    enum class Kind { MessageBox, FileOpen, FileSave, Folder, PrintSetup, Color };
+    enum class Kind { MessageBox, FileOpen, FileSave, Folder, PrintSetup, Color, RetrievalArguments };
 
     // One dialog as it was shown.
     struct Shown {
@@ -117,6 +129,12 @@ class ScriptedDialogService : public DialogService {
         answers_.push_back({Kind::PrintSetup, result, std::move(printer)});
     }
     void answerColor(int result, long color) { answers_.push_back({Kind::Color, result, {}, color}); }
+    // `values`: the texts typed into the retrieval arguments' boxes (result 1), in order.
+    void answerRetrievalArguments(int result, const std::vector<std::string>& values = {}) {
+        std::string typed;
+        for (const std::string& v : values) typed += v + "\n";
+        answers_.push_back({Kind::RetrievalArguments, result, typed});
+    }
 
     const std::vector<Shown>& shown() const { return shown_; }
     size_t pendingAnswers() const { return answers_.size(); }
@@ -132,6 +150,8 @@ class ScriptedDialogService : public DialogService {
     int chooseFolder(const std::string& title, std::string& path) override;
     int printSetup(std::string& printer) override;
     int chooseColor(long& color) override;
+    // Recorded with the arguments as "name type=value" lines in `text`.
+    int retrievalArguments(std::vector<RetrievalArgument>& arguments) override;
 
   private:
     // The next answer of `kind`, or a failure report and a "cancel" answer.
