@@ -1,24 +1,17 @@
 #include "w_sms_main.h"
 
+#include "platform/text_messages.h"
+#include "sql/transaction.h"
 #include "window/registry.h"
 
 namespace vt {
 namespace {
-
-SmsSender& sender() {
-    static SmsSender s;
-    return s;
-}
 
 void tip(const std::string& text) {
     MessageBox("提示", text, MsgIcon::Exclamation);
 }
 
 }  // namespace
-
-void setSmsSender(SmsSender s) {
-    sender() = std::move(s);
-}
 
 std::vector<std::string> splitPhoneNumbers(std::string_view numbers) {
     std::vector<std::string> out;
@@ -78,15 +71,16 @@ void w_sms_main::wf_send() {
         mle_text->setFocus();
         return;
     }
-    if (!sender()) {
-        tip("尚未设置短信网关,不能发送短信!");
-        return;
-    }
+    TextMessage message;
+    message.recipients = numbers_;
+    message.text = text;
+    message.time = String(Value(sqlca().serverNow()), "yyyy-mm-dd hh:mm:ss");
+    message.operatorId = globals().get("gs_userid").toString();
     std::string error;
-    if (sender()(numbers_, text, error)) {
-        MessageBox("提示", "短信发送成功!");
+    if (queueTextMessage(message, error)) {
+        MessageBox("提示", "短信已放入待发送队列!");
     } else {
-        MessageBox("错误", "短信发送失败!\n" + error, MsgIcon::StopSign);
+        MessageBox("错误", "短信未能放入待发送队列!\n" + error, MsgIcon::StopSign);
     }
 }
 

@@ -1,11 +1,11 @@
 // The messaging windows: one window class per list that hands over mobile numbers (w_sms_vazarad_main,
 // w_sms_guakaoall_main, ...), all alike. The opener fills is_电话号码 (numbers, each followed by ";",
 // or a single number alone) and is_shoujicount (their count) and opens the window with no parameter; the
-// window shows the receivers, takes a text and sends it through the messaging gateway. While no gateway
-// is set up the window says so and sends nothing.
+// window shows the receivers, takes a text and hands it over through the platform's text messages
+// (platform/text_messages.h): to the gateway when one is installed, else to the outbox, so the clerk is
+// told the message was queued, never that it was sent.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +13,6 @@
 #include "window/window.h"
 
 namespace vt {
-
-// Sends `text` to `numbers`; false with `error` set when the gateway refused. Installed by the module
-// that keeps the gateway account; none is installed until then.
-using SmsSender =
-    std::function<bool(const std::vector<std::string>& numbers, const std::string& text, std::string& error)>;
-void setSmsSender(SmsSender sender);
 
 // The numbers of is_电话号码 in the order written, blanks and empty entries dropped.
 std::vector<std::string> splitPhoneNumbers(std::string_view numbers);

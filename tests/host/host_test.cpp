@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 #include "m_main.h"
 #include "password.h"
 #include "platform/platform.h"
+#include "platform/text_messages.h"
 #include "sql/transaction.h"
 #include "uo_toolbar.h"
 #include "w_login.h"
@@ -476,7 +478,7 @@ TEST_F(HostStartTest, ProgressWindowOpensWithTextAndClosesQuietly) {
     vt::closeMessageWindow();
 }
 
-TEST_F(HostStartTest, MessagingWindowShowsReceiversAndSaysWhenNoGatewayIsSet) {
+TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
     vt::registerHostClasses();
     vt::declareHostGlobals();
     for (const auto& k : vt::smsWindowKinds())
@@ -489,22 +491,35 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndSaysWhenNoGatewayIsSet) {
     EXPECT_NE(w->st_count->text().find("3"), std::string::npos);
 
     dialogs_->answerMessageBox(1);
-    dialogs_->answerMessageBox(1);
     w->cb_send->click();  // no text yet
-    w->mle_text->setText("请按时缴费");
-    w->cb_send->click();  // no gateway
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"请输入短信内容!", "尚未设置短信网关,不能发送短信!"}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"请输入短信内容!"}));
 
+    // Without a gateway the message goes to the outbox, and the clerk is told it was queued.
+    vt::globals().set("gs_userid", vt::Value("0001"));
+    w->mle_text->setText("请按时缴费\n谢谢");
+    dialogs_->answerMessageBox(1);
+    w->cb_send->click();
+    EXPECT_EQ(dialogs_->shown().back().text, "短信已放入待发送队列!");
+    QFile outbox(QString::fromStdString(vt::resolvePath("sms_outbox.txt")));
+    ASSERT_TRUE(outbox.open(QIODevice::ReadOnly));
+    const QStringList fields = QString::fromUtf8(outbox.readAll()).trimmed().split('\t');
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[1].toStdString(), "0001");
+    EXPECT_EQ(fields[2].toStdString(), "13900000003;13900000002;13900000001");
+    EXPECT_EQ(fields[3].toStdString(), "请按时缴费\\n谢谢");
+
+    // An installed gateway takes the message instead; its refusal is reported.
     std::vector<std::string> sentTo;
-    vt::setSmsSender([&](const std::vector<std::string>& numbers, const std::string& text, std::string&) {
-        sentTo = numbers;
-        return text == "请按时缴费";
+    vt::setTextMessageSender([&](const vt::TextMessage& m, std::string& error) {
+        sentTo = m.recipients;
+        error = "refused";
+        return false;
     });
     dialogs_->answerMessageBox(1);
     w->cb_send->click();
-    vt::setSmsSender(nullptr);
+    vt::setTextMessageSender(nullptr);
     EXPECT_EQ(sentTo.size(), 3u);
-    EXPECT_EQ(dialogs_->shown().back().text, "短信发送成功!");
+    EXPECT_EQ(dialogs_->shown().back().text, "短信未能放入待发送队列!\nrefused");
 }
 
 struct SplitCase {
