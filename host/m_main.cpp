@@ -29,6 +29,11 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_system", "m_rybm", "用户管理", "w_rybm", OpenAs::Window},
         {"m_system", "m_user_manage", "增加用户", "w_user_manage", OpenAs::Window},
         {"m_system", "m_change_password", "修改密码", "w_change_password", OpenAs::Window},
+        // The reminder settings and the messaging account.
+        {"m_system", "m_b_tx_setup6", "提醒设置", "w_b_tx_setup6", OpenAs::Window},
+        {"m_system", "m_b_tx_setup", "提醒设置(九类)", "w_b_tx_setup", OpenAs::Window},
+        {"m_system", "m_b_tx_setup2", "提醒设置(七类)", "w_b_tx_setup2", OpenAs::Window},
+        {"m_system", "m_sys_sms_setup", "短信网关设置", "w_sys_sms_setup", OpenAs::Window},
         {"m_system", "m_system_locked", "锁定屏幕", "w_system_locked", OpenAs::Window, false, true},
         {"m_system", "m_see_howdo", "运行日志", "w_see_howdo", OpenAs::Window},
         {"m_system", "m_restore", "数据恢复", "w_restore", OpenAs::Window},

@@ -22,7 +22,7 @@ INSERT INTO b_tx (id, io, shu) VALUES (102, 't', 30);
 INSERT INTO b_tx (id, io, shu) VALUES (103, 't', 30);
 INSERT INTO b_tx (id, io, shu) VALUES (104, 't', 30);
 -- The year of kind 105 is the user's to choose; until then its lists stay empty.
-INSERT INTO b_tx (id, io, shu) VALUES (105, 'f', NULL);
+INSERT INTO b_tx (id, io, shu) VALUES (105, 't', NULL);
 INSERT INTO b_tx (id, io, shu) VALUES (106, 't', 30);
 INSERT INTO b_tx (id, io, shu) VALUES (107, 't', 30);
 INSERT INTO b_tx (id, io, shu) VALUES (108, 't', 30);

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "alertdesk_screenshot.h"
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
+#include "dwmodel/datastore.h"
 #include "feedesk_dataobjects.h"
 #include "host_globals.h"
 #include "register_alertdesk.h"
@@ -21,14 +23,6 @@
 #include "str_printtool.h"
 
 namespace {
-
-// Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.
-void alertdesk_screenshot(vt::Window& w) {
-    const char* dir = std::getenv("VANTOREL_SCREENSHOT");
-    if (!dir || !w.widget()) return;
-    vt::test::drain();
-    w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
-}
 
 vt::DateTime dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return vt::DateTime(*vt::Date::make(y, mo, d), *vt::Time::make(h, mi, s));
@@ -432,6 +426,48 @@ TEST_F(ReminderLists, TheReceiptListPrintsItsTitleUnderlined) {
     EXPECT_EQ(g_print.str_title_2, "以下是你查询的费用到期数据");
     EXPECT_EQ(g_print.str_underline_1, 1);
     alertdesk_screenshot(*w);
+}
+
+TEST_F(ReminderLists, TheDataObjectsNoWindowNamesRetrieveByName) {
+    exec("insert into table_车辆登记表 (车牌号码, 电话号码2, 欠费总数) values ('A1', '139', 500)");
+    exec("insert into table_车辆登记表 (车牌号码, 欠费总数) values ('B2', 20)");
+    exec(
+        "insert into tab_费用登记表 (收费编号, 车牌号, 本次是否欠款, 所欠金额, 费用到期时间) values ('0002', "
+        "'A1', '是', 0, :d)",
+        {vt::Value(dt(2026, 4, 1))});
+    exec(
+        "insert into tab_费用登记表 (收费编号, 车牌号, 本次是否欠款, 所欠金额) values ('0001', 'A1', '是', "
+        "30)");
+    exec(
+        "insert into tab_费用登记表 (收费编号, 车牌号, 本次是否欠款, 所欠金额) values ('0003', 'A1', '否', "
+        "30)");
+    exec(
+        "insert into tab_费用登记表 (收费编号, 车牌号, 本次是否欠款, 所欠金额) values ('0004', 'ZZ', '是', "
+        "30)");
+    commit();
+    struct Case {
+        const char* name;
+        std::vector<vt::Value> args;
+        const char* column;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"dw_car_qianfei_daoqi_tixing", {vt::Value(0)}, "收费编号", {"0001", "0002"}},
+        {"dw_feiyong_daoqi_tixing_new", {vt::Value(100)}, "车牌号码", {"A1"}},
+        {"dw_feiyong_daoqi_tixing",
+         {vt::Value(dt(2026, 3, 30)), vt::Value(dt(2026, 4, 2))},
+         "收费编号",
+         {"0002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vt::dw::DataStore list;
+        ASSERT_EQ(list.setDataObject(c.name), 1);
+        list.setTransObject(db());
+        ASSERT_EQ(list.retrieve(c.args), static_cast<long>(c.rows.size())) << list.lastError();
+        for (long r = 1; r <= list.rowCount(); ++r)
+            EXPECT_EQ(list.getItem(r, c.column).toString(), c.rows[r - 1]);
+    }
 }
 
 }  // namespace
