@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "dwcontrol/control_internal.h"
@@ -232,10 +233,30 @@ int DataWindow::create(std::string_view syntax, std::string* error) {
     return r;
 }
 
+namespace {
+
+// Whether `select` reads the host variable `name` (":name" not followed by a character of a name).
+bool selectReads(std::string_view select, std::string_view name) {
+    for (size_t at = select.find(':'); at != std::string_view::npos; at = select.find(':', at + 1)) {
+        const std::string_view rest = select.substr(at + 1);
+        if (!startsWithNoCase(rest, name)) continue;
+        if (rest.size() == name.size()) return true;
+        const auto next = static_cast<unsigned char>(rest[name.size()]);
+        if (!(std::isalnum(next) || next == '_' || next >= 0x80)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 long DataWindow::retrieve(const std::vector<Value>& given) {
     std::vector<Value> args = given;
     const std::vector<dw::Argument> declared = model_->definition().arguments();
-    if (args.size() < declared.size()) {
+    const std::string_view select = model_->definition().retrieve();
+    bool needed = false;
+    for (size_t i = args.size(); i < declared.size(); ++i)
+        needed = needed || selectReads(select, declared[i].name);
+    if (needed) {
         std::vector<RetrievalArgument> asked;
         for (size_t i = args.size(); i < declared.size(); ++i) {
             const Value last = retrievalArgument(i);

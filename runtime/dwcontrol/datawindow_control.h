@@ -110,9 +110,10 @@ class DataWindow : public Control, private dw::ModelEvents {
     int create(std::string_view syntax, std::string* error = nullptr);
     int setTransObject(Transaction& t) { return model_->setTransObject(t); }
 
-    // Retrieve: a data object that declares more retrieval arguments than `args` holds first asks the user
-    // for the missing ones through the dialog service, each prefilled with the value of the last retrieve;
-    // when the user cancels, nothing is read, the rows stay and the answer is -1.
+    // Retrieve: when `args` lacks retrieval arguments that the SELECT reads, the user is first asked for the
+    // missing ones through the dialog service, each prefilled with the value of the last retrieve; when the
+    // user cancels, nothing is read, the rows stay and the answer is -1. Arguments the SELECT does not read
+    // are null without a question.
     long retrieve(const std::vector<Value>& args = {});
     // The value of retrieval argument `index` (from 0) at the last retrieve; null when there was none.
     Value retrievalArgument(size_t index) const;
