@@ -111,11 +111,13 @@ class SqliteStatement final : public Statement {
                 const char* name = sqlite3_column_name(st_, i);
                 columns_.push_back(sql::columnInfoFromDeclared(name ? name : "", decl ? decl : ""));
                 if (!decl) {
-                    // An expression: its type is what the current row holds.
+                    // An expression: its type is what the current row holds. A whole number says nothing
+                    // about the rows after it (a sum is whole in one group and has cents in the next), so
+                    // such a column stays untyped and each cell is read by what it holds.
                     guessed = true;
                     switch (sqlite3_column_type(st_, i)) {
                         case SQLITE_INTEGER:
-                            columns_.back().type = Type::LongLong;
+                            columns_.back().type = Type::Any;
                             break;
                         case SQLITE_FLOAT:
                             columns_.back().type = Type::Double;

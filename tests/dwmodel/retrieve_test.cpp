@@ -134,6 +134,37 @@ table(column=(type=long name=id dbname="id" )
     EXPECT_EQ(ds.getItem(2, "amount"), Value(Decimal::fromParts(1250, 2)));
 }
 
+// A computed column takes no type from its first row: a sum whose first group is whole keeps the cents
+// of the groups after it, into a decimal column and through a plain query alike.
+TEST_F(RetrieveTest, ComputedSumKeepsCentsAfterAWholeFirstRow) {
+    ASSERT_EQ(db().execute("create table fees (id int primary key, grp int, amount decimal(12,2))"), 0)
+        << db().SQLErrText;
+    for (const char* row : {"(1, 1, 4.00)", "(2, 1, 6.00)", "(3, 2, 12.50)", "(4, 2, 0.25)", "(5, 3, 7.00)"})
+        ASSERT_EQ(db().execute(std::string("insert into fees values ") + row), 0) << db().SQLErrText;
+    const char* const sql = "select grp, sum(amount) as total from fees group by grp order by grp";
+    DataStore ds;
+    ASSERT_EQ(ds.create(std::string(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long name=grp dbname="grp" )
+ column=(type=decimal(2) name=total dbname="total" )
+ retrieve=")dw") + sql + R"dw(" ) )dw"),
+              1);
+    ds.setTransObject(db());
+    ASSERT_EQ(ds.retrieve(), 3) << ds.lastError();
+    EXPECT_EQ(ds.getItem(1, "total"), Value(Decimal::fromParts(1000, 2)));
+    EXPECT_EQ(ds.getItem(2, "total"), Value(Decimal::fromParts(1275, 2)));
+    EXPECT_EQ(ds.getItem(3, "total"), Value(Decimal::fromParts(700, 2)));
+
+    std::vector<double> totals;
+    ASSERT_EQ(db().query(sql, {}, nullptr,
+                         [&](const std::vector<Value>& r) {
+                             totals.push_back(r.at(1).toDouble());
+                             return true;
+                         }),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(totals, (std::vector<double>{10, 12.75, 7}));
+}
+
 TEST_F(RetrieveTest, BitColumnsReadAsZeroOrOne) {
     ASSERT_EQ(db().execute("create table flags (id int primary key, flag bit)"), 0) << db().SQLErrText;
     ASSERT_EQ(db().execute("insert into flags values (1, 1)"), 0) << db().SQLErrText;
