@@ -40,6 +40,7 @@ bool isOne(const vt::Value& v) {
 
 claim_progress_window::claim_progress_window(const char* className, Boxes boxes)
     : lookup_(
+          "w_car_find_vazarad",
           [this] {
               lookup_blank_card(dw_1);
               neutral();

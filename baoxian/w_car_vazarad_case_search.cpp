@@ -12,8 +12,9 @@ vt::Value dayText(const vt::Value& v) {
 }  // namespace
 
 w_car_vazarad_case_search::w_car_vazarad_case_search()
-    : lookup_([this] { lookup_blank_card(dw_1); },
-              [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
+    : lookup_(
+          "w_car_find_vazarad", [this] { lookup_blank_card(dw_1); },
+          [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
     setClassName("w_car_vazarad_case_search");
     setWindowType(vt::WindowType::Response);
     setTitle("个人投保情况查询");

@@ -20,7 +20,8 @@ uo_comctl_datetime* picker(vt::Window& w, const char* name, vt::Rect r, int tab)
 }  // namespace
 
 w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
-    : lookup_([this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
+    : lookup_(
+          "w_car_find_vazarad", [this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
     setClassName("w_car_vazarad_erbao_add");
     setWindowType(vt::WindowType::Response);
     resize(4663, 2600);

@@ -2,7 +2,6 @@
 
 #include "f_getdate.h"
 #include "window_parts.h"
-#include "window_parts.h"
 
 w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli()
     : w_car_vazarad_erbao_banli(

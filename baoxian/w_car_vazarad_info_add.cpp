@@ -32,7 +32,8 @@ vt::Date w_car_vazarad_info_add::defaultEnd(vt::Date start) {
 }
 
 w_car_vazarad_info_add::w_car_vazarad_info_add()
-    : lookup_([this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
+    : lookup_(
+          "w_car_find_vazarad", [this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
     setClassName("w_car_vazarad_info_add");
     setWindowType(vt::WindowType::Response);
     setTitle("保险单录入");

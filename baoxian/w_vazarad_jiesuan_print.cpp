@@ -16,8 +16,9 @@ std::string tishi() {
 }  // namespace
 
 w_vazarad_jiesuan_print::w_vazarad_jiesuan_print()
-    : lookup_([this] { lookup_blank_card(dw_1); },
-              [this](long id) { lookup_load_card(dw_1, nullptr, id, [this](long v) { wf_fapiao(v); }); }) {
+    : lookup_(
+          "w_car_find_vazarad", [this] { lookup_blank_card(dw_1); },
+          [this](long id) { lookup_load_card(dw_1, nullptr, id, [this](long v) { wf_fapiao(v); }); }) {
     setClassName("w_vazarad_jiesuan_print");
     setWindowType(vt::WindowType::Popup);
     setTitle("车主结算保险费");

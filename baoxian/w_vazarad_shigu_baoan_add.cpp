@@ -21,8 +21,9 @@ std::string tishi() {
 }  // namespace
 
 w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
-    : lookup_([this] { lookup_blank_card(dw_1); },
-              [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
+    : lookup_(
+          "w_car_find_vazarad", [this] { lookup_blank_card(dw_1); },
+          [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
     setClassName("w_vazarad_shigu_baoan_add");
     setWindowType(vt::WindowType::Main);
     setTitle("车辆出险报案登记");

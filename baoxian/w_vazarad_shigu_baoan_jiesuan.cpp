@@ -15,8 +15,9 @@ std::string tishi() {
 }  // namespace
 
 w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
-    : lookup_([this] { lookup_blank_card(dw_1); },
-              [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
+    : lookup_(
+          "w_car_find_vazarad", [this] { lookup_blank_card(dw_1); },
+          [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
     setClassName("w_vazarad_shigu_baoan_jiesuan");
     setWindowType(vt::WindowType::Response);
     setTitle("车主结算保险费");

@@ -3,13 +3,19 @@
 #include <cstdint>
 
 #include "host_globals.h"
-#include "policy_sql.h"
+#include "sql/transaction.h"
 #include "text/text.h"
+#include "window/dialogs.h"
 
 namespace {
 
 constexpr long kYellow = 65535;
 constexpr long kWhite = 16777215;
+
+// The database error report of a failed lookup (the connection text masked).
+void dberror(vt::Transaction& tx) {
+    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+}
 
 bool allDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -26,8 +32,9 @@ bool isWholeNumber(std::string_view s) {
 
 }  // namespace
 
-vehicle_lookup::vehicle_lookup(std::function<void()> blank, std::function<void(long)> load)
-    : blank_(std::move(blank)), load_(std::move(load)) {}
+vehicle_lookup::vehicle_lookup(std::string finder, std::function<void()> blank,
+                               std::function<void(long)> load)
+    : finder_(std::move(finder)), blank_(std::move(blank)), load_(std::move(load)) {}
 
 void vehicle_lookup::focusColours(vt::SingleLineEdit* box) {
     box->on("ue_clicked", [box](vt::Args&) { box->selectText(1, static_cast<int>(box->text().size())); });
@@ -57,7 +64,7 @@ std::optional<long> vehicle_lookup::idByArchiveNumber(long number) {
         "select id, 登记编号 from table_车辆登记表 where ltrim(rtrim(登记编号)) like :p order by id",
         {vt::Value("%" + std::to_string(number < 0 ? -number : number))});
     if (cursor->open() != 0) {
-        policy_dberror(tx);
+        dberror(tx);
         return std::nullopt;
     }
     long found = 0;
@@ -73,7 +80,7 @@ std::optional<long> vehicle_lookup::idByArchiveNumber(long number) {
     }
     cursor->close();
     if (rc == -1) {
-        policy_dberror(tx);
+        dberror(tx);
         return std::nullopt;
     }
     return found;
@@ -90,8 +97,8 @@ void vehicle_lookup::ownerBox(vt::SingleLineEdit* box, std::string notFoundText,
 void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, const char* column,
                              const char* finderKind, std::string title, std::string notFoundText,
                              Match match) {
-    nameBox(box, table, std::vector<std::string>{column}, finderKind, std::move(title), std::move(notFoundText),
-            match);
+    nameBox(box, table, std::vector<std::string>{column}, finderKind, std::move(title),
+            std::move(notFoundText), match);
 }
 
 void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, std::vector<std::string> columns,
@@ -108,8 +115,8 @@ void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, std::ve
             });
 }
 
-void vehicle_lookup::search(const char* table, const std::vector<std::string>& columns, const char* finderKind,
-                            const std::string& text, const std::string& title,
+void vehicle_lookup::search(const char* table, const std::vector<std::string>& columns,
+                            const char* finderKind, const std::string& text, const std::string& title,
                             const std::string& notFoundText, Match match) {
     vt::Transaction& tx = vt::sqlca();
     const vt::Value pattern(match == Match::Contains ? "%" + text + "%" : text);
@@ -123,7 +130,7 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
     int64_t count = 0;
     tx.selectInto("select count(*)" + where, params, {&count});
     if (tx.SQLCode.value_or(-1) == -1) {
-        policy_dberror(tx);
+        dberror(tx);
         return;
     }
     if (count <= 0) {
@@ -134,7 +141,7 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
         int64_t id = 0;
         tx.selectInto("select id" + where, params, {&id});
         if (tx.SQLCode.value_or(-1) == -1) {
-            policy_dberror(tx);
+            dberror(tx);
             return;
         }
         if (id > 0) load_(static_cast<long>(id));
@@ -143,7 +150,7 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
     popwindowreturn.leixing = finderKind;
     popwindowreturn.outputvalue = "";
     popwindowreturn.inputvalue = text;
-    vt::OpenWithParm("w_car_find_vazarad", std::string("请选择车辆  [回车确认]"));
+    vt::OpenWithParm(finder_, std::string("请选择车辆  [回车确认]"));
     if (!popwindowreturn.outputvalue.empty()) load_(wholeNumber(popwindowreturn.outputvalue));
 }
 
@@ -153,7 +160,7 @@ void vehicle_lookup::idBox(vt::SingleLineEdit* box, std::string title, std::stri
         int64_t id = 0;
         tx.selectInto("select id from chedui_cheliang where id = :n", {vt::Value(number)}, {&id});
         if (tx.SQLCode.value_or(-1) == -1) {
-            policy_dberror(tx);
+            dberror(tx);
             return std::nullopt;
         }
         return static_cast<long>(id);

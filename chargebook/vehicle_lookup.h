@@ -34,7 +34,8 @@ class vehicle_lookup {
   public:
     enum class Match { Contains, Equals };
 
-    vehicle_lookup(std::function<void()> blank, std::function<void(long)> load);
+    // `finder` is the vehicle finder window several matches open, by class name.
+    vehicle_lookup(std::string finder, std::function<void()> blank, std::function<void(long)> load);
 
     void plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
     void ownerBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
@@ -68,6 +69,7 @@ class vehicle_lookup {
                 const std::string& text, const std::string& title, const std::string& notFoundText,
                 Match match);
 
+    std::string finder_;
     std::function<void()> blank_;
     std::function<void(long)> load_;
 };
