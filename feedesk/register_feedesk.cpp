@@ -3,6 +3,8 @@
 #include "feedesk_dataobjects.h"
 #include "w_car_find_feiyong_new.h"
 #include "w_chezhu_feiyong_huizong_list.h"
+#include "w_fuwuzongtai.h"
+#include "w_fuwuzongtai7.h"
 #include "w_shoukuan_add.h"
 #include "w_shoukuan_mingxi_list.h"
 #include "w_shoukuan_print.h"
@@ -18,4 +20,7 @@ void register_feedesk() {
     vt::registerClass<w_shoukuan_zuofei>("w_shoukuan_zuofei");
     vt::registerClass<w_chezhu_feiyong_huizong_list>("w_chezhu_feiyong_huizong_list");
     vt::registerClass<w_shoukuan_print>("w_shoukuan_print");
+    // the service desk
+    vt::registerClass<w_fuwuzongtai>("w_fuwuzongtai");
+    vt::registerClass<w_fuwuzongtai7>("w_fuwuzongtai7");
 }

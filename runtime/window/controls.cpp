@@ -341,8 +341,10 @@ std::vector<std::pair<QWidget*, QWidget*>> Container::tabLinks() const {
         const int key = c->tabOrder_ >= 0 ? c->tabOrder_ : int(i + 1) * 10;
         QWidget* w = c->widget();
         if (key == 0 || !w) continue;
-        if (w->focusPolicy() != Qt::NoFocus) {
-            chain.push_back({key, w, w});
+        // A compound control (a data window) takes the focus through its focus proxy.
+        QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
+        if (taker->focusPolicy() != Qt::NoFocus) {
+            chain.push_back({key, taker, taker});
         } else if (auto* holder = dynamic_cast<const Container*>(c)) {
             const auto inner = holder->tabLinks();
             if (!inner.empty()) chain.push_back({key, inner.front().first, inner.back().second});

@@ -2,6 +2,7 @@
 // geometry, current row and column with their events, AcceptText with itemchanged/itemerror, edit styles,
 // header clicks, Sparse, hit tests and the display answers of Describe.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -616,6 +617,36 @@ column(band=detail id=2 name=rq tabsequence=20 x="640" y="8" width="600" height=
     dw_->setEditText("2013-02");
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(dw_->acceptText(), -1);
+}
+
+// A data window takes its place in the window's Tab chain by its tab order, as an edit does.
+class w_tab_grid : public Window {
+  public:
+    SingleLineEdit* sle_a;
+    DataWindow* dw_grid;
+    SingleLineEdit* sle_b;
+    w_tab_grid() {
+        setClassName("w_tab_grid");
+        sle_a = add<SingleLineEdit>("sle_a", {0, 0, 400, 88});
+        sle_a->setTabOrder(10);
+        sle_b = add<SingleLineEdit>("sle_b", {0, 600, 400, 88});
+        sle_b->setTabOrder(20);
+        dw_grid = add<DataWindow>("dw_grid", {0, 100, 1200, 400});
+        dw_grid->setTabOrder(15);
+    }
+};
+
+TEST_F(WindowFixture, DataWindowTakesItsTabOrderPlace) {
+    registerClass<w_tab_grid>("w_tab_grid");
+    auto* w = Open("w_tab_grid").as<w_tab_grid>();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+    w->sle_a->setFocus();
+    w->focusNext();
+    EXPECT_EQ(w->focusedControl(), w->dw_grid);
+    w->focusNext();
+    EXPECT_EQ(w->focusedControl(), w->sle_b);
 }
 
 }  // namespace
