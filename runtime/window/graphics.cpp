@@ -107,8 +107,14 @@ long longFromColor(const QColor& c) {
 
 QFont makeFont(std::string_view face, int height, int weight, bool italic, bool underline) {
     static const std::unordered_map<std::string, QStringList> kChinese = {
-        {"宋体", {"SimSun", "NSimSun", "Noto Serif CJK SC", "Noto Sans CJK SC", "AR PL UMing CN"}},
-        {"新宋体", {"NSimSun", "SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC", "AR PL UMing CN"}},
+        // 宋体 draws every Latin letter, digit and blank at half the width of a Chinese character, and
+        // labels line up their words with blanks on that: the CJK faces that do the same come first.
+        {"宋体",
+         {"SimSun", "NSimSun", "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", "WenQuanYi Micro Hei Mono",
+          "Noto Serif CJK SC", "Noto Sans CJK SC", "AR PL UMing CN"}},
+        {"新宋体",
+         {"NSimSun", "SimSun", "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", "WenQuanYi Micro Hei Mono",
+          "Noto Serif CJK SC", "Noto Sans CJK SC", "AR PL UMing CN"}},
         {"黑体", {"SimHei", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"}},
         {"楷体_gb2312", {"KaiTi_GB2312", "KaiTi", "AR PL UKai CN", "Noto Serif CJK SC"}},
         {"楷体", {"KaiTi", "KaiTi_GB2312", "AR PL UKai CN", "Noto Serif CJK SC"}},
@@ -149,14 +155,13 @@ QFont makeFont(std::string_view face, int height, int weight, bool italic, bool 
 // component matched without case. A name found nowhere comes back as resolved under the application
 // folder, so the caller's "cannot read" path is the one the operator would look for.
 QString picturePath(std::string_view name) {
-    std::string trimmed = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-                              .trimmed()
-                              .toStdString();
+    std::string trimmed =
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).trimmed().toStdString();
     if (trimmed.empty()) return {};
     const std::string path = resolvePath(trimmed);
     std::error_code ec;
-    const bool relative = trimmed[0] != '/' && trimmed[0] != '\\' &&
-                          !(trimmed.size() > 1 && trimmed[1] == ':');
+    const bool relative =
+        trimmed[0] != '/' && trimmed[0] != '\\' && !(trimmed.size() > 1 && trimmed[1] == ':');
     if (relative && !std::filesystem::is_regular_file(path, ec)) {
         const std::string shipped = resolvePath(resourceFolder() + "/" + trimmed);
         if (std::filesystem::is_regular_file(shipped, ec)) return QString::fromStdString(shipped);
