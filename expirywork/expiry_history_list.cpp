@@ -45,6 +45,8 @@ const std::vector<expiry_history_kind>& expiry_history_kinds() {
          "w_car_nianshen_daoqi_chuli", "年审到期处理列表"},
         {"w_car_guakao_daoqi_chuli_view", "挂靠到期处理修改", "dw_car_guakao_daoqi_chuli_view",
          "w_car_guakao_daoqi_chuli", "挂靠到期处理列表"},
+        {"w_car_feiyong_daoqi_chuli_view", "事故登记修改", "dw_shigu_view", "w_shigu_dengji", "事故车辆列表",
+         "事故编号", true},
     };
     return kinds;
 }
@@ -67,7 +69,11 @@ void expiry_history_list::wf_modify() {
         vt::MessageBox("提示", "系统没有数据不能修改");
         return;
     }
-    open_expiry_form(kind_.form, {.is_carno = dw_1->getItem(row, "编号").toString(), .is_status = "EDIT"});
+    const std::string key = dw_1->getItem(row, kind_.keyColumn).toString();
+    if (kind_.plainKey)
+        vt::OpenWithParm(kind_.form, key);
+    else
+        open_expiry_form(kind_.form, {.is_carno = key, .is_status = "EDIT"});
 }
 
 void expiry_history_list::registerAll() {

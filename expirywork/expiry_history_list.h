@@ -4,6 +4,10 @@
 // current row in the kind's handling form ("[F2] 修改车辆" or a double-click on a row) with the row's
 // 编号 and "EDIT"; the form reads the list again through the list's class name. A delete removes the one
 // history row by its 编号 and leaves the vehicle's dates as the handling wrote them.
+//
+// One more member lists the accident register instead of a history: it opens the accident form with the
+// row's 事故编号 as a plain text key (the form does not read this list again), and its delete removes the
+// accident record shown, by its id.
 #pragma once
 
 #include <vector>
@@ -11,11 +15,13 @@
 #include "list_frame.h"
 
 struct expiry_history_kind {
-    const char* className;   // the list window
-    const char* title;       // title, banner and heading
-    const char* dataObject;  // dw_1
-    const char* form;        // the handling form that modify opens
-    const char* printTitle;  // the second title line of the print
+    const char* className;           // the list window
+    const char* title;               // title, banner and heading
+    const char* dataObject;          // dw_1
+    const char* form;                // the handling form that modify opens
+    const char* printTitle;          // the second title line of the print
+    const char* keyColumn = "编号";  // the column modify hands to the form
+    bool plainKey = false;           // the form takes the key as text instead of a handling record
 };
 
 const std::vector<expiry_history_kind>& expiry_history_kinds();

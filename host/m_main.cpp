@@ -66,6 +66,8 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
          OpenAs::Window},
         {"m_car", "m_yingyunzheng_daoqi_chuli_view", "营运证到期处理列表",
          "w_car_yingyunzheng_daoqi_chuli_view", OpenAs::Window},
+        {"m_car", "m_feiyong_daoqi_chuli_view", "事故车辆列表", "w_car_feiyong_daoqi_chuli_view",
+         OpenAs::Window},
         {"m_car", "m_vazarad_daoqi_chuli_report", "保险到期历史查询", "w_car_vazarad_daoqi_chuli_report",
          OpenAs::Window},
         {"m_car", "m_nianshen_daoqi_chuli_report", "年审到期历史查询", "w_car_nianshen_daoqi_chuli_report",

@@ -20,6 +20,8 @@
 #include "program_window_fixture.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
+#include "register_mishapbook.h"
+#include "w_shigu_dengji.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ class HistoryList : public vt::test::ProgramWindowTest {
         vt::globals().set("is_报表标题", vt::Value("顺达运输"));
         register_enrolbook();
         register_expirywork();
+        register_mishapbook();
         list_standins::install();
     }
 
@@ -242,6 +245,62 @@ TEST_F(HistoryList, PrintExportAndQueryWorkOnTheRowsShown) {
     g_filter = "车牌号 = '无此车'";
     EXPECT_EQ(click(w->cb_查询), "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
+}
+
+// The accident member lists the accident register: modify hands the form the row's accident number as
+// text, and a delete removes exactly the accident shown, also one of two alike but for their numbers.
+TEST_F(HistoryList, TheAccidentMemberOpensTheAccidentFormAndDeletesTheAccidentShown) {
+    vt::m_main menu;
+    bool found = false;
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries())
+        if (e.className == std::string("w_car_feiyong_daoqi_chuli_view")) {
+            found = true;
+            menu.item(std::string(e.item))->click();
+        }
+    ASSERT_TRUE(found);
+    auto* w = vt::openInstance<expiry_history_list>("w_car_feiyong_daoqi_chuli_view");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), "事故登记修改");
+    EXPECT_EQ(w->st_1->text(), "事故登记修改");
+    EXPECT_EQ(click(w->cb_修改), "系统没有数据不能修改");
+    EXPECT_FALSE(vt::openInstance("w_shigu_dengji"));
+
+    for (const char* no : {"S0001", "S0002"})
+        run(std::string("insert into T_事故登记 (事故编号, 车辆牌号, 司机姓名, 理赔金额) values ('") + no +
+            "', '粤A12345', '李四', 800.50)");
+    click(w->cb_查询, {});
+    ASSERT_EQ(w->dw_1->rowCount(), 2);
+    screenshot(*w);
+    auto rowOfAccident = [w](const char* no) {
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            if (w->dw_1->getItem(r, "事故编号").toString() == no) return r;
+        return 0L;
+    };
+
+    const long row = rowOfAccident("S0002");
+    w->dw_1->triggerEvent("clicked", {0LL, 0LL, static_cast<long long>(row), vt::Value()});
+    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, static_cast<long long>(row)});
+    auto* form = vt::openInstance<w_shigu_dengji>("w_shigu_dengji");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->is_编号, "S0002");
+    EXPECT_EQ(form->st_3->text(), "车辆事故登记修改");
+    vt::Close(form);
+    vt::test::drain();
+
+    w->dw_1->setRow(rowOfAccident("S0001"));
+    click(w->cb_删除, {1});
+    db().rollback();
+    int64_t left = 0;
+    std::string kept;
+    ASSERT_EQ(db().selectInto("select count(*), max(事故编号) from T_事故登记", {}, {&left, &kept}), 0)
+        << db().SQLErrText;
+    db().rollback();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(kept, "S0002");
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+
+    EXPECT_EQ(click(w->cb_保存, {}), "");
+    EXPECT_EQ(g_tool.title2, "事故车辆列表");
 }
 
 }  // namespace
