@@ -4,6 +4,7 @@
 
 #include "costbook_dataobjects.h"
 #include "fee_bill_editor.h"
+#include "fee_line_lists.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_cheliang_feiyong_dengji.h"
 #include "w_cheliang_feiyong_dengji_new_search.h"
@@ -14,6 +15,8 @@ void register_costbook() {
     vt::registerClass<w_car_find_caiwu_new>("w_car_find_caiwu_new");
     vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
     list_frame::registerMember(w_cheliang_feiyong_dengji_new_search());
+    vt::registerClass<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
+    vt::registerClass<w_cheliang_feiyong_dengji_new_checking>("w_cheliang_feiyong_dengji_new_checking");
     // The fee bill editors: one design, with the menu's editor, its test variant, the entry form and the
     // design editor (no payment rule, the arrears left alone; opened by name only).
     const fee_bill_policy editor{.payment_check = false, .moves_arrears = true};

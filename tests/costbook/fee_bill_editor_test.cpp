@@ -95,12 +95,13 @@ class FeeBillEditor : public vt::test::DatabaseTest {
         vt::globals().set("ls_czymc", Value("李会计"));
         str_sys.userid = "ab";
         register_chargebook();
+        // Registered first, so the stand-in takes the list's name.
+        vt::registerClass<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
         register_costbook();
         vt::test::standInForPreview([](vt::DataWindow& dw) {
             g_receipt = {g_receipt.shown + 1, dw.rowCount(), dw.describe("t_22.text"),
                          dw.describe("t_13.text")};
         });
-        vt::registerClass<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
         g_receipt = {};
         dialogs_ = &vt::test::scriptDialogs();
     }

@@ -8,15 +8,33 @@
 
 #include "../presswork/list_standins.h"
 #include "database_window_fixture.h"
+#include "fee_line_lists.h"
 #include "list_frame.h"
 #include "register_costbook.h"
 #include "schema/schema.h"
+#include "text/text.h"
 #include "window_actions.h"
 
 namespace {
 
 using list_standins::g_filter;
 using list_standins::g_tool;
+
+// Stands in for the windows the lists open with a bill number: notes the number and closes.
+inline std::vector<std::string> g_opened;
+template <const char* Name>
+class BillStandIn : public vt::Window {
+  public:
+    BillStandIn() {
+        setClassName(Name);
+        on("open", [this](vt::Args&) {
+            g_opened.push_back(std::string(Name) + ":" + openMessage().stringParm);
+            vt::Close(this);
+        });
+    }
+};
+constexpr char kEditor[] = "w_cheliang_feiyong_dengji_new";
+constexpr char kView[] = "w_cheliang_feiyong_dengji_new_view";
 
 // Two bills: SF1 of 湘A00001 with two lines (one audited), SF2 of 湘B00002 with one; line 9 belongs to
 // no bill header.
@@ -32,6 +50,9 @@ class FeeLineLists : public vt::test::DatabaseWindowTest {
         line(2, "SF1", "GPS服务费", "50", "20", "0");
         line(3, "SF2", "管理费", "80", "0", "0");
         line(9, "SF9", "管理费", "5", "0", "0");
+        g_opened.clear();
+        vt::registerClass<BillStandIn<kEditor>>(kEditor);
+        vt::registerClass<BillStandIn<kView>>(kView);
         register_costbook();
         list_standins::install();
         g_filter = nullptr;
@@ -67,6 +88,26 @@ class FeeLineLists : public vt::test::DatabaseWindowTest {
         std::string out;
         for (long long id : v) out += (out.empty() ? "" : ",") + std::to_string(id);
         return out;
+    }
+    template <class W>
+    W* openList(const char* name) {
+        vt::Open(name);
+        return vt::openInstance<W>(name);
+    }
+    // Makes the row of line `id` current.
+    static void select(list_frame* w, long id) {
+        const long row =
+            w->dw_1->find("table_car_feiyong_detail_id = " + std::to_string(id), 1, w->dw_1->rowCount());
+        ASSERT_GT(row, 0) << id;
+        w->dw_1->setRow(row);
+    }
+    // One value read outside the open unit of work, as text ("null" for NULL).
+    std::string read(const std::string& sql) {
+        db().rollback();
+        vt::Value v;
+        db().selectInto(sql, {}, {&v});
+        db().rollback();
+        return v.isNull() ? "null" : vt::Trim(v.toString());
     }
     vt::ScriptedDialogService::Shown click(vt::Control* button, std::initializer_list<int> answers = {1}) {
         return vt::test::clickAnswering(*dialogs_, button, answers);
@@ -105,6 +146,111 @@ TEST_F(FeeLineLists, TheSearchListReadsEveryLineWithItsBillAgainOnEachQuery) {
     const auto shown = click(w->button("cb_查询"));
     EXPECT_EQ(shown.text, "没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！");
     EXPECT_EQ(ids(w->dw_1), "1,2,3");
+}
+
+TEST_F(FeeLineLists, ModifyOpensTheWholeBillUnlessOneOfItsLinesIsAudited) {
+    auto* w = openList<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
+    // Line 2 of SF1 is not audited, but line 1 of its bill is.
+    select(w, 2);
+    EXPECT_EQ(click(w->button("cb_修改")).text, "该条记录已经审核！不能在修改");
+    // SF2 is audited after the list was read: the stored state decides.
+    select(w, 3);
+    store("update table_Car_feiyong_detail set 审核状态 = '1' where id = 3");
+    EXPECT_EQ(click(w->button("cb_修改")).text, "该条记录已经审核！不能在修改");
+    store("update table_Car_feiyong_detail set 审核状态 = null where id = 3");
+    w->dw_1->triggerEvent(
+        "doubleclicked",
+        {0L, 0L, static_cast<long>(w->dw_1->find("table_car_feiyong_detail_id = 3", 1, w->dw_1->rowCount())),
+         vt::Value()});
+    EXPECT_EQ(g_opened, std::vector<std::string>{"w_cheliang_feiyong_dengji_new:SF2"});
+    // Nothing to modify in an empty list.
+    w->dw_1->setFilter("table_car_feiyong_detail_id = 0");
+    w->dw_1->filter();
+    EXPECT_EQ(click(w->button("cb_修改")).text, "系统没有数据不能修改");
+}
+
+TEST_F(FeeLineLists, DeleteTakesTheLineAndTheHeaderOfItsLastLineOnly) {
+    store("insert into 应收款表 (车牌号, 增加欠款, 收费编号) values ('湘B00002', 80, 'SF2')");
+    store("insert into table_车辆登记表 (登记编号, 车牌号码, 欠费总数) values ('DJ2', '湘B00002', 80.25)");
+    auto* w = openList<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
+    vt::test::keepScreenshot(*w, "w_cheliang_feiyong_dengji_new_list");
+    click(w->button("cb_4"), {});  // unaudited lines only
+    EXPECT_EQ(ids(w->dw_1), "2,3");
+    // An audited line is refused before the question, and the list is not read again.
+    store("update table_Car_feiyong_detail set 审核状态 = '1' where id = 2");
+    select(w, 2);
+    EXPECT_EQ(click(w->button("cb_删除")).text, "该条记录已经审核！不能在删除");
+    EXPECT_EQ(ids(w->dw_1), "2,3");
+    store("update table_Car_feiyong_detail set 审核状态 = '0' where id = 2");
+    // No: nothing goes, the list is read again.
+    select(w, 2);
+    click(w->button("cb_删除"), {2});
+    EXPECT_EQ(read("select count(*) from table_Car_feiyong_detail"), "4");
+    // One of two lines: the header stays, whatever the filter hides.
+    select(w, 2);
+    click(w->button("cb_删除"), {1});
+    EXPECT_EQ(read("select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF1'"), "1");
+    // The bill's only line: the header goes with it; the ledger and the arrears stay as they were.
+    select(w, 3);
+    click(w->button("cb_删除"), {1});
+    EXPECT_EQ(read("select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF2'"), "0");
+    EXPECT_EQ(read("select count(*) from 应收款表 where 收费编号 = 'SF2'"), "1");
+    EXPECT_EQ(read("select 欠费总数 from table_车辆登记表 where 登记编号 = 'DJ2'"), "80.25");
+    EXPECT_EQ(ids(w->dw_1), "");
+    EXPECT_EQ(click(w->button("cb_删除")).text, "没有数据不能删除");
+}
+
+TEST_F(FeeLineLists, ALineAuditedSinceItWasCheckedIsNotDeleted) {
+    vt::Transaction& tx = db();
+    store("update table_Car_feiyong_detail set 审核状态 = '1' where id = 3");
+    EXPECT_EQ(fee_line_delete(tx, 3), fee_line_delete_result::audited);
+    tx.rollback();
+    EXPECT_EQ(fee_line_delete(tx, 99), fee_line_delete_result::failed);
+    tx.rollback();
+    store("update table_Car_feiyong_detail set 审核状态 = null where id = 3");
+    EXPECT_EQ(fee_line_delete(tx, 3), fee_line_delete_result::deleted);
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(read("select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF2'"), "0");
+}
+
+TEST_F(FeeLineLists, AuditAndUnauditEachCommitWithTheirMessage) {
+    db().setServerClock(vt::ToDateTime("2026-04-01 08:30:00"));
+    vt::globals().set("gs_yhmc", vt::Value("王会计"));
+    auto* w = openList<w_cheliang_feiyong_dengji_new_checking>("w_cheliang_feiyong_dengji_new_checking");
+    vt::test::keepScreenshot(*w, "w_cheliang_feiyong_dengji_new_checking");
+    click(w->button("cb_4"), {});
+    EXPECT_EQ(ids(w->dw_1), "2,3");
+    select(w, 3);
+    EXPECT_EQ(click(w->button("cb_2")).text, "该条记录审核成功！");
+    EXPECT_EQ(read("select 审核状态 from table_Car_feiyong_detail where id = 3"), "1");
+    EXPECT_EQ(read("select 审核人 from table_Car_feiyong_detail where id = 3"), "王会计");
+    EXPECT_EQ(read("select 审核时间 from table_Car_feiyong_detail where id = 3").substr(0, 16),
+              "2026-04-01 08:30");
+    EXPECT_EQ(ids(w->dw_1), "2") << "the audited line leaves the unaudited list";
+    // A line deleted meanwhile: the audit fails and says so.
+    select(w, 2);
+    store("delete from table_Car_feiyong_detail where id = 2");
+    EXPECT_EQ(click(w->button("cb_2")).text, "该条记录审核失败！");
+    EXPECT_EQ(click(w->button("cb_3")).text, "该条记录放审核失败！");
+    EXPECT_EQ(ids(w->dw_1), "2") << "a failed un-audit does not read the list again";
+
+    click(w->button("cb_1"), {});
+    EXPECT_EQ(ids(w->dw_1), "1,3");
+    select(w, 3);
+    EXPECT_EQ(click(w->button("cb_3")).text, "该条记录放审核成功！");
+    EXPECT_EQ(read("select 审核状态 from table_Car_feiyong_detail where id = 3"), "0");
+    EXPECT_EQ(read("select 审核人 from table_Car_feiyong_detail where id = 3"), "");
+    EXPECT_EQ(read("select 审核时间 from table_Car_feiyong_detail where id = 3"), "null");
+    // The bill of a line opens in the view, by the button or a double-click.
+    select(w, 1);
+    click(w->button("cb_修改"), {});
+    EXPECT_EQ(g_opened, std::vector<std::string>{"w_cheliang_feiyong_dengji_new_view:SF1"});
+
+    w->dw_1->setFilter("table_car_feiyong_detail_id = 0");
+    w->dw_1->filter();
+    EXPECT_EQ(click(w->button("cb_2")).text, "系统没有数据不需要审核");
+    EXPECT_EQ(click(w->button("cb_3")).text, "系统没有数据");
+    EXPECT_EQ(click(w->button("cb_修改")).text, "系统没有数据不能修改");
 }
 
 }  // namespace
