@@ -6,10 +6,10 @@
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
 #include "f_serverdatetime.h"
-#include "fee_bill_number.h"
-#include "fee_receipt.h"
+#include "fee_bill_form.h"
 #include "gf_center_window.h"
 #include "gf_dw_printpreview_popup.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 
@@ -20,12 +20,6 @@ constexpr const char* kModifyMode = "结算登记修改";
 
 bool empty(const vt::Value& v) {
     return v.isNull() || v.toString().empty();
-}
-
-// A read that failed (not one that found nothing) ends the open unit of work, so that it does not make the
-// next save fail.
-void endFailedReads() {
-    if (vt::sqlca().unitOfWorkFailed()) vt::sqlca().rollback();
 }
 
 }  // namespace
@@ -111,26 +105,8 @@ fee_bill_editor::fee_bill_editor(const char* className, const fee_bill_layout& l
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_4->on("clicked", [this](vt::Args&) { vt::Close(this); });
 
-    dw_detail->on("itemchanged", [this](vt::Args& a) -> vt::Value {
-        const vt::Object* dwo = a.object(1);
-        if (dwo && dwo->name() == "费用名称") wf_fee_chosen(a.toLong(0), a.text(2));
-        return 0;
-    });
-    dw_detail->on("itemfocuschanged", [this](vt::Args& a) {
-        const vt::Object* dwo = a.object(1);
-        if (dwo) wf_propose(a.toLong(0), dwo->name());
-    });
-    dw_detail->on("itemerror", [this](vt::Args&) -> vt::Value {
-        vt::MessageBox("数据类型不匹配",
-                       "请在数据窗口第" + std::to_string(dw_detail->getColumn()) + "列输入正确的格式!");
-        return 1;
-    });
-    // Enter moves on as Tab does.
-    dw_detail->bindEvent("ue_enter", vt::EventId::ProcessEnter);
-    dw_detail->on("ue_enter", [this](vt::Args&) -> vt::Value {
-        dw_detail->sendTab();
-        return 1;
-    });
+    fee_bill_form_wire_lines(dw_main, dw_detail);
+    rootpane_itemerror(dw_detail);
 }
 
 bool fee_bill_editor::newBill() const {
@@ -149,30 +125,14 @@ void fee_bill_editor::wf_open() {
     dw_detail->setTransObject(sqlca);
     const bool isNew = is_收费编号.empty();
     if (isNew) {
-        dw_main->reset();
-        dw_main->insertRow(0);
-        std::optional<vt::DateTime> billTime;
-        f_serverdatetime(billTime);
-        const std::string mode = dw_main->describe("Evaluate('c_new', 1)");
-        vt::globals().set("ls_isnew", vt::Value(mode));
-        if (mode == "新单" && billTime) {
-            // Provisional: the save takes the final number of the series.
-            std::optional<std::string> number = fee_bill_next_number(sqlca, str_sys.userid, *billTime);
-            if (!number) {
-                vt::MessageBox("提示信息", "获得单编号失败！");
-                number = fee_bill_series(billTime->date(), str_sys.userid) + "001";
-            }
-            dw_main->setItem(1, "收费编号", vt::Value(*number));
-            dw_main->setItem(1, "收费时间", vt::Value(*billTime));
-            dw_main->setItem(1, "制单人", vt::Value(str_sys.userid));
-        }
+        fee_bill_form_new(dw_main);
         dw_detail->reset();
         is_收费编号 = dw_main->getItem(dw_main->getRow(), "收费编号").toString();
     } else {
         dw_main->retrieve({vt::Value(is_收费编号)});
         dw_detail->retrieve({vt::Value(is_收费编号)});
     }
-    endFailedReads();
+    fee_bill_form_end_failed_reads();
     // A stored bill keeps its lines and its vehicle: its postings are made.
     for (vt::Control* c : {static_cast<vt::Control*>(shl_1), static_cast<vt::Control*>(shl_2),
                            static_cast<vt::Control*>(dw_detail), static_cast<vt::Control*>(pb_1)})
@@ -184,13 +144,7 @@ void fee_bill_editor::wf_open() {
 }
 
 void fee_bill_editor::wf_close() {
-    if (st_2->text() != kModifyMode) return;
-    vt::Window* list = vt::openInstance("w_cheliang_feiyong_dengji_new_list");
-    if (!list) return;
-    if (auto* dw_1 = list->control<vt::DataWindow>("dw_1")) {
-        dw_1->setTransObject(vt::sqlca());
-        dw_1->retrieve();
-    }
+    if (st_2->text() == kModifyMode) rootpane_reread_list("w_cheliang_feiyong_dengji_new_list");
 }
 
 void fee_bill_editor::wf_pick_vehicle() {
@@ -229,54 +183,9 @@ void fee_bill_editor::wf_delete_line() {
     dw_detail->deleteRow(row);
 }
 
-void fee_bill_editor::wf_fee_chosen(long row, const std::string& fee) {
-    vt::Transaction& sqlca = vt::sqlca();
-    const vt::Value plate = dw_main->getItem(dw_main->getRow(), "车牌号");
-    std::string category;
-    sqlca.selectInto("select 费用类别 from tab_收费类别 where 收费标准名称 = :n", {vt::Value(fee)},
-                     {&category});
-    dw_detail->setItem(row, "费用类别", vt::Value(category));
-    // The balance of the vehicle's newest stored line of this fee.
-    vt::Value carried = vt::Value::null(vt::Type::Decimal);
-    const long rc = sqlca.selectInto(
-        "select top 1 欠款余额 from table_Car_feiyong_detail where 费用名称 = :f and 车牌号 = :p order by id "
-        "desc",
-        {vt::Value(fee), plate}, {&carried});
-    if (rc != 0) carried = vt::Value(vt::Decimal(0));
-    dw_detail->setItem(row, "应收欠款", carried);
-    endFailedReads();
-}
-
-void fee_bill_editor::wf_propose(long row, const std::string& column) {
-    if (row < 1 || row > dw_detail->rowCount()) return;
-    if (column != "本次应收" && column != "欠款余额") return;
-    const vt::Value standard = dw_detail->getItem(row, "收费标准");
-    const vt::Value carried = dw_detail->getItem(row, "应收欠款");
-    const vt::Value paid = dw_detail->getItem(row, "本次实收");
-    vt::Value proposed = vt::Value::null(vt::Type::Decimal);
-    if (column == "本次应收") {
-        if (!standard.isNull() && !carried.isNull())
-            proposed = vt::Value(standard.toDecimal() + carried.toDecimal());
-    } else if (!standard.isNull() && !carried.isNull() && !paid.isNull()) {
-        proposed = vt::Value(standard.toDecimal() + carried.toDecimal() - paid.toDecimal());
-    }
-    dw_detail->setItem(row, column, proposed);
-}
-
 void fee_bill_editor::wf_print() {
-    if (dw_detail->rowCount() < 1) {
-        vt::MessageBox("提示", "无打印数据");
-        return;
-    }
-    dw_main->acceptText();
-    dw_detail->acceptText();
-    const long head = dw_main->getRow();
-    vt::globals().set("is_档案号", vt::Value(dw_main->getItem(head, "档案号").toString()));
-    vt::globals().set("is_车主姓名", vt::Value(dw_main->getItem(head, "车主姓名").toString()));
-    vt::globals().set("is_车辆类别", vt::Value(dw_main->getItem(head, "车辆类别").toString()));
-    is_收费编号 = dw_main->getItem(head, "收费编号").toString();
-    fee_receipt_fill(*dw_print, dw_main->model(), head, dw_detail->model());
-    gf_dw_printpreview_popup(dw_print);
+    const std::string printed = fee_bill_form_print(dw_main, dw_detail, dw_print);
+    if (!printed.empty()) is_收费编号 = printed;
 }
 
 void fee_bill_editor::wf_save() {
@@ -308,7 +217,7 @@ void fee_bill_editor::wf_save() {
         if (!isNew) {
             dw_main->retrieve({vt::Value(is_收费编号)});
             dw_detail->retrieve({vt::Value(is_收费编号)});
-            endFailedReads();
+            fee_bill_form_end_failed_reads();
         }
         return;
     }

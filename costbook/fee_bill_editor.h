@@ -9,9 +9,8 @@
 // bill number it shows that bill for modification ("结算登记修改"): the header can be changed, the lines
 // are only shown, and the vehicle cannot be exchanged (its postings are made).
 //
-// A new bill's lines: "增加费用" adds a line for the header's plate; choosing its fee fills the fee's
-// category and the balance carried from the vehicle's newest stored line of that fee; entering 本次应收 or
-// 欠款余额 proposes 收费标准 + 应收欠款 (less 本次实收); "删除费用" removes a line from the grid only.
+// A new bill's lines: "增加费用" adds a line for the header's plate, which recalculates as fee_bill_form.h
+// says; "删除费用" removes a line from the grid only.
 // The vehicle finder (pb_1) fills the header of the editor that opened it and empties the lines.
 //
 // The save checks plate and lines (and a variant's payment rule) before anything is written, asks whether
@@ -63,8 +62,6 @@ class fee_bill_editor : public vt::Window {
     void wf_pick_vehicle();
     void wf_add_line();
     void wf_delete_line();
-    void wf_fee_chosen(long row, const std::string& fee);
-    void wf_propose(long row, const std::string& column);
     void wf_print();
     void wf_save();
     void wf_close();

@@ -1,9 +1,8 @@
 #include "fee_line_lists.h"
 
-#include <optional>
 #include <string>
 
-#include "f_serverdatetime.h"
+#include "row_audit.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "window/window_object.h"
@@ -15,6 +14,8 @@ using Role = list_frame_button::Role;
 constexpr const char* kAuditedFilter = "table_car_feiyong_detail_审核状态=\"1\"";
 constexpr const char* kUnauditedFilter = "table_car_feiyong_detail_审核状态=\"0\"";
 constexpr const char* kNotFound = "没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！";
+const row_audit_target kFeeLines{"table_Car_feiyong_detail", "审核状态", "table_car_feiyong_detail_id",
+                                 "系统没有数据不需要审核", "系统没有数据"};
 
 long lineId(vt::DataWindow* dw, long row) {
     return static_cast<long>(dw->getItem(row, "table_car_feiyong_detail_id").toInt64());
@@ -177,47 +178,11 @@ void w_cheliang_feiyong_dengji_new_checking::wf_show_all() {
 }
 
 void w_cheliang_feiyong_dengji_new_checking::wf_audit() {
-    const long row = dw_1->getRow();
-    if (row < 1) {
-        vt::MessageBox("提示", "系统没有数据不需要审核");
-        return;
-    }
-    vt::Transaction& tx = vt::sqlca();
-    std::optional<vt::DateTime> now;
-    const bool done =
-        f_serverdatetime(now) == 1 &&
-        tx.execute(
-            "update table_Car_feiyong_detail set 审核状态 = '1', 审核时间 = :t, 审核人 = :who where id = :id",
-            {vt::Value(*now), vt::globals().get("gs_yhmc"), vt::Value(lineId(dw_1, row))}) == 0 &&
-        tx.SQLNRows == 1 && tx.commit() == 0;
-    if (!done) {
-        tx.rollback();
-        vt::MessageBox("提示", "该条记录审核失败！");
-        return;
-    }
-    vt::MessageBox("提示", "该条记录审核成功！");
-    wf_retrieve();
+    row_audit(*this, kFeeLines);
 }
 
 void w_cheliang_feiyong_dengji_new_checking::wf_unaudit() {
-    const long row = dw_1->getRow();
-    if (row < 1) {
-        vt::MessageBox("提示", "系统没有数据");
-        return;
-    }
-    vt::Transaction& tx = vt::sqlca();
-    const bool done =
-        tx.execute(
-            "update table_Car_feiyong_detail set 审核状态 = '0', 审核人 = '', 审核时间 = NULL where id = :id",
-            {vt::Value(lineId(dw_1, row))}) == 0 &&
-        tx.SQLNRows == 1 && tx.commit() == 0;
-    if (!done) {
-        tx.rollback();
-        vt::MessageBox("提示", "该条记录放审核失败！");
-        return;
-    }
-    vt::MessageBox("提示", "该条记录放审核成功！");
-    wf_retrieve();
+    row_unaudit(*this, kFeeLines);
 }
 
 void w_cheliang_feiyong_dengji_new_checking::wf_view() {

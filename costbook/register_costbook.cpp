@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "cash_book_lists.h"
 #include "costbook_dataobjects.h"
 #include "fee_bill_editor.h"
 #include "fee_line_lists.h"
+#include "ledger_lists.h"
 #include "w_car_find_caiwu_new.h"
+#include "w_cheliang_caiwu_shouzhi.h"
 #include "w_cheliang_feiyong_dengji.h"
 #include "w_cheliang_feiyong_dengji_new_search.h"
+#include "w_cheliang_feiyong_dengji_new_view.h"
 #include "window/window.h"
 
 void register_costbook() {
@@ -17,6 +21,14 @@ void register_costbook() {
     list_frame::registerMember(w_cheliang_feiyong_dengji_new_search());
     vt::registerClass<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
     vt::registerClass<w_cheliang_feiyong_dengji_new_checking>("w_cheliang_feiyong_dengji_new_checking");
+    vt::registerClass<w_cheliang_feiyong_dengji_new_view>("w_cheliang_feiyong_dengji_new_view");
+    vt::classes().add("w_cheliang_feiyong_dengji_new_viewold",
+                      [] { return std::make_unique<w_cheliang_feiyong_dengji_new_view>(true); });
+    register_ledger_lists();
+    vt::registerClass<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    register_cash_book_lists();
+    vt::registerClass<w_cheliang_caiwu_shouzhi_edit>("w_cheliang_caiwu_shouzhi_edit");
+    vt::registerClass<w_cheliang_caiwu_shouzhi_checking>("w_cheliang_caiwu_shouzhi_checking");
     // The fee bill editors: one design, with the menu's editor, its test variant, the entry form and the
     // design editor (no payment rule, the arrears left alone; opened by name only).
     const fee_bill_policy editor{.payment_check = false, .moves_arrears = true};

@@ -193,6 +193,7 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_finance", "m_caiwu_shouzhi", "收支登记", "w_cheliang_caiwu_shouzhi", OpenAs::Sheet, true},
         {"m_finance", "m_caiwu_shouzhi_search", "收支查询", "w_cheliang_caiwu_shouzhi_search"},
         {"m_finance", "m_caiwu_shouzhi_checking", "收支审核", "w_cheliang_caiwu_shouzhi_checking"},
+        {"m_finance", "m_caiwu_shouzhi_edit", "收支修改", "w_cheliang_caiwu_shouzhi_edit"},
         {"m_finance", "m_yingshou_list", "应收款明细", "w_cheliang_feiyong_yingshou_list"},
         {"m_finance", "m_yingshou_new_list", "应收款汇总", "w_cheliang_feiyong_yingshou_new_list"},
         {"m_finance", "m_yingfu_list", "应付款明细", "w_cheliang_feiyong_yingfu_list"},

@@ -39,6 +39,14 @@ void rootpane_itemerror(vt::DataWindow* dw) {
     });
 }
 
+void rootpane_reread_list(const char* listClass) {
+    vt::Window* list = vt::openInstance(listClass);
+    if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
+        dw->setTransObject(vt::sqlca());
+        dw->retrieve();
+    }
+}
+
 void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* r_1, vt::GroupBox* gb_2) {
     w->on("resize", [w, p_1, r_1, gb_2](vt::Args&) {
         const int width = w->width();

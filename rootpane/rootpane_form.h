@@ -14,6 +14,9 @@ void rootpane_itemerror(vt::DataWindow* dw);
 // typed); else asks "你是否要保存你所填写的数据？": No rolls back and closes, Cancel keeps the form. True for
 // Yes: the caller saves, and closes when the save succeeded.
 bool rootpane_leave_wants_save(vt::Window* w, vt::DataWindow* dw);
+// Reads the grid dw_1 of the open list `listClass` again (the form that closes changed what it shows);
+// nothing when that list is not open.
+void rootpane_reread_list(const char* listClass);
 // On every resize the picture keeps to the right edge, the band reaches under it and the rule spans the
 // window.
 void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* r_1, vt::GroupBox* gb_2);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "costbook_test_kit.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwrender/pagination.h"
 #include "f_num2rmb.h"
@@ -33,6 +34,8 @@
 #include "window_fixture.h"
 
 namespace {
+
+using costbook_test::type;
 
 using vt::Dec;
 using vt::Value;
@@ -124,14 +127,6 @@ class FeeBillEditor : public vt::test::DatabaseTest {
         });
         vt::OpenWithParm(cls, parm);
         return ran;
-    }
-
-    // Types `text` into a cell as the clerk does.
-    static void type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        dw->acceptText();
     }
 
     // Runs `act`, answering the last message box it shows with `answer` (and those queued before it);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../presswork/list_standins.h"
+#include "costbook_test_kit.h"
 #include "database_window_fixture.h"
 #include "fee_line_lists.h"
 #include "list_frame.h"
@@ -101,14 +102,7 @@ class FeeLineLists : public vt::test::DatabaseWindowTest {
         ASSERT_GT(row, 0) << id;
         w->dw_1->setRow(row);
     }
-    // One value read outside the open unit of work, as text ("null" for NULL).
-    std::string read(const std::string& sql) {
-        db().rollback();
-        vt::Value v;
-        db().selectInto(sql, {}, {&v});
-        db().rollback();
-        return v.isNull() ? "null" : vt::Trim(v.toString());
-    }
+    std::string read(const std::string& sql) { return costbook_test::readOne(db(), sql); }
     vt::ScriptedDialogService::Shown click(vt::Control* button, std::initializer_list<int> answers = {1}) {
         return vt::test::clickAnswering(*dialogs_, button, answers);
     }
