@@ -1,0 +1,180 @@
+// The main road walked through the windows on both back-ends: a vehicle registered, billed (one line left
+// owing, one overpaid), a collection leaving part owed, the bill's lines listed and audited, the ledgers
+// and the arrears lists. The vehicle's 欠费总数 is checked against the bill lines and the collection that
+// moved it, the ledgers against the bill lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../presswork/list_standins.h"
+#include "costbook_test_kit.h"
+#include "fee_bill_editor.h"
+#include "fee_line_lists.h"
+#include "list_frame.h"
+#include "preview_stand_in.h"
+#include "program_window_fixture.h"
+#include "register_chargebook.h"
+#include "register_costbook.h"
+#include "register_enrolbook.h"
+#include "register_feedesk.h"
+#include "str_system.h"
+#include "testkit.h"
+#include "uo_comctl_datetime.h"
+#include "w_guakao_dengji.h"
+#include "w_shoukuan_add.h"
+#include "window_actions.h"
+#include "window_fixture.h"
+
+namespace {
+
+using costbook_test::type;
+using vt::Dec;
+using vt::Value;
+
+class MainRoad : public vt::test::ProgramWindowTest {
+  protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* sql :
+             {"delete from cheliang_feiyongleixing",
+              "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) "
+              "values (1, '管理费', 1, 0)"})
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        pinClocks(vt::ToDateTime("2026-05-06 09:30:00"));
+        vt::globals().set("ls_czymc", Value("王会计"));
+        vt::globals().set("gs_yhmc", Value("王会计"));
+        vt::globals().set("is_报表标题", Value("顺达运输"));
+        str_sys.userid = "ab";
+        register_enrolbook();
+        register_chargebook();
+        register_feedesk();
+        register_costbook();
+        vt::test::standInForPreview([](vt::DataWindow&) {});
+        list_standins::install();
+    }
+
+    // Opens the modal window `cls` with `parm` and runs `inside` while it shows; closes it afterwards.
+    template <class W>
+    void inWindow(const char* cls, const std::string& parm, const std::function<void(W&)>& inside) {
+        bool ran = false;
+        vt::test::whenOpen<W>(cls, [&](W& w) {
+            ran = true;
+            vt::Ref<W> alive(&w);
+            inside(w);
+            if (alive && alive->isOpen()) vt::Close(&w);
+        });
+        vt::OpenWithParm(cls, parm);
+        EXPECT_TRUE(ran) << cls;
+    }
+    vt::ScriptedDialogService::Shown click(vt::Control* button, std::initializer_list<int> answers = {1}) {
+        return vt::test::clickAnswering(*dialogs_, button, answers);
+    }
+    vt::Decimal sum(const std::string& sql) {
+        const std::string v = costbook_test::readOne(db(), sql);
+        return v == "null" ? vt::Decimal(0) : Dec(v);
+    }
+    list_frame* list(const char* name) {
+        vt::Open(name);
+        return vt::openInstance<list_frame>(name);
+    }
+};
+
+TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
+    // Register the vehicle.
+    inWindow<w_guakao_dengji>("w_guakao_dengji", "", [&](w_guakao_dengji& w) {
+        type(w.dw_1, 1, "登记编号", "0001");
+        type(w.dw_1, 1, "车主姓名", "赵六");
+        type(w.dw_1, 1, "车牌号码", "湘A10000");
+        type(w.dw_1, 1, "管理费金额", "0");
+        type(w.dw_1, 1, "所在区域", "开发区");
+        EXPECT_EQ(click(w.cb_3).text, "数据保存成功！");
+    });
+    EXPECT_EQ(sum("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘A10000'"), Dec("0"));
+
+    // Bill it: 管理费 300 of which 100 paid, and a service fee of 50 overpaid by 30.
+    inWindow<fee_bill_editor>("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        type(w.dw_main, 1, "车牌号", "湘A10000");
+        type(w.dw_main, 1, "车主姓名", "赵六");
+        struct Line {
+            const char *fee, *charge, *paid, *balance;
+        };
+        long row = 0;
+        for (const Line& l : {Line{"管理费", "300", "100", "200"}, Line{"服务费", "50", "80", "-30"}}) {
+            w.shl_1->click();
+            ++row;
+            type(w.dw_detail, row, "费用名称", l.fee);
+            type(w.dw_detail, row, "收费标准", l.charge);
+            type(w.dw_detail, row, "本次实收", l.paid);
+            w.dw_detail->setColumn("欠款余额");
+            EXPECT_EQ(w.dw_detail->getItem(row, "欠款余额").toDecimal(), Dec(l.balance));
+        }
+        EXPECT_EQ(click(w.cb_3, {2, 1}).text, "数据保存成功！");  // no receipt
+    });
+
+    // Collect 100 of 管理费 for March, leaving 40 owed.
+    inWindow<w_shoukuan_add>("w_shoukuan_add", "", [&](w_shoukuan_add& w) {
+        w.sle_id->setText("0001");
+        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        ASSERT_EQ(w.dw_luru->rowCount(), 1);
+        w.dw_luru->setItem(1, "jine", Value(Dec("140")));
+        w.dw_luru->setItem(1, "date1", Value("2026-03"));
+        w.dw_luru->setItem(1, "date2", Value("2026-03"));
+        w.sle_qiankuan->setText("40");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-05-06")));
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-08-01")));
+        click(w.cb_10, {});
+        ASSERT_TRUE(w.cb_save->enabled());
+        click(w.cb_save, {2});  // print later
+    });
+
+    // 欠费总数 is what the bill lines left beyond what they carried, and what the collection left owed.
+    const vt::Decimal billed = sum("select sum(欠款余额 - 应收欠款) from table_Car_feiyong_detail");
+    const vt::Decimal owed = sum("select sum(qiankuan) from qiankuanmingxi");
+    EXPECT_EQ(billed, Dec("170"));
+    EXPECT_EQ(owed, Dec("40"));
+    EXPECT_EQ(sum("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘A10000'"), billed + owed);
+
+    // The bill's lines listed, and the first audited.
+    list_frame* lines = list("w_cheliang_feiyong_dengji_new_search");
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->dw_1->rowCount(), 2);
+    vt::Open("w_cheliang_feiyong_dengji_new_checking");
+    auto* audit =
+        vt::openInstance<w_cheliang_feiyong_dengji_new_checking>("w_cheliang_feiyong_dengji_new_checking");
+    ASSERT_TRUE(audit);
+    audit->dw_1->setRow(1);
+    EXPECT_EQ(click(audit->button("cb_2")).text, "该条记录审核成功！");
+    EXPECT_EQ(
+        costbook_test::readOne(db(), "select count(*) from table_Car_feiyong_detail where 审核状态 = '1'"),
+        "1");
+
+    // The ledgers hold each line's movement on the side of its sign, and add up to the bill lines.
+    list_frame* receivables = list("w_cheliang_feiyong_yingshou_new_list");
+    list_frame* payables = list("w_cheliang_feiyong_yingfu_new_list");
+    ASSERT_TRUE(receivables && payables);
+    ASSERT_EQ(receivables->dw_1->rowCount(), 1);
+    ASSERT_EQ(payables->dw_1->rowCount(), 1);
+    EXPECT_EQ(receivables->dw_1->getItem(1, "摘要").toString().substr(0, 9), "管理费");
+    auto total = [](list_frame* w, const char* compute) {
+        return Dec(w->dw_1->describe(std::string("evaluate('") + compute + "', 1)"));
+    };
+    EXPECT_EQ(total(receivables, "compute_1") - total(receivables, "compute_2") +
+                  total(payables, "compute_1") - total(payables, "compute_2"),
+              billed);
+    EXPECT_EQ(total(receivables, "compute_3"), Dec("200"));
+    EXPECT_EQ(total(payables, "compute_3"), Dec("-30"));
+
+    // The vehicle owes: it stands in the receivables arrears list with its running balance.
+    list_frame* owing = list("w_cheliang_feiyong_yingshou_list");
+    ASSERT_TRUE(owing);
+    ASSERT_EQ(owing->dw_1->rowCount(), 1);
+    EXPECT_EQ(owing->dw_1->getItem(1, "欠费总数").toDecimal(), billed + owed);
+    list_frame* owed_by_firm = list("w_cheliang_feiyong_yingfu_list");
+    ASSERT_TRUE(owed_by_firm);
+    EXPECT_EQ(owed_by_firm->dw_1->rowCount(), 0);
+}
+
+}  // namespace
