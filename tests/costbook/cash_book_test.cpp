@@ -188,6 +188,10 @@ TEST_F(CashBook, TheSearchListsPresetsReplaceOneAnother) {
     auto* w = vt::openInstance<list_frame>("w_cheliang_caiwu_shouzhi_search");
     ASSERT_TRUE(w);
     vt::test::keepScreenshot(*w, "w_cheliang_caiwu_shouzhi_search");
+    // The total under 金额 keeps its cents as shown.
+    EXPECT_EQ(vt::String(vt::Value(Dec(w->dw_1->describe("evaluate('compute_1', 1)"))),
+                         w->dw_1->describe("compute_1.format")),
+              "123.50");
     struct Case {
         const char* button;
         const char* shown;
