@@ -1,5 +1,6 @@
 #include "reminder_settings.h"
 
+#include "f_dberror_box.h"
 #include "f_serverdatetime.h"
 #include "sql/transaction.h"
 #include "window/dialogs.h"
@@ -9,7 +10,7 @@ namespace {
 // Shows the failed read and ends the read's unit of work, so the failure does not hold back a later save.
 void report_read_failure() {
     vt::Transaction& tx = vt::sqlca();
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+    f_dberror_box(tx.SQLErrText);
     tx.rollback();
 }
 

@@ -1,5 +1,6 @@
 #include "w_sys_sms_setup.h"
 
+#include "f_dberror_box.h"
 #include "platform/secret.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -45,7 +46,7 @@ void w_sys_sms_setup::wf_load() {
     stored_.clear();
     if (tx.selectInto("select smsuser , smspassword from table_sms where id = 101", {}, {&user, &stored_}) ==
         -1) {
-        vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+        f_dberror_box(tx.SQLErrText);
         tx.rollback();
         return;
     }

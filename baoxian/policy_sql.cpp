@@ -1,10 +1,11 @@
 #include "policy_sql.h"
 
+#include "f_dberror_box.h"
 #include "text/text.h"
 #include "window/window.h"
 
 void policy_dberror(vt::Transaction& tx) {
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+    f_dberror_box(tx.SQLErrText);
 }
 
 std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& number) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "dwmodel/datastore.h"
+#include "f_dberror_box.h"
 #include "password.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -42,7 +43,7 @@ long users_log(vt::Transaction& tx, std::string_view whichdo, std::string_view w
 void users_report_failure(vt::Transaction& tx) {
     const std::string text = tx.SQLErrText;
     tx.rollback();
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(text), vt::MsgIcon::StopSign);
+    f_dberror_box(text);
 }
 
 std::string users_menu_class(const vt::MenuItem* item) {

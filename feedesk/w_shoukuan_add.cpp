@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datawindow/definition.h"
+#include "f_dberror_box.h"
 #include "f_num2rmb.h"
 #include "f_serverdatetime.h"
 #include "form_controls.h"
@@ -491,7 +492,7 @@ void w_shoukuan_add::wf_save() {
                                        dw_3->getItem(saved.paidLine, "yuefen").toString() + "月,已经交过第" +
                                        std::to_string(feeRow) + "项费用,请核实!");
         } else {
-            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(saved.error), vt::MsgIcon::StopSign);
+            f_dberror_box(saved.error);
         }
         return;
     }
@@ -512,7 +513,7 @@ void w_shoukuan_add::wf_save() {
             tx.commit() != 0) {
             const std::string error = tx.SQLErrText;
             tx.rollback();
-            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(error), vt::MsgIcon::StopSign);
+            f_dberror_box(error);
         }
         wf_fapiao(il_fapiaohao);
         gf_dw_printpreview_popup(dw_fapiao);

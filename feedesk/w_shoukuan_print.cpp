@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datawindow/definition.h"
+#include "f_dberror_box.h"
 #include "form_controls.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
@@ -121,7 +122,7 @@ void w_shoukuan_print::print() {
         tx.commit() != 0) {
         const std::string error = tx.SQLErrText;
         tx.rollback();
-        vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(error), vt::MsgIcon::StopSign);
+        f_dberror_box(error);
     }
     // Shown as stored now: a receipt voided since it was shown has nothing left to print.
     if (shown_) wf_fapiao(*shown_);

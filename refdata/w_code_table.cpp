@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "f_dberror_box.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool sameText(const std::string& a, const std::string& b) {
 void code_table_report_failure(vt::Transaction& tx) {
     const std::string text = tx.SQLErrText;
     tx.rollback();
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(text), vt::MsgIcon::StopSign);
+    f_dberror_box(text);
 }
 
 w_code_table::w_code_table(CodeTableSettings settings) : settings_(std::move(settings)) {

@@ -1,6 +1,7 @@
 // Error reporting: the system error window shows and logs runtime and database errors (err_info.txt, GBK,
 // 17 lines a block), the connection dump leaves every password out, and the message boxes of
-// f_dw_dberror (for real failing statements on the back-end under test) and f_pipeline_error.
+// f_dw_dberror (for real failing statements on the back-end under test), f_pipeline_error and the stop
+// box of a failed statement.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 
 #include "dwcontrol/datawindow_control.h"
+#include "f_dberror_box.h"
 #include "f_dw_dberror.h"
 #include "f_error_trap.h"
 #include "f_pipeline_error.h"
@@ -496,6 +498,17 @@ TEST_F(ErrorReport, NullOrUnlistedCodeShowsNothing) {
     EXPECT_EQ(f_dw_dberror(vt::Value(), w->dw_1, 1), 0);
     EXPECT_EQ(f_dw_dberror(1, w->dw_1, 1), 0);
     EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST(DbErrorBox, ShowsTheTextUnderItsHeadingWithThePasswordMasked) {
+    vt::ScriptedDialogService* dialogs = &vt::test::scriptDialogs();
+    dialogs->answerMessageBox(1);
+    f_dberror_box("login failed; pwd=secret");
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].title, "错误");
+    EXPECT_EQ(dialogs->shown()[0].text, "数据库错误!\nlogin failed; pwd=***");
+    EXPECT_EQ(dialogs->shown()[0].icon, vt::MsgIcon::StopSign);
+    vt::setDialogService(nullptr);
 }
 
 struct PipelineCase {
