@@ -1,4 +1,5 @@
-// change_form: the entry form of a change record (owner transfer, plate change, cancellation, lay-up).
+// change_form: the entry form of a change record (owner transfer, plate change, cancellation, lay-up), on
+// the numbered register frame.
 // Opened with "" (or nothing) it adds a record: one new row with a proposed number, the server's time and
 // the operator; opened with a record number it edits that record, whose number is then display-only. The
 // heading tells the mode. The pick button opens the form's vehicle finder; Esc closes at once, F5 saves,
@@ -14,23 +15,10 @@
 
 #include <string>
 
-#include "dwcontrol/datawindow_control.h"
-#include "window/window.h"
+#include "numbered_frame.h"
 
-class change_form : public vt::Window {
+class change_form : public numbered_frame {
   public:
-    vt::RectangleControl* r_1;
-    vt::StaticText* st_3;
-    vt::Picture* p_1;
-    vt::GroupBox* gb_2;
-    vt::GroupBox* gb_1;
-    vt::DataWindow* dw_1;
-    vt::PictureButton* pb_1;
-    vt::CommandButton* cb_3;      // "[F5]保存"
-    vt::CommandButton* cb_leave;  // "[ESC]放弃"
-
-    // The proposed number of a new record.
-    std::string wf_get_code();
     // Saves the current row as the save button does; answers whether it was stored.
     bool wf_save(bool leaving = false);
 
@@ -88,11 +76,8 @@ class change_form : public vt::Window {
     std::string is_key;  // the record number the form was opened with; empty in add mode
 
   private:
-    bool addMode() const { return st_3->text() == look_.addCaption; }
+    static numbered_frame::Look frameLook(const Look& look);
     void wf_new_row(bool proposals);
-    void wf_leave();
 
     Look look_;
-    std::string provisional_;  // the number proposed in the current new row
-    bool quietDuplicate_ = false;
 };

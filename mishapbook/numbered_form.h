@@ -1,8 +1,9 @@
-// numbered_form: what the register forms on one free-form grid of numbered records share (the accident
-// form, the claim form, the mortgage registration and repayment forms). Opened with "" it prepares one new
-// record with a proposed number; opened with a key (an accident number, a plate) it retrieves the records
-// of that key. The heading st_3 shows the mode. Esc closes at once, F5 saves, Enter moves on like Tab, and
-// pb_1 opens the form's vehicle finder, which writes the picked vehicle into the current row.
+// numbered_form: the register forms on the numbered register frame whose grid may hold several records
+// (the accident form, the claim form, the mortgage registration and repayment forms). Opened with "" it
+// prepares one new record with a proposed number; opened with a key (an accident number, a plate) it
+// retrieves the records of that key. The heading st_3 shows the mode. Esc closes at once, F5 saves, Enter
+// moves on like Tab, and pb_1 opens the form's vehicle finder, which writes the picked vehicle into the
+// current row.
 //
 // Numbers are the highest stored whole number plus one, at least five digits wide ("00001", "00042",
 // "100000"); a stored number that is not a whole number is skipped. Every save checks each new or changed
@@ -19,32 +20,16 @@
 #include <utility>
 #include <vector>
 
-#include "dwcontrol/datawindow_control.h"
-#include "sql/transaction.h"
+#include "numbered_frame.h"
 #include "value/value.h"
-#include "window/window.h"
 
-class numbered_form : public vt::Window {
+class numbered_form : public numbered_frame {
   public:
-    vt::PictureButton* pb_1;
-    vt::DataWindow* dw_1;
-    vt::CommandButton* cb_3;  // save
     vt::CommandButton* cb_2;  // leave
-    vt::StaticText* st_3;
-    vt::Picture* p_1;
-    vt::GroupBox* gb_2;
-    vt::GroupBox* gb_1;
-    vt::RectangleControl* r_1;
 
     // The key the form was opened with: "" for a new record, else the retrieval argument.
     std::string is_编号;
 
-    // The next number of the series in `column` of `table` (the program's own names); null when it could
-    // not be read.
-    static std::optional<std::string> nextNumber(vt::Transaction& tx, std::string_view table,
-                                                 std::string_view column);
-    // The number proposed for a new record.
-    std::string wf_get_code();
     // Runs the save of cb_3; answers whether the rows were stored.
     bool wf_save();
 
@@ -106,11 +91,9 @@ class numbered_form : public vt::Window {
     bool wf_check_row(long row, bool added);
     // Gives the new rows that still hold the proposal the next free number, writes and commits.
     bool wf_write();
-    // Runs the checks and the write; shows `failure` when the write fails.
-    bool wf_store(const char* failureTitle, const char* failureText);
-    void wf_leave();
+    // Runs the checks and the write; tells a failed write with the form's message.
+    bool wf_store(bool leaving);
 
     Look look_;
-    std::string proposed_;
     std::vector<std::pair<std::string, vt::Value>> prepared_;
 };

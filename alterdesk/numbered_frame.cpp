@@ -1,0 +1,146 @@
+#include "numbered_frame.h"
+
+#include <optional>
+
+#include "rootpane_banner.h"
+#include "rootpane_form.h"
+#include "sql/document_number.h"
+#include "sql/transaction.h"
+
+namespace {
+
+constexpr long kSilver = 192 + 256 * 192 + 65536 * 192;
+constexpr long kNavy = 8388608;
+
+}  // namespace
+
+numbered_frame::numbered_frame(const Look& look) : look_(look) {
+    setClassName(look.className);
+    setWindowType(vt::WindowType::Popup);
+    setTitle(look.title);
+    resize(look.width, look.height);
+    setMaxBox(false);
+    setResizable(false);
+    setIcon("Information!");
+    setBackColor(vt::kButtonFace);
+    setCenter(true);
+
+    pb_1 = add<vt::PictureButton>("pb_1", look.pick);
+    pb_1->setPictureName("Custom050!");
+    pb_1->setTabOrder(20);
+    dw_1 = add<vt::DataWindow>("dw_1", look.grid);
+    dw_1->setDataObject(look.dataObject);
+    dw_1->setBorder(false);
+    dw_1->setTabOrder(10);
+    cb_3 = add<vt::CommandButton>("cb_3", {look.saveX, look.buttonsY, 366, 108});
+    cb_3->setText("[F5]保存");
+    cb_leave = add<vt::CommandButton>(look.leaveName, {look.leaveX, look.buttonsY, 366, 108});
+    cb_leave->setText("[ESC]放弃");
+    for (vt::CommandButton* b : {cb_3, cb_leave}) b->setFont("Arial", -9);
+    p_1 = add<vt::Picture>("p_1", look.banner);
+    rootpane_picture(p_1);
+    gb_1 = add<vt::GroupBox>("gb_1", look.frame);
+    gb_2 = add<vt::GroupBox>("gb_2", {0, look.lineY, look.width, look.lineHeight});
+    for (vt::GroupBox* g : {gb_1, gb_2}) g->setBackColor(vt::kButtonFace);
+    r_1 = add<vt::RectangleControl>("r_1", look.band);
+    r_1->setFillColor(kSilver);
+    if (look.plainBand) {
+        gb_1->setTextColor(kNavy);
+        r_1->setLineThickness(0);
+        r_1->setLineColor(kSilver);
+    } else {
+        r_1->setLineColor(16777215);
+    }
+    st_3 = add<vt::StaticText>("st_3", look.heading);
+    st_3->setFont("楷体_GB2312", -16, 700);
+    st_3->setBackColor(kSilver);
+    st_3->bringToTop();
+    pb_1->bringToTop();
+
+    rootpane_banner_resize(this, p_1, r_1, gb_2);
+    rootpane_form_keys(this, dw_1, cb_3);
+    dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
+    dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
+        if (look_.enterToFirst > 0 && dw_1->getColumn() >= look_.enterToFirst)
+            dw_1->setColumn(1);
+        else
+            dw_1->sendTab();
+        return 1;
+    });
+    rootpane_itemerror(dw_1);
+    dw_1->on("dberror", [this](vt::Args& a) -> vt::Value {
+        // The data window's own report, followed by the form's message.
+        if (!look_.quietRetry) return 0;
+        // A number taken meanwhile is retried with the next one without reporting the refused insert;
+        // anything else goes to the program's report.
+        if (numbering_ && a.toLong(0) == 2627) return 1;
+        return {};
+    });
+    pb_1->on("clicked", [this](vt::Args&) { vt::Open(look_.finder); });
+    on("close", [this](vt::Args&) {
+        if (st_3->text() != look_.modifyCaption) return;
+        vt::Window* list = vt::openInstance(look_.list);
+        if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
+            dw->setTransObject(vt::sqlca());
+            dw->retrieve();
+        }
+    });
+}
+
+std::optional<std::string> numbered_frame::nextNumber(vt::Transaction& tx, std::string_view table,
+                                                      std::string_view column, int width) {
+    return vt::nextInSeries(tx, table, column, "", width);
+}
+
+std::string numbered_frame::wf_get_code() {
+    if (std::optional<std::string> next =
+            nextNumber(vt::sqlca(), look_.table, look_.numberColumn, look_.numberWidth))
+        return *next;
+    return std::string(look_.numberWidth - 1, '0') + "1";
+}
+
+bool numbered_frame::wf_show_mode(const std::string& key) {
+    st_3->setText(key.empty() ? look_.addCaption : look_.modifyCaption);
+    return key.empty();
+}
+
+bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& write) {
+    vt::Transaction& tx = vt::sqlca();
+    bool written = false;
+    if (numbered > 0) {
+        const std::optional<std::string> number = vt::saveWithDocumentNumber(
+            tx, look_.table,
+            [&] { return nextNumber(tx, look_.table, look_.numberColumn, look_.numberWidth); },
+            [&](const std::string& n) {
+                dw_1->setItem(numbered, look_.numberColumn, vt::Value(n));
+                numbering_ = true;
+                const bool ok = write();
+                numbering_ = false;
+                return ok;
+            });
+        if (number) proposed_ = *number;
+        written = number.has_value();
+    } else {
+        written = write();
+    }
+    if (!written || tx.commit() != 0) {
+        tx.rollback();
+        return false;
+    }
+    return true;
+}
+
+void numbered_frame::wf_tell_failure(bool leaving) {
+    if (leaving)
+        vt::MessageBox("错误！！！", "保存失败");
+    else
+        vt::MessageBox("数据", "数据保存失败！");
+}
+
+void numbered_frame::wf_tell_saved() {
+    vt::MessageBox("数据", "数据保存成功！");
+}
+
+void numbered_frame::wf_leave_with(const std::function<bool()>& save) {
+    if (rootpane_leave_wants_save(this, dw_1) && save()) vt::Close(this);
+}
