@@ -3,11 +3,27 @@
 #include "sql/transaction.h"
 
 w_car_baoting_dengji::w_car_baoting_dengji()
-    : change_form(Look{"w_car_baoting_dengji",
-                       "车辆报停登记",
-                       2062,
-                       1208,
-                       "dw_car_baoting_dengji_new",
+    : w_car_baoting_dengji(LayupLook{.className = "w_car_baoting_dengji",
+                                     .title = "车辆报停登记",
+                                     .width = 2062,
+                                     .height = 1208,
+                                     .dataObject = "dw_car_baoting_dengji_new",
+                                     .list = "w_car_baoting_dengji_view",
+                                     .form = {73, 288, 1902, 608},
+                                     .frame = {37, 256, 1975, 672},
+                                     .pick = {1865, 300, 101, 72},
+                                     .buttonsY = 960,
+                                     .buttonsX = 1061,
+                                     .enterToFirst = 15,
+                                     .timeEditableOnModify = false},
+                           true) {}
+
+w_car_baoting_dengji::w_car_baoting_dengji(const LayupLook& look, bool marksVehicle)
+    : change_form(Look{look.className,
+                       look.title,
+                       look.width,
+                       look.height,
+                       look.dataObject,
                        "table_车辆报停记录表",
                        "报停编号",
                        6,
@@ -15,15 +31,16 @@ w_car_baoting_dengji::w_car_baoting_dengji()
                        "车辆报停登记",
                        "车辆报停修改",
                        "w_find_baoting",
-                       "w_car_baoting_dengji_view",
+                       look.list,
                        "cb_2",
-                       {73, 288, 1902, 608},
-                       {37, 256, 1975, 672},
-                       {1865, 300, 101, 72},
-                       960,
-                       1061,
-                       15,
-                       false}) {
+                       look.form,
+                       look.frame,
+                       look.pick,
+                       look.buttonsY,
+                       look.buttonsX,
+                       look.enterToFirst,
+                       look.timeEditableOnModify}),
+      marksVehicle_(marksVehicle) {
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { is_报停编号 = is_key; });
 }
@@ -34,7 +51,7 @@ change_form::Check w_car_baoting_dengji::wf_check(long row, bool add) {
 }
 
 long w_car_baoting_dengji::wf_register(long row, bool add) {
-    if (!add) return 0;
+    if (!add || !marksVehicle_) return 0;
     return vt::sqlca().execute("update table_车辆登记表 set 车辆状态 = '已报停' where 车牌号码 = :plate",
                                {dw_1->getItem(row, "车牌号")}) == 0
                ? 0

@@ -1,6 +1,6 @@
 // w_car_baoting_dengji "车辆报停登记": the lay-up form. A new lay-up marks the vehicle "已报停" in the
 // register together with the record; a correction rewrites the record alone. Lay-up numbers have six
-// digits.
+// digits. The same form under other looks may leave the vehicle's state as it is.
 #pragma once
 
 #include <string>
@@ -16,6 +16,28 @@ class w_car_baoting_dengji : public change_form {
     w_car_baoting_dengji();
 
   protected:
+    // What a lay-up form's window has of its own; the series, captions and finder are the lay-up's.
+    struct LayupLook {
+        const char* className;
+        const char* title;
+        int width;
+        int height;
+        const char* dataObject;
+        const char* list;
+        vt::Rect form;
+        vt::Rect frame;
+        vt::Rect pick;
+        int buttonsY;
+        int buttonsX;
+        int enterToFirst;
+        bool timeEditableOnModify;
+    };
+    // `marksVehicle`: a new lay-up also marks the vehicle "已报停".
+    w_car_baoting_dengji(const LayupLook& look, bool marksVehicle);
+
     Check wf_check(long row, bool add) override;
     long wf_register(long row, bool add) override;
+
+  private:
+    bool marksVehicle_;
 };
