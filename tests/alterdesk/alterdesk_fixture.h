@@ -13,12 +13,11 @@
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "preview_stand_in.h"
+#include "program_window_fixture.h"
 #include "register_alterdesk.h"
 #include "register_chargebook.h"
 #include "register_enrolbook.h"
 #include "schema/schema.h"
-#include "testkit.h"
-#include "window_fixture.h"
 
 // The server clock of every test.
 inline vt::DateTime kNow() {
@@ -33,12 +32,11 @@ struct PreviewSeen {
 };
 inline PreviewSeen g_preview;
 
-class AlterdeskTest : public vt::test::DatabaseTest {
+class AlterdeskTest : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {
                  "insert into T_所在区域 (所在区域) values ('新区')",
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 身份证号, 电话号码2, 联系电话, "
@@ -53,9 +51,6 @@ class AlterdeskTest : public vt::test::DatabaseTest {
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         pinClocks(kNow());
-        vt::classes().clear();
-        vt::message().clear();
-        vt::declareHostGlobals();
         vt::globals().set("gs_yhmc", vt::Value("操作员甲"));
         register_chargebook();
         register_enrolbook();
@@ -64,13 +59,6 @@ class AlterdeskTest : public vt::test::DatabaseTest {
             g_preview = {dw.rowCount(), dw.describe("t_8.text"),
                          dw.rowCount() > 0 ? dw.getItem(1, "车主异动编号").toString() : std::string()};
         });
-        dialogs_ = &vt::test::scriptDialogs();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     template <class W>
@@ -126,6 +114,4 @@ class AlterdeskTest : public vt::test::DatabaseTest {
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };

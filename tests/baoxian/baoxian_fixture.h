@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "database_window_fixture.h"
 #include "host_globals.h"
+#include "program_window_fixture.h"
 #include "register_baoxian.h"
 #include "register_chargebook.h"
 #include "register_enrolbook.h"
@@ -17,12 +17,11 @@
 #include "register_presswork.h"
 #include "schema/schema.h"
 
-class InsuranceTest : public vt::test::DatabaseWindowTest {
+class InsuranceTest : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql :
              {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 联系电话, 车辆状态) "
               "values ('7', '粤B12345', '张三', '13800000001', '正常')",
@@ -36,7 +35,6 @@ class InsuranceTest : public vt::test::DatabaseWindowTest {
               "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('03', '车上人员险')"})
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::declareHostGlobals();
         vt::globals().set("gs_tishi", vt::Value("提示"));
         vt::globals().set("gs_操作员姓名", vt::Value("王会计"));
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
@@ -47,7 +45,7 @@ class InsuranceTest : public vt::test::DatabaseWindowTest {
         register_baoxian();
     }
     void TearDown() override {
-        DatabaseWindowTest::TearDown();
+        ProgramWindowTest::TearDown();
         vt::resetKeyState();
     }
 

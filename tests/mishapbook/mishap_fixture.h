@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
+#include "program_window_fixture.h"
 #include "register_enrolbook.h"
 #include "register_mishapbook.h"
 #include "schema/schema.h"
@@ -90,12 +90,11 @@ class w_dw_filter : public vt::Window {
     }
 };
 
-class MishapTest : public vt::test::DatabaseWindowTest {
+class MishapTest : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 司机姓名, 准驾车型, 保险公司, "
                  "车架号, 发动机号, 投保险种) values ('DJ001', '湘A00001', '张三', '李师傅', 'B', "
@@ -109,7 +108,6 @@ class MishapTest : public vt::test::DatabaseWindowTest {
              })
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-        vt::declareHostGlobals();
         register_enrolbook();
         register_mishapbook();
         vt::registerClass<w_dw_print_preview_popup>("w_dw_print_preview_popup");
@@ -169,7 +167,7 @@ class MishapTest : public vt::test::DatabaseWindowTest {
     }
     void TearDown() override {
         closeAll();
-        DatabaseWindowTest::TearDown();
+        ProgramWindowTest::TearDown();
     }
 };
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "platform/platform.h"
 #include "preview_stand_in.h"
+#include "program_window_fixture.h"
 #include "register_mishapbook.h"
 #include "register_mortgagebook.h"
 #include "schema/schema.h"
@@ -64,12 +64,11 @@ class w_dw_filter : public vt::Window {
     }
 };
 
-class MortgageTest : public vt::test::DatabaseWindowTest {
+class MortgageTest : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车主地址, 身份证号, 联系电话, "
                  "电话号码2, "
@@ -86,7 +85,6 @@ class MortgageTest : public vt::test::DatabaseWindowTest {
         // The program's ini files (the company name of the slips) live in a folder of the test's own.
         folder_ = vt::applicationFolder();
         vt::setApplicationFolder(data_.path().toStdString());
-        vt::declareHostGlobals();
         register_mishapbook();
         register_mortgagebook();
         vt::test::standInForPreview([](vt::DataWindow& dw) {
@@ -102,7 +100,7 @@ class MortgageTest : public vt::test::DatabaseWindowTest {
         g_filter.clear();
     }
     void TearDown() override {
-        DatabaseWindowTest::TearDown();
+        ProgramWindowTest::TearDown();
         if (!folder_.empty()) vt::setApplicationFolder(folder_);
     }
 
