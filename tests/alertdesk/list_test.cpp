@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "alertdesk_screenshot.h"
-#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
 #include "feedesk_dataobjects.h"
 #include "host_globals.h"
+#include "program_window_fixture.h"
 #include "register_alertdesk.h"
 #include "reminder_list.h"
 #include "schema/schema.h"
@@ -53,14 +53,11 @@ class probe : public vt::Window {
     }
 };
 
-class ReminderLists : public vt::test::DatabaseWindowTest {
+class ReminderLists : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
-        vt::declareHostGlobals();
         register_feedesk_dataobjects();
         register_alertdesk();
         for (const char* name : {"w_printtool", "w_dw_filter", "w_sms_vazarad_main",

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "database_window_fixture.h"
 #include "f_b_tx.h"
 #include "host_globals.h"
+#include "program_window_fixture.h"
 #include "reminder_settings.h"
 #include "schema/schema.h"
 
@@ -17,14 +17,11 @@ vt::DateTime dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int us =
     return vt::DateTime(*vt::Date::make(y, mo, d), *vt::Time::make(h, mi, s, us));
 }
 
-class ReminderSettings : public vt::test::DatabaseWindowTest {
+class ReminderSettings : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
-        vt::declareHostGlobals();
         db().setServerClock(dt(2026, 3, 30, 14, 25, 7));
     }
     void exec(const std::string& sql) {

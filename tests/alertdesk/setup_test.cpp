@@ -9,10 +9,10 @@
 #include <string>
 
 #include "alertdesk_screenshot.h"
-#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "platform/platform.h"
 #include "platform/secret.h"
+#include "program_window_fixture.h"
 #include "register_alertdesk.h"
 #include "reminder_setup.h"
 #include "schema/schema.h"
@@ -23,22 +23,19 @@
 
 namespace {
 
-class SettingsWindows : public vt::test::DatabaseWindowTest {
+class SettingsWindows : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
         previousFolder_ = vt::applicationFolder();
         vt::setApplicationFolder(dir_.path().toStdString());
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
-        vt::declareHostGlobals();
         register_alertdesk();
     }
     void TearDown() override {
         vt::setApplicationFolder(previousFolder_);
-        DatabaseWindowTest::TearDown();
+        ProgramWindowTest::TearDown();
     }
     void exec(const std::string& sql, const vt::Params& params = {}) {
         const long code = db().execute(sql, params);

@@ -37,12 +37,11 @@ class w_dw_filter : public vt::Window {
     }
 };
 
-class FeeRegistration : public vt::test::DatabaseWindowTest {
+class FeeRegistration : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         exec(
             "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('DJ001', "
             "'湘A10001', '张三', '正常')");
@@ -51,7 +50,6 @@ class FeeRegistration : public vt::test::DatabaseWindowTest {
             "('DJ002', '湘A10002', '李四', 50, '正常')");
         ASSERT_EQ(db().commit(), 0);
         pinClocks(dt(2026, 12, 18, 9, 30, 0));
-        vt::declareHostGlobals();
         vt::globals().set("is_报表标题", Value("长沙运输公司"));
         register_chargebook();
         vt::registerClass<w_dw_filter>("w_dw_filter");

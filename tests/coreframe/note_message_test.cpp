@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "expiry_form.h"
 #include "host_globals.h"
 #include "host_services.h"
 #include "platform/platform.h"
+#include "program_window_fixture.h"
 #include "register_alertdesk.h"
 #include "register_coreframe.h"
 #include "register_enrolbook.h"
@@ -118,15 +118,14 @@ enum PageIndex {
     kManagementFees
 };
 
-class NoteMessage : public vt::test::DatabaseWindowTest {
+class NoteMessage : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(data_.isValid());
         folder_ = vt::applicationFolder();
         vt::setApplicationFolder(data_.path().toStdString());
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         pinClocks(vt::ToDateTime("2024-03-10 10:30:00"));
         for (const Vehicle& v : kVehicles) {
             const std::string d = std::string("'") + v.due + "'";
@@ -182,7 +181,6 @@ class NoteMessage : public vt::test::DatabaseWindowTest {
         store("update b_tx set shu = 7 where id <> 105");
         store("update b_tx set io = 't', shu = 2024 where id = 105");
 
-        vt::declareHostGlobals();
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
         register_coreframe();
         register_alertdesk();
@@ -197,7 +195,7 @@ class NoteMessage : public vt::test::DatabaseWindowTest {
         g_filter.clear();
     }
     void TearDown() override {
-        DatabaseWindowTest::TearDown();
+        ProgramWindowTest::TearDown();
         if (!folder_.empty()) vt::setApplicationFolder(folder_);
     }
 

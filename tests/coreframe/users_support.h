@@ -12,11 +12,11 @@
 #include <functional>
 #include <string>
 
-#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "login.h"
 #include "password.h"
 #include "platform/platform.h"
+#include "program_window_fixture.h"
 #include "register_coreframe.h"
 #include "register_rootpane.h"
 #include "schema/schema.h"
@@ -30,15 +30,14 @@ class w_main : public vt::Window {
     w_main() { setClassName("w_main"); }
 };
 
-class Fixture : public vt::test::DatabaseWindowTest {
+class Fixture : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
         vt::setApplicationFolder(dir_.path().toStdString());
         vt::setPasswordIterations(1000);
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         exec("update t_user set u_password = :h where u_id = 'admin'", vt::hashPassword("adminpw"));
         exec(
             "insert into t_user (u_id, u_name, u_password, u_note, qx) values ('clerk', '张三', :h, '出纳', "
@@ -54,7 +53,6 @@ class Fixture : public vt::test::DatabaseWindowTest {
         exec("insert into car_xt_czygl (czymc, czykl) values ('张三', null)");
         exec("insert into howdo values (getdate(), getdate(), '修改口令成功', 'admin')");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
-        vt::declareHostGlobals();
         vt::signIn({"clerk", "张三", ""});
         register_rootpane();
         register_coreframe();

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "database_window_fixture.h"
 #include "host_globals.h"
+#include "program_window_fixture.h"
 #include "register_alterdesk.h"
 #include "register_chargebook.h"
 #include "register_enrolbook.h"
@@ -17,12 +17,11 @@
 
 namespace {
 
-class LayupForm : public vt::test::DatabaseWindowTest {
+class LayupForm : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql :
              {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
               "('DJ001', '湘A00001', '张三', '正常经营')",
@@ -30,7 +29,6 @@ class LayupForm : public vt::test::DatabaseWindowTest {
             ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         pinClocks(vt::DateTime(vt::ToDate("2013-01-21"), vt::ToTime("09:30:00")));
-        vt::declareHostGlobals();
         vt::globals().set("gs_yhmc", vt::Value("张三"));
         register_chargebook();
         register_enrolbook();

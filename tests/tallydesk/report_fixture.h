@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "database_window_fixture.h"
 #include "host_globals.h"
 #include "picker_report.h"
+#include "program_window_fixture.h"
 #include "range_report.h"
 #include "register_presswork.h"
 #include "register_tallydesk.h"
@@ -62,16 +62,14 @@ class w_printtool_probe : public Window {
     }
 };
 
-class ReportTest : public DatabaseWindowTest {
+class ReportTest : public ProgramWindowTest {
   protected:
     // The real print tool instead of the stand-in that records what it was given.
     virtual bool realPrintTool() const { return false; }
 
     void SetUp() override {
-        DatabaseWindowTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(installSchema(db()), 0) << db().SQLErrText;
-        declareHostGlobals();
         register_tallydesk();
         registerClass<w_message_probe>("w_message");
         if (realPrintTool()) {
