@@ -10,36 +10,28 @@
 #include <cstdlib>
 #include <string>
 
+#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "register_loanbook.h"
 #include "schema/schema.h"
 #include "str_system.h"
-#include "testkit.h"
 #include "window/window.h"
-#include "window_fixture.h"
 
-class CarLoanTest : public vt::test::DatabaseTest {
+class CarLoanTest : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
         pinClocks(vt::DateTime(*vt::Date::make(2009, 10, 15), *vt::Time::make(9, 30, 0, 0)));
-        vt::classes().clear();
-        vt::message().clear();
         register_loanbook();
         str_sys = {};
         str_sys.userid = "admin";
         str_sys.username = "管理员";
-        dialogs_ = &vt::test::scriptDialogs();
     }
     void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
+        DatabaseWindowTest::TearDown();
         str_sys = {};
-        DatabaseTest::TearDown();
     }
 
     void run(const std::string& sql) {
@@ -101,6 +93,4 @@ class CarLoanTest : public vt::test::DatabaseTest {
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
