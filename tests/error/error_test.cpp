@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "f_dberror_box.h"
 #include "f_dw_dberror.h"
@@ -79,14 +80,13 @@ column(band=detail id=1 name=code tabsequence=10 x="10" y="4" width="400" height
 
 // A fresh current directory (the logs go there), scripted dialogs and the system-error hook set as the
 // host sets it, on a fresh database of the back-end under test.
-class ErrorReport : public vt::test::DatabaseTest {
+class ErrorReport : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        vt::test::DatabaseTest::SetUp();
+        vt::test::DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         register_ERROR();
         vt::registerClass<w_codes>("w_codes");
-        dialogs_ = &vt::test::scriptDialogs();
         ASSERT_TRUE(dir_.isValid());
         previous_ = fs::current_path();
         fs::current_path(dir_.path().toStdString());
@@ -98,14 +98,11 @@ class ErrorReport : public vt::test::DatabaseTest {
         vt::closeAllWindows();
         drain();
         vt::setSystemErrorHook(nullptr);
-        if (dialogs_) {
-            vt::test::endDialogs(*dialogs_);
-        }
         if (!previous_.empty()) {
             fs::current_path(previous_);
             vt::setApplicationFolder(folder_);
         }
-        vt::test::DatabaseTest::TearDown();
+        vt::test::DatabaseWindowTest::TearDown();
     }
 
     // Runs `call`; when the error window opens, runs `inside` on it and then closes it with 继续(&C).
@@ -141,7 +138,6 @@ class ErrorReport : public vt::test::DatabaseTest {
 
     fs::path logFile() const { return fs::path(dir_.path().toStdString()) / "err_info.txt"; }
 
-    ScriptedDialogService* dialogs_ = nullptr;
     QTemporaryDir dir_;
     fs::path previous_;
     std::string folder_;
