@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "f_dberror_box.h"
 #include "host_globals.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -11,11 +12,6 @@ namespace {
 
 constexpr long kYellow = 65535;
 constexpr long kWhite = 16777215;
-
-// The database error report of a failed lookup (the connection text masked).
-void dberror(vt::Transaction& tx) {
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
-}
 
 bool allDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -64,7 +60,7 @@ std::optional<long> vehicle_lookup::idByArchiveNumber(long number) {
         "select id, 登记编号 from table_车辆登记表 where ltrim(rtrim(登记编号)) like :p order by id",
         {vt::Value("%" + std::to_string(number < 0 ? -number : number))});
     if (cursor->open() != 0) {
-        dberror(tx);
+        f_dberror_box(tx.SQLErrText);
         return std::nullopt;
     }
     long found = 0;
@@ -80,7 +76,7 @@ std::optional<long> vehicle_lookup::idByArchiveNumber(long number) {
     }
     cursor->close();
     if (rc == -1) {
-        dberror(tx);
+        f_dberror_box(tx.SQLErrText);
         return std::nullopt;
     }
     return found;
@@ -130,7 +126,7 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
     int64_t count = 0;
     tx.selectInto("select count(*)" + where, params, {&count});
     if (tx.SQLCode.value_or(-1) == -1) {
-        dberror(tx);
+        f_dberror_box(tx.SQLErrText);
         return;
     }
     if (count <= 0) {
@@ -141,7 +137,7 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
         int64_t id = 0;
         tx.selectInto("select id" + where, params, {&id});
         if (tx.SQLCode.value_or(-1) == -1) {
-            dberror(tx);
+            f_dberror_box(tx.SQLErrText);
             return;
         }
         if (id > 0) load_(static_cast<long>(id));
@@ -160,7 +156,7 @@ void vehicle_lookup::idBox(vt::SingleLineEdit* box, std::string title, std::stri
         int64_t id = 0;
         tx.selectInto("select id from chedui_cheliang where id = :n", {vt::Value(number)}, {&id});
         if (tx.SQLCode.value_or(-1) == -1) {
-            dberror(tx);
+            f_dberror_box(tx.SQLErrText);
             return std::nullopt;
         }
         return static_cast<long>(id);
