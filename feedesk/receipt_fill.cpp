@@ -37,7 +37,8 @@ std::string receipt_amount(const vt::Decimal& amount) {
     return vt::String(vt::Value(cents), "0.00");
 }
 
-void receipt_fill(vt::DataWindow* dw, long fapiaohao, const std::string& title) {
+void receipt_fill(vt::DataWindow* dw, long fapiaohao, const std::string& title,
+                  const receipt_options& options) {
     vt::Transaction& tx = vt::sqlca();
     const vt::Value receipt(static_cast<int64_t>(fapiaohao));
     dw->reset();
@@ -66,8 +67,25 @@ void receipt_fill(vt::DataWindow* dw, long fapiaohao, const std::string& title) 
             {receipt, kind}, {&remark});
         const long row = dw->insertRow(0);
         dw->setItem(row, "beizhu",
-                    vt::Value(padBytes(vt::Trim(textOf(name)), 50) +
+                    vt::Value(padBytes(vt::Trim(textOf(name)), options.nameWidth) +
                               padBytes(receipt_amount(amountOf(total)), 15) + vt::Trim(textOf(remark))));
+    }
+    if (options.reminders) {
+        std::vector<std::string> reminders;
+        auto c = tx.declareCursor(
+            "select tixingneirong from wenxintixing where fapiaohao = :f and bz_ZUOFEI = 0 order by id",
+            {receipt});
+        if (c->open() == 0) {
+            vt::Value text = vt::Value::null(vt::Type::String);
+            while (c->fetch({&text}) == 0)
+                if (!textOf(text).empty()) reminders.push_back(textOf(text));
+            c->close();
+        }
+        if (!reminders.empty())
+            dw->setItem(dw->insertRow(0), "beizhu", vt::Value(std::string(35, ' ') + "*** 温馨提醒 ***"));
+        for (size_t n = 0; n < reminders.size(); ++n)
+            dw->setItem(dw->insertRow(0), "beizhu",
+                        vt::Value("   " + std::to_string(n + 1) + "." + reminders[n]));
     }
     vt::Value plate, vehicle, collected, operatorName;
     if (!groups.empty())
@@ -81,7 +99,9 @@ void receipt_fill(vt::DataWindow* dw, long fapiaohao, const std::string& title) 
     setText(dw, "t_caozuoyuan", vt::Trim(textOf(operatorName)));
     vt::Value owner;
     if (!vehicle.isNull())
-        tx.selectInto("select 车主姓名 from table_车辆登记表 where id = :d", {vehicle}, {&owner});
+        tx.selectInto(options.ownerFromFleet ? "select chezhu from chedui_cheliang where id = :d"
+                                             : "select 车主姓名 from table_车辆登记表 where id = :d",
+                      {vehicle}, {&owner});
     setText(dw, "t_chezhu", vt::Trim(textOf(owner)));
     vt::Value due, owing, paid;
     if (!groups.empty())

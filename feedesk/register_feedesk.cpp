@@ -5,6 +5,7 @@
 #include "w_chezhu_feiyong_huizong_list.h"
 #include "w_fuwuzongtai.h"
 #include "w_fuwuzongtai7.h"
+#include "w_feiyongqiankuan_huankuan_add.h"
 #include "w_shoukuan_add.h"
 #include "w_shoukuan_mingxi_list.h"
 #include "w_shoukuan_print.h"
@@ -15,6 +16,8 @@ void register_feedesk() {
     register_feedesk_dataobjects();
     vt::registerClass<w_car_find_feiyong_new>("w_car_find_feiyong_new");
     vt::registerClass<w_shoukuan_add>("w_shoukuan_add");
+    // the same form under other settings
+    vt::registerClass<w_feiyongqiankuan_huankuan_add>("w_feiyongqiankuan_huankuan_add");
     // the windows around the saved vouchers
     list_frame::registerMember(w_shoukuan_mingxi_list());
     vt::registerClass<w_shoukuan_zuofei>("w_shoukuan_zuofei");

@@ -112,7 +112,8 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
         }
         month = first;
 
-        if (entry.owing.sign() > 0 && collectedAt && repaymentAt && *collectedAt == *repaymentAt)
+        if (entry.sameDayRepaymentRefused && entry.owing.sign() > 0 && collectedAt && repaymentAt &&
+            *collectedAt == *repaymentAt)
             return refused(run, "友情提示", "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
 
         // Equal shares cut at the cent; the last month takes what is left.
@@ -152,7 +153,8 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
     head.setItem(1, "pingzhenghao2", lines.getItem(lines.rowCount(), "id"));
     head.setItem(1, "caozuoyuan", vt::Value(entry.operatorName));
     if (entry.owing.sign() > 0) {
-        head.setItem(1, "huankuanriqi", valueOf(repaymentAt));
+        const bool promised = !(collectedAt && repaymentAt && *collectedAt == *repaymentAt);
+        head.setItem(1, "huankuanriqi", valueOf(promised ? repaymentAt : std::nullopt));
         owing.insertRow(0);
         owing.setItem(1, "id", vt::Value(voucher_next_key(tx, "qiankuanmingxi", "id").value_or(1)));
         owing.setItem(1, "fapiaohao", vt::Value(*run.fapiaohao));

@@ -19,7 +19,10 @@ struct voucher_entry {
     vt::Decimal owing;                  // what the owner stays owing
     std::optional<vt::Date> collected;  // collection date
     std::optional<vt::Date> repayment;  // the date the owner promises to pay the rest by
-    vt::Time timeOfDay;                 // the workstation's time of day, given to both dates
+    // A promise on the collection day itself refuses the voucher; otherwise such a date is taken as no
+    // promise and the receipt carries none.
+    bool sameDayRepaymentRefused = true;
+    vt::Time timeOfDay;  // the workstation's time of day, given to both dates
     std::string operatorName;
 };
 

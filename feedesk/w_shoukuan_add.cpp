@@ -11,6 +11,7 @@
 #include "f_num2rmb.h"
 #include "f_serverdatetime.h"
 #include "form_controls.h"
+#include "gf_commit_stran.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "of_monthsafter.h"
@@ -118,7 +119,9 @@ void stepMonth(vt::SingleLineEdit* year, vt::SingleLineEdit* month, long by) {
 
 }  // namespace
 
-w_shoukuan_add::w_shoukuan_add() {
+w_shoukuan_add::w_shoukuan_add() : w_shoukuan_add(collection_form_settings{}) {}
+
+w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings) : settings_(settings) {
     setClassName("w_shoukuan_add");
     setWindowType(vt::WindowType::Response);
     setTitle("收 款 凭 证 录 入");
@@ -143,7 +146,7 @@ w_shoukuan_add::w_shoukuan_add() {
     st_10 = label(*this, "st_10", {3282, 2276, 297, 64}, "还款日期：");
     st_10->setTextColor(kMaroon);
     st_10->setBackColor(kLightBlue);
-    st_10->setVisible(false);
+    st_10->setVisible(settings_.repaymentAlwaysShown);
     cb_11 = form_button(*this, "cb_11", {3781, 904, 539, 104}, "设置缴费所属日期", 110);
     dw_luru = grid(*this, "dw_luru", {9, 1044, 4594, 1312}, "d_shoukuan_luru", 40);
     dw_luru->setScrollBars(false, true);
@@ -182,7 +185,7 @@ w_shoukuan_add::w_shoukuan_add() {
     cb_1 = stepButton(*this, "cb_1", {2254, 896, 73, 52}, "▲", 150);
     uo_2 = add<uo_comctl_datetime>("uo_2", {3589, 2264, 521, 80});
     uo_2->setTabOrder(90);
-    uo_2->setVisible(false);
+    uo_2->setVisible(settings_.repaymentAlwaysShown);
     dw_1 = grid(*this, "dw_1", {50, 384, 4663, 420}, "dw_car_gkdj_info_feiyong_search", 0);
     dw_1->setBorder(false);
     dw_fapiao = grid(*this, "dw_fapiao", {279, 2704, 3250, 1468}, "d_fapiao_print", 80);
@@ -249,17 +252,22 @@ w_shoukuan_add::w_shoukuan_add() {
         entry_box_colours(box);
         box->bindEvent("en_downkey", vt::EventId::KeyDown);
     }
-    sle_chezhu->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+    const bool fleet = settings_.lookup == collection_form_settings::Lookup::Fleet;
+    const search owner =
+        fleet ? search{"chedui_cheliang", "chezhu", true, "车主姓名", "车辆库中没有该车主的记录,请核实!"}
+              : search{"table_车辆登记表", "车主姓名", false, "车主姓名", "车辆库中没有该车主的记录,请核实!"};
+    const search plate =
+        fleet ? search{"table_车辆登记表", "车牌号码", true, nullptr, "挂靠登记中没有该车牌号的记录,请核实!"}
+              : search{"table_车辆登记表", "车牌号码", false, "车号尾数",
+                       "挂靠登记中没有该车牌号的记录,请核实!"};
+    sle_chezhu->on("en_downkey", [this, owner](vt::Args& a) -> vt::Value {
         blankVehicle();
-        if (a.toLong(0) == vt::KeyEnter)
-            lookUp("车主姓名", vt::Trim(sle_chezhu->text()), "车主姓名", "车辆库中没有该车主的记录,请核实!");
+        if (a.toLong(0) == vt::KeyEnter) lookUp(owner, vt::Trim(sle_chezhu->text()));
         return 0;
     });
-    sle_chehao->on("en_downkey", [this](vt::Args&) -> vt::Value {
+    sle_chehao->on("en_downkey", [this, plate](vt::Args&) -> vt::Value {
         blankVehicle();
-        if (vt::KeyDown(vt::KeyEnter))
-            lookUp("车牌号码", vt::Trim(sle_chehao->text()), "车号尾数",
-                   "挂靠登记中没有该车牌号的记录,请核实!");
+        if (vt::KeyDown(vt::KeyEnter)) lookUp(plate, vt::Trim(sle_chehao->text()));
         return 0;
     });
     sle_id->on("en_downkey", [this](vt::Args& a) -> vt::Value {
@@ -278,6 +286,19 @@ w_shoukuan_add::w_shoukuan_add() {
     });
 }
 
+void w_shoukuan_add::repaymentInDateRow(int dy) {
+    gb_3->setVisible(false);
+    for (vt::Control* c : std::initializer_list<vt::Control*>{
+             st_12, uo_1,      st_3, sle_nian1, cb_1, cb_2,     st_4, sle_yue1, cb_5, cb_4,
+             st_5,  sle_nian2, cb_9, cb_8,      st_8, sle_yue2, cb_6, cb_7,     st_6, cb_11})
+        c->move(c->x(), c->y() + dy);
+    st_12->move(40, st_12->y());
+    uo_1->move(342, uo_1->y());
+    st_10->setGeometry({911, st_12->y(), 302, 64});
+    st_10->setBackColor(67108864);
+    uo_2->setGeometry({1213, uo_1->y(), 521, 80});
+}
+
 void w_shoukuan_add::blankVehicle() {
     dw_1->reset();
     dw_1->insertRow(0);
@@ -292,37 +313,55 @@ void w_shoukuan_add::loadVehicle(long id) {
     dw_luru->setFocus();
 }
 
-void w_shoukuan_add::lookUp(const char* column, const std::string& text, const char* finderKind,
-                            const char* notFound) {
+void w_shoukuan_add::lookUp(const search& where, const std::string& text) {
     vt::Transaction& tx = vt::sqlca();
-    const std::string where = std::string(" from table_车辆登记表 where ") + column + " = :p";
+    // "%" and "_" typed into a box that matches a part keep their wildcard meaning.
+    const vt::Value value(where.contains ? "%" + text + "%" : text);
+    const std::string from = std::string(" from ") + where.table + " where " + where.column +
+                             (where.contains ? " like :p" : " = :p");
     int64_t count = 0;
-    if (tx.selectInto("select count(*)" + where, {vt::Value(text)}, {&count}) != 0) count = 0;
+    if (tx.selectInto("select count(id)" + from, {value}, {&count}) != 0) count = 0;
     if (count <= 0) {
-        vt::MessageBox("提示", notFound);
+        vt::MessageBox("提示", where.notFound);
         return;
     }
     if (count == 1) {
         int64_t id = 0;
-        if (tx.selectInto("select id" + where, {vt::Value(text)}, {&id}) == 0 && id >= 1)
+        if (tx.selectInto("select id" + from, {value}, {&id}) == 0 && id >= 1)
             loadVehicle(static_cast<long>(id));
         return;
     }
-    popwindowreturn.leixing = finderKind;
-    popwindowreturn.outputvalue = "";
-    popwindowreturn.inputvalue = text;
-    vt::Open("w_car_find_feiyong_new");
-    if (popwindowreturn.outputvalue.empty()) return;
-    const long id = static_cast<long>(vt::Value(popwindowreturn.outputvalue).toInt64());
+    if (!where.finderKind) {
+        vt::MessageBox("提示", "不只一辆车辆满足你查询的条件,请输入更详细的条件查询!");
+        return;
+    }
+    const long id = findVehicle(where.finderKind, text);
     if (id >= 1) loadVehicle(id);
 }
 
+long w_shoukuan_add::findVehicle(const char* kind, const std::string& text) {
+    popwindowreturn.leixing = kind;
+    popwindowreturn.outputvalue = "";
+    popwindowreturn.inputvalue = text;
+    vt::OpenWithParm("w_car_find_feiyong_new", std::string("请选择车辆  [回车确认]"));
+    if (popwindowreturn.outputvalue.empty()) return 0;
+    return static_cast<long>(vt::Value(popwindowreturn.outputvalue).toInt64());
+}
+
 void w_shoukuan_add::lookUpArchive(const std::string& text) {
-    // A read: it leaves the transaction to whoever writes next.
+    vt::Transaction& tx = vt::sqlca();
     int64_t id = 0;
-    if (vt::sqlca().selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)},
-                               {&id}) != 0 ||
-        id < 1) {
+    long rc = 0;
+    if (settings_.lookup == collection_form_settings::Lookup::Fleet) {
+        // The archive number here is the vehicle's id, a text that is no number reading as 0.
+        rc = tx.selectInto("select id from chedui_cheliang where id = :n",
+                           {vt::Value(static_cast<int64_t>(wholeOf(text)))}, {&id});
+    } else {
+        rc = tx.selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)}, {&id});
+        // Otherwise a read leaves the transaction to whoever writes next.
+        if (settings_.archiveLookupEndsTransaction) gf_commit_stran();
+    }
+    if (rc != 0 || id < 1) {
         vt::MessageBox("提示", "车辆库中没有该档案的记录,请核实!");
         return;
     }
@@ -368,7 +407,9 @@ void w_shoukuan_add::wf_luru(long ll_danganhao) {
     std::vector<std::pair<int64_t, std::string>> kinds;
     {
         auto c = tx.declareCursor(
-            "select id, feiyongleixing from cheliang_feiyongleixing where bz_guding = 0 order by orderid");
+            settings_.allFeeKinds ? "select id, feiyongleixing from cheliang_feiyongleixing order by orderid"
+                                  : "select id, feiyongleixing from cheliang_feiyongleixing where bz_guding "
+                                    "= 0 order by orderid");
         if (c->open() != 0) return;
         int64_t id = 0;
         std::string name;
@@ -459,6 +500,7 @@ void w_shoukuan_add::wf_generate() {
     entry.owing = amountText(sle_qiankuan->text());
     entry.collected = pickedDay(uo_1);
     entry.repayment = pickedDay(uo_2);
+    entry.sameDayRepaymentRefused = !settings_.repaymentAlwaysShown;
     entry.timeOfDay = vt::Now().time();
     entry.operatorName = textOf(vt::globals().get("ls_czymc"));
     const voucher_generated run = voucher_generate(vt::sqlca(), dw_luru->model(), entry, dw_3->model(),
@@ -499,12 +541,14 @@ void w_shoukuan_add::wf_save() {
     il_fapiaohao = *saved.fapiaohao;
     sle_qiankuan->setText("0");
     dw_luru->modify("t_shishou.text='0'");
-    std::optional<vt::DateTime> now =
-        vt::globals().get("gdt_serverdatetime").isNull()
-            ? std::nullopt
-            : std::optional<vt::DateTime>(vt::globals().get("gdt_serverdatetime").toDateTime());
-    f_serverdatetime(now);
-    if (now) vt::globals().set("gdt_serverdatetime", vt::Value(*now));
+    if (settings_.readServerClock) {
+        std::optional<vt::DateTime> now =
+            vt::globals().get("gdt_serverdatetime").isNull()
+                ? std::nullopt
+                : std::optional<vt::DateTime>(vt::globals().get("gdt_serverdatetime").toDateTime());
+        f_serverdatetime(now);
+        if (now) vt::globals().set("gdt_serverdatetime", vt::Value(*now));
+    }
     if (vt::MessageBox("提示", "收款凭证保存成功，是否立即打印发票?", vt::MsgIcon::Question,
                        vt::MsgButtons::OKCancel, 1) == 1) {
         // The print counter is its own unit of work, stored before the receipt is shown.
@@ -532,5 +576,5 @@ void w_shoukuan_add::wf_save() {
 }
 
 void w_shoukuan_add::wf_fapiao(long ll_fapiaohao) {
-    receipt_fill(dw_fapiao, ll_fapiaohao, "收款凭据");
+    receipt_fill(dw_fapiao, ll_fapiaohao, "收款凭据", settings_.receipt);
 }

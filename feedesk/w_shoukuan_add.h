@@ -2,16 +2,42 @@
 // plate, owner or registration number; the card shows it and the fee grid holds one row per ordinary fee
 // kind with what was paid last time; the clerk types the amounts, sets each row's months and what the
 // owner stays owing.
+//
+// The other collection voucher forms are this form under other settings (collection_form_settings): the
+// voucher they generate and save, its numbers and its money are the same in all of them.
 #pragma once
 
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "receipt_fill.h"
 #include "s_id.h"
 #include "value/value.h"
 #include "window/window.h"
 
 class uo_comctl_datetime;
+
+// What a collection voucher form varies.
+struct collection_form_settings {
+    enum class Lookup {
+        // The plate, the owner and the registration number each matched whole in the vehicle register.
+        Register,
+        // Any part of the plate in the register, more than one match refused; any part of the owner in
+        // the fleet table chedui_cheliang; the archive box takes the fleet table's id.
+        Fleet,
+    };
+    Lookup lookup = Lookup::Register;
+    // The registration-number lookup ends the transaction of sqlca after its read.
+    bool archiveLookupEndsTransaction = false;
+    // The fee grid lists the fixed periodic fee kinds too.
+    bool allFeeKinds = false;
+    // The repayment date shows from the start, and a date left on the collection day is no promise;
+    // otherwise it shows once the arrears field is used, and the collection day is refused for it.
+    bool repaymentAlwaysShown = false;
+    // After a save the server clock is read again.
+    bool readServerClock = true;
+    receipt_options receipt;
+};
 
 class w_shoukuan_add : public vt::Window {
   public:
@@ -87,11 +113,31 @@ class w_shoukuan_add : public vt::Window {
     // The whole receivable of the fee grid: every row's amount, an empty one counting 0.
     vt::Decimal receivable() const;
 
-  private:
-    void blankVehicle();
+  protected:
+    explicit w_shoukuan_add(const collection_form_settings& settings);
+
+    // Shows vehicle `id` in the card and fills the fee grid for it.
     void loadVehicle(long id);
-    // Runs a lookup of the vehicle register on `column` = `text`.
-    void lookUp(const char* column, const std::string& text, const char* finderKind, const char* notFound);
+    // The layout of a form whose repayment date shows from the start: the date row, `dy` lower than
+    // this form's, carries it right after the collection date, and has no group box around it.
+    void repaymentInDateRow(int dy);
+    // The vehicle finder on `kind` and `text`; the id chosen, or 0 when none was.
+    static long findVehicle(const char* kind, const std::string& text);
+
+  private:
+    // Where a lookup box searches: `column` of `table` equal to the text, or containing it; several
+    // matches open the finder on `finderKind`, or are refused when there is none.
+    struct search {
+        const char* table;
+        const char* column;
+        bool contains;
+        const char* finderKind;
+        const char* notFound;
+    };
+    void blankVehicle();
+    void lookUp(const search& where, const std::string& text);
     void lookUpArchive(const std::string& text);
     void arrearsEntered();
+
+    const collection_form_settings settings_;
 };

@@ -2,8 +2,6 @@
 // the fee grid and its periods, and the arrears field.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -57,18 +55,6 @@ class VoucherEntry : public VoucherTest {
         vt::resetKeyState();
     }
 
-    static void enter(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
-    }
-    // The plate box looks at the keyboard itself: press Enter for real.
-    static void enterPlate(Voucher& w, const std::string& text) {
-        w.sle_chehao->setText(text);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(w.sle_chehao->widget(), &press);
-        QApplication::sendEvent(w.sle_chehao->widget(), &release);
-    }
     int64_t idOf(const char* plate) {
         int64_t id = 0;
         db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}, {&id});

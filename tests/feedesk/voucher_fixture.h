@@ -2,6 +2,8 @@
 // the menu opens it.
 #pragma once
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
@@ -58,20 +60,34 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     }
-    // Opens the form and runs `act` on it while the menu waits; closes it afterwards.
-    void voucher(std::function<void(w_shoukuan_add&)> act) {
-        vt::test::whenOpen<w_shoukuan_add>("w_shoukuan_add", [act](w_shoukuan_add& w) {
+    // Opens the form of class `name` and runs `act` on it while the menu waits; closes it afterwards.
+    template <class Form>
+    void form(const char* name, std::function<void(Form&)> act) {
+        vt::test::whenOpen<Form>(name, [act](Form& w) {
             act(w);
             vt::Close(&w);
         });
-        vt::Open("w_shoukuan_add");
+        vt::Open(name);
     }
+    void voucher(std::function<void(w_shoukuan_add&)> act) { form<w_shoukuan_add>("w_shoukuan_add", act); }
     // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
     static void screenshot(vt::Window& w) {
         const char* dir = std::getenv("VANTOREL_SCREENSHOT");
         if (!dir || !w.widget()) return;
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+    static void enter(vt::SingleLineEdit* box, const std::string& text) {
+        box->setText(text);
+        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+    }
+    // The plate box looks at the keyboard itself: press Enter for real.
+    static void enterPlate(w_shoukuan_add& w, const std::string& text) {
+        w.sle_chehao->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w.sle_chehao->widget(), &press);
+        QApplication::sendEvent(w.sle_chehao->widget(), &release);
     }
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
     size_t shownCount() const { return dialogs_->shown().size(); }

@@ -1,0 +1,228 @@
+// The other collection voucher forms on both back-ends, each for what it does differently from the form
+// they share everything else with: how the vehicle is found, which fee kinds are listed, the repayment
+// date, and how the receipt prints.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_globals.h"
+#include "m_main.h"
+#include "register_chargebook.h"
+#include "register_costbook.h"
+#include "register_feedesk.h"
+#include "schema/schema.h"
+#include "uo_comctl_datetime.h"
+#include "voucher_fixture.h"
+#include "w_car_find_feiyong_new.h"
+#include "w_feiyongqiankuan_huankuan_add.h"
+#include "window_fixture.h"
+
+namespace {
+
+using vt::Value;
+using Fleet = w_feiyongqiankuan_huankuan_add;
+
+vt::Date day(int y, int m, int d) {
+    return *vt::Date::make(y, m, d);
+}
+
+class VoucherVariants : public VoucherTest {
+  protected:
+    void SetUp() override {
+        VoucherTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* sql :
+             {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 欠费总数) "
+              "values ('0001', '粤B123', '张三', '正常', 0)",
+              "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 欠费总数) "
+              "values ('0002', '粤A1299', '张三', '正常', 0)",
+              "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 欠费总数) "
+              "values ('0003', '湘F312', '李四', '已报停', 0)",
+              "delete from cheliang_feiyongleixing",
+              "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) "
+              "values (1, '管理费', 2, 0)",
+              "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) "
+              "values (2, '养路费', 1, 0)",
+              "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) "
+              "values (3, '月固定费', 3, 1)",
+              // Reminders of the first receipt: in force, empty, void; and one of another receipt.
+              "insert into wenxintixing (id, fapiaohao, tixingneirong, bz_ZUOFEI) values (1, 1, "
+              "'请按时年审', 0)",
+              "insert into wenxintixing (id, fapiaohao, tixingneirong, bz_ZUOFEI) values (2, 1, '', 0)",
+              "insert into wenxintixing (id, fapiaohao, tixingneirong, bz_ZUOFEI) values (3, 1, '已作废', 1)",
+              "insert into wenxintixing (id, fapiaohao, tixingneirong, bz_ZUOFEI) values (4, 1, "
+              "'保险将到期', 0)",
+              "insert into wenxintixing (id, fapiaohao, tixingneirong, bz_ZUOFEI) values (5, 2, '别的收据', "
+              "0)"})
+            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::declareHostGlobals();
+        vt::globals().set("is_报表标题", Value("运输公司"));
+        register_chargebook();
+        register_feedesk();
+        register_costbook();  // the receipt grid's layout
+        ReceiptPreview::install();
+        a_ = idOf("粤B123");
+        b_ = idOf("粤A1299");
+        c_ = idOf("湘F312");
+    }
+    void TearDown() override {
+        VoucherTest::TearDown();
+        vt::resetKeyState();
+    }
+
+    int64_t idOf(const char* plate) {
+        int64_t id = 0;
+        db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {Value(plate)}, {&id});
+        return id;
+    }
+    int64_t number(const std::string& sql) {
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto(sql, {}, {&n}), 0) << sql << ": " << db().SQLErrText;
+        return n;
+    }
+    static int64_t shown(const w_shoukuan_add& w) { return w.dw_1->getItem(1, "id").toInt64(); }
+    // The finder answers with the vehicle of `plate`, or is cancelled when `plate` is empty.
+    static void finderPicks(const std::string& plate, const char* kind, const char* text) {
+        vt::test::whenOpen<w_car_find_feiyong_new>(
+            "w_car_find_feiyong_new", [plate, kind, text](w_car_find_feiyong_new& f) {
+                EXPECT_EQ(popwindowreturn.leixing, kind);
+                EXPECT_EQ(popwindowreturn.inputvalue, text);
+                if (plate.empty()) {
+                    f.cb_3->triggerEvent("clicked");
+                    return;
+                }
+                f.dw_1->setRow(f.dw_1->find("车牌号码 = '" + plate + "'", 1, f.dw_1->rowCount()));
+                f.cb_2->triggerEvent("clicked");
+            });
+    }
+    // 300 of 管理费 (the grid's second row) over March to May, `owing` left owing, collected on 6 May
+    // with the repayment date `repayment`; then generated.
+    static void generate(w_shoukuan_add& w, const char* owing, vt::Date repayment) {
+        w.dw_luru->setRow(2);
+        w.sle_nian1->setText("2026");
+        w.sle_yue1->setText("03");
+        w.sle_nian2->setText("2026");
+        w.sle_yue2->setText("05");
+        w.cb_11->triggerEvent("clicked");
+        w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("300")));
+        w.sle_qiankuan->setText(owing);
+        w.uo_1->of_setdate(Value(day(2026, 5, 6)));
+        w.uo_2->of_setdate(Value(repayment));
+        w.cb_10->triggerEvent("clicked");
+    }
+
+    int64_t a_ = 0, b_ = 0, c_ = 0;
+};
+
+TEST_F(VoucherVariants, TheMainMenuHasARowForEachForm) {
+    vt::m_main menu;
+    for (const char* name : {"w_feiyongqiankuan_huankuan_add"}) {
+        SCOPED_TRACE(name);
+        int rows = 0;
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+            if (e.className != std::string(name)) continue;
+            ++rows;
+            ASSERT_TRUE(menu.item(std::string(e.item)));
+            bool opened = false;
+            vt::test::whenOpen<w_shoukuan_add>(name, [&](w_shoukuan_add& w) {
+                opened = w.title() == "收 款 凭 证 录 入";
+                vt::Close(&w);
+            });
+            menu.item(std::string(e.item))->click();
+            EXPECT_TRUE(opened);
+        }
+        EXPECT_EQ(rows, 1);
+    }
+}
+
+TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
+    form<Fleet>("w_feiyongqiankuan_huankuan_add", [&](Fleet& w) {
+        EXPECT_EQ(w.st_16->text(), "车牌号尾数:");
+        EXPECT_EQ(w.cb_11->text(), "刷新日期");
+        EXPECT_TRUE(w.uo_2->visible());
+        EXPECT_TRUE(w.st_10->visible());
+        EXPECT_FALSE(w.cb_save->enabled());
+
+        struct Case {
+            const char* box;
+            const char* text;
+            int64_t loads;        // 0: nothing loaded
+            const char* message;  // null: none
+        };
+        const std::string a = " " + std::to_string(a_) + " ";
+        for (const Case& c :
+             {Case{"sle_chehao", "B12", a_, nullptr}, Case{"sle_chehao", "F3", c_, nullptr},
+              Case{"sle_chehao", "1", 0, "不只一辆车辆满足你查询的条件,请输入更详细的条件查询!"},
+              Case{"sle_chehao", "粤C", 0, "挂靠登记中没有该车牌号的记录,请核实!"},
+              Case{"sle_chezhu", "李", c_, nullptr},
+              Case{"sle_chezhu", "王", 0, "车辆库中没有该车主的记录,请核实!"},
+              Case{"sle_id", a.c_str(), a_, nullptr},
+              Case{"sle_id", "99", 0, "车辆库中没有该档案的记录,请核实!"},
+              Case{"sle_id", "abc", 0, "车辆库中没有该档案的记录,请核实!"}}) {
+            SCOPED_TRACE(std::string(c.box) + " " + c.text);
+            const size_t before = shownCount();
+            if (c.message) dialogs_->answerMessageBox(1);
+            if (std::string(c.box) == "sle_chehao")
+                enterPlate(w, c.text);
+            else
+                enter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
+            if (c.message) {
+                ASSERT_EQ(shownCount(), before + 1);
+                EXPECT_EQ(lastShown().text, c.message);
+                EXPECT_TRUE(w.dw_1->getItem(1, "id").isNull());
+            } else {
+                EXPECT_EQ(shownCount(), before);
+                EXPECT_EQ(shown(w), c.loads);
+            }
+        }
+
+        // Several owners open the finder on what was typed.
+        finderPicks("粤A1299", "车主姓名", "张");
+        enter(w.sle_chezhu, " 张 ");
+        EXPECT_EQ(shown(w), b_);
+        EXPECT_EQ(w.sle_chezhu->text(), " 张 ");
+
+        // Every fee kind in display order, the fixed one included.
+        ASSERT_EQ(w.dw_luru->rowCount(), 3);
+        EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "养路费");
+        EXPECT_EQ(w.dw_luru->getItem(3, "feiyongleixing").toString(), "月固定费");
+    });
+}
+
+TEST_F(VoucherVariants, TheFleetFormKeepsASetRepaymentDateAndPrintsTheRemindersOfItsReceipt) {
+    form<Fleet>("w_feiyongqiankuan_huankuan_add", [&](Fleet& w) {
+        enter(w.sle_id, std::to_string(a_));
+        // The date left on the collection day is no promise, and no reason to refuse.
+        generate(w, "100", day(2026, 5, 6));
+        EXPECT_EQ(shownCount(), 0u);
+        ASSERT_TRUE(w.cb_save->enabled());
+        EXPECT_TRUE(w.dw_fapiaomingxi->getItem(1, "huankuanriqi").isNull());
+
+        generate(w, "100", day(2026, 8, 1));
+        ASSERT_TRUE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_fapiaomingxi->getItem(1, "huankuanriqi").toDateTime().date(), day(2026, 8, 1));
+        screenshot(w);
+
+        dialogs_->answerMessageBox(1);  // print now
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(number("select count(*) from fapiaomingxi where fapiaohao = 1 and shifu = 200 and "
+                         "huankuanriqi is not null"),
+                  1);
+        EXPECT_EQ(number("select 欠费总数 from table_车辆登记表 where id = " + std::to_string(a_)), 100);
+
+        // The name to 40 bytes, the amount to 15; the reminders in force after a heading, numbered
+        // without gaps.
+        EXPECT_EQ(g_receipt.items,
+                  (std::vector<std::string>{"管理费" + std::string(34, ' ') + "300" + std::string(12, ' ') +
+                                                "交2026年03月-2026年05月管理费",
+                                            std::string(35, ' ') + "*** 温馨提醒 ***", "   1.请按时年审",
+                                            "   2.保险将到期"}));
+        EXPECT_EQ(g_receipt.owner, "张三");
+        EXPECT_EQ(g_receipt.paid, "200");
+    });
+}
+
+}  // namespace
