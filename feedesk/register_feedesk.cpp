@@ -7,6 +7,7 @@
 #include "w_fuwuzongtai7.h"
 #include "w_feiyongqiankuan_huankuan_add.h"
 #include "w_shoukuan_add.h"
+#include "w_shoukuan_add67.h"
 #include "w_shoukuan_mingxi_list.h"
 #include "w_shoukuan_print.h"
 #include "w_shoukuan_zuofei.h"
@@ -18,6 +19,7 @@ void register_feedesk() {
     vt::registerClass<w_shoukuan_add>("w_shoukuan_add");
     // the same form under other settings
     vt::registerClass<w_feiyongqiankuan_huankuan_add>("w_feiyongqiankuan_huankuan_add");
+    vt::registerClass<w_shoukuan_add67>("w_shoukuan_add67");
     // the windows around the saved vouchers
     list_frame::registerMember(w_shoukuan_mingxi_list());
     vt::registerClass<w_shoukuan_zuofei>("w_shoukuan_zuofei");

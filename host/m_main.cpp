@@ -209,6 +209,7 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_finance", "m_shoukuan_add", "收款凭证录入", "w_shoukuan_add", OpenAs::Window},
         {"m_finance", "m_feiyongqiankuan_huankuan_add", "收款凭证录入(温馨提醒)",
          "w_feiyongqiankuan_huankuan_add", OpenAs::Window},
+        {"m_finance", "m_shoukuan_add67", "收款凭证录入(查找)", "w_shoukuan_add67", OpenAs::Window},
         {"m_finance", "m_shoukuan_mingxi_list", "收款明细报表", "w_shoukuan_mingxi_list", OpenAs::Window},
         {"m_finance", "m_shoukuan_zuofei", "收款凭证作废", "w_shoukuan_zuofei", OpenAs::Window},
         {"m_finance", "m_chezhu_feiyong_huizong", "车主缴费汇总查询", "w_chezhu_feiyong_huizong_list",

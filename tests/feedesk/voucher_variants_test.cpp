@@ -17,12 +17,14 @@
 #include "voucher_fixture.h"
 #include "w_car_find_feiyong_new.h"
 #include "w_feiyongqiankuan_huankuan_add.h"
+#include "w_shoukuan_add67.h"
 #include "window_fixture.h"
 
 namespace {
 
 using vt::Value;
 using Fleet = w_feiyongqiankuan_huankuan_add;
+using Search = w_shoukuan_add67;
 
 vt::Date day(int y, int m, int d) {
     return *vt::Date::make(y, m, d);
@@ -119,7 +121,7 @@ class VoucherVariants : public VoucherTest {
 
 TEST_F(VoucherVariants, TheMainMenuHasARowForEachForm) {
     vt::m_main menu;
-    for (const char* name : {"w_feiyongqiankuan_huankuan_add"}) {
+    for (const char* name : {"w_feiyongqiankuan_huankuan_add", "w_shoukuan_add67"}) {
         SCOPED_TRACE(name);
         int rows = 0;
         for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
@@ -222,6 +224,78 @@ TEST_F(VoucherVariants, TheFleetFormKeepsASetRepaymentDateAndPrintsTheRemindersO
                                             "   2.保险将到期"}));
         EXPECT_EQ(g_receipt.owner, "张三");
         EXPECT_EQ(g_receipt.paid, "200");
+    });
+}
+
+TEST_F(VoucherVariants, TheSearchButtonsWriteTheirOwnBoxAndTheLookupsMatchWhole) {
+    form<Search>("w_shoukuan_add67", [&](Search& w) {
+        screenshot(w);
+        EXPECT_EQ(w.st_16->text(), "车牌号码:");
+        EXPECT_EQ(w.cb_11->text(), "设置缴费所属日期");
+        EXPECT_TRUE(w.uo_2->visible());
+
+        w.sle_chehao->setText("x");
+        w.sle_id->setText("y");
+        finderPicks("粤A1299", "其它", "");
+        w.pb_2->triggerEvent("clicked");
+        EXPECT_EQ(shown(w), b_);
+        EXPECT_EQ(w.sle_chezhu->text(), "张三");
+        EXPECT_EQ(w.sle_chehao->text(), "x");
+        EXPECT_EQ(w.sle_id->text(), "y");
+        EXPECT_EQ(w.dw_luru->rowCount(), 3);
+
+        finderPicks("粤B123", "其它", "");
+        w.pb_3->triggerEvent("clicked");
+        EXPECT_EQ(w.sle_id->text(), "0001");
+
+        // A cancelled finder changes nothing, not even the card.
+        finderPicks("", "其它", "");
+        w.pb_1->triggerEvent("clicked");
+        EXPECT_EQ(shown(w), a_);
+        EXPECT_EQ(w.sle_chehao->text(), "x");
+
+        dialogs_->answerMessageBox(1);
+        enterPlate(w, "B123");
+        EXPECT_EQ(lastShown().text, "挂靠登记中没有该车牌号的记录,请核实!");
+        enterPlate(w, "粤B123");
+        EXPECT_EQ(shown(w), a_);
+        ASSERT_EQ(shownCount(), 1u);
+    });
+}
+
+TEST_F(VoucherVariants, TheRegistrationNumberLookupEndsTheTransaction) {
+    const std::string pending = "update table_车辆登记表 set 欠费总数 = 7 where id = " + std::to_string(a_);
+    const std::string total = "select 欠费总数 from table_车辆登记表 where id = " + std::to_string(a_);
+    form<Search>("w_shoukuan_add67", [&](Search& w) {
+        // Nothing found: rolled back.
+        ASSERT_EQ(db().execute(pending), 0);
+        dialogs_->answerMessageBox(1);
+        enter(w.sle_id, "0009");
+        EXPECT_EQ(lastShown().text, "车辆库中没有该档案的记录,请核实!");
+        EXPECT_EQ(number(total), 0);
+
+        // Found: committed.
+        ASSERT_EQ(db().execute(pending), 0);
+        enter(w.sle_id, " 0001 ");
+        EXPECT_EQ(shown(w), a_);
+        db().rollback();
+        EXPECT_EQ(number(total), 7);
+    });
+}
+
+TEST_F(VoucherVariants, TheSearchButtonFormPrintsNoReminders) {
+    form<Search>("w_shoukuan_add67", [&](Search& w) {
+        enter(w.sle_id, "0001");
+        generate(w, "0", day(2026, 5, 6));
+        ASSERT_TRUE(w.cb_save->enabled());
+        screenshot(w);
+        dialogs_->answerMessageBox(1);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(g_receipt.items,
+                  (std::vector<std::string>{"管理费" + std::string(34, ' ') + "300" + std::string(12, ' ') +
+                                            "交2026年03月-2026年05月管理费"}));
+        EXPECT_EQ(g_receipt.owner, "张三");
+        EXPECT_EQ(g_receipt.number, "1");
     });
 }
 
