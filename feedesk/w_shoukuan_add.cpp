@@ -121,7 +121,10 @@ void stepMonth(vt::SingleLineEdit* year, vt::SingleLineEdit* month, long by) {
 
 w_shoukuan_add::w_shoukuan_add() : w_shoukuan_add(collection_form_settings{}) {}
 
-w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings) : settings_(settings) {
+w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
+    : settings_(settings),
+      lookup_(
+          "w_car_find_feiyong_new", [this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
     setClassName("w_shoukuan_add");
     setWindowType(vt::WindowType::Response);
     setTitle("收 款 凭 证 录 入");
@@ -248,33 +251,29 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings) : setti
     for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi})
         dw->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
 
-    for (vt::SingleLineEdit* box : {sle_chezhu, sle_id, sle_chehao, sle_qiankuan}) {
+    const bool fleet = settings_.lookup == collection_form_settings::Lookup::Fleet;
+    using Match = vehicle_lookup::Match;
+    lookup_.nameBox(sle_chezhu, fleet ? "chedui_cheliang" : "table_车辆登记表", fleet ? "chezhu" : "车主姓名",
+                    "车主姓名", "提示", "车辆库中没有该车主的记录,请核实!",
+                    fleet ? Match::Contains : Match::Equals);
+    if (fleet) lookup_.idBox(sle_id, "提示", "车辆库中没有该档案的记录,请核实!");
+    std::vector<vt::SingleLineEdit*> boxes{sle_chehao, sle_qiankuan};
+    if (!fleet) boxes.push_back(sle_id);
+    for (vt::SingleLineEdit* box : boxes) {
         entry_box_colours(box);
         box->bindEvent("en_downkey", vt::EventId::KeyDown);
     }
-    const bool fleet = settings_.lookup == collection_form_settings::Lookup::Fleet;
-    const search owner =
-        fleet ? search{"chedui_cheliang", "chezhu", true, "车主姓名", "车辆库中没有该车主的记录,请核实!"}
-              : search{"table_车辆登记表", "车主姓名", false, "车主姓名", "车辆库中没有该车主的记录,请核实!"};
-    const search plate =
-        fleet ? search{"table_车辆登记表", "车牌号码", true, nullptr, "挂靠登记中没有该车牌号的记录,请核实!"}
-              : search{"table_车辆登记表", "车牌号码", false, "车号尾数",
-                       "挂靠登记中没有该车牌号的记录,请核实!"};
-    sle_chezhu->on("en_downkey", [this, owner](vt::Args& a) -> vt::Value {
+    sle_chehao->on("en_downkey", [this](vt::Args&) -> vt::Value {
         blankVehicle();
-        if (a.toLong(0) == vt::KeyEnter) lookUp(owner, vt::Trim(sle_chezhu->text()));
+        if (vt::KeyDown(vt::KeyEnter)) lookUpPlate(vt::Trim(sle_chehao->text()));
         return 0;
     });
-    sle_chehao->on("en_downkey", [this, plate](vt::Args&) -> vt::Value {
-        blankVehicle();
-        if (vt::KeyDown(vt::KeyEnter)) lookUp(plate, vt::Trim(sle_chehao->text()));
-        return 0;
-    });
-    sle_id->on("en_downkey", [this](vt::Args& a) -> vt::Value {
-        blankVehicle();
-        if (a.toLong(0) == vt::KeyEnter) lookUpArchive(vt::Trim(sle_id->text()));
-        return 0;
-    });
+    if (!fleet)
+        sle_id->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+            blankVehicle();
+            if (a.toLong(0) == vt::KeyEnter) lookUpArchive(vt::Trim(sle_id->text()));
+            return 0;
+        });
     sle_qiankuan->on("en_downkey", [this](vt::Args& a) -> vt::Value {
         if (a.toLong(0) == vt::KeyEnter) {
             arrearsEntered();
@@ -313,16 +312,17 @@ void w_shoukuan_add::loadVehicle(long id) {
     dw_luru->setFocus();
 }
 
-void w_shoukuan_add::lookUp(const search& where, const std::string& text) {
+void w_shoukuan_add::lookUpPlate(const std::string& text) {
     vt::Transaction& tx = vt::sqlca();
+    const bool part = settings_.lookup == collection_form_settings::Lookup::Fleet;
     // "%" and "_" typed into a box that matches a part keep their wildcard meaning.
-    const vt::Value value(where.contains ? "%" + text + "%" : text);
-    const std::string from = std::string(" from ") + where.table + " where " + where.column +
-                             (where.contains ? " like :p" : " = :p");
+    const vt::Value value(part ? "%" + text + "%" : text);
+    const std::string from =
+        std::string(" from table_车辆登记表 where 车牌号码") + (part ? " like :p" : " = :p");
     int64_t count = 0;
     if (tx.selectInto("select count(id)" + from, {value}, {&count}) != 0) count = 0;
     if (count <= 0) {
-        vt::MessageBox("提示", where.notFound);
+        vt::MessageBox("提示", "挂靠登记中没有该车牌号的记录,请核实!");
         return;
     }
     if (count == 1) {
@@ -331,11 +331,11 @@ void w_shoukuan_add::lookUp(const search& where, const std::string& text) {
             loadVehicle(static_cast<long>(id));
         return;
     }
-    if (!where.finderKind) {
+    if (part) {
         vt::MessageBox("提示", "不只一辆车辆满足你查询的条件,请输入更详细的条件查询!");
         return;
     }
-    const long id = findVehicle(where.finderKind, text);
+    const long id = findVehicle("车号尾数", text);
     if (id >= 1) loadVehicle(id);
 }
 
@@ -351,16 +351,10 @@ long w_shoukuan_add::findVehicle(const char* kind, const std::string& text) {
 void w_shoukuan_add::lookUpArchive(const std::string& text) {
     vt::Transaction& tx = vt::sqlca();
     int64_t id = 0;
-    long rc = 0;
-    if (settings_.lookup == collection_form_settings::Lookup::Fleet) {
-        // The archive number here is the vehicle's id, a text that is no number reading as 0.
-        rc = tx.selectInto("select id from chedui_cheliang where id = :n",
-                           {vt::Value(static_cast<int64_t>(wholeOf(text)))}, {&id});
-    } else {
-        rc = tx.selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)}, {&id});
-        // Otherwise a read leaves the transaction to whoever writes next.
-        if (settings_.archiveLookupEndsTransaction) gf_commit_stran();
-    }
+    const long rc =
+        tx.selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)}, {&id});
+    // Otherwise a read leaves the transaction to whoever writes next.
+    if (settings_.archiveLookupEndsTransaction) gf_commit_stran();
     if (rc != 0 || id < 1) {
         vt::MessageBox("提示", "车辆库中没有该档案的记录,请核实!");
         return;

@@ -13,6 +13,7 @@
 #include "receipt_fill.h"
 #include "s_id.h"
 #include "value/value.h"
+#include "vehicle_lookup.h"
 #include "window/window.h"
 
 class uo_comctl_datetime;
@@ -125,19 +126,14 @@ class w_shoukuan_add : public vt::Window {
     static long findVehicle(const char* kind, const std::string& text);
 
   private:
-    // Where a lookup box searches: `column` of `table` equal to the text, or containing it; several
-    // matches open the finder on `finderKind`, or are refused when there is none.
-    struct search {
-        const char* table;
-        const char* column;
-        bool contains;
-        const char* finderKind;
-        const char* notFound;
-    };
     void blankVehicle();
-    void lookUp(const search& where, const std::string& text);
+    // The plate box: the whole plate, several opening the finder; on the fleet form any part of it,
+    // several refused.
+    void lookUpPlate(const std::string& text);
+    // The registration-number box, matched as written.
     void lookUpArchive(const std::string& text);
     void arrearsEntered();
 
     const collection_form_settings settings_;
+    vehicle_lookup lookup_;  // the owner box, and the fleet form's id box
 };
