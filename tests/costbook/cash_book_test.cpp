@@ -162,6 +162,21 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     vt::test::drain();
     EXPECT_EQ(numbers(w), "SZ1,SZ4");
 
+    // An open form takes another record only while nothing was typed into it.
+    click(w->button("cb_查询"), {});
+    f = vt::openInstance<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    ASSERT_TRUE(f);
+    w->dw_1->setRow(2);
+    click(w->button("cb_查询"), {});
+    EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
+    type(f->dw_1, "备注", "未存");
+    w->dw_1->setRow(1);
+    click(w->button("cb_查询"), {});
+    EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
+    EXPECT_EQ(f->dw_1->getItem(1, "备注").toString(), "未存");
+    vt::Close(f);
+    vt::test::drain();
+
     // Deleting the current record by its id: No keeps it, Yes removes it; the preset stays.
     click(w->button("cb_1"), {2});
     EXPECT_EQ(numbers(w), "SZ1,SZ4");

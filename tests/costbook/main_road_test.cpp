@@ -12,6 +12,7 @@
 #include "fee_bill_editor.h"
 #include "fee_line_lists.h"
 #include "list_frame.h"
+#include "m_main.h"
 #include "preview_stand_in.h"
 #include "program_window_fixture.h"
 #include "register_chargebook.h"
@@ -21,6 +22,7 @@
 #include "str_system.h"
 #include "testkit.h"
 #include "uo_comctl_datetime.h"
+#include "w_cheliang_caiwu_shouzhi.h"
 #include "w_guakao_dengji.h"
 #include "w_shoukuan_add.h"
 #include "window_actions.h"
@@ -175,6 +177,27 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
     list_frame* owed_by_firm = list("w_cheliang_feiyong_yingfu_list");
     ASSERT_TRUE(owed_by_firm);
     EXPECT_EQ(owed_by_firm->dw_1->rowCount(), 0);
+}
+
+TEST_F(MainRoad, TheMainMenuReachesTheLedgerAndCashBookWindows) {
+    vt::m_main menu;
+    for (const char* cls : {"w_cheliang_feiyong_yingshou_list", "w_cheliang_feiyong_yingfu_list",
+                            "w_cheliang_feiyong_yingshou_new_list", "w_cheliang_feiyong_yingfu_new_list",
+                            "w_cheliang_caiwu_shouzhi", "w_cheliang_caiwu_shouzhi_edit",
+                            "w_cheliang_caiwu_shouzhi_search", "w_cheliang_caiwu_shouzhi_checking"}) {
+        bool found = false;
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+            if (e.className != cls) continue;
+            found = true;
+            menu.item(std::string(e.item))->click();
+            vt::test::drain();
+            EXPECT_TRUE(vt::openInstance(cls)) << cls;
+        }
+        EXPECT_TRUE(found) << cls;
+    }
+    auto* form = vt::openInstance<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->st_3->text(), "收支管理增加登记");
 }
 
 }  // namespace
