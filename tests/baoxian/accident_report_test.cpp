@@ -8,6 +8,7 @@
 #include "accident_case.h"
 #include "baoxian_fixture.h"
 #include "host_globals.h"
+#include "register_mishapbook.h"
 #include "w_car_find_vazarad_baoan.h"
 #include "w_vazarad_baoanfangshi.h"
 #include "w_vazarad_shigu_baoan_add.h"
@@ -208,6 +209,32 @@ TEST_F(AccidentReport, PopUpFormTakesTheFindersVehicleAndSavesIt) {
     EXPECT_EQ(w->dw_1->getItem(1, "baoxiandanhao").toString(), "0");
     EXPECT_EQ(w->dw_1->getColumnName(), "chehao");
     EXPECT_EQ(vt::String(w->uo_3->of_getdate(), "yyyy-mm-dd"), "2024-12-31");
+}
+
+// "[F6]打印" previews the claim slip of the vehicle in the form's row, cents kept, and only its claims.
+TEST_F(AccidentReport, PrintShowsTheClaimSlipOfTheVehicleInTheRow) {
+    register_mishapbook();
+    for (const char* row : {"('粤B12388', '张三丰', 800.50, 'L-1')", "('粤B12345', '张三', 90.00, 'L-2')"})
+        ASSERT_EQ(
+            db().execute(
+                std::string("insert into Tab_事故理赔 (车牌号, 车主姓名, 赔款金额, 自编号) values ") + row),
+            0)
+            << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    std::vector<std::string> seen;
+    vt::test::whenOpen<vt::Window>("w_dw_print_preview_popup", [&seen](vt::Window& preview) {
+        if (auto* dw = preview.openMessage().powerObjectParm.as<vt::DataWindow>())
+            for (long r = 1; r <= dw->rowCount(); ++r)
+                seen.push_back(dw->getItem(r, "车牌号").toString() + " " +
+                               vt::String(dw->getItem(r, "赔款金额"), "0.00") + " " +
+                               dw->getItem(r, "自编号").toString());
+        vt::Close(&preview);
+    });
+    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setItem(1, "chehao", vt::Value("粤B12388"));
+    w->cb_1->triggerEvent("clicked");
+    EXPECT_EQ(seen, (std::vector<std::string>{"粤B12388 800.50 L-1"}));
 }
 
 TEST_F(AccidentReport, FinderWritesNothingWhenItsFormHasGone) {
