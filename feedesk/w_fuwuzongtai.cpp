@@ -20,21 +20,6 @@ void reportDbError(vt::Transaction& tx) {
     vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
 }
 
-vt::StaticText* boxLabel(vt::Window& w, const char* name, vt::Rect r, const char* text, long color) {
-    auto* st = w.add<vt::StaticText>(name, r);
-    st->setText(text);
-    st->setFont("宋体", -14, 700);
-    st->setTextColor(color);
-    return st;
-}
-
-vt::SingleLineEdit* searchBox(vt::Window& w, const char* name, vt::Rect r, int tab) {
-    auto* e = w.add<vt::SingleLineEdit>(name, r);
-    e->setFont("宋体", -12);
-    e->setTabOrder(tab);
-    return e;
-}
-
 // Only the current row of a grid is highlighted.
 void highlightCurrentRow(vt::DataWindow* grid) {
     grid->on("rowfocuschanged", [grid](vt::Args& a) {
@@ -63,7 +48,10 @@ constexpr history_kind kHistories[] = {
 w_fuwuzongtai::w_fuwuzongtai()
     : w_fuwuzongtai(desk_settings{"w_fuwuzongtai", "dw_car_gkdj_info_feiyong_search", "车牌号码", false}) {}
 
-w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings) : settings_(settings) {
+w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings)
+    : settings_(settings),
+      lookup_(
+          "w_car_find_feiyong_new", [this] { blankPanel(); }, [this](long id) { loadVehicle(id); }) {
     setClassName(settings.className);
     setWindowType(vt::WindowType::Main);
     setTitle("服务总台");
@@ -76,12 +64,12 @@ w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings) : settings_(settings
     setCenter(true);
     setBackColor(kActiveBorder);
 
-    st_2 = boxLabel(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", kNavy);
-    sle_chehao = searchBox(*this, "sle_chehao", {494, 144, 517, 108}, 10);
-    sle_id = searchBox(*this, "sle_id", {3575, 144, 517, 108}, 20);
-    st_11 = boxLabel(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy);
-    sle_chezhu = searchBox(*this, "sle_chezhu", {1550, 144, 517, 108}, 10);
-    sle_qita = searchBox(*this, "sle_qita", {2583, 148, 594, 108}, 140);
+    st_2 = lookup_label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", kNavy);
+    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
+    sle_id = lookup_box(*this, "sle_id", {3575, 144, 517, 108}, 20);
+    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy);
+    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 10);
+    sle_qita = lookup_box(*this, "sle_qita", {2583, 148, 594, 108}, 140);
     st_tip = add<vt::StaticText>("st_tip", {805, 1736, 969, 84});
     st_tip->setText("   正在查询数据,请稍等...");
     st_tip->setFont("宋体", -12);
@@ -105,7 +93,7 @@ w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings) : settings_(settings
     cb_3->setText("退出");
     cb_3->setFont("宋体", -12);
     cb_3->setTabOrder(130);
-    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
+    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 124});
     st_7->setText("服 务 总 台");
     st_7->setFont("宋体", -14, 700, true);
     st_7->setBackColor(kLightBlue);
@@ -115,8 +103,16 @@ w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings) : settings_(settings
     dw_1->setBorder(false);
     dw_1->setScrollBars(false, false);
     dw_1->setTabOrder(0);
-    st_13 = boxLabel(*this, "st_13", {2103, 164, 475, 76}, "其   它:", kNavy);
-    st_9 = boxLabel(*this, "st_9", {3191, 160, 389, 76}, "档案号:", kMaroon);
+    st_13 = lookup_label(*this, "st_13", {2103, 164, 475, 76}, "其   它:", kNavy);
+    st_9 = lookup_label(*this, "st_9", {3191, 160, 389, 76}, "档案号:", kMaroon);
+
+    using Match = vehicle_lookup::Match;
+    lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
+    lookup_.nameBox(sle_chezhu, "chedui_cheliang", "chezhu", "车主姓名", "信息提示",
+                    "车辆库中没有该车主的记录,请核实!", Match::Contains);
+    lookup_.nameBox(sle_qita, "chedui_cheliang", {"lianxidianhua", "lianxidianhua2", "fadongjihao"}, "其它",
+                    "信息提示", "车辆库中没有该电话的记录,请核实!", Match::Contains);
+    lookup_.idBox(sle_id, "信息提示", "车辆库中没有该档案的记录,请核实!");
 
     on("open", [this](vt::Args&) {
         dw_1->insertRow(0);

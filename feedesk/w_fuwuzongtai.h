@@ -8,9 +8,9 @@
 // the panel's plate column and the special reminder shown before the status rows.
 #pragma once
 
-#include "window/window.h"
-
 #include "dwcontrol/datawindow_control.h"
+#include "vehicle_lookup.h"
+#include "window/window.h"
 
 class w_fuwuzongtai : public vt::Window {
   public:
@@ -61,4 +61,5 @@ class w_fuwuzongtai : public vt::Window {
     long appendRow(long marker, const vt::Value& caption, bool special);
 
     desk_settings settings_;
+    vehicle_lookup lookup_;
 };

@@ -190,6 +190,9 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_car", "m_car_qianfei_tixing", "车辆服务费欠费提醒", "w_car_qianfei_tixing", OpenAs::Window},
         {"m_car", "m_car_anjiehuankuan_daoqi_tixing", "按揭还款到期提醒", "w_car_anjiehuankuan_daoqi_tixing",
          OpenAs::Window},
+        // the service desk, over the register's panel and over the fleet table's
+        {"m_car", "m_fuwuzongtai", "服务总台", "w_fuwuzongtai", OpenAs::Window},
+        {"m_car", "m_fuwuzongtai7", "服务总台(车队车辆)", "w_fuwuzongtai7", OpenAs::Window},
         {"m_finance", "m_caiwu_shouzhi", "收支登记", "w_cheliang_caiwu_shouzhi", OpenAs::Sheet, true},
         {"m_finance", "m_caiwu_shouzhi_search", "收支查询", "w_cheliang_caiwu_shouzhi_search"},
         {"m_finance", "m_caiwu_shouzhi_checking", "收支审核", "w_cheliang_caiwu_shouzhi_checking"},

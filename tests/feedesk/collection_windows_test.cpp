@@ -13,7 +13,7 @@
 #include "../presswork/list_standins.h"
 #include "database_window_fixture.h"
 #include "list_frame.h"
-#include "m_main.h"
+#include "main_menu_rows.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -283,20 +283,7 @@ TEST_F(CollectionWindows, APurgeDeletesOnlyAVoidVoucherAndKeepsItsFixedFeeLines)
 }
 
 TEST_F(CollectionWindows, TheMainMenuOpensTheThreeWindows) {
-    vt::m_main menu;
-    for (const char* name :
-         {"w_shoukuan_mingxi_list", "w_shoukuan_zuofei", "w_chezhu_feiyong_huizong_list"}) {
-        SCOPED_TRACE(name);
-        int rows = 0;
-        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
-            if (e.className != std::string(name)) continue;
-            ++rows;
-            ASSERT_TRUE(menu.item(std::string(e.item)));
-            menu.item(std::string(e.item))->click();
-            EXPECT_TRUE(vt::openInstance(name));
-        }
-        EXPECT_EQ(rows, 1);
-    }
+    expectMainMenuOpens({"w_shoukuan_mingxi_list", "w_shoukuan_zuofei", "w_chezhu_feiyong_huizong_list"});
 }
 
 class DailySummary : public CollectionWindows {

@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "baoxian_dataobjects.h"
+#include "host_globals.h"
+#include "main_menu_rows.h"
 #include "program_window_fixture.h"
+#include "register_chargebook.h"
 #include "register_feedesk.h"
+#include "w_car_find_feiyong_new.h"
 #include "w_fuwuzongtai.h"
 #include "w_fuwuzongtai7.h"
 #include "window_actions.h"
@@ -23,6 +28,7 @@ class ServiceDesk : public vt::test::ProgramWindowTest {
     void SetUp() override {
         ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        register_chargebook();
         register_feedesk();
         register_baoxian_dataobjects();
         store(
@@ -31,8 +37,9 @@ class ServiceDesk : public vt::test::ProgramWindowTest {
             "发动机号, 车辆状态) values ('0007', '粤B12345', '张三', '13800000001', '牵引车', 12.5, '12', "
             "'EN778', '正常')");
         store(
-            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名) values ('0008', '粤C54321', "
-            "'李四')");
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('0008', "
+            "'粤C54321', "
+            "'李四', '正常')");
         car_ = idOf("粤B12345");
         other_ = idOf("粤C54321");
         // 管理费 (1): receipt 100 paid months 4 to 6 of 2009 at 100.00 each, a line of the same receipt
@@ -152,6 +159,13 @@ class ServiceDesk : public vt::test::ProgramWindowTest {
         for (long r = 1; r <= dw->rowCount(); ++r) out.push_back(text(dw, r, name));
         return out;
     }
+
+    // Types `text` into `box` and presses `key` there, as the clerk does.
+    static void press(vt::SingleLineEdit* box, const std::string& text, long key = vt::KeyEnter) {
+        box->setText(text);
+        box->triggerEvent("en_downkey", {key, 0});
+    }
+    static vt::Value shownVehicle(w_fuwuzongtai& w) { return w.dw_1->getItem(1, "id"); }
 
     long car_ = 0, other_ = 0;
 };
@@ -386,6 +400,109 @@ TEST_F(ServiceDesk, FleetDeskShowsTheFleetRowAndItsReminder) {
         EXPECT_EQ(dialogs_->shown().back().title, "特别提醒,请注意");
         EXPECT_EQ(dialogs_->shown().back().text, reminder);
         EXPECT_EQ(dialogs_->shown().back().icon, vt::MsgIcon::Exclamation);
+    }
+}
+
+TEST_F(ServiceDesk, SearchBoxesLoadTheOneVehicleFoundOrSaySo) {
+    auto* w = openDesk();
+    struct Case {
+        vt::SingleLineEdit* w_fuwuzongtai::*box;
+        std::string text;
+        const long* found;  // null: nothing matches
+        const char* title;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {&w_fuwuzongtai::sle_chehao, "234", &car_, nullptr, nullptr},
+        {&w_fuwuzongtai::sle_chehao, "  粤C54321 ", &other_, nullptr, nullptr},
+        {&w_fuwuzongtai::sle_chehao, "X9", nullptr, "提示", "挂靠登记中没有该车牌号的记录,请核实!"},
+        {&w_fuwuzongtai::sle_chezhu, "张", &car_, nullptr, nullptr},
+        {&w_fuwuzongtai::sle_chezhu, "王五", nullptr, "信息提示", "车辆库中没有该车主的记录,请核实!"},
+        {&w_fuwuzongtai::sle_qita, "EN778", &car_, nullptr, nullptr},
+        {&w_fuwuzongtai::sle_qita, "0000001", &car_, nullptr, nullptr},
+        {&w_fuwuzongtai::sle_qita, "139", nullptr, "信息提示", "车辆库中没有该电话的记录,请核实!"},
+        {&w_fuwuzongtai::sle_id, " " + std::to_string(other_) + " ", &other_, nullptr, nullptr},
+        {&w_fuwuzongtai::sle_id, "abc", nullptr, "信息提示", "车辆库中没有该档案的记录,请核实!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w->dw_luru->reset();
+        const size_t shown = dialogs_->shown().size();
+        if (c.message) dialogs_->answerMessageBox(1);
+        press(w->*c.box, c.text);
+        if (c.found) {
+            EXPECT_EQ(shownVehicle(*w).toInt64(), *c.found);
+            EXPECT_EQ(w->dw_luru->rowCount(), 10);
+            EXPECT_EQ(dialogs_->shown().size(), shown);
+        } else {
+            ASSERT_EQ(dialogs_->shown().size(), shown + 1);
+            EXPECT_EQ(dialogs_->shown().back().title, c.title);
+            EXPECT_EQ(dialogs_->shown().back().text, c.message);
+            EXPECT_EQ(w->dw_1->rowCount(), 1);
+            EXPECT_TRUE(shownVehicle(*w).isNull());
+            EXPECT_EQ(w->dw_luru->rowCount(), 0);
+        }
+    }
+}
+
+TEST_F(ServiceDesk, AnyOtherKeyBlanksOnlyThePanel) {
+    auto* w = openDesk();
+    press(w->sle_chezhu, "李四");
+    ASSERT_EQ(shownVehicle(*w).toInt64(), other_);
+    for (long key : {65L, 8L, 37L}) {
+        press(w->sle_chehao, "粤", key);
+        EXPECT_EQ(w->dw_1->rowCount(), 1);
+        EXPECT_TRUE(shownVehicle(*w).isNull());
+        EXPECT_EQ(w->dw_luru->rowCount(), 10);
+    }
+}
+
+TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
+    auto* w = openDesk();
+    // both plates hold 粤: the finder preset to the text, the vehicle picked loads
+    vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
+        EXPECT_EQ(popwindowreturn.leixing, "车号尾数");
+        EXPECT_EQ(popwindowreturn.inputvalue, "粤");
+        ASSERT_EQ(f.dw_1->rowCount(), 2);
+        f.dw_1->setRow(2);
+        f.cb_2->triggerEvent("clicked");
+    });
+    press(w->sle_chehao, " 粤 ");
+    EXPECT_EQ(shownVehicle(*w).toInt64(), other_);
+    EXPECT_EQ(w->dw_luru->rowCount(), 10);
+
+    // "%" in the owner box matches every owner; the finder cancelled loads nothing and says nothing
+    vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
+        EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
+        EXPECT_EQ(popwindowreturn.inputvalue, "%");
+        f.cb_3->triggerEvent("clicked");
+    });
+    press(w->sle_chezhu, "%");
+    EXPECT_TRUE(shownVehicle(*w).isNull());
+    EXPECT_EQ(w->dw_luru->rowCount(), 10);
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    // an empty plate box matches every plate
+    vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
+        EXPECT_EQ(popwindowreturn.inputvalue, "");
+        f.cb_3->triggerEvent("clicked");
+    });
+    press(w->sle_chehao, "");
+    EXPECT_TRUE(shownVehicle(*w).isNull());
+}
+
+TEST_F(ServiceDesk, TheMainMenuOpensBothDesks) {
+    expectMainMenuOpens({"w_fuwuzongtai", "w_fuwuzongtai7"});
+}
+
+TEST_F(ServiceDesk, LooksRightOnScreen) {
+    if (!std::getenv("VANTOREL_SCREENSHOT"))
+        GTEST_SKIP() << "set VANTOREL_SCREENSHOT to a folder to keep pictures";
+    for (const char* name : {"w_fuwuzongtai", "w_fuwuzongtai7"}) {
+        auto* w = openDesk(name);
+        press(w->sle_chehao, "12345");
+        w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "管理费"), vt::Value()});
+        vt::test::keepScreenshot(*w, name);
     }
 }
 
