@@ -1,12 +1,16 @@
 #include "register_dueroll.h"
 
 #include "dueroll_dataobjects.h"
+#include "w_dueroll_auto_setting.h"
+#include "w_koukuan_auto.h"
 #include "window/window.h"
 
 void register_dueroll() {
     register_dueroll_dataobjects();
 
     // schedules, batch generation, the monthly accrual, query and voiding
+    vt::registerClass<w_dueroll_auto_setting>("w_dueroll_auto_setting");
+    vt::registerClass<w_koukuan_auto>("w_koukuan_auto");
 
     // charging, voiding and receipts
 

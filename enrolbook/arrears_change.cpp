@@ -3,8 +3,12 @@
 #include "sql/transaction.h"
 
 int32_t arrears_change(int32_t vehicle_id, const vt::Value& amount) {
+    return arrears_change(vt::sqlca(), vehicle_id, amount);
+}
+
+int32_t arrears_change(vt::Transaction& tx, int32_t vehicle_id, const vt::Value& amount) {
     const vt::Decimal ldec_amount = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
     return static_cast<int32_t>(
-        vt::sqlca().execute("update table_车辆登记表 set 欠费总数 = 欠费总数 + :amount where id = :id",
-                            {vt::Value(ldec_amount), vt::Value(vehicle_id)}));
+        tx.execute("update table_车辆登记表 set 欠费总数 = 欠费总数 + :amount where id = :id",
+                   {vt::Value(ldec_amount), vt::Value(vehicle_id)}));
 }

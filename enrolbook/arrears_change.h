@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "sql/transaction.h"
 #include "value/value.h"
 
 int32_t arrears_change(int32_t vehicle_id, const vt::Value& amount);
+// The same on the unit of work of `tx` (a run that holds a connection of its own).
+int32_t arrears_change(vt::Transaction& tx, int32_t vehicle_id, const vt::Value& amount);

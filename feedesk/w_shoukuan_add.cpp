@@ -62,16 +62,6 @@ vt::DataWindow* grid(vt::Window& w, const char* name, vt::Rect r, const char* da
     return dw;
 }
 
-// The current row alone selected; a row before the first changes nothing.
-void highlightCurrentRow(vt::DataWindow* dw) {
-    dw->on("rowfocuschanged", [dw](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        dw->selectRow(0, false);
-        dw->selectRow(row, true);
-    });
-}
-
 // A typed amount; anything that is no number reads as 0.
 vt::Decimal amountText(const std::string& text) {
     return vt::Decimal::parse(vt::Trim(text)).value_or(vt::Decimal());
@@ -213,7 +203,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
         sle_yue2->setText(twoDigits(vt::Month(today)));
     });
 
-    for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) highlightCurrentRow(dw);
+    for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) highlight_current_row(dw);
     dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });

@@ -15,14 +15,17 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
@@ -234,6 +237,32 @@ HostStart startHost(const StartupErrorSink& onError) {
     return result;
 }
 
+// The automatic accrual of the fixed dues: its hidden window is called once after the log-in and again
+// after every local midnight while the frame is open, and closes with the frame. The run itself decides
+// whether the month is due and whether it is done already.
+void startFixedDuesAccrual(Window* frame) {
+    if (!classes().contains("w_koukuan_auto")) return;
+    Ref<Window> accrual = Open("w_koukuan_auto", {.parent = frame});
+    if (!accrual) return;
+    accrual->triggerEvent("wf_koukuan_auto");
+    if (!frame->widget()) return;
+    auto* midnight = new QTimer(frame->widget());
+    midnight->setSingleShot(true);
+    auto arm = [midnight] {
+        const QDateTime now = QDateTime::currentDateTime();
+        midnight->start(
+            std::max<qint64>(1000, now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0, 1)))));
+    };
+    QObject::connect(midnight, &QTimer::timeout, [accrual, arm] {
+        if (accrual) accrual->triggerEvent("wf_koukuan_auto");
+        arm();
+    });
+    arm();
+    frame->on("close", [accrual](Args&) {
+        if (accrual) Close(accrual.get());
+    });
+}
+
 Ref<Window> openMainFrame() {
     Ref<Window> frame = Open("w_main");
     if (!frame) return nullptr;
@@ -241,6 +270,8 @@ Ref<Window> openMainFrame() {
     if (setting(w_doyouknow::kShowAtStart) == "1" && classes().contains("w_doyouknow")) {
         Open("w_doyouknow", {.parent = frame.get()});
     }
+    startFixedDuesAccrual(frame.get());
+    if (!frame) return nullptr;
     if (setting(kReminderBoardAtStart) == "1" && classes().contains("w_note_message")) {
         Open("w_note_message", {.parent = frame.get()});
     }

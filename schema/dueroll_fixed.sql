@@ -80,6 +80,6 @@ CREATE TABLE T_cheliang_guanlifei_jilubiao (
 CREATE INDEX ix_guanlifei_plate_year ON T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear);
 CREATE INDEX ix_guanlifei_autoid ON T_cheliang_guanlifei_jilubiao (autoid);
 
--- The accrual runs by itself on the first day of every month.
-INSERT INTO sys_parameter (Class_name, Param_int) VALUES ('zidongkouchugudingfeiyong', 1);
+-- The automatic accrual ships switched off: an administrator switches it on (1) and may move its day.
+INSERT INTO sys_parameter (Class_name, Param_int) VALUES ('zidongkouchugudingfeiyong', 0);
 INSERT INTO sys_parameter (Class_name, Param_int) VALUES ('zidongkouchugudingfeiyongriqi', 1);

@@ -49,7 +49,8 @@ TEST_F(SchemaLaterTest, NewDatabaseHoldsTheSetUpRowsTheWindowsRead) {
     EXPECT_EQ(rows("select count(*) from b_tx where id between 101 and 111"), std::vector<std::string>{"11"});
     EXPECT_EQ(rows("select id from table_sms"), std::vector<std::string>{"101"});
     EXPECT_EQ(rows("select Class_name, Param_int from sys_parameter order by Class_name"),
-              (std::vector<std::string>{"zidongkouchugudingfeiyong|1", "zidongkouchugudingfeiyongriqi|1"}));
+              (std::vector<std::string>{"zidongkouchugudingfeiyong|0",
+                                        "zidongkouchugudingfeiyongriqi|1"}));  // the accrual ships off
     // Due dates are computed "from" the one parameter row: a second row would make that read fail.
     EXPECT_EQ(rows("select count(*) from tb_gy_xtcsb"), std::vector<std::string>{"1"});
     EXPECT_EQ(rows("select count(*) from cheliang_jidujianleixing where id = 1"),

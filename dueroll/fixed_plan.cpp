@@ -1,0 +1,11 @@
+#include "fixed_plan.h"
+
+std::string fixed_plan::due(int period) const {
+    return periods == 12 ? "YUEFEN" + std::to_string(period) : std::string("zongjine");
+}
+
+std::string fixed_plan::paid(int period) const {
+    return periods == 12 ? "yuefen" + std::to_string(period) + "yishou" : std::string("yishoujine");
+}
+
+const fixed_plan kMonthlyPlan{"CHELIANG_feiyongleixing_guding", "T_cheliang_guanlifei_jilubiao", 12};

@@ -1,0 +1,30 @@
+// fixed_plan: what the schedule code needs to know of a plan table of fixed dues. A plan row names a
+// vehicle (danganhao), a fixed fee type (feiyongleixing, the fee type's id as text) and a year
+// (yearwhich), with an amount due and an amount received per period; bz_zuofei marks it void. The monthly
+// plan has twelve periods; the payments of a plan are matched to it by plate and year.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "value/value.h"
+
+struct fixed_plan {
+    const char* table;                   // the plan table
+    const char* payments;                // its payment records (chepaiNO, jiaokuanyear, bz_delete, bz_ZUOFEI)
+    int periods;                         // periods per year
+    std::string due(int period) const;   // column of the amount due in `period` (1-based)
+    std::string paid(int period) const;  // column of the amount received for it
+};
+
+// The monthly schedules (CHELIANG_feiyongleixing_guding, YUEFENn / yuefenNyishou).
+extern const fixed_plan kMonthlyPlan;
+
+// One schedule to be written: the vehicle, its plate, the fee type id, the year and the amounts due.
+struct plan_row {
+    long danganhao = 0;
+    std::string chehao;
+    long feeType = 1;
+    long year = 0;
+    std::vector<vt::Decimal> due;  // one per period
+};

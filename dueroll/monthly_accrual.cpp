@@ -1,0 +1,198 @@
+#include "monthly_accrual.h"
+
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "arrears_change.h"
+#include "of_getdaysinmonth.h"
+#include "voucher_generate.h"
+#include "voucher_save.h"
+
+namespace {
+
+// A sys_parameter setting; -1 when the row is missing, null when it holds none.
+vt::Value setting(vt::Transaction& tx, const char* name) {
+    vt::Value value(static_cast<int32_t>(-1));
+    tx.selectInto("select Param_int from sys_parameter where Class_name = :n", {vt::Value(name)}, {&value});
+    return value;
+}
+
+struct due_line {
+    long feeType;
+    vt::Decimal amount;
+};
+
+using vt::Value;
+
+}  // namespace
+
+accrual_gate accrual_due(vt::Transaction& tx, const vt::Date& today) {
+    const Value on = setting(tx, "zidongkouchugudingfeiyong");
+    if (!on.isNull() && on.toInt64() == -1) return accrual_gate::NoSwitch;
+    if (on.isNull() || on.toInt64() != 1) return accrual_gate::Off;
+    const Value day = setting(tx, "zidongkouchugudingfeiyongriqi");
+    if (!day.isNull() && (day.toInt64() < 1 || day.toInt64() > 31)) return accrual_gate::NoDay;
+    if (day.isNull()) return accrual_gate::NotYet;
+    // A day the month lacks means its last day.
+    const long last = of_getdaysinmonth(today).value_or(28);
+    const long accrualDay = day.toInt64() > last ? last : day.toInt64();
+    return today.day() >= accrualDay ? accrual_gate::Due : accrual_gate::NotYet;
+}
+
+accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
+                            const vt::DateTime& started, accrual_buffers& buffers) {
+    accrual_result result;
+    vt::dw::DataStore* stores[] = {&buffers.receipts, &buffers.lines, &buffers.arrears, &buffers.log};
+    long before[4];
+    for (int i = 0; i < 4; ++i) {
+        stores[i]->setTransObject(tx);
+        before[i] = stores[i]->rowCount();
+    }
+    // A failed run takes its rows out of the buffers again, so that a later run does not write them.
+    auto fail = [&]() {
+        result.state = accrual_result::State::Failed;
+        result.error = tx.SQLErrText;
+        tx.rollback();
+        for (int i = 0; i < 4; ++i) {
+            if (stores[i]->rowCount() > before[i])
+                stores[i]->rowsDiscard(before[i] + 1, stores[i]->rowCount(), vt::dw::Buffer::Primary);
+        }
+        return result;
+    };
+
+    // The accrual lock keeps a second run waiting; the receipt series lock keeps the collection desk from
+    // taking the run's numbers meanwhile (its lines and arrears rows are numbered under the same lock).
+    if (tx.lockSeries("cheliang_gudingkoukuan") != 0 || tx.lockSeries("fapiaomingxi") != 0) return fail();
+    int64_t done = 0;
+    if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",
+                      {Value(year), Value(month)}, {&done}) < 0)
+        return fail();
+    if (done > 0) {
+        tx.rollback();
+        result.state = accrual_result::State::AlreadyDone;
+        return result;
+    }
+    const std::optional<long> firstReceipt = voucher_next_key(tx, "fapiaomingxi", "fapiaohao");
+    const std::optional<long> firstLine = voucher_next_key(tx, "shoukuan", "id");
+    const std::optional<long> firstArrears = voucher_next_key(tx, "qiankuanmingxi", "id");
+    const std::optional<long> logId = voucher_next_key(tx, "cheliang_gudingkoukuan", "id");
+    if (!firstReceipt || !firstLine || !firstArrears || !logId) return fail();
+
+    // Fee types of the month already collected on a live line, per vehicle.
+    std::set<std::pair<long, long>> collected;
+    if (tx.query(
+            "select danganhao, feiyongleixing from shoukuan where niandu = :y and yuefen = :m and "
+            "coalesce(bz_zuofei, 0) <> 1",
+            {Value(year), Value(month)}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                if (!row[0].isNull() && !row[1].isNull())
+                    collected.emplace(row[0].toInt64(), row[1].toInt64());
+                return true;
+            }) < 0)
+        return fail();
+
+    // The live schedules of the year with the month due: what is left of the due after what was received.
+    std::map<long, std::vector<due_line>> dues;
+    const std::string due = plan.due(month), paid = plan.paid(month);
+    if (tx.query(
+            "select danganhao, ltrim(rtrim(feiyongleixing)), " + due + ", " + paid + " from " + plan.table +
+                " where bz_zuofei = 0 and yearwhich = :y and " + due + " > -1 order by id",
+            {Value(year)}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                if (row[0].isNull() || row[1].isNull()) return true;
+                const std::string type = row[1].toString();
+                if (type.empty() || type.find_first_not_of("0123456789") != std::string::npos) return true;
+                const vt::Decimal received = row[3].isNull() ? vt::Decimal(0) : row[3].toDecimal();
+                dues[row[0].toInt64()].push_back({std::stol(type), row[2].toDecimal() - received});
+                return true;
+            }) < 0)
+        return fail();
+
+    std::vector<std::pair<long, Value>> vehicles;
+    if (tx.query(
+            "select id, chehao from chedui_cheliang order by id", {}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                if (!row[0].isNull()) vehicles.emplace_back(row[0].toInt64(), row[1]);
+                return true;
+            }) < 0)
+        return fail();
+
+    const Value y(year), m(month), quarter(voucher_quarter(month)), when(started), by("系统生成");
+    long receipt = *firstReceipt, line = *firstLine, arrears = *firstArrears;
+    using Columns = std::initializer_list<std::pair<const char*, Value>>;
+    // A new row of `store` for the vehicle's receipt: its number, vehicle, period and stamp, then `own`.
+    auto add = [&](vt::dw::DataStore& store, long vehicle, const Value& plate, const char* stamp,
+                   Columns own) {
+        const long row = store.insertRow(0);
+        if (row < 1) return false;
+        for (const auto& [column, value] : Columns{{"fapiaohao", Value(receipt)},
+                                                   {"chehao", plate},
+                                                   {"danganhao", Value(vehicle)},
+                                                   {"niandu", y},
+                                                   {"yuefen", m},
+                                                   {"jidu", quarter},
+                                                   {stamp, when},
+                                                   {"caozuoyuan", by}})
+            store.setItem(row, column, value);
+        for (const auto& [column, value] : own) store.setItem(row, column, value);
+        return true;
+    };
+    for (const auto& [vehicle, plate] : vehicles) {
+        const auto found = dues.find(vehicle);
+        if (found == dues.end()) continue;
+        const long firstOfReceipt = line;
+        vt::Decimal total(0);
+        for (const due_line& d : found->second) {
+            if (d.amount <= vt::Decimal(0) || !collected.emplace(vehicle, d.feeType).second) continue;
+            if (!add(buffers.lines, vehicle, plate, "shoukuanriqi",
+                     {{"id", Value(line)},
+                      {"feiyongleixing", Value(d.feeType)},
+                      {"fukuanleixing", Value(2)},
+                      {"beizhu", Value("")},
+                      {"jine", Value(d.amount)}}))
+                return fail();
+            total = total + d.amount;
+            ++line;
+        }
+        if (line == firstOfReceipt) continue;
+        if (!add(buffers.receipts, vehicle, plate, "shoukuanriqi",
+                 {{"shifu", Value(vt::Decimal(0))},
+                  {"beizhu", Value("交款")},
+                  {"pingzhenghao1", Value(firstOfReceipt)},
+                  {"pingzhenghao2", Value(line - 1)},
+                  {"yingfu", Value(total)},
+                  {"qiankuan", Value(total)}}) ||
+            !add(buffers.arrears, vehicle, plate, "qiankuanriqi",
+                 {{"id", Value(arrears)},
+                  {"qiankuan", Value(total)},
+                  {"qiankuanleixing", Value(1)},
+                  {"beizhu", Value("交款")}}))
+            return fail();
+        if (arrears_change(tx, static_cast<int32_t>(vehicle), Value(total)) < 0) return fail();
+        ++arrears;
+        ++receipt;
+        ++result.vehicles;
+        result.total = result.total + total;
+    }
+    result.lines = line - *firstLine;
+
+    const long l = buffers.log.insertRow(0);
+    if (l < 1) return fail();
+    buffers.log.setItem(l, "id", Value(*logId));
+    buffers.log.setItem(l, "niandu", y);
+    buffers.log.setItem(l, "yuefen", m);
+    buffers.log.setItem(l, "time", when);
+    buffers.log.setItem(l, "type", Value("自动"));
+
+    // The receipts first: the lines and arrears rows name them.
+    for (vt::dw::DataStore* store : stores) {
+        if (store->update(true, false) != 1) return fail();
+    }
+    if (tx.commit() != 0) return fail();
+    for (vt::dw::DataStore* store : stores) store->resetUpdate();
+    result.state = accrual_result::State::Accrued;
+    return result;
+}

@@ -1,0 +1,124 @@
+// The fixed-dues schedules on both back-ends: the void rule, the save of one vehicle's schedules and the
+// batch generation of a year.
+#include <gtest/gtest.h>
+
+#include "dues_fixture.h"
+#include "fixed_dues_void_rule.h"
+#include "schedule_store.h"
+
+namespace {
+
+using vt::Decimal;
+using vt::Value;
+
+Decimal dec(const char* s) {
+    return Decimal::parse(s).value();
+}
+
+plan_row rowOf(long vehicle, const char* plate, long feeType, long year, const char* each) {
+    return {vehicle, plate, feeType, year, std::vector<Decimal>(12, dec(each))};
+}
+
+class Schedules : public DuesTest {};
+
+TEST_F(Schedules, VoidRuleRetiresLiveRowsOfFeeTypesNoLongerFixedAndNeverRestoresThem) {
+    const long car = vehicle("鄂A001");
+    schedule(car, "鄂A001", 1, 2026, "100");     // fixed: stays live
+    schedule(car, "鄂A001", 2, 2026, "50");      // unflagged below: voided
+    schedule(car, "鄂A001", 3, 2026, "10");      // never fixed: voided
+    schedule(car, "鄂A001", 9, 2026, "10");      // no such fee type: voided
+    schedule(car, "鄂A001", 1, 2025, "100", 1);  // void already: left as it is
+    run("update cheliang_feiyongleixing set bz_guding = 0 where id = 2");
+    ASSERT_EQ(db().commit(), 0);
+
+    ASSERT_EQ(fixed_dues_void_rule(db()), 0) << db().SQLErrText;
+    EXPECT_EQ(text("select feiyongleixing from CHELIANG_feiyongleixing_guding where bz_zuofei = 0"), "1");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1"), 4);
+
+    // The rule committed on its own: a rollback now undoes nothing of it.
+    db().rollback();
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1"), 4);
+    run("update cheliang_feiyongleixing set bz_guding = 1 where id = 2");
+    ASSERT_EQ(fixed_dues_void_rule(db()), 0);
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 0"), 1);
+}
+
+TEST_F(Schedules, ASaveAsksOnlyWhenStoredAndAYesReplacesKeepingWhatWasReceived) {
+    const long car = vehicle("鄂A002");
+    int asked = 0;
+    auto answer = [&asked](bool yes) {
+        return [&asked, yes] {
+            ++asked;
+            return yes;
+        };
+    };
+    // First save: nothing stored, no question; each row keeps its own fee type.
+    ASSERT_EQ(schedule_save(db(), kMonthlyPlan,
+                            {rowOf(car, "鄂A002", 1, 2026, "100"), rowOf(car, "鄂A002", 2, 2026, "-1")},
+                            answer(true)),
+              schedule_written::Saved);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where danganhao = :d", {Value(car)}),
+              2);
+    EXPECT_EQ(money("select YUEFEN12 from CHELIANG_feiyongleixing_guding where feiyongleixing = '2'"),
+              dec("-1.00"));
+    run("update CHELIANG_feiyongleixing_guding set yuefen3yishou = 40 where feiyongleixing = '1'");
+    ASSERT_EQ(db().commit(), 0);
+    const int64_t firstId = count("select id from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'");
+
+    // No: everything stays as it was.
+    EXPECT_EQ(schedule_save(db(), kMonthlyPlan, {rowOf(car, "鄂A002", 1, 2026, "200")}, answer(false)),
+              schedule_written::Declined);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(money("select YUEFEN1 from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'"),
+              dec("100.00"));
+
+    // Yes: a new row under a new id, the received amount kept; the other fee type untouched.
+    EXPECT_EQ(schedule_save(db(), kMonthlyPlan, {rowOf(car, "鄂A002", 1, 2026, "200")}, answer(true)),
+              schedule_written::Saved);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'"), 1);
+    EXPECT_GT(count("select id from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'"), firstId);
+    EXPECT_EQ(money("select YUEFEN1 from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'"),
+              dec("200.00"));
+    EXPECT_EQ(money("select yuefen3yishou from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'"),
+              dec("40.00"));
+    EXPECT_EQ(money("select yuefen4yishou from CHELIANG_feiyongleixing_guding where feiyongleixing = '1'"),
+              dec("0.00"));
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where feiyongleixing = '2'"), 1);
+}
+
+TEST_F(Schedules, ReplacingAYearLeavesOtherYearsVoidRowsAreReplacedTooButGiveNothingReceived) {
+    const long car = vehicle("鄂A003");
+    schedule(car, "鄂A003", 1, 2025, "100");
+    schedule(car, "鄂A003", 1, 2026, "100", 1);
+    run("update CHELIANG_feiyongleixing_guding set yuefen1yishou = 100");
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(schedule_save(db(), kMonthlyPlan, {rowOf(car, "鄂A003", 1, 2026, "80")}, [] { return true; }),
+              schedule_written::Saved);
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2026"), 1);
+    EXPECT_EQ(money("select yuefen1yishou from CHELIANG_feiyongleixing_guding where yearwhich = 2026"),
+              dec("0.00"));
+    EXPECT_EQ(money("select YUEFEN1 from CHELIANG_feiyongleixing_guding where yearwhich = 2025"),
+              dec("100.00"));
+}
+
+TEST_F(Schedules, AYearlyFeeIsSplitIntoTwelveMonthsCutAtTheCent) {
+    struct Case {
+        const char* yearly;
+        const char* month;
+        const char* december;
+    };
+    for (const Case& c : {Case{"1200", "100.00", "100.00"}, Case{"1000", "83.33", "83.37"},
+                          Case{"0", "0.00", "0.00"}, Case{"5", "0.41", "0.49"}}) {
+        const std::vector<Decimal> due = schedule_split(kMonthlyPlan, dec(c.yearly));
+        ASSERT_EQ(due.size(), 12u);
+        EXPECT_EQ(due[0], dec(c.month)) << c.yearly;
+        EXPECT_EQ(due[11], dec(c.december)) << c.yearly;
+        Decimal sum(0);
+        for (const Decimal& d : due) sum = sum + d;
+        EXPECT_EQ(sum, dec(c.yearly)) << c.yearly;
+    }
+}
+
+}  // namespace

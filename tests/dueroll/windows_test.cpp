@@ -1,0 +1,156 @@
+// The batch generation window and the accrual window as the clerk and the host use them, on both
+// back-ends; a picture of each when VANTOREL_SCREENSHOT names a folder.
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+
+#include "dues_fixture.h"
+#include "dwcontrol/datawindow_control.h"
+#include "m_main.h"
+#include "program_window_fixture.h"
+#include "w_dueroll_auto_setting.h"
+#include "w_koukuan_auto.h"
+
+namespace {
+
+using vt::Value;
+
+class DuesWindows : public DuesFixture<vt::test::ProgramWindowTest> {
+  protected:
+    void SetUp() override {
+        DuesFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vt::globals().set("gs_tishi", Value("提示"));
+    }
+    template <class W>
+    W* open(const char* name) {
+        vt::Ref<vt::Window> w = vt::Open(name);
+        return w ? w.as<W>() : nullptr;
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& s : dialogs_->shown()) out.push_back(s.text);
+        return out;
+    }
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
+    }
+};
+
+TEST_F(DuesWindows, BatchGenerationNeedsAYearHonoursTheStatusAndKeepsPayments) {
+    const long a = vehicle("鄂D001", "正常经营", "1200");
+    vehicle("鄂D002", "已注销", "null");
+    run("insert into T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine) "
+        "values "
+        "('鄂D001', 2027, 1, 100)");
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_dueroll_auto_setting>("w_dueroll_auto_setting");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->dw_1->rowCount(), 2);
+
+    // No year: refused, nothing written.
+    dialogs_->answerMessageBox(1);
+    w->cb_1->triggerEvent("clicked");
+    ASSERT_EQ(texts().back(), "请选择生成费用的年份后再点保存");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 0);
+
+    // A status narrows the vehicles: the cancelled one alone, with nothing as its fee.
+    w->ddplb_2->selectItem("2027");
+    w->ddplb_3->selectItem("已注销");
+    dialogs_->answerMessageBox(1);  // the success message
+    w->cb_1->triggerEvent("clicked");
+    EXPECT_EQ(texts().back(), "批量生成车辆服务费成功！");
+    EXPECT_EQ(
+        count("select count(*) from CHELIANG_feiyongleixing_guding where chehao = '鄂D002' and YUEFEN6 = 0 "
+              "and feiyongleixing = '1' and yearwhich = 2027"),
+        1);
+
+    // All vehicles: the year holds schedules, so the question comes; No writes nothing.
+    w->ddplb_3->selectItem("全部车辆");
+    dialogs_->answerMessageBox(2);
+    w->cb_1->triggerEvent("clicked");
+    EXPECT_EQ(dialogs_->shown().back().title, "提示信息");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 1);
+    // Yes: every vehicle once, the yearly fee over twelve months, the payment records kept.
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    w->cb_1->triggerEvent("clicked");
+    EXPECT_EQ(texts().back(), "批量生成车辆服务费成功！");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2027"), 2);
+    EXPECT_EQ(
+        count(
+            "select count(*) from CHELIANG_feiyongleixing_guding where danganhao = :a and YUEFEN1 = 100 and "
+            "YUEFEN12 = 100",
+            {Value(a)}),
+        1);
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao"), 1);
+    screenshot(*w);
+    vt::Close(w);
+}
+
+TEST_F(DuesWindows, TheHiddenAccrualWindowRunsWhenCalledOnItsDayAndOnlyOnce) {
+    const long a = vehicle("鄂D011", "正常经营", "1200");
+    run("insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, YUEFEN1, "
+        "YUEFEN2, "
+        "YUEFEN3, YUEFEN4, YUEFEN5, YUEFEN6, YUEFEN7, YUEFEN8, YUEFEN9, YUEFEN10, YUEFEN11, YUEFEN12) values "
+        "(:a, "
+        "'鄂D011', '1', 2026, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)",
+        {Value(a)});
+    ASSERT_EQ(db().commit(), 0);
+    pinClocks(vt::DateTime(*vt::Date::make(2026, 9, 3), *vt::Time::make(9, 30, 0)));
+    auto* w = open<w_koukuan_auto>("w_koukuan_auto");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->widget()->isVisible());
+
+    // As shipped the switch is off: nothing, silently.
+    w->triggerEvent("wf_koukuan_auto");
+    EXPECT_TRUE(dialogs_->shown().empty());
+    // Without a switch row: the message, and nothing written.
+    run("delete from sys_parameter where Class_name = 'zidongkouchugudingfeiyong'");
+    ASSERT_EQ(db().commit(), 0);
+    dialogs_->answerMessageBox(1);
+    w->triggerEvent("wf_koukuan_auto");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], "请在系统参数里指定[每月自动扣除固定费用标志]标志,0不扣 1自动扣!");
+    EXPECT_EQ(count("select count(*) from fapiaomingxi"), 0);
+
+    // Switched on with day 1: September accrues on the 3rd; a second call writes nothing more.
+    run("insert into sys_parameter values ('zidongkouchugudingfeiyong', 1)");
+    ASSERT_EQ(db().commit(), 0);
+    w->triggerEvent("wf_koukuan_auto");
+    w->cb_2->triggerEvent("clicked");
+    EXPECT_EQ(texts().size(), 1u);
+    EXPECT_EQ(count("select count(*) from shoukuan where jine = 9 and yuefen = 9 and jidu = 3"), 1);
+    EXPECT_EQ(count("select count(*) from cheliang_gudingkoukuan where niandu = 2026 and yuefen = 9"), 1);
+    EXPECT_EQ(w->dw_fapiaomingxi->rowCount(), 1);
+    EXPECT_EQ(w->dw_cheliang_gudingkoukuan->rowCount(), 1);
+    EXPECT_EQ(w->dw_cheliang_update->rowCount(), 1);
+    w->setVisible(true);
+    screenshot(*w);
+    vt::Close(w);
+}
+
+TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
+    vt::m_main menu;
+    for (const char* name : {"w_dueroll_auto_setting"}) {
+        SCOPED_TRACE(name);
+        int rows = 0;
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+            if (e.className != std::string(name)) continue;
+            ++rows;
+            ASSERT_TRUE(menu.item(std::string(e.item)));
+            menu.item(std::string(e.item))->click();
+            EXPECT_TRUE(vt::openInstance(name));
+        }
+        EXPECT_EQ(rows, 1);
+    }
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries())
+        EXPECT_NE(e.className, std::string("w_koukuan_auto"));
+}
+
+}  // namespace
