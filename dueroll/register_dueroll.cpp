@@ -1,6 +1,7 @@
 #include "register_dueroll.h"
 
 #include "dueroll_dataobjects.h"
+#include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_koukuan_auto.h"
 #include "window/window.h"
@@ -11,6 +12,7 @@ void register_dueroll() {
     // schedules, batch generation, the monthly accrual, query and voiding
     vt::registerClass<w_dueroll_auto_setting>("w_dueroll_auto_setting");
     vt::registerClass<w_koukuan_auto>("w_koukuan_auto");
+    vt::registerClass<w_dueroll_add_zuofei>("w_dueroll_add_zuofei");
 
     // charging, voiding and receipts
 

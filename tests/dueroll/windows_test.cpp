@@ -10,6 +10,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "m_main.h"
 #include "program_window_fixture.h"
+#include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_koukuan_auto.h"
 
@@ -33,6 +34,13 @@ class DuesWindows : public DuesFixture<vt::test::ProgramWindowTest> {
         std::vector<std::string> out;
         for (const auto& s : dialogs_->shown()) out.push_back(s.text);
         return out;
+    }
+    // Clicks `b` with `answers` queued for its message boxes; answers the first text shown, "" when none.
+    std::string click(vt::CommandButton* b, std::vector<int> answers = {1}) {
+        const size_t before = dialogs_->shown().size();
+        for (int a : answers) dialogs_->answerMessageBox(a);
+        b->triggerEvent("clicked");
+        return dialogs_->shown().size() > before ? dialogs_->shown()[before].text : std::string();
     }
     static void screenshot(vt::Window& w) {
         const char* dir = std::getenv("VANTOREL_SCREENSHOT");
@@ -135,20 +143,90 @@ TEST_F(DuesWindows, TheHiddenAccrualWindowRunsWhenCalledOnItsDayAndOnlyOnce) {
     vt::Close(w);
 }
 
+TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogether) {
+    const long a = vehicle("鄂E021");
+    schedule(a, "鄂E021", 1, 2026, "100");
+    schedule(a, "鄂E021", 1, 2025, "100");
+    for (int year : {2025, 2026})
+        run("insert into T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine) "
+            "values "
+            "('鄂E021', :y, 1, 100)",
+            {Value(year)});
+    ASSERT_EQ(db().commit(), 0);
+    const int64_t id = count("select id from CHELIANG_feiyongleixing_guding where yearwhich = 2026");
+    vt::test::whenOpen<w_dueroll_add_zuofei>("w_dueroll_add_zuofei", [&](w_dueroll_add_zuofei& w) {
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        w.sle_baoxiandanhao->setText(" x1 ");
+        EXPECT_EQ(click(w.cb_1), "该自编号号不存在或已经作废,请核实!");
+        w.sle_baoxiandanhao->setText(" " + std::to_string(id) + " ");
+        EXPECT_EQ(click(w.cb_3), "该单号不存在或未被作废,请核实!");
+        EXPECT_EQ(click(w.cb_1), "作废成功!");
+        EXPECT_EQ(
+            count("select count(*) from T_cheliang_guanlifei_jilubiao where bz_delete = 1 and bz_ZUOFEI = 1 "
+                  "and jiaokuanyear = 2026"),
+            1);
+        EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao where bz_delete = 0"), 1);
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(click(w.cb_1), "该自编号号不存在或已经作废,请核实!");
+
+        // The delete: refused in the live view, asked in the void view; No keeps, Yes removes.
+        EXPECT_EQ(click(w.button("cb_查询")), "未作废记录不能删除，请先作废后再删除");
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        w.dw_1->setRow(1);
+        EXPECT_EQ(click(w.button("cb_查询"), {2}),
+                  "是否真的删除当前行数据？删除记录后该车改年所有收取服务费记录也将清空");
+        EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 2);
+        screenshot(w);
+        EXPECT_EQ(click(w.cb_3), "取消作废成功!");
+        EXPECT_TRUE(w.rb_1->checked());
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        EXPECT_EQ(
+            count("select count(*) from T_cheliang_guanlifei_jilubiao where bz_delete = 0 and bz_ZUOFEI = 0"),
+            2);
+
+        EXPECT_EQ(click(w.cb_1), "作废成功!");
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        w.dw_1->setRow(1);
+        EXPECT_EQ(click(w.button("cb_查询"), {1}),
+                  "是否真的删除当前行数据？删除记录后该车改年所有收取服务费记录也将清空");
+        EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 1);
+        EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao"), 1);
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+        vt::Close(&w);
+    });
+    vt::Open("w_dueroll_add_zuofei");
+}
+
 TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
     vt::m_main menu;
-    for (const char* name : {"w_dueroll_auto_setting"}) {
-        SCOPED_TRACE(name);
+    auto item = [&menu](const char* name) -> vt::MenuItem* {
+        vt::MenuItem* found = nullptr;
         int rows = 0;
         for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
             if (e.className != std::string(name)) continue;
             ++rows;
-            ASSERT_TRUE(menu.item(std::string(e.item)));
-            menu.item(std::string(e.item))->click();
-            EXPECT_TRUE(vt::openInstance(name));
+            found = menu.item(std::string(e.item));
         }
-        EXPECT_EQ(rows, 1);
-    }
+        EXPECT_EQ(rows, 1) << name;
+        return found;
+    };
+    vt::MenuItem* batch = item("w_dueroll_auto_setting");
+    ASSERT_TRUE(batch);
+    batch->click();
+    EXPECT_TRUE(vt::openInstance("w_dueroll_auto_setting"));
+    // The voiding window is a response window: the menu waits until it closes.
+    vt::MenuItem* voiding = item("w_dueroll_add_zuofei");
+    ASSERT_TRUE(voiding);
+    bool opened = false;
+    vt::test::whenOpen<w_dueroll_add_zuofei>("w_dueroll_add_zuofei", [&opened](w_dueroll_add_zuofei& w) {
+        opened = true;
+        vt::Close(&w);
+    });
+    voiding->click();
+    EXPECT_TRUE(opened);
     for (const vt::MainMenuEntry& e : vt::mainMenuEntries())
         EXPECT_NE(e.className, std::string("w_koukuan_auto"));
 }
