@@ -1,8 +1,10 @@
 #include "register_dueroll.h"
 
 #include "dueroll_dataobjects.h"
+#include "w_dueroll_add.h"
 #include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
+#include "w_dueroll_chaxun.h"
 #include "w_koukuan_auto.h"
 #include "window/window.h"
 
@@ -13,6 +15,8 @@ void register_dueroll() {
     vt::registerClass<w_dueroll_auto_setting>("w_dueroll_auto_setting");
     vt::registerClass<w_koukuan_auto>("w_koukuan_auto");
     vt::registerClass<w_dueroll_add_zuofei>("w_dueroll_add_zuofei");
+    vt::registerClass<w_dueroll_add>("w_dueroll_add");
+    vt::registerClass<w_dueroll_chaxun>("w_dueroll_chaxun");
 
     // charging, voiding and receipts
 

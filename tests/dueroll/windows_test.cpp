@@ -10,8 +10,10 @@
 #include "dwcontrol/datawindow_control.h"
 #include "m_main.h"
 #include "program_window_fixture.h"
+#include "w_dueroll_add.h"
 #include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
+#include "w_dueroll_chaxun.h"
 #include "w_koukuan_auto.h"
 
 namespace {
@@ -34,6 +36,18 @@ class DuesWindows : public DuesFixture<vt::test::ProgramWindowTest> {
         std::vector<std::string> out;
         for (const auto& s : dialogs_->shown()) out.push_back(s.text);
         return out;
+    }
+    // Types `text` into `box` and presses Enter; answers the message it showed, "" when none.
+    std::string enter(vt::SingleLineEdit* box, const std::string& text, bool answer = false) {
+        const size_t before = dialogs_->shown().size();
+        if (answer) dialogs_->answerMessageBox(1);
+        box->setText(text);
+        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        return dialogs_->shown().size() > before ? dialogs_->shown().back().text : std::string();
+    }
+    static vt::Decimal month(vt::DataWindow* dw, long row, int m) {
+        const Value v = dw->getItem(row, "yuefen" + std::to_string(m));
+        return v.isNull() ? vt::Decimal(-999) : v.toDecimal();
     }
     // Clicks `b` with `answers` queued for its message boxes; answers the first text shown, "" when none.
     std::string click(vt::CommandButton* b, std::vector<int> answers = {1}) {
@@ -143,6 +157,76 @@ TEST_F(DuesWindows, TheHiddenAccrualWindowRunsWhenCalledOnItsDayAndOnlyOnce) {
     vt::Close(w);
 }
 
+TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
+    const long a = vehicle("鄂E001");
+    schedule(a, "鄂E001", 1, 2025, "90", 0, {{3, "-1"}});
+    run("update table_车辆登记表 set 登记编号 = '12' where id = :a", {Value(a)});
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_dueroll_add>("w_dueroll_add");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(click(w->cb_save), "请输入车号或车辆档案号!");
+    EXPECT_EQ(enter(w->sle_chehao, "鄂E00", true), "挂靠登记中没有该车牌号的记录,请核实!");
+    EXPECT_EQ(dialogs_->shown().back().title, "提示");
+
+    // Found: one row per fixed fee type; the 2025 schedule as the template, no schedule: 1.00.
+    EXPECT_EQ(enter(w->sle_chehao, " 鄂E001 "), "");
+    ASSERT_EQ(w->dw_luru->rowCount(), 2);
+    EXPECT_EQ(month(w->dw_luru, 1, 1), vt::Decimal(90));
+    EXPECT_EQ(month(w->dw_luru, 1, 3), vt::Decimal(-1));
+    EXPECT_EQ(month(w->dw_luru, 2, 5), vt::Decimal(1));
+
+    // A key other than Enter blanks the card and leaves the grid.
+    w->sle_id->triggerEvent("en_downkey", {vt::KeyA, 0});
+    EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull());
+    EXPECT_EQ(w->dw_luru->rowCount(), 2);
+    EXPECT_EQ(enter(w->sle_id, " 0012 "), "");  // the file number 12
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "鄂E001");
+
+    // "每月与1月相同" needs a year first.
+    w->dw_luru->setRow(1);
+    EXPECT_EQ(click(w->cb_11), "请选择生成费用的年份后再点每月与1月相同");
+    w->ddlb_1->setText("2026");
+    w->dw_luru->setItem(1, "yuefen1", Value(vt::Decimal(120)));
+    EXPECT_EQ(click(w->cb_11, {}), "");
+    EXPECT_EQ(month(w->dw_luru, 1, 12), vt::Decimal(120));
+
+    // The save writes the changed row under its own fee type; the untouched placeholder is not saved.
+    EXPECT_EQ(click(w->cb_save), "数据保存成功！");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2026"), 1);
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2026 and "
+                    "feiyongleixing = '1' and YUEFEN3 = 120"),
+              1);
+    // Again: the question; No keeps everything.
+    EXPECT_EQ(click(w->cb_save, {2}),
+              "该车在你选择的年份已经生成了记录，如要重新生成，重新生后以前的记录和还款记录将删除，确定删除重"
+              "新生成吗?");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 2);
+    screenshot(*w);
+    vt::Close(w);
+}
+
+TEST_F(DuesWindows, TheQueryWindowShowsTheLatestLiveScheduleAndRunsNoVoidRule) {
+    const long a = vehicle("鄂E011");
+    schedule(a, "鄂E011", 1, 2025, "80");
+    schedule(a, "鄂E011", 1, 2026, "70");
+    schedule(a, "鄂E011", 2, 2026, "60", 1);
+    schedule(a, "鄂E011", 3, 2026, "5");  // not a fixed fee type
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_dueroll_chaxun>("w_dueroll_chaxun");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(enter(w->sle_chehao, "鄂X", true), "车辆库中没有该车号的记录,请核实!");
+    EXPECT_EQ(enter(w->sle_chezhu, "nobody", true), "车辆库中没有该车主的记录,请核实!");
+    EXPECT_EQ(enter(w->sle_chehao, "鄂E011"), "");
+    ASSERT_EQ(w->dw_luru->rowCount(), 2);
+    EXPECT_EQ(month(w->dw_luru, 1, 1), vt::Decimal(70));
+    EXPECT_EQ(month(w->dw_luru, 2, 1), vt::Decimal(1));  // only a void schedule
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 0"), 3);
+    EXPECT_EQ(enter(w->sle_chehao, "鄂E011"), "");
+    EXPECT_EQ(w->dw_luru->rowCount(), 2);
+    screenshot(*w);
+    vt::Close(w);
+}
+
 TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogether) {
     const long a = vehicle("鄂E021");
     schedule(a, "鄂E021", 1, 2026, "100");
@@ -213,10 +297,12 @@ TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
         EXPECT_EQ(rows, 1) << name;
         return found;
     };
-    vt::MenuItem* batch = item("w_dueroll_auto_setting");
-    ASSERT_TRUE(batch);
-    batch->click();
-    EXPECT_TRUE(vt::openInstance("w_dueroll_auto_setting"));
+    for (const char* name : {"w_dueroll_auto_setting", "w_dueroll_add", "w_dueroll_chaxun"}) {
+        vt::MenuItem* row = item(name);
+        ASSERT_TRUE(row);
+        row->click();
+        EXPECT_TRUE(vt::openInstance(name)) << name;
+    }
     // The voiding window is a response window: the menu waits until it closes.
     vt::MenuItem* voiding = item("w_dueroll_add_zuofei");
     ASSERT_TRUE(voiding);

@@ -1,0 +1,19 @@
+#include "w_dueroll_chaxun.h"
+
+namespace {
+
+const schedule_window_kind kQuery{
+    .className = "w_dueroll_chaxun",
+    .title = " 车辆应缴服务费查询",
+    .heading = "车辆应缴服务费查询",
+    .plateLabel = "车牌号码:",
+    .plateTitleFixed = false,
+    .plateNotFound = "车辆库中没有该车号的记录,请核实!",
+    .note = "说明：输入车牌号后回车即可查出车辆应缴服务费",
+    .dataObject = "d_dueroll_chaxun",
+    .entry = false,
+};
+
+}  // namespace
+
+w_dueroll_chaxun::w_dueroll_chaxun() : schedule_window(kQuery) {}
