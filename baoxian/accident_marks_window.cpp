@@ -13,7 +13,7 @@ accident_marks_window::accident_marks_window(const AccidentMarks& m) {
     setCenter(true);
     setBackColor(134217728 + 10);
 
-    st_7 = accident_heading(*this, {0, 12, 914, 100}, m.title);
+    st_7 = place_banner(*this, "st_7", {0, 12, 914, 100}, m.title);
     st_status = add<vt::StaticText>(m.statusName, {2002, 36, 453, 76});
     st_status->setText("当前状态：");
     st_status->setFont("宋体", -11);

@@ -1,14 +1,5 @@
 #include "accident_stage_list.h"
 
-vt::StaticText* accident_heading(vt::Window& w, vt::Rect r, const char* text) {
-    auto* st = w.add<vt::StaticText>("st_7", r);
-    st->setText(text);
-    st->setFont("宋体", -14, 700, true);
-    st->setBorder(vt::StaticText::Border::Box);
-    st->setBackColor(15780518);
-    return st;
-}
-
 pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab) {
     auto* b = w.add<pfc_picture_command_button>("cb_exit", r);
     b->setText("退出");

@@ -9,9 +9,8 @@
 #include "dwcontrol/datawindow_control.h"
 #include "pfc_picture_command_button.h"
 #include "window/window.h"
+#include "window_parts.h"
 
-// The heading at the window's top left: bold italic on light blue, framed.
-vt::StaticText* accident_heading(vt::Window& w, vt::Rect r, const char* text);
 // The exit button of every case window: "退出", shown as "[ESC]退出" with the exit picture.
 pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab);
 

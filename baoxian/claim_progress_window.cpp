@@ -55,7 +55,7 @@ claim_progress_window::claim_progress_window(const char* className, Boxes boxes)
     resize(4690, 1980);
     setCenter(true);
 
-    st_7 = accident_heading(*this, {0, 8, 905, 100}, "车辆理赔进度查询");
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "车辆理赔进度查询");
     gb_2 = add<vt::GroupBox>("gb_2", {14, 120, 4640, 176});
     gb_2->setText("请输入以下任意条件进行查询");
     st_5 = lookup_label(*this, "st_5", {40, 184, 400, 76}, "车号尾数:", 8388608);
@@ -68,10 +68,7 @@ claim_progress_window::claim_progress_window(const char* className, Boxes boxes)
     }
     st_9 = lookup_label(*this, "st_9", {2920, 184, 340, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {3260, 168, 517, 100}, 40);
-    dw_1 = add<uo_gridsort>("dw_1", {14, 310, 4640, 620});
-    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
-    dw_1->setBorder(false);
-    dw_1->setTabOrder(0);
+    dw_1 = place_vehicle_card(*this, {14, 310, 4640, 620});
     gb_1 = add<vt::GroupBox>("gb_1", {14, 950, 4640, 700});
     gb_1->setText("业务流程");
     st_4 = add<vt::StaticText>("st_4", {100, 1030, 300, 76});

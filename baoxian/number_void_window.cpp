@@ -5,6 +5,7 @@
 #include "list_output.h"
 #include "policy_sql.h"
 #include "text/text.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ number_void_window::number_void_window(const NumberVoid& settings) : settings_(s
     dw_1->setScrollBars(true, true);
     dw_1->setTabOrder(30);
     cb_1 = button(*this, "cb_1", {2263, 232, 389, 112}, "作废", 20, true);
-    st_1 = add<vt::StaticText>("st_1", {0, 24, 942, 112});
-    st_1->setText(settings.banner);
-    st_1->setFont("宋体", -16, 700, true);
-    st_1->setBackColor(15780518);
-    st_1->setBorder(vt::StaticText::Border::Box);
+    st_1 = place_banner(*this, "st_1", {0, 24, 942, 112}, settings.banner, -16);
     rb_1 = add<vt::RadioButton>("rb_1", {1344, 108, 517, 80});
     rb_1->setText("未作废");
     rb_1->setFont("宋体", -12);

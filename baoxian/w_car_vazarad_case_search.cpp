@@ -2,6 +2,7 @@
 
 #include "policy_kinds.h"
 #include "policy_sql.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -21,21 +22,14 @@ w_car_vazarad_case_search::w_car_vazarad_case_search()
     resize(4681, 2532);
     setCenter(true);
 
-    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
-    st_7->setText("个人投保情况查询");
-    st_7->setFont("宋体", -14, 700, true);
-    st_7->setBorder(vt::StaticText::Border::Box);
-    st_7->setBackColor(15780518);
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "个人投保情况查询");
     st_2 = lookup_label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", 8388608);
     sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
     st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
     sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
     st_9 = lookup_label(*this, "st_9", {2217, 156, 389, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {2601, 140, 517, 108}, 50);
-    dw_1 = add<uo_gridsort>("dw_1", {5, 276, 4631, 628});
-    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
-    dw_1->setBorder(false);
-    dw_1->setTabOrder(0);
+    dw_1 = place_vehicle_card(*this, {5, 276, 4631, 628});
     dw_luru = add<uo_gridsort>("dw_luru", {5, 900, 4631, 1272});
     dw_luru->setDataObject("d_vazarad_chaxun_geren");
     dw_luru->setScrollBars(true, true);

@@ -2,6 +2,7 @@
 
 #include "policy_sql.h"
 #include "vehicle_lookup.h"
+#include "window_parts.h"
 
 w_vazarad_baodanhao_chaxun::w_vazarad_baodanhao_chaxun() {
     setClassName("w_vazarad_baodanhao_chaxun");
@@ -24,10 +25,7 @@ w_vazarad_baodanhao_chaxun::w_vazarad_baodanhao_chaxun() {
     cb_exit = add<pfc_picture_command_button>("cb_exit", {4600, 120, 402, 116});
     cb_exit->buttontext = "退出";
     cb_exit->setTabOrder(20);
-    dw_1 = add<uo_gridsort>("dw_1", {18, 280, 4622, 584});
-    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
-    dw_1->setBorder(false);
-    dw_1->setTabOrder(0);
+    dw_1 = place_vehicle_card(*this, {18, 280, 4622, 584});
     dw_2 = add<uo_gridsort>("dw_2", {18, 880, 5120, 1560});
     dw_2->setDataObject("d_vazarad_baodanhao_chaxun");
     dw_2->setScrollBars(true, true);

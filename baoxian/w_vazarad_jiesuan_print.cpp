@@ -27,7 +27,7 @@ w_vazarad_jiesuan_print::w_vazarad_jiesuan_print()
     resize(4690, 2740);
     setCenter(true);
 
-    st_7 = accident_heading(*this, {0, 8, 905, 100}, "打印车主结算单");
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "打印车主结算单");
     accident_stage_row(*this, AccidentStage::Settlement, 969, 28);
     st_16 = lookup_label(*this, "st_16", {14, 160, 480, 76}, "车号尾数:", 8388608);
     sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 110);
@@ -35,10 +35,7 @@ w_vazarad_jiesuan_print::w_vazarad_jiesuan_print()
     sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 110);
     st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 120);
-    dw_1 = add<uo_gridsort>("dw_1", {14, 280, 4640, 560});
-    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
-    dw_1->setBorder(false);
-    dw_1->setTabOrder(0);
+    dw_1 = place_vehicle_card(*this, {14, 280, 4640, 560});
     dw_fapiao = add<vt::DataWindow>("dw_fapiao", {14, 860, 4640, 1600});
     dw_fapiao->setDataObject("d_jiesuan_print");
     dw_fapiao->setTabOrder(90);

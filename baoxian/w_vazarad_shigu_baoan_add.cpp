@@ -2,6 +2,7 @@
 
 #include "accident_case.h"
 #include "accident_stage_row.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     setCenter(true);
     setBackColor(134217728 + 11);
 
-    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
-    st_7->setText("车辆出险报案登记");
-    st_7->setFont("宋体", -14, 700, true);
-    st_7->setBorder(vt::StaticText::Border::Box);
-    st_7->setBackColor(15780518);
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "车辆出险报案登记");
     accident_stage_row(*this, AccidentStage::Report, 969, 28);
     st_15 = lookup_label(*this, "st_15", {14, 160, 480, 76}, "车号尾数:", 8388608);
     sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 160);
@@ -47,10 +44,7 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     gb_1->setText("车辆基本信息");
     gb_1->setFont("宋体", -9);
     gb_1->setTextColor(128);
-    dw_1 = add<uo_gridsort>("dw_1", {59, 336, 4699, 464});
-    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
-    dw_1->setBorder(false);
-    dw_1->setTabOrder(0);
+    dw_1 = place_vehicle_card(*this, {59, 336, 4699, 464});
     dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4750, 1604});
     dw_luru->setDataObject("d_vazarad_baoan");
     dw_luru->setTabOrder(40);

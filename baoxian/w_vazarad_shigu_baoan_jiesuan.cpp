@@ -25,7 +25,7 @@ w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
     setCenter(true);
     setBackColor(134217728 + 11);
 
-    st_7 = accident_heading(*this, {0, 8, 905, 100}, "车主结算赔付金");
+    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "车主结算赔付金");
     accident_stage_row(*this, AccidentStage::Settlement, 969, 28);
     st_15 = lookup_label(*this, "st_15", {14, 160, 480, 76}, "车牌号码:", 8388608);
     sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
@@ -37,10 +37,7 @@ w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
     gb_1->setText("车辆基本信息");
     gb_1->setFont("宋体", -9);
     gb_1->setTextColor(128);
-    dw_1 = add<uo_gridsort>("dw_1", {59, 336, 4550, 464});
-    dw_1->setDataObject("dw_car_gkdj_info_shigu_search");
-    dw_1->setBorder(false);
-    dw_1->setTabOrder(0);
+    dw_1 = place_vehicle_card(*this, {59, 336, 4550, 464});
     dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4604, 1280});
     dw_luru->setDataObject("d_vazarad_jiesuan");
     dw_luru->setTabOrder(40);

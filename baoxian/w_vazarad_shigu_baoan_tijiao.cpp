@@ -11,7 +11,7 @@ w_vazarad_shigu_baoan_tijiao::w_vazarad_shigu_baoan_tijiao() {
     setCenter(true);
     setBackColor(134217728 + 11);
 
-    st_7 = accident_heading(*this, {55, 20, 905, 100}, "提交到保险公司");
+    st_7 = place_banner(*this, "st_7", {55, 20, 905, 100}, "提交到保险公司");
     accident_stage_row(*this, AccidentStage::Submission, 910, 164);
     dw_1 = add<vt::DataWindow>("dw_1", {105, 300, 4297, 1644});
     dw_1->setDataObject("d_vazarad_baoan_list");

@@ -12,7 +12,7 @@ w_vazarad_shigu_baoan_weijiesuan::w_vazarad_shigu_baoan_weijiesuan() {
     resize(4443, 2304);
     setCenter(true);
 
-    st_7 = accident_heading(*this, {55, 20, 905, 100}, "车主待结算清单");
+    st_7 = place_banner(*this, "st_7", {55, 20, 905, 100}, "车主待结算清单");
     st_1 = add<vt::StaticText>("st_1", {2002, 36, 453, 76});
     st_1->setText("当前状态");
     st_1->setFont("宋体", -11);

@@ -1,6 +1,7 @@
 #include "w_vazarad_shigu_baoan_yibanli.h"
 
 #include "f_getdate.h"
+#include "window_parts.h"
 
 w_vazarad_shigu_baoan_yibanli::w_vazarad_shigu_baoan_yibanli() {
     setClassName("w_vazarad_shigu_baoan_yibanli");
@@ -9,11 +10,7 @@ w_vazarad_shigu_baoan_yibanli::w_vazarad_shigu_baoan_yibanli() {
     resize(4110, 2256);
     setCenter(true);
 
-    st_1 = add<vt::StaticText>("st_1", {78, 36, 942, 112});
-    st_1->setText(" 保险公司对帐管理");
-    st_1->setFont("宋体", -16, 700, true);
-    st_1->setBackColor(15780518);
-    st_1->setBorder(vt::StaticText::Border::Box);
+    st_1 = place_banner(*this, "st_1", {78, 36, 942, 112}, " 保险公司对帐管理", -16);
     rb_1 = add<vt::RadioButton>("rb_1", {1202, 64, 361, 80});
     rb_1->setText("未办理");
     rb_1->setFont("宋体", -12);

@@ -11,20 +11,20 @@ vt::StaticText* place_banner(vt::Window& w, const char* name, vt::Rect r, const 
     return st;
 }
 
-vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color,
-                            bool big) {
+vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color) {
     auto* st = w.add<vt::StaticText>(name, r);
     st->setText(text);
-    st->setFont("宋体", big ? -14 : -10, big ? 700 : 400);
+    st->setFont("宋体", -10, 400);
     st->setTextColor(color);
     return st;
 }
 
-vt::SingleLineEdit* place_edit(vt::Window& w, const char* name, vt::Rect r, int tab) {
-    auto* e = w.add<vt::SingleLineEdit>(name, r);
-    e->setFont("宋体", -12);
-    e->setTabOrder(tab);
-    return e;
+uo_gridsort* place_vehicle_card(vt::Window& w, vt::Rect r) {
+    auto* dw = w.add<uo_gridsort>("dw_1", r);
+    dw->setDataObject("dw_car_gkdj_info_shigu_search");
+    dw->setBorder(false);
+    dw->setTabOrder(0);
+    return dw;
 }
 
 vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,

@@ -1,9 +1,12 @@
-// Controls that the insurance and maintenance windows place alike: labels, edit boxes and buttons in
-// their fonts, and the day a date picker holds.
+// Controls that the insurance and maintenance windows place alike: banners, small labels, buttons in
+// their fonts, the vehicle card under the search boxes, and the day a date picker holds. The search
+// boxes and their bold labels are chargebook's lookup_box and lookup_label.
 #pragma once
 
 #include "uo_comctl_datetime.h"
+#include "uo_gridsort.h"
 #include "value/value.h"
+#include "vehicle_lookup.h"
 #include "window/window.h"
 
 constexpr long kNavy = 8388608;     // RGB(0,0,128), the search labels
@@ -12,13 +15,13 @@ constexpr long kBanner = 15780518;  // RGB(166,202,240), behind the banners
 
 // The framed banner at the top left of a window: bold italic 宋体 of `height` points on kBanner.
 vt::StaticText* place_banner(vt::Window& w, const char* name, vt::Rect r, const char* text, int height = -14);
-// A label in 宋体, bold and larger when `big`, in `color`.
-vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color,
-                            bool big);
-// An edit box in 宋体 at tab position `tab`.
-vt::SingleLineEdit* place_edit(vt::Window& w, const char* name, vt::Rect r, int tab);
+// A small label in 宋体 in `color`.
+vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color);
 // A command button in 宋体 of `height` points at tab position `tab`.
 vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
                                 int height = -12);
+// The card dw_1 of the vehicle found: the register's view of one vehicle, borderless, outside the tab
+// order.
+uo_gridsort* place_vehicle_card(vt::Window& w, vt::Rect r);
 // The day a picker holds; 1900-01-01 when it holds none.
 vt::Date picker_date(const uo_comctl_datetime* picker);
