@@ -23,10 +23,7 @@ w_car_vazarad_case_search::w_car_vazarad_case_search()
     setCenter(true);
 
     st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "个人投保情况查询");
-    st_2 = lookup_label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", 8388608);
-    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
-    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
-    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    std::tie(st_2, sle_chehao, st_11, sle_chezhu) = place_search_row(*this, "st_2", "车号尾数:", 108, 10, 20);
     st_9 = lookup_label(*this, "st_9", {2217, 156, 389, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {2601, 140, 517, 108}, 50);
     dw_1 = place_vehicle_card(*this, {5, 276, 4631, 628});

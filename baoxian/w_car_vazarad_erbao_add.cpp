@@ -28,10 +28,7 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
     setCenter(true);
 
     st_7 = place_banner(*this, "st_7", {0, 8, 905, 120}, " 二  保 录  入");
-    st_2 = lookup_label(*this, "st_2", {14, 160, 480, 76}, "车号尾数:", kNavy);
-    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 100}, 10);
-    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy);
-    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 100}, 20);
+    std::tie(st_2, sle_chehao, st_11, sle_chezhu) = place_search_row(*this, "st_2", "车号尾数:", 100, 10, 20);
     st_13 = lookup_label(*this, "st_13", {2110, 160, 440, 76}, "其   它:", kNavy);
     sle_qita = lookup_box(*this, "sle_qita", {2550, 144, 617, 100}, 30);
     st_9 = lookup_label(*this, "st_9", {3230, 160, 389, 76}, "档案号:", kDarkRed);

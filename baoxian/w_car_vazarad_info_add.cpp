@@ -41,10 +41,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     setCenter(true);
 
     st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, " 保 险 单 录 入");
-    st_4 = lookup_label(*this, "st_4", {14, 160, 480, 76}, "车号尾数:", kNavy);
-    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
-    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy);
-    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    std::tie(st_4, sle_chehao, st_11, sle_chezhu) = place_search_row(*this, "st_4", "车号尾数:", 108, 10, 20);
     st_9 = lookup_label(*this, "st_9", {2222, 160, 389, 76}, "档案号:", kDarkRed);
     sle_id = lookup_box(*this, "sle_id", {2606, 144, 517, 108}, 40);
     dw_1 = place_vehicle_card(*this, {18, 280, 4622, 584});

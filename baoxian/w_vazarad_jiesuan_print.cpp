@@ -29,10 +29,8 @@ w_vazarad_jiesuan_print::w_vazarad_jiesuan_print()
 
     st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "打印车主结算单");
     accident_stage_row(*this, AccidentStage::Settlement, 969, 28);
-    st_16 = lookup_label(*this, "st_16", {14, 160, 480, 76}, "车号尾数:", 8388608);
-    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 110);
-    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
-    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 110);
+    std::tie(st_16, sle_chehao, st_11, sle_chezhu) =
+        place_search_row(*this, "st_16", "车号尾数:", 108, 110, 110);
     st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 120);
     dw_1 = place_vehicle_card(*this, {14, 280, 4640, 560});

@@ -27,10 +27,8 @@ w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
 
     st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "车主结算赔付金");
     accident_stage_row(*this, AccidentStage::Settlement, 969, 28);
-    st_15 = lookup_label(*this, "st_15", {14, 160, 480, 76}, "车牌号码:", 8388608);
-    sle_chehao = lookup_box(*this, "sle_chehao", {494, 144, 517, 108}, 10);
-    st_11 = lookup_label(*this, "st_11", {1065, 160, 485, 76}, "车主姓名:", 8388608);
-    sle_chezhu = lookup_box(*this, "sle_chezhu", {1550, 144, 517, 108}, 20);
+    std::tie(st_15, sle_chehao, st_11, sle_chezhu) =
+        place_search_row(*this, "st_15", "车牌号码:", 108, 10, 20);
     st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 30);
     gb_1 = add<vt::GroupBox>("gb_1", {32, 260, 4604, 552});

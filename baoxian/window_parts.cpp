@@ -19,6 +19,14 @@ vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const c
     return st;
 }
 
+std::tuple<vt::StaticText*, vt::SingleLineEdit*, vt::StaticText*, vt::SingleLineEdit*> place_search_row(
+    vt::Window& w, const char* plateLabel, const char* plateText, int boxHeight, int plateTab, int ownerTab) {
+    return {lookup_label(w, plateLabel, {14, 160, 480, 76}, plateText, kNavy),
+            lookup_box(w, "sle_chehao", {494, 144, 517, boxHeight}, plateTab),
+            lookup_label(w, "st_11", {1065, 160, 485, 76}, "车主姓名:", kNavy),
+            lookup_box(w, "sle_chezhu", {1550, 144, 517, boxHeight}, ownerTab)};
+}
+
 uo_gridsort* place_vehicle_card(vt::Window& w, vt::Rect r) {
     auto* dw = w.add<uo_gridsort>("dw_1", r);
     dw->setDataObject("dw_car_gkdj_info_shigu_search");

@@ -3,6 +3,8 @@
 // boxes and their bold labels are chargebook's lookup_box and lookup_label.
 #pragma once
 
+#include <tuple>
+
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
 #include "value/value.h"
@@ -20,6 +22,11 @@ vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const c
 // A command button in 宋体 of `height` points at tab position `tab`.
 vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
                                 int height = -12);
+// The plate and owner search boxes sle_chehao and sle_chezhu with their bold navy labels, side by side at
+// the top of a vehicle search: the plate label `plateLabel` (its control name) reads `plateText`, the owner
+// label st_11 "车主姓名:"; the boxes are `boxHeight` high, at tab positions `plateTab` and `ownerTab`.
+std::tuple<vt::StaticText*, vt::SingleLineEdit*, vt::StaticText*, vt::SingleLineEdit*> place_search_row(
+    vt::Window& w, const char* plateLabel, const char* plateText, int boxHeight, int plateTab, int ownerTab);
 // The card dw_1 of the vehicle found: the register's view of one vehicle, borderless, outside the tab
 // order.
 uo_gridsort* place_vehicle_card(vt::Window& w, vt::Rect r);
