@@ -6,13 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "database_window_fixture.h"
 #include "f_listdberror.h"
 #include "platform/platform.h"
 #include "register_chargebook.h"
-#include "testkit.h"
 #include "text/text.h"
 #include "wfc_u_dw.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -30,12 +29,11 @@ column(band=detail id=1 name=chepai x="0" y="4" height="64" width="400" tabseque
 column(band=detail id=2 name=chezhu x="420" y="4" height="64" width="400" tabsequence=20 )
 )dw";
 
-class DbErrorLog : public vt::test::DatabaseTest {
+class DbErrorLog : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dialogs_ = &vt::test::scriptDialogs();
         std::string templ = (fs::temp_directory_path() / "vt_cblog_XXXXXX").string();
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
         dir_ = templ;
@@ -44,12 +42,11 @@ class DbErrorLog : public vt::test::DatabaseTest {
         pinClocks(vt::DateTime(*vt::Date::make(2013, 1, 21), *vt::Time::make(14, 5, 9)));
     }
     void TearDown() override {
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
         if (!previous_.empty()) vt::setApplicationFolder(previous_);
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
         fs::remove_all(dir_, ec);
-        DatabaseTest::TearDown();
+        DatabaseWindowTest::TearDown();
     }
     std::string log() const {
         std::ifstream in(dir_ / "error.log", std::ios::binary);
@@ -57,7 +54,6 @@ class DbErrorLog : public vt::test::DatabaseTest {
         s << in.rdbuf();
         return vt::fromGbkLossy(s.str());
     }
-    vt::ScriptedDialogService* dialogs_ = nullptr;
     fs::path dir_;
     std::string previous_;
 };
