@@ -12,25 +12,15 @@
 // are the frame's.
 #pragma once
 
-#include "list_frame.h"
+#include "number_void_frame.h"
 
-class w_shoukuan_zuofei : public list_frame {
+class w_shoukuan_zuofei : public number_void_frame {
   public:
     w_shoukuan_zuofei();
 
-    vt::RadioButton* rb_1;
-    vt::RadioButton* rb_2;
-    vt::StaticText* st_2;
-    vt::SingleLineEdit* sle_fapiaohao;
-    vt::CommandButton* cb_1;  // void
-    vt::CommandButton* cb_2;  // restore
-
-    // Voids (restore = false) or restores the voucher of the number typed.
-    void wf_zuofei(bool restore);
-    // Lists the receipts of one void state: 0 in force, 1 void.
-    void wf_list(int state);
+    vt::SingleLineEdit* sle_fapiaohao;  // the number box
 
   protected:
-    bool wf_delete_allowed(long row) override;
+    int wf_void(long number, bool restore) override;
     bool wf_delete_row(long row) override;
 };

@@ -331,13 +331,13 @@ TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
     EXPECT_EQ(menu->className(), "m_main");
     ASSERT_NE(menu->item("m_exit"), nullptr);
     ASSERT_NE(menu->item("m_cascade"), nullptr);
-    // Only what works: windows that are not built have no item.
+    // Every window of the menu is built now, so each has its item.
     EXPECT_NE(menu->item("m_guakao_dengji"), nullptr);
-    EXPECT_EQ(menu->item("m_qiankuan_add"), nullptr);
+    EXPECT_NE(menu->item("m_qiankuan_add"), nullptr);
     for (const char* item : {"m_user_manage_qx", "m_rybm", "m_user_manage", "m_change_password",
                              "m_system_locked", "m_see_howdo"})
         EXPECT_NE(menu->item(item), nullptr) << item;
-    EXPECT_FALSE(menu->item("m_loan")->visible()) << "a drop-down without items is left out";
+    EXPECT_TRUE(menu->item("m_loan")->visible());
 
     EXPECT_EQ(frame->microHelp(), "就绪");
     frame->setMicroHelp("退出本系统");

@@ -1,0 +1,15 @@
+#include "feedesk_arrears_change.h"
+
+namespace {
+
+feedesk_arrears_mover g_mover = nullptr;
+
+}  // namespace
+
+void feedesk_set_arrears_change(feedesk_arrears_mover mover) {
+    g_mover = mover;
+}
+
+int32_t feedesk_arrears_change(int32_t vehicle_id, const vt::Value& amount) {
+    return g_mover ? g_mover(vehicle_id, amount) : -1;
+}

@@ -1,0 +1,91 @@
+#include "owner_loan.h"
+
+#include <string>
+
+#include "of_relativemonth.h"
+#include "sql/document_number.h"
+#include "voucher_save.h"
+
+std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, long count, vt::Date first,
+                                                   long interval) {
+    std::vector<owner_loan_instalment> plan;
+    const vt::Decimal share = (total / vt::Decimal(count)).truncate(2);
+    vt::Decimal given;
+    for (long k = 1; k <= count; ++k) {
+        owner_loan_instalment line;
+        line.qihao = k;
+        line.jine = k < count ? share : total - given;
+        given = given + line.jine;
+        line.date = of_relativemonth(first, static_cast<int16_t>((k - 1) * interval)).value_or(first);
+        plan.push_back(line);
+    }
+    return plan;
+}
+
+std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        tx, "cheliang_haikuanjihua",
+        [&]() -> std::optional<std::string> {
+            const std::optional<long> next = voucher_next_key(tx, "cheliang_haikuanjihua", "id");
+            return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
+        },
+        [&](const std::string& number) {
+            const long id = std::stol(number);
+            const std::optional<long> first = voucher_next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
+            if (!first) return false;
+            loan.setItem(1, "id", vt::Value(id));
+            if (loan.update(true, false) != 1) return false;
+            for (long row = 1; row <= lines.rowCount(); ++row) {
+                lines.setItem(row, "id", vt::Value(*first + row - 1));
+                lines.setItem(row, "parentid", vt::Value(id));
+            }
+            return lines.update(true, false) == 1;
+        });
+    if (!stored || tx.commit() != 0) {
+        tx.rollback();
+        return std::nullopt;
+    }
+    loan.resetUpdate();
+    lines.resetUpdate();
+    return std::stol(*stored);
+}
+
+int owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
+    const vt::Value n(id);
+    const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
+    // The state is checked by the update itself, so two clerks cannot both act on one loan.
+    const long flagged =
+        tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state,
+                   {vt::Value(restore ? 0 : 1), n});
+    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) {
+        tx.rollback();
+        return 100;
+    }
+    if (flagged == 0 &&
+        tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n",
+                   {vt::Value(restore ? 0 : 1), n}) >= 0 &&
+        tx.commit() == 0)
+        return 0;
+    tx.rollback();
+    return -1;
+}
+
+bool owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {
+    if (instalments.rowCount() < 1) return false;
+    const vt::Value loan = instalments.getItem(1, "parentid");
+    instalments.setTransObject(tx);
+    const bool ok =
+        instalments.update(true, false) == 1 &&
+        tx.execute(
+            "update cheliang_haikuanjihua set yihaiqiankuan = (select coalesce(sum(jine), 0) from "
+            "cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 0 and bz_yihaikuan = 1) "
+            "where id = :id",
+            {loan, loan}) == 0 &&
+        tx.SQLNRows == 1 && tx.commit() == 0;
+    if (!ok) {
+        tx.rollback();
+        return false;
+    }
+    instalments.resetUpdate();
+    return true;
+}

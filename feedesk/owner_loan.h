@@ -1,0 +1,42 @@
+// owner_loan: owner loans repaid in instalments. A loan is one row of cheliang_haikuanjihua; its
+// instalments are rows of cheliang_haikuanjihua_mingxi with the loan's id as parentid, numbered
+// consecutively. A generated plan always sums to the loan: the shares are cut at the cent and the last
+// instalment takes the remainder.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "dwmodel/datastore.h"
+#include "sql/transaction.h"
+#include "value/value.h"
+
+struct owner_loan_instalment {
+    long qihao = 0;
+    vt::Decimal jine;
+    vt::Date date;
+};
+
+// `count` instalments of `total`: each the total divided by the count cut toward zero at the cent, the
+// last one the rest; instalment k dated `first` moved by (k - 1) x `interval` months (a day the month
+// lacks lands on its last day). `count` and `interval` are at least 1.
+std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, long count, vt::Date first,
+                                                   long interval);
+
+// Stores the voucher of a loan, the loan row of `loan` (d_haikuanjihua_update) and its instalment rows of
+// `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, committed. The loan id and the
+// instalment ids the voucher showed are provisional: the final ones are taken under the loan series' lock,
+// the instalments consecutive in their order and pointing to the loan. Answers the loan id stored;
+// nullopt when nothing was stored (rolled back, `tx` telling why).
+std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
+
+// Voids (restore false) or restores loan `id` with all its instalments, in one unit of work with the check
+// of its state. 0 done; 100 no loan of that id is in the state the action changes (nothing written); -1 a
+// statement or the commit failed (rolled back).
+int owner_loan_zuofei(vt::Transaction& tx, long id, bool restore);
+
+// Stores the repayment marks of the loan's instalments held in `instalments`
+// (d_haikuanjihua_mingxi_haikuan: bz_yihaikuan and haikuanriqi) and sets the loan's yihaiqiankuan to the
+// sum of its instalments in force marked repaid as the database then holds them, in one unit of work.
+// False when nothing was stored (rolled back).
+bool owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments);

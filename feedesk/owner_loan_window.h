@@ -1,0 +1,52 @@
+// owner_loan_window: what the owner loan registration and query windows share. The banner, the three
+// lookup boxes over the vehicle panel dw_1 (plate, owner, registration number; every key empties the
+// panel, Enter finds the vehicle and lists its loans through wf_luru), the loan list dw_list of the
+// vehicle in the panel (live loans, newest first, the current row highlighted) and cb_exit. A response
+// window, centred, that never asks on closing.
+#pragma once
+
+#include <memory>
+
+#include "dwcontrol/datawindow_control.h"
+#include "window/window.h"
+
+class vehicle_lookup;
+
+struct owner_loan_labels {
+    const char* className;
+    const char* title;
+    const char* banner;
+    const char* plate;  // the plate box's label
+    const char* archive;
+    const char* exit;
+};
+
+class owner_loan_window : public vt::Window {
+  public:
+    owner_loan_window(const owner_loan_labels& labels, int width, int height);
+    ~owner_loan_window() override;
+
+    vt::StaticText* st_7;
+    vt::StaticText* st_16;
+    vt::SingleLineEdit* sle_chehao;
+    vt::StaticText* st_11;
+    vt::SingleLineEdit* sle_chezhu;
+    vt::StaticText* st_9;
+    vt::SingleLineEdit* sle_id;
+    vt::GroupBox* gb_1;
+    vt::DataWindow* dw_1;
+    vt::DataWindow* dw_list = nullptr;
+    vt::CommandButton* cb_exit = nullptr;
+
+    // Lists the loans of the vehicle in the panel (the argument is not read: the panel's id is).
+    virtual void wf_luru(long ll_danganhao);
+
+  protected:
+    // Places the loan list and the exit button (each window has them at its own place and tab order).
+    void placeList(vt::Rect list, vt::Rect exit, const char* exitText);
+    // Called whenever a key in a lookup box has emptied the panel.
+    virtual void wf_panel_emptied() {}
+
+  private:
+    std::unique_ptr<vehicle_lookup> lookup_;
+};

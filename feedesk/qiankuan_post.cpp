@@ -1,0 +1,88 @@
+#include "qiankuan_post.h"
+
+#include "feedesk_arrears_change.h"
+#include "sql/document_number.h"
+#include "voucher_save.h"
+
+std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
+                                  const qiankuan_entry& entry) {
+    const long month = entry.day.month();
+    buffer.setTransObject(tx);
+    buffer.setItem(1, "fapiaohao", vt::Value(0));
+    buffer.setItem(1, "chehao", entry.plate);
+    buffer.setItem(1, "danganhao", entry.vehicle);
+    buffer.setItem(1, "niandu", vt::Value(static_cast<long>(entry.day.year())));
+    buffer.setItem(1, "yuefen", vt::Value(month));
+    buffer.setItem(1, "jidu", vt::Value((month - 1) / 3 + 1));
+    buffer.setItem(1, "qiankuanleixing", vt::Value(2));
+    buffer.setItem(1, "qiankuan", vt::Value(entry.amount));
+    buffer.setItem(1, "qiankuanriqi", vt::Value(vt::DateTime(entry.day, entry.timeOfDay)));
+    buffer.setItem(1, "beizhu", entry.remark);
+    buffer.setItem(1, "caozuoyuan", vt::Value(entry.operatorName));
+    buffer.setItem(1, "bz_zuofei", vt::Value(0));
+    const bool backPayment = entry.amount.sign() < 0;
+    buffer.setItem(1, "huikuan", vt::Value(backPayment && entry.remittance ? 1 : 0));
+    buffer.setItem(1, "yijieqing", vt::Value(backPayment && entry.settled ? 1 : 0));
+
+    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
+        tx, "qiankuanmingxi.id2",
+        [&]() -> std::optional<std::string> {
+            vt::Value highest = vt::Value::null(vt::Type::Long);
+            if (tx.selectInto("select max(id2) from qiankuanmingxi where qiankuanleixing = 2", {},
+                              {&highest}) < 0)
+                return std::nullopt;
+            const long long top = highest.isNull() ? 0 : highest.toInt64();
+            return std::to_string(top < 1 ? 1 : top + 1);
+        },
+        [&](const std::string& number) {
+            // Every movement of the table shares the one series of ids.
+            if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
+            const std::optional<long> id = voucher_next_key(tx, "qiankuanmingxi", "id");
+            if (!id) return false;
+            buffer.setItem(1, "id", vt::Value(*id));
+            buffer.setItem(1, "id2", vt::Value(std::stol(number)));
+            if (buffer.update(true, false) != 1) return false;
+            return feedesk_arrears_change(static_cast<int32_t>(entry.vehicle.toInt64()),
+                                          vt::Value(entry.amount)) == 0;
+        });
+    if (!stored || tx.commit() != 0) {
+        tx.rollback();
+        return std::nullopt;
+    }
+    buffer.resetUpdate();
+    return std::stol(*stored);
+}
+
+int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
+    // The state the action changes: a void takes a document in force, a restore a void one.
+    const char* state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
+    const vt::Value n(id2);
+    vt::Value amount = vt::Value::null(vt::Type::Decimal);
+    vt::Value vehicle = vt::Value::null(vt::Type::Long);
+    const long read =
+        tx.selectInto(std::string("select qiankuan, danganhao from qiankuanmingxi where id2 = :n "
+                                  "and qiankuanleixing = 2 and ") +
+                          state,
+                      {n}, {&amount, &vehicle});
+    if (read == 100) {
+        tx.rollback();
+        return 100;
+    }
+    // Guarded by the state as well, so that two clerks cannot move the arrears of one document twice.
+    const long flagged = read != 0 ? -1
+                                   : tx.execute(std::string("update qiankuanmingxi set bz_zuofei = :t where "
+                                                            "id2 = :n and qiankuanleixing = 2 and ") +
+                                                    state,
+                                                {vt::Value(restore ? 0 : 1), n});
+    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) {
+        tx.rollback();
+        return 100;
+    }
+    bool ok = flagged == 0;
+    const vt::Decimal q = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
+    ok = ok && feedesk_arrears_change(static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                                      vt::Value(restore ? q : -q)) == 0;
+    if (ok && tx.commit() == 0) return 0;
+    tx.rollback();
+    return -1;
+}

@@ -1,0 +1,37 @@
+// qiankuan_post: the owner's borrowing and back-payment documents. A document is one row of qiankuanmingxi
+// of kind 2 with its own number id2 and a signed amount: above 0 the owner borrowed from the company,
+// below 0 the owner paid arrears back. Posting, voiding and restoring a document move the vehicle's
+// running arrears by exactly the stored amount, in the same unit of work as the row, so the documents and
+// 欠费总数 never drift apart.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dwmodel/datastore.h"
+#include "sql/transaction.h"
+#include "value/value.h"
+
+struct qiankuan_entry {
+    vt::Value plate;     // the vehicle panel's 车牌号码
+    vt::Value vehicle;   // its id
+    vt::Decimal amount;  // signed, to the cent
+    vt::Value remark;
+    vt::Date day;        // the document's date
+    vt::Time timeOfDay;  // the moment of the save
+    std::string operatorName;
+    bool settled = false;     // a back-payment that settles the debt
+    bool remittance = false;  // a back-payment that came by remittance
+};
+
+// Fills the one new row of `buffer` (d_qiankuanmingxi) from `entry` and stores it with the vehicle's
+// arrears moved by the amount, committed together. The movement id and the document number are taken at
+// the save under their series' locks. Answers the document number; nullopt when nothing was stored (the
+// unit of work rolled back, `tx` telling why), the buffer then holding the same row for another try.
+std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
+                                  const qiankuan_entry& entry);
+
+// Voids (restore false) or restores document `id2`: its flag and the arrears, which the void takes back
+// and the restore puts in again, committed together. 0 done; 100 no document of that number is in the
+// state the action changes (nothing written); -1 a statement or the commit failed (rolled back).
+int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore);

@@ -1,0 +1,427 @@
+// Owner borrowing and back-payment on both back-ends: the document stored with the vehicle's arrears
+// moved by its exact amount in one unit of work, numbered at the save; voiding and restoring by number;
+// the receipt filled from the stored document; and the entry, reprint, voiding and arrears list windows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "../presswork/list_standins.h"
+#include "arrears_change.h"
+#include "desk_fixture.h"
+#include "dwmodel/datastore.h"
+#include "f_num2rmb.h"
+#include "feedesk_arrears_change.h"
+#include "host_globals.h"
+#include "list_frame.h"
+#include "qiankuan_post.h"
+#include "qiankuan_receipt_fill.h"
+#include "register_feedesk.h"
+#include "schema/schema.h"
+#include "w_qiankuan_add.h"
+#include "w_qiankuan_print.h"
+#include "w_qiankuan_zuofei.h"
+#include "window_fixture.h"
+
+namespace {
+
+using vt::Value;
+
+vt::Decimal money(const char* text) {
+    return *vt::Decimal::parse(text);
+}
+
+// What the print preview was last shown of the receipt.
+struct Seen {
+    int shown = 0;
+    long items = 0;
+    std::string number, yinfu, qiankuan, shifu, words;
+};
+Seen g_seen;
+
+class PreviewStandIn : public vt::Window {
+  public:
+    PreviewStandIn() {
+        setClassName("w_dw_print_preview_popup");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
+                g_seen.shown++;
+                g_seen.items = dw->rowCount();
+                g_seen.number = dw->describe("t_fapiaohao.text");
+                g_seen.yinfu = dw->describe("t_yinfu.text");
+                g_seen.qiankuan = dw->describe("t_qiankuan.text");
+                g_seen.shifu = dw->describe("t_shifu.text");
+                g_seen.words = dw->describe("t_24.text");
+            }
+            vt::Close(this);
+        });
+    }
+};
+
+// Two vehicles: 湘A00001 of 张三 owing 100, 湘B00002 of 李四 owing 200.
+class Borrowing : public DeskWindowTest {
+  protected:
+    void SetUp() override {
+        DeskWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        store(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 欠费总数) values ('11', '湘A00001', "
+            "'张三', 100)");
+        store(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 欠费总数) values ('12', '湘B00002', "
+            "'李四', 200)");
+        a_ = vehicle("湘A00001");
+        b_ = vehicle("湘B00002");
+        vt::declareHostGlobals();
+        vt::globals().set("ls_czymc", Value("王五"));
+        vt::globals().set("is_报表标题", Value("顺达运输"));
+        register_feedesk();
+        feedesk_set_arrears_change(&arrears_change);
+        vt::registerClass<PreviewStandIn>("w_dw_print_preview_popup");
+        g_seen = {};
+        list_standins::install();
+    }
+
+    std::string owing(int id) {
+        return rows("select 欠费总数 from table_车辆登记表 where id = " + std::to_string(id));
+    }
+    qiankuan_entry entry(int id, const char* amount, const char* day = "2026-03-15") {
+        qiankuan_entry e;
+        e.plate = Value(id == a_ ? "湘A00001" : "湘B00002");
+        e.vehicle = Value(id);
+        e.amount = money(amount);
+        e.remark = Value("说明");
+        e.day = vt::ToDate(day);
+        e.timeOfDay = vt::ToTime("10:20:30");
+        e.operatorName = "王五";
+        return e;
+    }
+    std::optional<long> post(const qiankuan_entry& e) {
+        vt::dw::DataStore buffer("d_qiankuanmingxi");
+        buffer.insertRow(0);
+        return qiankuan_post(db(), buffer, e);
+    }
+
+    int a_ = 0;
+    int b_ = 0;
+};
+
+TEST_F(Borrowing, APostedDocumentMovesTheArrearsByItsExactAmount) {
+    struct Case {
+        const char* name;
+        const char* amount;
+        const char* day;
+        bool settled;
+        const char* row;  // id id2 fapiaohao niandu yuefen jidu qiankuan kind yijieqing zuofei
+        const char* arrears;
+    };
+    const Case cases[] = {
+        {"borrowing in March", "500", "2026-03-15", true, "1 1 0 2026 3 1 500.00 2 0 0", "600.00"},
+        {"back-payment with cents in June, settled", "-300.50", "2026-06-30", true,
+         "2 2 0 2026 6 2 -300.50 2 1 0", "299.50"},
+        {"cents alone count as a borrowing and move", "0.40", "2026-12-01", false,
+         "3 3 0 2026 12 4 0.40 2 0 0", "299.90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qiankuan_entry e = entry(a_, c.amount, c.day);
+        e.settled = c.settled;
+        e.remittance = true;  // the hidden box: never set by the window, kept to back-payments here
+        const std::optional<long> id2 = post(e);
+        ASSERT_TRUE(id2) << db().SQLErrText;
+        const std::string n = std::to_string(*id2);
+        EXPECT_EQ(
+            rows("select id, id2, fapiaohao, niandu, yuefen, jidu, qiankuan, qiankuanleixing, yijieqing, "
+                 "bz_zuofei from qiankuanmingxi where id2 = " +
+                 n),
+            c.row);
+        EXPECT_EQ(owing(a_), c.arrears);
+    }
+    EXPECT_EQ(rows("select chehao, danganhao, caozuoyuan, beizhu from qiankuanmingxi where id = 1"),
+              "湘A00001 " + std::to_string(a_) + " 王五 说明");
+    EXPECT_EQ(rows("select huikuan from qiankuanmingxi order by id"), "0\n1\n0");
+    EXPECT_EQ(rows("select qiankuanriqi from qiankuanmingxi where id = 2"), "2026-06-30 10:20");
+}
+
+TEST_F(Borrowing, DocumentNumbersAndMovementIdsAreSeparateSeries) {
+    // Collection arrears rows take ids and may carry an id2 of their own kind.
+    store(
+        "insert into qiankuanmingxi (id, id2, danganhao, qiankuan, qiankuanleixing, bz_zuofei) values (7, "
+        "40, "
+        "99, 5, 1, 0)");
+    store(
+        "insert into qiankuanmingxi (id, id2, danganhao, qiankuan, qiankuanleixing, bz_zuofei) values (3, 5, "
+        "99, -5, 2, 1)");
+    EXPECT_EQ(post(entry(b_, "-20")).value_or(0), 6);  // a void document keeps its number
+    EXPECT_EQ(rows("select id from qiankuanmingxi where id2 = 6 and qiankuanleixing = 2"), "8");
+}
+
+TEST_F(Borrowing, AFailedMovementStoresNothing) {
+    // No such vehicle: the arrears move touches no row, so the document is not kept either.
+    EXPECT_FALSE(post(entry(a_ + b_ + 100, "50")));
+    // Nothing handed over to move the arrears: refused the same way.
+    feedesk_set_arrears_change(nullptr);
+    EXPECT_FALSE(post(entry(a_, "50")));
+    feedesk_set_arrears_change(&arrears_change);
+    EXPECT_EQ(rows("select count(*) from qiankuanmingxi"), "0");
+    EXPECT_EQ(owing(a_), "100.00");
+    // The buffer keeps its row for another try.
+    vt::dw::DataStore buffer("d_qiankuanmingxi");
+    buffer.setTransObject(db());
+    buffer.insertRow(0);
+    EXPECT_FALSE(qiankuan_post(db(), buffer, entry(a_ + b_ + 100, "50")));
+    EXPECT_EQ(qiankuan_post(db(), buffer, entry(a_, "50")).value_or(0), 1);
+    EXPECT_EQ(owing(a_), "150.00");
+}
+
+TEST_F(Borrowing, VoidAndRestoreTakeBackAndPutBackTheStoredAmount) {
+    ASSERT_EQ(post(entry(a_, "-300.50")).value_or(0), 1);
+    ASSERT_EQ(post(entry(b_, "80")).value_or(0), 2);
+    // A collection's arrears row with the same id2 is no borrowing document.
+    store(
+        "insert into qiankuanmingxi (id, id2, danganhao, qiankuan, qiankuanleixing, bz_zuofei) values (9, "
+        "1, " +
+        std::to_string(a_) + ", 5, 1, 0)");
+    EXPECT_EQ(owing(a_), "-200.50");
+    EXPECT_EQ(qiankuan_zuofei(db(), 1, false), 0);
+    EXPECT_EQ(owing(a_), "100.00");
+    EXPECT_EQ(rows("select bz_zuofei from qiankuanmingxi order by id"), "1\n0\n0");
+    EXPECT_EQ(qiankuan_zuofei(db(), 1, false), 100);  // void already
+    EXPECT_EQ(qiankuan_zuofei(db(), 2, true), 100);   // in force already
+    EXPECT_EQ(qiankuan_zuofei(db(), 77, false), 100);
+    EXPECT_EQ(qiankuan_zuofei(db(), 1, true), 0);
+    EXPECT_EQ(owing(a_), "-200.50");
+    EXPECT_EQ(qiankuan_zuofei(db(), 2, false), 0);
+    EXPECT_EQ(owing(b_), "200.00");
+    // The vehicle gone: nothing moves, the flag stays.
+    store("delete from table_车辆登记表 where id = " + std::to_string(b_));
+    EXPECT_EQ(qiankuan_zuofei(db(), 2, true), -1);
+    EXPECT_EQ(rows("select bz_zuofei from qiankuanmingxi where id2 = 2"), "1");
+}
+
+TEST_F(Borrowing, TheReceiptShowsTheStoredDocumentAndTheArrearsOfNow) {
+    vt::Window host;
+    auto* dw = host.add<vt::DataWindow>("dw_fapiao", {0, 0, 3000, 1000});
+    dw->setDataObject("d_qiankuan_print");
+    qiankuan_entry settled = entry(a_, "-300", "2024-03-05");
+    settled.settled = true;
+    ASSERT_EQ(post(settled).value_or(0), 1);                            // arrears now -200
+    ASSERT_EQ(post(entry(b_, "-50.25", "2024-03-06")).value_or(0), 2);  // arrears now 149.75
+    ASSERT_EQ(post(entry(a_, "40")).value_or(0), 3);                    // arrears now -160
+
+    struct Case {
+        long id2;
+        const char* owner;
+        const char* yinfu;
+        const char* qiankuan;
+        const char* shifu;
+        const char* words_of;
+        const char* settledText;
+        const char* date;
+    };
+    const Case cases[] = {
+        {1, "张三", "140", "-160", "300", "300", "(已经结清，欠条原件已退还车主)", "2024年03月05日"},
+        {2, "李四", "200", "149.75", "50.25", "50.25", "", "2024年03月06日"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id2);
+        qiankuan_receipt_fill(dw, c.id2);
+        ASSERT_EQ(dw->rowCount(), 1);
+        EXPECT_EQ(dw->getItem(1, "feiyongleixing").toString(), "还欠款");
+        EXPECT_EQ(dw->getItem(1, "beizhu").toString(), "说明");
+        EXPECT_EQ(dw->describe("t_title.text"), "顺达运输收款凭据");
+        EXPECT_EQ(dw->describe("t_fapiaohao.text"), std::to_string(c.id2));
+        EXPECT_EQ(dw->describe("t_chezhu.text"), c.owner);
+        EXPECT_EQ(dw->describe("t_yinfu.text"), c.yinfu);
+        EXPECT_EQ(dw->describe("t_qiankuan.text"), c.qiankuan);
+        EXPECT_EQ(dw->describe("t_shifu.text"), c.shifu);
+        EXPECT_EQ(dw->describe("t_24.text"), f_num2rmb(Value(money(c.words_of))));
+        EXPECT_EQ(dw->describe("t_yijieqing.text"), c.settledText);
+        EXPECT_EQ(dw->describe("t_date.text"), c.date);
+        EXPECT_EQ(dw->describe("t_caozuoyuan.text"), "王五");
+    }
+    // A void document fills blank, and an owner the register lost prints empty.
+    ASSERT_EQ(qiankuan_zuofei(db(), 2, false), 0);
+    qiankuan_receipt_fill(dw, 2);
+    EXPECT_EQ(dw->rowCount(), 0);
+    EXPECT_EQ(dw->describe("t_chezhu.text") + dw->describe("t_shifu.text") + dw->describe("t_24.text"), "");
+    store("update table_车辆登记表 set 车主姓名 = null where id = " + std::to_string(a_));
+    qiankuan_receipt_fill(dw, 1);
+    EXPECT_EQ(dw->rowCount(), 1);
+    EXPECT_EQ(dw->describe("t_chezhu.text"), "");
+}
+
+TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
+    whileOpen<w_qiankuan_add>("w_qiankuan_add", [this](w_qiankuan_add& w) {
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_luru->getItem(1, "qiankuan").toDecimal(), money("0"));
+        // Nothing chosen, then no amount: refused before anything is read.
+        auto box = click(w.cb_10);
+        EXPECT_EQ(box.text, "请输入车号或车辆档案号!");
+        w.sle_chehao->setText("  湘A00001 ");
+        EXPECT_EQ(key(w.sle_chehao, vt::KeyEnter).text, "");
+        ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
+        EXPECT_EQ(click(w.cb_10).text, "请输入欠款!");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-15")));
+        w.dw_luru->setItem(1, "qiankuan", Value(money("500")));
+        w.dw_luru->setItem(1, "beizhu", Value("借修车款"));
+        w.cbx_1->setChecked(true);
+        box = click(w.cb_10);
+        EXPECT_EQ(box.text, "借款成功");
+        EXPECT_EQ(g_seen.shown, 0);
+        EXPECT_EQ(owing(a_), "600.00");
+        // Ready for the next document of the same vehicle.
+        EXPECT_EQ(w.dw_luru->getItem(1, "qiankuan").toDecimal(), money("0"));
+        EXPECT_TRUE(w.dw_luru->getItem(1, "beizhu").isNull());
+        EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
+        EXPECT_TRUE(w.cbx_1->checked());
+        screenshot(w);
+
+        // A back-payment asks to print after the commit, and prints the number stored.
+        w.dw_luru->setItem(1, "qiankuan", Value(money("-300.50")));
+        box = click(w.cb_10, {1});
+        EXPECT_EQ(box.text, "还款成功！，是否立即打印发票?");
+        EXPECT_EQ(g_seen.shown, 1);
+        EXPECT_EQ(g_seen.number, "2");
+        EXPECT_EQ(g_seen.shifu, "300.50");
+        EXPECT_EQ(g_seen.qiankuan, "299.50");
+        EXPECT_EQ(g_seen.yinfu, "600");
+        EXPECT_EQ(rows("select yijieqing from qiankuanmingxi order by id"), "0\n1");
+        // Declined: nothing printed, the form is ready all the same.
+        w.dw_luru->setItem(1, "qiankuan", Value(money("-10")));
+        click(w.cb_10, {2});
+        EXPECT_EQ(g_seen.shown, 1);
+        EXPECT_EQ(w.dw_luru->getItem(1, "qiankuan").toDecimal(), money("0"));
+
+        // A key in a lookup box empties the panel; a save then refuses.
+        key(w.sle_chezhu, 'X');
+        EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        w.dw_luru->setItem(1, "qiankuan", Value(money("5")));
+        EXPECT_EQ(click(w.cb_10).text, "请输入车号或车辆档案号!");
+        EXPECT_EQ(owing(a_), "289.50");
+    });
+}
+
+TEST_F(Borrowing, TheLookupBoxesFindOneVehicleOrSaySo) {
+    whileOpen<w_qiankuan_add>("w_qiankuan_add", [this](w_qiankuan_add& w) {
+        struct Case {
+            vt::SingleLineEdit* box;
+            const char* text;
+            const char* found;  // the panel's plate, or the message shown
+        };
+        const Case cases[] = {
+            {w.sle_chehao, "湘B00002", "湘B00002"},
+            {w.sle_chehao, "湘B", "挂靠登记中没有该车牌号的记录,请核实!"},
+            {w.sle_chehao, "", "挂靠登记中没有该车牌号的记录,请核实!"},
+            {w.sle_chezhu, "张三", "湘A00001"},
+            {w.sle_chezhu, "王", "车辆库中没有该车主的记录,请核实!"},
+            {w.sle_id, "12", "湘B00002"},
+            {w.sle_id, "13", "车辆库中没有该档案的记录,请核实!"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            c.box->setText(c.text);
+            const bool message = std::string(c.found).rfind("湘", 0) != 0;
+            const auto shown = message ? key(c.box, vt::KeyEnter, {1}) : key(c.box, vt::KeyEnter);
+            const Value plate = w.dw_1->getItem(1, "车牌号码");
+            EXPECT_EQ(shown.text.empty() ? plate.toString() : shown.text, c.found);
+            if (!shown.text.empty()) EXPECT_TRUE(plate.isNull());
+        }
+    });
+}
+
+TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
+    ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
+    ASSERT_EQ(post(entry(a_, "500")).value_or(0), 2);
+    ASSERT_EQ(post(entry(b_, "-20")).value_or(0), 3);
+    ASSERT_EQ(qiankuan_zuofei(db(), 3, false), 0);
+    whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
+        EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款收据");
+        w.sle_id->setText(" 1 ");
+        EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
+        EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款凭据");
+        EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), "300");
+        screenshot(w);
+        struct Case {
+            const char* text;
+            bool byKey;
+            const char* title;
+        };
+        const Case refused[] = {{"2", true, "友情提示"},   // a borrowing
+                                {"3", false, "信息提示"},  // void
+                                {"abc", false, "信息提示"},
+                                {"", true, "友情提示"}};
+        for (const Case& c : refused) {
+            SCOPED_TRACE(c.text);
+            w.sle_id->setText(c.text);
+            const auto box = c.byKey ? key(w.sle_id, vt::KeyEnter, {1}) : click(w.cb_save);
+            EXPECT_EQ(box.title, c.title);
+            EXPECT_EQ(box.text, "找不到该发票号的记录,请核实!");
+        }
+        // The receipt shown stays and prints.
+        EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "1");
+        click(w.cb_1, {});
+        EXPECT_EQ(g_seen.shown, 1);
+        EXPECT_EQ(g_seen.number, "1");
+    });
+}
+
+TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
+    ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
+    ASSERT_EQ(post(entry(b_, "80")).value_or(0), 2);
+    vt::Open("w_qiankuan_zuofei");
+    auto* w = vt::openInstance<w_qiankuan_zuofei>("w_qiankuan_zuofei");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->dw_1->rowCount(), 2);
+    EXPECT_EQ(w->dw_1->describe("evaluate('sum(qiankuan for all)', 1)"), "-220.00");
+    screenshot(*w);
+    // Voided while the void list is shown: the window ends on the list in force with rb_1 checked.
+    w->rb_2->setChecked(true);
+    click(w->rb_2, {});
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    w->sle_danjuhao->setText("1");
+    EXPECT_EQ(click(w->cb_1).text, "作废成功!");
+    EXPECT_EQ(owing(a_), "100.00");
+    EXPECT_TRUE(w->rb_1->checked());
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+    for (const char* text : {"1", "abc", ""}) {
+        w->sle_danjuhao->setText(text);
+        EXPECT_EQ(click(w->cb_1).text, "该单据号不存在或已经作废,请核实!");
+    }
+    // The row in force cannot be purged.
+    EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
+    // The void one is, alone, and the arrears stay as the void left them.
+    w->rb_2->setChecked(true);
+    click(w->rb_2, {});
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    click(w->button("cb_查询"), {1});
+    EXPECT_EQ(rows("select id2 from qiankuanmingxi"), "2");
+    EXPECT_EQ(owing(a_), "100.00");
+}
+
+TEST_F(Borrowing, TheArrearsListShowsEveryVehicleThatOwesOrIsOwed) {
+    store(
+        "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 欠费总数) values ('13', '湘C3', '赵六', "
+        "-50.50)");
+    store(
+        "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 欠费总数) values ('14', '湘D4', '孙七', "
+        "0)");
+    vt::Open("w_chezhu_qiankuan_mingxi_list");
+    auto* w = vt::openInstance<list_frame>("w_chezhu_qiankuan_mingxi_list");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), "车主欠费明细表");
+    w->dw_1->setSort("车牌号码 A");
+    w->dw_1->sort();
+    std::string plates;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        plates += w->dw_1->getItem(r, "车牌号码").toString() + ",";
+    EXPECT_EQ(plates, "湘A00001,湘B00002,湘C3,");
+    EXPECT_EQ(w->dw_1->describe("evaluate('sum(欠费总数 for all)', 1)"), "249.50");
+    screenshot(*w);
+}
+
+}  // namespace

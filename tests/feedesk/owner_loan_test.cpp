@@ -1,0 +1,371 @@
+// Owner loans on both back-ends: the repayment plan that always sums to the loan, the loan and its
+// instalments stored together under their final numbers, and the registration and query windows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "desk_fixture.h"
+#include "dwmodel/datastore.h"
+#include "host_globals.h"
+#include "list_frame.h"
+#include "owner_loan.h"
+#include "register_feedesk.h"
+#include "schema/schema.h"
+#include "w_haikuanjihua_add.h"
+#include "w_haikuanjihua_chaxun.h"
+#include "w_haikuanjihua_haikuan_add.h"
+#include "w_huankuanjihua_zuofei.h"
+#include "window_fixture.h"
+
+namespace {
+
+using vt::Value;
+
+vt::Decimal money(const char* text) {
+    return *vt::Decimal::parse(text);
+}
+
+std::string planText(const std::vector<owner_loan_instalment>& plan) {
+    std::string out;
+    for (const owner_loan_instalment& line : plan)
+        out += (out.empty() ? "" : ", ") + std::to_string(line.qihao) + ":" +
+               vt::String(Value(line.jine), "0.00") + "@" + vt::String(Value(line.date), "yyyy-mm-dd");
+    return out;
+}
+
+TEST(OwnerLoanPlan, SharesAreCutAtTheCentAndTheLastTakesTheRest) {
+    struct Case {
+        const char* name;
+        const char* total;
+        long count;
+        const char* first;
+        long interval;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"three thirds", "10000", 3, "2026-01-15", 1,
+         "1:3333.33@2026-01-15, 2:3333.33@2026-02-15, 3:3333.34@2026-03-15"},
+        {"one instalment keeps the cents", "100.50", 1, "2026-05-02", 1, "1:100.50@2026-05-02"},
+        {"quarterly across the year", "0.10", 3, "2026-11-10", 3,
+         "1:0.03@2026-11-10, 2:0.03@2027-02-10, 3:0.04@2027-05-10"},
+        {"month ends stay at month end", "90", 3, "2026-01-31", 1,
+         "1:30.00@2026-01-31, 2:30.00@2026-02-28, 3:30.00@2026-03-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(planText(owner_loan_plan(money(c.total), c.count, vt::ToDate(c.first), c.interval)),
+                  c.plan);
+    }
+    vt::Decimal sum;
+    for (const owner_loan_instalment& line :
+         owner_loan_plan(money("12000"), 12, vt::ToDate("2026-01-15"), 1)) {
+        EXPECT_EQ(line.jine, money("1000"));
+        sum = sum + line.jine;
+    }
+    EXPECT_EQ(sum, money("12000"));
+}
+
+// Two vehicles; 湘A00001 has loan 41 (instalments up to 230), and a voided loan 40.
+class OwnerLoan : public DeskWindowTest {
+  protected:
+    void SetUp() override {
+        DeskWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        store(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 联系电话, 电话号码2) values ('11', "
+            "'湘A00001', '张三', '0731-1', '139')");
+        store(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名) values ('12', '湘B00002', '李四')");
+        a_ = vehicle("湘A00001");
+        const std::string a = std::to_string(a_);
+        store(
+            "insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
+            "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
+            a +
+            ", '湘A00001', '修车', 2, 600, "
+            "'2026-01-05', 0, 300)");
+        store(
+            "insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
+            "lururiqi, bz_zuofei, yihaiqiankuan) values (40, " +
+            a +
+            ", '湘A00001', '作废的', 1, 50, "
+            "'2026-02-05', 1, 0)");
+        store(
+            "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, bz_yihaikuan, "
+            "haikuanriqi) values (229, 41, 1, 300, 0, 1, '2026-02-05')");
+        store(
+            "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, bz_yihaikuan, "
+            "haikuanriqi) values (230, 41, 2, 300, 0, 0, '')");
+        store(
+            "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, bz_yihaikuan, "
+            "haikuanriqi) values (228, 41, 3, 1, 1, 0, '')");
+        vt::declareHostGlobals();
+        vt::globals().set("ls_czymc", Value("王五"));
+        register_feedesk();
+    }
+
+    int a_ = 0;
+};
+
+TEST_F(OwnerLoan, TheLoanAndItsInstalmentsAreStoredTogetherUnderTheirFinalNumbers) {
+    vt::dw::DataStore loan("d_haikuanjihua_update"), lines("d_haikuanjihua_mingxi_update");
+    loan.setTransObject(db());
+    lines.setTransObject(db());
+    loan.insertRow(0);
+    loan.setItem(1, "id", Value(1));  // provisional numbers, taken by others meanwhile
+    loan.setItem(1, "danganhao", Value(a_));
+    loan.setItem(1, "zongqiankuan", Value(money("90")));
+    for (int i = 0; i < 3; ++i) {
+        const long r = lines.insertRow(0);
+        lines.setItem(r, "id", Value(1 + i));
+        lines.setItem(r, "qihao", Value(1 + i));
+        lines.setItem(r, "jine", Value(money("30")));
+    }
+    EXPECT_EQ(owner_loan_save(db(), loan, lines).value_or(0), 42);
+    EXPECT_EQ(
+        rows("select id, parentid, qihao from cheliang_haikuanjihua_mingxi where parentid = 42 order by id"),
+        "231 42 1\n232 42 2\n233 42 3");
+
+    // Instalments the database refuses take the loan back with them.
+    loan.reset();
+    lines.reset();
+    loan.insertRow(0);
+    loan.setItem(1, "danganhao", Value(a_));
+    lines.insertRow(0);
+    store("drop table cheliang_haikuanjihua_mingxi");
+    EXPECT_FALSE(owner_loan_save(db(), loan, lines));
+    EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua"), "3");
+}
+
+TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
+    whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.sle_qishu->text() + w.sle_jiange->text() + w.sle_zongqiankuan->text(), "110");
+        EXPECT_EQ(click(w.cb_1).text, "请输入车号或车辆档案号!");
+        enter(w.sle_chehao, "湘A00001");
+        EXPECT_EQ(column(w.dw_list, "id"), "41");  // the voided loan is not listed
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        struct Refusal {
+            const char* item;
+            const char* total;
+            const char* qishu;
+            const char* jiange;
+            const char* text;
+        };
+        const Refusal refusals[] = {
+            {"", "100", "1", "1", "请输入欠费项目!"},
+            {"借款", "abc", "1", "1", "请输入总欠款!"},
+            {"借款", "0", "1", "1", "请输入总欠款!"},
+            {"借款", "100", "", "1", "请输入期数!"},
+            {"借款", "100", "-2", "1", "请输入正确的期数,必需大于0!"},
+            {"借款", "100", "2", "", "请输入正确的间隔月份,必需大于0!"},
+        };
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.text);
+            w.sle_qiankuanxiangmu->setText(r.item);
+            w.sle_zongqiankuan->setText(r.total);
+            w.sle_qishu->setText(r.qishu);
+            w.sle_jiange->setText(r.jiange);
+            EXPECT_EQ(click(w.cb_1).text, r.text);
+            EXPECT_EQ(w.dw_haikuanjihua_mingxi_luru->rowCount(), 0);
+        }
+        w.sle_qiankuanxiangmu->setText("借款");
+        w.sle_zongqiankuan->setText("10000");
+        w.sle_qishu->setText("3");
+        w.sle_jiange->setText("1");
+        EXPECT_EQ(click(w.cb_2).text, "请先进行[生成计划]，然后录入每期还款金额!");
+        click(w.cb_1, {});
+        EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_luru, "jine"), "3333.33,3333.33,3333.34");
+        EXPECT_EQ(vt::String(w.dw_haikuanjihua_mingxi_luru->getItem(2, "jihuahaikuanriqi"), "yyyy-mm-dd"),
+                  "2026-05-30");
+        EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_luru, "chezhuname"), "张三,张三,张三");
+
+        // The voucher's checks, in order.
+        w.sle_qishu->setText("4");
+        EXPECT_EQ(click(w.cb_2).text, "[生成计划]期数为3,与实际计划数不相同,请核实或者重新生成计划!");
+        w.sle_qishu->setText("3");
+        w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("0")));
+        EXPECT_EQ(click(w.cb_2).text, "请先录入第 [2]期计划还款金额!");
+        w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("3333.32")));
+        EXPECT_EQ(click(w.cb_2).text, "[每期还款金额]合计9999.99与 [计划还款总额]10000不相同,请核实!");
+        EXPECT_FALSE(w.cb_save->enabled());
+        w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("3333.33")));
+        EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
+        EXPECT_TRUE(w.cb_save->enabled());
+        EXPECT_EQ(column(w.dw_mingxi, "id"), "231,232,233");
+
+        // A new plan drops the voucher; so does a key in a lookup box.
+        click(w.cb_1, {1});
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_mingxi->rowCount(), 0);
+        click(w.cb_2);
+        w.sle_chezhu->triggerEvent("en_downkey", {Value('A'), Value(0)});
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(click(w.cb_2).text, "请输入车号或车辆档案号!");
+        enter(w.sle_id, "11");
+        click(w.cb_2);
+        screenshot(w);
+
+        EXPECT_EQ(click(w.cb_save).text, "保存成功！");
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_haikuanjihua_mingxi_luru->rowCount() + w.dw_mingxi->rowCount() +
+                      w.dw_haikuanjihua->rowCount(),
+                  0);
+        EXPECT_EQ(column(w.dw_list, "id"), "42,41");
+        EXPECT_EQ(column(w.dw_list, "yihaiqiankuan"), "0.00,300.00");
+    });
+    EXPECT_EQ(rows("select danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, lururiqi, bz_zuofei, "
+                   "caozuoyuan, yihaiqiankuan, beizhu from cheliang_haikuanjihua where id = 42"),
+              std::to_string(a_) + " 湘A00001 借款 3 10000.00 2026-03-01 00:00 0 王五 0.00 null");
+    EXPECT_EQ(
+        rows("select id, parentid, qihao, jine, jihuahaikuanriqi, bz_yihaikuan, haikuanriqi, chezhuname, "
+             "tele, mobil, zongqishu from cheliang_haikuanjihua_mingxi where parentid = 42 order by id"),
+        "231 42 1 3333.33 2026-04-30 00:00 0  张三 0731-1 139 3\n"
+        "232 42 2 3333.33 2026-05-30 00:00 0  张三 0731-1 139 3\n"
+        "233 42 3 3333.34 2026-06-30 00:00 0  张三 0731-1 139 3");
+}
+
+TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
+    whileOpen<w_haikuanjihua_chaxun>("w_haikuanjihua_chaxun", [this](w_haikuanjihua_chaxun& w) {
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        enter(w.sle_chezhu, "张三");
+        EXPECT_EQ(column(w.dw_list, "id"), "41");
+        EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 0);
+        w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(0), Value()});
+        EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 0);
+        w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value()});
+        w.dw_haikuanjihua_mingxi_chaxun->setSort("qihao A");
+        w.dw_haikuanjihua_mingxi_chaxun->sort();
+        EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_chaxun, "qihao"), "1,2");  // the voided one is not shown
+        EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_chaxun, "bz_yihaikuan"), "1,0");
+        screenshot(w);
+        // Another vehicle: its empty list, the instalments shown before stay.
+        enter(w.sle_chehao, "湘B00002");
+        EXPECT_EQ(w.dw_list->rowCount(), 0);
+        EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 2);
+    });
+}
+
+TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
+    // A void instalment marked repaid never counts.
+    store("update cheliang_haikuanjihua_mingxi set bz_yihaikuan = 1 where id = 228");
+    whileOpen<w_haikuanjihua_haikuan_add>("w_haikuanjihua_haikuan_add", [this](
+                                                                            w_haikuanjihua_haikuan_add& w) {
+        EXPECT_FALSE(w.cb_save->enabled());
+        enter(w.sle_chehao, "湘A00001");
+        EXPECT_EQ(column(w.dw_list, "id"), "41");
+        w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value()});
+        ASSERT_TRUE(w.cb_save->enabled());
+        vt::DataWindow* grid = w.dw_haikuanjihua_mingxi_haikuan;
+        grid->setSort("qihao A");
+        grid->sort();
+        EXPECT_EQ(column(grid, "id"), "229,230");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-10")));
+        const auto tick = [grid](long row, const char* value) {
+            grid->setItem(row, "bz_yihaikuan", Value(vt::Long(value)));
+            grid->triggerEvent("itemchanged", {row, grid->dwObject("bz_yihaikuan"), std::string(value)});
+        };
+        tick(2, "1");
+        tick(1, "0");
+        EXPECT_EQ(grid->getItem(2, "haikuanriqi").toString(), "2026-03-10");
+        EXPECT_EQ(grid->getItem(1, "haikuanriqi").toString(), "");
+        screenshot(w);
+        // Another cashier's tick stored meanwhile counts too: the total is taken from what is stored.
+        store(
+            "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, bz_yihaikuan, "
+            "haikuanriqi) values (231, 41, 4, 0.50, 0, 1, '2026-03-09')");
+        EXPECT_EQ(click(w.cb_save).text, "保存成功！");
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_EQ(column(w.dw_list, "yihaiqiankuan"), "300.50");
+    });
+    EXPECT_EQ(
+        rows("select id, bz_yihaikuan, haikuanriqi from cheliang_haikuanjihua_mingxi where id in (229, 230) "
+             "order by id"),
+        "229 0 \n230 1 2026-03-10");
+    // A loan gone meanwhile: nothing of the marks stays.
+    vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
+    marks.setTransObject(db());
+    ASSERT_EQ(marks.retrieve({Value(41)}), 3);
+    store("delete from cheliang_haikuanjihua where id = 41");
+    marks.setItem(1, "bz_yihaikuan", Value(1 - marks.getItem(1, "bz_yihaikuan").toInt64()));
+    EXPECT_FALSE(owner_loan_repay(db(), marks));
+    EXPECT_EQ(rows("select sum(bz_yihaikuan) from cheliang_haikuanjihua_mingxi where parentid = 41"), "3");
+}
+
+TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOnes) {
+    vt::Open("w_huankuanjihua_zuofei");
+    auto* w = vt::openInstance<w_huankuanjihua_zuofei>("w_huankuanjihua_zuofei");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(column(w->dw_1, "id"), "41");
+    screenshot(*w);
+    struct Case {
+        const char* number;
+        bool restore;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"40", false, "该单据号不存在或已经作废,请核实!"}, {"abc", false, "该单据号不存在或已经作废,请核实!"},
+        {"41", true, "该单据号不存在或未被作废,请核实!"},  {"41", false, "作废成功!"},
+        {"41", false, "该单据号不存在或已经作废,请核实!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + (c.restore ? " restore" : " void"));
+        w->sle_danjuhao->setText(c.number);
+        EXPECT_EQ(click(c.restore ? w->cb_2 : w->cb_1).text, c.text);
+    }
+    EXPECT_EQ(
+        rows("select bz_zuofei from cheliang_haikuanjihua where id = 41") + "|" +
+            rows("select count(*) from cheliang_haikuanjihua_mingxi where parentid = 41 and bz_zuofei = 1"),
+        "1|3");
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    // Loan 40 is void with a void instalment of its own.
+    store(
+        "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei) values (300, 40, 1, "
+        "50, 1)");
+    store("update cheliang_haikuanjihua_mingxi set bz_zuofei = 0 where id = 230");  // left in force
+    w->rb_2->setChecked(true);
+    click(w->rb_2, {});
+    EXPECT_EQ(column(w->dw_1, "id"), "41,40");
+    click(w->button("cb_查询"), {1});
+    EXPECT_EQ(rows("select id from cheliang_haikuanjihua order by id"), "40");
+    EXPECT_EQ(rows("select id from cheliang_haikuanjihua_mingxi order by id"), "230\n300");
+    // Restored: back with its instalments.
+    w->sle_danjuhao->setText("40");
+    EXPECT_EQ(click(w->cb_2).text, "作废成功!");
+    EXPECT_EQ(rows("select bz_zuofei from cheliang_haikuanjihua_mingxi where id = 300"), "0");
+    EXPECT_EQ(w->dw_1->rowCount(), 0);  // the void list stays chosen
+    w->rb_1->setChecked(true);
+    click(w->rb_1, {});
+    EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
+}
+
+TEST_F(OwnerLoan, TheReportsListEveryLoanAndInstalmentDisplayOnly) {
+    vt::Open("w_chezhu_qiankuan_huankuan_case_list");
+    auto* cases = vt::openInstance<list_frame>("w_chezhu_qiankuan_huankuan_case_list");
+    ASSERT_TRUE(cases);
+    EXPECT_EQ(cases->title(), "借款还款汇总表");
+    cases->dw_1->setSort("zongqiankuan A");
+    cases->dw_1->sort();
+    EXPECT_EQ(column(cases->dw_1, "weihuankuan"), "50.00,300.00");  // the void loan too
+    screenshot(*cases);
+    vt::Open("w_chezhu_qiankuan_huankuan_plan_list");
+    auto* plan = vt::openInstance<list_frame>("w_chezhu_qiankuan_huankuan_plan_list");
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->dw_1->rowCount(), 3);
+    plan->dw_1->setSort("qihao A");
+    plan->dw_1->sort();
+    EXPECT_EQ(plan->dw_1->describe("evaluate('lookupdisplay(bz_yihaikuan)', 1)"), "已还款");
+    EXPECT_EQ(plan->dw_1->describe("evaluate('lookupdisplay(bz_yihaikuan)', 2)"), "未还款");
+    for (const char* c : {"chezhuname", "qihao", "jine", "jihuahaikuanriqi"})
+        EXPECT_EQ(plan->dw_1->describe(std::string(c) + ".tabsequence"), "0") << c;
+    screenshot(*plan);
+}
+
+}  // namespace
