@@ -276,6 +276,10 @@ TEST_F(ServiceDesk, NoFeeTypesStopsAfterTheFourSpecialRows) {
     EXPECT_EQ(dialogs_->shown().back().text, "数据库没有费用类型,请在基础数据管理输入费用类型!");
     EXPECT_EQ(column(w->dw_luru, "feiyongleixing"),
               (std::vector<std::string>{"养路费购买情况", "保险", "年审情况", "季度检情况"}));
+    // no row has an amount: the total below the rows shows 0
+    const vt::Value total = w->dw_luru->model().getItemNumber(1, "compute_1");
+    EXPECT_FALSE(total.isNull());
+    EXPECT_EQ(total.toString(), "0");
     EXPECT_FALSE(w->st_tip->visible());
 }
 
