@@ -6,6 +6,8 @@
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun.h"
 #include "w_koukuan_auto.h"
+#include "w_dueroll_add_shoufei_zuofei.h"
+#include "w_dueroll_print.h"
 #include "window/window.h"
 
 void register_dueroll() {
@@ -19,6 +21,8 @@ void register_dueroll() {
     vt::registerClass<w_dueroll_chaxun>("w_dueroll_chaxun");
 
     // charging, voiding and receipts
+    register_w_dueroll_add_shoufei_zuofei();
+    vt::registerClass<w_dueroll_print>("w_dueroll_print");
 
     // reports
 }

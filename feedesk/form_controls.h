@@ -1,7 +1,7 @@
 // form_controls: the controls the collection windows build alike: a command button in 宋体 10 point at
-// its place in the tab order, a typing box that is yellow while it has the focus, white otherwise, its
-// whole text selected as it gets the focus (through its user event ue_clicked), and a grid that
-// highlights its current row.
+// its place in the tab order, a group box with a coloured caption, a typing box that is yellow while it
+// has the focus, white otherwise, its whole text selected as it gets the focus (through its user event
+// ue_clicked), and a grid that highlights its current row.
 #pragma once
 
 #include "dwcontrol/datawindow_control.h"
@@ -14,6 +14,15 @@ inline vt::CommandButton* form_button(vt::Window& w, const char* name, vt::Rect 
     b->setFont("宋体", -10);
     b->setTabOrder(tab);
     return b;
+}
+
+// A group box framing part of a form, its caption in 宋体 9 point in `colour`.
+inline vt::GroupBox* form_frame(vt::Window& w, const char* name, vt::Rect r, const char* text, long colour) {
+    auto* gb = w.add<vt::GroupBox>(name, r);
+    gb->setText(text);
+    gb->setFont("宋体", -9);
+    gb->setTextColor(colour);
+    return gb;
 }
 
 inline void entry_box_colours(vt::SingleLineEdit* box) {

@@ -16,14 +16,6 @@ namespace {
 constexpr long kNavy = 8388608;   // RGB(0,0,128)
 constexpr long kBlue = 16711680;  // RGB(0,0,255)
 
-vt::GroupBox* frame(vt::Window& w, const char* name, vt::Rect r, const char* text, long colour) {
-    auto* gb = w.add<vt::GroupBox>(name, r);
-    gb->setText(text);
-    gb->setFont("宋体", -9);
-    gb->setTextColor(colour);
-    return gb;
-}
-
 // A typed receipt number; text that is no number reads as 0, and a number too large for any receipt
 // stays too large instead of wrapping onto another one.
 long receiptNumber(const std::string& text) {
@@ -55,12 +47,12 @@ w_shoukuan_print::w_shoukuan_print() {
     cb_1 = form_button(*this, "cb_1", {1510, 36, 402, 108}, "打  印", 50);
     cb_2 = form_button(*this, "cb_2", {1950, 36, 402, 108}, "关闭", 60);
     cb_exit = form_button(*this, "cb_exit", {2390, 36, 402, 108}, "退  出", 70);
-    gb_2 = frame(*this, "gb_2", {23, 172, 3401, 560}, "尚未打印发票列表", kBlue);
+    gb_2 = form_frame(*this, "gb_2", {23, 172, 3401, 560}, "尚未打印发票列表", kBlue);
     dw_fapiaomingxi_weidayin = add<vt::DataWindow>("dw_fapiaomingxi_weidayin", {50, 236, 3346, 476});
     dw_fapiaomingxi_weidayin->setDataObject("d_fapiaomingxi_weidayin");
     dw_fapiaomingxi_weidayin->setScrollBars(true, false);
     dw_fapiaomingxi_weidayin->setTabOrder(30);
-    gb_1 = frame(*this, "gb_1", {23, 748, 3401, 1320}, "发 票", kNavy);
+    gb_1 = form_frame(*this, "gb_1", {23, 748, 3401, 1320}, "发 票", kNavy);
     dw_fapiao = add<vt::DataWindow>("dw_fapiao", {50, 812, 3346, 1236});
     dw_fapiao->setDataObject("d_fapiao_print");
     dw_fapiao->setScrollBars(true, true);

@@ -223,6 +223,10 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
         {"m_finance", "m_dueroll_auto_setting", "批量生成车辆每月服务费", "w_dueroll_auto_setting",
          OpenAs::Window},
         {"m_finance", "m_dueroll_add_zuofei", "服务费信息作废", "w_dueroll_add_zuofei", OpenAs::Window},
+        // the fixed dues: charging, voiding and receipts
+        {"m_finance", "m_dueroll_add_shoufei_zuofei", "收车辆服务费作废", "w_dueroll_add_shoufei_zuofei",
+         OpenAs::Window},
+        {"m_finance", "m_dueroll_print", "管理费发票补打", "w_dueroll_print", OpenAs::Window},
         {"m_loan", "m_qiankuan_add", "车主借款", "w_qiankuan_add", OpenAs::Window},
         {"m_loan", "m_qiankuan_print", "借款单打印", "w_qiankuan_print", OpenAs::Window},
         {"m_loan", "m_qiankuan_zuofei", "借款作废", "w_qiankuan_zuofei", OpenAs::Window},

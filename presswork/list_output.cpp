@@ -31,8 +31,7 @@ void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
         return;
     }
     if (policy.allowed && !policy.allowed(row)) return;
-    if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) ==
-        1) {
+    if (vt::MessageBox("注意", policy.question, vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1) {
         vt::Transaction& tx = vt::sqlca();
         const bool removed =
             policy.remove ? policy.remove(row) : list->deleteRow(row) == 1 && list->update(true, false) == 1;

@@ -26,9 +26,11 @@ struct list_delete_policy {
     std::function<bool(long row)> remove;
     // Reads the list again; by default a retrieve without arguments.
     std::function<void()> reread;
+    // The question asked before the deletion.
+    const char* question = "是否真的删除当前行数据？";
 };
-// Asks "是否真的删除当前行数据？" and on Yes deletes the current row in one transaction, committed only when
-// the whole deletion succeeded. The rows are read again whatever the answer ("没有数据不能删除" for an
-// empty list).
+// Asks the policy's question ("是否真的删除当前行数据？") and on Yes deletes the current row in one
+// transaction, committed only when the whole deletion succeeded. The rows are read again whatever the answer
+// ("没有数据不能删除" for an empty list).
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy);
 void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});

@@ -1,0 +1,27 @@
+// dues_payment: what happens to the fixed-dues payments after they were charged: voiding and restoring
+// one payment, and marking a voucher's receipt as printed. Each is one unit of work of its own on the
+// transaction given, committed or rolled back before it returns.
+#pragma once
+
+#include <string>
+
+#include "dues_book.h"
+#include "sql/transaction.h"
+
+enum class dues_void_result {
+    NotFound,  // no payment of that id in the state the action leaves (or the text names no id)
+    Done,      // committed
+    Failed,    // a statement or the commit failed; everything rolled back
+};
+
+// Voids (`flag` 1) or restores (`flag` 0) the payment whose id is `id` (the clerk's text, blanks around it
+// ignored; a text that is not a whole number names none). A payment whose flag is not `flag` already
+// takes it, and its amount leaves (void) or rejoins (restore) the received amount of its month in the
+// one live plan row of its plate, year and the service fee type. A payment whose plan was voided or
+// deleted, or whose month names none, changes its flag alone.
+dues_void_result dues_payment_set_void(vt::Transaction& tx, const dues_book& book, const std::string& id,
+                                       int flag);
+
+// Marks every payment of voucher `autoid` as printed and commits it at once; a failure is rolled back.
+// True when committed.
+bool dues_mark_printed(vt::Transaction& tx, const dues_book& book, const std::string& autoid);
