@@ -37,7 +37,8 @@ long dues_receipt_fill(vt::DataWindow* dw, const dues_book& book, const std::str
 
     int64_t count = 0;
     vt::Value total = vt::Value::null(vt::Type::Decimal);
-    vt::Value plate, charged;
+    // Typed before the read: an aggregate of a date-time column comes back as text on SQLite.
+    vt::Value plate, charged = vt::Value::null(vt::Type::DateTime);
     tx.selectInto("select count(*), sum(jiankuanjine), max(chepaiNO), max(shoukuantime) from " + payments +
                       " where autoid = :v and bz_ZUOFEI = 0",
                   {voucher}, {&count, &total, &plate, &charged});
@@ -61,7 +62,7 @@ long dues_receipt_fill(vt::DataWindow* dw, const dues_book& book, const std::str
     setText(dw, "t_22", count > 0 ? f_num2rmb(vt::Value(sum)) : std::string());
     std::string when;
     if (!charged.isNull())
-        when = date == dues_receipt_date::Day ? vt::String(charged, "yyyy年mm月dd日") : charged.toString();
+        when = date == dues_receipt_date::Day ? vt::String(charged, "yyyy年mm月dd日") : vt::String(charged);
     setText(dw, "t_date", when);
 
     dw->setTransObject(tx);

@@ -2,12 +2,14 @@
 
 #include "dueroll_dataobjects.h"
 #include "w_dueroll_add.h"
+#include "w_dueroll_add_shoufei.h"
+#include "w_dueroll_add_shoufei_new.h"
+#include "w_dueroll_add_shoufei_zuofei.h"
 #include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun.h"
-#include "w_koukuan_auto.h"
-#include "w_dueroll_add_shoufei_zuofei.h"
 #include "w_dueroll_print.h"
+#include "w_koukuan_auto.h"
 #include "window/window.h"
 
 void register_dueroll() {
@@ -21,6 +23,8 @@ void register_dueroll() {
     vt::registerClass<w_dueroll_chaxun>("w_dueroll_chaxun");
 
     // charging, voiding and receipts
+    vt::registerClass<w_dueroll_add_shoufei_new>("w_dueroll_add_shoufei_new");
+    vt::registerClass<w_dueroll_add_shoufei>("w_dueroll_add_shoufei");
     register_w_dueroll_add_shoufei_zuofei();
     vt::registerClass<w_dueroll_print>("w_dueroll_print");
 

@@ -224,6 +224,10 @@ const std::vector<MainMenuEntry>& mainMenuEntries() {
          OpenAs::Window},
         {"m_finance", "m_dueroll_add_zuofei", "服务费信息作废", "w_dueroll_add_zuofei", OpenAs::Window},
         // the fixed dues: charging, voiding and receipts
+        {"m_finance", "m_dueroll_add_shoufei_new", "收取车辆每月管理费", "w_dueroll_add_shoufei_new",
+         OpenAs::Window},
+        {"m_finance", "m_dueroll_add_shoufei", "收取车辆每月管理费费用", "w_dueroll_add_shoufei",
+         OpenAs::Window},
         {"m_finance", "m_dueroll_add_shoufei_zuofei", "收车辆服务费作废", "w_dueroll_add_shoufei_zuofei",
          OpenAs::Window},
         {"m_finance", "m_dueroll_print", "管理费发票补打", "w_dueroll_print", OpenAs::Window},

@@ -11,7 +11,9 @@
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
+#include "register_chargebook.h"
 #include "register_dueroll.h"
+#include "register_feedesk.h"
 #include "schema/schema.h"
 #include "window_fixture.h"
 
@@ -65,6 +67,8 @@ class DuesTest : public vt::test::DatabaseWindowTest {
         vt::declareHostGlobals();
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
         vt::globals().set("gs_yhmc", vt::Value("李出纳"));
+        register_chargebook();
+        register_feedesk();
         register_dueroll();
         vt::registerClass<DuesPreview>("w_dw_print_preview_popup");
         g_dues_receipt = {};

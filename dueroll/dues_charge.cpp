@@ -1,0 +1,125 @@
+#include "dues_charge.h"
+
+#include <optional>
+
+#include "f_serverdatetime.h"
+#include "sql/document_number.h"
+
+namespace {
+
+constexpr const char* kMonthNames[12] = {"一月", "二月", "三月", "四月", "五月",   "六月",
+                                         "七月", "八月", "九月", "十月", "十一月", "十二月"};
+
+dues_charge_result refused(vt::Transaction& tx, std::string message) {
+    tx.rollback();
+    return {dues_charge_result::Outcome::Refused, std::move(message), {}};
+}
+
+dues_charge_result failed(vt::Transaction& tx) {
+    tx.rollback();
+    return {dues_charge_result::Outcome::Failed, "缴费失败!", {}};
+}
+
+}  // namespace
+
+std::string dues_voucher_number(const vt::DateTime& at, const std::string& userid) {
+    return vt::String(vt::Value(at), "yyyymmddhhmmss") + userid;
+}
+
+std::optional<vt::Value> dues_live_plan(vt::Transaction& tx, const dues_book& book, const std::string& plate,
+                                        long year) {
+    vt::Value id;
+    const long code = tx.selectInto(
+        "select id from " + std::string(book.planTable) +
+            " where chehao = :p and yearwhich = :y and feiyongleixing = :t and "
+            "bz_zuofei = 0",
+        {vt::Value(plate), vt::Value(static_cast<int64_t>(year)), vt::Value(kServiceFeeType)}, {&id});
+    if (code == 100) return vt::Value();
+    if (code != 0) return std::nullopt;
+    return id;
+}
+
+dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                      const vt::Value& year, const std::array<vt::Value, 12>& amounts,
+                                      bool planListed) {
+    if (charge.plate.empty())
+        return refused(tx, " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
+    if (year.isNull()) return refused(tx, " 收费年不能为空，请输入收费年信息后再录入费用保存!");
+    charge.year = static_cast<long>(year.toInt64());
+    const std::optional<vt::Value> plan = dues_live_plan(tx, book, charge.plate, charge.year);
+    if (!plan) return failed(tx);
+    if (plan->isNull()) return refused(tx, "没有该年的服务费预缴记录,请核实!");
+    if (!planListed) return refused(tx, "没有该年的服务费预缴记录,不能缴费");
+
+    bool belowOne = false;
+    charge.postings.clear();
+    for (long m = 1; m <= 12; ++m) {
+        const vt::Value& a = amounts[static_cast<size_t>(m - 1)];
+        if (a.isNull()) continue;
+        if (a.toDecimal() <= vt::Decimal(0)) belowOne = true;
+        charge.postings.push_back({m, a.toDecimal()});
+    }
+    if (charge.postings.empty() || belowOne) return refused(tx, "预缴记录必须大于0再保存,请核实!");
+    return dues_charge_book(tx, book, charge, *plan);
+}
+
+dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, const dues_charge& charge,
+                                    const vt::Value& planId) {
+    const std::string plan = book.planTable;
+    const std::string payments = book.paymentTable;
+    std::optional<vt::DateTime> now;
+    if (f_serverdatetime(now) != 1) return failed(tx);
+
+    // Each month against what the plan row owes and has received.
+    for (const dues_posting& p : charge.postings) {
+        if (book.receivedColumn(p.month).empty()) return failed(tx);
+        if (!charge.checkDue) continue;
+        vt::Value due, received;
+        if (tx.selectInto("select " + book.dueColumn(p.month) + ", " + book.receivedColumn(p.month) +
+                              " from " + plan + " where id = :i",
+                          {planId}, {&due, &received}) != 0)
+            return failed(tx);
+        if (due.isNull() || received.isNull()) continue;
+        const std::string name = kMonthNames[p.month - 1];
+        if (due.toDecimal() == received.toDecimal())
+            return refused(tx, p.month == 8 ? "八月月费用已交,不用缴费" : name + "费用已交,不用缴费");
+        if (received.toDecimal() + p.amount > due.toDecimal())
+            return refused(tx, name + "缴款和已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额");
+    }
+
+    vt::DateTime at = *now;
+    const vt::Value year(static_cast<int64_t>(charge.year));
+    const std::optional<std::string> voucher = vt::saveWithDocumentNumber(
+        tx, payments,
+        [&]() -> std::optional<std::string> {
+            // A voucher already stored moves this one on to the next second.
+            for (;;) {
+                int64_t taken = 0;
+                if (tx.selectInto("select count(*) from " + payments + " where autoid = :v",
+                                  {vt::Value(dues_voucher_number(at, charge.userid))}, {&taken}) != 0)
+                    return std::nullopt;
+                if (taken == 0) return dues_voucher_number(at, charge.userid);
+                at = at.addSeconds(1);
+            }
+        },
+        [&](const std::string& number) {
+            for (const dues_posting& p : charge.postings) {
+                const std::string column = book.receivedColumn(p.month);
+                const std::string remark =
+                    "收取" + std::to_string(charge.year) + "年" + std::to_string(p.month) + "月服务费";
+                if (tx.execute("update " + plan + " set " + column + " = " + column + " + :a where id = :i",
+                               {vt::Value(p.amount), planId}) != 0 ||
+                    tx.execute(
+                        "insert into " + payments +
+                            " (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, shoukuantime, "
+                            "shoukuanren, beizhu, autoid) values (:c, :p, :y, :m, :a, :t, :r, :b, :v)",
+                        {vt::Value(charge.owner), vt::Value(charge.plate), year,
+                         vt::Value(static_cast<int64_t>(p.month)), vt::Value(p.amount), vt::Value(*now),
+                         vt::Value(charge.collector), vt::Value(remark), vt::Value(number)}) != 0)
+                    return false;
+            }
+            return true;
+        });
+    if (!voucher || tx.commit() != 0) return failed(tx);
+    return {dues_charge_result::Outcome::Posted, "缴费成功!", *voucher};
+}

@@ -1,0 +1,59 @@
+// dues_charge: posting a charge of the fixed dues. The amounts per month are added to the received
+// amounts of the one live service-fee plan row of the plate and year and written as one payment per
+// month under one voucher number, in one unit of work: every month or none.
+//
+// The voucher number is the server's time to the second followed by the operator's user id; it is taken
+// under the lock of the payment table's series, and when payments already carry it the next second is
+// taken, so that no two saves share a voucher.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dues_book.h"
+#include "sql/transaction.h"
+
+struct dues_charge_result {
+    enum class Outcome { Refused, Failed, Posted };
+    Outcome outcome = Outcome::Refused;
+    std::string message;  // the text shown: the refusal, "缴费失败!" or "缴费成功!"
+    std::string autoid;   // the voucher number stored, when posted
+};
+
+// One month to post.
+struct dues_posting {
+    long month;
+    vt::Decimal amount;
+};
+
+// What a charge posts and who posts it.
+struct dues_charge {
+    std::string plate;  // the vehicle panel's plate
+    std::string owner;  // the vehicle panel's owner, written into the payments
+    long year = 0;
+    std::vector<dues_posting> postings;
+    std::string userid;     // ends the voucher number
+    std::string collector;  // the payments' collector
+    // Refuse a month already paid in full, or one that the amount would pay beyond its due.
+    bool checkDue = true;
+};
+
+// The id of the one live service-fee plan row of `plate` and `year`: null when there is none; nullopt
+// when the read failed (two such rows included).
+std::optional<vt::Value> dues_live_plan(vt::Transaction& tx, const dues_book& book, const std::string& plate,
+                                        long year);
+
+// Posts `charge` on plan row `planId` in one unit of work on `tx`, committed when everything succeeded.
+dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, const dues_charge& charge,
+                                    const vt::Value& planId);
+
+// The month grid's save: the plate, the year, the plan and the amounts (every one above 0) checked in
+// this order, then the charge posted. `amounts` holds the twelve cells (null when empty); `planListed`
+// whether the window's plan list shows rows.
+dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                      const vt::Value& year, const std::array<vt::Value, 12>& amounts,
+                                      bool planListed);
+
+// The voucher number of a save at `at` by `userid`.
+std::string dues_voucher_number(const vt::DateTime& at, const std::string& userid);
