@@ -24,7 +24,10 @@ struct Pin {
 };
 
 // name held by two libraries -> the library whose object its users need
-const std::vector<Pin> kPinned = {};
+const std::vector<Pin> kPinned = {
+    // The voucher entry sets the promised repayment date, which only the sixteen-column receipt row has.
+    {Kind::DataObject, "d_fapiaomingxi", "costbook"},
+};
 
 struct Library {
     std::string name;
