@@ -10,6 +10,6 @@ void feedesk_set_arrears_change(feedesk_arrears_mover mover) {
     g_mover = mover;
 }
 
-int32_t feedesk_arrears_change(int32_t vehicle_id, const vt::Value& amount) {
-    return g_mover ? g_mover(vehicle_id, amount) : -1;
+int32_t feedesk_arrears_change(vt::Transaction& tx, int32_t vehicle_id, const vt::Value& amount) {
+    return g_mover ? g_mover(tx, vehicle_id, amount) : -1;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feedesk_arrears_change.h"
 #include "sql/document_number.h"
 #include "voucher_generate.h"
 
@@ -62,8 +63,9 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
             if (owing.rowCount() < 1) return true;
             owing.setItem(1, "id", vt::Value(*arrearsId));
             owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
-            if (tx.execute("update table_车辆登记表 set 欠费总数 = 欠费总数 + :q where id = :d",
-                           {owing.getItem(1, "qiankuan"), owing.getItem(1, "danganhao")}) != 0)
+            const vt::Value vehicle = owing.getItem(1, "danganhao");
+            if (feedesk_arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                                       owing.getItem(1, "qiankuan")) != 0)
                 return false;
             return owing.update(true, false) == 1;
         });
