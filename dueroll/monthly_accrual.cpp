@@ -64,8 +64,11 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     };
 
     // The accrual lock keeps a second run waiting; the receipt series lock keeps the collection desk from
-    // taking the run's numbers meanwhile (its lines and arrears rows are numbered under the same lock).
-    if (tx.lockSeries("cheliang_gudingkoukuan") != 0 || tx.lockSeries("fapiaomingxi") != 0) return fail();
+    // taking the run's numbers meanwhile (its lines and arrears rows are numbered under the same lock); the
+    // arrears rows' own lock keeps the borrowing desk, which numbers them too, from taking their ids.
+    if (tx.lockSeries("cheliang_gudingkoukuan") != 0 || tx.lockSeries("fapiaomingxi") != 0 ||
+        tx.lockSeries("qiankuanmingxi.id") != 0)
+        return fail();
     int64_t done = 0;
     if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",
                       {Value(year), Value(month)}, {&done}) < 0)

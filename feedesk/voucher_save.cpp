@@ -47,6 +47,8 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                 saved.paidLine = refused > 0 ? refused : 0;
                 return false;
             }
+            // The arrears rows are numbered by the borrowing desk as well, under their own lock.
+            if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
             const std::optional<long> firstLine = voucher_next_key(tx, "shoukuan", "id");
             const std::optional<long> arrearsId = voucher_next_key(tx, "qiankuanmingxi", "id");
             if (!firstLine || !arrearsId) return false;

@@ -2,6 +2,7 @@
 // vehicle, and that a month is accrued once, also when two workstations start together.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "dues_fixture.h"
@@ -177,6 +178,32 @@ TEST_F(Accrual, TwoWorkstationsStartingTogetherAccrueTheMonthOnce) {
     EXPECT_EQ(count("select count(*) from fapiaomingxi"), 20);
     EXPECT_EQ(count("select count(*) from cheliang_gudingkoukuan"), 1);
     EXPECT_EQ(money("select sum(欠费总数) from table_车辆登记表"), vt::Decimal(200));
+}
+
+TEST_F(Accrual, ABorrowingStoredMeanwhileDoesNotTakeTheIdOfAnArrearsRowOfTheRun) {
+    const long a = vehicle("鄂D001");
+    schedule(a, "鄂D001", 1, 2026, "100");
+    ASSERT_EQ(db().commit(), 0);
+    // The borrowing desk holds the arrears rows' lock with a row of its own not yet committed.
+    vt::Transaction desk;
+    ASSERT_EQ(connectOther(desk), 0) << desk.SQLErrText;
+    ASSERT_EQ(desk.lockSeries("qiankuanmingxi.id"), 0) << desk.SQLErrText;
+    ASSERT_EQ(desk.execute("insert into qiankuanmingxi (id, id2, danganhao, qiankuan, qiankuanleixing) "
+                           "values (1, 1, :a, 50, 2)",
+                           {Value(a)}),
+              0)
+        << desk.SQLErrText;
+    std::thread t([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        desk.commit();
+    });
+    Buffers buffers;
+    const accrual_result result = accrue(db(), 2026, 8, buffers);
+    t.join();
+    desk.disconnect();
+    EXPECT_EQ(result.state, accrual_result::State::Accrued) << result.error;
+    EXPECT_EQ(count("select count(*) from qiankuanmingxi"), 2);
+    EXPECT_EQ(count("select count(distinct id) from qiankuanmingxi"), 2);
 }
 
 }  // namespace
