@@ -1,6 +1,7 @@
 #include "w_koukuan_auto.h"
 
 #include "dwcontrol/datawindow_control.h"
+#include "f_dberror_box.h"
 #include "f_serverdatetime.h"
 #include "fixed_dues_void_rule.h"
 #include "form_controls.h"
@@ -99,5 +100,5 @@ void w_koukuan_auto::wf_koukuan_auto() {
                             dw_cheliang_gudingkoukuan->model()};
     last_ = accrue_month(tx, kMonthlyPlan, now->date().year(), now->date().month(), *now, buffers);
     if (last_->state == accrual_result::State::Failed)
-        vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(last_->error), vt::MsgIcon::StopSign);
+        f_dberror_box(last_->error);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -301,6 +302,38 @@ TEST_F(HostStartTest, ReminderBoardAskedForAtStartOpensOverTheFrame) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->parentWindow(), frame);
     EXPECT_TRUE(board->widget()->isVisible());
+}
+
+TEST_F(HostStartTest, TheFixedDuesAccrualRunsAfterTheLogInAndClosesWithTheFrame) {
+    vt::w_login* login = startToLogin();
+    ASSERT_NE(login, nullptr);
+    // Switched on from the first of the month: the month of today is due at the log-in.
+    vt::Transaction& tx = vt::sqlca();
+    ASSERT_EQ(tx.execute("update sys_parameter set Param_int = 1 where Class_name in "
+                         "('zidongkouchugudingfeiyong', 'zidongkouchugudingfeiyongriqi')"),
+              0)
+        << tx.SQLErrText;
+    ASSERT_EQ(tx.commit(), 0);
+    dialogs_->answerMessageBox(1);
+    type(login, "admin", "");
+    type(login, "admin", "Adm-1", "Adm-1");
+    vt::Window* frame = vt::openInstance("w_main");
+    ASSERT_NE(frame, nullptr);
+    drain();
+    vt::Window* accrual = vt::openInstance("w_koukuan_auto");
+    ASSERT_NE(accrual, nullptr);
+    EXPECT_FALSE(accrual->widget() && accrual->widget()->isVisible());
+    const QDate today = QDate::currentDate();
+    int32_t runs = 0;
+    ASSERT_EQ(tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",
+                            {vt::Value(today.year()), vt::Value(today.month())}, {&runs}),
+              0)
+        << tx.SQLErrText;
+    tx.rollback();
+    EXPECT_EQ(runs, 1);
+    vt::Close(frame);
+    drain();
+    EXPECT_FALSE(vt::isOpen("w_koukuan_auto"));
 }
 
 // Message boxes show their standard buttons as a Chinese system does; the system's own texts stay.
