@@ -155,6 +155,28 @@ TEST_F(Accrual, ASecondRunOfTheMonthWritesNothingAndAnotherMonthRunsOn) {
     EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(200));
 }
 
+TEST_F(Accrual, ARunFailingAtItsLastWriteLeavesNothingAndTheNextCallAccrues) {
+    const long a = vehicle("鄂E001");
+    schedule(a, "鄂E001", 1, 2026, "100");
+    ASSERT_EQ(db().commit(), 0);
+    // The run log cannot take its row: everything written before it goes back.
+    run("alter table cheliang_gudingkoukuan rename column type to kind");
+    ASSERT_EQ(db().commit(), 0);
+    Buffers failed;
+    const accrual_result r = accrue(db(), 2026, 9, failed);
+    EXPECT_EQ(r.state, accrual_result::State::Failed);
+    EXPECT_FALSE(r.error.empty());
+    run("alter table cheliang_gudingkoukuan rename column kind to type");
+    ASSERT_EQ(db().commit(), 0);
+    for (const char* table : {"fapiaomingxi", "shoukuan", "qiankuanmingxi", "cheliang_gudingkoukuan"})
+        EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
+    EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(0));
+    Buffers buffers;
+    ASSERT_EQ(accrue(db(), 2026, 9, buffers).state, accrual_result::State::Accrued);
+    EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
+    EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(100));
+}
+
 TEST_F(Accrual, TwoWorkstationsStartingTogetherAccrueTheMonthOnce) {
     for (int i = 0; i < 20; ++i) {
         const std::string plate = "鄂C" + std::to_string(100 + i);
