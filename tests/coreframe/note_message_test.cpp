@@ -316,6 +316,7 @@ TEST_F(NoteMessage, OperatingPermitListKeepsItsColumns) {
     EXPECT_EQ(m.describe("营运证期时间.format"), "[shortdate] [time]");
     EXPECT_EQ(m.describe("DataWindow.Detail.Height"), "76");
     EXPECT_EQ(m.describe("车辆分类.coltype"), "char(255)");
+    screenshot(*w, kPermit, "w_note_message_permit");
 }
 
 TEST_F(NoteMessage, SettingsRowDecidesWhatEachPageLists) {
