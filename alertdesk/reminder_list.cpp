@@ -1,18 +1,18 @@
 #include "reminder_list.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dwcontrol/datawindow_control.h"
 #include "list_output.h"
 #include "reminder_handover.h"
 #include "reminder_settings.h"
 #include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 
 namespace {
 
-constexpr long kWhite = 16777215;
 constexpr const char* kDays = "天内到期：";
 constexpr const char* kSms = "[F7]短信群发";
 
@@ -49,65 +49,67 @@ const reminder_list::Member reminder_list::kMembers[10] = {
      "w_sms_anjiedaoqi_main", kSms, true, false},
 };
 
-reminder_list::reminder_list(const Member& member) : member_(member) {
-    setClassName(member.className);
-    setWindowType(vt::WindowType::Popup);
-    setTitle(member.title);
-    resize(4174, 2400);
-    setBackColor(vt::kButtonFace);
-    setIcon("Information!");
-    setCenter(true);
+namespace {
 
-    r_1 = add<vt::RectangleControl>("r_1", {5, 0, 1381, 192});
-    rootpane_band(r_1);
-    st_3 = add<vt::StaticText>("st_3", {9, 44, 1367, 96});
-    rootpane_heading(st_3, kWhite);
-    st_3->setFont("楷体_GB2312", -14, 700);
-    p_1 = add<vt::Picture>("p_1", {1376, 4, 3790, 192});
-    rootpane_picture(p_1);
-    gb_2 = add<vt::GroupBox>("gb_2", {0, 188, 5157, 24});
-    gb_2->setBackColor(vt::kButtonFace);
-    st_1 = add<vt::StaticText>("st_1", {1975, 212, 1079, 104});
-    st_1->setText(member.title);
-    rootpane_heading(st_1, vt::kButtonFace);
-
-    dw_1 =
-        add<vt::DataWindow>("dw_1", {73, member.yearList ? 388 : 344, 3931, member.yearList ? 1640 : 1684});
-    dw_1->setDataObject(member.grid);
-    st_3->bringToTop();
-
-    const auto button = [this](const char* name, const char* text, int x, int width = 379) {
-        vt::CommandButton* b = add<vt::CommandButton>(name, {x, 2096, width, 108});
-        b->setText(text);
-        b->setFont("Arial", -9);
-        return b;
+list_frame_settings settingsOf(const reminder_list::Member& m) {
+    using Role = list_frame_button::Role;
+    std::vector<list_frame_button> buttons;
+    if (m.yearList) buttons.push_back({"cb_查询", "[F1]自定义查询", 1830, 447});
+    buttons.push_back({"cb_保存", "[F5] 打印", 2277, 379, Role::Print});
+    buttons.push_back({"cb_导入excel", "[F6]导入excel", 2656, 379, Role::Export});
+    if (m.phoneColumn) buttons.push_back({"cb_1", m.smsText, 3035, 379});
+    buttons.push_back({"cb_退出", "[F7]退出", 3415, 379, Role::Exit});
+    return {
+        .className = m.className,
+        .title = m.title,
+        .banner = "",
+        .heading = m.title,
+        .width = 4174,
+        .height = 2400,
+        .grid = {73, m.yearList ? 388 : 344, 3931, m.yearList ? 1640 : 1684},
+        .buttonsY = 2096,
+        .dataObject = m.grid,
+        .printTitle = m.printTitle,
+        .printTitleLine = 2,
+        .underlinePrintTitle = false,
+        .underlineReportTitle = m.underline1 != 0,
+        .printEmpty = m.refuseEmpty ? "无数据,不能打印" : nullptr,
+        .exportEmpty = !m.refuseEmpty,
+        .buttons = std::move(buttons),
     };
-    if (member.yearList) cb_查询 = button("cb_查询", "[F1]自定义查询", 1830, 447);
-    cb_保存 = button("cb_保存", "[F5] 打印", 2277);
-    cb_导入excel = button("cb_导入excel", "[F6]导入excel", 2656);
-    if (member.phoneColumn) cb_1 = button("cb_1", member.smsText, 3035);
-    cb_退出 = button("cb_退出", "[F7]退出", 3415);
+}
 
-    on("open", [this](vt::Args&) {
-        if (member_.yearList)
-            wf_open_year();
-        else
-            wf_open();
-    });
+}  // namespace
+
+reminder_list::reminder_list(const Member& member) : list_frame(settingsOf(member)), member_(member) {
+    // The banner of the reminder lists: the caption in a band as wide as the picture leaves it.
+    r_1->setGeometry({5, 0, 1381, 192});
+    rootpane_band(r_1);
+    st_3->setGeometry({9, 44, 1367, 96});
+    st_3->setFont("楷体_GB2312", -14, 700);
+    st_3->bringToTop();
+    p_1->setGeometry({1376, 4, 3790, 192});
+    gb_2->setGeometry({0, 188, 5157, 24});
+    st_1->setGeometry({1975, 212, 1079, 104});
+    cb_查询 = button("cb_查询");
+    cb_1 = button("cb_1");
+
+    // Opening reads the member's own range in place of the frame's arguments.
+    on(
+        "open",
+        [this](vt::Args&) {
+            if (member_.yearList)
+                wf_open_year();
+            else
+                wf_open();
+        },
+        vt::ScriptMode::Override);
     on("closequery", [](vt::Args&) -> vt::Value {
         vt::globals().set("is_电话号码", vt::Value(std::string()));
         return 0;
     });
-    dw_1->on("clicked", [this](vt::Args& a) {
-        const long row = a.toLong(2);
-        if (row > 0) dw_1->setRow(row);
-    });
-    rootpane_itemerror(dw_1);
-    if (cb_查询) cb_查询->on("clicked", [this](vt::Args&) { wf_query(); });
+    if (cb_查询) cb_查询->on("clicked", [this](vt::Args&) { wf_query_year(); });
     if (cb_1) cb_1->on("clicked", [this](vt::Args&) { wf_sms(); });
-    cb_保存->on("clicked", [this](vt::Args&) { wf_print(); });
-    cb_导入excel->on("clicked", [this](vt::Args&) { wf_export(); });
-    cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
 // The rows due from today to the end of the member's window of days; without a range (a null number of
@@ -132,7 +134,7 @@ void reminder_list::wf_open_year() {
 }
 
 // The custom filter over a list read again for a year the user gives; the caption names the year read.
-void reminder_list::wf_query() {
+void reminder_list::wf_query_year() {
     list_filter(dw_1, [this] {
         if (dw_1->retrieve() < 0) return;
         const vt::Value year = dw_1->retrievalArgument(0);
@@ -144,13 +146,4 @@ void reminder_list::wf_query() {
 
 void reminder_list::wf_sms() {
     reminder_handover(*dw_1, member_.phoneColumn, member_.smsWindow);
-}
-
-void reminder_list::wf_export() {
-    list_export(dw_1, member_.refuseEmpty);
-}
-
-void reminder_list::wf_print() {
-    list_print(dw_1, vt::globals().get("is_报表标题").toString(), member_.printTitle, member_.underline1, 0,
-               member_.refuseEmpty ? "无数据,不能打印" : nullptr);
 }

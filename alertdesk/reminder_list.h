@@ -5,13 +5,9 @@
 // member's messaging window. Nothing is written to the database.
 #pragma once
 
-#include "window/window.h"
+#include "list_frame.h"
 
-namespace vt {
-class DataWindow;
-}
-
-class reminder_list : public vt::Window {
+class reminder_list : public list_frame {
   public:
     struct Member {
         const char* className;
@@ -30,17 +26,8 @@ class reminder_list : public vt::Window {
     };
     static const Member kMembers[10];
 
-    vt::RectangleControl* r_1;
-    vt::StaticText* st_3;
-    vt::Picture* p_1;
-    vt::GroupBox* gb_2;
-    vt::StaticText* st_1;
-    vt::DataWindow* dw_1;
     vt::CommandButton* cb_查询 = nullptr;
-    vt::CommandButton* cb_保存;
-    vt::CommandButton* cb_导入excel;
     vt::CommandButton* cb_1 = nullptr;
-    vt::CommandButton* cb_退出;
 
     explicit reminder_list(const Member& member);
 
@@ -48,10 +35,8 @@ class reminder_list : public vt::Window {
 
     void wf_open();
     void wf_open_year();
-    void wf_query();
+    void wf_query_year();
     void wf_sms();
-    void wf_export();
-    void wf_print();
 
   private:
     const Member& member_;

@@ -125,10 +125,11 @@ void list_frame::wf_print() {
     const std::string report = vt::globals().get("is_报表标题").toString();
     const std::string title = settings_.printTitle ? settings_.printTitle : "";
     const int underline = settings_.underlinePrintTitle ? 1 : 0;
+    const int underlineReport = settings_.underlineReportTitle ? 1 : 0;
     if (settings_.printTitleLine == 2)
-        list_print(dw_1, report, title, 0, underline);
+        list_print(dw_1, report, title, underlineReport, underline, settings_.printEmpty);
     else
-        list_print(dw_1, title, report, underline, 0);
+        list_print(dw_1, title, report, underline, underlineReport, settings_.printEmpty);
 }
 
 void list_frame::wf_export() {

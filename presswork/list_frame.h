@@ -12,8 +12,9 @@
 //   presets buttons that set a fixed filter on the rows read; a filter stays in force across every
 //           later read of dw_1 until a query replaces or clears it;
 //   print   the print tool on dw_1, the print title on the member's title line (underlined unless the
-//           member says not), the report title is_报表标题 on the other, the date and page line under it
-//           ("无打印数据" without a row);
+//           member says not), the report title is_报表标题 on the other (underlined when the member
+//           says so), the date and page line under it (without a row the member's message, by default
+//           "无打印数据", or an empty print where the member has none);
 //   export  the rows shown, in their order, as a workbook with the column heading texts (computed fields
 //           such as totals and row numbers are not written; "无数据,不能导出" without a row, unless the
 //           member saves an empty list too); a file that cannot be written is reported;
@@ -74,7 +75,9 @@ struct list_frame_settings {
     const char* notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！";
     const char* printTitle = nullptr;
     int printTitleLine = 1;           // 1 or 2; the other line carries is_报表标题
-    bool underlinePrintTitle = true;  // false: no title line is underlined
+    bool underlinePrintTitle = true;  // false: the print title line is not underlined
+    bool underlineReportTitle = false;  // true: the line of is_报表标题 is underlined
+    const char* printEmpty = "无打印数据";  // the message that refuses an empty print; null prints it
     bool exportEmpty = false;         // an empty list is saved as its column headers alone
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "dwmodel/datastore.h"
 #include "feedesk_dataobjects.h"
 #include "host_globals.h"
+#include "main_menu_rows.h"
 #include "program_window_fixture.h"
 #include "register_alertdesk.h"
 #include "reminder_list.h"
@@ -464,6 +466,22 @@ TEST_F(ReminderLists, TheDataObjectsNoWindowNamesRetrieveByName) {
         ASSERT_EQ(list.retrieve(c.args), static_cast<long>(c.rows.size())) << list.lastError();
         for (long r = 1; r <= list.rowCount(); ++r)
             EXPECT_EQ(list.getItem(r, c.column).toString(), c.rows[r - 1]);
+    }
+}
+
+// The reminder lists sit under the vehicle menu, the settings windows under the system menu.
+TEST_F(ReminderLists, TheMainMenuOpensEveryReminderListAndSettingsWindow) {
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const reminder_list::Member& member : reminder_list::kMembers)
+        expected.emplace_back(member.className, "m_car");
+    for (const char* name : {"w_b_tx_setup6", "w_b_tx_setup", "w_b_tx_setup2", "w_sys_sms_setup"})
+        expected.emplace_back(name, "m_system");
+    for (const auto& [name, group] : expected) {
+        expectMainMenuOpens({name.c_str()});
+        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+            if (e.className != name) continue;
+            EXPECT_EQ(e.group, group) << name;
+        }
     }
 }
 

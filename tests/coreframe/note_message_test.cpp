@@ -288,9 +288,35 @@ TEST_F(NoteMessage, OperatingPermitListKeepsItsColumns) {
     ASSERT_EQ(m.describe("DataWindow.Column.Count"), std::to_string(columns.size()));
     for (size_t i = 0; i < columns.size(); ++i)
         EXPECT_EQ(m.describe("#" + std::to_string(i + 1) + ".Name"), columns[i]) << i;
-    EXPECT_EQ(m.describe("联系电话_t.text"), "固定电话");
-    EXPECT_EQ(m.describe("电话号码2_t.text"), "手机号码");
+    // Left to right, with the heading and width each shows; no cell takes typing.
+    struct Shown {
+        const char* column;
+        const char* heading;
+        int width;
+    };
+    const Shown shown[] = {
+        {"车主姓名", "车主姓名", 347},  {"性别", "性别", 160},          {"所在区域", "所在区域", 626},
+        {"车牌号码", "车牌号码", 430},  {"营运证期时间", "营运证期时间", 677}, {"联系电话", "固定电话", 553},
+        {"电话号码2", "手机号码", 768}, {"车辆分类", "车辆分类", 466},  {"营运证号", "营运证号", 1134},
+        {"车架号", "车架号", 768},      {"发动机号", "发动机号", 768},  {"车辆类型", "车辆类型", 768},
+        {"厂牌类型", "厂牌类型", 480},  {"核定吨数", "核定吨数", 347},  {"车身颜色", "车身颜色", 311},
+        {"燃料", "燃料", 297},          {"车主地址", "车主地址", 1865},
+    };
+    int left = -1;
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(c.column);
+        const std::string col = c.column;
+        EXPECT_EQ(m.describe(col + "_t.text"), c.heading);
+        EXPECT_EQ(m.describe(col + ".width"), std::to_string(c.width));
+        EXPECT_EQ(m.describe(col + ".tabsequence"), "32766");
+        const int x = std::stoi(m.describe(col + ".x"));
+        EXPECT_GT(x, left);
+        left = x;
+    }
     EXPECT_EQ(m.describe("营运证期时间.format"), "[shortdate] [time]");
+    EXPECT_EQ(m.describe("DataWindow.Detail.Height"), "76");
+    EXPECT_EQ(m.describe("车辆分类.coltype"), "char(255)");
+    screenshot(*w, kPermit, "w_note_message_permit");
 }
 
 TEST_F(NoteMessage, SettingsRowDecidesWhatEachPageLists) {

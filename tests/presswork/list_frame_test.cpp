@@ -243,6 +243,25 @@ TEST_F(ListFrame, PrintPutsTheTitleOnTheMembersLineAndRefusesAnEmptyList) {
     }
 }
 
+TEST_F(ListFrame, AMemberMayUnderlineTheReportTitleAndPrintAnEmptyList) {
+    list_frame_settings settings = member("w_report_underlined", list_query::FilterOnly, 2);
+    settings.underlinePrintTitle = false;
+    settings.underlineReportTitle = true;
+    settings.printEmpty = nullptr;
+    list_frame::registerMember(settings);
+    g_tool = {};
+    list_frame* w = open("w_report_underlined");
+    ASSERT_TRUE(w);
+    w->dw_1->setFilter("fee > 1000");
+    w->dw_1->filter();
+    EXPECT_EQ(click(w->cb_保存, {}).text, "");
+    EXPECT_EQ(g_tool.opened, 1);
+    EXPECT_EQ(g_tool.rows, 0);
+    EXPECT_EQ(g_tool.title1, "顺达运输");
+    EXPECT_EQ(g_tool.underline1, 1);
+    EXPECT_EQ(g_tool.underline2, 0);
+}
+
 // The cells of the workbook's sheet, one line per row, cells separated by "|" (read with the zip and XML
 // modules of Python's own library).
 std::string readSheet(const std::string& path) {

@@ -1,4 +1,5 @@
-// Checks that each named window has exactly one row of the main menu, and that clicking it opens the window.
+// Checks that each named window has exactly one row of the main menu, and that clicking it opens the window
+// (for tests that also link vt_host).
 #pragma once
 
 #include <gtest/gtest.h>
