@@ -147,6 +147,10 @@ void reminder_list::wf_sms() {
 }
 
 void reminder_list::wf_export() {
+    if (member_.exportEmpty && dw_1->rowCount() == 0) {
+        vt::MessageBox("提示", member_.exportEmpty);
+        return;
+    }
     list_export(dw_1, member_.refuseEmpty);
 }
 

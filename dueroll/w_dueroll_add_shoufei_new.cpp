@@ -1,9 +1,6 @@
 #include "w_dueroll_add_shoufei_new.h"
 
 #include "dues_charge.h"
-#include "dues_payment.h"
-#include "dues_receipt_fill.h"
-#include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "sql/transaction.h"
 #include "str_system.h"
@@ -81,18 +78,5 @@ void w_dueroll_add_shoufei_new::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     const dues_charge_result r =
         dues_charge_months(tx, kMonthlyDues, charge, year, amounts, dw_luru->rowCount() > 0);
-    vt::MessageBox("提示", r.message);
-    if (r.outcome != dues_charge_result::Outcome::Posted) return;
-
-    dw_luru->setTransObject(tx);
-    dw_luru->retrieve({vt::Value(charge.plate)});
-    dw_2->reset();
-    dw_2->insertRow(0);
-    if (vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) !=
-        1)
-        return;
-    dw_fapiao->reset();
-    dues_mark_printed(tx, kMonthlyDues, r.autoid);
-    dues_receipt_fill(dw_fapiao, kMonthlyDues, r.autoid, charge.collector, dues_receipt_date::Day);
-    gf_dw_printpreview_popup(dw_fapiao);
+    wf_after_charge(r, charge.plate, charge.collector, dw_2, dw_fapiao);
 }
