@@ -5,16 +5,11 @@
 // the receipt (dw_fapiao, hidden) in the print preview.
 #pragma once
 
-#include "dues_charge_window.h"
+#include "dues_entry_charge_window.h"
 
-class w_dueroll_add_year_shoufei : public dues_charge_window {
+class w_dueroll_add_year_shoufei : public dues_entry_charge_window {
   public:
     w_dueroll_add_year_shoufei();
 
-    vt::DataWindow* dw_fapiao;
-    vt::StaticText* st_4;
-    vt::DataWindow* dw_2;
-    vt::GroupBox* gb_2;
-
-    void wf_save();
+    void wf_save() override;
 };

@@ -120,7 +120,9 @@ TEST_F(YearlyCharge, TwoCashiersNeverPayAPlanBeyondItsTotal) {
     commit.join();
     other.disconnect();
     EXPECT_NE(mine.outcome, dues_charge_result::Outcome::Posted);
-    if (mine.outcome == dues_charge_result::Outcome::Refused) EXPECT_EQ(mine.message, "2026年费用已交,不用缴费");
+    if (mine.outcome == dues_charge_result::Outcome::Refused) {
+        EXPECT_EQ(mine.message, "2026年费用已交,不用缴费");
+    }
     EXPECT_EQ(received(p), "1200.00");
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
 }
