@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+#include <QWidget>
+#include <cstdlib>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +170,14 @@ class AnnualTest : public vt::test::ProgramWindowTest {
         std::vector<std::string> out;
         for (size_t i = before; i < dialogs_->shown().size(); ++i) out.push_back(dialogs_->shown()[i].text);
         return out;
+    }
+
+    // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
+    static void screenshot(vt::Window& w) {
+        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+        if (!dir || !w.widget()) return;
+        vt::test::drain();
+        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
 
     long a_ = 0, b_ = 0;

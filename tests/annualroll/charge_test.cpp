@@ -141,6 +141,7 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
         ASSERT_EQ(w.dw_luru->rowCount(), 4);
         EXPECT_EQ(w.dw_luru->getItem(4, "feiyongleixing").toString(), "服务费");
         EXPECT_EQ(vt::String(w.dw_luru->getItem(4, "zongjine"), "0.00"), "1200.00");
+        screenshot(w);
 
         w.dw_2->setItem(1, "whichyear", Value(2026));
         w.dw_2->setItem(1, "jiaokuanjine", money("-1"));
@@ -179,6 +180,7 @@ TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
         ASSERT_EQ(w.dw_fapiaomingxi_weidayin->rowCount(), 1);
         EXPECT_EQ(w.sle_id->text(), "V1");
         EXPECT_EQ(w.dw_fapiao->describe("t_yingfu.text"), "100.50");
+        screenshot(w);
 
         w.sle_id->setText("V3");
         EXPECT_EQ(click(w.cb_save), (std::vector<std::string>{"找不到该发票号的记录,请核实!"}));

@@ -52,6 +52,7 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
     EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
     EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"请选择生成费用的年份后再点保存"}));
+    screenshot(*w);
 
     // Each row is saved under its own fee type; nothing is asked for a year without plans.
     w->ddlb_1->setText("2026");
@@ -103,6 +104,7 @@ TEST_F(YearlyPlans, OnlyTheEntryWindowVoidsThePlansOfAFeeTypeNoLongerFixed) {
     // The latest live plan's total, and the management fee where there is none.
     EXPECT_EQ(amount(q->dw_luru, 1), "700.00");
     EXPECT_EQ(amount(q->dw_luru, 2), "0.00");
+    screenshot(*q);
     EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 0);
     vt::Close(q);
 
@@ -124,6 +126,7 @@ TEST_F(YearlyPlans, TheBatchGeneratesTheYearForTheVehiclesOfAStatusInOneUnitOfWo
     EXPECT_EQ(w->className(), "w_dueroll_auto_year_setting");
 
     EXPECT_EQ(click(w->cb_1), (std::vector<std::string>{"请选择生成费用的年份后再点保存"}));
+    screenshot(*w);
     w->ddplb_2->setText("2027");
     w->ddplb_3->setText("已注销");
     // A year without plans of the chosen vehicles asks still, since the year holds plans; No: nothing.

@@ -44,6 +44,7 @@ TEST_F(YearlyReminders, TheArrearsListShowsEveryPlanOfTheConfiguredYear) {
     EXPECT_EQ(w->title(), "车辆服务费欠费提醒");
     EXPECT_EQ(w->st_3->text(), "以下是车辆2026服务费欠费列表");
     EXPECT_EQ(column(w, "chehao"), (std::set<std::string>{"粤A1", "粤B2"}));
+    screenshot(*w);
     EXPECT_EQ(w->dw_1->describe("evaluate('lookupdisplay(feiyongleixing)', 1)"), "管理费");
     std::set<std::string> owed;
     for (long r = 1; r <= w->dw_1->rowCount(); ++r) owed.insert(vt::String(w->dw_1->getItem(r, "qiankuanjine"), "0.00"));
@@ -76,6 +77,7 @@ TEST_F(YearlyReminders, TheTrailerListsFollowTheTrailerSettingsRows) {
     EXPECT_EQ(q->title(), "挂车强险到期提醒");
     EXPECT_EQ(q->st_3->text(), "以下挂车强险将在2天内到期");
     EXPECT_EQ(column(q, "登记编号"), (std::set<std::string>{"T1", "T2"}));
+    screenshot(*q);
     // Every number, last row first, each followed by ";".
     EXPECT_EQ(click(q->cb_1, {}), std::vector<std::string>{});
     ASSERT_EQ(g_seen.opened, std::vector<std::string>{"w_sms_vazarad_main"});

@@ -46,6 +46,7 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
         EXPECT_EQ(w.title(), "服务费信息作废");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
+        screenshot(w);
         EXPECT_EQ(w.dw_1->describe("evaluate('lookupdisplay(feiyongleixing)', 1)"), "服务费");
 
         w.sle_baoxiandanhao->setText("  " + std::to_string(plan_) + " ");
