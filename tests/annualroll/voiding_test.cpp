@@ -73,6 +73,17 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
     });
 }
 
+TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
+    exec("alter table T_cheliang_guanlifei_jilubiao_year drop column bz_delete");
+    using W = w_dueroll_add_zuofei;
+    inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
+        w.sle_baoxiandanhao->setText(std::to_string(plan_));
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废失败!"}));
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+    });
+    EXPECT_EQ(planFlag(plan_), "0");
+}
+
 TEST_F(YearlyVoiding, OnlyAVoidedPlanIsDeletedAndItsYearlyPaymentsGoWithIt) {
     using W = w_dueroll_add_zuofei;
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
