@@ -75,6 +75,7 @@ list_frame_settings settingsOf(const reminder_list::Member& m) {
         .underlineReportTitle = m.underline1 != 0,
         .printEmpty = m.refuseEmpty ? "无数据,不能打印" : nullptr,
         .exportEmpty = !m.refuseEmpty,
+        .exportEmptyText = m.exportEmpty,
         .buttons = std::move(buttons),
     };
 }

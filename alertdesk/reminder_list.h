@@ -2,7 +2,8 @@
 // member. A list shows the rows whose due date lies in the window of days of its settings row (kind 105:
 // the service-fee arrears of the year its settings row names, when that kind is switched on), and prints
 // them through the print tool, saves them as a workbook and hands the listed mobile numbers to the
-// member's messaging window. Nothing is written to the database.
+// member's messaging window. Nothing is written to the database. Other deliverables register members of
+// their own (their records must outlive the program's windows).
 #pragma once
 
 #include "list_frame.h"
@@ -23,6 +24,7 @@ class reminder_list : public list_frame {
         const char* smsText;      // the group-message button's text
         bool refuseEmpty;         // export and print refuse an empty list
         bool yearList;            // retrieved by the year of its settings row, with the custom query
+        const char* exportEmpty = nullptr;  // the export's own message for an empty list; null: the usual
     };
     static const Member kMembers[10];
 

@@ -1,6 +1,7 @@
 #include "dues_charge.h"
 
 #include <optional>
+#include <variant>
 
 #include "f_serverdatetime.h"
 #include "sql/document_number.h"
@@ -39,9 +40,13 @@ std::optional<vt::Value> dues_live_plan(vt::Transaction& tx, const dues_book& bo
     return id;
 }
 
-dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
-                                      const vt::Value& year, const std::array<vt::Value, 12>& amounts,
-                                      bool planListed) {
+namespace {
+
+// The checks of a save before its amounts, in their order: the plate, the year, the live plan row of the
+// year and the plan list. Answers the plan row's id, or the refusal.
+std::variant<vt::Value, dues_charge_result> planToCharge(vt::Transaction& tx, const dues_book& book,
+                                                        dues_charge& charge, const vt::Value& year,
+                                                        bool planListed) {
     if (charge.plate.empty())
         return refused(tx, " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     if (year.isNull()) return refused(tx, " 收费年不能为空，请输入收费年信息后再录入费用保存!");
@@ -50,6 +55,18 @@ dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book
     if (!plan) return failed(tx);
     if (plan->isNull()) return refused(tx, "没有该年的服务费预缴记录,请核实!");
     if (!planListed) return refused(tx, "没有该年的服务费预缴记录,不能缴费");
+    return *plan;
+}
+
+constexpr const char* kAboveZero = "预缴记录必须大于0再保存,请核实!";
+
+}  // namespace
+
+dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                      const vt::Value& year, const std::array<vt::Value, 12>& amounts,
+                                      bool planListed) {
+    auto plan = planToCharge(tx, book, charge, year, planListed);
+    if (auto* r = std::get_if<dues_charge_result>(&plan)) return *r;
 
     bool belowOne = false;
     charge.postings.clear();
@@ -59,8 +76,17 @@ dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book
         if (a.toDecimal() <= vt::Decimal(0)) belowOne = true;
         charge.postings.push_back({m, a.toDecimal()});
     }
-    if (charge.postings.empty() || belowOne) return refused(tx, "预缴记录必须大于0再保存,请核实!");
-    return dues_charge_book(tx, book, charge, *plan);
+    if (charge.postings.empty() || belowOne) return refused(tx, kAboveZero);
+    return dues_charge_book(tx, book, charge, std::get<vt::Value>(plan));
+}
+
+dues_charge_result dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                    const vt::Value& year, const vt::Value& amount, bool planListed) {
+    auto plan = planToCharge(tx, book, charge, year, planListed);
+    if (auto* r = std::get_if<dues_charge_result>(&plan)) return *r;
+    if (amount.isNull() || amount.toDecimal() <= vt::Decimal(0)) return refused(tx, kAboveZero);
+    charge.postings = {{12, amount.toDecimal()}};
+    return dues_charge_book(tx, book, charge, std::get<vt::Value>(plan));
 }
 
 dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, const dues_charge& charge,
@@ -69,6 +95,8 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
     const std::string payments = book.paymentTable;
     std::optional<vt::DateTime> now;
     if (f_serverdatetime(now) != 1) return failed(tx);
+    // Every charge of the book waits here for the one before it, so the checks below read what it left.
+    if (tx.lockSeries(payments) != 0) return failed(tx);
 
     // Each month against what the plan row owes and has received.
     for (const dues_posting& p : charge.postings) {
@@ -80,6 +108,13 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
                           {planId}, {&due, &received}) != 0)
             return failed(tx);
         if (due.isNull() || received.isNull()) continue;
+        if (!book.perMonth) {
+            if (due.toDecimal() == received.toDecimal())
+                return refused(tx, std::to_string(charge.year) + "年费用已交,不用缴费");
+            if (received.toDecimal() + p.amount > due.toDecimal())
+                return refused(tx, "已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额");
+            continue;
+        }
         const std::string name = kMonthNames[p.month - 1];
         if (due.toDecimal() == received.toDecimal())
             return refused(tx, p.month == 8 ? "八月月费用已交,不用缴费" : name + "费用已交,不用缴费");
@@ -106,7 +141,9 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
             for (const dues_posting& p : charge.postings) {
                 const std::string column = book.receivedColumn(p.month);
                 const std::string remark =
-                    "收取" + std::to_string(charge.year) + "年" + std::to_string(p.month) + "月服务费";
+                    book.perMonth
+                        ? "收取" + std::to_string(charge.year) + "年" + std::to_string(p.month) + "月服务费"
+                        : "收取" + std::to_string(charge.year) + "年服务费";
                 if (tx.execute("update " + plan + " set " + column + " = " + column + " + :a where id = :i",
                                {vt::Value(p.amount), planId}) != 0 ||
                     tx.execute(

@@ -1,6 +1,8 @@
-// dues_charge: posting a charge of the fixed dues. The amounts per month are added to the received
-// amounts of the one live service-fee plan row of the plate and year and written as one payment per
-// month under one voucher number, in one unit of work: every month or none.
+// dues_charge: posting a charge of the fixed dues. The amounts per month (the yearly dues: one amount for
+// the year, booked as month 12) are added to the received amounts of the one live service-fee plan row of
+// the plate and year and written as one payment per month under one voucher number, in one unit of work:
+// every month or none. What the plan row owes and has received is read under the lock of the payment
+// table's series, so two cashiers charging one plan at once never pay it beyond its due together.
 //
 // The voucher number is the server's time to the second followed by the operator's user id; it is taken
 // under the lock of the payment table's series, and when payments already carry it the next second is
@@ -54,6 +56,11 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
 dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
                                       const vt::Value& year, const std::array<vt::Value, 12>& amounts,
                                       bool planListed);
+
+// The yearly grid's save: the plate, the year, the plan and the amount (above 0) checked in this order,
+// then the amount posted for the year.
+dues_charge_result dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                    const vt::Value& year, const vt::Value& amount, bool planListed);
 
 // The voucher number of a save at `at` by `userid`.
 std::string dues_voucher_number(const vt::DateTime& at, const std::string& userid);

@@ -1,5 +1,9 @@
 #include "dues_charge_window.h"
 
+#include "dues_payment.h"
+#include "dues_receipt_fill.h"
+#include "fixed_dues_void_rule.h"
+#include "gf_dw_printpreview_popup.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -14,7 +18,9 @@ constexpr long kBannerBlue = 15780518;  // RGB(166,202,240)
 dues_charge_window::dues_charge_window(const Layout& layout)
     : lookup_(
           "w_car_find_feiyong_new", [this] { lookup_blank_card(dw_1); },
-          [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }) {
+          [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }),
+      book_(*layout.book),
+      voidRule_(layout.voidRule) {
     setClassName(layout.className);
     setWindowType(vt::WindowType::Response);
     setTitle(" 收取车辆每月管理费");
@@ -87,6 +93,12 @@ dues_charge_window::dues_charge_window(const Layout& layout)
 
 void dues_charge_window::wf_luru(long ll_danganhao) {
     vt::Transaction& tx = vt::sqlca();
+    if (voidRule_) fixed_dues_void_rule(tx, *voidRule_);
+    vt::Value total(vt::Decimal(0));
+    if (!book_.perMonth) {
+        const vt::Value fee = dw_1->getItem(1, "管理费金额");
+        if (!fee.isNull()) total = vt::Value(fee.toDecimal());
+    }
     auto types =
         tx.declareCursor("select id, feiyongleixing from cheliang_feiyongleixing where bz_guding = 1");
     if (types->open() != 0) return;
@@ -95,19 +107,52 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
         const long row = dw_luru->insertRow(0);
         dw_luru->setItem(row, "id", type);
         dw_luru->setItem(row, "feiyongleixing", name);
-        for (int m = 1; m <= 12; ++m)
-            dw_luru->setItem(row, "yuefen" + std::to_string(m), vt::Value(vt::Decimal(1)));
-        // The plan rows of the plate of the vehicle's live plan row of this fee type replace the list.
+        if (book_.perMonth) {
+            for (int m = 1; m <= 12; ++m)
+                dw_luru->setItem(row, "yuefen" + std::to_string(m), vt::Value(vt::Decimal(1)));
+        } else {
+            dw_luru->setItem(row, "zongjine", total);
+        }
+        // The plan rows of the plate of the vehicle's live plan row of this fee type replace the list; a
+        // vehicle with live plans of several years takes the plate of any of them.
         int64_t found = 0;
         std::string plate;
-        tx.selectInto(
-            "select id, chehao from CHELIANG_feiyongleixing_guding where danganhao = :d and "
-            "feiyongleixing = :t and bz_zuofei = 0",
-            {vt::Value(static_cast<int64_t>(ll_danganhao)), vt::Value(type.toString())}, {&found, &plate});
+        vt::Value due;
+        tx.query("select id, chehao, " + book_.dueColumn(1) + " from " + book_.planTable +
+                     " where danganhao = :d and feiyongleixing = :t and bz_zuofei = 0 order by yearwhich desc, id "
+                     "desc",
+                 {vt::Value(static_cast<int64_t>(ll_danganhao)), vt::Value(type.toString())},
+                 [](const auto&) {},
+                 [&](const std::vector<vt::Value>& r) {
+                     found = r[0].isNull() ? 0 : r[0].toInt64();
+                     plate = r[1].isNull() ? std::string() : r[1].toString();
+                     due = r[2];
+                     return false;
+                 });
         if (found > 0) {
+            if (!book_.perMonth) dw_luru->setItem(row, "zongjine", due);
             dw_luru->setTransObject(tx);
             dw_luru->retrieve({vt::Value(plate)});
         }
     }
     types->close();
+}
+
+void dues_charge_window::wf_after_charge(const dues_charge_result& r, const std::string& plate,
+                                         const std::string& clerk, vt::DataWindow* entry,
+                                         vt::DataWindow* receipt) {
+    vt::MessageBox("提示", r.message);
+    if (r.outcome != dues_charge_result::Outcome::Posted) return;
+    vt::Transaction& tx = vt::sqlca();
+    dw_luru->setTransObject(tx);
+    dw_luru->retrieve({vt::Value(plate)});
+    entry->reset();
+    entry->insertRow(0);
+    if (vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) !=
+        1)
+        return;
+    receipt->reset();
+    dues_mark_printed(tx, book_, r.autoid);
+    dues_receipt_fill(receipt, book_, r.autoid, clerk, dues_receipt_date::Day);
+    gf_dw_printpreview_popup(receipt);
 }

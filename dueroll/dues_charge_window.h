@@ -2,10 +2,14 @@
 // lookup boxes (plate, owner, archive number; chargebook's vehicle_lookup), under them the vehicle panel
 // dw_1 and the plan list dw_luru, at the foot the hint, "保存" (cb_2) and "关闭" (cb_1). A vehicle found by a
 // box is shown in the panel and its plan loaded into the list by wf_luru; every key in a box first blanks
-// the panel. The members add their own way of taking the amounts and their save.
+// the panel. The members add their own way of taking the amounts and their save; a member on the yearly
+// dues names their book, its plan rows showing one total for the year.
 #pragma once
 
+#include "dues_book.h"
+#include "dues_charge.h"
 #include "dwcontrol/datawindow_control.h"
+#include "fixed_plan.h"
 #include "s_id.h"
 #include "uo_gridsort.h"
 #include "vehicle_lookup.h"
@@ -35,7 +39,9 @@ class dues_charge_window : public vt::Window {
     long il_fapiaohao = 0;
 
     // Loads the plan of vehicle `ll_danganhao` into dw_luru, which the caller has emptied: one placeholder
-    // row per fixed fee type, replaced by the plan rows of the plate of the vehicle's live plan row.
+    // row per fixed fee type (monthly: 1.00 in every month; yearly: the vehicle's 管理费金额 as the
+    // total), replaced by the plan rows of the plate of the vehicle's live plan row. A member that names a
+    // void rule runs it first.
     void wf_luru(long ll_danganhao);
     void wf_beizhu() {}
 
@@ -45,8 +51,18 @@ class dues_charge_window : public vt::Window {
         const char* planList;  // dw_luru's data object
         int planListHeight;
         vt::Rect archiveLabel, archiveBox;
+        const dues_book* book = &kMonthlyDues;
+        const fixed_plan* voidRule = nullptr;  // the plan whose void rule runs before a vehicle loads
     };
     explicit dues_charge_window(const Layout& layout);
 
+    // What follows a save: its message; once posted, the plan list read again, the entry `entry` emptied
+    // to one row and, when the cashier wants it, the receipt of the voucher in `receipt` marked printed
+    // and previewed.
+    void wf_after_charge(const dues_charge_result& r, const std::string& plate, const std::string& clerk,
+                         vt::DataWindow* entry, vt::DataWindow* receipt);
+
     vehicle_lookup lookup_;
+    const dues_book& book_;
+    const fixed_plan* voidRule_;
 };

@@ -35,12 +35,13 @@ struct stored_schedule {
 };
 
 // The live schedule of `feeType` for the vehicle: of `year` when it has one, else its latest.
-std::optional<stored_schedule> liveSchedule(vt::Transaction& tx, long danganhao, long feeType, long year) {
+std::optional<stored_schedule> liveSchedule(vt::Transaction& tx, const fixed_plan& plan, long danganhao,
+                                            long feeType, long year) {
     std::string columns = "id";
-    for (int m = 1; m <= 12; ++m) columns += ", " + kMonthlyPlan.due(m);
+    for (int p = 1; p <= plan.periods; ++p) columns += ", " + plan.due(p);
     std::optional<stored_schedule> found;
     tx.query(
-        "select " + columns + " from " + kMonthlyPlan.table +
+        "select " + columns + " from " + plan.table +
             " where danganhao = :d and ltrim(rtrim(feiyongleixing)) = :f and bz_zuofei = 0 "
             "order by case when yearwhich = :y then 0 else 1 end, yearwhich desc, id desc",
         {vt::Value(danganhao), vt::Value(std::to_string(feeType)), vt::Value(year)}, [](const auto&) {},
@@ -51,13 +52,18 @@ std::optional<stored_schedule> liveSchedule(vt::Transaction& tx, long danganhao,
     return found;
 }
 
+// The grid column of a plan's period: the month's amount, or the year's total.
+std::string gridColumn(const fixed_plan& plan, int period) {
+    return plan.periods == 1 ? std::string("zongjine") : "yuefen" + std::to_string(period);
+}
+
 }  // namespace
 
 schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind) {
     setClassName(kind.className);
     setWindowType(vt::WindowType::Main);
     setTitle(kind.title);
-    resize(4520, 2200);
+    resize(kind.width, kind.height);
     setCenter(true);
     setBackColor(67108864);
 
@@ -80,9 +86,11 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     st_11 = text(*this, "st_11", {1100, 160, 300, 64}, "车主姓名:");
     sle_chezhu = add<vt::SingleLineEdit>("sle_chezhu", {1400, 150, 700, 84});
     sle_chezhu->setTabOrder(20);
-    st_3 = text(*this, "st_3", {40, 2016, 3000, 64}, kind.note);
-    st_3->setTextColor(kRed);
-    if (kind.entry) {
+    if (kind.note) {
+        st_3 = text(*this, "st_3", {40, 2016, 3000, 64}, kind.note);
+        st_3->setTextColor(kRed);
+    }
+    if (kind.entry && kind.plan->periods == 12) {
         cb_11 = form_button(*this, "cb_11", {1300, 1000, 520, 92}, "每月与1月相同", 60);
     }
     dw_luru = add<vt::DataWindow>("dw_luru", {40, 1130, 4440, 840});
@@ -94,12 +102,18 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     st_7->setBorder(vt::StaticText::Border::Box);
     st_7->setBackColor(kBannerBack);
     dw_1 = add<vt::DataWindow>("dw_1", {60, 320, 4390, 640});
-    dw_1->setDataObject("dw_car_gkdj_info_feiyong_search");
+    dw_1->setDataObject(kind.card);
     dw_1->setBorder(false);
     dw_1->setTabOrder(0);
     gb_1 = add<vt::GroupBox>("gb_1", {30, 260, 4450, 720});
     gb_1->setText("车辆基本信息");
     gb_1->setFont("宋体", -10);
+    if (kind.updateObject) {
+        dw_guding_update = add<vt::DataWindow>("dw_guding_update", {40, 1130, 400, 200});
+        dw_guding_update->setDataObject(kind.updateObject);
+        dw_guding_update->setVisible(false);
+        dw_guding_update->setTabOrder(0);
+    }
 
     lookup_ = std::make_unique<vehicle_lookup>(
         "w_car_find_feiyong_new", [this] { lookup_blank_card(dw_1); },
@@ -113,9 +127,11 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
 
     on("open", [this](vt::Args&) {
         dw_1->insertRow(0);
+        if (dw_guding_update) dw_guding_update->setTransObject(vt::sqlca());
         dw_1->setTransObject(vt::sqlca());
     });
     highlight_current_row(dw_luru);
+    if (dw_guding_update) highlight_current_row(dw_guding_update);
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     if (cb_11) cb_11->on("clicked", [this](vt::Args&) { wf_same_as_january(); });
     if (cb_save) cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
@@ -125,11 +141,19 @@ schedule_window::~schedule_window() = default;
 
 void schedule_window::wf_luru(long danganhao) {
     vt::Transaction& tx = vt::sqlca();
-    if (kind_.entry) fixed_dues_void_rule(tx);
+    const fixed_plan& plan = *kind_.plan;
+    const bool monthly = plan.periods == 12;
+    if (kind_.entry) fixed_dues_void_rule(tx, plan);
     const std::string yearText = ddlb_1 ? vt::Trim(ddlb_1->text()) : std::string();
     const long year = yearText.empty() || yearText.find_first_not_of("0123456789") != std::string::npos
                           ? 0
                           : std::stol(yearText.substr(0, 9));
+    // The proposal of a fee type the vehicle has no schedule of.
+    vt::Value proposed(vt::Decimal(1));
+    if (!monthly) {
+        const vt::Value fee = dw_1->rowCount() > 0 ? dw_1->getItem(1, "管理费金额") : vt::Value();
+        proposed = vt::Value(fee.isNull() ? vt::Decimal(0) : fee.toDecimal());
+    }
     std::vector<std::pair<long, std::string>> types;
     tx.query(
         "select id, feiyongleixing from cheliang_feiyongleixing where bz_guding = 1 order by id", {},
@@ -142,13 +166,12 @@ void schedule_window::wf_luru(long danganhao) {
         const long row = dw_luru->insertRow(0);
         dw_luru->setItem(row, "id", vt::Value(type));
         dw_luru->setItem(row, "feiyongleixing", vt::Value(name));
-        dw_luru->setItem(row, "guding_id", vt::Value(0));
-        for (int m = 1; m <= 12; ++m)
-            dw_luru->setItem(row, "yuefen" + std::to_string(m), vt::Value(vt::Decimal(1)));
-        const std::optional<stored_schedule> stored = liveSchedule(tx, danganhao, type, year);
+        if (monthly) dw_luru->setItem(row, "guding_id", vt::Value(0));
+        for (int p = 1; p <= plan.periods; ++p) dw_luru->setItem(row, gridColumn(plan, p), proposed);
+        const std::optional<stored_schedule> stored = liveSchedule(tx, plan, danganhao, type, year);
         if (!stored || stored->id <= 0) continue;
-        dw_luru->setItem(row, "guding_id", vt::Value(stored->id));
-        for (int m = 1; m <= 12; ++m) dw_luru->setItem(row, "yuefen" + std::to_string(m), stored->due[m - 1]);
+        if (monthly) dw_luru->setItem(row, "guding_id", vt::Value(stored->id));
+        for (int p = 1; p <= plan.periods; ++p) dw_luru->setItem(row, gridColumn(plan, p), stored->due[p - 1]);
     }
     tx.rollback();  // only read
 }
@@ -181,6 +204,8 @@ void schedule_window::wf_save() {
         return;
     }
     dw_luru->acceptText();
+    const fixed_plan& plan = *kind_.plan;
+    const bool monthly = plan.periods == 12;
     const long danganhao = static_cast<long>(dw_1->getItem(1, "id").toInt64());
     const std::string plate = dw_1->getItem(1, "车牌号码").toString();
     std::vector<plan_row> rows;
@@ -190,18 +215,19 @@ void schedule_window::wf_save() {
                      static_cast<long>(dw_luru->getItem(r, "id").toInt64()),
                      std::stol(yearText),
                      {}};
-        bool placeholder =
-            dw_luru->getItem(r, "guding_id").isNull() || dw_luru->getItem(r, "guding_id").toInt64() == 0;
-        for (int m = 1; m <= 12; ++m) {
-            const vt::Value v = dw_luru->getItem(r, "yuefen" + std::to_string(m));
+        // Monthly: an untouched placeholder row; yearly: a row whose amount was emptied.
+        bool skip = monthly && (dw_luru->getItem(r, "guding_id").isNull() ||
+                                dw_luru->getItem(r, "guding_id").toInt64() == 0);
+        for (int p = 1; p <= plan.periods; ++p) {
+            const vt::Value v = dw_luru->getItem(r, gridColumn(plan, p));
             const vt::Decimal amount = v.isNull() ? vt::Decimal(0) : v.toDecimal();
-            placeholder = placeholder && !v.isNull() && amount == vt::Decimal(1);
+            skip = monthly ? skip && !v.isNull() && amount == vt::Decimal(1) : v.isNull();
             row.due.push_back(amount);
         }
-        if (!placeholder) rows.push_back(std::move(row));
+        if (!skip) rows.push_back(std::move(row));
     }
     vt::Transaction& tx = vt::sqlca();
-    const schedule_written outcome = schedule_save(tx, kMonthlyPlan, rows, [] {
+    const schedule_written outcome = schedule_save(tx, plan, rows, [] {
         return vt::MessageBox("提示信息",
                               "该车在你选择的年份已经生成了记录，如要重新生成，重新生后以前的记录和还款记录将"
                               "删除，确定删"

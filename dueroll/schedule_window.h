@@ -1,14 +1,18 @@
-// schedule_window: the windows that show one vehicle's fixed monthly dues, the entry window w_dueroll_add
-// and the query window w_dueroll_chaxun. The clerk finds the vehicle by plate, owner or file number; the
-// vehicle card shows it and the grid one row per fixed fee type with its twelve monthly amounts: the live
-// schedule of the chosen year, else the vehicle's latest live one as a template, else 1.00 in every month
-// (a placeholder that is not saved while it stays untouched). The entry window runs the void rule before
-// it loads a vehicle, edits the amounts, copies January to the other months and saves the rows of the
-// chosen year (schedule_store.h); the query window only shows.
+// schedule_window: the windows that show one vehicle's fixed dues, the entry windows (w_dueroll_add, and
+// the yearly w_dueroll_year_add) and the query windows (w_dueroll_chaxun, w_dueroll_chaxun_year). The
+// clerk finds the vehicle by plate, owner or file number; the vehicle card shows it and the grid one row
+// per fixed fee type with its amounts (twelve months, or the year's total): the live schedule of the
+// chosen year, else the vehicle's latest live one as a template, else a proposal. The monthly proposal is
+// 1.00 in every month, a placeholder that is not saved while it stays untouched; the yearly one is the
+// vehicle's 管理费金额 (0 when empty), and a yearly row whose amount is emptied is not saved. The entry
+// windows run the void rule of their plan before they load a vehicle, edit the amounts (the monthly one
+// copies January to the other months) and save the rows of the chosen year (schedule_store.h); the query
+// windows only show.
 #pragma once
 
 #include <memory>
 
+#include "fixed_plan.h"
 #include "window/window.h"
 
 namespace vt {
@@ -23,9 +27,13 @@ struct schedule_window_kind {
     const char* plateLabel;     // the label of sle_chehao
     bool plateTitleFixed;       // the plate's not-found message under "提示" rather than gs_tishi
     const char* plateNotFound;  // its text
-    const char* note;           // the red line under the grid
+    const char* note;           // the red line under the grid; null: none
     const char* dataObject;     // the grid
-    bool entry;                 // the year, "每月与1月相同" and the save
+    bool entry;                 // the year, the save (and, monthly, "每月与1月相同")
+    const fixed_plan* plan = &kMonthlyPlan;
+    const char* card = "dw_car_gkdj_info_feiyong_search";  // the vehicle card dw_1
+    const char* updateObject = nullptr;  // the hidden dw_guding_update, never read or saved; null: none
+    int width = 4520, height = 2200;
 };
 
 class schedule_window : public vt::Window {
@@ -41,13 +49,14 @@ class schedule_window : public vt::Window {
     vt::SingleLineEdit* sle_id;
     vt::StaticText* st_11;
     vt::SingleLineEdit* sle_chezhu;
-    vt::StaticText* st_3;
+    vt::StaticText* st_3 = nullptr;  // the note
     vt::CommandButton* cb_11 = nullptr;  // 每月与1月相同
     vt::DataWindow* dw_luru;
     vt::CommandButton* cb_save = nullptr;
     vt::StaticText* st_7;
     vt::DataWindow* dw_1;
     vt::GroupBox* gb_1;
+    vt::DataWindow* dw_guding_update = nullptr;
 
     // Appends the grid rows of the vehicle `danganhao` to dw_luru.
     void wf_luru(long danganhao);

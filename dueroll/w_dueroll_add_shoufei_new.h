@@ -4,16 +4,11 @@
 // the service-fee receipt (dw_fapiao, hidden) in the print preview.
 #pragma once
 
-#include "dues_charge_window.h"
+#include "dues_entry_charge_window.h"
 
-class w_dueroll_add_shoufei_new : public dues_charge_window {
+class w_dueroll_add_shoufei_new : public dues_entry_charge_window {
   public:
     w_dueroll_add_shoufei_new();
 
-    vt::DataWindow* dw_fapiao;
-    vt::StaticText* st_4;
-    vt::DataWindow* dw_2;
-    vt::GroupBox* gb_2;
-
-    void wf_save();
+    void wf_save() override;
 };

@@ -8,17 +8,17 @@
 
 namespace {
 
-list_frame_settings zuofei_settings() {
+list_frame_settings zuofei_settings(const w_dueroll_add_zuofei::Kind& kind) {
     using Role = list_frame_button::Role;
     return {
-        .className = "w_dueroll_add_zuofei",
+        .className = kind.className,
         .title = "服务费信息作废",
         .width = 4041,
         .height = 2120,
         .grid = {23, 300, 3986, 1540},
         .ruleY = 268,
         .buttonsY = 1890,
-        .dataObject = "dw_gukaodengji_dueroll_zuofei",
+        .dataObject = kind.dataObject,
         .arguments = {vt::Value(0)},
         .query = list_query::FilterOnly,
         .printTitle = "服务费信息作废",
@@ -38,7 +38,9 @@ void databaseError(vt::Transaction& tx) {
 
 }  // namespace
 
-w_dueroll_add_zuofei::w_dueroll_add_zuofei() : list_frame(zuofei_settings()) {
+w_dueroll_add_zuofei::w_dueroll_add_zuofei() : w_dueroll_add_zuofei(Kind{}) {}
+
+w_dueroll_add_zuofei::w_dueroll_add_zuofei(const Kind& kind) : list_frame(zuofei_settings(kind)), kind_(kind) {
     setWindowType(vt::WindowType::Response);
     cb_1 = add<vt::CommandButton>("cb_1", {2380, 176, 300, 100});
     cb_1->setText("作废");
@@ -85,10 +87,10 @@ void w_dueroll_add_zuofei::wf_zuofei(bool restore) {
     const vt::Value id(isNumber ? std::stol(number) : 0L);
     const vt::Value target(restore ? 0 : 1);
     vt::Transaction& tx = vt::sqlca();
+    const std::string plans = kind_.plan->table, payments = kind_.plan->payments;
     vt::Value plate, year;
     tx.selectInto(
-        "select chehao, yearwhich from CHELIANG_feiyongleixing_guding where id = :n and "
-        "coalesce(bz_zuofei, 0) <> :t",
+        "select chehao, yearwhich from " + plans + " where id = :n and coalesce(bz_zuofei, 0) <> :t",
         {id, target}, {&plate, &year});
     if (tx.SQLCode.value_or(-1) != 0) {
         const bool failed = tx.SQLCode.value_or(-1) < 0;
@@ -98,17 +100,15 @@ void w_dueroll_add_zuofei::wf_zuofei(bool restore) {
             vt::MessageBox("提示",
                            restore ? "该单号不存在或未被作废,请核实!" : "该自编号号不存在或已经作废,请核实!");
     } else {
-        const bool ok = tx.execute(
-                            "update CHELIANG_feiyongleixing_guding set bz_zuofei = :t where id = :n and "
-                            "coalesce(bz_zuofei, 0) <> :t",
-                            {target, id}) == 0 &&
-                        tx.execute(restore ? "update T_cheliang_guanlifei_jilubiao set bz_delete = 0, "
-                                             "bz_ZUOFEI = 0 where chepaiNO = "
-                                             ":p and jiaokuanyear = :y and bz_delete = 1"
-                                           : "update T_cheliang_guanlifei_jilubiao set bz_delete = 1, "
-                                             "bz_ZUOFEI = 1 where chepaiNO = "
-                                             ":p and jiaokuanyear = :y",
-                                   {plate, year}) >= 0;
+        const bool ok =
+            tx.execute("update " + plans + " set bz_zuofei = :t where id = :n and coalesce(bz_zuofei, 0) <> :t",
+                       {target, id}) == 0 &&
+            tx.execute(restore ? "update " + payments +
+                                     " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
+                                     "and bz_delete = 1"
+                               : "update " + payments +
+                                     " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y",
+                       {plate, year}) >= 0;
         if (ok && tx.commit() == 0) {
             vt::MessageBox("提示", restore ? "取消作废成功!" : "作废成功!");
         } else {
@@ -139,9 +139,10 @@ void w_dueroll_add_zuofei::wf_delete_schedule() {
                        vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1) {
         vt::Transaction& tx = vt::sqlca();
         const bool ok =
-            tx.execute("delete from T_cheliang_guanlifei_jilubiao where chepaiNO = :p and jiaokuanyear = :y",
+            tx.execute("delete from " + std::string(kind_.plan->payments) +
+                           " where chepaiNO = :p and jiaokuanyear = :y",
                        {dw_1->getItem(row, "chehao"), dw_1->getItem(row, "yearwhich")}) >= 0 &&
-            tx.execute("delete from CHELIANG_feiyongleixing_guding where id = :n and bz_zuofei = 1",
+            tx.execute("delete from " + std::string(kind_.plan->table) + " where id = :n and bz_zuofei = 1",
                        {dw_1->getItem(row, "id")}) == 0;
         if (!ok || tx.commit() != 0) {
             databaseError(tx);

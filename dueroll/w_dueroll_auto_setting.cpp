@@ -29,11 +29,13 @@ vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* t
 
 }  // namespace
 
-w_dueroll_auto_setting::w_dueroll_auto_setting() {
-    setClassName("w_dueroll_auto_setting");
+w_dueroll_auto_setting::w_dueroll_auto_setting() : w_dueroll_auto_setting(Kind{}) {}
+
+w_dueroll_auto_setting::w_dueroll_auto_setting(const Kind& kind) : kind_(kind) {
+    setClassName(kind.className);
     setWindowType(vt::WindowType::Main);
     setTitle("批量生成车辆每月服务费");
-    resize(2100, 1250);
+    resize(kind.width, kind.height);
     setCenter(true);
     setBackColor(67108864);
 
@@ -91,12 +93,12 @@ void w_dueroll_auto_setting::wf_generate() {
         const vt::Value fee = dw_1->getItem(r, "管理费金额");
         rows.push_back({static_cast<long>(dw_1->getItem(r, "id").toInt64()),
                         dw_1->getItem(r, "车牌号码").toString(), 1, yearwhich,
-                        schedule_split(kMonthlyPlan, fee.isNull() ? vt::Decimal(0) : fee.toDecimal())});
+                        schedule_split(*kind_.plan, fee.isNull() ? vt::Decimal(0) : fee.toDecimal())});
     }
-    const std::optional<long> stored = schedule_count_year(tx, kMonthlyPlan, yearwhich);
+    const std::optional<long> stored = schedule_count_year(tx, *kind_.plan, yearwhich);
     const schedule_written outcome =
         !stored ? (tx.rollback(), schedule_written::Failed)
-                : schedule_write_all(tx, kMonthlyPlan, rows, *stored > 0, [] {
+                : schedule_write_all(tx, *kind_.plan, rows, *stored > 0, [] {
                       return vt::MessageBox(
                                  "提示信息",
                                  "您要生成费用的年份，已有车辆应缴记录，继续操作将删除初始化管理费应缴和已交"

@@ -16,8 +16,10 @@ constexpr long kBlue = 16711680;  // RGB(0,0,255)
 
 }  // namespace
 
-w_dueroll_print::w_dueroll_print() {
-    setClassName("w_dueroll_print");
+w_dueroll_print::w_dueroll_print() : w_dueroll_print(Kind{}) {}
+
+w_dueroll_print::w_dueroll_print(const Kind& kind) : kind_(kind) {
+    setClassName(kind.className);
     setWindowType(vt::WindowType::Response);
     setTitle("管理费发票补打");
     resize(3456, 2184);
@@ -26,7 +28,7 @@ w_dueroll_print::w_dueroll_print() {
 
     cb_2 = form_button(*this, "cb_2", {2382, 68, 375, 104}, "关闭", 120);
     dw_fapiao = add<vt::DataWindow>("dw_fapiao", {50, 1032, 3305, 964});
-    dw_fapiao->setDataObject("dw_guanlifei_fapiao_print_new_list");
+    dw_fapiao->setDataObject(kind.receipt);
     dw_fapiao->setScrollBars(true, true);
     dw_fapiao->setTabOrder(40);
     st_9 = add<vt::StaticText>("st_9", {439, 64, 389, 76});
@@ -39,7 +41,7 @@ w_dueroll_print::w_dueroll_print() {
     cb_exit->setText("退  出");
     cb_exit->setTabOrder(230);
     dw_fapiaomingxi_weidayin = add<vt::DataWindow>("dw_fapiaomingxi_weidayin", {46, 244, 3323, 664});
-    dw_fapiaomingxi_weidayin->setDataObject("dw_dueroll_weidaying_list");
+    dw_fapiaomingxi_weidayin->setDataObject(kind.list);
     dw_fapiaomingxi_weidayin->setScrollBars(true, true);
     dw_fapiaomingxi_weidayin->setTabOrder(50);
     sle_id = add<vt::SingleLineEdit>("sle_id", {805, 64, 768, 96});
@@ -83,14 +85,14 @@ w_dueroll_print::w_dueroll_print() {
 }
 
 void w_dueroll_print::wf_fapiao(const std::string& as_autoid) {
-    dues_receipt_fill(dw_fapiao, kMonthlyDues, vt::Trim(as_autoid), vt::globals().get("gs_yhmc").toString(),
+    dues_receipt_fill(dw_fapiao, *kind_.book, vt::Trim(as_autoid), vt::globals().get("gs_yhmc").toString(),
                       dues_receipt_date::Moment);
     shown_ = vt::Trim(as_autoid);
 }
 
 // Only a voucher with payments in force has a receipt to print.
 void w_dueroll_print::lookUp() {
-    if (dues_voucher_count(kMonthlyDues, il_fapiaohao) < 1) {
+    if (dues_voucher_count(*kind_.book, il_fapiaohao) < 1) {
         vt::MessageBox("友情提示", "找不到该发票号的记录,请核实!");
         return;
     }
@@ -102,7 +104,7 @@ void w_dueroll_print::print() {
                        1) != 1)
         return;
     // The mark is an action of its own, committed before the preview opens.
-    dues_mark_printed(vt::sqlca(), kMonthlyDues, shown_);
+    dues_mark_printed(vt::sqlca(), *kind_.book, shown_);
     gf_dw_printpreview_popup(dw_fapiao);
     dw_fapiaomingxi_weidayin->retrieve();
 }

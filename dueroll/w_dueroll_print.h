@@ -1,17 +1,26 @@
 // w_dueroll_print "管理费发票补打": prints the service-fee receipt of a voucher again. Lists the payments in
 // force whose receipt was never printed (one row per paid month); a row of the list, or a voucher number
 // typed into sle_id and confirmed with Enter or "提取数据", fills the receipt. "打  印" marks the voucher of
-// the receipt shown as printed, once the cashier confirms, and opens the print preview.
+// the receipt shown as printed, once the cashier confirms, and opens the print preview. The yearly dues'
+// reprint window (w_dueroll_year_print) is the same window over their book and layouts.
 #pragma once
 
 #include <string>
 
+#include "dues_book.h"
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
 
 class w_dueroll_print : public vt::Window {
   public:
+    struct Kind {
+        const char* className = "w_dueroll_print";
+        const dues_book* book = &kMonthlyDues;
+        const char* list = "dw_dueroll_weidaying_list";          // the unprinted payments
+        const char* receipt = "dw_guanlifei_fapiao_print_new_list";  // the receipt layout
+    };
     w_dueroll_print();
+    explicit w_dueroll_print(const Kind& kind);
 
     vt::CommandButton* cb_2;
     vt::DataWindow* dw_fapiao;
@@ -34,6 +43,7 @@ class w_dueroll_print : public vt::Window {
     void lookUp();
     void print();
 
+    Kind kind_;
     // The voucher the receipt shows; empty before the first fill.
     std::string shown_;
 };

@@ -133,6 +133,10 @@ void list_frame::wf_print() {
 }
 
 void list_frame::wf_export() {
+    if (settings_.exportEmptyText && dw_1->rowCount() == 0) {
+        vt::MessageBox("提示", settings_.exportEmptyText);
+        return;
+    }
     list_export(dw_1, !settings_.exportEmpty);
 }
 

@@ -79,6 +79,7 @@ struct list_frame_settings {
     bool underlineReportTitle = false;  // true: the line of is_报表标题 is underlined
     const char* printEmpty = "无打印数据";  // the message that refuses an empty print; null prints it
     bool exportEmpty = false;         // an empty list is saved as its column headers alone
+    const char* exportEmptyText = nullptr;  // the member's own message refusing an empty export, or null
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};
 };

@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "program_window_fixture.h"
 #include "register_alertdesk.h"
+#include "register_annualroll.h"
 #include "register_coreframe.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
@@ -184,6 +185,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
         register_coreframe();
         register_alertdesk();
+        register_annualroll();  // the yearly arrears page's data object
         vt::registerClass<w_printtool>("w_printtool");
         vt::registerClass<w_dw_filter>("w_dw_filter");
         for (const w_note_message::Page& p : w_note_message::kPages) {

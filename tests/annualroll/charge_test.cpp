@@ -1,0 +1,207 @@
+// Charging the yearly dues on both back-ends: the checks of a charge in their order, the payment written
+// with the plan's received amount in one unit of work, two cashiers never paying a plan beyond its total,
+// the charging window with its receipt printed after the commit, and the reprint window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "annual_fixture.h"
+#include "dues_charge.h"
+#include "f_num2rmb.h"
+#include "w_dueroll_add_year_shoufei.h"
+#include "w_dueroll_print.h"
+#include "yearly_dues.h"
+
+namespace {
+
+using annual::AnnualTest;
+using annual::g_seen;
+using vt::Value;
+
+Value money(const char* text) {
+    return Value(*vt::Decimal::parse(text));
+}
+
+class YearlyCharge : public AnnualTest {
+  protected:
+    dues_charge_result charge(const Value& amount, Value year = Value(2026), const char* plate = "粤A1",
+                              bool listed = true) {
+        return dues_charge_year(db(), kYearlyDues,
+                                {.plate = plate, .owner = "张三", .year = 0, .postings = {}, .userid = "07",
+                                 .collector = "李出纳"},
+                                year, amount, listed);
+    }
+    std::string received(int64_t plan) {
+        return text("select yishoujine from cheliang_feiyongleixing_guding_year where id = :i", {Value(plan)});
+    }
+};
+
+TEST_F(YearlyCharge, AChargeIsRefusedBeforeAnythingIsWritten) {
+    const int64_t p = plan(a_, "粤A1", 2026, "1200", "1000");
+    plan(a_, "粤A1", 2025, "1200", "1200");
+    plan(a_, "粤A1", 2024, "1200", "0", 1);  // voided
+    plan(a_, "粤A1", 2023, "1200", "0", 0, "2");  // another fee type
+    struct Case {
+        const char* name;
+        Value amount, year;
+        const char* plate;
+        bool listed;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no plate", money("10"), Value(2026), "", true,
+         " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!"},
+        {"no year", money("10"), Value(), "粤A1", true, " 收费年不能为空，请输入收费年信息后再录入费用保存!"},
+        {"no plan of the year", money("10"), Value(2027), "粤A1", true, "没有该年的服务费预缴记录,请核实!"},
+        {"a voided plan only", money("10"), Value(2024), "粤A1", true, "没有该年的服务费预缴记录,请核实!"},
+        {"another fee type only", money("10"), Value(2023), "粤A1", true, "没有该年的服务费预缴记录,请核实!"},
+        {"empty plan list", money("10"), Value(2026), "粤A1", false, "没有该年的服务费预缴记录,不能缴费"},
+        {"no amount", Value(), Value(2026), "粤A1", true, "预缴记录必须大于0再保存,请核实!"},
+        {"0", money("0"), Value(2026), "粤A1", true, "预缴记录必须大于0再保存,请核实!"},
+        {"negative", money("-5"), Value(2026), "粤A1", true, "预缴记录必须大于0再保存,请核实!"},
+        {"paid in full", money("10"), Value(2025), "粤A1", true, "2025年费用已交,不用缴费"},
+        {"one cent too much", money("200.01"), Value(2026), "粤A1", true,
+         "已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const dues_charge_result r = charge(c.amount, c.year, c.plate, c.listed);
+        EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Refused);
+        EXPECT_EQ(r.message, c.message);
+    }
+    EXPECT_EQ(received(p), "1000.00");
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
+}
+
+TEST_F(YearlyCharge, ThePaymentAndTheReceivedAmountAreWrittenTogether) {
+    const int64_t p = plan(a_, "粤A1", 2026, "1200", "1000");
+    // Exactly what is still owed, with its cents.
+    const dues_charge_result r = charge(money("199.99"));
+    ASSERT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
+    EXPECT_EQ(r.message, "缴费成功!");
+    EXPECT_EQ(r.autoid, "2026121809301507");
+    EXPECT_EQ(received(p), "1199.99");
+    EXPECT_EQ(text("select chezhu || '/' || chepaiNO || '/' || cast(jiaokuanyear as varchar(10)) || '/' || "
+                   "cast(jiaokuanyue as varchar(10)) || '/' || shoukuanren || '/' || beizhu || '/' || autoid || "
+                   "'/' || bz_print || '/' || cast(bz_ZUOFEI as varchar(10)) from T_cheliang_guanlifei_jilubiao_year"),
+              "张三/粤A1/2026/12/李出纳/收取2026年服务费/2026121809301507/0/0");
+    EXPECT_EQ(text("select jiankuanjine from T_cheliang_guanlifei_jilubiao_year"), "199.99");
+
+    // A second charge in the same second takes the next second's number.
+    exec("update cheliang_feiyongleixing_guding_year set zongjine = 2000 where id = :i", {Value(p)});
+    EXPECT_EQ(charge(money("0.01")).autoid, "2026121809301607");
+
+    // A failing insert takes the plan's amount back with it (here a payment of the year already stored
+    // under a unique index on the year).
+    exec("delete from T_cheliang_guanlifei_jilubiao_year where autoid <> '2026121809301507'");
+    exec("create unique index ix_test_fail on T_cheliang_guanlifei_jilubiao_year (jiaokuanyear)");
+    const dues_charge_result failed = charge(money("5"));
+    EXPECT_EQ(failed.outcome, dues_charge_result::Outcome::Failed);
+    EXPECT_EQ(failed.message, "缴费失败!");
+    EXPECT_EQ(received(p), "1200.00");
+}
+
+TEST_F(YearlyCharge, TwoCashiersNeverPayAPlanBeyondItsTotal) {
+    const int64_t p = plan(a_, "粤A1", 2026, "1200", "0");
+    // The other cashier's charge of the whole year holds the payment series while it is written.
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.lockSeries("T_cheliang_guanlifei_jilubiao_year"), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("update cheliang_feiyongleixing_guding_year set yishoujine = 1200 where id = :i",
+                            {Value(p)}),
+              0)
+        << other.SQLErrText;
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.commit();
+    });
+    const dues_charge_result mine = charge(money("600"));
+    commit.join();
+    other.disconnect();
+    EXPECT_NE(mine.outcome, dues_charge_result::Outcome::Posted);
+    if (mine.outcome == dues_charge_result::Outcome::Refused) {
+        EXPECT_EQ(mine.message, "2026年费用已交,不用缴费");
+    }
+    EXPECT_EQ(received(p), "1200.00");
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
+}
+
+TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) {
+    plan(a_, "粤A1", 2025, "1000", "1000");
+    const int64_t p = plan(a_, "粤A1", 2026, "1200", "0");
+    plan(a_, "粤A1", 2024, "900", "0", 0, "3");  // no longer a fixed fee type: voided at the lookup
+    using W = w_dueroll_add_year_shoufei;
+    inModal<W>("w_dueroll_add_year_shoufei", [&](W& w) {
+        EXPECT_EQ(w.title(), " 收取车辆每月管理费");
+        EXPECT_EQ(w.dw_2->rowCount(), 1);
+        enter(w.sle_chehao, "粤A1");
+        EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 1);
+        // The plate's plans of every year, then the placeholder of fee type 2 with the yearly fee.
+        ASSERT_EQ(w.dw_luru->rowCount(), 4);
+        EXPECT_EQ(w.dw_luru->getItem(4, "feiyongleixing").toString(), "服务费");
+        EXPECT_EQ(vt::String(w.dw_luru->getItem(4, "zongjine"), "0.00"), "1200.00");
+        screenshot(w);
+
+        w.dw_2->setItem(1, "whichyear", Value(2026));
+        w.dw_2->setItem(1, "jiaokuanjine", money("-1"));
+        EXPECT_EQ(click(w.cb_2), (std::vector<std::string>{"预缴记录必须大于0再保存,请核实!"}));
+        w.dw_2->setItem(1, "jiaokuanjine", money("300.50"));
+        EXPECT_EQ(click(w.cb_2, {1, 1}), (std::vector<std::string>{"缴费成功!", "你确定要打印吗?"}));
+        EXPECT_TRUE(w.dw_2->getItem(1, "whichyear").isNull());
+        EXPECT_EQ(vt::globals().get("is_车主姓名").toString(), "张三");
+
+        // Declined: the second voucher waits for the reprint window.
+        w.dw_2->setItem(1, "whichyear", Value(2026));
+        w.dw_2->setItem(1, "jiaokuanjine", money("100"));
+        EXPECT_EQ(click(w.cb_2, {1, 2}), (std::vector<std::string>{"缴费成功!", "你确定要打印吗?"}));
+    });
+    EXPECT_EQ(received(p), "400.50");
+    EXPECT_EQ(g_seen.lines, (std::vector<std::string>{"收取2026年服务费"}));
+    EXPECT_EQ(g_seen.title, "运输公司服务费收款凭据");
+    EXPECT_EQ(g_seen.figures, "300.50");
+    EXPECT_EQ(g_seen.words, f_num2rmb(money("300.50")));
+    EXPECT_EQ(g_seen.date, "2026年12月18日");
+    EXPECT_EQ(g_seen.owner, "张三");
+    EXPECT_EQ(g_seen.id, std::to_string(a_));
+    EXPECT_EQ(g_seen.clerk, "李出纳");
+    EXPECT_EQ(text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301507'"), "1");
+    EXPECT_EQ(text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301607'"), "0");
+}
+
+TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
+    plan(a_, "粤A1", 2026, "1200", "0");
+    payment("V1", "粤A1", 2026, "100.50");
+    payment("V1", "粤A1", 2026, "20", 1);   // voided: neither printed nor counted
+    payment("V2", "粤A1", 2026, "30", 0, "1");  // printed already
+    payment("V3", "粤A1", 2026, "40", 1);   // nothing in force
+    inModal<w_dueroll_print>("w_dueroll_year_print", [&](w_dueroll_print& w) {
+        EXPECT_EQ(w.title(), "管理费发票补打");
+        ASSERT_EQ(w.dw_fapiaomingxi_weidayin->rowCount(), 1);
+        EXPECT_EQ(w.sle_id->text(), "V1");
+        EXPECT_EQ(w.dw_fapiao->describe("t_yingfu.text"), "100.50");
+        screenshot(w);
+
+        w.sle_id->setText("V3");
+        EXPECT_EQ(click(w.cb_save), (std::vector<std::string>{"找不到该发票号的记录,请核实!"}));
+        w.sle_id->setText("V2");
+        EXPECT_EQ(click(w.cb_save, {}), std::vector<std::string>{});
+        EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "V2");
+        // A number typed but not fetched: the voucher shown is the one marked.
+        w.sle_id->setText("V1");
+        w.sle_id->triggerEvent("en_downkey", {Value(65), Value(0)});
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"是否确定立即打印发票?"}));
+    });
+    EXPECT_EQ(g_seen.number, "V2");
+    EXPECT_EQ(text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = 'V1' and bz_ZUOFEI = 0"),
+              "0");
+
+    inModal<w_dueroll_print>("w_dueroll_year_print", [&](w_dueroll_print& w) {
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"是否确定立即打印发票?"}));
+        EXPECT_EQ(w.dw_fapiaomingxi_weidayin->rowCount(), 0);
+    });
+    EXPECT_EQ(g_seen.number, "V1");
+    EXPECT_EQ(g_seen.lines, (std::vector<std::string>{"收取2026年服务费"}));
+}
+
+}  // namespace

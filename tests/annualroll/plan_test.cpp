@@ -1,0 +1,157 @@
+// The yearly plans on both back-ends: the plan window's proposal and save, the query window, and the batch
+// generation of a year.
+#include <gtest/gtest.h>
+
+#include "annual_fixture.h"
+#include "w_dueroll_auto_setting.h"
+#include "w_dueroll_chaxun_year.h"
+#include "w_dueroll_year_add.h"
+
+namespace {
+
+using annual::AnnualTest;
+using vt::Value;
+
+std::string amount(vt::DataWindow* dw, long row) {
+    const Value v = dw->getItem(row, "zongjine");
+    return v.isNull() ? "null" : vt::String(v, "0.00");
+}
+
+class YearlyPlans : public AnnualTest {
+  protected:
+    // The plan rows of vehicle `v`: "year/fee type/total/received/void", in id order.
+    std::vector<std::string> plans(long v) {
+        std::vector<std::string> out;
+        auto c = db().declareCursor(
+            "select yearwhich, feiyongleixing, zongjine, yishoujine, bz_zuofei from "
+            "cheliang_feiyongleixing_guding_year where danganhao = :d order by id",
+            {Value(v)});
+        c->open();
+        Value y, f, t, r, z;
+        while (c->fetch({&y, &f, &t, &r, &z}) == 0)
+            out.push_back(y.toString() + "/" + f.toString() + "/" + vt::String(t, "0.00") + "/" +
+                          vt::String(r, "0.00") + "/" + z.toString());
+        c->close();
+        db().rollback();
+        return out;
+    }
+};
+
+TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
+    auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), " 按车牌号生成应缴服务费");
+    EXPECT_EQ(w->dw_1->dataObject(), "dw_car_gkdj_info_feiyong_year_search");
+    EXPECT_EQ(w->ddlb_1->totalItems(), 41);
+    EXPECT_FALSE(w->cb_11);
+
+    // Nothing looked up, then no year.
+    EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"请输入车号或车辆档案号!"}));
+    enter(w->sle_chehao, "粤A1");
+    ASSERT_EQ(w->dw_luru->rowCount(), 2);  // the two fixed fee types
+    EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
+    EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
+    EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"请选择生成费用的年份后再点保存"}));
+    screenshot(*w);
+
+    // Each row is saved under its own fee type; nothing is asked for a year without plans.
+    w->ddlb_1->setText("2026");
+    w->dw_luru->setItem(2, "zongjine", Value(*vt::Decimal::parse("800.50")));
+    EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"数据保存成功！"}));
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1200.00/0.00/0", "2026/2/800.50/0.00/0"}));
+
+    // The management fee empty: 0 is proposed.
+    enter(w->sle_chehao, "粤B2");
+    EXPECT_EQ(amount(w->dw_luru, 1), "0.00");
+    vt::Close(w);
+}
+
+TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPlan) {
+    plan(a_, "粤A1", 2026, "1200", "300");
+    plan(a_, "粤A1", 2026, "500", "0", 1, "2");  // void: it counts for the question and goes on Yes
+    payment("V1", "粤A1", 2026, "300");
+    auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+    ASSERT_TRUE(w);
+    w->ddlb_1->setText("2026");
+    enter(w->sle_chehao, "粤A1");
+    // The live plan of the year shows; the void one does not.
+    EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
+    EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
+
+    // No: nothing changes.
+    w->dw_luru->setItem(1, "zongjine", Value(*vt::Decimal::parse("1500")));
+    const std::vector<std::string> asked = click(w->cb_save, {2});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("该车在你选择的年份已经生成了记录", 0), 0u);
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1200.00/300.00/0", "2026/2/500.00/0.00/1"}));
+
+    // Yes, with the second row emptied: the first plan is replaced keeping its 300 received, the second
+    // left as it is; the payment stays.
+    w->dw_luru->setItem(2, "zongjine", Value());
+    EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/2/500.00/0.00/1", "2026/1/1500.00/300.00/0"}));
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 1);
+    vt::Close(w);
+}
+
+TEST_F(YearlyPlans, OnlyTheEntryWindowVoidsThePlansOfAFeeTypeNoLongerFixed) {
+    plan(a_, "粤A1", 2025, "900", "0", 0, "3");  // fee type 3 is not fixed
+    plan(b_, "粤B2", 2025, "700");
+    auto* q = open<w_dueroll_chaxun_year>("w_dueroll_chaxun_year");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->title(), " 车辆应缴服务费查询");
+    enter(q->sle_chehao, "粤B2");
+    // The latest live plan's total, and the management fee where there is none.
+    EXPECT_EQ(amount(q->dw_luru, 1), "700.00");
+    EXPECT_EQ(amount(q->dw_luru, 2), "0.00");
+    screenshot(*q);
+    EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 0);
+    vt::Close(q);
+
+    auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+    ASSERT_TRUE(w);
+    enter(w->sle_id, "8");
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "粤B2");
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2025/3/900.00/0.00/1"}));
+    EXPECT_EQ(plans(b_), (std::vector<std::string>{"2025/1/700.00/0.00/0"}));
+    vt::Close(w);
+}
+
+TEST_F(YearlyPlans, TheBatchGeneratesTheYearForTheVehiclesOfAStatusInOneUnitOfWork) {
+    plan(a_, "粤A1", 2027, "1000", "400");
+    payment("V1", "粤A1", 2027, "400");
+    auto* w = open<w_dueroll_auto_setting>("w_dueroll_auto_year_setting");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), "批量生成车辆每月服务费");
+    EXPECT_EQ(w->className(), "w_dueroll_auto_year_setting");
+
+    EXPECT_EQ(click(w->cb_1), (std::vector<std::string>{"请选择生成费用的年份后再点保存"}));
+    screenshot(*w);
+    w->ddplb_2->setText("2027");
+    w->ddplb_3->setText("已注销");
+    // A year without plans of the chosen vehicles asks still, since the year holds plans; No: nothing.
+    const std::vector<std::string> no = click(w->cb_1, {2});
+    ASSERT_EQ(no.size(), 1u);
+    EXPECT_EQ(plans(b_), std::vector<std::string>{});
+
+    // Yes: the cancelled vehicle gets 0 (no fee), the other one is left.
+    EXPECT_EQ(click(w->cb_1, {1, 1}).back(), "批量生成车辆服务费成功！");
+    EXPECT_EQ(plans(b_), (std::vector<std::string>{"2027/1/0.00/0.00/0"}));
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2027/1/1000.00/400.00/0"}));
+
+    // Every vehicle: the existing plan replaced with the yearly fee as its total, keeping its 400; the
+    // payments of the year stay.
+    w->ddplb_3->setText("全部车辆");
+    EXPECT_EQ(click(w->cb_1, {1, 1}).back(), "批量生成车辆服务费成功！");
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2027/1/1200.00/400.00/0"}));
+    EXPECT_EQ(plans(b_), (std::vector<std::string>{"2027/1/0.00/0.00/0"}));
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 1);
+
+    // A new year: no question.
+    w->ddplb_2->setText("2028");
+    EXPECT_EQ(click(w->cb_1), (std::vector<std::string>{"批量生成车辆服务费成功！"}));
+    EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where yearwhich = 2028"), 2);
+    vt::Close(w);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Voiding the yearly plans on both back-ends: a plan and the yearly payments of its plate and year move
+// together in one unit of work, a restore takes back only what the void marked, a voided plan is deleted
+// with those payments, and the monthly payments of the same plate and year are never touched. The monthly
+// payment voiding window is also reached under its yearly name.
+#include <gtest/gtest.h>
+
+#include "annual_fixture.h"
+#include "dues_void_window.h"
+#include "w_dueroll_add_zuofei.h"
+
+namespace {
+
+using annual::AnnualTest;
+using vt::Value;
+
+class YearlyVoiding : public AnnualTest {
+  protected:
+    void SetUp() override {
+        AnnualTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        plan_ = plan(a_, "粤A1", 2026, "1200", "300");
+        other_ = plan(a_, "粤A1", 2025, "1200", "0");
+        paid_ = payment("V1", "粤A1", 2026, "300");
+        before_ = payment("V0", "粤A1", 2026, "50", 1);  // voided on its own before
+        payment("V9", "粤A1", 2025, "10");
+        exec("insert into T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, "
+             "bz_ZUOFEI, bz_delete) values ('粤A1', 2026, 1, 100, 0, 0)");
+    }
+    std::string flags(int64_t payment) {
+        return text("select cast(bz_ZUOFEI as varchar(5)) || '/' || cast(bz_delete as varchar(5)) from "
+                    "T_cheliang_guanlifei_jilubiao_year where id = :i",
+                    {Value(payment)});
+    }
+    std::string planFlag(int64_t plan) {
+        return text("select bz_zuofei from cheliang_feiyongleixing_guding_year where id = :i", {Value(plan)});
+    }
+    std::string monthly() {
+        return text("select cast(bz_ZUOFEI as varchar(5)) || '/' || cast(bz_delete as varchar(5)) from "
+                    "T_cheliang_guanlifei_jilubiao");
+    }
+    int64_t plan_ = 0, other_ = 0, paid_ = 0, before_ = 0;
+};
+
+TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
+    using W = w_dueroll_add_zuofei;
+    inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
+        EXPECT_EQ(w.title(), "服务费信息作废");
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        screenshot(w);
+        EXPECT_EQ(w.dw_1->describe("evaluate('lookupdisplay(feiyongleixing)', 1)"), "服务费");
+
+        w.sle_baoxiandanhao->setText("  " + std::to_string(plan_) + " ");
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废成功!"}));
+        EXPECT_EQ(planFlag(plan_), "1");
+        EXPECT_EQ(flags(paid_), "1/1");
+        EXPECT_EQ(flags(before_), "1/1");
+        EXPECT_EQ(planFlag(other_), "0");
+        EXPECT_EQ(monthly(), "0/0");
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"该自编号号不存在或已经作废,请核实!"}));
+
+        // A restore takes back only the marks of the void: a payment without the mark stays voided.
+        exec("update T_cheliang_guanlifei_jilubiao_year set bz_delete = 0 where id = :i", {Value(before_)});
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(click(w.cb_3), (std::vector<std::string>{"取消作废成功!"}));
+        EXPECT_TRUE(w.rb_1->checked());
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        EXPECT_EQ(planFlag(plan_), "0");
+        EXPECT_EQ(flags(paid_), "0/0");
+        EXPECT_EQ(flags(before_), "1/0");
+        EXPECT_EQ(click(w.cb_3), (std::vector<std::string>{"该单号不存在或未被作废,请核实!"}));
+    });
+}
+
+TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
+    exec("alter table T_cheliang_guanlifei_jilubiao_year drop column bz_delete");
+    using W = w_dueroll_add_zuofei;
+    inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
+        w.sle_baoxiandanhao->setText(std::to_string(plan_));
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废失败!"}));
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+    });
+    EXPECT_EQ(planFlag(plan_), "0");
+}
+
+TEST_F(YearlyVoiding, OnlyAVoidedPlanIsDeletedAndItsYearlyPaymentsGoWithIt) {
+    using W = w_dueroll_add_zuofei;
+    inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
+        EXPECT_EQ(click(w.button("cb_查询")), (std::vector<std::string>{"未作废记录不能删除，请先作废后再删除"}));
+        w.sle_baoxiandanhao->setText(std::to_string(plan_));
+        click(w.cb_1);
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        w.dw_1->setRow(1);
+        // No: nothing goes.
+        click(w.button("cb_查询"), {2});
+        EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year"), 2);
+        const std::vector<std::string> asked = click(w.button("cb_查询"), {1});
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], "是否真的删除当前行数据？删除记录后该车改年所有收取服务费记录也将清空");
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+    });
+    EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year"), 1);
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year where jiaokuanyear = 2026"), 0);
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year where jiaokuanyear = 2025"), 1);
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao"), 1);
+}
+
+TEST_F(YearlyVoiding, TheYearlyNameOfThePaymentVoidingWindowOpensTheMonthlyOne) {
+    EXPECT_EQ(vt::classes().resolve("w_dueroll_year_shoufei_zuofei"), "w_dueroll_add_shoufei_zuofei");
+    inModal<dues_void_window>("w_dueroll_add_shoufei_zuofei", [&](dues_void_window& w) {
+        EXPECT_EQ(w.title(), "收车辆服务费作废");
+        EXPECT_EQ(w.dw_1->rowCount(), 1);  // the monthly payment in force
+    });
+    bool opened = false;
+    vt::test::whenOpen<dues_void_window>("w_dueroll_add_shoufei_zuofei", [&opened](dues_void_window& w) {
+        opened = true;
+        vt::Close(&w);
+    });
+    vt::Open("w_dueroll_year_shoufei_zuofei");
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
