@@ -2,7 +2,6 @@
 // vehicle taken from the finder, fee lines filled with the carried balance and the proposed amounts, the
 // save that posts, moves the arrears, prints the stored bill and starts the next one; a stored bill
 // changed and closed; the entry form's payment rule; wrong input; and the printed receipt page.
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include "f_num2rmb.h"
 #include "fee_bill_editor.h"
 #include "fee_receipt.h"
+#include "golden_page.h"
 #include "platform/platform.h"
 #include "preview_stand_in.h"
 #include "program_window_fixture.h"
@@ -343,16 +343,8 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
         ASSERT_EQ(pages.pageCount(), 1);
         const std::string page =
             vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 800); });
-        const QString golden = QStringLiteral(COSTBOOK_GOLDEN_DIR "/fee_receipt_page.txt");
-        if (std::getenv("VANTOREL_UPDATE_GOLDEN")) {
-            QFile out(golden);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray::fromStdString(page + "\n"));
-        }
-        QFile in(golden);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly))
-            << "no reference page: run this test once with VANTOREL_UPDATE_GOLDEN=1 and check the file";
-        EXPECT_EQ(page + "\n", in.readAll().toStdString());
+        ASSERT_NO_FATAL_FAILURE(
+            vt::test::expectGoldenPage(page, QStringLiteral(COSTBOOK_GOLDEN_DIR "/fee_receipt_page.txt")));
         if (const char* dir = std::getenv("VANTOREL_SCREENSHOT")) {
             QImage image(1100, 1000, QImage::Format_RGB32);
             image.fill(Qt::white);
