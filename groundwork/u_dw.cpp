@@ -1,6 +1,5 @@
 #include "u_dw.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -420,9 +419,7 @@ long u_dw::findRequired(long row, int& column, std::string& name) const {
     for (long r = row; r <= rowCount(); ++r) {
         for (int c = 1; c <= columns; ++c) {
             const std::string col = describe("#" + std::to_string(c) + ".name");
-            std::string required = describe(col + ".edit.required");
-            for (char& ch : required) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            if (required != "yes") continue;
+            if (vt::Lower(describe(col + ".edit.required")) != "yes") continue;
             const vt::Value v = getItem(r, c);
             if (v.isNull() || (v.type() == vt::Type::String && v.toString().empty())) {
                 column = c;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "datawindow/definition.h"
 #include "dwcontrol/focus_move.h"
 #include "dwcontrol/header_sort.h"
 #include "sql/transaction.h"
@@ -273,13 +274,7 @@ std::string u_dw_base::get_original_datasource() {
 }
 
 int u_dw_base::set_datasource(std::string_view datasource) {
-    // A double quote inside the SELECT is written as the modify syntax escapes it.
-    std::string text;
-    for (char c : datasource) {
-        if (c == '"' || c == '~') text += '~';
-        text += c;
-    }
-    return trim(modify("DATAWINDOW.TABLE.SELECT=\"" + text + "\"")).empty() ? 1 : -1;
+    return trim(modify("DATAWINDOW.TABLE.SELECT=" + vt::dw::tildeQuote(datasource, '"'))).empty() ? 1 : -1;
 }
 
 std::string u_dw_base::split_sql(std::string_view sql_source, std::string_view key_word,

@@ -5,27 +5,11 @@
 #include <QWidget>
 
 #include <array>
-#include <cctype>
 
+#include "text/text.h"
 #include "window/graphics.h"
 
 namespace {
-
-std::string trimmedLower(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    std::string out(s.substr(b, e - b));
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
 
 bool isButton(const std::string& name) {
     return name.rfind("button_", 0) == 0;
@@ -34,7 +18,7 @@ std::string keyOf(std::string_view name) {
     return name.size() > 7 ? std::string(name.substr(7)) : std::string();
 }
 int toInt(const std::string& s) {
-    return int(std::strtol(trimmed(s).c_str(), nullptr, 10));
+    return int(std::strtol(vt::Trim(s).c_str(), nullptr, 10));
 }
 
 // One line's end points for a look: x1, y1, x2, y2.
@@ -77,8 +61,8 @@ u_dw_control::u_dw_control() {
     });
     on("mousemove", [this](vt::Args& a) {
         auto* dwo = static_cast<vt::DataWindowObject*>(a.object(3));
-        const std::string n = dwo ? trimmedLower(dwo->name()) : "";
-        const std::string g = isButton(n) ? trimmedLower(dwo->property("tag")) : "";
+        const std::string n = dwo ? vt::Lower(vt::Trim(dwo->name())) : "";
+        const std::string g = isButton(n) ? vt::Lower(vt::Trim(dwo->property("tag"))) : "";
         if (isButton(n) && g != "disabled") {
             if (current_obj.empty()) {
                 current_obj = n;
@@ -105,12 +89,12 @@ u_dw_control::u_dw_control() {
     });
     on("mousedown", [this](vt::Args& a) {
         auto* dwo = static_cast<vt::DataWindowObject*>(a.object(3));
-        if (dwo && !current_obj.empty() && trimmedLower(dwo->name()) == current_obj)
+        if (dwo && !current_obj.empty() && vt::Lower(vt::Trim(dwo->name())) == current_obj)
             modify(add_3d_lowered_border(current_obj));
     });
     on("mouseup", [this](vt::Args& a) {
         auto* dwo = static_cast<vt::DataWindowObject*>(a.object(3));
-        if (dwo && !current_obj.empty() && trimmedLower(dwo->name()) == current_obj && is_lowered) {
+        if (dwo && !current_obj.empty() && vt::Lower(vt::Trim(dwo->name())) == current_obj && is_lowered) {
             const std::string name = current_obj;
             modify(add_3d_raised_border(name));
             triggerEvent("buttonpressed", {name});
@@ -206,8 +190,8 @@ std::string u_dw_control::hide_3d_border() {
     current_obj.clear();
     is_lowered = false;
     if (!linesExist()) return {};
-    const std::string tag = trimmed(describe(picture + ".tag"));
-    const std::string file = trimmed(describe(picture + ".filename"));
+    const std::string tag = vt::Trim(describe(picture + ".tag"));
+    const std::string file = vt::Trim(describe(picture + ".filename"));
     std::string restore;
     if (tag.rfind("##", 0) == 0)
         restore = " " + picture + ".tag='" + file + "'" + " " + picture + ".filename='" + tag.substr(2) + "'";
@@ -219,14 +203,14 @@ std::string u_dw_control::hide_3d_border() {
 }
 
 void u_dw_control::set_protect(std::string_view button_name, bool on_off) {
-    const std::string b = trimmedLower(button_name);
+    const std::string b = vt::Lower(vt::Trim(button_name));
     if (!isButton(b)) return;
     const std::string state = describe(b + ".tag");
     if ((state == "disabled") == on_off) return;
     std::string m;
     if (on_off && b == current_obj) m = hide_3d_border();
     const std::string key = keyOf(b), t = "text_" + key, p = "picture_" + key;
-    const std::string g = trimmed(describe(p + ".tag")), f = trimmed(describe(p + ".filename"));
+    const std::string g = vt::Trim(describe(p + ".tag")), f = vt::Trim(describe(p + ".filename"));
     m += " " + p + ".tag='" + f + "'" + " " + p + ".filename='" + g + "'";
     if (on_off) {
         auto d = [&](const char* prop) { return describe(t + prop); };
@@ -256,6 +240,6 @@ void u_dw_control::set_protect(std::string_view button_name, bool on_off) {
 }
 
 bool u_dw_control::get_protect(std::string_view button_name) {
-    const std::string b = trimmedLower(button_name);
+    const std::string b = vt::Lower(vt::Trim(button_name));
     return isButton(b) && describe(b + ".tag") == "disabled";
 }

@@ -29,10 +29,7 @@ bool isNewRow(const u_dw& dw, long row) {
 
 // The first five characters of a column's type, lower case ("char(", "date", "datet", "decim", ...).
 std::string typeCode(const u_dw& dw, std::string_view column) {
-    std::string type = dw.describe(std::string(column) + ".ColType");
-    type = type.substr(0, 5);
-    for (char& c : type) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return type;
+    return vt::Lower(dw.describe(std::string(column) + ".ColType").substr(0, 5));
 }
 
 constexpr size_t kRetrieveArguments = 20;

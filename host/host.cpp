@@ -26,7 +26,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -42,6 +41,7 @@
 #include "platform/platform.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
+#include "text/text.h"
 #include "uo_pfc_statusbar.h"
 #include "uo_toolbar.h"
 #include "w_doyouknow.h"
@@ -62,15 +62,7 @@ constexpr Setting kReportTitle{"app.ini", "System", "ReportTitle", "Vantorel"};
 constexpr std::string_view kTitle = "Vantorel";
 
 bool isServerAddress(std::string_view dsn) {
-    constexpr std::string_view a = "postgresql://", b = "postgres://";
-    auto startsNoCase = [&](std::string_view prefix) {
-        if (dsn.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(dsn[i])) != prefix[i]) return false;
-        }
-        return true;
-    };
-    return startsNoCase(a) || startsNoCase(b);
+    return vt::startsWithNoCase(dsn, "postgresql://") || vt::startsWithNoCase(dsn, "postgres://");
 }
 
 // What the file system tells about a SQLite data source that could not be used: the folder must exist

@@ -1,9 +1,8 @@
 #include "w_code_table.h"
 
-#include <cctype>
-
 #include "f_dberror_box.h"
 #include "sql/transaction.h"
+#include "text/text.h"
 
 namespace {
 
@@ -12,16 +11,6 @@ constexpr const char* kHint = "提示";
 bool isChanged(const vt::dw::DataStore& ds, long row) {
     const std::optional<vt::dw::RowStatus> s = ds.getItemStatus(row, 0);
     return s == vt::dw::RowStatus::DataModified || s == vt::dw::RowStatus::NewModified;
-}
-
-// Text compared as the database compares it: letters without regard to case.
-bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -227,7 +216,8 @@ long w_code_table::gridCount(long row, long skip, const std::string& column, con
     for (long other = 1; other <= ds.rowCount(); ++other) {
         if (other == row || other == skip) continue;
         const vt::Value v = ds.getItemString(other, column);
-        if (!v.isNull() && sameText(v.toString(), value)) ++n;
+        // Compared as the database compares text: letters without regard to case.
+        if (!v.isNull() && vt::equalsNoCase(v.toString(), value)) ++n;
     }
     return n;
 }

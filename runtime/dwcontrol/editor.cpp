@@ -337,15 +337,10 @@ Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bo
     }
     const Type t = cols[size_t(o.column - 1)].type.valueType();
     if (t == Type::String) {
-        std::string s = text;
         const std::string textCase = Lower(model_->describe(o.name + ".edit.case"));
-        if (textCase == "upper")
-            std::transform(s.begin(), s.end(), s.begin(),
-                           [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
-        if (textCase == "lower")
-            std::transform(s.begin(), s.end(), s.begin(),
-                           [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
-        return Value(s);
+        if (textCase == "upper") return Value(Upper(text));
+        if (textCase == "lower") return Value(Lower(text));
+        return Value(text);
     }
     if (text.empty()) return Value::null(t);
     bool valid = true;

@@ -212,9 +212,7 @@ std::vector<std::string> procedureHostNames(std::string_view call) {
             ++e;
         }
         if (e == i + 1) continue;
-        std::string name;
-        for (size_t k = i + 1; k < e; ++k)
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(call[k])));
+        std::string name = Lower(call.substr(i + 1, e - i - 1));
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
         i = e - 1;
     }

@@ -228,8 +228,7 @@ void Renderer::rebuild() {
     foreground_.clear();
     for (const Clause* c : def.objects()) {
         RenderObject o;
-        o.kind = c->kind;
-        for (char& ch : o.kind) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        o.kind = Lower(c->kind);
         o.name = std::string(c->objectName());
         // Objects of the foreground layer stand over the whole control, outside the bands.
         const bool foreground = equalsNoCase(c->get("band", "detail"), "foreground");

@@ -1208,8 +1208,7 @@ std::string maskPasswords(std::string text) {
         text.replace(b, e - b, "***");
     }
     // Connect-string items pwd=... and password=..., with or without blanks around "=".
-    std::string low = text;
-    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::string low = Lower(text);
     for (size_t i = 0; i < low.size(); ++i) {
         const size_t b = passwordValueAt(low, i);
         if (b == std::string::npos) continue;

@@ -6,7 +6,7 @@
 
 #include "alterdesk_fixture.h"
 #include "change_list.h"
-#include "str_printtool.h"
+#include "list_standins.h"
 #include "w_cheliang_change_dengji.h"
 #include "w_chezhu_change_dengji.h"
 #include "w_guakao_change_dengji_view.h"
@@ -14,45 +14,17 @@
 
 namespace {
 
-std::string g_filter;
-str_printtool g_print;
-int g_printOpened = 0;
-
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
-            vt::Close(this);
-        });
-    }
-};
-
-class w_printtool : public vt::Window {
-  public:
-    w_printtool() {
-        setClassName("w_printtool");
-        on("open", [this](vt::Args&) {
-            if (auto* p = openMessage().powerObjectParm.as<str_printtool>()) g_print = *p;
-            ++g_printOpened;
-            vt::Close(this);
-        });
-    }
-};
+using list_standins::g_filter;
+using list_standins::g_handed;
+using list_standins::g_tool;
 
 class Lists : public AlterdeskTest {
   protected:
     void SetUp() override {
         AlterdeskTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::registerClass<w_dw_filter>("w_dw_filter");
-        vt::registerClass<w_printtool>("w_printtool");
+        list_standins::install();
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
-        g_filter.clear();
-        g_print = {};
-        g_printOpened = 0;
     }
     void seedTransfers() {
         for (const char* sql : {
@@ -139,7 +111,7 @@ TEST_F(Lists, AnEmptyListSaysSoForEveryAction) {
         EXPECT_EQ(box.title, "提示");
         EXPECT_EQ(box.text, message);
     }
-    EXPECT_EQ(g_printOpened, 0);
+    EXPECT_EQ(g_tool.opened, 0);
 }
 
 TEST_F(Lists, AQueryWithoutMatchShowsEverythingAgain) {
@@ -220,11 +192,11 @@ TEST_F(Lists, PrintHandsTheTitlesToThePrintTool) {
         ASSERT_NE(w, nullptr);
         w->cb_保存->click();
         vt::test::drain();
-        EXPECT_EQ(g_print.str_title_1, "运输公司");
-        EXPECT_EQ(g_print.str_title_2, c.title2);
-        EXPECT_EQ(g_print.str_title_3, "todaypage");
-        EXPECT_EQ(g_print.str_align_3, 3);
-        EXPECT_EQ(g_print.str_dw.get(), w->dw_1);
+        EXPECT_EQ(g_handed.str_title_1, "运输公司");
+        EXPECT_EQ(g_handed.str_title_2, c.title2);
+        EXPECT_EQ(g_handed.str_title_3, "todaypage");
+        EXPECT_EQ(g_handed.str_align_3, 3);
+        EXPECT_EQ(g_handed.str_dw.get(), w->dw_1);
         vt::Close(w);
         vt::test::drain();
     }

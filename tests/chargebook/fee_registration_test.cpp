@@ -13,6 +13,7 @@
 
 #include "../tallydesk/report_fixture.h"
 #include "fee_registration_list.h"
+#include "list_standins.h"
 #include "m_main.h"
 #include "register_chargebook.h"
 #include "text/text.h"
@@ -23,19 +24,7 @@ namespace {
 using vt::Value;
 using vt::test::dt;
 
-std::string g_filter;
-
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
-            vt::Close(this);
-        });
-    }
-};
+using list_standins::g_filter;
 
 class FeeRegistration : public vt::test::ProgramWindowTest {
   protected:
@@ -52,9 +41,9 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
         pinClocks(dt(2026, 12, 18, 9, 30, 0));
         vt::globals().set("is_报表标题", Value("长沙运输公司"));
         register_chargebook();
-        vt::registerClass<w_dw_filter>("w_dw_filter");
+        vt::registerClass<list_standins::w_dw_filter>("w_dw_filter");
         vt::registerClass<vt::test::w_printtool_probe>("w_printtool");
-        g_filter.clear();
+        g_filter = nullptr;
         vt::test::reportLog() = {};
     }
 

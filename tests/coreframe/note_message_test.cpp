@@ -16,6 +16,7 @@
 #include "expiry_form.h"
 #include "host_globals.h"
 #include "host_services.h"
+#include "list_standins.h"
 #include "platform/platform.h"
 #include "program_window_fixture.h"
 #include "register_alertdesk.h"
@@ -24,55 +25,20 @@
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 #include "schema/schema.h"
-#include "str_printtool.h"
 #include "w_note_message.h"
 
 namespace {
 
-// What the stand-ins were handed last.
+using list_standins::g_filter;
+using list_standins::g_tool;
+
+// What the messaging stand-in was handed last.
 struct Handed {
     int opened = 0;
-    long rows = -1;
-    std::string title1, title2, title3;
-    int underline1 = -1;
     std::string window, numbers;
     long count = -1;
 };
-Handed g_tool, g_sms;
-std::string g_filter;
-
-class w_printtool : public vt::Window {
-  public:
-    w_printtool() {
-        setClassName("w_printtool");
-        on("open", [this](vt::Args&) {
-            if (const auto* parm = openMessage().powerObjectParm.as<str_printtool>()) {
-                g_tool.opened++;
-                g_tool.rows = parm->str_dw ? parm->str_dw->rowCount() : -1;
-                g_tool.title1 = parm->str_title_1;
-                g_tool.title2 = parm->str_title_2;
-                g_tool.title3 = parm->str_title_3;
-                g_tool.underline1 = parm->str_underline_1;
-            }
-            vt::Close(this);
-        });
-    }
-};
-
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
-                dw->setFilter(g_filter);
-                dw->filter();
-            }
-            vt::Close(this);
-        });
-    }
-};
+Handed g_sms;
 
 // A messaging window of the host: notes its class and the two globals it was opened with.
 class w_sms_stand_in : public vt::Window {
@@ -186,15 +152,13 @@ class NoteMessage : public vt::test::ProgramWindowTest {
         register_coreframe();
         register_alertdesk();
         register_annualroll();  // the yearly arrears page's data object
-        vt::registerClass<w_printtool>("w_printtool");
-        vt::registerClass<w_dw_filter>("w_dw_filter");
+        list_standins::install();
         for (const w_note_message::Page& p : w_note_message::kPages) {
             if (!p.smsWindow || vt::classes().contains(p.smsWindow)) continue;
             const std::string name = p.smsWindow;
             vt::classes().add(name, [name] { return std::make_unique<w_sms_stand_in>(name); });
         }
-        g_tool = g_sms = {};
-        g_filter.clear();
+        g_sms = {};
     }
     void TearDown() override {
         ProgramWindowTest::TearDown();

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "../presswork/list_standins.h"
 #include "cash_book_lists.h"
 #include "costbook_test_kit.h"
 #include "database_window_fixture.h"
 #include "host_globals.h"
+#include "list_standins.h"
 #include "register_costbook.h"
 #include "schema/schema.h"
 #include "text/text.h"

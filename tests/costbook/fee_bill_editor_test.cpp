@@ -2,7 +2,6 @@
 // vehicle taken from the finder, fee lines filled with the carried balance and the proposed amounts, the
 // save that posts, moves the arrears, prints the stored bill and starts the next one; a stored bill
 // changed and closed; the entry form's payment rule; wrong input; and the printed receipt page.
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -20,18 +19,17 @@
 #include "f_num2rmb.h"
 #include "fee_bill_editor.h"
 #include "fee_receipt.h"
-#include "host_globals.h"
+#include "golden_page.h"
 #include "platform/platform.h"
 #include "preview_stand_in.h"
+#include "program_window_fixture.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
-#include "schema/schema.h"
 #include "str_system.h"
-#include "testkit.h"
 #include "text_device.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_cheliang_feiyong_dengji.h"
-#include "window_fixture.h"
+#include "window_actions.h"
 
 namespace {
 
@@ -60,19 +58,11 @@ class w_cheliang_feiyong_dengji_new_list : public vt::Window {
     }
 };
 
-void screenshot(vt::Window& w) {
-    const char* dir = std::getenv("VANTOREL_SCREENSHOT");
-    if (!dir || !w.widget()) return;
-    vt::test::drain();
-    w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
-}
-
-class FeeBillEditor : public vt::test::DatabaseTest {
+class FeeBillEditor : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (
             const char* sql : {
                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆类型, 电话号码2, 所在区域, "
@@ -92,9 +82,6 @@ class FeeBillEditor : public vt::test::DatabaseTest {
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:00")));
-        vt::classes().clear();
-        vt::message().clear();
-        vt::declareHostGlobals();
         vt::globals().set("ls_czymc", Value("李会计"));
         str_sys.userid = "ab";
         register_chargebook();
@@ -106,13 +93,6 @@ class FeeBillEditor : public vt::test::DatabaseTest {
                          dw.describe("t_13.text")};
         });
         g_receipt = {};
-        dialogs_ = &vt::test::scriptDialogs();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     // Opens `cls` with `parm` and runs `inside` while it shows; answers whether it ran.
@@ -151,8 +131,6 @@ class FeeBillEditor : public vt::test::DatabaseTest {
                   0);
         return v;
     }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
@@ -199,7 +177,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         type(w.dw_detail, 1, "本次实收", "150.5");
         w.dw_detail->setColumn("欠款余额");
         EXPECT_EQ(w.dw_detail->getItem(1, "欠款余额").toDecimal(), Dec("49.5"));
-        screenshot(w);
+        vt::test::keepScreenshot(w, w.className());
 
         // Saved with the receipt: printed after the commit, with the stored number.
         dialogs_->answerMessageBox(1);  // print? Yes
@@ -293,7 +271,7 @@ TEST_F(FeeBillEditor, TheEntryFormRefusesALinePayingLessThanItCarries) {
         w.shl_1->click();
         type(w.dw_detail, 1, "费用名称", "管理费");
         type(w.dw_detail, 1, "本次实收", "50");
-        screenshot(w);
+        vt::test::keepScreenshot(w, w.className());
         EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "本次实收不能小于欠款。");
     }));
     EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
@@ -321,7 +299,7 @@ TEST_F(FeeBillEditor, TheDesignEditorPostsTheLedgersAndLeavesTheArrears) {
         type(w.dw_detail, 1, "本次实收", "10");
         w.dw_detail->setColumn("欠款余额");
         EXPECT_EQ(w.dw_detail->getItem(1, "欠款余额").toDecimal(), Dec("120"));
-        screenshot(w);
+        vt::test::keepScreenshot(w, w.className());
         dialogs_->answerMessageBox(2);  // print? No
         EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
         EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab002");
@@ -365,16 +343,8 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
         ASSERT_EQ(pages.pageCount(), 1);
         const std::string page =
             vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 800); });
-        const QString golden = QStringLiteral(COSTBOOK_GOLDEN_DIR "/fee_receipt_page.txt");
-        if (std::getenv("VANTOREL_UPDATE_GOLDEN")) {
-            QFile out(golden);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray::fromStdString(page + "\n"));
-        }
-        QFile in(golden);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly))
-            << "no reference page: run this test once with VANTOREL_UPDATE_GOLDEN=1 and check the file";
-        EXPECT_EQ(page + "\n", in.readAll().toStdString());
+        ASSERT_NO_FATAL_FAILURE(
+            vt::test::expectGoldenPage(page, QStringLiteral(COSTBOOK_GOLDEN_DIR "/fee_receipt_page.txt")));
         if (const char* dir = std::getenv("VANTOREL_SCREENSHOT")) {
             QImage image(1100, 1000, QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -392,7 +362,7 @@ TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
         w.pb_1->click();
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
-        screenshot(*finder);
+        vt::test::keepScreenshot(*finder, finder->className());
         finder->sle_1->setText("A10002");
         finder->cb_1->click();
         ASSERT_EQ(finder->dw_1->rowCount(), 1);
@@ -419,7 +389,7 @@ TEST_F(FeeBillEditor, TheBillTemplateNumbersANewBillAndSavesItUnderTheFinalNumbe
     ASSERT_TRUE(opened);
     auto* w = opened.as<w_cheliang_feiyong_dengji>();
     ASSERT_NE(w, nullptr);
-    screenshot(*w);
+    vt::test::keepScreenshot(*w, w->className());
     EXPECT_EQ(w->title(), "业务单据类窗口");
     EXPECT_EQ(w->dw_main->getItem(1, "收费编号").toString(), "20261218ab001");
     EXPECT_EQ(w->dw_main->getItem(1, "制单人").toString(), "ab");

@@ -10,18 +10,15 @@
 #include "costbook_test_kit.h"
 #include "dwcontrol/datawindow_control.h"
 #include "f_num2rmb.h"
-#include "host_globals.h"
 #include "preview_stand_in.h"
+#include "program_window_fixture.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
-#include "schema/schema.h"
 #include "str_system.h"
-#include "testkit.h"
 #include "text/text.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_cheliang_feiyong_dengji_new_view.h"
 #include "window_actions.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -37,12 +34,11 @@ struct ReceiptSeen {
 };
 ReceiptSeen g_receipt;
 
-class FeeBillView : public vt::test::DatabaseTest {
+class FeeBillView : public vt::test::ProgramWindowTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ProgramWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const char* sql : {
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 欠费总数, 车辆状态) values "
                  "('DJ007', '湘A10001', '张三', 100, '正常')",
@@ -62,9 +58,6 @@ class FeeBillView : public vt::test::DatabaseTest {
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:00")));
-        vt::classes().clear();
-        vt::message().clear();
-        vt::declareHostGlobals();
         vt::globals().set("ls_czymc", Value("李会计"));
         str_sys.userid = "ab";
         register_chargebook();
@@ -75,13 +68,6 @@ class FeeBillView : public vt::test::DatabaseTest {
                          dw.rowCount() > 0 ? dw.getItem(1, "本次实收").toString() : ""};
         });
         g_receipt = {};
-        dialogs_ = &vt::test::scriptDialogs();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        vt::test::drain();
-        if (dialogs_) vt::test::endDialogs(*dialogs_);
-        DatabaseTest::TearDown();
     }
 
     // Opens `cls` with `number` as the audit window does, and runs `inside` while it shows.
@@ -103,8 +89,6 @@ class FeeBillView : public vt::test::DatabaseTest {
         return vt::test::clickAnswering(*dialogs_, button, answers);
     }
     std::string read(const std::string& sql) { return costbook_test::readOne(db(), sql); }
-
-    vt::ScriptedDialogService* dialogs_ = nullptr;
 };
 
 TEST_F(FeeBillView, AStoredBillIsShownReadOnlyAndItsReceiptIsTheStoredBill) {

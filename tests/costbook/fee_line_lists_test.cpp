@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../presswork/list_standins.h"
 #include "costbook_test_kit.h"
 #include "database_window_fixture.h"
 #include "fee_line_lists.h"
 #include "list_frame.h"
+#include "list_standins.h"
 #include "register_costbook.h"
 #include "schema/schema.h"
 #include "text/text.h"

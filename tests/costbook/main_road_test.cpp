@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "../presswork/list_standins.h"
 #include "costbook_test_kit.h"
 #include "fee_bill_editor.h"
 #include "fee_line_lists.h"
 #include "list_frame.h"
+#include "list_standins.h"
 #include "m_main.h"
 #include "preview_stand_in.h"
 #include "program_window_fixture.h"

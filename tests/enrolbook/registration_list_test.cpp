@@ -10,6 +10,7 @@
 #include <string>
 
 #include "enrolbook_fixture.h"
+#include "list_standins.h"
 #include "screenshot.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_search.h"
@@ -22,7 +23,7 @@ namespace {
 std::string g_numbers;
 long g_count = -1;
 int g_smsOpened = 0;
-std::string g_filter;
+using list_standins::g_filter;
 
 class w_sms_guakaoall_main : public vt::Window {
   public:
@@ -37,25 +38,14 @@ class w_sms_guakaoall_main : public vt::Window {
     }
 };
 
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
-            vt::Close(this);
-        });
-    }
-};
-
 class RegistrationList : public EnrolbookWindowTest {
   protected:
     void SetUp() override {
         EnrolbookWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         vt::registerClass<w_sms_guakaoall_main>("w_sms_guakaoall_main");
-        vt::registerClass<w_dw_filter>("w_dw_filter");
+        vt::registerClass<list_standins::w_dw_filter>("w_dw_filter");
+        g_filter = nullptr;
         g_numbers.clear();
         g_count = -1;
         g_smsOpened = 0;

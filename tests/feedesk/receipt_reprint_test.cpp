@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "f_num2rmb.h"
+#include "golden_page.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
@@ -219,16 +220,8 @@ TEST_F(ReceiptReprint, TheReceiptPagePrintsAsItsReference) {
         ASSERT_EQ(pages.pageCount(), 1);
         const std::string page =
             vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 1100); });
-        const QString golden = QStringLiteral(FEEDESK_GOLDEN_DIR "/receipt_page.txt");
-        if (std::getenv("VANTOREL_UPDATE_GOLDEN")) {
-            QFile out(golden);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray::fromStdString(page + "\n"));
-        }
-        QFile in(golden);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly))
-            << "no reference page: run this test once with VANTOREL_UPDATE_GOLDEN=1 and check the file";
-        EXPECT_EQ(page + "\n", in.readAll().toStdString());
+        ASSERT_NO_FATAL_FAILURE(
+            vt::test::expectGoldenPage(page, QStringLiteral(FEEDESK_GOLDEN_DIR "/receipt_page.txt")));
 
         // The item lines line up only where a Chinese character is as wide as two Latin ones.
         const QString face = QString::fromStdString(w.dw_fapiao->describe("beizhu.font.face"));

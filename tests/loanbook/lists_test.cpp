@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "carloan_kit.h"
-#include "str_printtool.h"
+#include "list_standins.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_xs_ajhkgl_search.h"
 #include "w_xs_anjie_mingxi_list.h"
@@ -19,52 +19,18 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// Stand-ins for the print tool and the custom filter: the one keeps what it was handed, the other sets
-// the filter the test asks for on the list it was opened with.
-str_printtool g_printed;
-int g_prints = 0;
-std::string g_filter;
-
-class w_printtool : public vt::Window {
-  public:
-    w_printtool() {
-        setClassName("w_printtool");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (const auto* p = openMessage().powerObjectParm.as<str_printtool>()) g_printed = *p;
-            ++g_prints;
-            vt::Close(this);
-        });
-    }
-};
-
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
-                dw->setFilter(g_filter);
-                dw->filter();
-            }
-            vt::CloseWithReturn(this, std::string("Y"));
-        });
-    }
-};
+using list_standins::g_filter;
+using list_standins::g_handed;
+using list_standins::g_tool;
 
 class LoanLists : public CarLoanTest {
   protected:
     void SetUp() override {
         CarLoanTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::registerClass<w_printtool>("w_printtool");
-        vt::registerClass<w_dw_filter>("w_dw_filter");
+        list_standins::install();
         vt::globals().declare("is_报表标题", vt::Type::String);
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
-        g_printed = {};
-        g_prints = 0;
-        g_filter.clear();
     }
     void instalment(const char* hkbm, const char* ajbm, const char* amount, const char* customer) {
         run(std::string("insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm, fdn_yjbj, fdn_yjlx, fdn_yjje, "
@@ -134,12 +100,12 @@ TEST_F(LoanLists, SearchPrintsAndExportsTheRowsFound) {
         w.sle_1->setText("AJ-2");
         click(w.cb_1);
         EXPECT_EQ(click(w.cb_3), Texts{});
-        EXPECT_EQ(g_prints, 1);
-        EXPECT_EQ(g_printed.str_dw.get(), w.dw_1);
-        EXPECT_EQ(g_printed.str_title_1, "运输公司");
-        EXPECT_EQ(g_printed.str_title_2, "按揭还款管理");
-        EXPECT_EQ(g_printed.str_title_3, "todaypage");
-        EXPECT_EQ(g_printed.str_align_3, 3);
+        EXPECT_EQ(g_tool.opened, 1);
+        EXPECT_EQ(g_handed.str_dw.get(), w.dw_1);
+        EXPECT_EQ(g_handed.str_title_1, "运输公司");
+        EXPECT_EQ(g_handed.str_title_2, "按揭还款管理");
+        EXPECT_EQ(g_handed.str_title_3, "todaypage");
+        EXPECT_EQ(g_handed.str_align_3, 3);
         screenshot(w);
         dialogs_->answerFileSave(path);
         EXPECT_EQ(click(w.cb_2, {1}), Texts{"存储文件成功!"});
@@ -167,8 +133,8 @@ TEST_F(LoanLists, ReportTotalsFollowTheFilterAndAnEmptyFilterShowsAllAgain) {
     EXPECT_EQ(click(list->cb_1, {1}), Texts{"没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！"});
     EXPECT_EQ(list->dw_1->rowCount(), 4);
     EXPECT_EQ(click(list->cb_保存), Texts{});
-    EXPECT_EQ(g_printed.str_title_2, "收款明细报表");
-    EXPECT_EQ(g_printed.str_underline_1, 1);
+    EXPECT_EQ(g_handed.str_title_2, "收款明细报表");
+    EXPECT_EQ(g_handed.str_underline_1, 1);
     screenshot(*list);
 }
 
@@ -179,7 +145,7 @@ TEST_F(LoanLists, ReportOfNoInstalmentsRefusesPrintAndExport) {
     EXPECT_EQ(list->dw_1->rowCount(), 0);
     EXPECT_EQ(click(list->cb_保存, {1}), Texts{"无打印数据"});
     EXPECT_EQ(click(list->cb_导入excel, {1}), Texts{"无数据,不能导出"});
-    EXPECT_EQ(g_prints, 0);
+    EXPECT_EQ(g_tool.opened, 0);
 }
 
 class Voiding : public LoanLists {

@@ -76,8 +76,8 @@ TEST_F(RegisterList, AccidentsStandInNumberOrderWithTheirTotal) {
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     EXPECT_EQ(w->dw_1->describe("Evaluate('sum(理赔金额 for all)', 1)"), "51.0000");
     w->button("cb_保存")->click();
-    EXPECT_EQ(g_toolRows, 2);
-    EXPECT_EQ(g_toolTitle, "事故车辆列表");
+    EXPECT_EQ(g_tool.rows, 2);
+    EXPECT_EQ(g_tool.title2, "事故车辆列表");
     // The sheets are those of the whole register.
     w->button("cb_1")->click();
     EXPECT_EQ(g_sheets, 1);

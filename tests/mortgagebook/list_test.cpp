@@ -13,7 +13,6 @@
 #include "mortgage_fixture.h"
 #include "mortgage_list.h"
 #include "platform/platform.h"
-#include "str_printtool.h"
 #include "text_device.h"
 #include "w_car_anjie_guanli_dengji.h"
 #include "w_car_anjie_guanli_huankuan_dengji.h"
@@ -21,33 +20,9 @@
 namespace mortgage_test {
 namespace {
 
-class w_printtool : public vt::Window {
-  public:
-    w_printtool() {
-        setClassName("w_printtool");
-        on("open", [this](vt::Args&) {
-            if (const auto* parm = openMessage().powerObjectParm.as<str_printtool>()) {
-                g_tool.opened++;
-                g_tool.rows = parm->str_dw ? parm->str_dw->rowCount() : -1;
-                g_tool.title = parm->str_title_1;
-            }
-            vt::Close(this);
-        });
-    }
-};
-
 class MortgageList : public MortgageTest {
   protected:
-    void SetUp() override {
-        MortgageTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        vt::registerClass<w_printtool>("w_printtool");
-    }
     mortgage_list* list(const char* className) { return open<mortgage_list>(className, ""); }
-    void store(const std::string& sql) {
-        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
-    }
     void repayments() {
         store(
             "insert into TAB_车辆按揭还款表 (编号, 车牌号, 还款本金, 余额) values ('00001', '湘A00001', "
@@ -139,7 +114,7 @@ TEST_F(MortgageList, AQueryThatFindsNothingShowsEveryRowAgain) {
         EXPECT_EQ(w->dw_1->rowCount(), 2);
         w->cb_保存->click();
         EXPECT_EQ(g_tool.rows, 2);
-        EXPECT_EQ(g_tool.title, "车辆按揭还款列表");
+        EXPECT_EQ(g_tool.title1, "车辆按揭还款列表");
         vt::Close(w);
         vt::test::drain();
     }

@@ -4,25 +4,23 @@
 #pragma once
 
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "clerk_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
-#include "host_globals.h"
+#include "list_standins.h"
 #include "platform/platform.h"
 #include "preview_stand_in.h"
-#include "program_window_fixture.h"
 #include "register_mishapbook.h"
 #include "register_mortgagebook.h"
 #include "schema/schema.h"
 
 namespace mortgage_test {
 
-// What a stand-in preview or tool was handed last.
+// What a stand-in preview was handed last.
 struct Handed {
     int opened = 0;
     long rows = -1;
@@ -32,8 +30,9 @@ struct Handed {
 };
 inline Handed g_preview;  // the modal preview of the repayment form
 inline Handed g_voucher;  // the voucher preview of the repayment lists
-inline Handed g_tool;     // the print tool
-inline std::string g_filter;
+// The print tool and the filter dialog: the kit's list stand-ins.
+using list_standins::g_filter;
+using list_standins::g_tool;
 
 // The company line of a slip: its own t_2, or that of the slips nested in a composite.
 inline std::string companyLine(vt::DataWindow& dw) {
@@ -52,22 +51,10 @@ inline long slipRows(vt::DataWindow& dw) {
     return nested ? nested->rowCount() : -1;
 }
 
-class w_dw_filter : public vt::Window {
-  public:
-    w_dw_filter() {
-        setClassName("w_dw_filter");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) dw->setFilter(g_filter);
-            vt::Close(this);
-        });
-    }
-};
-
-class MortgageTest : public vt::test::ProgramWindowTest {
+class MortgageTest : public vt::test::ClerkWindowTest {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        ClerkWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         for (const char* sql : {
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车主地址, 身份证号, 联系电话, "
@@ -95,55 +82,12 @@ class MortgageTest : public vt::test::ProgramWindowTest {
                 g_voucher = {g_voucher.opened + 1, slipRows(dw), nullptr, "", companyLine(dw)};
             },
             "w_dw_print_preview_popup_danju", vt::WindowType::Main);
-        vt::registerClass<w_dw_filter>("w_dw_filter");
-        g_preview = g_voucher = g_tool = {};
-        g_filter.clear();
+        list_standins::install();
+        g_preview = g_voucher = {};
     }
     void TearDown() override {
-        ProgramWindowTest::TearDown();
+        ClerkWindowTest::TearDown();
         if (!folder_.empty()) vt::setApplicationFolder(folder_);
-    }
-
-    // Types `text` into a field of `row` as the clerk does; answers what the editor's accept gave.
-    static int type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        return dw->acceptText();
-    }
-
-    // Clicks `button`, answering its message boxes with `answers` in order; answers the last box shown.
-    vt::ScriptedDialogService::Shown click(vt::CommandButton* button,
-                                           std::initializer_list<int> answers = {1}) {
-        for (int a : answers) dialogs_->answerMessageBox(a);
-        const size_t before = dialogs_->shown().size();
-        button->click();
-        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        if (dialogs_->shown().size() == before) return {};
-        return dialogs_->shown().back();
-    }
-
-    // A count over a table, read outside the open unit of work.
-    long count(const std::string& table, const std::string& where = "1 = 1") {
-        db().rollback();
-        int64_t n = -1;
-        db().selectInto("select count(*) from " + table + " where " + where, {}, {&n});
-        db().rollback();
-        return static_cast<long>(n);
-    }
-
-    template <class W>
-    W* open(const char* className, const std::string& key) {
-        vt::OpenWithParm(className, key);
-        return vt::openInstance<W>(className);
-    }
-
-    // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names.
-    static void screenshot(vt::Window& w, const std::string& name) {
-        const char* dir = std::getenv("VANTOREL_SCREENSHOT");
-        if (!dir || !w.widget()) return;
-        vt::test::drain();
-        w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
 
     QTemporaryDir data_;
