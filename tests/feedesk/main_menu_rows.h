@@ -1,4 +1,5 @@
-// Checks that each named window has exactly one row of the main menu, and that clicking it opens the window.
+// Checks that each named window has exactly one row of the main menu, and that clicking it opens the window
+// (a response window too, which is closed once it has opened, so that the menu's click returns).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "m_main.h"
+#include "window_fixture.h"
 
 inline void expectMainMenuOpens(std::initializer_list<const char*> classNames) {
     vt::m_main menu;
@@ -17,8 +19,14 @@ inline void expectMainMenuOpens(std::initializer_list<const char*> classNames) {
             if (e.className != std::string(name)) continue;
             ++rows;
             ASSERT_TRUE(menu.item(std::string(e.item)));
+            bool opened = false;
+            vt::test::whenOpen<vt::Window>(name, [&opened](vt::Window& w) {
+                opened = true;
+                vt::Close(&w);
+            });
             menu.item(std::string(e.item))->click();
-            EXPECT_TRUE(vt::openInstance(name));
+            vt::test::drain();
+            EXPECT_TRUE(opened);
         }
         EXPECT_EQ(rows, 1);
     }
