@@ -3,9 +3,9 @@
 // not-found text, so no two valid policies share a number.
 #pragma once
 
-#include "number_void_window.h"
+#include "policy_number_void.h"
 
-class w_car_vazarad_add_zuofei : public number_void_window {
+class w_car_vazarad_add_zuofei : public policy_number_void {
   public:
     w_car_vazarad_add_zuofei();
 };

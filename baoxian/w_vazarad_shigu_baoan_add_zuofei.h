@@ -3,9 +3,9 @@
 // lists. Paid or settled cases of the number are never touched. A void case of the list can be deleted.
 #pragma once
 
-#include "number_void_window.h"
+#include "policy_number_void.h"
 
-class w_vazarad_shigu_baoan_add_zuofei : public number_void_window {
+class w_vazarad_shigu_baoan_add_zuofei : public policy_number_void {
   public:
     w_vazarad_shigu_baoan_add_zuofei();
 };

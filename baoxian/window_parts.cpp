@@ -5,10 +5,14 @@
 vt::StaticText* place_banner(vt::Window& w, const char* name, vt::Rect r, const char* text, int height) {
     auto* st = w.add<vt::StaticText>(name, r);
     st->setText(text);
+    style_banner(st, height);
+    return st;
+}
+
+void style_banner(vt::StaticText* st, int height) {
     st->setFont("宋体", height, 700, true);
     st->setBorder(vt::StaticText::Border::Box);
     st->setBackColor(kBanner);
-    return st;
 }
 
 vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color) {

@@ -17,6 +17,8 @@ constexpr long kBanner = 15780518;  // RGB(166,202,240), behind the banners
 
 // The framed banner at the top left of a window: bold italic 宋体 of `height` points on kBanner.
 vt::StaticText* place_banner(vt::Window& w, const char* name, vt::Rect r, const char* text, int height = -14);
+// Gives a text already placed the banner's look.
+void style_banner(vt::StaticText* st, int height = -14);
 // A small label in 宋体 in `color`.
 vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const char* text, long color);
 // A command button in 宋体 of `height` points at tab position `tab`.

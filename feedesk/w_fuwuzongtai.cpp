@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datawindow/definition.h"
+#include "f_dberror_box.h"
 #include "fuwuzongtai_status.h"
 #include "sql/transaction.h"
 #include "window/graphics.h"
@@ -15,10 +16,6 @@ constexpr long kRed = 255;
 constexpr long kLightBlue = 15780518;
 constexpr long kActiveBorder = vt::kSystemColorBase + 10;
 constexpr long kHighlightText = vt::kSystemColorBase + 14;
-
-void reportDbError(vt::Transaction& tx) {
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
-}
 
 // Only the current row of a grid is highlighted.
 void highlightCurrentRow(vt::DataWindow* grid) {
@@ -175,7 +172,7 @@ void w_fuwuzongtai::wf_luru(long ll_danganhao) {
         const long row = appendRow(marker, vt::Value(caption), true);
         const std::optional<vt::Value> expiry = desk_latest_expiry(tx, kind, ll_danganhao);
         if (!expiry) {
-            reportDbError(tx);
+            f_dberror_box(tx.SQLErrText);
         } else if (!expiry->isNull()) {
             dw_luru->setItem(row, "date3", vt::Value(vt::String(*expiry, "yyyy-mm-dd")));
         }
@@ -195,7 +192,7 @@ void w_fuwuzongtai::wf_luru(long ll_danganhao) {
         const long row = appendRow(feeType, dw_feiyongleixing->getItem(k, "feiyongleixing"), false);
         const std::optional<fee_type_status> status = desk_fee_type_status(tx, ll_danganhao, feeType);
         if (!status) {
-            reportDbError(tx);
+            f_dberror_box(tx.SQLErrText);
             continue;
         }
         const std::string paidUpTo = desk_paid_up_to(status->niandu, status->yuefen);

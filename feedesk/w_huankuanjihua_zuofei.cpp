@@ -36,8 +36,8 @@ w_huankuanjihua_zuofei::w_huankuanjihua_zuofei()
                          "该单据号不存在或已经作废,请核实!", "该单据号不存在或未被作废,请核实!", false}),
       sle_danjuhao(sle_number) {}
 
-int w_huankuanjihua_zuofei::wf_void(long number, bool restore) {
-    return owner_loan_zuofei(vt::sqlca(), number, restore);
+int w_huankuanjihua_zuofei::wf_void(const std::string& number, bool restore) {
+    return owner_loan_zuofei(vt::sqlca(), wf_number(number), restore);
 }
 
 // The loan's void instalments, then the loan row through the list.

@@ -37,6 +37,6 @@ w_qiankuan_zuofei::w_qiankuan_zuofei()
                                             kNotFound, kNotFound, true}),
       sle_danjuhao(sle_number) {}
 
-int w_qiankuan_zuofei::wf_void(long number, bool restore) {
-    return qiankuan_zuofei(vt::sqlca(), number, restore);
+int w_qiankuan_zuofei::wf_void(const std::string& number, bool restore) {
+    return qiankuan_zuofei(vt::sqlca(), wf_number(number), restore);
 }

@@ -13,5 +13,5 @@ class w_qiankuan_zuofei : public number_void_frame {
     vt::SingleLineEdit* sle_danjuhao;  // the number box
 
   protected:
-    int wf_void(long number, bool restore) override;
+    int wf_void(const std::string& number, bool restore) override;
 };

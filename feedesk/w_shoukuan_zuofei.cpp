@@ -41,9 +41,9 @@ w_shoukuan_zuofei::w_shoukuan_zuofei()
 
 // The voucher leaves the state it is in (bz_zuofei <> target) for the target state: the receipt row
 // first, guarded by its state, so that two clerks cannot move the arrears of one voucher twice.
-int w_shoukuan_zuofei::wf_void(long number, bool restore) {
+int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
     if (settings().center) vt::window_center(this);
-    const vt::Value n(number);
+    const vt::Value n(wf_number(number));
     const vt::Value target(restore ? 0 : 1);
     vt::Transaction& tx = vt::sqlca();
     int32_t found = 0;

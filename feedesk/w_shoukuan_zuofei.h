@@ -21,6 +21,6 @@ class w_shoukuan_zuofei : public number_void_frame {
     vt::SingleLineEdit* sle_fapiaohao;  // the number box
 
   protected:
-    int wf_void(long number, bool restore) override;
+    int wf_void(const std::string& number, bool restore) override;
     bool wf_delete_row(long row) override;
 };

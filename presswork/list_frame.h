@@ -116,7 +116,7 @@ class list_frame : public vt::Window {
     void wf_preset(const char* filter);
     void wf_print();
     void wf_export();
-    void wf_delete();
+    virtual void wf_delete();
 
   protected:
     // The member's check before the delete question; false refuses (the member shows why).

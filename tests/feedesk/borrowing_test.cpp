@@ -17,6 +17,7 @@
 #include "feedesk_arrears_change.h"
 #include "host_globals.h"
 #include "list_frame.h"
+#include "main_menu_rows.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
 #include "register_feedesk.h"
@@ -370,6 +371,35 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
     });
 }
 
+// Numbers past 16 bits: 65537 would wrap onto document 1, 40000 onto a negative number.
+TEST_F(Borrowing, BackPaymentsNumberedAbove32767AreFilledAndReprintedAsTheirOwn) {
+    ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
+    ASSERT_EQ(post(entry(b_, "-50.25")).value_or(0), 2);
+    ASSERT_EQ(post(entry(a_, "-20.10")).value_or(0), 3);
+    store("update qiankuanmingxi set id2 = 65537 where id2 = 2");
+    store("update qiankuanmingxi set id2 = 40000 where id2 = 3");
+    struct Case {
+        const char* typed;
+        const char* owner;
+        const char* shifu;
+    };
+    whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
+        for (const Case& c : {Case{"65537", "李四", "50.25"}, Case{"40000", "张三", "20.10"}}) {
+            SCOPED_TRACE(c.typed);
+            w.sle_id->setText(c.typed);
+            EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
+            EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), c.typed);
+            EXPECT_EQ(w.dw_fapiao->describe("t_chezhu.text"), c.owner);
+            EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), c.shifu);
+            EXPECT_EQ(w.dw_fapiao->describe("t_24.text"), f_num2rmb(Value(money(c.shifu))));
+            click(w.cb_1, {});
+            EXPECT_EQ(g_seen.number, c.typed);
+            EXPECT_EQ(g_seen.shifu, c.shifu);
+        }
+        EXPECT_EQ(g_seen.shown, 2);
+    });
+}
+
 TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
     ASSERT_EQ(post(entry(b_, "80")).value_or(0), 2);
@@ -422,6 +452,11 @@ TEST_F(Borrowing, TheArrearsListShowsEveryVehicleThatOwesOrIsOwed) {
     EXPECT_EQ(plates, "湘A00001,湘B00002,湘C3,");
     EXPECT_EQ(w->dw_1->describe("evaluate('sum(欠费总数 for all)', 1)"), "249.50");
     screenshot(*w);
+}
+
+TEST_F(Borrowing, TheMainMenuOpensTheFourWindows) {
+    expectMainMenuOpens(
+        {"w_qiankuan_add", "w_qiankuan_print", "w_qiankuan_zuofei", "w_chezhu_qiankuan_mingxi_list"});
 }
 
 }  // namespace

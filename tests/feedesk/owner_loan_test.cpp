@@ -13,6 +13,7 @@
 #include "dwmodel/datastore.h"
 #include "host_globals.h"
 #include "list_frame.h"
+#include "main_menu_rows.h"
 #include "owner_loan.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
@@ -366,6 +367,12 @@ TEST_F(OwnerLoan, TheReportsListEveryLoanAndInstalmentDisplayOnly) {
     for (const char* c : {"chezhuname", "qihao", "jine", "jihuahaikuanriqi"})
         EXPECT_EQ(plan->dw_1->describe(std::string(c) + ".tabsequence"), "0") << c;
     screenshot(*plan);
+}
+
+TEST_F(OwnerLoan, TheMainMenuOpensTheSixWindows) {
+    expectMainMenuOpens({"w_haikuanjihua_add", "w_haikuanjihua_chaxun", "w_haikuanjihua_haikuan_add",
+                         "w_huankuanjihua_zuofei", "w_chezhu_qiankuan_huankuan_case_list",
+                         "w_chezhu_qiankuan_huankuan_plan_list"});
 }
 
 }  // namespace

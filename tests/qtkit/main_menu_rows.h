@@ -1,5 +1,6 @@
 // Checks that each named window has exactly one row of the main menu, and that clicking it opens the window
-// (for tests that also link vt_host).
+// (for tests that also link vt_host; a response window too, which is closed once it has opened, so that
+// the menu's click returns).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "m_main.h"
+#include "window_fixture.h"
 
 inline void expectMainMenuOpens(std::initializer_list<const char*> classNames) {
     vt::m_main menu;
@@ -18,8 +20,14 @@ inline void expectMainMenuOpens(std::initializer_list<const char*> classNames) {
             if (e.className != std::string(name)) continue;
             ++rows;
             ASSERT_TRUE(menu.item(std::string(e.item)));
+            bool opened = false;
+            vt::test::whenOpen<vt::Window>(name, [&opened](vt::Window& w) {
+                opened = true;
+                vt::Close(&w);
+            });
             menu.item(std::string(e.item))->click();
-            EXPECT_TRUE(vt::openInstance(name));
+            vt::test::drain();
+            EXPECT_TRUE(opened);
         }
         EXPECT_EQ(rows, 1);
     }

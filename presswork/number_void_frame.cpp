@@ -18,7 +18,7 @@ number_void_frame::number_void_frame(list_frame_settings list, number_void_setti
     sle_number->setTabOrder(1);
     cb_1 = add<vt::CommandButton>("cb_1", {2354, 184, 361, 108});
     cb_1->setText("作废");
-    cb_2 = add<vt::CommandButton>("cb_2", {2757, 184, 379, 108});
+    cb_2 = add<vt::CommandButton>(settings.restoreButton, {2757, 184, 379, 108});
     cb_2->setText("取消作废");
     for (vt::Control* c : std::initializer_list<vt::Control*>{rb_1, rb_2, st_2, sle_number, cb_1, cb_2})
         c->setFont("Arial", -12);
@@ -43,18 +43,34 @@ void number_void_frame::wf_zuofei(bool restore) {
         vt::MessageBox(voids_.emptyTitle, voids_.emptyText);
         return;
     }
-    switch (wf_void(static_cast<long>(vt::Long(vt::Trim(sle_number->text()))), restore)) {
-        case 0:
-            vt::MessageBox("提示", "作废成功!");
+    switch (wf_void(vt::Trim(sle_number->text()), restore)) {
+        case kVoidDone:
+            vt::MessageBox("提示", restore ? voids_.restored : "作废成功!");
             break;
-        case 100:
+        case kVoidMissing:
             vt::MessageBox("提示", restore ? voids_.notVoid : voids_.notFound);
             break;
+        case kVoidReported:
+            break;
         default:
-            vt::MessageBox("提示", "作废失败!");
+            vt::MessageBox("提示", restore ? voids_.restoreFailed : voids_.voidFailed);
     }
     if (voids_.backToInForce) rb_1->setChecked(true);
     wf_list(rb_2->checked() ? 1 : 0);
+}
+
+void number_void_frame::wf_delete() {
+    if (voids_.inForceDeleteRefusal && rb_1->checked()) {
+        vt::MessageBox("提示", voids_.inForceDeleteRefusal);
+        return;
+    }
+    // The list is read again for the state the radio buttons show.
+    wf_set_arguments({vt::Value(rb_2->checked() ? 1 : 0)});
+    list_frame::wf_delete();
+}
+
+long number_void_frame::wf_number(const std::string& number) {
+    return static_cast<long>(vt::Long(number));
 }
 
 bool number_void_frame::wf_delete_allowed(long row) {
