@@ -5,6 +5,8 @@
 // and the call qualified by the configured procedure owner.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <string>
 
 #include "dues_book.h"
@@ -164,6 +166,9 @@ TEST_F(FinanceSummary, TheCallIsQualifiedByTheConfiguredOwnerAndPrintsUnderItsTi
               "1 execute dbo.p_月财务数据汇总;0 @w_start = :w_start, @w_end = :w_end");
     vt::Close(w);
     vt::test::drain();
+    const std::string previous = vt::applicationFolder();
+    QTemporaryDir folder;
+    vt::setApplicationFolder(folder.path().toStdString());
     ASSERT_EQ(vt::setSetting(kProcedureOwner, "caiwu"), 1);
     w = openAs<w_shoukuan_mouthtotal_report>("w_shoukuan_mouthtotal_report");
     ASSERT_NE(w, nullptr);
@@ -175,7 +180,7 @@ TEST_F(FinanceSummary, TheCallIsQualifiedByTheConfiguredOwnerAndPrintsUnderItsTi
     w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed()[0].str_title_2, "公司财务汇总表");
-    ASSERT_EQ(vt::setSetting(kProcedureOwner, "dbo"), 1);
+    vt::setApplicationFolder(previous);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "range_reports.h"
 #include "reports_fixture.h"
+#include "main_menu_rows.h"
 #include "w_diglog2_parent.h"
 
 namespace {
@@ -327,6 +328,18 @@ TEST_F(RangeReports, TheRepaymentDetailMarksTheCurrentRow) {
     w->dw_1->setRow(2);
     EXPECT_EQ(w->dw_1->describe("Evaluate('marker', 2)"), "▼");
     EXPECT_EQ(w->dw_1->describe("Evaluate('marker', 1)"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DuesReportTest, TheMainMenuOpensEachReport) {
+    expectMainMenuOpens({"w_dueroll_mouth_search_year", "w_dueroll_guanlifei_report", "w_dueroll_othershoukuan_report",
+                         "w_dueroll_fuwufei_report", "w_shoukuan_othershoukuan_leixing_report",
+                         "w_shoukuan_chezhujiekuan_huizong_search", "w_shoukuan_othershouzhi_huizong_search",
+                         "w_dueroll_yinhangdaikuan_report", "w_dueroll_yinhangmingxi_report",
+                         "w_shoukuan_mouthtotal_report"});
 }
 
 }  // namespace
