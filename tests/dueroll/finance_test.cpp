@@ -140,6 +140,7 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
 
     vt::DataWindow* dw = query(start, end);
     ASSERT_NE(dw, nullptr);
+    if (vt::Window* w = vt::openInstance("w_shoukuan_mouthtotal_report")) shot(*w, "w_shoukuan_mouthtotal_report");
     struct Figure {
         const char* column;
         const char* expected;

@@ -91,6 +91,7 @@ TEST_F(YearReports, TheMonthlyReportListsEverySchedulesOfTheYearAndANotAccruedMo
     }
     EXPECT_EQ(total(dw, "sum_yuefen3"), Decimal(600));
     EXPECT_EQ(total(dw, "sum_yuefen1qiankuan"), money("349.50"));
+    shot(*w, "w_dueroll_mouth_search_year");
     // Querying again replaces the rows; printing hands the grid over under the report's title.
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(dw.rowCount(), 3);
@@ -309,6 +310,7 @@ TEST_F(RangeReports, TheFeeTypeReportListsTheLinesOfTheNamedTypeAndAnUnknownName
     w->sle_1->setText("试办代收费");
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(column(*w->dw_1, "id"), (std::vector<std::string>{"11", "12"})) << "sorted by id";
+    shot(*w, "w_shoukuan_othershoukuan_leixing_report");
     EXPECT_EQ(total(*w->dw_1, "sum_jine"), money("30.15"));
 
     w->sle_1->setText("无此费用");
