@@ -1,6 +1,7 @@
 #include "register_dueroll.h"
 
 #include "dueroll_dataobjects.h"
+#include "range_reports.h"
 #include "w_dueroll_add.h"
 #include "w_dueroll_add_shoufei.h"
 #include "w_dueroll_add_shoufei_new.h"
@@ -9,7 +10,9 @@
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun.h"
 #include "w_dueroll_print.h"
+#include "w_diglog2_parent.h"
 #include "w_koukuan_auto.h"
+#include "year_report.h"
 #include "window/window.h"
 
 void register_dueroll() {
@@ -29,4 +32,7 @@ void register_dueroll() {
     vt::registerClass<w_dueroll_print>("w_dueroll_print");
 
     // reports
+    vt::registerClass<w_diglog2_parent>("w_diglog2_parent");
+    register_year_reports();
+    register_range_reports();
 }

@@ -1,6 +1,5 @@
 #include "register_loanbook.h"
 
-#include "datawindow/definition.h"
 #include "loanbook_dataobjects.h"
 #include "m_root.h"
 #include "m_work.h"
@@ -17,9 +16,6 @@
 #include "window/window.h"
 #include "woot_query.h"
 #include "wroot_sheet.h"
-
-// The data objects of this library as they are embedded.
-const std::vector<vt::dw::DataObjectText>& loanbook_dataobject_texts();
 
 void register_loanbook() {
     // The sheet bases, their menus, the query sheet's button and the data-window services, by name. The
@@ -41,8 +37,4 @@ void register_loanbook() {
     vt::registerClass<w_xs_ajhkgl_search>("w_xs_ajhkgl_search");
     vt::registerClass<w_xs_anjie_mingxi_list>("w_xs_anjie_mingxi_list");
     vt::registerClass<w_car_anjie_add_zuofei>("w_car_anjie_add_zuofei");
-    // The instalment report's list also serves under the name another report knows it by.
-    for (const vt::dw::DataObjectText& object : loanbook_dataobject_texts())
-        if (object.name == "dw_xs_ajhkb_search_list")
-            vt::dw::registerDataObject("loanbook", "dw_xs_ajhkb_huankuan_mingxi_list", object.syntax);
 }

@@ -436,7 +436,36 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
 }
 
 long installSchema(Transaction& tx) {
+    registerSchemaProcedures();
     return installSchema(tx, schemaFiles());
+}
+
+int registerSchemaProcedures() {
+    int registered = 0;
+    for (const SchemaFile& f : schemaProcedureFiles()) {
+        for (const std::string& text : splitStatements(f.text)) {
+            // "create procedure <name> as <select>", words matched without case.
+            std::string_view rest(text);
+            auto word = [&rest]() {
+                const size_t b = rest.find_first_not_of(" \t\r\n");
+                if (b == std::string_view::npos) return std::string_view();
+                rest.remove_prefix(b);
+                size_t e = 0;
+                while (e < rest.size() && !std::isspace(static_cast<unsigned char>(rest[e]))) ++e;
+                std::string_view w = rest.substr(0, e);
+                rest.remove_prefix(e);
+                return w;
+            };
+            if (Lower(word()) != "create" || Lower(word()) != "procedure") continue;
+            const std::string name(word());
+            if (!plainIdentifier(Lower(name)) || Lower(word()) != "as") continue;
+            const size_t b = rest.find_first_not_of(" \t\r\n");
+            if (b == std::string_view::npos) continue;
+            registerSelectProcedure(name, std::string(rest.substr(b)));
+            ++registered;
+        }
+    }
+    return registered;
 }
 
 }  // namespace vt

@@ -40,4 +40,13 @@ inline constexpr long kNotOurDatabase = 90001;
 long installSchema(Transaction& tx, const std::vector<SchemaFile>& files);
 long installSchema(Transaction& tx);
 
+// The files of the procedures the program defines, each statement "CREATE PROCEDURE name AS <select>".
+const std::vector<SchemaFile>& schemaProcedureFiles();
+
+// Registers every procedure of schemaProcedureFiles() as a SELECT procedure of the runtime
+// (registerSelectProcedure): a call of it runs its SELECT on whichever back-end is connected. The
+// installer calls it, so a program that has laid its schema can call its procedures. Returns the number
+// registered; a statement of another form is skipped.
+int registerSchemaProcedures();
+
 }  // namespace vt

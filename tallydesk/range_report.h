@@ -17,7 +17,7 @@ struct RangeReportSettings {
     std::string title;        // caption
     std::string heading;      // banner text st_3
     std::string dataObject;   // the result grid dw_1
-    std::string printObject;  // the hidden dw_print, which nothing reads
+    std::string printObject;  // the hidden dw_print, which nothing reads ("": none)
     std::string printTitle;   // the report's own title line
     // The report's own title goes first (underlined) and the operator's report title second; otherwise
     // the operator's title goes first.
@@ -29,7 +29,7 @@ class range_report : public w_diglog {
   public:
     explicit range_report(const RangeReportSettings& settings);
 
-    vt::DataWindow* dw_print;
+    vt::DataWindow* dw_print = nullptr;
 
     vt::DateTime w_start;
     vt::DateTime w_end;
@@ -45,10 +45,11 @@ class range_report : public w_diglog {
     virtual bool of_query_allowed() { return true; }
     // The retrieval arguments after the range.
     virtual std::vector<vt::Value> of_more_arguments() { return {}; }
+    // Every retrieval argument: by default the range, then of_more_arguments().
+    virtual std::vector<vt::Value> of_retrieve_arguments();
     // Runs first when the print button is clicked.
     virtual void of_before_print() {}
 
   private:
     const RangeReportSettings& settings_;
-    bool readFailed_ = false;  // the last read was refused by the database
 };

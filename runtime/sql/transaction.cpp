@@ -16,6 +16,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -75,6 +76,20 @@ std::mutex& procedureMutex() {
 std::set<std::string>& programProcedures() {
     static std::set<std::string> names;
     return names;
+}
+
+// The procedures whose body is one SELECT, by lower-case name: run by the transaction on every back-end.
+std::map<std::string, std::string>& selectProcedures() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+
+// The SELECT of procedure `name`, or nullopt.
+std::optional<std::string> findSelectProcedure(std::string_view name) {
+    std::lock_guard lock(procedureMutex());
+    auto it = selectProcedures().find(Lower(name));
+    if (it == selectProcedures().end()) return std::nullopt;
+    return it->second;
 }
 
 std::map<std::string, ResultProcFn>& procedures() {
@@ -237,6 +252,11 @@ void registerProgramProcedure(std::string name, ProcFn fn) {
 void registerResultProcedure(std::string name, ResultProcFn fn) {
     std::lock_guard lock(procedureMutex());
     procedures()[Lower(name)] = std::move(fn);
+}
+
+void registerSelectProcedure(std::string name, std::string select) {
+    std::lock_guard lock(procedureMutex());
+    selectProcedures()[Lower(name)] = std::move(select);
 }
 
 class TxCursor;
@@ -973,6 +993,22 @@ long TxProcedure::run(ResultSet* rows) {
         int k = hostIndex_[i];
         if (k >= 0)
             args_[i] = static_cast<size_t>(k) < params_.size() ? params_[static_cast<size_t>(k)] : Value();
+    }
+    if (std::optional<std::string> select = findSelectProcedure(name_)) {
+        // The body is a SELECT: the dialect layer runs it like any query, on whichever back-end.
+        ResultSet ignored;
+        ResultSet& out = rows ? *rows : ignored;
+        const long code = t_->query(
+            *select, args_, [&out](const std::vector<ColumnInfo>& cols) { out.columns = cols; },
+            [&out](const std::vector<Value>& r) {
+                out.rows.push_back(r);
+                return true;
+            });
+        if (code < 0) return -1;
+        result_.emplace_back(0LL);
+        pending_ = true;
+        setOk(*t_, 0, 0);
+        return 0;
     }
     RunMode m = impl.mode(t_->AutoCommit);
     DbError err;

@@ -286,4 +286,10 @@ struct ResultSet {
 using ResultProcFn = std::function<long(Transaction&, std::vector<Value>& args, ResultSet& rows)>;
 void registerResultProcedure(std::string name, ResultProcFn fn);
 
+// A procedure whose body is one parameterised SELECT in the dialect the runtime translates: a call of
+// `name` (any owner, any group number) runs `select` on every back-end, its distinct host variables in
+// order of first use taking the call's arguments in order, and answers the SELECT's rows as its result
+// set. A failing SELECT fails the call like any statement. A later registration of the name replaces it.
+void registerSelectProcedure(std::string name, std::string select);
+
 }  // namespace vt

@@ -729,6 +729,33 @@ TEST_F(SqlTest, ProcedureResultSetReachesTheCaller) {
     EXPECT_TRUE(db().unitOfWorkFailed());
 }
 
+// A procedure whose body is one SELECT runs on either back-end as the same text: the call's arguments
+// take the SELECT's host variables in order of first use (a second use reads the same value), the owner
+// and the group number name nothing, and a SELECT the database refuses fails the call.
+TEST_F(SqlTest, SelectProcedureRunsItsSelectOnEveryBackEnd) {
+    registerSelectProcedure("p_总额",
+                            "select count(*) as n, sum(amount) as total from item where qty >= :low and "
+                            "qty <= :high and (:low < 100 or id = 0)");
+    struct Case {
+        long low, high;
+        std::string row;
+    };
+    for (const Case& c : {Case{0, 9, "2 12.51"}, Case{4, 9, "1 0.01"}, Case{6, 9, "0 null"}}) {
+        std::vector<std::string> got;
+        const long code = db().queryProcedure(
+            "1 execute owner7.p_总额;0 @low = :low, @high = :high", {Value(c.low), Value(c.high)}, nullptr,
+            [&](const std::vector<Value>& r) {
+                got.push_back(r.at(0).toString() + " " + (r.at(1).isNull() ? "null" : String(r.at(1), "0.00")));
+                return true;
+            });
+        EXPECT_EQ(code, 0) << db().SQLErrText;
+        EXPECT_EQ(got, std::vector<std::string>{c.row}) << c.low;
+    }
+    registerSelectProcedure("p_总额", "select nosuchcolumn from item where qty >= :low");
+    EXPECT_EQ(db().queryProcedure("execute p_总额 @low = :low", {Value(0)}, nullptr, nullptr), -1);
+    EXPECT_TRUE(db().unitOfWorkFailed());
+}
+
 TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {
     run("insert into item (id, code, name) values (3, 'C3', null)");
     std::vector<std::string> seen;

@@ -23,25 +23,6 @@ using vt::test::dt;
 class PrintedPage : public vt::test::ReportTest {
   protected:
     bool realPrintTool() const override { return true; }
-
-    // The texts of page n, one printed line per text line, left to right, joined by " | ".
-    static std::string pageLines(vt::DataWindow& report, long n) {
-        vt::test::TextDevice device(4000, 6000);
-        {
-            QPainter p(&device);
-            report.pages().paintPage(p, n, QPoint(0, 0), 4000);
-        }
-        std::map<long, std::map<double, std::string>> lines;
-        for (const vt::test::TextItem& t : device.engine.items)
-            lines[std::lround(t.at.y())][t.at.x()] = t.text;
-        std::string out;
-        for (const auto& [y, texts] : lines) {
-            std::string line;
-            for (const auto& [x, text] : texts) line += (line.empty() ? "" : " | ") + text;
-            out += line + "\n";
-        }
-        return out;
-    }
 };
 
 TEST_F(PrintedPage, TheAccidentReportPrintsAsItsReference) {

@@ -3,11 +3,14 @@
 // scripted message boxes and pinned clocks (2024-03-15 10:00:00).
 #pragma once
 
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "register_tallydesk.h"
 #include "schema/schema.h"
 #include "str_printtool.h"
+#include "text_device.h"
 
 namespace vt::test {
 
@@ -163,6 +167,25 @@ class ReportTest : public ProgramWindowTest {
         auto& p = dynamic_cast<picker_report&>(w);
         p.sle_1->setText(name);
         p.of_confirm();
+    }
+
+    // The texts of page n of a printed report, one printed line per text line, left to right, joined by
+    // " | ": how the reference pages in golden/ are kept.
+    static std::string pageLines(DataWindow& report, long n) {
+        TextDevice device(4000, 6000);
+        {
+            QPainter p(&device);
+            report.pages().paintPage(p, n, QPoint(0, 0), 4000);
+        }
+        std::map<long, std::map<double, std::string>> lines;
+        for (const TextItem& t : device.engine.items) lines[std::lround(t.at.y())][t.at.x()] = t.text;
+        std::string out;
+        for (const auto& [y, texts] : lines) {
+            std::string line;
+            for (const auto& [x, text] : texts) line += (line.empty() ? "" : " | ") + text;
+            out += line + "\n";
+        }
+        return out;
     }
 
     // Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.

@@ -1,0 +1,56 @@
+// The printed page of one report, compared with its reference in golden/: the owner borrowing summary
+// as the print tool builds it with the operator's title, the report's title, the rows, the three totals
+// and the print date. VANTOREL_UPDATE_GOLDEN=1 writes the reference anew from what is printed now.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "reports_fixture.h"
+#include "text_device.h"
+#include "w_printtool.h"
+
+namespace {
+
+using vt::test::dt;
+
+class PrintedPage : public DuesReportTest {
+  protected:
+    bool realPrintTool() const override { return true; }
+};
+
+TEST_F(PrintedPage, TheOwnerBorrowingSummaryPrintsAsItsReference) {
+    exec("insert into cheliang_haikuanjihua (id, chehao, qiankuanxiangmu, qishu, zongqiankuan, yihaiqiankuan, "
+         "lururiqi, bz_zuofei) values (1, '辽A00001', '购车借款', 3, 1000.50, 300.25, '2024-03-01 00:00:00', 0)");
+    exec("insert into cheliang_haikuanjihua (id, chehao, qiankuanxiangmu, qishu, zongqiankuan, yihaiqiankuan, "
+         "lururiqi, bz_zuofei) values (2, '辽A00002', '保险借款', 1, 500, 0, '2024-03-31 23:59:59', 0)");
+    ASSERT_EQ(db().commit(), 0);
+    vt::globals().set("is_报表标题", vt::Value("示范运输公司"));
+    auto* w = openAs<range_report>("w_shoukuan_chezhujiekuan_huizong_search");
+    ASSERT_NE(w, nullptr);
+    setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
+    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    ASSERT_EQ(w->dw_1->rowCount(), 2);
+    w->dw_1->setSort("chehao A");
+    w->dw_1->sort();
+    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    auto* tool = vt::openInstance<w_printtool>("w_printtool");
+    ASSERT_NE(tool, nullptr);
+    tool->cb_4->triggerEvent("clicked");
+    const std::string page = pageLines(*tool->dw_3, 1);
+
+    const std::string reference = std::string(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt";
+    if (std::getenv("VANTOREL_UPDATE_GOLDEN")) std::ofstream(reference) << page;
+    std::ifstream in(reference);
+    ASSERT_TRUE(in.good()) << reference << " is missing: run this test once with VANTOREL_UPDATE_GOLDEN=1, "
+                           << "look at the file and check it in";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(page, expected.str());
+}
+
+}  // namespace
