@@ -15,6 +15,7 @@
 #include "fee_registration_list.h"
 #include "list_standins.h"
 #include "m_main.h"
+#include "main_menu_rows.h"
 #include "register_chargebook.h"
 #include "text/text.h"
 #include "w_feiyong_dengji.h"
@@ -393,20 +394,9 @@ TEST_F(FeeRegistration, ASecondModifyBringsTheOpenFormForward) {
 }
 
 TEST_F(FeeRegistration, TheMainMenuOpensTheFormAndTheLists) {
-    vt::m_main menu;
-    for (const char* cls : {"w_feiyong_dengji", "w_feiyong_dengji_view", "w_feiyong_dengji_view_search",
-                            "w_feiyong_dengji_view_search_mingxi"}) {
-        bool found = false;
-        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
-            if (e.className != cls) continue;
-            found = true;
-            menu.item(std::string(e.item))->click();
-            vt::test::drain();
-            EXPECT_TRUE(vt::openInstance(cls)) << cls;
-        }
-        EXPECT_TRUE(found) << cls;
-    }
-    auto* form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
+    expectMainMenuOpens({"w_feiyong_dengji", "w_feiyong_dengji_view", "w_feiyong_dengji_view_search",
+                         "w_feiyong_dengji_view_search_mingxi"});
+    auto* form = dynamic_cast<w_feiyong_dengji*>(openFromMainMenu("w_feiyong_dengji"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->st_3->text(), "车辆费用登记录入");
 }

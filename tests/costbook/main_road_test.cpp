@@ -13,6 +13,7 @@
 #include "list_frame.h"
 #include "list_standins.h"
 #include "m_main.h"
+#include "main_menu_rows.h"
 #include "preview_stand_in.h"
 #include "program_window_fixture.h"
 #include "register_chargebook.h"
@@ -180,22 +181,11 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
 }
 
 TEST_F(MainRoad, TheMainMenuReachesTheLedgerAndCashBookWindows) {
-    vt::m_main menu;
-    for (const char* cls : {"w_cheliang_feiyong_yingshou_list", "w_cheliang_feiyong_yingfu_list",
-                            "w_cheliang_feiyong_yingshou_new_list", "w_cheliang_feiyong_yingfu_new_list",
-                            "w_cheliang_caiwu_shouzhi", "w_cheliang_caiwu_shouzhi_edit",
-                            "w_cheliang_caiwu_shouzhi_search", "w_cheliang_caiwu_shouzhi_checking"}) {
-        bool found = false;
-        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
-            if (e.className != cls) continue;
-            found = true;
-            menu.item(std::string(e.item))->click();
-            vt::test::drain();
-            EXPECT_TRUE(vt::openInstance(cls)) << cls;
-        }
-        EXPECT_TRUE(found) << cls;
-    }
-    auto* form = vt::openInstance<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    expectMainMenuOpens({"w_cheliang_feiyong_yingshou_list", "w_cheliang_feiyong_yingfu_list",
+                         "w_cheliang_feiyong_yingshou_new_list", "w_cheliang_feiyong_yingfu_new_list",
+                         "w_cheliang_caiwu_shouzhi", "w_cheliang_caiwu_shouzhi_edit",
+                         "w_cheliang_caiwu_shouzhi_search", "w_cheliang_caiwu_shouzhi_checking"});
+    auto* form = dynamic_cast<w_cheliang_caiwu_shouzhi*>(openFromMainMenu("w_cheliang_caiwu_shouzhi"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->st_3->text(), "收支管理增加登记");
 }

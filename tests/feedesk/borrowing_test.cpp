@@ -9,7 +9,6 @@
 
 #include <QWidget>
 
-#include "../presswork/list_standins.h"
 #include "arrears_change.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
@@ -17,6 +16,7 @@
 #include "feedesk_arrears_change.h"
 #include "host_globals.h"
 #include "list_frame.h"
+#include "list_standins.h"
 #include "main_menu_rows.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../presswork/list_standins.h"
 #include "arrears_change.h"
 #include "database_window_fixture.h"
 #include "feedesk_arrears_change.h"
 #include "list_frame.h"
+#include "list_standins.h"
 #include "main_menu_rows.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"

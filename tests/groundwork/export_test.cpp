@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "gf_column_select.h"
 #include "gf_insert_blank_row.h"
@@ -79,7 +82,8 @@ std::string readWorkbook(const std::string& path) {
         "        elif isinstance(v, datetime.datetime): out.append('d:' + v.strftime('%Y-%m-%d'))\n"
         "        else: out.append('n:' + repr(v))\n"
         "    print(' | '.join(out))\n";
-    const fs::path py = fs::temp_directory_path() / "vantorel_read_xlsx.py";
+    // A name of this process's own, so that test programs running at once never share the script.
+    const fs::path py = fs::temp_directory_path() / ("vantorel_read_xlsx_" + std::to_string(::getpid()) + ".py");
     std::ofstream(py) << script;
     std::string out;
     if (FILE* p = popen(("/usr/bin/python3 " + py.string() + " '" + path + "' 2>&1").c_str(), "r")) {
@@ -87,6 +91,7 @@ std::string readWorkbook(const std::string& path) {
         while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
         pclose(p);
     }
+    fs::remove(py);
     return out;
 }
 

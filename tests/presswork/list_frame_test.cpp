@@ -279,7 +279,9 @@ std::string readSheet(const std::string& path) {
         "        out.append(s[int(v.text)] if c.get('t') == 's' else (v.text if v is not None else ''))\n"
         "    print('|'.join(out))\n";
     std::string out;
-    const std::string py = QDir::temp().filePath("vantorel_list_frame_sheet.py").toStdString();
+    // Each run has a folder of its own: both back-ends' runs of this test may read a sheet at once.
+    const QTemporaryDir scripts;
+    const std::string py = scripts.filePath("sheet.py").toStdString();
     if (FILE* f = std::fopen(py.c_str(), "w")) {
         std::fputs(script.c_str(), f);
         std::fclose(f);

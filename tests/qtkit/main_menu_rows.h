@@ -32,3 +32,16 @@ inline void expectMainMenuOpens(std::initializer_list<const char*> classNames) {
         EXPECT_EQ(rows, 1);
     }
 }
+
+// Clicks the main-menu row of the class and answers the window it opened (null when none opened); the
+// window stays open for the test.
+inline vt::Window* openFromMainMenu(const char* className) {
+    vt::m_main menu;
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (e.className != std::string(className)) continue;
+        menu.item(std::string(e.item))->click();
+        vt::test::drain();
+        return vt::openInstance(className);
+    }
+    return nullptr;
+}
