@@ -62,7 +62,7 @@ policy_number_void::policy_number_void(const policy_void_settings& settings)
     // The insurance desk's dialog: the banner at the top left, the number row in 宋体, no rule.
     setWindowType(vt::WindowType::Response);
     gb_2->setVisible(false);
-    st_1->setGeometry({0, 24, 942, 112});
+    st_1->setGeometry({0, 24, 1100, 112});
     style_banner(st_1, -16);
     rb_1->setGeometry({1344, 108, 517, 80});
     rb_2->setGeometry({1879, 112, 517, 80});
