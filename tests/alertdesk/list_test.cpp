@@ -254,7 +254,8 @@ class ArrearsList : public ReminderLists {
     void SetUp() override {
         ReminderLists::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // 2013: due 300 with 100 received, a -1 marker, more received than due; 2014: one row.
+        // 2013: due 300 with 100 received, a -1 marker, more received than due, and a void schedule;
+        // 2014: one row.
         exec(
             "insert into CHELIANG_feiyongleixing_guding (chehao, feiyongleixing, YUEFEN1, yuefen1yishou, "
             "YUEFEN2, "
@@ -280,7 +281,7 @@ TEST_F(ArrearsList, OnlyTOrNullListsTheSettingsYear) {
         const char* caption;
     };
     const Case cases[] = {
-        {"update b_tx set io = 't', shu = 2013 where id = 105", 2, "以下是车辆2013服务费欠费列表"},
+        {"update b_tx set io = 't', shu = 2013 where id = 105", 1, "以下是车辆2013服务费欠费列表"},
         {"update b_tx set io = null, shu = 2014 where id = 105", 1, "以下是车辆2014服务费欠费列表"},
         {"update b_tx set io = 'f', shu = 2013 where id = 105", 0, ""},
         {"update b_tx set io = 'T', shu = 2013 where id = 105", 0, ""},
@@ -302,6 +303,7 @@ TEST_F(ArrearsList, OnlyTOrNullListsTheSettingsYear) {
     }
 }
 
+// A -1 marker is no debt and a void schedule owes nothing.
 TEST_F(ArrearsList, ArrearsAreDueLessReceivedAndTheTotalsFollowTheRows) {
     exec("update b_tx set io = 't', shu = 2013 where id = 105");
     commit();
@@ -310,9 +312,15 @@ TEST_F(ArrearsList, ArrearsAreDueLessReceivedAndTheTotalsFollowTheRows) {
     const long a1 = w->dw_1->find("chehao = 'A1'", 1, w->dw_1->rowCount());
     ASSERT_GT(a1, 0);
     EXPECT_EQ(w->dw_1->getItem(a1, "yuefen1qiankuan").toDecimal(), *vt::Decimal::parse("200"));
-    EXPECT_EQ(w->dw_1->getItem(a1, "yuefen2qiankuan").toDecimal(), *vt::Decimal::parse("-1"));
+    EXPECT_EQ(w->dw_1->getItem(a1, "yuefen2qiankuan").toDecimal(), *vt::Decimal::parse("0"));
+    EXPECT_EQ(w->dw_1->getItem(a1, "yuefen2").toDecimal(), *vt::Decimal::parse("-1")) << "the marker shows";
+    EXPECT_EQ(w->dw_1->describe("Evaluate('sum(if(yuefen2 = -1, 0, yuefen2) for all)', 1)"), "0");
+    EXPECT_EQ(w->dw_1->find("chehao = 'B2'", 1, w->dw_1->rowCount()), 0) << "the void schedule is left out";
     EXPECT_EQ(w->dw_1->getItem(a1, "yuefen3qiankuan").toDecimal(), *vt::Decimal::parse("-30"));
-    EXPECT_EQ(w->dw_1->describe("Evaluate('sum(yuefen1qiankuan for all)', 1)"), "210.00");
+    EXPECT_EQ(w->dw_1->describe("Evaluate('sum(yuefen1qiankuan for all)', 1)"), "200.00");
+    w->dw_1->setFilter("chehao = 'none'");
+    w->dw_1->filter();
+    EXPECT_EQ(w->dw_1->describe("Evaluate('sum(yuefen1qiankuan for all)', 1)"), "0");
     w->dw_1->setFilter("chehao = 'A1'");
     w->dw_1->filter();
     EXPECT_EQ(w->dw_1->describe("Evaluate('sum(yuefen1qiankuan for all)', 1)"), "200.00");
@@ -349,7 +357,7 @@ TEST_F(ArrearsList, TheCustomQueryAsksForTheYearAndTheCaptionFollowsIt) {
     w->cb_查询->triggerEvent("clicked");
     ASSERT_EQ(dialogs_->shown().size(), 2u);
     EXPECT_EQ(dialogs_->shown()[1].text, "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
-    EXPECT_EQ(column(w, "chehao"), (std::set<std::string>{"A1", "B2"}));
+    EXPECT_EQ(column(w, "chehao"), (std::set<std::string>{"A1"}));
     EXPECT_EQ(w->st_3->text(), "以下是车辆2013服务费欠费列表");
 }
 

@@ -34,9 +34,10 @@ class YearlyReminders : public AnnualTest {
     }
 };
 
-TEST_F(YearlyReminders, TheArrearsListShowsEveryPlanOfTheConfiguredYear) {
+TEST_F(YearlyReminders, TheArrearsListShowsThePlansInForceOfTheConfiguredYear) {
     plan(a_, "粤A1", 2026, "1200", "200");
-    plan(b_, "粤B2", 2026, "1000", "1000", 1);  // paid and voided: listed all the same
+    plan(b_, "粤B2", 2026, "1000", "1000");     // paid up: listed with nothing owed
+    plan(b_, "粤B2", 2026, "800", "0", 1);      // void: owes nothing, left out
     plan(a_, "粤A1", 2025, "1200", "1300");
     exec("update b_tx set io = 't', shu = 2026 where id = 105");
     reminder_list* w = list("w_car_qianfei_year_tixing");
