@@ -16,6 +16,7 @@
 #include "owner_loan.h"
 #include "range_reports.h"
 #include "reports_fixture.h"
+#include "yearly_dues.h"
 
 namespace {
 
@@ -37,6 +38,18 @@ class FinanceSummary : public DuesReportTest {
         EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
         int64_t id = 0;
         db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&id});
+        return id;
+    }
+    // A yearly-dues charge of `amount` for 2024, posted at `at` by the yearly charging save; answers the
+    // payment's id.
+    int64_t yearlyCharge(const vt::DateTime& at, const char* amount) {
+        pinClocks(at);
+        dues_charge c{.plate = "辽A", .owner = "张三", .year = 2024, .userid = "07", .collector = "李出纳"};
+        const dues_charge_result r =
+            dues_charge_year(db(), kYearlyDues, c, Value(2024), Value(money(amount)), true);
+        EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
+        int64_t id = 0;
+        db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao_year", {}, {&id});
         return id;
     }
     // An owner loan of `total` in two instalments entered at `at`, stored by the loan save; answers its id.
@@ -108,10 +121,14 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
     charge(dt(2024, 4, 1), 4, "50");
     EXPECT_EQ(dues_payment_set_void(db(), kMonthlyDues, std::to_string(voided), 1),
               dues_void_result::Done);
-    exec("insert into T_cheliang_guanlifei_jilubiao_year (chepaiNO, jiaokuanyear, jiankuanjine, shoukuantime, "
-         "bz_ZUOFEI) values ('辽A', 2024, 33.33, '2024-03-15 08:00:00', 0)");
-    exec("insert into T_cheliang_guanlifei_jilubiao_year (chepaiNO, jiaokuanyear, jiankuanjine, shoukuantime, "
-         "bz_ZUOFEI) values ('辽A', 2024, 99, '2024-03-15 08:00:00', 1)");
+    // yearly dues: two payments by the yearly charging save, the second voided
+    exec("insert into cheliang_feiyongleixing_guding_year (chehao, feiyongleixing, yearwhich, zongjine, "
+         "yishoujine, bz_zuofei) values ('辽A', '1', 2024, 1000, 0, 0)");
+    ASSERT_EQ(db().commit(), 0);
+    yearlyCharge(dt(2024, 3, 15, 8), "33.33");
+    const int64_t voidedYearly = yearlyCharge(dt(2024, 3, 15, 9), "99");
+    EXPECT_EQ(dues_payment_set_void(db(), kYearlyDues, std::to_string(voidedYearly), 1),
+              dues_void_result::Done);
     // receipts of collected fees: voided and null-flagged ones left out
     exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (1, 100.10, '2024-03-01 00:00:00', 0)");
     exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (2, 0.05, '2024-03-31 23:59:59', 0)");

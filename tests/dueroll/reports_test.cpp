@@ -298,6 +298,26 @@ TEST_F(RangeReports, EachReportListsTheRowsOfItsRangeWithTotalsThatAreTheirSum) 
     }
 }
 
+TEST_F(RangeReports, AReadTheDatabaseRefusesShowsTheDatabaseErrorAndNotAnEmptyRange) {
+    fillBooks();
+    exec("alter table fapiaomingxi rename to fapiaomingxi_away");
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = openAs<range_report>("w_dueroll_othershoukuan_report");
+    ASSERT_NE(w, nullptr);
+    setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
+    dialogs().answerMessageBox(1);
+    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    std::vector<std::string> texts;
+    for (const auto& shown : dialogs().shown()) texts.push_back(shown.text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("无此范围统计数据！")), 0);
+    EXPECT_NE(texts.front().find("fapiaomingxi"), std::string::npos) << texts.front();
+    vt::Close(w);
+    db().rollback();
+    exec("alter table fapiaomingxi_away rename to fapiaomingxi");
+    ASSERT_EQ(db().commit(), 0);
+}
+
 TEST_F(RangeReports, TheFeeTypeReportListsTheLinesOfTheNamedTypeAndAnUnknownNameFindsNothing) {
     fillBooks();
     auto* w = openAs<w_shoukuan_othershoukuan_leixing_report>("w_shoukuan_othershoukuan_leixing_report");
