@@ -1,15 +1,16 @@
 // The printed page of one report, compared with its reference in golden/: the owner borrowing summary
 // as the print tool builds it with the operator's title, the report's title, the rows, the three totals
 // and the print date. VANTOREL_UPDATE_GOLDEN=1 writes the reference anew from what is printed now.
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "golden_page.h"
 #include "reports_fixture.h"
 #include "text_device.h"
 #include "w_printtool.h"
@@ -24,10 +25,13 @@ class PrintedPage : public DuesReportTest {
 };
 
 TEST_F(PrintedPage, TheOwnerBorrowingSummaryPrintsAsItsReference) {
-    exec("insert into cheliang_haikuanjihua (id, chehao, qiankuanxiangmu, qishu, zongqiankuan, yihaiqiankuan, "
-         "lururiqi, bz_zuofei) values (1, '辽A00001', '购车借款', 3, 1000.50, 300.25, '2024-03-01 00:00:00', 0)");
-    exec("insert into cheliang_haikuanjihua (id, chehao, qiankuanxiangmu, qishu, zongqiankuan, yihaiqiankuan, "
-         "lururiqi, bz_zuofei) values (2, '辽A00002', '保险借款', 1, 500, 0, '2024-03-31 23:59:59', 0)");
+    exec(
+        "insert into cheliang_haikuanjihua (id, chehao, qiankuanxiangmu, qishu, zongqiankuan, yihaiqiankuan, "
+        "lururiqi, bz_zuofei) values (1, '辽A00001', '购车借款', 3, 1000.50, 300.25, '2024-03-01 00:00:00', "
+        "0)");
+    exec(
+        "insert into cheliang_haikuanjihua (id, chehao, qiankuanxiangmu, qishu, zongqiankuan, yihaiqiankuan, "
+        "lururiqi, bz_zuofei) values (2, '辽A00002', '保险借款', 1, 500, 0, '2024-03-31 23:59:59', 0)");
     ASSERT_EQ(db().commit(), 0);
     vt::globals().set("is_报表标题", vt::Value("示范运输公司"));
     auto* w = openAs<range_report>("w_shoukuan_chezhujiekuan_huizong_search");
@@ -43,14 +47,8 @@ TEST_F(PrintedPage, TheOwnerBorrowingSummaryPrintsAsItsReference) {
     tool->cb_4->triggerEvent("clicked");
     const std::string page = pageLines(*tool->dw_3, 1);
 
-    const std::string reference = std::string(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt";
-    if (std::getenv("VANTOREL_UPDATE_GOLDEN")) std::ofstream(reference) << page;
-    std::ifstream in(reference);
-    ASSERT_TRUE(in.good()) << reference << " is missing: run this test once with VANTOREL_UPDATE_GOLDEN=1, "
-                           << "look at the file and check it in";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(page, expected.str());
+    vt::test::expectGoldenPage(page.substr(0, page.find_last_not_of('\n') + 1),
+                               QString(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt");
 }
 
 }  // namespace

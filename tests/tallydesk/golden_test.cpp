@@ -2,15 +2,16 @@
 // small accident log, as the print tool builds it with the operator's title, the report's title, the
 // rows in the grid's order, the total and the print date. VANTOREL_UPDATE_GOLDEN=1 writes the reference
 // anew from what is printed now.
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "golden_page.h"
 #include "register_presswork.h"
 #include "report_fixture.h"
 #include "text_device.h"
@@ -39,14 +40,8 @@ TEST_F(PrintedPage, TheAccidentReportPrintsAsItsReference) {
     tool->cb_4->triggerEvent("clicked");
     const std::string page = pageLines(*tool->dw_3, 1);
 
-    const std::string reference = std::string(TALLYDESK_GOLDEN_DIR) + "/w_car_shigu_time_search.txt";
-    if (std::getenv("VANTOREL_UPDATE_GOLDEN")) std::ofstream(reference) << page;
-    std::ifstream in(reference);
-    ASSERT_TRUE(in.good()) << reference << " is missing: run this test once with VANTOREL_UPDATE_GOLDEN=1, "
-                           << "look at the file and check it in";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(page, expected.str());
+    vt::test::expectGoldenPage(page.substr(0, page.find_last_not_of('\n') + 1),
+                               QString(TALLYDESK_GOLDEN_DIR) + "/w_car_shigu_time_search.txt");
 }
 
 }  // namespace
