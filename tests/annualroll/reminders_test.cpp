@@ -6,6 +6,7 @@
 
 #include "annual_fixture.h"
 #include "m_main.h"
+#include "main_menu_rows.h"
 #include "reminder_list.h"
 
 namespace {
@@ -110,41 +111,10 @@ TEST_F(YearlyReminders, TheTrailerListsFollowTheTrailerSettingsRows) {
 }
 
 TEST_F(YearlyReminders, TheMainMenuOpensEveryWindowOfTheYearlyDues) {
-    vt::m_main menu;
-    auto row = [&menu](const char* name) -> vt::MenuItem* {
-        vt::MenuItem* found = nullptr;
-        int rows = 0;
-        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
-            if (e.className != std::string(name)) continue;
-            ++rows;
-            found = menu.item(std::string(e.item));
-        }
-        EXPECT_EQ(rows, 1) << name;
-        return found;
-    };
-    for (const char* name : {"w_dueroll_year_add", "w_dueroll_chaxun_year", "w_dueroll_auto_year_setting",
-                             "w_car_qianfei_year_tixing", "w_vazarad_guache_daoqi_tixing",
-                             "w_qiangbaoxian_guache_daoqi_tixing"}) {
-        SCOPED_TRACE(name);
-        vt::MenuItem* item = row(name);
-        ASSERT_TRUE(item);
-        item->click();
-        EXPECT_TRUE(vt::openInstance(name));
-        if (vt::Window* w = vt::openInstance(name)) vt::Close(w);
-    }
-    // The response windows: the menu waits until they close.
-    for (const char* name : {"w_dueroll_add_year_shoufei", "w_dueroll_add_year_zuofei", "w_dueroll_year_print"}) {
-        SCOPED_TRACE(name);
-        vt::MenuItem* item = row(name);
-        ASSERT_TRUE(item);
-        bool opened = false;
-        vt::test::whenOpen<vt::Window>(name, [&opened](vt::Window& w) {
-            opened = true;
-            vt::Close(&w);
-        });
-        item->click();
-        EXPECT_TRUE(opened);
-    }
+    expectMainMenuOpens({"w_dueroll_year_add", "w_dueroll_chaxun_year", "w_dueroll_auto_year_setting",
+                         "w_car_qianfei_year_tixing", "w_vazarad_guache_daoqi_tixing",
+                         "w_qiangbaoxian_guache_daoqi_tixing", "w_dueroll_add_year_shoufei",
+                         "w_dueroll_add_year_zuofei", "w_dueroll_year_print"});
 }
 
 }  // namespace
