@@ -5,7 +5,6 @@
 #include <set>
 
 #include "annual_fixture.h"
-#include "m_main.h"
 #include "main_menu_rows.h"
 #include "reminder_list.h"
 

@@ -34,10 +34,6 @@ class AccidentReport : public InsuranceTest {
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static void type(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
-    }
     static void set(uo_comctl_datetime* p, const char* moment) {
         p->of_setdate(vt::Value(vt::ToDateTime(moment)));
     }

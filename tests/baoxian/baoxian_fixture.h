@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "host_globals.h"
@@ -85,6 +86,30 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         int64_t n = -1;
         db().selectInto(sql, {}, {&n});
         return static_cast<long>(n);
+    }
+
+    // Types into a search box and presses Enter, as the clerk does.
+    static void type(vt::SingleLineEdit* box, const std::string& text) {
+        box->setText(text);
+        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+    }
+    // A search box that finds nothing: the box's own message under "提示", and the vehicle card empty.
+    struct NotFound {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    template <class W>
+    void expectSearchesFindNothing(W& w, std::initializer_list<NotFound> cases) {
+        for (const NotFound& c : cases) {
+            dialogs_->answerMessageBox(1);
+            auto* box = dynamic_cast<vt::SingleLineEdit*>(w.control(c.box));
+            ASSERT_NE(box, nullptr);
+            type(box, c.text);
+            EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
+            EXPECT_EQ(lastShown().title, "提示");
+            EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
+        }
     }
 
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }

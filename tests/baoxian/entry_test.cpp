@@ -21,10 +21,6 @@ class PolicyEntry : public InsuranceTest {
   protected:
     // Opens policy entry and runs `act` on it while the menu waits; the window is closed afterwards.
     void entry(std::function<void(Entry&)> act) { open<Entry>("w_car_vazarad_info_add", std::move(act)); }
-    static void type(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
-    }
     // Finds the vehicle by plate and fills the period and the amounts of the kinds as given (premium,
     // sum insured in ten thousands; rows left out keep 0).
     void prepare(Entry& w, const char* plate, const char* number, const char* start, const char* end,
@@ -93,24 +89,11 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
 }
 
 TEST_F(PolicyEntry, SearchesThatFindNothingSayWhich) {
-    struct Case {
-        const char* box;
-        const char* text;
-        const char* message;
-    };
     entry([&](Entry& w) {
-        for (const Case& c : {Case{"sle_chehao", "999", "挂靠登记中没有该车牌号的记录,请核实!"},
-                              Case{"sle_chezhu", "赵", "车辆库中没有该车主的记录,请核实!"},
-                              Case{"sle_id", "abc", "车辆库中没有该档案的记录,请核实!"},
-                              Case{"sle_id", "X9", "车辆库中没有该档案的记录,请核实!"}}) {
-            dialogs_->answerMessageBox(1);
-            auto* box = dynamic_cast<vt::SingleLineEdit*>(w.control(c.box));
-            ASSERT_NE(box, nullptr);
-            type(box, c.text);
-            EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
-            EXPECT_EQ(lastShown().title, "提示");
-            EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
-        }
+        expectSearchesFindNothing(w, {{"sle_chehao", "999", "挂靠登记中没有该车牌号的记录,请核实!"},
+                                      {"sle_chezhu", "赵", "车辆库中没有该车主的记录,请核实!"},
+                                      {"sle_id", "abc", "车辆库中没有该档案的记录,请核实!"},
+                                      {"sle_id", "X9", "车辆库中没有该档案的记录,请核实!"}});
     });
 }
 

@@ -18,10 +18,6 @@ using Entry = w_car_vazarad_erbao_add;
 class MaintenanceEntry : public InsuranceTest {
   protected:
     void entry(std::function<void(Entry&)> act) { open<Entry>("w_car_vazarad_erbao_add", std::move(act)); }
-    static void type(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
-    }
     // Finds the vehicle by plate and sets the handling date and the period.
     static void prepare(Entry& w, const char* plate, const char* handled, const char* start,
                         const char* end) {
@@ -96,25 +92,12 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
 }
 
 TEST_F(MaintenanceEntry, SearchesThatFindNothingSayWhich) {
-    struct Case {
-        const char* box;
-        const char* text;
-        const char* message;
-    };
     entry([&](Entry& w) {
-        for (const Case& c : {Case{"sle_chehao", "999", "车辆库中没有该车号的记录,请核实!"},
-                              Case{"sle_chezhu", "赵", "车辆库中没有该车主的记录,请核实!"},
-                              Case{"sle_qita", "555", "车辆库中没有该电话的记录,请核实!"},
-                              Case{"sle_id", "abc", "车辆库中没有该档案的记录,请核实!"},
-                              Case{"sle_id", "", "车辆库中没有该档案的记录,请核实!"}}) {
-            dialogs_->answerMessageBox(1);
-            auto* box = dynamic_cast<vt::SingleLineEdit*>(w.control(c.box));
-            ASSERT_NE(box, nullptr);
-            type(box, c.text);
-            EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
-            EXPECT_EQ(lastShown().title, "提示");
-            EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
-        }
+        expectSearchesFindNothing(w, {{"sle_chehao", "999", "车辆库中没有该车号的记录,请核实!"},
+                                      {"sle_chezhu", "赵", "车辆库中没有该车主的记录,请核实!"},
+                                      {"sle_qita", "555", "车辆库中没有该电话的记录,请核实!"},
+                                      {"sle_id", "abc", "车辆库中没有该档案的记录,请核实!"},
+                                      {"sle_id", "", "车辆库中没有该档案的记录,请核实!"}});
     });
 }
 
