@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "golden_page.h"
 #include "reports_fixture.h"
 #include "text_device.h"
 #include "w_printtool.h"
@@ -41,14 +40,7 @@ TEST_F(PrintedPage, TheOwnerBorrowingSummaryPrintsAsItsReference) {
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     w->dw_1->setSort("chehao A");
     w->dw_1->sort();
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
-    auto* tool = vt::openInstance<w_printtool>("w_printtool");
-    ASSERT_NE(tool, nullptr);
-    tool->cb_4->triggerEvent("clicked");
-    const std::string page = pageLines(*tool->dw_3, 1);
-
-    vt::test::expectGoldenPage(page.substr(0, page.find_last_not_of('\n') + 1),
-                               QString(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt");
+    expectPrintedPage(*w->uo_cb_3, QString(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt");
 }
 
 }  // namespace

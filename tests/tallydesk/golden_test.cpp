@@ -11,7 +11,6 @@
 #include <map>
 #include <string>
 
-#include "golden_page.h"
 #include "register_presswork.h"
 #include "report_fixture.h"
 #include "text_device.h"
@@ -34,14 +33,7 @@ TEST_F(PrintedPage, TheAccidentReportPrintsAsItsReference) {
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     ASSERT_EQ(w->dw_1->rowCount(), 3);
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
-    auto* tool = vt::openInstance<w_printtool>("w_printtool");
-    ASSERT_NE(tool, nullptr);
-    tool->cb_4->triggerEvent("clicked");
-    const std::string page = pageLines(*tool->dw_3, 1);
-
-    vt::test::expectGoldenPage(page.substr(0, page.find_last_not_of('\n') + 1),
-                               QString(TALLYDESK_GOLDEN_DIR) + "/w_car_shigu_time_search.txt");
+    expectPrintedPage(*w->uo_cb_3, QString(TALLYDESK_GOLDEN_DIR) + "/w_car_shigu_time_search.txt");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_page.h"
 #include "host_globals.h"
 #include "picker_report.h"
 #include "program_window_fixture.h"
@@ -24,6 +25,7 @@
 #include "schema/schema.h"
 #include "str_printtool.h"
 #include "text_device.h"
+#include "w_printtool.h"
 
 namespace vt::test {
 
@@ -186,6 +188,16 @@ class ReportTest : public ProgramWindowTest {
             out += line + "\n";
         }
         return out;
+    }
+
+    // Prints through `print` and compares page 1, as the print tool builds it, with its reference file.
+    static void expectPrintedPage(Control& print, const QString& reference) {
+        print.triggerEvent("clicked", {0, 0, 0});
+        auto* tool = openInstance<w_printtool>("w_printtool");
+        ASSERT_NE(tool, nullptr);
+        tool->cb_4->triggerEvent("clicked");
+        const std::string page = pageLines(*tool->dw_3, 1);
+        expectGoldenPage(page.substr(0, page.find_last_not_of('\n') + 1), reference);
     }
 
     // Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.
