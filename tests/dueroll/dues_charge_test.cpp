@@ -251,4 +251,22 @@ TEST_F(DuesChargeWindow, AVehicleWithoutALivePlanShowsOnePlaceholderPerFixedFeeT
     });
 }
 
+TEST_F(DuesChargeWindow, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharged) {
+    exec("update cheliang_feiyongleixing set bz_guding = 0 where id = 1");
+    withWindow<W>("w_dueroll_add_shoufei_new", [&](W& w) {
+        enter(w.sle_chehao, "粤A1");
+        // Both plan rows are void now (fee type 2 is gone), so only the placeholder of fee type 3 shows.
+        ASSERT_EQ(w.dw_luru->rowCount(), 1);
+        EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "停车费");
+        w.dw_2->setItem(1, "whichyear", Value(2026));
+        w.dw_2->setItem(1, "mouth2", money("10"));
+        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的服务费预缴记录,请核实!");
+    });
+    int64_t voided = 0;
+    db().selectInto("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1", {}, {&voided});
+    EXPECT_EQ(voided, 2);
+    EXPECT_EQ(received(live_, 2), "0.00");
+    EXPECT_EQ(payments(), 0);
+}
+
 }  // namespace
