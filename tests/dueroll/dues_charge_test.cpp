@@ -6,6 +6,7 @@
 #include "dues_charge.h"
 #include "charge_fixture.h"
 #include "f_num2rmb.h"
+#include "main_menu_rows.h"
 #include "str_system.h"
 #include "w_dueroll_add_shoufei_new.h"
 
@@ -267,6 +268,11 @@ TEST_F(DuesChargeWindow, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndN
     EXPECT_EQ(voided, 2);
     EXPECT_EQ(received(live_, 2), "0.00");
     EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(DuesTest, TheMainMenuOpensTheChargingVoidingAndReprintWindows) {
+    expectMainMenuOpens({"w_dueroll_add_shoufei_new", "w_dueroll_add_shoufei", "w_dueroll_add_shoufei_zuofei",
+                         "w_dueroll_print"});
 }
 
 }  // namespace
