@@ -151,6 +151,24 @@ TEST_F(DuesCharge, TwoLiveServiceFeePlansOfTheYearFailTheSave) {
     EXPECT_EQ(payments(), 0);
 }
 
+TEST_F(DuesCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
+    exec("update CHELIANG_feiyongleixing_guding set bz_zuofei = 1 where id = :i", {Value(live_)});
+    const dues_charge_result r =
+        dues_charge_book(db(), kMonthlyDues,
+                         {.plate = "粤A1",
+                          .owner = "张三",
+                          .year = 2026,
+                          .postings = {{1, vt::Decimal(10)}, {2, vt::Decimal(20)}},
+                          .userid = "07",
+                          .collector = "李出纳"},
+                         Value(live_));
+    EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
+    EXPECT_EQ(r.message, "缴费失败!");
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(received(live_, 1), "0.00");
+    EXPECT_EQ(received(live_, 2), "0.00");
+}
+
 class DuesChargeWindow : public DuesCharge {
   protected:
     void SetUp() override {
