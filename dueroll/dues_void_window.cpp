@@ -79,7 +79,8 @@ dues_void_window::dues_void_window(dues_void_settings settings)
 }
 
 void dues_void_window::registerMember(const dues_void_settings& settings) {
-    vt::classes().add(settings.className, [settings] { return std::make_unique<dues_void_window>(settings); });
+    vt::classes().add(settings.className,
+                      [settings] { return std::make_unique<dues_void_window>(settings); });
 }
 
 int dues_void_window::wf_void(const std::string& number, bool restore) {
@@ -105,8 +106,9 @@ int dues_void_window::wf_void_schedule(const std::string& number, bool restore) 
     vt::Transaction& tx = vt::sqlca();
     const std::string plans = dues_.plan->table, payments = dues_.plan->payments;
     vt::Value plate, year;
-    tx.selectInto("select chehao, yearwhich from " + plans + " where id = :n and coalesce(bz_zuofei, 0) <> :t",
-                  {id, target}, {&plate, &year});
+    tx.selectInto(
+        "select chehao, yearwhich from " + plans + " where id = :n and coalesce(bz_zuofei, 0) <> :t",
+        {id, target}, {&plate, &year});
     if (tx.SQLCode.value_or(-1) != 0) {
         const bool failed = tx.SQLCode.value_or(-1) < 0;
         if (failed) databaseError(tx);
@@ -117,11 +119,12 @@ int dues_void_window::wf_void_schedule(const std::string& number, bool restore) 
         tx.execute("update " + plans + " set bz_zuofei = :t where id = :n and coalesce(bz_zuofei, 0) <> :t",
                    {target, id}) == 0 &&
         tx.SQLNRows == 1 &&
-        tx.execute(restore ? "update " + payments +
-                                 " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
-                                 "and bz_delete = 1"
-                           : "update " + payments +
-                                 " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y",
+        tx.execute(restore
+                       ? "update " + payments +
+                             " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
+                             "and bz_delete = 1"
+                       : "update " + payments +
+                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y",
                    {plate, year}) >= 0;
     if (ok && tx.commit() == 0) return kVoidDone;
     tx.rollback();
@@ -143,9 +146,9 @@ bool dues_void_window::wf_delete_row(long row) {
              tx.SQLNRows == 1;
         if (!ok && tx.SQLCode.value_or(-1) < 0) databaseError(tx);
     } else {
-        ok = tx.execute("delete from " + std::string(dues_.book->paymentTable) +
-                            " where id = :n and bz_ZUOFEI = 1",
-                        {id}) == 0 &&
+        ok = tx.execute(
+                 "delete from " + std::string(dues_.book->paymentTable) + " where id = :n and bz_ZUOFEI = 1",
+                 {id}) == 0 &&
              tx.SQLNRows == 1;
     }
     return ok;

@@ -3,16 +3,16 @@
 #include "dueroll_dataobjects.h"
 #include "dues_void_window.h"
 #include "range_reports.h"
+#include "w_diglog2_parent.h"
 #include "w_dueroll_add.h"
 #include "w_dueroll_add_shoufei.h"
 #include "w_dueroll_add_shoufei_new.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun.h"
 #include "w_dueroll_print.h"
-#include "w_diglog2_parent.h"
 #include "w_koukuan_auto.h"
-#include "year_report.h"
 #include "window/window.h"
+#include "year_report.h"
 
 void register_dueroll() {
     register_dueroll_dataobjects();

@@ -299,7 +299,7 @@ TEST_F(DuesWindows, AFailingPaymentStepOfAVoidLeavesTheScheduleAsItWas) {
         vt::Close(&w);
     });
     vt::Open("w_dueroll_add_zuofei");
-    EXPECT_EQ(count("select bz_zuofei from CHELIANG_feiyongleixing_guding where id = " + std::to_string(id)), 0);
+    EXPECT_EQ(count("select bz_zuofei from CHELIANG_feiyongleixing_guding where id = :i", {Value(id)}), 0);
 }
 
 TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
