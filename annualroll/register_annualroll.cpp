@@ -1,8 +1,8 @@
 #include "register_annualroll.h"
 
 #include "annualroll_dataobjects.h"
+#include "dues_void_window.h"
 #include "w_dueroll_add_year_shoufei.h"
-#include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun_year.h"
 #include "w_dueroll_print.h"
@@ -15,8 +15,10 @@ namespace {
 
 // The yearly twins of dueroll's windows, under their own names.
 const w_dueroll_auto_setting::Kind kBatch{"w_dueroll_auto_year_setting", &kYearlyPlan, 1947, 1120};
-const w_dueroll_add_zuofei::Kind kPlanVoiding{"w_dueroll_add_year_zuofei", &kYearlyPlan,
-                                              "dw_shoukuan_year_guding_zuofei"};
+const dues_void_settings kPlanVoiding{.className = "w_dueroll_add_year_zuofei",
+                                      .title = "服务费信息作废",
+                                      .dataObject = "dw_shoukuan_year_guding_zuofei",
+                                      .plan = &kYearlyPlan};
 const w_dueroll_print::Kind kReprint{"w_dueroll_year_print", &kYearlyDues, "dw_dueroll_year_weidaying_list",
                                      "dw_guanlifei_fapiao_print_new_year_list"};
 
@@ -29,8 +31,7 @@ void register_annualroll() {
     vt::registerClass<w_dueroll_chaxun_year>("w_dueroll_chaxun_year");
     vt::classes().add(kBatch.className, [] { return std::make_unique<w_dueroll_auto_setting>(kBatch); });
     vt::registerClass<w_dueroll_add_year_shoufei>("w_dueroll_add_year_shoufei");
-    vt::classes().add(kPlanVoiding.className,
-                      [] { return std::make_unique<w_dueroll_add_zuofei>(kPlanVoiding); });
+    dues_void_window::registerMember(kPlanVoiding);
     vt::classes().add(kReprint.className, [] { return std::make_unique<w_dueroll_print>(kReprint); });
     // The payment voiding window of the monthly dues, reached here under a second name.
     vt::classes().addAlias("w_dueroll_year_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei");

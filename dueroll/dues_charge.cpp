@@ -144,8 +144,11 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
                     book.perMonth
                         ? "收取" + std::to_string(charge.year) + "年" + std::to_string(p.month) + "月服务费"
                         : "收取" + std::to_string(charge.year) + "年服务费";
-                if (tx.execute("update " + plan + " set " + column + " = " + column + " + :a where id = :i",
+                // Only a plan row still live takes the money: one voided since it was read fails the charge.
+                if (tx.execute("update " + plan + " set " + column + " = " + column +
+                                   " + :a where id = :i and bz_zuofei = 0",
                                {vt::Value(p.amount), planId}) != 0 ||
+                    tx.SQLNRows != 1 ||
                     tx.execute(
                         "insert into " + payments +
                             " (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, shoukuantime, "

@@ -46,7 +46,8 @@ struct dues_charge {
 std::optional<vt::Value> dues_live_plan(vt::Transaction& tx, const dues_book& book, const std::string& plate,
                                         long year);
 
-// Posts `charge` on plan row `planId` in one unit of work on `tx`, committed when everything succeeded.
+// Posts `charge` on plan row `planId` in one unit of work on `tx`, committed when everything succeeded. The
+// row must still be live when it is written: one voided since it was read fails the charge (rolled back).
 dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, const dues_charge& charge,
                                     const vt::Value& planId);
 

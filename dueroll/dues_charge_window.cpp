@@ -20,7 +20,7 @@ dues_charge_window::dues_charge_window(const Layout& layout)
           "w_car_find_feiyong_new", [this] { lookup_blank_card(dw_1); },
           [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); }),
       book_(*layout.book),
-      voidRule_(layout.voidRule) {
+      voidRule_(*layout.voidRule) {
     setClassName(layout.className);
     setWindowType(vt::WindowType::Response);
     setTitle(" 收取车辆每月管理费");
@@ -93,7 +93,7 @@ dues_charge_window::dues_charge_window(const Layout& layout)
 
 void dues_charge_window::wf_luru(long ll_danganhao) {
     vt::Transaction& tx = vt::sqlca();
-    if (voidRule_) fixed_dues_void_rule(tx, *voidRule_);
+    fixed_dues_void_rule(tx, voidRule_);
     vt::Value total(vt::Decimal(0));
     if (!book_.perMonth) {
         const vt::Value fee = dw_1->getItem(1, "管理费金额");

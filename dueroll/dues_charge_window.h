@@ -40,8 +40,8 @@ class dues_charge_window : public vt::Window {
 
     // Loads the plan of vehicle `ll_danganhao` into dw_luru, which the caller has emptied: one placeholder
     // row per fixed fee type (monthly: 1.00 in every month; yearly: the vehicle's 管理费金额 as the
-    // total), replaced by the plan rows of the plate of the vehicle's live plan row. A member that names a
-    // void rule runs it first.
+    // total), replaced by the plan rows of the plate of the vehicle's live plan row. The void rule of the
+    // window's plan runs first, as an action of its own.
     void wf_luru(long ll_danganhao);
     void wf_beizhu() {}
 
@@ -52,7 +52,7 @@ class dues_charge_window : public vt::Window {
         int planListHeight;
         vt::Rect archiveLabel, archiveBox;
         const dues_book* book = &kMonthlyDues;
-        const fixed_plan* voidRule = nullptr;  // the plan whose void rule runs before a vehicle loads
+        const fixed_plan* voidRule = &kMonthlyPlan;  // the plan whose void rule runs before a vehicle loads
     };
     explicit dues_charge_window(const Layout& layout);
 
@@ -64,5 +64,5 @@ class dues_charge_window : public vt::Window {
 
     vehicle_lookup lookup_;
     const dues_book& book_;
-    const fixed_plan* voidRule_;
+    const fixed_plan& voidRule_;
 };

@@ -1,84 +1,81 @@
 #include "dues_void_window.h"
 
-#include "list_output.h"
-#include "window/center.h"
+#include <initializer_list>
+
+#include "dues_payment.h"
+#include "sql/transaction.h"
+#include "text/text.h"
 
 namespace {
 
-constexpr long kBannerBlue = 15780774;  // RGB(166,203,240)
+constexpr long kBannerBlue = 15780518;  // RGB(166,202,240)
+constexpr const char* kPlanDeleteQuestion =
+    "是否真的删除当前行数据？删除记录后该车改年所有收取服务费记录也将清空";
 
-vt::CommandButton* button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab, bool big) {
-    auto* b = w.add<vt::CommandButton>(name, r);
-    b->setText(text);
-    if (big) {
-        b->setFont("宋体", -12);
-    } else {
-        b->setFont("Arial", -9);
-    }
-    b->setTabOrder(tab);
-    return b;
+list_frame_settings list_settings(const dues_void_settings& s) {
+    using Role = list_frame_button::Role;
+    return {
+        .className = s.className,
+        .title = s.title,
+        .width = 4041,
+        .height = 2120,
+        .grid = {23, 300, 3986, 1540},
+        .ruleY = 268,
+        .buttonsY = 1890,
+        .dataObject = s.dataObject,
+        .arguments = {vt::Value(0)},
+        .query = list_query::FilterOnly,
+        .printTitle = s.title,
+        .printTitleLine = 2,
+        .underlinePrintTitle = false,
+        .buttons = {{"cb_5", "[F5]查询信息", 2020, 370, Role::Query},
+                    {"cb_查询", "[F5]删除信息", 2400, 370, Role::Delete},
+                    {"cb_保存", "[F5] 打印信息", 2780, 370, Role::Print},
+                    {"cb_导入excel", "[F6]导入excel", 3160, 379, Role::Export},
+                    {"cb_退出", "[F7]退出", 3550, 366, Role::Exit}},
+        .deleteQuestion = s.plan ? kPlanDeleteQuestion : "是否真的删除当前行数据？",
+    };
+}
+
+number_void_settings void_settings(const dues_void_settings& s) {
+    return {
+        .heading = s.title,
+        .label = "请输入要作废的自编号：",
+        .box = "sle_baoxiandanhao",
+        .notFound = "该自编号号不存在或已经作废,请核实!",
+        .notVoid = "该单号不存在或未被作废,请核实!",
+        .backToInForce = false,
+        .restored = "取消作废成功!",
+        .voidFailed = "作废失败!",
+        .restoreFailed = "取消作废失败!",
+        .restoreButton = "cb_3",
+        .inForceDeleteRefusal = "未作废记录不能删除，请先作废后再删除",
+        .restoreBackToInForce = true,
+    };
+}
+
+void databaseError(vt::Transaction& tx) {
+    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
 }
 
 }  // namespace
 
-dues_void_window::dues_void_window(dues_void_settings settings) : settings_(std::move(settings)) {
-    const dues_void_settings& s = settings_;
-    setClassName(s.className);
+dues_void_window::dues_void_window(dues_void_settings settings)
+    : number_void_frame(list_settings(settings), void_settings(settings)),
+      sle_baoxiandanhao(sle_number),
+      cb_3(cb_2),
+      cb_查询(button("cb_查询")),
+      cb_5(button("cb_5")),
+      dues_(settings) {
     setWindowType(vt::WindowType::Response);
-    setTitle(s.title);
-    resize(4041, 2120);
-    setBackColor(s.backColor);
-    setCenter(true);
-
-    cb_导入excel = button(*this, "cb_导入excel", {2962, 1796, 379, 108}, "[F6]导入excel", 70, false);
-    cb_退出 = button(*this, "cb_退出", {3351, 1796, 366, 108}, "[F7]退出", 70, false);
-    cb_保存 = button(*this, "cb_保存", {2592, 1796, 370, 108}, "[F5] 打印信息", 60, false);
-    cb_查询 = button(*this, "cb_查询", {2222, 1796, 370, 108}, "[F5]删除信息", 50, false);
-    cb_5 = button(*this, "cb_5", {1847, 1796, 370, 108}, "[F5]查询信息", 40, false);
-    dw_1 = add<vt::DataWindow>("dw_1", {18, 352, 3941, 1388});
-    dw_1->setDataObject(s.dataObject);
-    dw_1->setScrollBars(true, true);
-    dw_1->setTabOrder(30);
-    cb_1 = button(*this, "cb_1", {2263, 232, 389, 112}, "作废", 20, true);
-    st_1 = add<vt::StaticText>("st_1", {0, 24, 987, 112});
-    st_1->setText(s.title);
+    setBackColor(dues_.backColor);
     st_1->setFont("宋体", -16, 700, true);
-    st_1->setBackColor(kBannerBlue);
     st_1->setBorder(vt::StaticText::Border::Box);
-    rb_1 = add<vt::RadioButton>("rb_1", {1344, 108, 517, 80});
-    rb_1->setText("未作废");
-    rb_1->setChecked(true);
-    rb_2 = add<vt::RadioButton>("rb_2", {1879, 112, 517, 80});
-    rb_2->setText("已作废");
-    st_2 = add<vt::StaticText>("st_2", {293, 256, 896, 64});
-    st_2->setText("请输入要作废的自编号：");
-    for (vt::Control* c : std::initializer_list<vt::Control*>{rb_1, rb_2, st_2}) {
+    st_1->setBackColor(kBannerBlue);
+    for (vt::Control* c : std::initializer_list<vt::Control*>{rb_1, rb_2, st_2, sle_number, cb_1, cb_2}) {
         c->setFont("宋体", -12);
-        c->setBackColor(s.backColor);
+        if (c != sle_number && c != cb_1 && c != cb_2) c->setBackColor(dues_.backColor);
     }
-    rb_1->setTabOrder(0);
-    rb_2->setTabOrder(0);
-    cb_3 = button(*this, "cb_3", {2674, 232, 389, 112}, "取消作废", 30, true);
-    sle_baoxiandanhao = add<vt::SingleLineEdit>("sle_baoxiandanhao", {1230, 236, 987, 108});
-    sle_baoxiandanhao->setFont("", -12);
-    sle_baoxiandanhao->setTabOrder(20);
-
-    on("open", [this](vt::Args&) {
-        vt::window_center(this);
-        dw_1->setTransObject(vt::sqlca());
-        dw_1->retrieve({vt::Value(0)});
-    });
-    rb_1->on("clicked", [this](vt::Args&) { reload(); });
-    rb_2->on("clicked", [this](vt::Args&) { reload(); });
-    cb_1->on("clicked", [this](vt::Args&) { wf_void(1); });
-    cb_3->on("clicked", [this](vt::Args&) { wf_void(0); });
-    cb_查询->on("clicked", [this](vt::Args&) { wf_delete(); });
-    cb_5->on("clicked", [this](vt::Args&) { wf_filter(); });
-    cb_保存->on("clicked", [this](vt::Args&) {
-        list_print(dw_1, vt::globals().get("is_报表标题").toString(), settings_.title, 0);
-    });
-    cb_导入excel->on("clicked", [this](vt::Args&) { list_export(dw_1); });
-    cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
 void dues_void_window::registerMember(const dues_void_settings& settings) {
@@ -86,57 +83,73 @@ void dues_void_window::registerMember(const dues_void_settings& settings) {
                       [settings] { return std::make_unique<dues_void_window>(settings); });
 }
 
-void dues_void_window::reload() {
-    dw_1->retrieve({vt::Value(rb_2->checked() ? 1 : 0)});
-}
-
-void dues_void_window::wf_void(int flag) {
-    const dues_void_result r = settings_.setVoid(sle_baoxiandanhao->text(), flag);
-    const char* message = nullptr;
-    switch (r) {
-        case dues_void_result::NotFound:
-            message = flag == 1 ? "该自编号号不存在或已经作废,请核实!" : "该单号不存在或未被作废,请核实!";
-            break;
+int dues_void_window::wf_void(const std::string& number, bool restore) {
+    if (dues_.plan) return wf_void_schedule(number, restore);
+    switch (dues_payment_set_void(vt::sqlca(), *dues_.book, number, restore ? 0 : 1)) {
         case dues_void_result::Done:
-            message = flag == 1 ? "作废成功!" : "取消作废成功!";
-            break;
+            return kVoidDone;
+        case dues_void_result::NotFound:
+            return kVoidMissing;
         case dues_void_result::Failed:
-            message = flag == 1 ? "作废失败!" : "取消作废失败!";
             break;
     }
-    vt::MessageBox("提示", message);
-    if (flag == 0) rb_1->setChecked(true);
-    reload();
+    return kVoidFailed;
 }
 
-void dues_void_window::wf_delete() {
-    if (rb_1->checked()) {
-        vt::MessageBox("提示", "未作废记录不能删除，请先作废后再删除");
-        return;
+// The schedule leaves the state it is in for the target state, guarded by that state, and the payments of
+// its plate and year follow in the same unit of work.
+int dues_void_window::wf_void_schedule(const std::string& number, bool restore) {
+    const bool isNumber =
+        !number.empty() && number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
+    const vt::Value id(isNumber ? std::stol(number) : 0L);
+    const vt::Value target(restore ? 0 : 1);
+    vt::Transaction& tx = vt::sqlca();
+    const std::string plans = dues_.plan->table, payments = dues_.plan->payments;
+    vt::Value plate, year;
+    tx.selectInto(
+        "select chehao, yearwhich from " + plans + " where id = :n and coalesce(bz_zuofei, 0) <> :t",
+        {id, target}, {&plate, &year});
+    if (tx.SQLCode.value_or(-1) != 0) {
+        const bool failed = tx.SQLCode.value_or(-1) < 0;
+        if (failed) databaseError(tx);
+        tx.rollback();
+        return failed ? kVoidReported : kVoidMissing;
     }
-    list_delete(dw_1, list_delete_policy{
-                          .allowed =
-                              [this](long row) {
-                                  const vt::Value state = dw_1->getItem(row, "bz_zuofei");
-                                  if (!state.isNull() && state.toInt64() == 0) {
-                                      vt::MessageBox("提示", "该条记录未作废！不能在删除");
-                                      return false;
-                                  }
-                                  return true;
-                              },
-                          .remove =
-                              [this](long row) {
-                                  return (!settings_.deleteAlso || settings_.deleteAlso(dw_1, row)) &&
-                                         dw_1->deleteRow(row) == 1 && dw_1->update(true, false) == 1;
-                              },
-                          .reread = [this] { reload(); },
-                          .question = settings_.deleteQuestion,
-                      });
+    const bool ok =
+        tx.execute("update " + plans + " set bz_zuofei = :t where id = :n and coalesce(bz_zuofei, 0) <> :t",
+                   {target, id}) == 0 &&
+        tx.SQLNRows == 1 &&
+        tx.execute(restore
+                       ? "update " + payments +
+                             " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
+                             "and bz_delete = 1"
+                       : "update " + payments +
+                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y",
+                   {plate, year}) >= 0;
+    if (ok && tx.commit() == 0) return kVoidDone;
+    tx.rollback();
+    return kVoidFailed;
 }
 
-void dues_void_window::wf_filter() {
-    if (list_filter(dw_1)) {
-        dw_1->setRow(1);
-        dw_1->scrollToRow(1);
+// Inside the deletion's unit of work: a void schedule with the payments of its plate and year, or a void
+// payment alone, by id; exactly that row must go.
+bool dues_void_window::wf_delete_row(long row) {
+    vt::Transaction& tx = vt::sqlca();
+    const vt::Value id = dw_1->getItem(row, "id");
+    bool ok = false;
+    if (dues_.plan) {
+        ok = tx.execute("delete from " + std::string(dues_.plan->payments) +
+                            " where chepaiNO = :p and jiaokuanyear = :y",
+                        {dw_1->getItem(row, "chehao"), dw_1->getItem(row, "yearwhich")}) >= 0 &&
+             tx.execute("delete from " + std::string(dues_.plan->table) + " where id = :n and bz_zuofei = 1",
+                        {id}) == 0 &&
+             tx.SQLNRows == 1;
+        if (!ok && tx.SQLCode.value_or(-1) < 0) databaseError(tx);
+    } else {
+        ok = tx.execute(
+                 "delete from " + std::string(dues_.book->paymentTable) + " where id = :n and bz_ZUOFEI = 1",
+                 {id}) == 0 &&
+             tx.SQLNRows == 1;
     }
+    return ok;
 }

@@ -145,6 +145,7 @@ void list_frame::wf_delete() {
                           .allowed = [this](long row) { return wf_delete_allowed(row); },
                           .remove = [this](long row) { return wf_delete_row(row); },
                           .reread = [this] { wf_retrieve(); },
+                          .question = settings_.deleteQuestion,
                       });
 }
 

@@ -82,6 +82,7 @@ struct list_frame_settings {
     const char* exportEmptyText = nullptr;  // the member's own message refusing an empty export, or null
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};
+    const char* deleteQuestion = "是否真的删除当前行数据？";  // asked before a delete
 };
 
 class list_frame : public vt::Window {

@@ -55,7 +55,7 @@ void number_void_frame::wf_zuofei(bool restore) {
         default:
             vt::MessageBox("提示", restore ? voids_.restoreFailed : voids_.voidFailed);
     }
-    if (voids_.backToInForce) rb_1->setChecked(true);
+    if (voids_.backToInForce || (restore && voids_.restoreBackToInForce)) rb_1->setChecked(true);
     wf_list(rb_2->checked() ? 1 : 0);
 }
 

@@ -6,7 +6,7 @@
 // outcome. The delete purges only a void document, the member writing what belongs to it (wf_delete_row),
 // after the member's own refusal while the documents in force are shown, if it has one; the list's cells
 // are display-only. After an action the list is read again for the radio button checked (or back to the
-// documents in force, when the member says so).
+// documents in force, when the member says so: after every action, or after a restore only).
 #pragma once
 
 #include <string>
@@ -29,6 +29,7 @@ struct number_void_settings {
     const char* restoreButton = "cb_2";
     // The delete's refusal while the documents in force are shown, or null to judge the row's flag only.
     const char* inForceDeleteRefusal = nullptr;
+    bool restoreBackToInForce = false;  // after a restore only: the list in force with rb_1 checked
 };
 
 class number_void_frame : public list_frame {

@@ -127,6 +127,23 @@ TEST_F(YearlyCharge, TwoCashiersNeverPayAPlanBeyondItsTotal) {
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
 }
 
+TEST_F(YearlyCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
+    const int64_t p = plan(a_, "粤A1", 2026, "1200", "100");
+    exec("update cheliang_feiyongleixing_guding_year set bz_zuofei = 1 where id = :i", {Value(p)});
+    const dues_charge_result r = dues_charge_book(db(), kYearlyDues,
+                                                  {.plate = "粤A1",
+                                                   .owner = "张三",
+                                                   .year = 2026,
+                                                   .postings = {{12, vt::Decimal(300)}},
+                                                   .userid = "07",
+                                                   .collector = "李出纳"},
+                                                  Value(p));
+    EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
+    EXPECT_EQ(r.message, "缴费失败!");
+    EXPECT_EQ(received(p), "100.00");
+    EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
+}
+
 TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) {
     plan(a_, "粤A1", 2025, "1000", "1000");
     const int64_t p = plan(a_, "粤A1", 2026, "1200", "0");

@@ -6,7 +6,6 @@
 
 #include "annual_fixture.h"
 #include "dues_void_window.h"
-#include "w_dueroll_add_zuofei.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ class YearlyVoiding : public AnnualTest {
 };
 
 TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
-    using W = w_dueroll_add_zuofei;
+    using W = dues_void_window;
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
         EXPECT_EQ(w.title(), "服务费信息作废");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
@@ -75,7 +74,7 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
 
 TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
     exec("alter table T_cheliang_guanlifei_jilubiao_year drop column bz_delete");
-    using W = w_dueroll_add_zuofei;
+    using W = dues_void_window;
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
         w.sle_baoxiandanhao->setText(std::to_string(plan_));
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废失败!"}));
@@ -85,7 +84,7 @@ TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
 }
 
 TEST_F(YearlyVoiding, OnlyAVoidedPlanIsDeletedAndItsYearlyPaymentsGoWithIt) {
-    using W = w_dueroll_add_zuofei;
+    using W = dues_void_window;
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
         EXPECT_EQ(click(w.button("cb_查询")), (std::vector<std::string>{"未作废记录不能删除，请先作废后再删除"}));
         w.sle_baoxiandanhao->setText(std::to_string(plan_));

@@ -11,6 +11,7 @@
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
+#include "preview_stand_in.h"
 #include "register_chargebook.h"
 #include "register_dueroll.h"
 #include "register_feedesk.h"
@@ -41,23 +42,6 @@ inline DuesReceiptSeen receiptOf(vt::DataWindow* dw) {
     return seen;
 }
 
-// Stands in for the print preview: keeps what the receipt showed and closes.
-class DuesPreview : public vt::Window {
-  public:
-    DuesPreview() {
-        setClassName("w_dw_print_preview_popup");
-        setWindowType(vt::WindowType::Response);
-        on("open", [this](vt::Args&) {
-            if (auto* dw = openMessage().powerObjectParm.as<vt::DataWindow>()) {
-                const int shown = g_dues_receipt.shown + 1;
-                g_dues_receipt = receiptOf(dw);
-                g_dues_receipt.shown = shown;
-            }
-            vt::Close(this);
-        });
-    }
-};
-
 class DuesTest : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
@@ -70,7 +54,12 @@ class DuesTest : public vt::test::DatabaseWindowTest {
         register_chargebook();
         register_feedesk();
         register_dueroll();
-        vt::registerClass<DuesPreview>("w_dw_print_preview_popup");
+        // The print preview keeps what the receipt showed and closes.
+        vt::test::standInForPreview([](vt::DataWindow& dw) {
+            const int shown = g_dues_receipt.shown + 1;
+            g_dues_receipt = receiptOf(&dw);
+            g_dues_receipt.shown = shown;
+        });
         g_dues_receipt = {};
         exec(
             "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('0007', '粤A1', "

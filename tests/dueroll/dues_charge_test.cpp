@@ -6,6 +6,7 @@
 #include "dues_charge.h"
 #include "charge_fixture.h"
 #include "f_num2rmb.h"
+#include "main_menu_rows.h"
 #include "str_system.h"
 #include "w_dueroll_add_shoufei_new.h"
 
@@ -150,6 +151,24 @@ TEST_F(DuesCharge, TwoLiveServiceFeePlansOfTheYearFailTheSave) {
     EXPECT_EQ(payments(), 0);
 }
 
+TEST_F(DuesCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
+    exec("update CHELIANG_feiyongleixing_guding set bz_zuofei = 1 where id = :i", {Value(live_)});
+    const dues_charge_result r =
+        dues_charge_book(db(), kMonthlyDues,
+                         {.plate = "粤A1",
+                          .owner = "张三",
+                          .year = 2026,
+                          .postings = {{1, vt::Decimal(10)}, {2, vt::Decimal(20)}},
+                          .userid = "07",
+                          .collector = "李出纳"},
+                         Value(live_));
+    EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
+    EXPECT_EQ(r.message, "缴费失败!");
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(received(live_, 1), "0.00");
+    EXPECT_EQ(received(live_, 2), "0.00");
+}
+
 class DuesChargeWindow : public DuesCharge {
   protected:
     void SetUp() override {
@@ -249,6 +268,29 @@ TEST_F(DuesChargeWindow, AVehicleWithoutALivePlanShowsOnePlaceholderPerFixedFeeT
         EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }),
                   " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     });
+}
+
+TEST_F(DuesChargeWindow, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharged) {
+    exec("update cheliang_feiyongleixing set bz_guding = 0 where id = 1");
+    withWindow<W>("w_dueroll_add_shoufei_new", [&](W& w) {
+        enter(w.sle_chehao, "粤A1");
+        // Both plan rows are void now (fee type 2 is gone), so only the placeholder of fee type 3 shows.
+        ASSERT_EQ(w.dw_luru->rowCount(), 1);
+        EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "停车费");
+        w.dw_2->setItem(1, "whichyear", Value(2026));
+        w.dw_2->setItem(1, "mouth2", money("10"));
+        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的服务费预缴记录,请核实!");
+    });
+    int64_t voided = 0;
+    db().selectInto("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1", {}, {&voided});
+    EXPECT_EQ(voided, 2);
+    EXPECT_EQ(received(live_, 2), "0.00");
+    EXPECT_EQ(payments(), 0);
+}
+
+TEST_F(DuesTest, TheMainMenuOpensTheChargingVoidingAndReprintWindows) {
+    expectMainMenuOpens({"w_dueroll_add_shoufei_new", "w_dueroll_add_shoufei", "w_dueroll_add_shoufei_zuofei",
+                         "w_dueroll_print"});
 }
 
 }  // namespace

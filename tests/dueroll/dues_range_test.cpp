@@ -155,4 +155,19 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
     EXPECT_EQ(vt::String(amount, "0.00"), "0.50");
 }
 
+TEST_F(DuesRange, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharged) {
+    exec("update cheliang_feiyongleixing set bz_guding = 0 where id = 1");
+    withWindow<W>("w_dueroll_add_shoufei", [&](W& w) {
+        enter(w.sle_chehao, "A1");
+        w.sle_1->setText("10");
+        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的管理费预缴记录,请核实!");
+    });
+    int64_t voided = 0, payments = 0;
+    db().selectInto("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1", {}, {&voided});
+    db().selectInto("select count(*) from T_cheliang_guanlifei_jilubiao", {}, {&payments});
+    EXPECT_EQ(voided, 1);
+    EXPECT_EQ(payments, 0);
+    EXPECT_EQ(received(live_, 3), "300.00");
+}
+
 }  // namespace

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "dues_fixture.h"
+#include "dues_void_window.h"
 #include "dwcontrol/datawindow_control.h"
 #include "m_main.h"
 #include "program_window_fixture.h"
 #include "w_dueroll_add.h"
-#include "w_dueroll_add_zuofei.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun.h"
 #include "w_koukuan_auto.h"
@@ -238,7 +238,7 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
             {Value(year)});
     ASSERT_EQ(db().commit(), 0);
     const int64_t id = count("select id from CHELIANG_feiyongleixing_guding where yearwhich = 2026");
-    vt::test::whenOpen<w_dueroll_add_zuofei>("w_dueroll_add_zuofei", [&](w_dueroll_add_zuofei& w) {
+    vt::test::whenOpen<dues_void_window>("w_dueroll_add_zuofei", [&](dues_void_window& w) {
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         w.sle_baoxiandanhao->setText(" x1 ");
         EXPECT_EQ(click(w.cb_1), "该自编号号不存在或已经作废,请核实!");
@@ -284,6 +284,24 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
     vt::Open("w_dueroll_add_zuofei");
 }
 
+TEST_F(DuesWindows, AFailingPaymentStepOfAVoidLeavesTheScheduleAsItWas) {
+    const long a = vehicle("鄂E021");
+    schedule(a, "鄂E021", 1, 2026, "100");
+    ASSERT_EQ(db().commit(), 0);
+    run("alter table T_cheliang_guanlifei_jilubiao drop column bz_delete");
+    ASSERT_EQ(db().commit(), 0);
+    const int64_t id = count("select id from CHELIANG_feiyongleixing_guding where yearwhich = 2026");
+    vt::test::whenOpen<dues_void_window>("w_dueroll_add_zuofei", [&](dues_void_window& w) {
+        w.sle_baoxiandanhao->setText(std::to_string(id));
+        EXPECT_EQ(click(w.cb_1), "作废失败!");
+        EXPECT_TRUE(w.rb_1->checked());
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        vt::Close(&w);
+    });
+    vt::Open("w_dueroll_add_zuofei");
+    EXPECT_EQ(count("select bz_zuofei from CHELIANG_feiyongleixing_guding where id = :i", {Value(id)}), 0);
+}
+
 TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
     vt::m_main menu;
     auto item = [&menu](const char* name) -> vt::MenuItem* {
@@ -307,7 +325,7 @@ TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
     vt::MenuItem* voiding = item("w_dueroll_add_zuofei");
     ASSERT_TRUE(voiding);
     bool opened = false;
-    vt::test::whenOpen<w_dueroll_add_zuofei>("w_dueroll_add_zuofei", [&opened](w_dueroll_add_zuofei& w) {
+    vt::test::whenOpen<dues_void_window>("w_dueroll_add_zuofei", [&opened](dues_void_window& w) {
         opened = true;
         vt::Close(&w);
     });
