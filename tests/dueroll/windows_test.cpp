@@ -10,6 +10,7 @@
 #include "dues_void_window.h"
 #include "dwcontrol/datawindow_control.h"
 #include "m_main.h"
+#include "main_menu_rows.h"
 #include "program_window_fixture.h"
 #include "w_dueroll_add.h"
 #include "w_dueroll_auto_setting.h"
@@ -303,34 +304,7 @@ TEST_F(DuesWindows, AFailingPaymentStepOfAVoidLeavesTheScheduleAsItWas) {
 }
 
 TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
-    vt::m_main menu;
-    auto item = [&menu](const char* name) -> vt::MenuItem* {
-        vt::MenuItem* found = nullptr;
-        int rows = 0;
-        for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
-            if (e.className != std::string(name)) continue;
-            ++rows;
-            found = menu.item(std::string(e.item));
-        }
-        EXPECT_EQ(rows, 1) << name;
-        return found;
-    };
-    for (const char* name : {"w_dueroll_auto_setting", "w_dueroll_add", "w_dueroll_chaxun"}) {
-        vt::MenuItem* row = item(name);
-        ASSERT_TRUE(row);
-        row->click();
-        EXPECT_TRUE(vt::openInstance(name)) << name;
-    }
-    // The voiding window is a response window: the menu waits until it closes.
-    vt::MenuItem* voiding = item("w_dueroll_add_zuofei");
-    ASSERT_TRUE(voiding);
-    bool opened = false;
-    vt::test::whenOpen<dues_void_window>("w_dueroll_add_zuofei", [&opened](dues_void_window& w) {
-        opened = true;
-        vt::Close(&w);
-    });
-    voiding->click();
-    EXPECT_TRUE(opened);
+    expectMainMenuOpens({"w_dueroll_auto_setting", "w_dueroll_add", "w_dueroll_chaxun", "w_dueroll_add_zuofei"});
     for (const vt::MainMenuEntry& e : vt::mainMenuEntries())
         EXPECT_NE(e.className, std::string("w_koukuan_auto"));
 }
