@@ -186,9 +186,11 @@ TEST_F(Accrual, TwoWorkstationsStartingTogetherAccrueTheMonthOnce) {
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     Buffers mine, theirs;
-    accrual_result theirResult;
-    std::thread t([&] { theirResult = accrue(other, 2026, 7, theirs); });
-    const accrual_result myResult = accrue(db(), 2026, 7, mine);
+    // The other workstation is inside its run (it holds the accrual lock) when this one starts.
+    ASSERT_EQ(other.lockSeries("cheliang_gudingkoukuan"), 0) << other.SQLErrText;
+    accrual_result myResult;
+    std::thread t([&] { myResult = accrue(db(), 2026, 7, mine); });
+    const accrual_result theirResult = accrue(other, 2026, 7, theirs);
     t.join();
     other.disconnect();
     const int accrued = (myResult.state == accrual_result::State::Accrued) +
