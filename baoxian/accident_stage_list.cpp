@@ -1,11 +1,7 @@
 #include "accident_stage_list.h"
 
 pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab) {
-    auto* b = w.add<pfc_picture_command_button>("cb_exit", r);
-    b->setText("退出");
-    b->buttontext = "[ESC]退出";
-    b->bitmapname = "exit";
-    b->setTabOrder(tab);
+    auto* b = place_exit_button(w, r, tab);
     b->on("clicked", [&w](vt::Args&) { vt::Close(&w); });
     return b;
 }

@@ -1,5 +1,7 @@
 #include "accident_stage_row.h"
 
+#include "window_parts.h"
+
 namespace {
 
 constexpr long kSystemColor = 134217728;
@@ -40,4 +42,23 @@ void accident_stage_row(vt::Window& w, AccidentStage own, int x, int y) {
         st->setFont("宋体", -12);
         st->setBackColor(kActiveBorder);
     }
+}
+
+CaseHead place_case_head(vt::Window& w, const char* banner, AccidentStage own, const char* plateLabel,
+                         const char* plateText, int plateTab, int ownerTab, int idTab) {
+    vt::StaticText* title = place_banner(w, "st_7", {0, 8, 905, 100}, banner);
+    accident_stage_row(w, own, 969, 28);
+    const auto [plateCaption, plate, ownerCaption, owner] =
+        place_search_row(w, plateLabel, plateText, 108, plateTab, ownerTab);
+    vt::StaticText* idCaption = lookup_label(w, "st_9", {2286, 168, 389, 76}, "档案号:", kDarkRed);
+    vt::SingleLineEdit* id = lookup_box(w, "sle_id", {2670, 152, 517, 108}, idTab);
+    return {title, plateCaption, plate, ownerCaption, owner, idCaption, id};
+}
+
+vt::GroupBox* place_card_frame(vt::Window& w, vt::Rect r) {
+    auto* gb = w.add<vt::GroupBox>("gb_1", r);
+    gb->setText("车辆基本信息");
+    gb->setFont("宋体", -9);
+    gb->setTextColor(kDarkRed);
+    return gb;
 }

@@ -27,20 +27,12 @@ w_car_vazarad_case_search::w_car_vazarad_case_search()
     st_9 = lookup_label(*this, "st_9", {2217, 156, 389, 76}, "档案号:", 128);
     sle_id = lookup_box(*this, "sle_id", {2601, 140, 517, 108}, 50);
     dw_1 = place_vehicle_card(*this, {5, 276, 4631, 628});
-    dw_luru = add<uo_gridsort>("dw_luru", {5, 900, 4631, 1272});
-    dw_luru->setDataObject("d_vazarad_chaxun_geren");
-    dw_luru->setScrollBars(true, true);
-    dw_luru->setTabOrder(30);
+    dw_luru = place_grid(*this, "dw_luru", {5, 900, 4631, 1272}, "d_vazarad_chaxun_geren", true, true, 30);
     cb_exit = add<pfc_picture_command_button>("cb_exit", {3671, 2212, 448, 116});
     cb_exit->buttontext = "关闭";
     cb_exit->bitmapname = "exit";
     cb_exit->setTabOrder(70);
-    cb_3 = add<vt::CommandButton>("cb_3", {3657, 64, 517, 112});
-    cb_3->setText("查找");
-    cb_3->setVisible(false);
-    st_1 = add<vt::StaticText>("st_1", {2926, 96, 146, 64});
-    st_1->setText("车号");
-    st_1->setVisible(false);
+    std::tie(cb_3, st_1) = place_hidden_find(*this);
 
     lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
     lookup_.ownerBox(sle_chezhu, "车辆登记库中没有该车主的记录,请核实!");

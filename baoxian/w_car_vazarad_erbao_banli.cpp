@@ -26,11 +26,7 @@ w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli(const Settings& settings) {
     cb_1->setText("保存");
     cb_1->setFont("宋体", -12);
     cb_1->setTabOrder(10);
-    cb_exit = add<pfc_picture_command_button>("cb_exit", {3400, 52, 448, 116});
-    cb_exit->setText("退出");
-    cb_exit->buttontext = "[ESC]退出";
-    cb_exit->bitmapname = "exit";
-    cb_exit->setTabOrder(60);
+    cb_exit = place_exit_button(*this, {3400, 52, 448, 116}, 60);
     st_7 = place_banner(*this, "st_7", {0, 32, 900, 136}, settings.banner);
     uo_1 = add<uo_comctl_datetime>("uo_1", {1180, 60, 430, 92});
     uo_1->setTabOrder(30);

@@ -26,18 +26,10 @@ w_vazarad_baodanhao_chaxun::w_vazarad_baodanhao_chaxun() {
     cb_exit->buttontext = "退出";
     cb_exit->setTabOrder(20);
     dw_1 = place_vehicle_card(*this, {18, 280, 4622, 584});
-    dw_2 = add<uo_gridsort>("dw_2", {18, 880, 5120, 1560});
-    dw_2->setDataObject("d_vazarad_baodanhao_chaxun");
-    dw_2->setScrollBars(true, true);
-    dw_2->setTabOrder(30);
-    cb_3 = add<vt::CommandButton>("cb_3", {3657, 64, 517, 112});
-    cb_3->setText("查找");
+    dw_2 = place_grid(*this, "dw_2", {18, 880, 5120, 1560}, "d_vazarad_baodanhao_chaxun", true, true, 30);
+    std::tie(cb_3, st_1) = place_hidden_find(*this);
     cb_3->setFont("宋体", -10);
-    cb_3->setVisible(false);
-    st_1 = add<vt::StaticText>("st_1", {2926, 96, 146, 64});
-    st_1->setText("车号");
     st_1->setFont("宋体", -10);
-    st_1->setVisible(false);
 
     vehicle_lookup::focusColours(sle_baoxiandanhao);
     sle_baoxiandanhao->bindEvent("en_downkey", vt::EventId::KeyDown);

@@ -1,8 +1,8 @@
 #include "w_vazarad_shigu_baoan_add.h"
 
 #include "accident_case.h"
+#include "accident_stage_list.h"
 #include "accident_stage_row.h"
-#include "window_parts.h"
 
 namespace {
 
@@ -32,16 +32,9 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     setCenter(true);
     setBackColor(134217728 + 11);
 
-    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "车辆出险报案登记");
-    accident_stage_row(*this, AccidentStage::Report, 969, 28);
-    std::tie(st_15, sle_chehao, st_11, sle_chezhu) =
-        place_search_row(*this, "st_15", "车号尾数:", 108, 160, 160);
-    st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
-    sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 170);
-    gb_1 = add<vt::GroupBox>("gb_1", {32, 260, 4768, 552});
-    gb_1->setText("车辆基本信息");
-    gb_1->setFont("宋体", -9);
-    gb_1->setTextColor(128);
+    std::tie(st_7, st_15, sle_chehao, st_11, sle_chezhu, st_9, sle_id) =
+        place_case_head(*this, "车辆出险报案登记", AccidentStage::Report, "st_15", "车号尾数:", 160, 160, 170);
+    gb_1 = place_card_frame(*this, {32, 260, 4768, 552});
     dw_1 = place_vehicle_card(*this, {59, 336, 4699, 464});
     dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4750, 1604});
     dw_luru->setDataObject("d_vazarad_baoan");
@@ -56,17 +49,8 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     cb_save->setFont("宋体", -12);
     cb_save->setTabOrder(70);
     cb_save->setEnabled(false);
-    cb_exit = add<pfc_picture_command_button>("cb_exit", {3515, 2468, 448, 116});
-    cb_exit->setText("退出");
-    cb_exit->buttontext = "[ESC]退出";
-    cb_exit->bitmapname = "exit";
-    cb_exit->setTabOrder(160);
-    cb_3 = add<vt::CommandButton>("cb_3", {3657, 64, 517, 112});
-    cb_3->setText("查找");
-    cb_3->setVisible(false);
-    st_1 = add<vt::StaticText>("st_1", {2926, 96, 146, 64});
-    st_1->setText("车号");
-    st_1->setVisible(false);
+    cb_exit = accident_exit_button(*this, {3515, 2468, 448, 116}, 160);
+    std::tie(cb_3, st_1) = place_hidden_find(*this);
 
     lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
     lookup_.ownerBox(sle_chezhu, "车辆库中没有该车主的记录,请核实!");
@@ -83,7 +67,6 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
         dw_luru->setTransObject(vt::sqlca());
     });
     cb_save->on("clicked", [this](vt::Args&) { save(); });
-    cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
 void w_vazarad_shigu_baoan_add::wf_luru(long) {

@@ -25,16 +25,9 @@ w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
     setCenter(true);
     setBackColor(134217728 + 11);
 
-    st_7 = place_banner(*this, "st_7", {0, 8, 905, 100}, "车主结算赔付金");
-    accident_stage_row(*this, AccidentStage::Settlement, 969, 28);
-    std::tie(st_15, sle_chehao, st_11, sle_chezhu) =
-        place_search_row(*this, "st_15", "车牌号码:", 108, 10, 20);
-    st_9 = lookup_label(*this, "st_9", {2286, 168, 389, 76}, "档案号:", 128);
-    sle_id = lookup_box(*this, "sle_id", {2670, 152, 517, 108}, 30);
-    gb_1 = add<vt::GroupBox>("gb_1", {32, 260, 4604, 552});
-    gb_1->setText("车辆基本信息");
-    gb_1->setFont("宋体", -9);
-    gb_1->setTextColor(128);
+    std::tie(st_7, st_15, sle_chehao, st_11, sle_chezhu, st_9, sle_id) =
+        place_case_head(*this, "车主结算赔付金", AccidentStage::Settlement, "st_15", "车牌号码:", 10, 20, 30);
+    gb_1 = place_card_frame(*this, {32, 260, 4604, 552});
     dw_1 = place_vehicle_card(*this, {59, 336, 4550, 464});
     dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4604, 1280});
     dw_luru->setDataObject("d_vazarad_jiesuan");

@@ -48,6 +48,41 @@ vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, con
     return b;
 }
 
+vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab, int height) {
+    auto* c = w.add<vt::CheckBox>(name, r);
+    c->setText(text);
+    c->setFont("宋体", height);
+    c->setTabOrder(tab);
+    return c;
+}
+
+uo_gridsort* place_grid(vt::Window& w, const char* name, vt::Rect r, const char* dataObject, bool horizontal,
+                        bool vertical, int tab) {
+    auto* dw = w.add<uo_gridsort>(name, r);
+    dw->setDataObject(dataObject);
+    dw->setScrollBars(horizontal, vertical);
+    dw->setTabOrder(tab);
+    return dw;
+}
+
+pfc_picture_command_button* place_exit_button(vt::Window& w, vt::Rect r, int tab) {
+    auto* b = w.add<pfc_picture_command_button>("cb_exit", r);
+    b->buttontext = "[ESC]退出";
+    b->bitmapname = "exit";
+    b->setTabOrder(tab);
+    return b;
+}
+
+std::pair<vt::CommandButton*, vt::StaticText*> place_hidden_find(vt::Window& w) {
+    auto* find = w.add<vt::CommandButton>("cb_3", {3657, 64, 517, 112});
+    find->setText("查找");
+    find->setVisible(false);
+    auto* caption = w.add<vt::StaticText>("st_1", {2926, 96, 146, 64});
+    caption->setText("车号");
+    caption->setVisible(false);
+    return {find, caption};
+}
+
 vt::Date picker_date(const uo_comctl_datetime* picker) {
     return vt::ToDate(f_getdate(picker));
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <tuple>
+#include <utility>
 
+#include "pfc_picture_command_button.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
 #include "value/value.h"
@@ -24,6 +26,17 @@ vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const c
 // A command button in 宋体 of `height` points at tab position `tab`.
 vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
                                 int height = -12);
+// A check box in 宋体 of `height` points at tab position `tab`.
+vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab, int height = -10);
+// A grid of `dataObject` with the scroll bars asked for, at tab position `tab`.
+uo_gridsort* place_grid(vt::Window& w, const char* name, vt::Rect r, const char* dataObject, bool horizontal,
+                        bool vertical, int tab);
+// The exit button cb_exit: the exit picture with "[ESC]退出", at tab position `tab`. The window gives it its
+// click.
+pfc_picture_command_button* place_exit_button(vt::Window& w, vt::Rect r, int tab);
+// The find button cb_3 "查找" and the caption st_1 "车号" that the vehicle searches keep hidden above
+// their boxes.
+std::pair<vt::CommandButton*, vt::StaticText*> place_hidden_find(vt::Window& w);
 // The plate and owner search boxes sle_chehao and sle_chezhu with their bold navy labels, side by side at
 // the top of a vehicle search: the plate label `plateLabel` (its control name) reads `plateText`, the owner
 // label st_11 "车主姓名:"; the boxes are `boxHeight` high, at tab positions `plateTab` and `ownerTab`.

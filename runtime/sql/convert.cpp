@@ -321,6 +321,31 @@ bool scaledFromReal(double v, int scale, int64_t& mantissa) {
     return true;
 }
 
+namespace {
+
+// The day of a text in the stored date-time form.
+bool parseDateText(std::string_view s, Date& out) {
+    DateTime dt;
+    if (!parseDateTimeText(s, dt)) return false;
+    out = dt.date();
+    return true;
+}
+
+// A day, a time of day or a moment from a cell: a text in the stored form `parse` reads, else as `read`
+// takes the text; a cell that is no text gives the empty value.
+template <typename Moment>
+void assignMoment(const Cell& c, Moment* out, bool (*parse)(std::string_view, Moment&),
+                  Moment (*read)(std::string_view)) {
+    if (c.kind != Cell::Kind::Text) {
+        *out = Moment();
+        return;
+    }
+    Moment parsed;
+    *out = parse(c.s, parsed) ? parsed : read(c.s);
+}
+
+}  // namespace
+
 void assignCell(const Cell& c, Type declared, const Into& into) {
     using K = Cell::Kind;
     switch (into.index()) {
@@ -399,33 +424,15 @@ void assignCell(const Cell& c, Type declared, const Into& into) {
             }
             break;
         }
-        case 8: {  // Date*
-            Date* out = std::get<8>(into);
-            DateTime dt;
-            if (c.kind == K::Text && parseDateTimeText(c.s, dt))
-                *out = dt.date();
-            else
-                *out = c.kind == K::Text ? ToDate(c.s) : Date();
+        case 8:
+            assignMoment(c, std::get<8>(into), parseDateText, ToDate);
             break;
-        }
-        case 9: {  // Time*
-            Time* out = std::get<9>(into);
-            Time t;
-            if (c.kind == K::Text && parseTimeText(c.s, t))
-                *out = t;
-            else
-                *out = c.kind == K::Text ? ToTime(c.s) : Time();
+        case 9:
+            assignMoment(c, std::get<9>(into), parseTimeText, ToTime);
             break;
-        }
-        case 10: {  // DateTime*
-            DateTime* out = std::get<10>(into);
-            DateTime dt;
-            if (c.kind == K::Text && parseDateTimeText(c.s, dt))
-                *out = dt;
-            else
-                *out = c.kind == K::Text ? ToDateTime(c.s) : DateTime();
+        case 10:
+            assignMoment(c, std::get<10>(into), parseDateTimeText, ToDateTime);
             break;
-        }
         case 11: {  // Value*
             Value* out = std::get<11>(into);
             if (out->type() == Type::Any) {

@@ -27,10 +27,6 @@ class MortgageForm : public MortgageTest {
     Repayment* repayment(const std::string& key = "") {
         return open<Repayment>("w_car_anjie_guanli_huankuan_dengji", key);
     }
-    void store(const std::string& sql) {
-        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
-    }
 };
 
 TEST_F(MortgageForm, NumbersAreTheHighestWholeNumberPlusOne) {
