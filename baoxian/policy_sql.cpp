@@ -1,6 +1,7 @@
 #include "policy_sql.h"
 
 #include "f_dberror_box.h"
+#include "gf_commit_stran.h"
 #include "text/text.h"
 #include "window/window.h"
 
@@ -83,4 +84,13 @@ std::optional<std::vector<KindPolicy>> policy_kinds_of_vehicle(vt::Transaction& 
         kind.latest = std::move(*latest);
     }
     return kinds;
+}
+
+bool policy_finish_save(vt::Transaction& tx, bool stored) {
+    if (!stored) {
+        tx.rollback();
+        return false;
+    }
+    gf_commit_stran();
+    return tx.SQLCode.value_or(-1) == 0;
 }

@@ -11,6 +11,10 @@
 // Shows the failed statement's error (the connection text masked) in the database error report.
 void policy_dberror(vt::Transaction& tx);
 
+// Ends an entry form's save: commits the unit of work of sqlca when everything was stored, else rolls `tx`
+// back; true when the commit succeeded.
+bool policy_finish_save(vt::Transaction& tx, bool stored);
+
 // The rows of `number` that are not void; null (with the error reported) when the count failed.
 std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& number);
 

@@ -2,9 +2,9 @@
 
 #include "f_getdate.h"
 #include "f_setdate.h"
-#include "gf_commit_stran.h"
 #include "maintenance_sql.h"
 #include "policy_kinds.h"
+#include "policy_sql.h"
 #include "sql/document_number.h"
 #include "text/text.h"
 #include "window_parts.h"
@@ -197,13 +197,7 @@ void w_car_vazarad_erbao_add::wf_save() {
             dw_3->setItem(1, "id", vt::Value(std::stol(number)));
             return dw_3->update() == 1;
         });
-    bool saved = false;
-    if (stored) {
-        gf_commit_stran();
-        saved = tx.SQLCode.value_or(-1) == 0;
-    } else {
-        tx.rollback();
-    }
+    const bool saved = policy_finish_save(tx, stored.has_value());
 
     if (saved) {
         vt::MessageBox(tishi(), "录入成功！");

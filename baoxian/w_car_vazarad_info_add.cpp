@@ -7,7 +7,6 @@
 #include "dwcontrol/type_ahead.h"
 #include "f_getdate.h"
 #include "f_setdate.h"
-#include "gf_commit_stran.h"
 #include "of_relativemonth.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
@@ -390,13 +389,7 @@ void w_car_vazarad_info_add::wf_save() {
             for (long r = 1; r <= dw_3->rowCount(); ++r) dw_3->setItem(r, "id", vt::Value(id + r - 1));
             return dw_3->update() == 1;
         });
-    bool saved = false;
-    if (stored) {
-        gf_commit_stran();
-        saved = tx.SQLCode.value_or(-1) == 0;
-    } else {
-        tx.rollback();
-    }
+    const bool saved = policy_finish_save(tx, stored.has_value());
 
     if (saved) {
         vt::MessageBox(tishi(), "保险录入成功！");
