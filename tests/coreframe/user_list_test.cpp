@@ -1,6 +1,6 @@
 // The user list and the add-user window on both back-ends: the hidden account stays hidden, passwords are
 // never shown and are stored hashed, and an account is deleted with all its rights in one transaction.
-#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,15 +23,15 @@ void typeInto(vt::DataWindow* dw, long row, const char* column, const char* text
     dw->acceptText();
 }
 
-// Types `text` into the cell as the clerk does: the cell made current, then the keys.
+// Types `text` into the cell as the clerk does: the cell made current, then the keys into its editor (into
+// the grid itself when the cell opens none).
 void keysInto(vt::DataWindow* dw, long row, const char* column, const char* text) {
     dw->setRow(row);
     dw->setColumn(column);
-    dw->setFocus();
-    for (const char* c = text; *c; ++c) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dw->canvas();
-        QTest::keyClicks(target, QString(QChar(*c)));
-    }
+    QWidget* target = dw->editorWidget() ? dw->editorWidget() : dw->canvas();
+    target->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();
+    QTest::keyClicks(target, QString::fromUtf8(text));
     dw->acceptText();
 }
 
