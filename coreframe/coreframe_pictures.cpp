@@ -90,6 +90,24 @@ QImage bulb() {
     return img;
 }
 
+// The tall picture along the left edge of the backup window: the logo over a blue band.
+QImage sidebar() {
+    QImage img(140, 367, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 367);
+    g.setColorAt(0, QColor(40, 90, 160));
+    g.setColorAt(1, QColor(166, 202, 240));
+    p.fillRect(img.rect(), g);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 3));
+    for (int i = 0; i < 4; ++i) p.drawLine(0, 250 + i * 14, 140, 210 + i * 14);
+    p.drawImage(QPointF(22, 40), logo());
+    p.setPen(Qt::white);
+    p.setFont(vt::makeFont("Arial", -16, 700));
+    p.drawText(QRect(0, 140, 140, 30), Qt::AlignCenter, "Vantorel");
+    return img;
+}
+
 }  // namespace
 
 vt::Blob coreframe_picture(std::string_view name) {
@@ -107,6 +125,8 @@ vt::Blob coreframe_picture(std::string_view name) {
         img = logo();
     } else if (key == "pics/doyouknow.bmp") {
         img = bulb();
+    } else if (key == "nvpic/about.bmp") {
+        img = sidebar();
     } else {
         return {};
     }

@@ -4,6 +4,7 @@
 
 #include "dwmodel/datastore.h"
 #include "f_dberror_box.h"
+#include "login.h"
 #include "password.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -81,6 +82,6 @@ void users_apply_login_rights(vt::Menu* menu) {
     vt::dw::DataStore rights("dw_right");
     rights.setTransObject(vt::sqlca());
     rights.retrieve({vt::Value(str_sys.userid)});
-    vt::sqlca().rollback();
+    vt::endReading(vt::sqlca());
     users_apply_menu_rights(menu, rights);
 }

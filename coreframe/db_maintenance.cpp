@@ -27,6 +27,7 @@ vt::MaintenanceResult restoreNow(const std::string& source) {
 
 std::string backupFailureText(const vt::MaintenanceResult& r) {
     if (r.error == vt::MaintenanceError::Unsupported) return "请到数据库服务器上进行数据库备份、恢复操作。";
+    if (r.error == vt::MaintenanceError::SameFile) return "要备份的数据库文件与原文件相同，不需要备份。";
     return "备份失败,请退出程序重试或者手工拷贝完成备份工作。";
 }
 

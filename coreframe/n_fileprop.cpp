@@ -55,18 +55,39 @@ size_t charLength(std::string_view name) {
     return n < name.size() ? n : name.size();
 }
 
-// "*" any run, "?" one character, without case as the original's file system compares names.
+// "*" any run, "?" one character, without case as the original's file system compares names. One pass
+// that goes back only to the latest "*": time linear in the name times the pattern, whatever the stars.
 bool matches(std::string_view pattern, std::string_view name) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == '*')
-        return matches(pattern.substr(1), name) ||
-               (!name.empty() && matches(pattern, name.substr(charLength(name))));
-    if (name.empty()) return false;
-    const size_t n = charLength(name);
-    if (pattern.front() == '?') return matches(pattern.substr(1), name.substr(n));
-    const size_t m = charLength(pattern);
-    return vt::equalsNoCase(pattern.substr(0, m), name.substr(0, n)) &&
-           matches(pattern.substr(m), name.substr(n));
+    size_t p = 0, s = 0;
+    size_t starP = std::string_view::npos, starS = 0;
+    while (s < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = ++p;
+            starS = s;
+            continue;
+        }
+        if (p < pattern.size()) {
+            const size_t n = charLength(name.substr(s));
+            if (pattern[p] == '?') {
+                ++p;
+                s += n;
+                continue;
+            }
+            const size_t m = charLength(pattern.substr(p));
+            if (vt::equalsNoCase(pattern.substr(p, m), name.substr(s, n))) {
+                p += m;
+                s += n;
+                continue;
+            }
+        }
+        // A mismatch: the latest star takes one more character of the name.
+        if (starP == std::string_view::npos) return false;
+        starS += charLength(name.substr(starS));
+        s = starS;
+        p = starP;
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
 }
 
 // The paths a source stands for: the one it names (when it exists), or the files its wildcard matches.

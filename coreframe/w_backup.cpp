@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include <filesystem>
-
+#include "coreframe_pictures.h"
 #include "db_maintenance.h"
+#include "login.h"
 #include "n_fileprop.h"
 #include "platform/platform.h"
 #include "sql/transaction.h"
@@ -15,25 +15,15 @@ namespace {
 
 constexpr long kPurple = 8388736;
 
-// Runs `work` on a connection of its own to sqlca's database and commits it there, so that the row it
-// writes is committed alone, whatever other windows hold uncommitted on sqlca.
-long onOwnConnection(const std::function<long(vt::Transaction&)>& work) {
-    const vt::Transaction& main = vt::sqlca();
-    vt::Transaction own;
-    own.DBMS = main.DBMS;
-    own.Database = main.Database;
-    own.ServerName = main.ServerName;
-    own.LogID = main.LogID;
-    own.LogPass = main.LogPass;
-    own.DBParm = main.DBParm;
-    own.AutoCommit = false;
-    if (own.connect() != 0) return -1;
-    long rc = work(own);
-    if (rc == 0)
-        rc = own.commit();
-    else
-        own.rollback();
-    own.disconnect();
+// Writes the window's own row on sqlca without touching another window's unit of work: committed at once
+// when sqlca held nothing uncommitted (so it is committed alone), else left to commit or roll back with the
+// work it joined. A second connection would wait for that work on a database file.
+long recordOnSqlca(const std::string& sql, const vt::Params& params = {}) {
+    vt::Transaction& tx = vt::sqlca();
+    const bool alone = !tx.holdsUncommittedWork();
+    long rc = tx.execute(sql, params);
+    if (rc == 0 && alone) rc = tx.commit();
+    if (rc != 0 && alone) tx.rollback();
     return rc;
 }
 
@@ -49,7 +39,8 @@ w_backup::w_backup() {
     resize(2368, 1468);
 
     sle_1 = add<vt::SingleLineEdit>("sle_1", {718, 420, 1211, 84});
-    sle_1->setText("D:\\nvsoftvtrkH70demobackup");
+    // The base folder proposed: "backup" in the program data folder.
+    sle_1->setText(vt::resolvePath("backup"));
     st_3 = add<vt::StaticText>("st_3", {718, 352, 500, 64});
     st_3->setText("本次备份路径：");
     cb_1 = add<vt::CommandButton>("cb_1", {1947, 416, 238, 92});
@@ -80,7 +71,7 @@ w_backup::w_backup() {
     st_7 = add<vt::StaticText>("st_7", {718, 1680, 600, 64});
     st_7->setText("要恢复的数据库：");
     p_1 = add<vt::Picture>("p_1", {0, 0, 640, 1468});
-    p_1->setPictureName("nvpic\\about.BMP");
+    coreframe_show_picture(p_1, "nvpic\\about.BMP");
     st_2 = add<vt::StaticText>("st_2", {718, 40, 900, 110});
     st_2->setText("数据库备份");
     st_2->setFont("宋体", -18, 700);
@@ -105,11 +96,10 @@ w_backup::w_backup() {
         vt::Transaction& tx = vt::sqlca();
         vt::Value memo, used;
         tx.selectInto("select memo, usedate from sys_item where item_id = 'bauck'", {}, {&memo, &used});
-        tx.rollback();
+        vt::endReading(tx);
         if (used.isNull()) {
-            const long rc = onOwnConnection([](vt::Transaction& own) {
-                return own.execute("insert into sys_item (item_id, usedate) values ('bauck', getdate())");
-            });
+            const long rc =
+                recordOnSqlca("insert into sys_item (item_id, usedate) values ('bauck', getdate())");
             if (rc != 0) vt::MessageBox("", "您好，未找到系统相关数据库，您可能已丢失或者删除，请联系厂家。");
         } else {
             sle_3->setText(vt::String(vt::Value(used.toDate()), "yyyy-mm-dd"));
@@ -161,20 +151,17 @@ std::string w_backup::backupFileName() {
 void w_backup::backup() {
     const std::string stamp = QDateTime::currentDateTime().toString("yyyyMMddhhmm").toStdString();
     const std::string base = sle_1->text();
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path where = vt::resolvePath(base);
-    if (!fs::is_directory(where, ec)) {
+    if (!invo_public_function.uf_directory_isavailable(base)) {
         if (vt::MessageBox("提示...", "目录" + base + "不存,是否要创建?", vt::MsgIcon::Question,
                            vt::MsgButtons::YesNo) != 1)
             return;
-        if (!fs::create_directory(where, ec)) {
+        if (!invo_public_function.uf_directory_create(base)) {
             vt::MessageBox("提示...", "创建目录失败,请稍候再试!");
             return;
         }
     }
-    const std::string dated = datedFolder(where.string(), stamp);
-    fs::create_directory(dated, ec);
+    const std::string dated = datedFolder(vt::resolvePath(base), stamp);
+    invo_public_function.uf_directory_create(dated);  // it may be there already
     for (vt::CommandButton* b : {cb_3, cb_2, cb_4}) b->setEnabled(false);
     st_1->setText("数据库正在备份,请稍候...");
     busy_ = true;
@@ -187,10 +174,8 @@ void w_backup::backup() {
         return;
     }
     st_1->setText("备份成功");
-    onOwnConnection([&](vt::Transaction& own) {
-        return own.execute("update sys_item set memo = :memo, usedate = getdate() where item_id = 'bauck'",
-                           {vt::Value(dated)});
-    });
+    recordOnSqlca("update sys_item set memo = :memo, usedate = getdate() where item_id = 'bauck'",
+                  {vt::Value(dated)});
     sle_1->setText(dated);
     vt::MessageBox("提示", "数据库备份成功");
     st_1->setText("备份完成...");

@@ -1,6 +1,6 @@
 // w_backup: "数据库备份". Backs the database up into a new folder named after the date and minute under a
 // base folder the clerk chooses, and shows when and where the last backup was made (the sys_item row
-// "bauck", written by a connection of its own so that nothing of another window is committed). Its
+// "bauck", committed alone, or left with another window's uncommitted work when there is some). Its
 // restore row lies below the window's visible area; its script restores from the chosen file after two
 // questions. While a backup runs the window cannot be closed.
 #pragma once
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "nvo_process.h"
+#include "nvo_public_function.h"
 #include "w_response.h"
 
 class w_backup : public w_response {
@@ -36,6 +37,7 @@ class w_backup : public w_response {
     vt::Line* ln_1;
 
     std::unique_ptr<nvo_process> invo_process;
+    nvo_public_function invo_public_function;  // the folder services
 
     w_backup();
 

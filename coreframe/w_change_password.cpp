@@ -121,7 +121,9 @@ void w_change_password::change(const Target& target) {
             return;
         }
         if (rc != 0) {
-            tx.rollback();
+            // The account is gone since its password was checked.
+            info("信息提示", "原口令不一致，请重新输入 !");
+            sle_1->setFocus();
             return;
         }
     }

@@ -89,7 +89,7 @@ w_data_dele_all::w_data_dele_all() : boxes(*this, 160, 420, false) {
         t->setBackColor(kWhite);
         t->bringToTop();
     }
-    uo_2 = add<u_win_line>("uo_2", {0, 284, 2350, 16});
+    uo_2 = add<u_win_line>("uo_2", {0, 284, 2350, 72});  // its two lines lie 20 and 24 units down
     gb_1 = add<vt::GroupBox>("gb_1", {101, 330, 2180, 810});
     gb_1->setText("选择");
     gb_1->setFont("宋体", -9);

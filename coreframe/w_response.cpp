@@ -52,6 +52,10 @@ w_response::w_response() {
     tab_1 = add<vt::Tab>("tab_1", {0, 0, 200, 200});
     tab_1->setVisible(false);
     tab_1->setFont("Arial", -9);
+    tabpage_1 = tab_1->addPage("tabpage_1", "none");
+    tabpage_1->setVisible(false);
+    tabpage_1->setBackColor(vt::kButtonFace);
+    tab_1->setBackColor(vt::kButtonFace);
     on("open", [this](vt::Args&) {
         wf_move_center();
         if (vt::openInstance("w_main") && y() - 150 > 150) move(x(), y() - 150);

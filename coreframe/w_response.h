@@ -17,6 +17,7 @@ class w_master : public vt::Window {
 
 class w_response : public w_master {
   public:
-    vt::Tab* tab_1;
+    vt::Tab* tab_1;  // invisible, with its one invisible page: nothing uses them
+    vt::TabPage* tabpage_1;
     w_response();
 };

@@ -1,9 +1,11 @@
 #include "w_restore.h"
 
+#include <QApplication>
+
 #include "coreframe_pictures.h"
+#include "platform/platform.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
-#include "platform/platform.h"
 #include "sql/transaction.h"
 #include "window/registry.h"
 
@@ -12,6 +14,14 @@ namespace {
 constexpr long kBand = 12632256;  // RGB(192, 192, 192)
 constexpr int kF5 = 116;
 constexpr vt::Setting kBackupFile{"hosts.ini", "系统设置", "备份文件", ""};
+
+// The hourglass pointer while the restore waits for the server; the arrow again when it goes.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
 
 }  // namespace
 
@@ -88,6 +98,20 @@ void w_restore::restore() {
     if (vt::MessageBox("提示信息", "数据恢复会覆盖现有数据!\r\n请谨慎处理，确认吗!", vt::MsgIcon::Exclamation,
                        vt::MsgButtons::YesNo, 1) != 1)
         return;
+    long ret = 0;
+    vt::Value error{std::string()};
+    if (!callProcedure(ret, error)) return;
+    if (!error.isNull()) {
+        vt::MessageBox("提示", error.toString());
+        return;
+    }
+    ii_pos = vt::Decimal(0);
+    setTimer(0.05);
+    cb_3->setEnabled(false);
+}
+
+bool w_restore::callProcedure(long& ret, vt::Value& error) {
+    Hourglass hourglass;
     const std::string file = vt::setting(kBackupFile);
     vt::OpenWithParm("w_message", std::string("正在进行数据库恢复.."));
     vt::Transaction& tx = vt::sqlca();
@@ -101,24 +125,16 @@ void w_restore::restore() {
     if (tx.SQLCode == -1) {
         callFailed(*proc);
         tx.AutoCommit = autoCommit;
-        return;
+        return false;
     }
-    long ret = 0;
-    vt::Value error{std::string()};
     proc->fetch({&ret, &error});
     if (tx.SQLCode == -1) {
         callFailed(*proc);
         tx.AutoCommit = autoCommit;
-        return;
+        return false;
     }
     proc->close();
     tx.AutoCommit = autoCommit;
     if (vt::Window* m = vt::openInstance("w_message")) vt::Close(m);
-    if (!error.isNull()) {
-        vt::MessageBox("提示", error.toString());
-        return;
-    }
-    ii_pos = vt::Decimal(0);
-    setTimer(0.05);
-    cb_3->setEnabled(false);
+    return true;
 }

@@ -28,4 +28,6 @@ class w_restore : public vt::Window {
     void restore();
     // The database error of the call, shown after which the call and the progress window are closed.
     void callFailed(vt::Procedure& proc);
+    // Runs the restore procedure under the hourglass; false after a database error (reported).
+    bool callProcedure(long& ret, vt::Value& error);
 };

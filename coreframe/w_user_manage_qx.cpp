@@ -1,6 +1,7 @@
 #include "w_user_manage_qx.h"
 
 #include "coreframe_users.h"
+#include "login.h"
 #include "m_yhsq.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
@@ -194,9 +195,10 @@ int w_user_manage_qx::wf_get_tv_total(vt::TreeView* tv_this) const {
 void w_user_manage_qx::wf_setstate() {
     tv_1->setRedraw(false);
     vt::TreeView::Item item;
+    // An item without a stored row is held (the menu leaves it enabled): it shows ticked.
     for (long h = 2; tv_1->getItem(h, item) == 1; ++h) {
-        if (item.statePictureIndex != 2) continue;
-        item.statePictureIndex = 1;
+        if (item.statePictureIndex == 2) continue;
+        item.statePictureIndex = 2;
         tv_1->setItem(h, item);
     }
     const int nameCol = ds_menu.columnNumber("item_name");
@@ -244,7 +246,7 @@ void w_user_manage_qx::loadRights() {
                                                {vt::Value(kFunctions[i]), vt::Value(iv_uid)}, {&qx});
         functionBox(i)->setChecked(rc == 0 && !qx.isNull() && qx.toString() == "1");
     }
-    vt::sqlca().rollback();
+    vt::endReading(vt::sqlca());
 }
 
 // Both saves replace the account's whole stored set in one transaction; the administrator's rights are

@@ -164,7 +164,12 @@ w_calendar_1::w_calendar_1() {
 
     ddlb_month->on("constructor", [this](vt::Args&) { ddlb_month->selectItem(vt::Today().month()); });
     ddlb_month->on("selectionchanged", [this](vt::Args&) {
-        wf_querysave();
+        if (!mayLeaveNote()) {
+            // The typed note could not be saved: the lists go back to the month on show.
+            ddlb_year->setText(shownYear_);
+            ddlb_month->setText(shownMonth_);
+            return;
+        }
         dw_calendar->triggerEvent("ue_set_calendar", {ddlb_year->text(), ddlb_month->text()});
         dw_calendar->triggerEvent("ue_click",
                                   {dw_calendar->dwObject(id_priorobj.empty() ? "datawindow" : id_priorobj)});
@@ -188,6 +193,8 @@ w_calendar_1::w_calendar_1() {
         const std::string year = a.text(0);
         const std::string month = wf_get_monthnum(a[1].isNull() ? std::nullopt : std::optional(a.text(1)));
         const int days = wf_get_monthdays(year, month);
+        shownYear_ = year;
+        shownMonth_ = a[1].isNull() ? std::string() : a.text(1);
         dw_calendar->triggerEvent("ue_init");
         dw_calendar->modify("t_date.text='" + year + "年" + month + "月'");
         const int first = wf_get_weekdays(vt::ToDate(year + "/" + month + "/01")) + 1;
@@ -213,7 +220,8 @@ w_calendar_1::w_calendar_1() {
     dw_calendar->on("ue_click", [this](vt::Args& a) {
         auto* cell = dynamic_cast<vt::DataWindowObject*>(a.object(0));
         if (!cell) return;
-        if (!id_priorobj.empty() && uo_1->enabled()) wf_querysave();  // typed notes are not dropped unasked
+        // Typed notes are not dropped unasked, nor left behind when they could not be saved.
+        if (!id_priorobj.empty() && uo_1->enabled() && !mayLeaveNote()) return;
         dw_calendar->setRedraw(false);
         if (cell->type() == "text") {
             if (!id_priorobj.empty()) {
@@ -411,8 +419,13 @@ void w_calendar_1::closeClicked() {
     if (vt::Close(this) != 1) closeAsked_ = false;
 }
 
-void w_calendar_1::stepMonth(int direction) {
+bool w_calendar_1::mayLeaveNote() {
     wf_querysave();
+    return !uo_1->enabled();
+}
+
+void w_calendar_1::stepMonth(int direction) {
+    if (!mayLeaveNote()) return;
     const long year = vt::Long(vt::Trim(ddlb_year->text()));
     const std::string month = vt::Trim(ddlb_month->text());
     const bool next = direction > 0;

@@ -72,6 +72,10 @@ class w_calendar_1 : public w_anc_xe {
     // The save: true when the note is stored (or there is no selected day, nothing to do: false).
     bool writeNote();
     void stepMonth(int direction);
+    // Asks about a typed note (wf_querysave): true when none is left unsaved (saved, declined or none), false
+    // when its save failed and the calendar must stay on its day.
+    bool mayLeaveNote();
+    std::string shownYear_, shownMonth_;  // the month on show, as the lists name it
     void loadNote(const std::string& note);
     bool closeAsked_ = false;
     bool loading_ = false;

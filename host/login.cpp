@@ -124,7 +124,7 @@ bool verifyOperatorPassword(Transaction& tx, std::string_view typed) {
     Value stored;
     long rc =
         tx.selectInto("select u_password from t_user where u_id = :id", {Value(str_sys.userid)}, {&stored});
-    tx.rollback();
+    endReading(tx);
     return rc == 0 && !stored.isNull() && verifyPassword(typed, stored.toString());
 }
 
@@ -132,6 +132,10 @@ bool sealPasswordSettings() {
     std::string value = setting(kHiddenAccountPassword);
     if (value.empty() || isPasswordHash(value)) return true;
     return setSetting(kHiddenAccountPassword, hashPassword(value)) == 1;
+}
+
+void endReading(Transaction& tx) {
+    if (!tx.holdsUncommittedWork()) tx.rollback();
 }
 
 }  // namespace vt

@@ -57,8 +57,13 @@ LoginResult setFirstPassword(Transaction& tx, std::string_view userId, std::stri
 // Fills str_sys and the operator globals for a signed-in operator. gs_yhkl is left empty.
 void signIn(const OperatorRow& who);
 
-// True when `typed` is the password of the operator signed in now (str_sys.userid).
+// True when `typed` is the password of the operator signed in now (str_sys.userid). The read ends as
+// endReading() says.
 bool verifyOperatorPassword(Transaction& tx, std::string_view typed);
+
+// Ends the unit of work of a window that has only read, so that no snapshot stays open; a unit of work
+// that holds another window's changes not yet committed is left as it is, never rolled back.
+void endReading(Transaction& tx);
 
 // Turns a clear password written by hand into the hidden account's setting into its hash. Returns false
 // when the ini file could not be written.

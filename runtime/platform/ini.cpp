@@ -9,6 +9,7 @@
 //
 // Splitting the raw bytes at LF is safe in GBK: no byte of a double-byte character is below 0x40.
 #include <charconv>
+#include <filesystem>
 #include <vector>
 
 #include "platform/files.h"
@@ -140,7 +141,12 @@ int SetProfileString(std::string_view file, std::string_view section, std::strin
     }
     std::string path = resolvePath(file);
     std::lock_guard lock(platform_detail::fileMutex());
-    std::string bytes = platform_detail::readFileBytes(path).value_or(std::string());
+    // A file that is there but cannot be read is never taken as empty: replacing it would lose every
+    // other entry it holds.
+    std::optional<std::string> read = platform_detail::readFileBytes(path);
+    std::error_code ec;
+    if (!read && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return -1;
+    std::string bytes = std::move(read).value_or(std::string());
     std::vector<Line> lines = splitLines(bytes);
     Found f = locate(lines, section, key);
 

@@ -49,8 +49,16 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     if (!stdoutFile.empty())
         posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The caller's settings replace inherited ones of the same name (a PGDATABASE of the shell must not
+    // send the tool to another database).
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view name = nameOf(*e);
+        bool replaced = false;
+        for (const std::string& x : extraEnv) replaced = replaced || nameOf(x) == name;
+        if (!replaced) env.emplace_back(*e);
+    }
     for (const std::string& x : extraEnv) env.push_back(x);
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

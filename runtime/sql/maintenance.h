@@ -2,9 +2,10 @@
 //
 //   SQLite      backup: the online backup API from the open connection into the target file, a consistent
 //               snapshot of what is committed while the program and other workstations go on working.
-//               restore: the file must be a SQLite database holding this system's tables; it is copied into
-//               the open connection in one step, all or nothing, and refused while another connection
-//               reads or writes the file.
+//               The target may not be the database file itself (through a link or not).
+//               restore: the file must be a SQLite database that holds every table of the open database
+//               and passes the integrity check; it is copied into the open connection in one step, all or
+//               nothing, and refused while another connection reads or writes the file.
 //   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, the connection's own
 //               credentials handed to the tool through its environment (never on a command line).
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
@@ -35,6 +36,7 @@ enum class MaintenanceError {
     InUse,         // another workstation uses the database
     NotABackup,    // the file is no backup of this system (missing, unreadable, another kind of file)
     OtherBackEnd,  // a backup of the other back-end
+    SameFile,      // the backup's target is the database file itself
     Failed,        // the copy or the tool failed; the text says why
 };
 

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "sql/backend.h"
@@ -263,6 +264,7 @@ class PgBackend final : public Backend {
         std::ifstream in(list);
         std::stringstream kept;
         bool ours = false, foreign = false;
+        std::set<std::string> tables;
         static const std::regex table(R"(^\d+; \d+ \d+ TABLE (\S+) (\S+) .*)");
         static const std::regex skip(R"(^\d+; \d+ \d+ (SCHEMA|EXTENSION|COMMENT - (SCHEMA|EXTENSION)) .*)");
         for (std::string line; std::getline(in, line);) {
@@ -270,10 +272,20 @@ class PgBackend final : public Backend {
             if (std::regex_match(line, m, table) && m[1] != "DATA") {
                 if (m[1] != schema) foreign = true;
                 if (m[2] == "sysobjects") ours = true;
+                tables.insert(m[2]);
             }
             if (!std::regex_match(line, skip)) kept << line << '\n';
         }
         in.close();
+        // A backup of this system holds every table the schema holds now.
+        if (ours) {
+            PGresult* r = PQexec(conn_,
+                                 "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                 "current_schema() AND table_type = 'BASE TABLE'");
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) ours = false;
+            for (int i = 0; ours && i < PQntuples(r); ++i) ours = tables.contains(PQgetvalue(r, i, 0));
+            PQclear(r);
+        }
         std::error_code ec;
         if (rc != 0 || !ours || foreign) {
             std::filesystem::remove(list, ec);

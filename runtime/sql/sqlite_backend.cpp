@@ -21,6 +21,7 @@
 //   anything else                            50000  with the server's own message
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -272,8 +273,11 @@ class SqliteBackend final : public Backend {
                                const MaintenancePump& pump) override {
         const char* file = sqlite3_db_filename(db_, "main");
         if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
-        std::string partial = target + ".part";
+        // A backup put in place of the open file would take every later commit into the unlinked old one.
         std::error_code ec;
+        if (std::filesystem::equivalent(file, target, ec))
+            return {MaintenanceError::SameFile, "the target is the database file itself"};
+        std::string partial = target + ".part";
         std::filesystem::remove(partial, ec);
         sqlite3* src = nullptr;
         sqlite3* dst = nullptr;
@@ -335,14 +339,9 @@ class SqliteBackend final : public Backend {
             result = {MaintenanceError::NotABackup,
                       std::string("cannot read the file: ") + sqlite3_errmsg(src)};
         } else {
-            sqlite3_stmt* st = nullptr;
-            bool ours = sqlite3_prepare_v2(
-                            src, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sysobjects'",
-                            -1, &st, nullptr) == SQLITE_OK &&
-                        sqlite3_step(st) == SQLITE_ROW;
-            sqlite3_finalize(st);
-            if (!ours) {
-                result = {MaintenanceError::NotABackup, "the file is not a database of this system"};
+            std::string why;
+            if (!holdsThisSystem(src, why)) {
+                result = {MaintenanceError::NotABackup, why};
             } else if (!aloneOnFile()) {
                 result = {MaintenanceError::InUse, "another connection uses the database"};
             } else {
@@ -359,6 +358,41 @@ class SqliteBackend final : public Backend {
         }
         sqlite3_close_v2(src);
         return result;
+    }
+
+    // Whether `src` is a database of this system that can be read whole: it holds every table of the open
+    // database and passes the integrity check.
+    bool holdsThisSystem(sqlite3* src, std::string& why) {
+        auto column = [](sqlite3* db, const char* sql, std::vector<std::string>& out) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(st, 0);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            sqlite3_finalize(st);
+            return rc == SQLITE_DONE;
+        };
+        static const char* kTables =
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name";
+        std::vector<std::string> ours, theirs, check;
+        if (!column(db_, kTables, ours)) {
+            why = "cannot read the tables of the database";
+            return false;
+        }
+        if (!column(src, kTables, theirs) || !column(src, "PRAGMA integrity_check", check) ||
+            check != std::vector<std::string>{"ok"}) {
+            why = "the file cannot be read whole or is damaged";
+            return false;
+        }
+        for (const std::string& t : ours) {
+            if (!std::binary_search(theirs.begin(), theirs.end(), t)) {
+                why = "the file is not a database of this system (it has no table " + t + ")";
+                return false;
+            }
+        }
+        return true;
     }
 
     // Whether no other connection has the file open: leaving the shared WAL journal needs every other

@@ -1,12 +1,18 @@
 // Backup, restore and data clearing through their windows on the back-end under test, and the drawn
 // progress bar of the restore window.
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
 
 #include "db_maintenance.h"
+#include "u_win_line.h"
 #include "uo_progress.h"
 #include "users_support.h"
 #include "w_data_backup_asa.h"
@@ -21,6 +27,26 @@ class BackupTest : public Fixture {
     std::string path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
     long accounts() { return committedCount("t_user"); }
 };
+
+// The database file itself as the target of a backup is refused, with the data going on in that file.
+TEST_F(BackupTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
+    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
+    inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
+        dialogs_->answerFileSave(db().Database);
+        w.cb_4->click();
+        dialogs_->answerMessageBox(1);
+        w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
+        EXPECT_EQ(lastShown().text, "要备份的数据库文件与原文件相同，不需要备份。");
+    });
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    int64_t n = -1;
+    ASSERT_EQ(other.selectInto("select count(*) from t_user where u_id = 'temp'", {}, {&n}), 0);
+    EXPECT_EQ(n, 0) << "the commit reached the file the other workstation reads";
+    other.disconnect();
+}
 
 TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
     const long before = accounts();
@@ -65,6 +91,35 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
         screenshot(w);
     });
     EXPECT_EQ(accounts(), before);
+}
+
+// Stands in for the host's progress window: notes the mouse pointer while the restore waits.
+class w_message_probe : public vt::Window {
+  public:
+    static inline std::vector<bool> hourglass;
+    w_message_probe() {
+        setClassName("w_message");
+        on("open", [](vt::Args&) {
+            const QCursor* c = QApplication::overrideCursor();
+            hourglass.push_back(c && c->shape() == Qt::WaitCursor);
+        });
+    }
+};
+
+// The restore shows the hourglass while it waits for the procedure, and the arrow again afterwards.
+TEST_F(BackupTest, TheRestoreWindowShowsTheHourglassWhileItWaits) {
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
+    vt::registerClass<w_message_probe>("w_message");
+    w_message_probe::hourglass.clear();
+    vt::Open("w_restore");
+    auto* w = vt::openInstance<w_restore>("w_restore");
+    ASSERT_NE(w, nullptr);
+    dialogs_->answerMessageBox(1);
+    w->cb_3->click();
+    EXPECT_EQ(w_message_probe::hourglass, std::vector<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w->cb_3->enabled()) << "the restore went through";
 }
 
 TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
@@ -125,7 +180,23 @@ TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {
             screenshot(w);
         };
         if (std::string_view(name) == "w_data_dele_all")
-            inModal<w_data_dele_all>(name, [&](w_data_dele_all& w) { check(w, w.boxes, w.cb_ok); });
+            inModal<w_data_dele_all>(name, [&](w_data_dele_all& w) {
+                check(w, w.boxes, w.cb_ok);
+                // The separator under the band shows both its lines on screen: grey over white.
+                vt::test::drain();
+                const QImage shot = w.widget()->grab().toImage();
+                QWidget* line = w.uo_2->widget();
+                ASSERT_NE(line, nullptr);
+                const QPoint top = line->mapTo(w.widget(), QPoint(line->width() / 2, 0));
+                bool grey = false, whiteBelowGrey = false;
+                for (int y = top.y(); y < top.y() + line->height() && y < shot.height(); ++y) {
+                    const QRgb px = shot.pixel(top.x(), y);
+                    if (px == qRgb(128, 128, 128)) grey = true;
+                    if (grey && px == qRgb(255, 255, 255)) whiteBelowGrey = true;
+                }
+                EXPECT_TRUE(grey);
+                EXPECT_TRUE(whiteBelowGrey);
+            });
         else
             inModal<w_data_dele_all_asa>(name, [&](w_data_dele_all_asa& w) {
                 check(w, w.boxes, w.cb_3);

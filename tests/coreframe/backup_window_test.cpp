@@ -1,7 +1,12 @@
 // The backup window w_backup with its bases, the process runner and the file dialogs of n_fileprop.
 #include <QThread>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <filesystem>
+#include <set>
 
 #include "n_fileprop.h"
 #include "nvo_process.h"
@@ -24,10 +29,10 @@ class BackupWindowTest : public Fixture {
 };
 
 TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
-    // Work another window left uncommitted on sqlca is not committed by the backup window.
-    exec("insert into t_user (u_id, u_name, qx) values ('pending', '未存', '1')");
+    // Work another window left uncommitted on sqlca is neither committed nor thrown away by the backup
+    // window: sqlca still holds it afterwards, a second workstation does not see it.
+    leavePendingWork();
     inModal<w_backup>("w_backup", [&](w_backup& w) {
-        EXPECT_FALSE(bauck("usedate").isNull());  // the first opening records today
         EXPECT_TRUE(w.sle_3->text().empty());
         // A base folder whose parent is missing cannot be created.
         w.sle_1->setText(path("no/such/base"));
@@ -44,16 +49,53 @@ TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
         const std::string dated = w.sle_1->text();
         EXPECT_EQ(dated.size(), path("备份").size() + 13);
         EXPECT_TRUE(std::filesystem::exists(dated + "/" + w_backup::backupFileName()));
-        EXPECT_EQ(bauck("memo").toString(), dated);
-        screenshot(w);
         vt::Close(&w);
     });
-    EXPECT_EQ(committedCount("t_user where u_id = 'pending'"), 0);
-    db().rollback();
+    expectPendingWorkHeld("the backup window");
+}
+
+// The folder the window proposes lies in the program data folder: the first backup into it asks to create
+// it and succeeds.
+TEST_F(BackupWindowTest, TheFirstBackupIntoTheProposedFolderSucceeds) {
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        const std::string base = w.sle_1->text();
+        EXPECT_EQ(base, path("backup"));
+        dialogs_->answerMessageBox(1);  // create it
+        dialogs_->answerMessageBox(1);  // success
+        w.cb_3->click();
+        ASSERT_GE(shownCount(), 2u);
+        EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, "目录" + base + "不存,是否要创建?");
+        EXPECT_EQ(lastShown().text, "数据库备份成功");
+        EXPECT_TRUE(std::filesystem::exists(w.sle_1->text() + "/" + w_backup::backupFileName()));
+        EXPECT_EQ(bauck("memo").toString(), w.sle_1->text()) << "recorded and committed";
+        vt::Close(&w);
+    });
     // The next opening shows the last backup and proposes its file for the restore.
     inModal<w_backup>("w_backup", [&](w_backup& w) {
         EXPECT_EQ(w.sle_4->text(), bauck("memo").toString());
+        EXPECT_FALSE(w.sle_3->text().empty());
         EXPECT_EQ(w.sle_2->text(), w.sle_4->text() + "/" + w_backup::backupFileName());
+        vt::Close(&w);
+    });
+}
+
+// What the window shows: its side picture drawn (not one flat colour), and the invisible tab page of its
+// base created.
+TEST_F(BackupWindowTest, ItsPictureIsDrawnAndItsBasesTabPageIsThere) {
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        vt::test::drain();
+        const QImage img = w.p_1->widget()->grab().toImage();
+        ASSERT_FALSE(img.isNull());
+        std::set<QRgb> colours;
+        for (int y = 0; y < img.height(); y += 4)
+            for (int x = 0; x < img.width(); x += 4) colours.insert(img.pixel(x, y));
+        EXPECT_GT(colours.size(), 10u);
+        ASSERT_EQ(w.tab_1->pages().size(), 1u);
+        EXPECT_EQ(w.tab_1->pages()[0], w.tabpage_1);
+        EXPECT_EQ(w.tabpage_1->name(), "tabpage_1");
+        EXPECT_FALSE(w.tabpage_1->visible());
+        EXPECT_FALSE(w.tab_1->visible());
+        screenshot(w);
         vt::Close(&w);
     });
 }

@@ -72,6 +72,21 @@ TEST_F(FileOperations, AWildcardTakesFilesOnly) {
     EXPECT_EQ(f_.of_deletefile(0, at("*.bak")), 2u) << "nothing left that matches";
 }
 
+// Masks with many stars over long names: each name is judged at once, as the listing of a folder of
+// such names needs (the old matcher tried every split of the name between the stars).
+TEST_F(FileOperations, MasksWithManyStarsOverLongNamesAreJudgedAtOnce) {
+    const std::string a40(40, 'a');
+    for (int i = 0; i < 10; ++i) write(a40 + std::to_string(i), "x");
+    write(a40 + "b", "y");
+    write("车辆" + a40 + "B", "z");
+    const std::string mask = "*a*a*a*a*a*a*a*a*a*a*a*a*b";
+    EXPECT_EQ(f_.of_filecopy(0, at(mask), at("hits")), 0u);
+    EXPECT_EQ(names(root_ / "hits"), (std::set<std::string>{a40 + "b", "车辆" + a40 + "B"}));
+    EXPECT_EQ(f_.of_filecopy(0, at("*a*a*a*a*a*a*a*a*a*a*a*a*c"), at("none")), 2u);
+    EXPECT_EQ(f_.of_filecopy(0, at("车?*a?*b"), at("mixed")), 0u);
+    EXPECT_EQ(names(root_ / "mixed"), (std::set<std::string>{"车辆" + a40 + "B"}));
+}
+
 TEST_F(FileOperations, RenameAndDelete) {
     EXPECT_EQ(f_.of_renamefile(0, at("a.bak"), at("a.old")), 0u);
     EXPECT_EQ(read(root_ / "a.old"), "a");

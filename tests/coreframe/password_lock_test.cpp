@@ -108,6 +108,46 @@ TEST_F(PasswordChange, OperatorTableVariantStoresAHashAndLogsTheName) {
     EXPECT_TRUE(vt::verifyPassword("old", storedPassword("clerk"))) << "t_user is not touched";
 }
 
+// An operator row that is gone by the time of the update changes nothing and says so.
+TEST_F(PasswordChange, ARowGoneBeforeTheUpdateIsReported) {
+    exec("delete from car_xt_czygl");
+    ASSERT_EQ(db().commit(), 0);
+    w_change_password* w = open();
+    ASSERT_NE(w, nullptr);
+    type(w, "old", "n3w", "n3w");
+    const size_t before = shownCount();
+    dialogs_->answerMessageBox(1);
+    w->wf_change_kl1();
+    ASSERT_EQ(shownCount(), before + 1) << "a message, not silence";
+    EXPECT_EQ(lastShown().text, "原口令不一致，请重新输入 !");
+    EXPECT_TRUE(vt::isOpen("w_change_password"));
+    EXPECT_EQ(committedCount("howdo"), 1);
+}
+
+// Checking the old password, and unlocking the screen, read the stored hash without ending the unit of
+// work another window holds.
+TEST_F(PasswordChange, CheckingTheOldPasswordLeavesOtherWindowsWorkAlone) {
+    w_change_password* w = open();
+    ASSERT_NE(w, nullptr);
+    leavePendingWork();
+    type(w, "wrong", "n3w", "n3w");
+    dialogs_->answerMessageBox(1);
+    w->cb_3->click();
+    EXPECT_EQ(lastShown().text, "原口令不一致，请重新输入 !");
+    expectPendingWorkHeld("checking the old password");
+    vt::Close(w);
+    leavePendingWork();
+    inModal<w_system_locked>("w_system_locked", [&](w_system_locked& lock) {
+        for (const char* typed : {"wrong", "old"}) {
+            lock.sle_1->setText(typed);
+            dialogs_->answerMessageBox(1);
+            lock.cb_3->click();
+        }
+        EXPECT_EQ(lastShown().title, "密码正确！");
+    });
+    expectPendingWorkHeld("unlocking the screen");
+}
+
 // The hidden account keeps its password in the settings, where the log-in reads it.
 TEST_F(PasswordChange, HiddenAccountChangesItsSetting) {
     ASSERT_EQ(vt::setSetting(vt::kHiddenAccountPassword, vt::hashPassword("hid")), 1);

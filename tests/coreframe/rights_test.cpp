@@ -241,17 +241,44 @@ TEST_F(RightsWindow, ChoosingAnAccountShowsItsStoredRights) {
         w.tv_1->expandItem(kHelp);
         screenshot(w);
         EXPECT_TRUE(w.tv_1->enabled());
-        for (long h = kFile; h <= kAbout; ++h) EXPECT_EQ(state(w, h), h == kOpen ? 2 : 1) << h;
+        // Ticked is what the account can use: every item but the one stored as refused.
+        for (long h = kFile; h <= kAbout; ++h) EXPECT_EQ(state(w, h), h == kAbout ? 1 : 2) << h;
+        vt::signIn({"temp", "赵六", ""});
+        m_main menu;
+        users_apply_login_rights(&menu);
+        vt::TreeView::Item item;
+        for (long h = kFile; h <= kAbout; ++h) {
+            w.tv_1->getItem(h, item);
+            EXPECT_EQ(state(w, h) == 2, menu.item(item.data.toString())->enabled()) << item.data.toString();
+        }
         EXPECT_TRUE(w.cbx_1->checked());
         EXPECT_FALSE(w.cbx_2->checked());
+        // An account without a stored row holds every item.
         choose(w, "clerk");
-        for (long h = kFile; h <= kAbout; ++h) EXPECT_EQ(state(w, h), 1) << h;
+        for (long h = kFile; h <= kAbout; ++h) EXPECT_EQ(state(w, h), 2) << h;
         EXPECT_FALSE(w.cbx_1->checked());
         EXPECT_TRUE(w.cbx_2->checked());
     });
 }
 
+// Choosing an account reads its rights without ending another window's unit of work.
+TEST_F(RightsWindow, ChoosingAnAccountLeavesOtherWindowsWorkAlone) {
+    inModal<w_user_manage_qx>("w_user_manage_qx", [&](w_user_manage_qx& w) {
+        leavePendingWork();
+        choose(w, "temp");
+        choose(w, "clerk");
+        expectPendingWorkHeld("choosing an account");
+    });
+}
+
 TEST_F(RightsWindow, TicksSpreadOneLevel) {
+    // The clerk starts with every item refused.
+    for (const char* item : {"m_file", "m_open", "m_sep", "m_sub", "m_leaf1", "m_leaf2", "m_help", "m_about"})
+        exec(std::string(
+                 "insert into t_popedom (u_id, menu_name, item_name, item_text, abled) values ('clerk', "
+                 "'m_main', '") +
+             item + "', '', '0')");
+    ASSERT_EQ(db().commit(), 0);
     inModal<w_user_manage_qx>("w_user_manage_qx", [&](w_user_manage_qx& w) {
         choose(w, "clerk");
         tick(w, kLeaf1);
@@ -286,6 +313,7 @@ TEST_F(RightsWindow, SaveReplacesTheWholeSetOfTheAccount) {
     inModal<w_user_manage_qx>("w_user_manage_qx", [&](w_user_manage_qx& w) {
         choose(w, "temp");
         w.tv_1->of_selectitem(kAbout, true);
+        w.tv_1->of_selectitem(kLeaf2, false);
         w.cbx_3->setChecked(true);
         for (int i = 0; i < 2; ++i) {
             dialogs_->answerMessageBox(1);
@@ -294,8 +322,9 @@ TEST_F(RightsWindow, SaveReplacesTheWholeSetOfTheAccount) {
         }
     });
     EXPECT_EQ(stored("t_popedom where u_id = 'temp'"), 8);
-    EXPECT_EQ(stored("t_popedom where u_id = 'temp' and abled = '1'"), 2);
+    EXPECT_EQ(stored("t_popedom where u_id = 'temp' and abled = '1'"), 7);
     EXPECT_EQ(stored("t_popedom where u_id = 'temp' and item_name = 'm_about' and abled = '1'"), 1);
+    EXPECT_EQ(stored("t_popedom where u_id = 'temp' and item_name = 'm_leaf2' and abled = '0'"), 1);
     EXPECT_EQ(stored("t_popedom where item_name = 'm_gone'"), 0);
     EXPECT_EQ(stored("t_popedom where u_id = 'temp' and item_name = 'm_sep' and item_text = '-'"), 1);
     EXPECT_EQ(stored("tsqx where yhbh = 'temp'"), 4);

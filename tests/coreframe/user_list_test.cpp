@@ -1,8 +1,12 @@
 // The user list and the add-user window on both back-ends: the hidden account stays hidden, passwords are
 // never shown and are stored hashed, and an account is deleted with all its rights in one transaction.
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "dwmodel/datastore.h"
+#include "text/text.h"
 #include "users_support.h"
 #include "w_rybm.h"
 #include "w_user_manage.h"
@@ -16,6 +20,18 @@ void typeInto(vt::DataWindow* dw, long row, const char* column, const char* text
     dw->setRow(row);
     dw->setColumn(column);
     dw->setEditText(text);
+    dw->acceptText();
+}
+
+// Types `text` into the cell as the clerk does: the cell made current, then the keys into its editor (into
+// the grid itself when the cell opens none).
+void keysInto(vt::DataWindow* dw, long row, const char* column, const char* text) {
+    dw->setRow(row);
+    dw->setColumn(column);
+    QWidget* target = dw->editorWidget() ? dw->editorWidget() : dw->canvas();
+    target->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();
+    QTest::keyClicks(target, QString::fromUtf8(text));
     dw->acceptText();
 }
 
@@ -153,6 +169,28 @@ TEST_F(UserList, EnterMovesToTheNextColumnAndShiftedKeysDoNothing) {
         vt::Close(&w);
         EXPECT_FALSE(vt::isOpen("w_rybm")) << "an empty new row is no change: no question";
     });
+}
+
+// A stored account keeps its id (the administrator, the signed-in operator and any other): keys typed into
+// its 用户号 change nothing, and the save renames nobody. A new row's id takes the keys.
+TEST_F(UserList, AStoredAccountKeepsItsIdWhileANewRowTakesOne) {
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        for (const char* id : {"admin", "clerk", "temp"}) {
+            const long row = rowOf(w.dw_1, id);
+            keysInto(w.dw_1, row, "u_id", "zz");
+            EXPECT_EQ(vt::Trim(w.dw_1->getItem(row, "u_id").toString()), id);
+        }
+        w.cb_1->click();
+        const long row = w.dw_1->rowCount();
+        keysInto(w.dw_1, row, "u_id", "newbie");
+        EXPECT_EQ(w.dw_1->getItem(row, "u_id").toString(), "newbie");
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+    });
+    EXPECT_EQ(committedCount("t_user where u_id in ('admin', 'clerk', 'temp', 'newbie')"), 4);
+    EXPECT_EQ(committedCount("t_user where u_id like '%zz%'"), 0);
+    EXPECT_EQ(committedCount("tsqx where yhbh = 'temp'"), 1) << "the rights stay with their account";
 }
 
 TEST_F(UserList, AccountFormReadsTheOneAccountAsked) {

@@ -63,6 +63,23 @@ class Fixture : public vt::test::ProgramWindowTest {
         const long rc = param.empty() ? db().execute(sql) : db().execute(sql, {vt::Value(param)});
         ASSERT_EQ(rc, 0) << sql << ": " << db().SQLErrText;
     }
+    // Work another window leaves uncommitted on sqlca: the account 'pending'.
+    void leavePendingWork() { exec("insert into t_user (u_id, u_name, qx) values ('pending', '未存', '1')"); }
+    // That work is neither thrown away nor committed: sqlca still holds it, a second workstation does not
+    // see it. Ends it afterwards.
+    void expectPendingWorkHeld(const std::string& after) {
+        int64_t held = -1;
+        ASSERT_EQ(db().selectInto("select count(*) from t_user where u_id = 'pending'", {}, {&held}), 0);
+        EXPECT_EQ(held, 1) << after << " threw away another window's work";
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        int64_t seen = -1;
+        ASSERT_EQ(other.selectInto("select count(*) from t_user where u_id = 'pending'", {}, {&seen}), 0);
+        EXPECT_EQ(seen, 0) << after << " committed another window's work";
+        other.disconnect();
+        db().rollback();
+    }
+
     // A number read after ending the open unit of work, so only committed rows count.
     long committedCount(const std::string& from) {
         db().rollback();

@@ -206,6 +206,40 @@ TEST_F(Calendar, RefusedWriteSaysSoAndKeepsTheNoteUnsaved) {
     EXPECT_EQ(w_calendar_1::wf_get_thisdayrecord("2013/01/05"), "precious");
 }
 
+// After a failed save the calendar stays on the day with the typed text, whichever way the clerk tried to
+// leave it: another day, a step of the month, the month list.
+TEST_F(Calendar, AFailedSaveKeepsTheCalendarOnTheDayWithTheTypedNote) {
+    ASSERT_NE(open(), nullptr);
+    std::filesystem::create_directory(dir.path().toStdString() + "/calendar.INI");
+    type("typed for the 5th");
+    auto stays = [&](const char* how) {
+        EXPECT_EQ(lastBox().text, "保存失败") << how;
+        EXPECT_EQ(w->sle_date->text(), "日期：2013/01/05") << how;
+        EXPECT_EQ(w->mle_record->text(), "typed for the 5th") << how;
+        EXPECT_EQ(w->ddlb_month->text(), "一月") << how;
+        EXPECT_EQ(w->dw_calendar->describe("t_date.Text"), "2013年01月") << how;
+        EXPECT_TRUE(w->uo_1->enabled()) << how;
+    };
+    dialogs_->answerMessageBox(1);  // Yes, save
+    dialogs_->answerMessageBox(1);  // 保存失败
+    click(9);
+    stays("another day");
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    w->st_nextmonth->triggerEvent("clicked");
+    stays("the next month");
+    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);
+    showMonth("2013", "三月");
+    stays("the month list");
+    // With the file writable again the same Yes saves, and the day changes.
+    std::filesystem::remove(dir.path().toStdString() + "/calendar.INI");
+    dialogs_->answerMessageBox(1);
+    click(9);
+    EXPECT_EQ(w->sle_date->text(), "日期：2013/01/07");
+    EXPECT_EQ(w_calendar_1::wf_get_thisdayrecord("2013/01/05"), "typed for the 5th");
+}
+
 TEST_F(Calendar, SelectingAnotherDayAsksAboutTheTypedNote) {
     vt::SetProfileString("calendar.INI", "RECORD", "2013/01/07", "stored");
     ASSERT_NE(open(), nullptr);

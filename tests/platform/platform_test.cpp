@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,32 @@ TEST_F(PlatformTest, SetProfileStringRoundTripsValuesAndReportsFailure) {
     fs::create_directories(dir_ / "folder.ini");
     EXPECT_EQ(ProfileString("folder.ini", "a", "b", "dflt"), "dflt");
     EXPECT_EQ(SetProfileString("folder.ini", "a", "b", "c"), -1);
+}
+
+// A notes file that is there but cannot be read (no read right for this user, or a link that leads
+// nowhere) is never replaced by a file holding only the new entry: the write fails and the file stays.
+TEST_F(PlatformTest, SetProfileStringNeverReplacesAFileItCannotRead) {
+    const std::string notes = "[RECORD]\r\n2013/02/01=一\r\n2013/02/02=二\r\n2013/02/03=三\r\n";
+    write("calendar.INI", notes);
+    fs::permissions(dir_, fs::perms::all);  // the folder stays writable for everyone
+    fs::permissions(dir_ / "calendar.INI", fs::perms::owner_write);
+    {
+        // Root reads every file: the write runs as an unprivileged user then.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        EXPECT_EQ(SetProfileString("calendar.INI", "RECORD", "2013/02/04", "四"), -1);
+        if (root) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+    }
+    fs::permissions(dir_ / "calendar.INI", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read("calendar.INI"), notes);
+
+    fs::create_symlink("content.ini", dir_ / "content.ini");  // a link to itself
+    EXPECT_EQ(SetProfileString("content.ini", "a", "b", "c"), -1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "content.ini")));
 }
 
 // A line break in a section, key or value would plant a line of its own (a section with a known

@@ -2,9 +2,12 @@
 // every committed row and nothing uncommitted; a refused or failed restore leaves the data as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "sql/maintenance.h"
 #include "testkit.h"
@@ -112,6 +115,101 @@ TEST_F(MaintenanceTest, ARefusedRestoreLeavesTheDataAsItWas) {
     EXPECT_EQ(restoreDatabase(db(), file("good.bak")).error, MaintenanceError::PendingWork);
     ASSERT_EQ(db().rollback(), 0);
     EXPECT_EQ(items(), now);
+}
+
+// A backup into the open database file, named as it is or through a link, is refused: put in its place
+// it would take every later commit into a file that nobody opens again.
+TEST_F(MaintenanceTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
+    if (onPostgres()) GTEST_SKIP() << "a server database has no file of its own here";
+    const std::string live = db().Database;
+    fs::create_symlink(live, file("link.db"));
+    for (const std::string& target : {live, file("link.db")}) {
+        MaintenanceResult b = backupDatabase(db(), target);
+        EXPECT_EQ(b.error, MaintenanceError::SameFile) << target << ": " << b.text;
+    }
+    EXPECT_FALSE(fs::exists(live + ".part"));
+    // Work goes on in the one file: a second workstation sees the next commit.
+    run("insert into item (id, name) values (8, 'later')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    int64_t n = 0;
+    ASSERT_EQ(other.selectInto("select count(*) from item where id = 8", {}, {&n}), 0) << other.SQLErrText;
+    EXPECT_EQ(n, 1);
+    other.disconnect();
+}
+
+// A restore takes only a database of this system that can be read whole: a file with the catalogue table
+// alone, a damaged file, or a backup that lacks a table of the database now changes nothing.
+TEST_F(MaintenanceTest, ARestoreTakesOnlyAWholeDatabaseOfThisSystem) {
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    std::vector<std::string> refused;
+    if (!onPostgres()) {
+        Transaction lone;
+        lone.DBMS = db().DBMS;
+        lone.Database = file("lone.db");
+        ASSERT_EQ(lone.connect(), 0) << lone.SQLErrText;
+        ASSERT_EQ(lone.execute("create table sysobjects (id integer, name varchar(128), type char(2))"), 0);
+        ASSERT_EQ(lone.commit(), 0);
+        lone.disconnect();
+        refused.push_back(file("lone.db"));
+        // The good backup with a page in its middle overwritten.
+        std::string bytes;
+        {
+            std::ifstream in(file("good.bak"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_GT(bytes.size(), 8192u);
+        for (size_t i = 4096 + 100; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5);
+        std::ofstream(file("damaged.bak"), std::ios::binary) << bytes;
+        refused.push_back(file("damaged.bak"));
+    }
+    // A table made after the backup: the backup is no longer a database of this system as it stands.
+    run("create table later_table (id integer not null primary key)");
+    run("insert into item (id, name) values (5, 'kept')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    refused.push_back(file("good.bak"));
+    const std::string now = items();
+    for (const std::string& source : refused) {
+        MaintenanceResult r = restoreDatabase(db(), source);
+        EXPECT_EQ(r.error, MaintenanceError::NotABackup) << source << ": " << r.text;
+        EXPECT_EQ(items(), now) << source;
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from later_table", {}, {&n}), 0) << db().SQLErrText;
+        db().rollback();
+    }
+}
+
+// The tools reach the database this connection uses, whatever PG* variables the program inherited.
+TEST_F(MaintenanceTest, TheToolsUseTheConnectionsOwnAddressBeforeInheritedVariables) {
+    if (!onPostgres()) GTEST_SKIP() << "the outside tools serve the PostgreSQL back-end";
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    const std::string before = items();
+    std::vector<Saved> saved;
+    for (const char* name : {"PGDATABASE", "PGHOST", "PGPORT", "PGUSER"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    ::setenv("PGDATABASE", "vantorel_no_such_database", 1);
+    ::setenv("PGHOST", "127.0.0.1", 1);
+    ::setenv("PGPORT", "1", 1);
+    ::setenv("PGUSER", "vantorel_no_such_user", 1);
+    MaintenanceResult b = backupDatabase(db(), file("own.bak"));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0);
+    MaintenanceResult r = b ? restoreDatabase(db(), file("own.bak")) : MaintenanceResult{};
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
+    }
+    ASSERT_TRUE(b) << b.text;
+    EXPECT_TRUE(r) << r.text;
+    EXPECT_EQ(items(), before);
 }
 
 TEST_F(MaintenanceTest, ARestoreIsRefusedWhileAnotherWorkstationUsesTheDatabase) {

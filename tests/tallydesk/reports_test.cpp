@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_globals.h"
+#include "main_menu_rows.h"
 #include "picker_report.h"
 #include "range_report.h"
 #include "register_tallydesk.h"
@@ -198,6 +199,15 @@ TEST_F(ReportTest, PrintHandsTheGridItselfToThePrintToolWithTheReportsTitles) {
         vt::Close(w);
         vt::test::drain();
     }
+}
+
+// Every report dialog has its one row in the main menu, and a click on it opens the dialog.
+TEST_F(ReportTest, EveryReportOpensFromItsMainMenuItem) {
+    expectMainMenuOpens({"w_car_guakao_jilu_search", "w_car_shigu_time_search", "w_car_vazarad_daoqi_search",
+                         "w_car_nianshen_daoqi_search", "w_car_yingyunzheng_daoqi_search",
+                         "w_car_qiangzhi_vazarad_daoqi_search", "w_car_feiyong_daoqi_search",
+                         "w_car_feiyong_qiankuan_search", "w_car_feiyong_shouru_search",
+                         "w_member_card_outmoney_search", "w_member_card_states_search"});
 }
 
 }  // namespace
