@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "feedesk_arrears_change.h"
+#include "arrears_change.h"
 #include "sql/document_number.h"
 #include "voucher_generate.h"
 
@@ -66,7 +66,7 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
             owing.setItem(1, "id", vt::Value(*arrearsId));
             owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
             const vt::Value vehicle = owing.getItem(1, "danganhao");
-            if (feedesk_arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+            if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
                                        owing.getItem(1, "qiankuan")) != 0)
                 return false;
             return owing.update(true, false) == 1;
