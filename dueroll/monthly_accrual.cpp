@@ -9,7 +9,7 @@
 #include "arrears_change.h"
 #include "of_getdaysinmonth.h"
 #include "voucher_generate.h"
-#include "voucher_save.h"
+#include "next_key.h"
 
 namespace {
 
@@ -78,10 +78,10 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         result.state = accrual_result::State::AlreadyDone;
         return result;
     }
-    const std::optional<long> firstReceipt = voucher_next_key(tx, "fapiaomingxi", "fapiaohao");
-    const std::optional<long> firstLine = voucher_next_key(tx, "shoukuan", "id");
-    const std::optional<long> firstArrears = voucher_next_key(tx, "qiankuanmingxi", "id");
-    const std::optional<long> logId = voucher_next_key(tx, "cheliang_gudingkoukuan", "id");
+    const std::optional<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
+    const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
+    const std::optional<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
+    const std::optional<long> logId = next_key(tx, "cheliang_gudingkoukuan", "id");
     if (!firstReceipt || !firstLine || !firstArrears || !logId) return fail();
 
     // Fee types of the month already collected on a live line, per vehicle.

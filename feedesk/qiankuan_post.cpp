@@ -2,7 +2,7 @@
 
 #include "arrears_change.h"
 #include "sql/document_number.h"
-#include "voucher_save.h"
+#include "next_key.h"
 
 std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
                                   const qiankuan_entry& entry) {
@@ -37,7 +37,7 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
         [&](const std::string& number) {
             // Every movement of the table shares the one series of ids.
             if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
-            const std::optional<long> id = voucher_next_key(tx, "qiankuanmingxi", "id");
+            const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
             if (!id) return false;
             buffer.setItem(1, "id", vt::Value(*id));
             buffer.setItem(1, "id2", vt::Value(std::stol(number)));

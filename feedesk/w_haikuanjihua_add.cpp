@@ -6,7 +6,7 @@
 #include "host_globals.h"
 #include "owner_loan.h"
 #include "sql/transaction.h"
-#include "voucher_save.h"
+#include "next_key.h"
 
 namespace {
 
@@ -194,8 +194,8 @@ void w_haikuanjihua_add::wf_voucher() {
     }
     // The numbers shown here are provisional: the save takes the final ones.
     vt::Transaction& tx = vt::sqlca();
-    const long loanId = voucher_next_key(tx, "cheliang_haikuanjihua", "id").value_or(1);
-    long lineId = voucher_next_key(tx, "cheliang_haikuanjihua_mingxi", "id").value_or(1);
+    const long loanId = next_key(tx, "cheliang_haikuanjihua", "id").value_or(1);
+    long lineId = next_key(tx, "cheliang_haikuanjihua_mingxi", "id").value_or(1);
     tx.rollback();
     const vt::Value vehicle = dw_1->getItem(1, "id");
     const vt::Value operatorName(textOf(vt::globals().get("ls_czymc")));
