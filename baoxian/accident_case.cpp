@@ -3,6 +3,7 @@
 #include "f_getdate.h"
 #include "next_key.h"
 #include "policy_sql.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "uo_comctl_datetime.h"
 
@@ -30,7 +31,7 @@ bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& ac
     vt::Transaction& tx = vt::sqlca();
     form.setTransObject(tx);
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "baoxianchuxian",
+        tx, series::kAccidentCases,
         [&]() -> std::optional<std::string> {
             const std::optional<long> next = accident_case_next_id(tx);
             if (!next) return std::nullopt;

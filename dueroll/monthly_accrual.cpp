@@ -8,6 +8,7 @@
 
 #include "arrears_change.h"
 #include "of_getdaysinmonth.h"
+#include "series_names.h"
 #include "voucher_generate.h"
 #include "next_key.h"
 
@@ -66,8 +67,8 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     // The accrual lock keeps a second run waiting; the receipt series lock keeps the collection desk from
     // taking the run's numbers meanwhile (its lines and arrears rows are numbered under the same lock); the
     // arrears rows' own lock keeps the borrowing desk, which numbers them too, from taking their ids.
-    if (tx.lockSeries("cheliang_gudingkoukuan") != 0 || tx.lockSeries("fapiaomingxi") != 0 ||
-        tx.lockSeries("qiankuanmingxi.id") != 0)
+    if (tx.lockSeries(series::kFixedChargeLog) != 0 || tx.lockSeries(series::kReceipts) != 0 ||
+        tx.lockSeries(series::kArrearsLines) != 0)
         return fail();
     int64_t done = 0;
     if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",

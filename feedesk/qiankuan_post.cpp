@@ -1,6 +1,7 @@
 #include "qiankuan_post.h"
 
 #include "arrears_change.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "next_key.h"
 
@@ -25,7 +26,7 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
     buffer.setItem(1, "yijieqing", vt::Value(backPayment && entry.settled ? 1 : 0));
 
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "qiankuanmingxi.id2",
+        tx, series::kBorrowings,
         [&]() -> std::optional<std::string> {
             vt::Value highest = vt::Value::null(vt::Type::Long);
             if (tx.selectInto("select max(id2) from qiankuanmingxi where qiankuanleixing = 2", {},
@@ -36,7 +37,7 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
         },
         [&](const std::string& number) {
             // Every movement of the table shares the one series of ids.
-            if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
+            if (tx.lockSeries(series::kArrearsLines) != 0) return false;
             const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
             if (!id) return false;
             buffer.setItem(1, "id", vt::Value(*id));

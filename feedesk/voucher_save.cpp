@@ -4,6 +4,7 @@
 
 #include "arrears_change.h"
 #include "next_key.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "voucher_generate.h"
 
@@ -28,9 +29,9 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                            vt::dw::DataStore& owing) {
     voucher_saved saved;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "fapiaomingxi",
+        tx, series::kReceipts,
         [&]() -> std::optional<std::string> {
-            const std::optional<long> next = next_key(tx, "fapiaomingxi", "fapiaohao");
+            const std::optional<long> next = next_key(tx, series::kReceipts, "fapiaohao");
             return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
         },
         [&](const std::string& number) {
@@ -41,7 +42,7 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                 return false;
             }
             // The arrears rows are numbered by the borrowing desk as well, under their own lock.
-            if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
+            if (tx.lockSeries(series::kArrearsLines) != 0) return false;
             const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
             const std::optional<long> arrearsId = next_key(tx, "qiankuanmingxi", "id");
             if (!firstLine || !arrearsId) return false;
