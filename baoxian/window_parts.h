@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "frame_colours.h"
 #include "pfc_picture_command_button.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
@@ -13,7 +14,6 @@
 #include "vehicle_lookup.h"
 #include "window/window.h"
 
-constexpr long kNavy = 8388608;     // RGB(0,0,128), the search labels
 constexpr long kDarkRed = 128;      // RGB(128,0,0), the entry labels
 constexpr long kBanner = 15780518;  // RGB(166,202,240), behind the banners
 

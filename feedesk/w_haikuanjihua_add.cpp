@@ -3,21 +3,18 @@
 #include <string>
 
 #include "form_controls.h"
+#include "frame_colours.h"
 #include "host_globals.h"
 #include "owner_loan.h"
 #include "sql/transaction.h"
 #include "next_key.h"
+#include "value_text.h"
 
 namespace {
 
-constexpr long kNavy = 8388608;
 
 const owner_loan_labels kLabels{"w_haikuanjihua_add", "车主借款登记", "车主借款登记",
                                 "车号号码:",          "档案号:",      "退出"};
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
-}
 
 vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text) {
     auto* st = w.add<vt::StaticText>(name, r);
