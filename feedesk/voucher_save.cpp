@@ -31,7 +31,7 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kReceipts,
         [&]() -> std::optional<std::string> {
-            const std::optional<long> next = next_key(tx, series::kReceipts, "fapiaohao");
+            const std::optional<long> next = next_key(tx, "fapiaomingxi", "fapiaohao");
             return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
         },
         [&](const std::string& number) {
