@@ -27,7 +27,8 @@ vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const c
 vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
                                 int height = -12);
 // A check box in 宋体 of `height` points at tab position `tab`.
-vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab, int height = -10);
+vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
+                          int height = -10);
 // A grid of `dataObject` with the scroll bars asked for, at tab position `tab`.
 uo_gridsort* place_grid(vt::Window& w, const char* name, vt::Rect r, const char* dataObject, bool horizontal,
                         bool vertical, int tab);

@@ -1,9 +1,9 @@
 #include "w_restore.h"
 
 #include "coreframe_pictures.h"
+#include "platform/platform.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
-#include "platform/platform.h"
 #include "sql/transaction.h"
 #include "window/registry.h"
 

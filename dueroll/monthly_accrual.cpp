@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "arrears_change.h"
+#include "next_key.h"
 #include "of_getdaysinmonth.h"
 #include "series_names.h"
 #include "voucher_generate.h"
-#include "next_key.h"
 
 namespace {
 

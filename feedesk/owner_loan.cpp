@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "next_key.h"
 #include "of_relativemonth.h"
 #include "series_names.h"
 #include "sql/document_number.h"
-#include "next_key.h"
 
 std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, long count, vt::Date first,
                                                    long interval) {

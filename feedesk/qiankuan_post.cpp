@@ -1,9 +1,9 @@
 #include "qiankuan_post.h"
 
 #include "arrears_change.h"
+#include "next_key.h"
 #include "series_names.h"
 #include "sql/document_number.h"
-#include "next_key.h"
 
 std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
                                   const qiankuan_entry& entry) {
@@ -44,7 +44,7 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
             buffer.setItem(1, "id2", vt::Value(std::stol(number)));
             if (buffer.update(true, false) != 1) return false;
             return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()),
-                                          vt::Value(entry.amount)) == 0;
+                                  vt::Value(entry.amount)) == 0;
         });
     if (!stored || tx.commit() != 0) {
         tx.rollback();
@@ -82,7 +82,7 @@ int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
     bool ok = flagged == 0;
     const vt::Decimal q = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
     ok = ok && arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                      vt::Value(restore ? q : -q)) == 0;
+                              vt::Value(restore ? q : -q)) == 0;
     if (ok && tx.commit() == 0) return 0;
     tx.rollback();
     return -1;

@@ -1,8 +1,8 @@
 #include "voucher_generate.h"
 
+#include "next_key.h"
 #include "of_monthsafter.h"
 #include "of_relativemonth.h"
-#include "next_key.h"
 
 namespace {
 

@@ -61,7 +61,7 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
             owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
             const vt::Value vehicle = owing.getItem(1, "danganhao");
             if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                       owing.getItem(1, "qiankuan")) != 0)
+                               owing.getItem(1, "qiankuan")) != 0)
                 return false;
             return owing.update(true, false) == 1;
         });

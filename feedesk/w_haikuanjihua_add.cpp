@@ -5,13 +5,12 @@
 #include "form_controls.h"
 #include "frame_colours.h"
 #include "host_globals.h"
+#include "next_key.h"
 #include "owner_loan.h"
 #include "sql/transaction.h"
-#include "next_key.h"
 #include "value_text.h"
 
 namespace {
-
 
 const owner_loan_labels kLabels{"w_haikuanjihua_add", "车主借款登记", "车主借款登记",
                                 "车号号码:",          "档案号:",      "退出"};

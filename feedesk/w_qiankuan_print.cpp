@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A typed document number; text that is no number reads as 0, and a number too large for any document
 // stays too large instead of wrapping onto another one.
 long documentNumber(const std::string& text) {

@@ -68,7 +68,7 @@ int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
         ok = tx.execute("update qiankuanmingxi set bz_zuofei = :target where fapiaohao = :n", {target, n}) >=
                  0 &&
              arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                    vt::Value(restore ? q : -q)) >= 0;
+                            vt::Value(restore ? q : -q)) >= 0;
     }
     if (ok && tx.commit() == 0) return 0;
     tx.rollback();

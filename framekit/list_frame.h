@@ -74,11 +74,11 @@ struct list_frame_settings {
     list_query query = list_query::FilterOnly;
     const char* notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！";
     const char* printTitle = nullptr;
-    int printTitleLine = 1;           // 1 or 2; the other line carries is_报表标题
-    bool underlinePrintTitle = true;  // false: the print title line is not underlined
-    bool underlineReportTitle = false;  // true: the line of is_报表标题 is underlined
+    int printTitleLine = 1;                 // 1 or 2; the other line carries is_报表标题
+    bool underlinePrintTitle = true;        // false: the print title line is not underlined
+    bool underlineReportTitle = false;      // true: the line of is_报表标题 is underlined
     const char* printEmpty = "无打印数据";  // the message that refuses an empty print; null prints it
-    bool exportEmpty = false;         // an empty list is saved as its column headers alone
+    bool exportEmpty = false;               // an empty list is saved as its column headers alone
     const char* exportEmptyText = nullptr;  // the member's own message refusing an empty export, or null
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};

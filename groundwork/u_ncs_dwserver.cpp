@@ -481,8 +481,8 @@ int u_ncs_dwserver::uf_setdwoeditstyle(DataStore& dw, std::string_view column,
             values += vt::Trim(edit(r));
             values += (r % 2 == 0) ? "\t" : "/";
         }
-        cmd +=
-            " " + col + ".ddlb.limit=0 " + col + ".ddlb.allowedit=no " + col + ".values=" + vt::dw::tildeQuote(values);
+        cmd += " " + col + ".ddlb.limit=0 " + col + ".ddlb.allowedit=no " + col +
+               ".values=" + vt::dw::tildeQuote(values);
     }
     return modifyOk(dw, cmd) ? 0 : -1;
 }

@@ -4,15 +4,15 @@
 
 namespace series {
 
-inline constexpr char kReceipts[] = "fapiaomingxi";              // receipt numbers (fapiaohao)
-inline constexpr char kArrearsLines[] = "qiankuanmingxi.id";     // the ids of the arrears rows
-inline constexpr char kBorrowings[] = "qiankuanmingxi.id2";      // the borrowing documents' numbers
-inline constexpr char kOwnerLoans[] = "cheliang_haikuanjihua";   // owner loans with repayment plans
+inline constexpr char kReceipts[] = "fapiaomingxi";                  // receipt numbers (fapiaohao)
+inline constexpr char kArrearsLines[] = "qiankuanmingxi.id";         // the ids of the arrears rows
+inline constexpr char kBorrowings[] = "qiankuanmingxi.id2";          // the borrowing documents' numbers
+inline constexpr char kOwnerLoans[] = "cheliang_haikuanjihua";       // owner loans with repayment plans
 inline constexpr char kFixedChargeLog[] = "cheliang_gudingkoukuan";  // the fixed dues' charge log
-inline constexpr char kReminders[] = "wenxintixing";             // the receipt reminders
-inline constexpr char kMaintenance[] = "cheliang_jidujian";      // maintenance records
-inline constexpr char kPolicies[] = "baoxianmingxi";             // insurance policies
-inline constexpr char kAccidentCases[] = "baoxianchuxian";       // accident cases
-inline constexpr char kFeeBills[] = "fee bill ";                 // followed by the day's fee bill series
+inline constexpr char kReminders[] = "wenxintixing";                 // the receipt reminders
+inline constexpr char kMaintenance[] = "cheliang_jidujian";          // maintenance records
+inline constexpr char kPolicies[] = "baoxianmingxi";                 // insurance policies
+inline constexpr char kAccidentCases[] = "baoxianchuxian";           // accident cases
+inline constexpr char kFeeBills[] = "fee bill ";                     // followed by the day's fee bill series
 
 }  // namespace series

@@ -15,15 +15,17 @@ class ReceiptPrintCount : public vt::test::DatabaseTest {
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         for (const auto& [number, printed, voided] : {std::tuple{1, 0, 0}, {2, 2, 0}, {3, 0, 1}})
-            ASSERT_EQ(db().execute("insert into fapiaomingxi (fapiaohao, bz_dayin, bz_zuofei) values (:f, :d, :z)",
-                                   {vt::Value(number), vt::Value(printed), vt::Value(voided)}),
-                      0)
+            ASSERT_EQ(
+                db().execute("insert into fapiaomingxi (fapiaohao, bz_dayin, bz_zuofei) values (:f, :d, :z)",
+                             {vt::Value(number), vt::Value(printed), vt::Value(voided)}),
+                0)
                 << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
     }
     long printed(int64_t number) {
         long n = -1;
-        EXPECT_EQ(db().selectInto("select bz_dayin from fapiaomingxi where fapiaohao = :f", {vt::Value(number)}, {&n}),
+        EXPECT_EQ(db().selectInto("select bz_dayin from fapiaomingxi where fapiaohao = :f",
+                                  {vt::Value(number)}, {&n}),
                   0);
         return n;
     }
