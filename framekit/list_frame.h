@@ -5,7 +5,7 @@
 // registered from its record alone (list_frame::registerMember); one with controls of its own derives
 // from list_frame and adds them in its constructor.
 //
-// What the frame does for every member, on presswork's list buttons (list_output.h):
+// What the frame does for every member, on the list buttons (list_output.h):
 //   query   the custom filter dialog on dw_1; `FilterOnly` narrows the rows already read, `Retrieve`
 //           reads them again under the filter in force (a cancelled dialog then acts as a refresh); when
 //           no row passes, the member's message and every row again;
