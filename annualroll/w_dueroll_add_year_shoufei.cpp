@@ -19,7 +19,8 @@ w_dueroll_add_year_shoufei::w_dueroll_add_year_shoufei()
               .grid = "dw_dueroll_add_shoufei_year",
               .gridRect = {50, 1476, 1100, 200},
               .receipt = "dw_guanlifei_fapiao_print_year_new",
-              .hint = "操作说明：请先输入车牌号后回车查询出车辆的缴费情况，然后在表格里面录入缴费年份和金额即可",
+              .hint =
+                  "操作说明：请先输入车牌号后回车查询出车辆的缴费情况，然后在表格里面录入缴费年份和金额即可",
               .hintRect = {55, 2188, 3500, 120},
           }) {}
 

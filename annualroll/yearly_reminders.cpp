@@ -17,8 +17,8 @@ const reminder_list::Member kMembers[] = {
      "以下挂车辆保险将在", "天内到期", "以下是你查询的车辆保险到期数据", 0, "电话号码2", "w_sms_vazarad_main",
      kSms, true, false},
     {"w_qiangbaoxian_guache_daoqi_tixing", "挂车强险到期提醒", 110, "dw_guache_qiangbaoxian_daoqi_tixing",
-     "以下挂车强险将在", "天内到期", "以下是你查询的车辆保险到期数据", 0, "电话号码2", "w_sms_vazarad_main", kSms,
-     true, false},
+     "以下挂车强险将在", "天内到期", "以下是你查询的车辆保险到期数据", 0, "电话号码2", "w_sms_vazarad_main",
+     kSms, true, false},
 };
 
 }  // namespace

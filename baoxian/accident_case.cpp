@@ -1,18 +1,16 @@
 #include "accident_case.h"
 
 #include "f_getdate.h"
+#include "next_key.h"
 #include "policy_sql.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "uo_comctl_datetime.h"
 
 std::optional<long> accident_case_next_id(vt::Transaction& tx) {
-    int64_t highest = 0;
-    tx.selectInto("select max(id) from baoxianchuxian", {}, {&highest});
-    if (tx.SQLCode.value_or(-1) == -1) {
-        policy_dberror(tx);
-        return std::nullopt;
-    }
-    return highest > 0 ? static_cast<long>(highest) + 1 : 1;
+    const std::optional<long> next = next_key(tx, "baoxianchuxian", "id");
+    if (!next) policy_dberror(tx);
+    return next;
 }
 
 AccidentPeriod accident_period(const vt::Date& accident) {
@@ -33,7 +31,7 @@ bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& ac
     vt::Transaction& tx = vt::sqlca();
     form.setTransObject(tx);
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "baoxianchuxian",
+        tx, series::kAccidentCases,
         [&]() -> std::optional<std::string> {
             const std::optional<long> next = accident_case_next_id(tx);
             if (!next) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "next_key.h"
 #include "policy_sql.h"
 #include "text/text.h"
 
@@ -35,14 +36,9 @@ std::optional<std::optional<vt::DateTime>> maintenance_current_end(vt::Transacti
 }
 
 std::optional<long> maintenance_next_id(vt::Transaction& tx) {
-    vt::Value top;
-    tx.selectInto("select max(id) from cheliang_jidujian", {}, {&top});
-    if (tx.SQLCode.value_or(-1) == -1) {
-        policy_dberror(tx);
-        return std::nullopt;
-    }
-    const int64_t highest = top.isNull() ? 0 : top.toInt64();
-    return highest > 0 ? static_cast<long>(highest + 1) : 1L;
+    const std::optional<long> next = next_key(tx, "cheliang_jidujian", "id");
+    if (!next) policy_dberror(tx);
+    return next;
 }
 
 bool maintenance_still_valid(const vt::DateTime& currentEnd, vt::Date start) {

@@ -2,6 +2,7 @@
 
 #include "f_dberror_box.h"
 #include "gf_commit_stran.h"
+#include "next_key.h"
 #include "text/text.h"
 #include "window/window.h"
 
@@ -21,13 +22,9 @@ std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& nu
 }
 
 std::optional<long> policy_next_id(vt::Transaction& tx) {
-    int64_t highest = 0;
-    tx.selectInto("select max(id) from baoxianmingxi", {}, {&highest});
-    if (tx.SQLCode.value_or(-1) == -1) {
-        policy_dberror(tx);
-        return std::nullopt;
-    }
-    return highest > 0 ? static_cast<long>(highest) + 1 : 1;
+    const std::optional<long> next = next_key(tx, "baoxianmingxi", "id");
+    if (!next) policy_dberror(tx);
+    return next;
 }
 
 std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, long danganhao,

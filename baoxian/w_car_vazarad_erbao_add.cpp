@@ -5,6 +5,7 @@
 #include "maintenance_sql.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
 #include "window_parts.h"
@@ -173,7 +174,7 @@ void w_car_vazarad_erbao_add::wf_save() {
     // Under the lock on the record numbers: the vehicle's current validity is read again and the record
     // takes the number after the highest one stored.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "cheliang_jidujian",
+        tx, series::kMaintenance,
         [&]() -> std::optional<std::string> {
             const long vehicle = static_cast<long>(dw_3->getItem(1, "danganhao").toInt64());
             const long kind = static_cast<long>(dw_3->getItem(1, "leixing").toInt64());

@@ -10,6 +10,7 @@
 #include "of_relativemonth.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
 #include "window_parts.h"
@@ -373,7 +374,7 @@ void w_car_vazarad_info_add::wf_save() {
     // Under the lock on the policy rows: the numbers and the kinds are checked again and the rows take the
     // ids after the highest one stored.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "baoxianmingxi",
+        tx, series::kPolicies,
         [&]() -> std::optional<std::string> {
             refusal = saveRefusal(tx, numberInUse);
             if (!refusal || !refusal->empty()) return std::nullopt;

@@ -27,8 +27,8 @@ w_vazarad_jiesuan_print::w_vazarad_jiesuan_print()
     resize(4690, 2740);
     setCenter(true);
 
-    std::tie(st_7, st_16, sle_chehao, st_11, sle_chezhu, st_9, sle_id) =
-        place_case_head(*this, "打印车主结算单", AccidentStage::Settlement, "st_16", "车号尾数:", 110, 110, 120);
+    std::tie(st_7, st_16, sle_chehao, st_11, sle_chezhu, st_9, sle_id) = place_case_head(
+        *this, "打印车主结算单", AccidentStage::Settlement, "st_16", "车号尾数:", 110, 110, 120);
     dw_1 = place_vehicle_card(*this, {14, 280, 4640, 560});
     dw_fapiao = add<vt::DataWindow>("dw_fapiao", {14, 860, 4640, 1600});
     dw_fapiao->setDataObject("d_jiesuan_print");

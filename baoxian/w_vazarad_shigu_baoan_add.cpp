@@ -32,8 +32,8 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     setCenter(true);
     setBackColor(134217728 + 11);
 
-    std::tie(st_7, st_15, sle_chehao, st_11, sle_chezhu, st_9, sle_id) =
-        place_case_head(*this, "车辆出险报案登记", AccidentStage::Report, "st_15", "车号尾数:", 160, 160, 170);
+    std::tie(st_7, st_15, sle_chehao, st_11, sle_chezhu, st_9, sle_id) = place_case_head(
+        *this, "车辆出险报案登记", AccidentStage::Report, "st_15", "车号尾数:", 160, 160, 170);
     gb_1 = place_card_frame(*this, {32, 260, 4768, 552});
     dw_1 = place_vehicle_card(*this, {59, 336, 4699, 464});
     dw_luru = add<uo_gridsort>("dw_luru", {32, 836, 4750, 1604});

@@ -48,7 +48,8 @@ vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, con
     return b;
 }
 
-vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab, int height) {
+vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
+                          int height) {
     auto* c = w.add<vt::CheckBox>(name, r);
     c->setText(text);
     c->setFont("宋体", height);

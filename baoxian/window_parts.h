@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "frame_colours.h"
 #include "pfc_picture_command_button.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
@@ -13,7 +14,6 @@
 #include "vehicle_lookup.h"
 #include "window/window.h"
 
-constexpr long kNavy = 8388608;     // RGB(0,0,128), the search labels
 constexpr long kDarkRed = 128;      // RGB(128,0,0), the entry labels
 constexpr long kBanner = 15780518;  // RGB(166,202,240), behind the banners
 
@@ -27,7 +27,8 @@ vt::StaticText* place_label(vt::Window& w, const char* name, vt::Rect r, const c
 vt::CommandButton* place_button(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
                                 int height = -12);
 // A check box in 宋体 of `height` points at tab position `tab`.
-vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab, int height = -10);
+vt::CheckBox* place_check(vt::Window& w, const char* name, vt::Rect r, const char* text, int tab,
+                          int height = -10);
 // A grid of `dataObject` with the scroll bars asked for, at tab position `tab`.
 uo_gridsort* place_grid(vt::Window& w, const char* name, vt::Rect r, const char* dataObject, bool horizontal,
                         bool vertical, int tab);

@@ -1,4 +1,4 @@
-// fee_registration_list: the two lists of the fee registrations, members of presswork's list frame over
+// fee_registration_list: the two lists of the fee registrations, members of framekit's list frame over
 // one display-only grid (dw_feiyong_dengji_view, ordered by number, with the totals of the amounts paid and
 // owed under it): the search list w_feiyong_dengji_view_search "费用登记查询" (query, print tool, workbook
 // export) and the maintenance list w_feiyong_dengji_view "费用登记修改", which also opens the current

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "frame_colours.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
 #include "sql/transaction.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr const char* kAddHeading = "车辆费用登记录入";
 constexpr const char* kModifyHeading = "车辆费用登记修改";
 constexpr long kSilver = 192 + 256 * 192 + 65536 * 192;
-constexpr long kNavy = 8388608;
 constexpr const char* kPeriods[] = {"所交年月", "所交季度", "所交年"};
 
 bool empty(const vt::Value& v) {

@@ -18,13 +18,11 @@
 
 #include <string>
 
+#include "check_digit.h"
 #include "dwcontrol/datawindow_control.h"
+#include "f_barcode2string.h"
 #include "value/value.h"
 #include "window/window.h"
-
-// The system's bar-code pair (expirywork), which this form carries under its own names.
-std::string f_barcode2string(const vt::Value& barcode);
-vt::Value check_digit(const vt::Value& barcode);
 
 class w_feiyong_dengji : public vt::Window {
   public:

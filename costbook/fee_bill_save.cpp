@@ -33,7 +33,7 @@ long postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::
             return rc;
         if (!vehicle || carried.isNull()) continue;
         const vt::Decimal after = balance.isNull() ? vt::Decimal(0) : balance.toDecimal();
-        if (arrears_change(*vehicle, vt::Value(after - carried.toDecimal())) < 0) return -1;
+        if (arrears_change(t, *vehicle, vt::Value(after - carried.toDecimal())) < 0) return -1;
     }
     return 0;
 }
@@ -64,8 +64,7 @@ bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStor
     // The header is the numbered row: written first, so that a number another desk stored meanwhile is
     // met before anything else of the bill is written.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        t, "fee bill " + fee_bill_series(now.date(), userid),
-        [&] { return fee_bill_next_number(t, userid, now); },
+        t, fee_bill_lock_name(now.date(), userid), [&] { return fee_bill_next_number(t, userid, now); },
         [&](const std::string& number) {
             head.setItem(1, "收费编号", vt::Value(number));
             head.setItem(1, "收费时间", vt::Value(now));

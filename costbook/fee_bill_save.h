@@ -27,7 +27,7 @@ struct fee_bill_policy {
     bool payment_check = false;
     // Each line of a new bill moves the vehicle's running arrears (欠费总数) by its balance after the bill
     // less the balance it carried; a line without a carried balance moves nothing. The arrears move
-    // through the register's one movement, which works on sqlca: such a save runs on sqlca.
+    // through the register's one movement, on the save's transaction.
     bool moves_arrears = false;
 };
 

@@ -108,8 +108,7 @@ void w_cheliang_feiyong_dengji::wf_take_final_number() {
     vt::Transaction& sqlca = vt::sqlca();
     if (row < 1 || sqlca.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) return;
     // The series stays locked until the template's save commits or rolls back.
-    if (sqlca.lockSeries("fee bill " + fee_bill_series(now.date(), str_sys.userid)) != 0) return;
-    const std::optional<std::string> number = fee_bill_next_number(sqlca, str_sys.userid, now);
+    const std::optional<std::string> number = fee_bill_final_number(sqlca, str_sys.userid, now);
     if (!number) return;
     is_billno = *number;
     dw_main->setItem(row, "收费编号", vt::Value(*number));

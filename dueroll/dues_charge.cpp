@@ -45,8 +45,8 @@ namespace {
 // The checks of a save before its amounts, in their order: the plate, the year, the live plan row of the
 // year and the plan list. Answers the plan row's id, or the refusal.
 std::variant<vt::Value, dues_charge_result> planToCharge(vt::Transaction& tx, const dues_book& book,
-                                                        dues_charge& charge, const vt::Value& year,
-                                                        bool planListed) {
+                                                         dues_charge& charge, const vt::Value& year,
+                                                         bool planListed) {
     if (charge.plate.empty())
         return refused(tx, " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     if (year.isNull()) return refused(tx, " 收费年不能为空，请输入收费年信息后再录入费用保存!");
@@ -140,10 +140,9 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
         [&](const std::string& number) {
             for (const dues_posting& p : charge.postings) {
                 const std::string column = book.receivedColumn(p.month);
-                const std::string remark =
-                    book.perMonth
-                        ? "收取" + std::to_string(charge.year) + "年" + std::to_string(p.month) + "月服务费"
-                        : "收取" + std::to_string(charge.year) + "年服务费";
+                const std::string remark = book.perMonth ? "收取" + std::to_string(charge.year) + "年" +
+                                                               std::to_string(p.month) + "月服务费"
+                                                         : "收取" + std::to_string(charge.year) + "年服务费";
                 // Only a plan row still live takes the money: one voided since it was read fails the charge.
                 if (tx.execute("update " + plan + " set " + column + " = " + column +
                                    " + :a where id = :i and bz_zuofei = 0",

@@ -118,17 +118,17 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
         int64_t found = 0;
         std::string plate;
         vt::Value due;
-        tx.query("select id, chehao, " + book_.dueColumn(1) + " from " + book_.planTable +
-                     " where danganhao = :d and feiyongleixing = :t and bz_zuofei = 0 order by yearwhich desc, id "
-                     "desc",
-                 {vt::Value(static_cast<int64_t>(ll_danganhao)), vt::Value(type.toString())},
-                 [](const auto&) {},
-                 [&](const std::vector<vt::Value>& r) {
-                     found = r[0].isNull() ? 0 : r[0].toInt64();
-                     plate = r[1].isNull() ? std::string() : r[1].toString();
-                     due = r[2];
-                     return false;
-                 });
+        tx.query(
+            "select id, chehao, " + book_.dueColumn(1) + " from " + book_.planTable +
+                " where danganhao = :d and feiyongleixing = :t and bz_zuofei = 0 order by yearwhich desc, id "
+                "desc",
+            {vt::Value(static_cast<int64_t>(ll_danganhao)), vt::Value(type.toString())}, [](const auto&) {},
+            [&](const std::vector<vt::Value>& r) {
+                found = r[0].isNull() ? 0 : r[0].toInt64();
+                plate = r[1].isNull() ? std::string() : r[1].toString();
+                due = r[2];
+                return false;
+            });
         if (found > 0) {
             if (!book_.perMonth) dw_luru->setItem(row, "zongjine", due);
             dw_luru->setTransObject(tx);

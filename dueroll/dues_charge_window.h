@@ -1,5 +1,5 @@
 // dues_charge_window: what the charging windows of the fixed dues share. Along the top the banner and the
-// lookup boxes (plate, owner, archive number; chargebook's vehicle_lookup), under them the vehicle panel
+// lookup boxes (plate, owner, archive number; framekit's vehicle_lookup), under them the vehicle panel
 // dw_1 and the plan list dw_luru, at the foot the hint, "保存" (cb_2) and "关闭" (cb_1). A vehicle found by a
 // box is shown in the panel and its plan loaded into the list by wf_luru; every key in a box first blanks
 // the panel. The members add their own way of taking the amounts and their save; a member on the yearly

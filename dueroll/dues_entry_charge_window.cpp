@@ -2,14 +2,7 @@
 
 #include "host_globals.h"
 #include "str_system.h"
-
-namespace {
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
-}
-
-}  // namespace
+#include "value_text.h"
 
 dues_entry_charge_window::dues_entry_charge_window(const Layout& layout, const Entry& entry)
     : dues_charge_window(layout) {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "arrears_change.h"
+#include "next_key.h"
 #include "of_getdaysinmonth.h"
+#include "series_names.h"
 #include "voucher_generate.h"
-#include "voucher_save.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     // The accrual lock keeps a second run waiting; the receipt series lock keeps the collection desk from
     // taking the run's numbers meanwhile (its lines and arrears rows are numbered under the same lock); the
     // arrears rows' own lock keeps the borrowing desk, which numbers them too, from taking their ids.
-    if (tx.lockSeries("cheliang_gudingkoukuan") != 0 || tx.lockSeries("fapiaomingxi") != 0 ||
-        tx.lockSeries("qiankuanmingxi.id") != 0)
+    if (tx.lockSeries(series::kFixedChargeLog) != 0 || tx.lockSeries(series::kReceipts) != 0 ||
+        tx.lockSeries(series::kArrearsLines) != 0)
         return fail();
     int64_t done = 0;
     if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",
@@ -78,10 +79,10 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         result.state = accrual_result::State::AlreadyDone;
         return result;
     }
-    const std::optional<long> firstReceipt = voucher_next_key(tx, "fapiaomingxi", "fapiaohao");
-    const std::optional<long> firstLine = voucher_next_key(tx, "shoukuan", "id");
-    const std::optional<long> firstArrears = voucher_next_key(tx, "qiankuanmingxi", "id");
-    const std::optional<long> logId = voucher_next_key(tx, "cheliang_gudingkoukuan", "id");
+    const std::optional<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
+    const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
+    const std::optional<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
+    const std::optional<long> logId = next_key(tx, "cheliang_gudingkoukuan", "id");
     if (!firstReceipt || !firstLine || !firstArrears || !logId) return fail();
 
     // Fee types of the month already collected on a live line, per vehicle.

@@ -26,13 +26,20 @@ const std::vector<RangeReportSettings>& plainReports() {
     return reports;
 }
 
-const RangeReportSettings kByFeeType{"w_shoukuan_othershoukuan_leixing_report", "代收费按收费类型统计报表",
-                                     "代收费按收费类型统计报表", "dw_shoukuan_otherfree_leixing_report", "",
+const RangeReportSettings kByFeeType{"w_shoukuan_othershoukuan_leixing_report",
+                                     "代收费按收费类型统计报表",
+                                     "代收费按收费类型统计报表",
+                                     "dw_shoukuan_otherfree_leixing_report",
+                                     "",
                                      "代收费按收费类型统计报表"};
 const PickerSettings kFeeType{"请选择费用类型", "dw_cheliang_feiyongleixing_ddw", "feiyongleixing",
                               "请选择收费类型再查询"};
-const RangeReportSettings kFinance{"w_shoukuan_mouthtotal_report", "公司财务汇总表", "公司财务汇总表-按时间查询",
-                                   "dw_shoukuan_mouth_total_report2", "", "公司财务汇总表"};
+const RangeReportSettings kFinance{"w_shoukuan_mouthtotal_report",
+                                   "公司财务汇总表",
+                                   "公司财务汇总表-按时间查询",
+                                   "dw_shoukuan_mouth_total_report2",
+                                   "",
+                                   "公司财务汇总表"};
 
 }  // namespace
 

@@ -171,7 +171,8 @@ void schedule_window::wf_luru(long danganhao) {
         const std::optional<stored_schedule> stored = liveSchedule(tx, plan, danganhao, type, year);
         if (!stored || stored->id <= 0) continue;
         if (monthly) dw_luru->setItem(row, "guding_id", vt::Value(stored->id));
-        for (int p = 1; p <= plan.periods; ++p) dw_luru->setItem(row, gridColumn(plan, p), stored->due[p - 1]);
+        for (int p = 1; p <= plan.periods; ++p)
+            dw_luru->setItem(row, gridColumn(plan, p), stored->due[p - 1]);
     }
     tx.rollback();  // only read
 }

@@ -49,7 +49,7 @@ class schedule_window : public vt::Window {
     vt::SingleLineEdit* sle_id;
     vt::StaticText* st_11;
     vt::SingleLineEdit* sle_chezhu;
-    vt::StaticText* st_3 = nullptr;  // the note
+    vt::StaticText* st_3 = nullptr;      // the note
     vt::CommandButton* cb_11 = nullptr;  // 每月与1月相同
     vt::DataWindow* dw_luru;
     vt::CommandButton* cb_save = nullptr;

@@ -6,12 +6,9 @@
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
+#include "value_text.h"
 
 namespace {
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
-}
 
 // A box's text read as a whole number; 0 for anything else.
 int64_t wholeNumber(const vt::SingleLineEdit* box) {

@@ -25,7 +25,8 @@ w_dueroll_add_shoufei_new::w_dueroll_add_shoufei_new()
               .grid = "dw_dueroll_add_shoufei_mouth",
               .gridRect = {50, 1476, 4759, 660},
               .receipt = "dw_guanlifei_fapiao_print_new",
-              .hint = "操作说明：请先输入车牌号后回车查询出车辆的缴费情况，然后在表格里面录入缴费月份即可，如果一次缴费几个"
+              .hint = "操作说明：请先输入车牌号后回车查询出车辆的缴费情况，然后在表格里面录入缴费月份即可，如"
+                      "果一次缴费几个"
                       "月的，直接在各月缴款里面录入金额保存即可。",
               .hintRect = {55, 2188, 1582, 320},
           }) {}

@@ -4,6 +4,7 @@
 #include "dues_payment.h"
 #include "dues_receipt_fill.h"
 #include "form_controls.h"
+#include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "sql/transaction.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr long kNavy = 8388608;   // RGB(0,0,128)
 constexpr long kBlue = 16711680;  // RGB(0,0,255)
 
 }  // namespace

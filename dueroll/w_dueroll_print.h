@@ -16,7 +16,7 @@ class w_dueroll_print : public vt::Window {
     struct Kind {
         const char* className = "w_dueroll_print";
         const dues_book* book = &kMonthlyDues;
-        const char* list = "dw_dueroll_weidaying_list";          // the unprinted payments
+        const char* list = "dw_dueroll_weidaying_list";              // the unprinted payments
         const char* receipt = "dw_guanlifei_fapiao_print_new_list";  // the receipt layout
     };
     w_dueroll_print();

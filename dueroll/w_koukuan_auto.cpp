@@ -99,6 +99,5 @@ void w_koukuan_auto::wf_koukuan_auto() {
     accrual_buffers buffers{dw_fapiaomingxi->model(), dw_shoukuan_updata->model(), dw_qiankuanmingxi->model(),
                             dw_cheliang_gudingkoukuan->model()};
     last_ = accrue_month(tx, kMonthlyPlan, now->date().year(), now->date().month(), *now, buffers);
-    if (last_->state == accrual_result::State::Failed)
-        f_dberror_box(last_->error);
+    if (last_->state == accrual_result::State::Failed) f_dberror_box(last_->error);
 }

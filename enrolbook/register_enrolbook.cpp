@@ -3,9 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "arrears_change.h"
 #include "enrolbook_dataobjects.h"
-#include "feedesk_arrears_change.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_dengji_daoqi_banli.h"
 #include "w_guakao_dengji_search.h"
@@ -17,8 +15,6 @@
 
 void register_enrolbook() {
     register_enrolbook_dataobjects();
-    // The fee desk lies below: its borrowing documents move the arrears through the one movement.
-    feedesk_set_arrears_change(&arrears_change);
     vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
     vt::registerClass<w_guakao_dengji_view>("w_guakao_dengji_view");
     vt::registerClass<w_guakao_dengji_search>("w_guakao_dengji_search");

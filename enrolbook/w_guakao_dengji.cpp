@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "rootpane_banner.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr long kGrey = 192 + 256 * 192 + 65536 * 192;
-constexpr long kNavy = 8388608;
 
 bool blank(const vt::Value& v) {
     return v.isNull() || v.toString().empty();

@@ -5,6 +5,7 @@
 
 #include "expiry_number.h"
 #include "f_serverdatetime.h"
+#include "frame_colours.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
 #include "sql/document_number.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr long kGrey = 192 + 256 * 192 + 65536 * 192;
-constexpr long kNavy = 8388608;
 constexpr long kDuplicateKey = 2627;
 
 bool blank(const vt::Value& v) {

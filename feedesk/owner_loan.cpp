@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "next_key.h"
 #include "of_relativemonth.h"
+#include "series_names.h"
 #include "sql/document_number.h"
-#include "voucher_save.h"
 
 std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, long count, vt::Date first,
                                                    long interval) {
@@ -24,14 +25,14 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 
 std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "cheliang_haikuanjihua",
+        tx, series::kOwnerLoans,
         [&]() -> std::optional<std::string> {
-            const std::optional<long> next = voucher_next_key(tx, "cheliang_haikuanjihua", "id");
+            const std::optional<long> next = next_key(tx, "cheliang_haikuanjihua", "id");
             return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
         },
         [&](const std::string& number) {
             const long id = std::stol(number);
-            const std::optional<long> first = voucher_next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
+            const std::optional<long> first = next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
             if (!first) return false;
             loan.setItem(1, "id", vt::Value(id));
             if (loan.update(true, false) != 1) return false;

@@ -1,14 +1,9 @@
 #include "owner_loan_window.h"
 
 #include "desk_lookup.h"
+#include "frame_colours.h"
 #include "sql/transaction.h"
 #include "window/center.h"
-
-namespace {
-
-constexpr long kNavy = 8388608;
-
-}  // namespace
 
 owner_loan_window::owner_loan_window(const owner_loan_labels& labels, int width, int height) {
     setClassName(labels.className);

@@ -1,8 +1,9 @@
 #include "qiankuan_post.h"
 
-#include "feedesk_arrears_change.h"
+#include "arrears_change.h"
+#include "next_key.h"
+#include "series_names.h"
 #include "sql/document_number.h"
-#include "voucher_save.h"
 
 std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
                                   const qiankuan_entry& entry) {
@@ -25,7 +26,7 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
     buffer.setItem(1, "yijieqing", vt::Value(backPayment && entry.settled ? 1 : 0));
 
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "qiankuanmingxi.id2",
+        tx, series::kBorrowings,
         [&]() -> std::optional<std::string> {
             vt::Value highest = vt::Value::null(vt::Type::Long);
             if (tx.selectInto("select max(id2) from qiankuanmingxi where qiankuanleixing = 2", {},
@@ -36,14 +37,14 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
         },
         [&](const std::string& number) {
             // Every movement of the table shares the one series of ids.
-            if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
-            const std::optional<long> id = voucher_next_key(tx, "qiankuanmingxi", "id");
+            if (tx.lockSeries(series::kArrearsLines) != 0) return false;
+            const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
             if (!id) return false;
             buffer.setItem(1, "id", vt::Value(*id));
             buffer.setItem(1, "id2", vt::Value(std::stol(number)));
             if (buffer.update(true, false) != 1) return false;
-            return feedesk_arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()),
-                                          vt::Value(entry.amount)) == 0;
+            return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()),
+                                  vt::Value(entry.amount)) == 0;
         });
     if (!stored || tx.commit() != 0) {
         tx.rollback();
@@ -80,8 +81,8 @@ int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
     }
     bool ok = flagged == 0;
     const vt::Decimal q = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
-    ok = ok && feedesk_arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                      vt::Value(restore ? q : -q)) == 0;
+    ok = ok && arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                              vt::Value(restore ? q : -q)) == 0;
     if (ok && tx.commit() == 0) return 0;
     tx.rollback();
     return -1;

@@ -7,13 +7,10 @@
 #include "host_globals.h"
 #include "receipt_fill.h"
 #include "text/text.h"
+#include "value_text.h"
 #include "window/window.h"
 
 namespace {
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
-}
 
 void setText(vt::DataWindow* dw, const char* object, const std::string& text) {
     dw->modify(std::string(object) + ".text=" + vt::dw::tildeQuote(text));

@@ -7,16 +7,13 @@
 #include "f_num2rmb.h"
 #include "host_globals.h"
 #include "text/text.h"
+#include "value_text.h"
 #include "window/window.h"
 
 namespace {
 
 vt::Decimal amountOf(const vt::Value& v) {
     return v.isNull() ? vt::Decimal() : v.toDecimal();
-}
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
 }
 
 // `text` followed by blanks up to `width` bytes of the printed text (a Chinese character takes two).

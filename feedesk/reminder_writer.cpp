@@ -4,6 +4,7 @@
 #include <string>
 
 #include "of_getdaysinmonth.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "sql/transaction.h"
 
@@ -53,7 +54,7 @@ std::optional<std::string> nextId(vt::Transaction& tx) {
 
 bool write(vt::Transaction& tx, long ll_fapiaohao, long ll_danganhao, const std::string& ls_miaoshu) {
     return vt::saveWithDocumentNumber(
-               tx, "wenxintixing", [&tx] { return nextId(tx); },
+               tx, series::kReminders, [&tx] { return nextId(tx); },
                [&](const std::string& id) {
                    return tx.execute(
                               "insert into wenxintixing (id, fapiaohao, danganhao, "

@@ -2,17 +2,11 @@
 
 #include <string>
 
-#include "feedesk_arrears_change.h"
+#include "arrears_change.h"
+#include "next_key.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "voucher_generate.h"
-
-std::optional<long> voucher_next_key(vt::Transaction& tx, const char* table, const char* column) {
-    vt::Value highest = vt::Value::null(vt::Type::Long);
-    if (tx.selectInto(std::string("select max(") + column + ") from " + table, {}, {&highest}) < 0)
-        return std::nullopt;
-    const long long top = highest.isNull() ? 0 : highest.toInt64();
-    return static_cast<long>(top < 1 ? 1 : top + 1);
-}
 
 namespace {
 
@@ -35,9 +29,9 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                            vt::dw::DataStore& owing) {
     voucher_saved saved;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, "fapiaomingxi",
+        tx, series::kReceipts,
         [&]() -> std::optional<std::string> {
-            const std::optional<long> next = voucher_next_key(tx, "fapiaomingxi", "fapiaohao");
+            const std::optional<long> next = next_key(tx, "fapiaomingxi", "fapiaohao");
             return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
         },
         [&](const std::string& number) {
@@ -48,9 +42,9 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                 return false;
             }
             // The arrears rows are numbered by the borrowing desk as well, under their own lock.
-            if (tx.lockSeries("qiankuanmingxi.id") != 0) return false;
-            const std::optional<long> firstLine = voucher_next_key(tx, "shoukuan", "id");
-            const std::optional<long> arrearsId = voucher_next_key(tx, "qiankuanmingxi", "id");
+            if (tx.lockSeries(series::kArrearsLines) != 0) return false;
+            const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
+            const std::optional<long> arrearsId = next_key(tx, "qiankuanmingxi", "id");
             if (!firstLine || !arrearsId) return false;
             const long lastLine = *firstLine + lines.rowCount() - 1;
             head.setItem(1, "fapiaohao", vt::Value(fapiaohao));
@@ -66,8 +60,8 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
             owing.setItem(1, "id", vt::Value(*arrearsId));
             owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
             const vt::Value vehicle = owing.getItem(1, "danganhao");
-            if (feedesk_arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                       owing.getItem(1, "qiankuan")) != 0)
+            if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                               owing.getItem(1, "qiankuan")) != 0)
                 return false;
             return owing.update(true, false) == 1;
         });

@@ -26,7 +26,3 @@ struct voucher_saved {
 // refusal. Update flags are reset only after the commit, so a failed save can be saved again as it stands.
 voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw::DataStore& lines,
                            vt::dw::DataStore& owing);
-
-// The next key of `column` in `table`: one above the highest stored, 1 while none above 0 is stored;
-// empty when the read failed. `table` and `column` are the program's own names.
-std::optional<long> voucher_next_key(vt::Transaction& tx, const char* table, const char* column);

@@ -4,13 +4,13 @@
 
 #include "datawindow/definition.h"
 #include "f_dberror_box.h"
+#include "frame_colours.h"
 #include "fuwuzongtai_status.h"
 #include "sql/transaction.h"
 #include "window/graphics.h"
 
 namespace {
 
-constexpr long kNavy = 8388608;
 constexpr long kMaroon = 128;
 constexpr long kRed = 255;
 constexpr long kLightBlue = 15780518;

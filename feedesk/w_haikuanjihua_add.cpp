@@ -3,21 +3,17 @@
 #include <string>
 
 #include "form_controls.h"
+#include "frame_colours.h"
 #include "host_globals.h"
+#include "next_key.h"
 #include "owner_loan.h"
 #include "sql/transaction.h"
-#include "voucher_save.h"
+#include "value_text.h"
 
 namespace {
 
-constexpr long kNavy = 8388608;
-
 const owner_loan_labels kLabels{"w_haikuanjihua_add", "车主借款登记", "车主借款登记",
                                 "车号号码:",          "档案号:",      "退出"};
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
-}
 
 vt::StaticText* label(vt::Window& w, const char* name, vt::Rect r, const char* text) {
     auto* st = w.add<vt::StaticText>(name, r);
@@ -194,8 +190,8 @@ void w_haikuanjihua_add::wf_voucher() {
     }
     // The numbers shown here are provisional: the save takes the final ones.
     vt::Transaction& tx = vt::sqlca();
-    const long loanId = voucher_next_key(tx, "cheliang_haikuanjihua", "id").value_or(1);
-    long lineId = voucher_next_key(tx, "cheliang_haikuanjihua_mingxi", "id").value_or(1);
+    const long loanId = next_key(tx, "cheliang_haikuanjihua", "id").value_or(1);
+    long lineId = next_key(tx, "cheliang_haikuanjihua_mingxi", "id").value_or(1);
     tx.rollback();
     const vt::Value vehicle = dw_1->getItem(1, "id");
     const vt::Value operatorName(textOf(vt::globals().get("ls_czymc")));

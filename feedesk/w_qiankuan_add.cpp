@@ -4,16 +4,17 @@
 #include <string>
 
 #include "desk_lookup.h"
+#include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
 #include "sql/transaction.h"
+#include "value_text.h"
 #include "window/center.h"
 
 namespace {
 
-constexpr long kNavy = 8388608;
 constexpr long kWhite = 16777215;
 
 vt::GroupBox* frame(vt::Window& w, const char* name, vt::Rect r, const char* text) {
@@ -22,10 +23,6 @@ vt::GroupBox* frame(vt::Window& w, const char* name, vt::Rect r, const char* tex
     gb->setFont("宋体", -10);
     gb->setTextColor(kNavy);
     return gb;
-}
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
 }
 
 }  // namespace

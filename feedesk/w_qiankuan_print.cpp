@@ -4,6 +4,7 @@
 
 #include "datawindow/definition.h"
 #include "form_controls.h"
+#include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "qiankuan_receipt_fill.h"
@@ -11,8 +12,6 @@
 #include "text/text.h"
 
 namespace {
-
-constexpr long kNavy = 8388608;
 
 // A typed document number; text that is no number reads as 0, and a number too large for any document
 // stays too large instead of wrapping onto another one.

@@ -11,19 +11,21 @@
 #include "f_num2rmb.h"
 #include "f_serverdatetime.h"
 #include "form_controls.h"
+#include "frame_colours.h"
 #include "gf_commit_stran.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "of_monthsafter.h"
 #include "receipt_fill.h"
+#include "receipt_print_count.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
+#include "value_text.h"
 #include "voucher_generate.h"
 #include "voucher_save.h"
 
 namespace {
 
-constexpr long kNavy = 8388608;         // RGB(0,0,128)
 constexpr long kMaroon = 128;           // RGB(128,0,0)
 constexpr long kLightBlue = 15780518;   // RGB(166,202,240)
 constexpr long kBannerBack = 15793151;  // RGB(255,251,240)
@@ -75,10 +77,6 @@ std::string twoDigits(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n);
     return buf;
-}
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
 }
 
 // A period field read as a whole number; anything else counts as 0.
@@ -536,13 +534,8 @@ void w_shoukuan_add::wf_save() {
     if (vt::MessageBox("提示", "收款凭证保存成功，是否立即打印发票?", vt::MsgIcon::Question,
                        vt::MsgButtons::OKCancel, 1) == 1) {
         // The print counter is its own unit of work, stored before the receipt is shown.
-        if (tx.execute("update fapiaomingxi set bz_dayin = bz_dayin + 1 where fapiaohao = :f",
-                       {vt::Value(il_fapiaohao)}) != 0 ||
-            tx.commit() != 0) {
-            const std::string error = tx.SQLErrText;
-            tx.rollback();
-            f_dberror_box(error);
-        }
+        if (const std::optional<std::string> error = receipt_count_print(tx, il_fapiaohao))
+            f_dberror_box(*error);
         wf_fapiao(il_fapiaohao);
         gf_dw_printpreview_popup(dw_fapiao);
     }

@@ -5,25 +5,23 @@
 #include "datawindow/definition.h"
 #include "f_dberror_box.h"
 #include "form_controls.h"
+#include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "receipt_fill.h"
+#include "receipt_print_count.h"
 #include "sql/transaction.h"
 #include "text/text.h"
+#include "value_text.h"
 
 namespace {
 
-constexpr long kNavy = 8388608;   // RGB(0,0,128)
 constexpr long kBlue = 16711680;  // RGB(0,0,255)
 
 // A typed receipt number; text that is no number reads as 0, and a number too large for any receipt
 // stays too large instead of wrapping onto another one.
 long receiptNumber(const std::string& text) {
     return static_cast<long>(vt::Decimal::parse(vt::Trim(text)).value_or(vt::Decimal()).toLongLong());
-}
-
-std::string textOf(const vt::Value& v) {
-    return v.isNull() ? std::string() : v.toString();
 }
 
 }  // namespace
@@ -109,13 +107,7 @@ void w_shoukuan_print::print() {
         return;
     // The print counter is an action of its own, stored before the preview opens.
     vt::Transaction& tx = vt::sqlca();
-    if (tx.execute("update fapiaomingxi set bz_dayin = bz_dayin + 1 where fapiaohao = :f and bz_zuofei <> 1",
-                   {vt::Value(static_cast<int64_t>(il_fapiaohao))}) < 0 ||
-        tx.commit() != 0) {
-        const std::string error = tx.SQLErrText;
-        tx.rollback();
-        f_dberror_box(error);
-    }
+    if (const std::optional<std::string> error = receipt_count_print(tx, il_fapiaohao)) f_dberror_box(*error);
     // Shown as stored now: a receipt voided since it was shown has nothing left to print.
     if (shown_) wf_fapiao(*shown_);
     gf_dw_printpreview_popup(dw_fapiao);

@@ -1,6 +1,6 @@
 #include "w_shoukuan_zuofei.h"
 
-#include "feedesk_arrears_change.h"
+#include "arrears_change.h"
 #include "sql/transaction.h"
 #include "window/center.h"
 
@@ -67,8 +67,8 @@ int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
     if (ok && q > vt::Decimal(0)) {
         ok = tx.execute("update qiankuanmingxi set bz_zuofei = :target where fapiaohao = :n", {target, n}) >=
                  0 &&
-             feedesk_arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                    vt::Value(restore ? q : -q)) >= 0;
+             arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                            vt::Value(restore ? q : -q)) >= 0;
     }
     if (ok && tx.commit() == 0) return 0;
     tx.rollback();

@@ -45,10 +45,6 @@ bool modifyOk(DataStore& dw, const std::string& command) {
 
 }  // namespace
 
-std::string dwQuote(std::string_view value, char quote) {
-    return vt::dw::tildeQuote(value, quote);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Object lists and header labels
 
@@ -442,7 +438,7 @@ std::string u_ncs_dwserver::uf_modify(DataStore& dw, std::string_view attribute,
         std::string answer = dw.modify(build(value));
         if (answer.empty()) return {};
     }
-    return dw.modify(build(dwQuote(value)));
+    return dw.modify(build(vt::dw::tildeQuote(value)));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -463,12 +459,12 @@ int u_ncs_dwserver::uf_setdwoeditstyle(DataStore& dw, std::string_view column,
     auto edit = [&](long r) { return ds.getItemString(r, "pbe_edit").toString(); };
     const Value typeValue = ds.getItemNumber(1, "pbe_type");
     const long type = typeValue.isNull() ? 0 : static_cast<long>(typeValue.toInt64());
-    std::string cmd = col + ".edit.name=" + dwQuote(ds.getItemString(1, "pbe_name").toString());
+    std::string cmd = col + ".edit.name=" + vt::dw::tildeQuote(ds.getItemString(1, "pbe_name").toString());
     if (type == 88) {
         if (n < 3) return -1;
-        cmd += " " + col + ".dddw.name=" + dwQuote(edit(1));
-        cmd += " " + col + ".dddw.datacolumn=" + dwQuote(edit(2));
-        cmd += " " + col + ".dddw.displaycolumn=" + dwQuote(edit(3));
+        cmd += " " + col + ".dddw.name=" + vt::dw::tildeQuote(edit(1));
+        cmd += " " + col + ".dddw.datacolumn=" + vt::dw::tildeQuote(edit(2));
+        cmd += " " + col + ".dddw.displaycolumn=" + vt::dw::tildeQuote(edit(3));
         const std::string work = ds.getItemString(3, "pbe_work").toString();
         const std::string width = vt::Trim(work.substr(0, work.find(',')));
         if (vt::IsNumber(width))
@@ -476,17 +472,17 @@ int u_ncs_dwserver::uf_setdwoeditstyle(DataStore& dw, std::string_view column,
         cmd += " " + col + ".dddw.vscrollbar=yes " + col + ".dddw.autohscroll=yes";
     } else if (type == 85) {
         if (n < 3) return -1;
-        cmd += " " + col + ".checkbox.text=" + dwQuote(edit(1));
-        cmd += " " + col + ".checkbox.on=" + dwQuote(edit(2));
-        cmd += " " + col + ".checkbox.off=" + dwQuote(edit(3));
+        cmd += " " + col + ".checkbox.text=" + vt::dw::tildeQuote(edit(1));
+        cmd += " " + col + ".checkbox.on=" + vt::dw::tildeQuote(edit(2));
+        cmd += " " + col + ".checkbox.off=" + vt::dw::tildeQuote(edit(3));
     } else if (type == 87) {
         std::string values;
         for (long r = 2; r <= n; ++r) {
             values += vt::Trim(edit(r));
             values += (r % 2 == 0) ? "\t" : "/";
         }
-        cmd +=
-            " " + col + ".ddlb.limit=0 " + col + ".ddlb.allowedit=no " + col + ".values=" + dwQuote(values);
+        cmd += " " + col + ".ddlb.limit=0 " + col + ".ddlb.allowedit=no " + col +
+               ".values=" + vt::dw::tildeQuote(values);
     }
     return modifyOk(dw, cmd) ? 0 : -1;
 }
@@ -528,9 +524,9 @@ int u_ncs_dwserver::uf_add_dddw(DataStore& dw, std::string_view column, const u_
     if (!flag) return plainEdit(dw, c) ? 1 : -1;
     bool ok = true;
     for (const std::string& cmd :
-         {c + ".dddw.Name=" + dwQuote(r.is_dataobject), c + ".Case='Any'",
-          c + ".dddw.DataColumn=" + dwQuote(r.is_valuecol),
-          c + ".dddw.displaycolumn=" + dwQuote(r.is_displaycol), c + ".dddw.Limit=10",
+         {c + ".dddw.Name=" + vt::dw::tildeQuote(r.is_dataobject), c + ".Case='Any'",
+          c + ".dddw.DataColumn=" + vt::dw::tildeQuote(r.is_valuecol),
+          c + ".dddw.displaycolumn=" + vt::dw::tildeQuote(r.is_displaycol), c + ".dddw.Limit=10",
           c + ".dddw.PercentWidth=100", c + ".dddw.AllowEdit=yes"})
         ok = modifyOk(dw, cmd) && ok;
     // The record's width and limit replace the defaults when it holds them.
@@ -545,7 +541,7 @@ int u_ncs_dwserver::uf_add_ddlb(DataStore& dw, std::string_view column, const u_
                                 bool flag) const {
     const std::string c(column);
     if (!flag) return plainEdit(dw, c) ? 1 : -1;
-    bool ok = modifyOk(dw, c + ".values = " + dwQuote(r.is_value, '"'));
+    bool ok = modifyOk(dw, c + ".values = " + vt::dw::tildeQuote(r.is_value, '"'));
     ok = modifyOk(dw, c + ".ddlb.allowedit = yes") && ok;
     return ok ? 1 : -1;
 }
@@ -565,9 +561,9 @@ int u_ncs_dwserver::uf_setdwodddwpercent(DataStore& dw, std::string_view column,
         dw.modify(c + ".values=''");
         return -1;
     }
-    std::string cmd = c + ".dddw.name=" + dwQuote(dataObject) + " " + c +
-                      ".dddw.datacolumn=" + dwQuote(dataColumn) + " " + c +
-                      ".dddw.displaycolumn=" + dwQuote(displayColumn);
+    std::string cmd = c + ".dddw.name=" + vt::dw::tildeQuote(dataObject) + " " + c +
+                      ".dddw.datacolumn=" + vt::dw::tildeQuote(dataColumn) + " " + c +
+                      ".dddw.displaycolumn=" + vt::dw::tildeQuote(displayColumn);
     if (percent >= 0) cmd += " " + c + ".dddw.percentwidth=" + std::to_string(percent);
     cmd += " " + c + ".dddw.vscrollbar=yes " + c + ".dddw.autohscroll=yes";
     return modifyOk(dw, cmd) ? 0 : -1;

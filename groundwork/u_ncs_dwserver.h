@@ -125,7 +125,3 @@ class u_ncs_dwserver {
     }
     int uf_setitem(vt::DataWindow& dw, long row, std::string_view column, std::string_view value) const;
 };
-
-// Quotes a value for a Modify expression or a filter/find literal: between `quote` characters, with the
-// quote and the tilde escaped by a tilde.
-std::string dwQuote(std::string_view value, char quote = '\'');

@@ -1,7 +1,6 @@
 #include "u_ncs_string.h"
 
-#include "u_ncs_dwserver.h"
-
+#include "datawindow/definition.h"
 #include "text/text.h"
 
 namespace {
@@ -286,7 +285,7 @@ long u_ncs_string::uf_parsetoarray(std::string_view source, std::string_view del
 // A double quote or a tilde inside is escaped with a tilde, so the result stays one literal of a
 // data-window expression whatever the text holds.
 std::string u_ncs_string::uf_quote(std::string_view s) const {
-    return dwQuote(s, '"');
+    return vt::dw::tildeQuote(s, '"');
 }
 
 std::string u_ncs_string::uf_removenonprint(std::string_view s) const {

@@ -1,5 +1,6 @@
 #include "w_dwselectcode.h"
 
+#include "datawindow/definition.h"
 #include "text/text.h"
 #include "u_ncs_dwselectcodeattrib.h"
 #include "u_ncs_dwserver.h"
@@ -198,7 +199,7 @@ void w_dwselectcode::query() {
                                    : is_valuecol;
     const std::string pattern = vt::Lower("%" + sle_curr->text() + "%");
     dw_source->selectRow(0, false);
-    dw_source->setFilter("lower(" + column + ") like " + dwQuote(pattern, '"'));
+    dw_source->setFilter("lower(" + column + ") like " + vt::dw::tildeQuote(pattern, '"'));
     dw_source->filter();
     dw_source->setSort(column + " A");
     dw_source->sort();

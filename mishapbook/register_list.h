@@ -1,4 +1,4 @@
-// register_list: the four list windows of the accident and claim register, members of presswork's list
+// register_list: the four list windows of the accident and claim register, members of framekit's list
 // frame. A display-only grid of every accident (in accident-number order) or every claim, under the
 // banner and the heading, with the total of the claim amounts under it. Every member filters through the
 // custom filter dialog (the list read again under the filter), hands the rows shown to the print tool

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "frame_colours.h"
 #include "sys_print_danju.h"
 #include "sys_print_report.h"
 #include "text/text.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr long kNavy = 128 * 65536;  // RGB 0, 0, 128
 constexpr long kRed = 255;
 constexpr long kButtonFace = 67108864;
 constexpr long kWindowText = 33554432;

@@ -1,5 +1,6 @@
 #include "w_parent_base.h"
 
+#include "check_digit.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
 #include "text/text.h"
@@ -65,14 +66,5 @@ w_parent_base::w_parent_base() {
 
 std::optional<std::string> w_parent_base::check_digit(const std::optional<std::string>& barcode) {
     if (!barcode) return std::nullopt;
-    int odd = 0;
-    int even = 0;
-    const int64_t length = vt::Len(*barcode);
-    for (int64_t i = 1; i <= length && i < 13; ++i) {
-        const std::string c = vt::Mid(*barcode, i, 1);
-        const int digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : 0;
-        (i % 2 == 0 ? even : odd) += digit;
-    }
-    const int check = (10 - (3 * even + odd) % 10) % 10;
-    return vt::Left(*barcode, 12) + static_cast<char>('0' + check);
+    return ::check_digit(vt::Value(*barcode)).toString();
 }

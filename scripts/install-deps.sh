@@ -8,7 +8,7 @@ packages=(
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql postgresql-contrib poppler-utils python3-openpyxl
-  xdg-utils
+  xdg-utils clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

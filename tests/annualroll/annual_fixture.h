@@ -51,7 +51,8 @@ class StandIn : public vt::Window {
                 if (auto* parm = vt::message().powerObjectParm.as<str_printtool>()) g_seen.print = *parm;
             } else if (name == "w_dw_print_preview_popup" && dw) {
                 g_seen.lines.clear();
-                for (long r = 1; r <= dw->rowCount(); ++r) g_seen.lines.push_back(dw->getItem(r, "beizhu").toString());
+                for (long r = 1; r <= dw->rowCount(); ++r)
+                    g_seen.lines.push_back(dw->getItem(r, "beizhu").toString());
                 g_seen.title = dw->describe("t_title.text");
                 g_seen.id = dw->describe("t_id.text");
                 g_seen.number = dw->describe("t_fapiaohao.text");
@@ -111,32 +112,39 @@ class AnnualTest : public vt::test::ProgramWindowTest {
         if (v.isNull()) return "null";
         return v.type() == vt::Type::Decimal ? vt::String(v, "0.00") : v.toString();
     }
-    long vehicle(const char* number, const char* plate, const char* owner, const char* status, const char* fee) {
-        exec(std::string("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 管理费金额) values "
-                         "(:n, :p, :o, :s, ") +
+    long vehicle(const char* number, const char* plate, const char* owner, const char* status,
+                 const char* fee) {
+        exec(std::string(
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 管理费金额) values "
+                 "(:n, :p, :o, :s, ") +
                  (fee ? fee : "null") + ")",
              {vt::Value(number), vt::Value(plate), vt::Value(owner), vt::Value(status)});
-        return static_cast<long>(count("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}));
+        return static_cast<long>(
+            count("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}));
     }
     // A yearly plan row; answers its id.
     int64_t plan(long vehicle, const char* plate, int year, const char* total, const char* received = "0",
                  int voided = 0, const char* feeType = "1") {
-        exec("insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
-             "zongjine, yishoujine, bz_zuofei) values (:d, :c, :f, :y, :t, :r, :z)",
-             {vt::Value(vehicle), vt::Value(plate), vt::Value(feeType), vt::Value(year),
-              vt::Value(*vt::Decimal::parse(total)), vt::Value(*vt::Decimal::parse(received)), vt::Value(voided)});
+        exec(
+            "insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
+            "zongjine, yishoujine, bz_zuofei) values (:d, :c, :f, :y, :t, :r, :z)",
+            {vt::Value(vehicle), vt::Value(plate), vt::Value(feeType), vt::Value(year),
+             vt::Value(*vt::Decimal::parse(total)), vt::Value(*vt::Decimal::parse(received)),
+             vt::Value(voided)});
         return count("select max(id) from cheliang_feiyongleixing_guding_year");
     }
     // A yearly payment; answers its id.
     int64_t payment(const char* voucher, const char* plate, int year, const char* amount, int voided = 0,
                     const char* printed = "0") {
-        exec("insert into T_cheliang_guanlifei_jilubiao_year (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, "
-             "jiankuanjine, shoukuantime, shoukuanren, beizhu, autoid, bz_ZUOFEI, bz_print) values ('张三', :p, "
-             ":y, 12, :a, :t, '王会计', :b, :v, :z, :pr)",
-             {vt::Value(plate), vt::Value(year), vt::Value(*vt::Decimal::parse(amount)),
-              vt::Value(vt::DateTime(*vt::Date::make(2026, 3, 5), *vt::Time::make(10, 20, 30))),
-              vt::Value("收取" + std::to_string(year) + "年服务费"), vt::Value(voucher), vt::Value(voided),
-              vt::Value(printed)});
+        exec(
+            "insert into T_cheliang_guanlifei_jilubiao_year (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, "
+            "jiankuanjine, shoukuantime, shoukuanren, beizhu, autoid, bz_ZUOFEI, bz_print) values ('张三', "
+            ":p, "
+            ":y, 12, :a, :t, '王会计', :b, :v, :z, :pr)",
+            {vt::Value(plate), vt::Value(year), vt::Value(*vt::Decimal::parse(amount)),
+             vt::Value(vt::DateTime(*vt::Date::make(2026, 3, 5), *vt::Time::make(10, 20, 30))),
+             vt::Value("收取" + std::to_string(year) + "年服务费"), vt::Value(voucher), vt::Value(voided),
+             vt::Value(printed)});
         return count("select max(id) from T_cheliang_guanlifei_jilubiao_year");
     }
 

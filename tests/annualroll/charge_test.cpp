@@ -28,19 +28,24 @@ class YearlyCharge : public AnnualTest {
     dues_charge_result charge(const Value& amount, Value year = Value(2026), const char* plate = "粤A1",
                               bool listed = true) {
         return dues_charge_year(db(), kYearlyDues,
-                                {.plate = plate, .owner = "张三", .year = 0, .postings = {}, .userid = "07",
+                                {.plate = plate,
+                                 .owner = "张三",
+                                 .year = 0,
+                                 .postings = {},
+                                 .userid = "07",
                                  .collector = "李出纳"},
                                 year, amount, listed);
     }
     std::string received(int64_t plan) {
-        return text("select yishoujine from cheliang_feiyongleixing_guding_year where id = :i", {Value(plan)});
+        return text("select yishoujine from cheliang_feiyongleixing_guding_year where id = :i",
+                    {Value(plan)});
     }
 };
 
 TEST_F(YearlyCharge, AChargeIsRefusedBeforeAnythingIsWritten) {
     const int64_t p = plan(a_, "粤A1", 2026, "1200", "1000");
     plan(a_, "粤A1", 2025, "1200", "1200");
-    plan(a_, "粤A1", 2024, "1200", "0", 1);  // voided
+    plan(a_, "粤A1", 2024, "1200", "0", 1);       // voided
     plan(a_, "粤A1", 2023, "1200", "0", 0, "2");  // another fee type
     struct Case {
         const char* name;
@@ -82,10 +87,12 @@ TEST_F(YearlyCharge, ThePaymentAndTheReceivedAmountAreWrittenTogether) {
     EXPECT_EQ(r.message, "缴费成功!");
     EXPECT_EQ(r.autoid, "2026121809301507");
     EXPECT_EQ(received(p), "1199.99");
-    EXPECT_EQ(text("select chezhu || '/' || chepaiNO || '/' || cast(jiaokuanyear as varchar(10)) || '/' || "
-                   "cast(jiaokuanyue as varchar(10)) || '/' || shoukuanren || '/' || beizhu || '/' || autoid || "
-                   "'/' || bz_print || '/' || cast(bz_ZUOFEI as varchar(10)) from T_cheliang_guanlifei_jilubiao_year"),
-              "张三/粤A1/2026/12/李出纳/收取2026年服务费/2026121809301507/0/0");
+    EXPECT_EQ(
+        text("select chezhu || '/' || chepaiNO || '/' || cast(jiaokuanyear as varchar(10)) || '/' || "
+             "cast(jiaokuanyue as varchar(10)) || '/' || shoukuanren || '/' || beizhu || '/' || autoid || "
+             "'/' || bz_print || '/' || cast(bz_ZUOFEI as varchar(10)) from "
+             "T_cheliang_guanlifei_jilubiao_year"),
+        "张三/粤A1/2026/12/李出纳/收取2026年服务费/2026121809301507/0/0");
     EXPECT_EQ(text("select jiankuanjine from T_cheliang_guanlifei_jilubiao_year"), "199.99");
 
     // A second charge in the same second takes the next second's number.
@@ -182,16 +189,20 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
     EXPECT_EQ(g_seen.owner, "张三");
     EXPECT_EQ(g_seen.id, std::to_string(a_));
     EXPECT_EQ(g_seen.clerk, "李出纳");
-    EXPECT_EQ(text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301507'"), "1");
-    EXPECT_EQ(text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301607'"), "0");
+    EXPECT_EQ(
+        text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301507'"),
+        "1");
+    EXPECT_EQ(
+        text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301607'"),
+        "0");
 }
 
 TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
     plan(a_, "粤A1", 2026, "1200", "0");
     payment("V1", "粤A1", 2026, "100.50");
-    payment("V1", "粤A1", 2026, "20", 1);   // voided: neither printed nor counted
+    payment("V1", "粤A1", 2026, "20", 1);       // voided: neither printed nor counted
     payment("V2", "粤A1", 2026, "30", 0, "1");  // printed already
-    payment("V3", "粤A1", 2026, "40", 1);   // nothing in force
+    payment("V3", "粤A1", 2026, "40", 1);       // nothing in force
     inModal<w_dueroll_print>("w_dueroll_year_print", [&](w_dueroll_print& w) {
         EXPECT_EQ(w.title(), "管理费发票补打");
         ASSERT_EQ(w.dw_fapiaomingxi_weidayin->rowCount(), 1);
@@ -210,8 +221,9 @@ TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"是否确定立即打印发票?"}));
     });
     EXPECT_EQ(g_seen.number, "V2");
-    EXPECT_EQ(text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = 'V1' and bz_ZUOFEI = 0"),
-              "0");
+    EXPECT_EQ(
+        text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = 'V1' and bz_ZUOFEI = 0"),
+        "0");
 
     inModal<w_dueroll_print>("w_dueroll_year_print", [&](w_dueroll_print& w) {
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"是否确定立即打印发票?"}));

@@ -27,17 +27,20 @@ class YearlyReminders : public AnnualTest {
         return out;
     }
     // A vehicle pulling a trailer whose policies run out at `commercial` and `compulsory`.
-    void trailer(const char* number, const char* mobile, const vt::Value& commercial, const vt::Value& compulsory) {
-        exec("insert into table_车辆登记表 (登记编号, 车牌号码, 电话号码2, 车辆状态, 挂车商险到期时间, 挂车强险到期时间) "
-             "values (:n, :n, :m, '已注销', :c, :q)",
-             {Value(number), Value(mobile), commercial, compulsory});
+    void trailer(const char* number, const char* mobile, const vt::Value& commercial,
+                 const vt::Value& compulsory) {
+        exec(
+            "insert into table_车辆登记表 (登记编号, 车牌号码, 电话号码2, 车辆状态, 挂车商险到期时间, "
+            "挂车强险到期时间) "
+            "values (:n, :n, :m, '已注销', :c, :q)",
+            {Value(number), Value(mobile), commercial, compulsory});
     }
 };
 
 TEST_F(YearlyReminders, TheArrearsListShowsThePlansInForceOfTheConfiguredYear) {
     plan(a_, "粤A1", 2026, "1200", "200");
-    plan(b_, "粤B2", 2026, "1000", "1000");     // paid up: listed with nothing owed
-    plan(b_, "粤B2", 2026, "800", "0", 1);      // void: owes nothing, left out
+    plan(b_, "粤B2", 2026, "1000", "1000");  // paid up: listed with nothing owed
+    plan(b_, "粤B2", 2026, "800", "0", 1);   // void: owes nothing, left out
     plan(a_, "粤A1", 2025, "1200", "1300");
     exec("update b_tx set io = 't', shu = 2026 where id = 105");
     reminder_list* w = list("w_car_qianfei_year_tixing");
@@ -48,7 +51,8 @@ TEST_F(YearlyReminders, TheArrearsListShowsThePlansInForceOfTheConfiguredYear) {
     screenshot(*w);
     EXPECT_EQ(w->dw_1->describe("evaluate('lookupdisplay(feiyongleixing)', 1)"), "管理费");
     std::set<std::string> owed;
-    for (long r = 1; r <= w->dw_1->rowCount(); ++r) owed.insert(vt::String(w->dw_1->getItem(r, "qiankuanjine"), "0.00"));
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        owed.insert(vt::String(w->dw_1->getItem(r, "qiankuanjine"), "0.00"));
     EXPECT_EQ(owed, (std::set<std::string>{"1000.00", "0.00"}));
     vt::Close(w);
 
@@ -104,7 +108,8 @@ TEST_F(YearlyReminders, TheTrailerListsFollowTheTrailerSettingsRows) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->dw_1->rowCount(), 2);
     g_seen.opened.clear();
-    EXPECT_EQ(click(c->cb_1), (std::vector<std::string>{"资料列表中有电话号码为空，请填写电话号码后再发送短信!"}));
+    EXPECT_EQ(click(c->cb_1),
+              (std::vector<std::string>{"资料列表中有电话号码为空，请填写电话号码后再发送短信!"}));
     EXPECT_TRUE(g_seen.opened.empty());
     vt::Close(c);
 }

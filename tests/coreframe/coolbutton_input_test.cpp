@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
-#include "window/tooltip.h"
 #include "uo_coolbutton.h"
+#include "window/tooltip.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // the monthly charging window from the lookup to the receipt printed after the commit.
 #include <gtest/gtest.h>
 
-#include "dues_charge.h"
 #include "charge_fixture.h"
+#include "dues_charge.h"
 #include "f_num2rmb.h"
 #include "main_menu_rows.h"
 #include "str_system.h"
@@ -153,15 +153,14 @@ TEST_F(DuesCharge, TwoLiveServiceFeePlansOfTheYearFailTheSave) {
 
 TEST_F(DuesCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
     exec("update CHELIANG_feiyongleixing_guding set bz_zuofei = 1 where id = :i", {Value(live_)});
-    const dues_charge_result r =
-        dues_charge_book(db(), kMonthlyDues,
-                         {.plate = "粤A1",
-                          .owner = "张三",
-                          .year = 2026,
-                          .postings = {{1, vt::Decimal(10)}, {2, vt::Decimal(20)}},
-                          .userid = "07",
-                          .collector = "李出纳"},
-                         Value(live_));
+    const dues_charge_result r = dues_charge_book(db(), kMonthlyDues,
+                                                  {.plate = "粤A1",
+                                                   .owner = "张三",
+                                                   .year = 2026,
+                                                   .postings = {{1, vt::Decimal(10)}, {2, vt::Decimal(20)}},
+                                                   .userid = "07",
+                                                   .collector = "李出纳"},
+                                                  Value(live_));
     EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
     EXPECT_EQ(r.message, "缴费失败!");
     EXPECT_EQ(payments(), 0);

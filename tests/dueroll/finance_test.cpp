@@ -20,11 +20,13 @@
 
 namespace {
 
-using vt::test::dt;
 using vt::Decimal;
 using vt::Value;
+using vt::test::dt;
 
-Decimal money(const char* text) { return *Decimal::parse(text); }
+Decimal money(const char* text) {
+    return *Decimal::parse(text);
+}
 
 class FinanceSummary : public DuesReportTest {
   protected:
@@ -32,8 +34,13 @@ class FinanceSummary : public DuesReportTest {
     // payment's id.
     int64_t charge(const vt::DateTime& at, long month, const char* amount) {
         pinClocks(at);
-        dues_charge c{.plate = "辽A", .owner = "张三", .year = 2024, .postings = {{month, money(amount)}},
-                      .userid = "07", .collector = "李出纳", .checkDue = false};
+        dues_charge c{.plate = "辽A",
+                      .owner = "张三",
+                      .year = 2024,
+                      .postings = {{month, money(amount)}},
+                      .userid = "07",
+                      .collector = "李出纳",
+                      .checkDue = false};
         const dues_charge_result r = dues_charge_book(db(), kMonthlyDues, c, Value(plan_));
         EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
         int64_t id = 0;
@@ -104,7 +111,8 @@ class FinanceSummary : public DuesReportTest {
 
 TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRange) {
     exec("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名) values ('0001', '辽A', '张三')");
-    std::string cols = "danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei", vals = "1, '辽A', '1', 2024, 0";
+    std::string cols = "danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei",
+                vals = "1, '辽A', '1', 2024, 0";
     for (int m = 1; m <= 12; ++m) {
         cols += ", YUEFEN" + std::to_string(m);
         vals += ", 300";
@@ -119,33 +127,57 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
     charge(end, 2, "200.20");
     const int64_t voided = charge(dt(2024, 3, 10, 9), 3, "7");
     charge(dt(2024, 4, 1), 4, "50");
-    EXPECT_EQ(dues_payment_set_void(db(), kMonthlyDues, std::to_string(voided), 1),
-              dues_void_result::Done);
+    EXPECT_EQ(dues_payment_set_void(db(), kMonthlyDues, std::to_string(voided), 1), dues_void_result::Done);
     // yearly dues: two payments by the yearly charging save, the second voided
-    exec("insert into cheliang_feiyongleixing_guding_year (chehao, feiyongleixing, yearwhich, zongjine, "
-         "yishoujine, bz_zuofei) values ('辽A', '1', 2024, 1000, 0, 0)");
+    exec(
+        "insert into cheliang_feiyongleixing_guding_year (chehao, feiyongleixing, yearwhich, zongjine, "
+        "yishoujine, bz_zuofei) values ('辽A', '1', 2024, 1000, 0, 0)");
     ASSERT_EQ(db().commit(), 0);
     yearlyCharge(dt(2024, 3, 15, 8), "33.33");
     const int64_t voidedYearly = yearlyCharge(dt(2024, 3, 15, 9), "99");
     EXPECT_EQ(dues_payment_set_void(db(), kYearlyDues, std::to_string(voidedYearly), 1),
               dues_void_result::Done);
     // receipts of collected fees: voided and null-flagged ones left out
-    exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (1, 100.10, '2024-03-01 00:00:00', 0)");
-    exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (2, 0.05, '2024-03-31 23:59:59', 0)");
-    exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (3, 9, '2024-03-05 00:00:00', 1)");
-    exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (4, 8, '2024-03-05 00:00:00', NULL)");
-    exec("insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (5, 7, '2024-04-01 00:00:00', 0)");
+    exec(
+        "insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (1, 100.10, '2024-03-01 "
+        "00:00:00', 0)");
+    exec(
+        "insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (2, 0.05, '2024-03-31 "
+        "23:59:59', 0)");
+    exec(
+        "insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (3, 9, '2024-03-05 "
+        "00:00:00', 1)");
+    exec(
+        "insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (4, 8, '2024-03-05 "
+        "00:00:00', NULL)");
+    exec(
+        "insert into fapiaomingxi (fapiaohao, shifu, shoukuanriqi, bz_zuofei) values (5, 7, '2024-04-01 "
+        "00:00:00', 0)");
     // car-loan instalments of contracts in force (an instalment without a contract row counts)
     exec("insert into tb_xs_ajblb (fds_ajbm, bz_zuofei) values ('AJ1', 0)");
     exec("insert into tb_xs_ajblb (fds_ajbm, bz_zuofei) values ('AJ2', 1)");
-    exec("insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ1', '2024-03-01 00:00:00', 1000.125, 50.5, 1050.63)");
-    exec("insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ9', '2024-03-31 23:59:59', 10, 1, 11)");
-    exec("insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ2', '2024-03-10 00:00:00', 500, 20, 520)");
-    exec("insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ1', '2024-04-01 00:00:00', 1000, 40, 1040)");
+    exec(
+        "insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ1', "
+        "'2024-03-01 00:00:00', 1000.125, 50.5, 1050.63)");
+    exec(
+        "insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ9', "
+        "'2024-03-31 23:59:59', 10, 1, 11)");
+    exec(
+        "insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ2', "
+        "'2024-03-10 00:00:00', 500, 20, 520)");
+    exec(
+        "insert into tb_xs_ajhkb (fds_ajbm, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje) values ('AJ1', "
+        "'2024-04-01 00:00:00', 1000, 40, 1040)");
     // cash book: income and expense apart, audited or not
-    exec("insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('S1', '1', '2024-03-01 00:00:00', 100, '1')");
-    exec("insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('S2', '0', '2024-03-31 23:59:59', 40.40, '0')");
-    exec("insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('S3', '1', '2024-04-01 00:00:00', 1000, '1')");
+    exec(
+        "insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('S1', "
+        "'1', '2024-03-01 00:00:00', 100, '1')");
+    exec(
+        "insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('S2', "
+        "'0', '2024-03-31 23:59:59', 40.40, '0')");
+    exec(
+        "insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('S3', "
+        "'1', '2024-04-01 00:00:00', 1000, '1')");
     ASSERT_EQ(db().commit(), 0);
     // owner loans: one repaid in part, one voided, one outside
     const long repaid = ownerLoan(dt(2024, 3, 1), "1000.50");
@@ -157,15 +189,17 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
 
     vt::DataWindow* dw = query(start, end);
     ASSERT_NE(dw, nullptr);
-    if (vt::Window* w = vt::openInstance("w_shoukuan_mouthtotal_report")) shot(*w, "w_shoukuan_mouthtotal_report");
+    if (vt::Window* w = vt::openInstance("w_shoukuan_mouthtotal_report"))
+        shot(*w, "w_shoukuan_mouthtotal_report");
     struct Figure {
         const char* column;
         const char* expected;
     };
-    for (const Figure& f : {Figure{"收服务费合计", "333.63"}, Figure{"代收费合计", "100.15"},
-                            Figure{"贷款本金", "1010.125"}, Figure{"利息", "51.5"}, Figure{"应缴金额", "1061.63"},
-                            Figure{"总欠款", "1000.50"}, Figure{"已还欠款", "500.25"}, Figure{"尚欠款", "500.25"},
-                            Figure{"收入数据", "100"}, Figure{"支出数据", "40.40"}}) {
+    for (const Figure& f :
+         {Figure{"收服务费合计", "333.63"}, Figure{"代收费合计", "100.15"}, Figure{"贷款本金", "1010.125"},
+          Figure{"利息", "51.5"}, Figure{"应缴金额", "1061.63"}, Figure{"总欠款", "1000.50"},
+          Figure{"已还欠款", "500.25"}, Figure{"尚欠款", "500.25"}, Figure{"收入数据", "100"},
+          Figure{"支出数据", "40.40"}}) {
         SCOPED_TRACE(f.column);
         EXPECT_EQ(dw->getItem(1, f.column).toDecimal(), money(f.expected));
     }
@@ -173,7 +207,8 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
     // A range where nothing happened answers one row of zeros.
     dw = query(dt(2020, 1, 1), dt(2020, 1, 31));
     ASSERT_NE(dw, nullptr);
-    for (const char* c : {"收服务费合计", "代收费合计", "贷款本金", "总欠款", "尚欠款", "收入数据", "支出数据"})
+    for (const char* c :
+         {"收服务费合计", "代收费合计", "贷款本金", "总欠款", "尚欠款", "收入数据", "支出数据"})
         EXPECT_EQ(dw->getItem(1, c).toDecimal(), Decimal(0)) << c;
 }
 

@@ -40,7 +40,8 @@ TEST_F(PrintedPage, TheOwnerBorrowingSummaryPrintsAsItsReference) {
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     w->dw_1->setSort("chehao A");
     w->dw_1->sort();
-    expectPrintedPage(*w->uo_cb_3, QString(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt");
+    expectPrintedPage(*w->uo_cb_3,
+                      QString(DUEROLL_GOLDEN_DIR) + "/w_shoukuan_chezhujiekuan_huizong_search.txt");
 }
 
 }  // namespace

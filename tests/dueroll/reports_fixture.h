@@ -7,10 +7,10 @@
 #include <string>
 
 #include "register_chargebook.h"
-#include "text/text.h"
 #include "register_dueroll.h"
 #include "register_feedesk.h"
 #include "report_fixture.h"
+#include "text/text.h"
 #include "year_report.h"
 
 inline std::string& nextFilter() {

@@ -8,18 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "main_menu_rows.h"
 #include "range_reports.h"
 #include "reports_fixture.h"
-#include "main_menu_rows.h"
 #include "w_diglog2_parent.h"
 
 namespace {
 
-using vt::test::dt;
 using vt::Decimal;
 using vt::Value;
+using vt::test::dt;
 
-Decimal money(const char* text) { return *Decimal::parse(text); }
+Decimal money(const char* text) {
+    return *Decimal::parse(text);
+}
 
 class YearReports : public DuesReportTest {
   protected:
@@ -28,8 +30,9 @@ class YearReports : public DuesReportTest {
     void fillSchedules() {
         auto schedule = [this](const char* plate, int year, int voided, const std::string& months,
                                const std::string& received) {
-            std::string cols = "danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei", vals =
-                                                                                             "1, '" + std::string(plate) + "', '1', " + std::to_string(year) + ", " + std::to_string(voided);
+            std::string cols = "danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei",
+                        vals = "1, '" + std::string(plate) + "', '1', " + std::to_string(year) + ", " +
+                               std::to_string(voided);
             for (int m = 1; m <= 12; ++m) {
                 cols += ", YUEFEN" + std::to_string(m) + ", yuefen" + std::to_string(m) + "yishou";
                 vals += ", " + (m == 3 ? months : std::string("300")) + ", " + (m == 1 ? received : "0");
@@ -64,7 +67,8 @@ TEST_F(YearReports, TheMonthlyReportListsEverySchedulesOfTheYearAndANotAccruedMo
     for (long r = 1; r <= dw.rowCount(); ++r) {
         SCOPED_TRACE(dw.getItem(r, "chehao").toString());
         const bool a = vt::Trim(dw.getItem(r, "chehao").toString()) == "辽A";
-        EXPECT_EQ(dw.getItem(r, "yuefen3").toDecimal(), a ? Decimal(-1) : Decimal(300)) << "the stored value shows";
+        EXPECT_EQ(dw.getItem(r, "yuefen3").toDecimal(), a ? Decimal(-1) : Decimal(300))
+            << "the stored value shows";
         EXPECT_EQ(dw.getItem(r, "yuefen3qiankuan").toDecimal(), a ? Decimal(0) : Decimal(300));
         if (a) EXPECT_EQ(dw.getItem(r, "yuefen1qiankuan").toDecimal(), money("49.50"));
     }
@@ -191,9 +195,12 @@ class RangeReports : public DuesReportTest {
         const char* out = "'2024-02-29 23:59:59'";
         auto receipt = [this](int no, const char* when, const char* due, const char* paid, const char* owed,
                               const char* voided) {
-            exec("insert into fapiaomingxi (fapiaohao, chehao, yingfu, shifu, qiankuan, shoukuanriqi, bz_zuofei) "
-                 "values (" + std::to_string(no) + ", '辽A', " + due + ", " + paid + ", " + owed + ", " + when +
-                 ", " + voided + ")");
+            exec(
+                "insert into fapiaomingxi (fapiaohao, chehao, yingfu, shifu, qiankuan, shoukuanriqi, "
+                "bz_zuofei) "
+                "values (" +
+                std::to_string(no) + ", '辽A', " + due + ", " + paid + ", " + owed + ", " + when + ", " +
+                voided + ")");
         };
         receipt(1, in1, "150.10", "100.10", "50.00", "0");
         receipt(2, in2, "200.25", "200.25", "0", "0");
@@ -203,9 +210,11 @@ class RangeReports : public DuesReportTest {
         exec("insert into cheliang_feiyongleixing (id, feiyongleixing) values (71, '试办代收费')");
         exec("insert into cheliang_feiyongleixing (id, feiyongleixing) values (72, '试办年检费')");
         auto line = [this](int id, int type, const char* when, const char* amount, const char* voided) {
-            exec("insert into shoukuan (id, fapiaohao, chehao, feiyongleixing, jine, shoukuanriqi, bz_zuofei) values (" +
-                 std::to_string(id) + ", 1, '辽A', " + std::to_string(type) + ", " + amount + ", " + when + ", " +
-                 voided + ")");
+            exec(
+                "insert into shoukuan (id, fapiaohao, chehao, feiyongleixing, jine, shoukuanriqi, bz_zuofei) "
+                "values (" +
+                std::to_string(id) + ", 1, '辽A', " + std::to_string(type) + ", " + amount + ", " + when +
+                ", " + voided + ")");
         };
         line(11, 71, in2, "20.05", "0");
         line(12, 71, in1, "10.10", "0");
@@ -213,16 +222,20 @@ class RangeReports : public DuesReportTest {
         line(14, 72, mid, "6", "0");
         line(15, 71, out, "4", "0");
         auto loan = [this](int id, const char* when, const char* lent, const char* repaid, int voided) {
-            exec("insert into cheliang_haikuanjihua (id, chehao, qishu, zongqiankuan, yihaiqiankuan, lururiqi, "
-                 "bz_zuofei) values (" + std::to_string(id) + ", '辽A', 3, " + lent + ", " + repaid + ", " + when +
-                 ", " + std::to_string(voided) + ")");
+            exec(
+                "insert into cheliang_haikuanjihua (id, chehao, qishu, zongqiankuan, yihaiqiankuan, "
+                "lururiqi, "
+                "bz_zuofei) values (" +
+                std::to_string(id) + ", '辽A', 3, " + lent + ", " + repaid + ", " + when + ", " +
+                std::to_string(voided) + ")");
         };
         loan(21, in1, "1000.50", "300.25", 0);
         loan(22, in2, "500", "0", 1);
         loan(23, out, "99", "0", 0);
         auto money = [this](const char* no, const char* dir, const char* when, const char* amount,
                             const char* audited) {
-            exec(std::string("insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, 审核标志) values ('") +
+            exec(std::string("insert into table_other_Change_Money (收支编号, 收支标志, 发生日期, 金额, "
+                             "审核标志) values ('") +
                  no + "', '" + dir + "', " + when + ", " + amount + ", '" + audited + "')");
         };
         money("S1", "1", in1, "100", "1");
@@ -230,15 +243,18 @@ class RangeReports : public DuesReportTest {
         money("S3", "1", out, "1000", "1");
         auto contract = [this](const char* code, const char* when, const char* price, const char* down,
                                const char* lent, int voided) {
-            exec(std::string("insert into tb_xs_ajblb (fds_ajbm, 购车日期, 销售价格, 首期金额, fdn_dkje, bz_zuofei) values ('") +
-                 code + "', " + when + ", " + price + ", " + down + ", " + lent + ", " + std::to_string(voided) + ")");
+            exec(std::string("insert into tb_xs_ajblb (fds_ajbm, 购车日期, 销售价格, 首期金额, fdn_dkje, "
+                             "bz_zuofei) values ('") +
+                 code + "', " + when + ", " + price + ", " + down + ", " + lent + ", " +
+                 std::to_string(voided) + ")");
         };
         contract("AJ1", in1, "100000.50", "20000", "80000.50", 0);
         contract("AJ2", in2, "50000", "10000", "40000", 1);
         contract("AJ3", out, "1", "1", "1", 0);
         auto instalment = [this](const char* code, const char* no, const char* when, const char* principal,
                                  const char* interest, const char* due, int paid) {
-            exec(std::string("insert into tb_xs_ajhkb (fds_ajbm, fds_ajqs, fds_yjrq, fdn_yjbj, fdn_yjlx, fdn_yjje, fdb_sfjk) "
+            exec(std::string("insert into tb_xs_ajhkb (fds_ajbm, fds_ajqs, fds_yjrq, fdn_yjbj, fdn_yjlx, "
+                             "fdn_yjje, fdb_sfjk) "
                              "values ('") +
                  code + "', '" + no + "', " + when + ", " + principal + ", " + interest + ", " + due + ", " +
                  std::to_string(paid) + ")");
@@ -260,14 +276,34 @@ struct Listed {
 };
 
 const std::vector<Listed> kListed = {
-    {"w_dueroll_othershoukuan_report", "fapiaohao", {"1", "2"}, {"yingfu", "shifu", "qiankuan"}, {"350.35", "300.35", "50.00"}},
-    {"w_dueroll_fuwufei_report", "fapiaohao", {"1", "2"}, {"yingfu", "shifu", "qiankuan"}, {"350.35", "300.35", "50.00"}},
+    {"w_dueroll_othershoukuan_report",
+     "fapiaohao",
+     {"1", "2"},
+     {"yingfu", "shifu", "qiankuan"},
+     {"350.35", "300.35", "50.00"}},
+    {"w_dueroll_fuwufei_report",
+     "fapiaohao",
+     {"1", "2"},
+     {"yingfu", "shifu", "qiankuan"},
+     {"350.35", "300.35", "50.00"}},
     // owner loans: the voided loan is listed and counted
-    {"w_shoukuan_chezhujiekuan_huizong_search", "chehao", {"辽A", "辽A"}, {"zongqiankuan", "yihaiqiankuan", "weihuankuan"}, {"1500.50", "300.25", "1200.25"}},
+    {"w_shoukuan_chezhujiekuan_huizong_search",
+     "chehao",
+     {"辽A", "辽A"},
+     {"zongqiankuan", "yihaiqiankuan", "weihuankuan"},
+     {"1500.50", "300.25", "1200.25"}},
     // income and expense added as stored
     {"w_shoukuan_othershouzhi_huizong_search", "收支编号", {"S1", "S2"}, {"金额"}, {"140"}},
-    {"w_dueroll_yinhangdaikuan_report", "fds_ajbm", {"AJ1", "AJ2"}, {"销售价格", "首期金额", "fdn_dkje"}, {"150000.50", "30000", "120000.50"}},
-    {"w_dueroll_yinhangmingxi_report", "fds_ajbm", {"AJ1", "AJ2", "AJ9"}, {"fdn_yjbj", "fdn_yjlx", "fdn_yjje"}, {"1510.125", "71.5", "1581.63"}},
+    {"w_dueroll_yinhangdaikuan_report",
+     "fds_ajbm",
+     {"AJ1", "AJ2"},
+     {"销售价格", "首期金额", "fdn_dkje"},
+     {"150000.50", "30000", "120000.50"}},
+    {"w_dueroll_yinhangmingxi_report",
+     "fds_ajbm",
+     {"AJ1", "AJ2", "AJ9"},
+     {"fdn_yjbj", "fdn_yjlx", "fdn_yjje"},
+     {"1510.125", "71.5", "1581.63"}},
 };
 
 TEST_F(RangeReports, EachReportListsTheRowsOfItsRangeWithTotalsThatAreTheirSum) {
@@ -357,11 +393,11 @@ TEST_F(RangeReports, TheRepaymentDetailMarksTheCurrentRow) {
 namespace {
 
 TEST_F(DuesReportTest, TheMainMenuOpensEachReport) {
-    expectMainMenuOpens({"w_dueroll_mouth_search_year", "w_dueroll_guanlifei_report", "w_dueroll_othershoukuan_report",
-                         "w_dueroll_fuwufei_report", "w_shoukuan_othershoukuan_leixing_report",
-                         "w_shoukuan_chezhujiekuan_huizong_search", "w_shoukuan_othershouzhi_huizong_search",
-                         "w_dueroll_yinhangdaikuan_report", "w_dueroll_yinhangmingxi_report",
-                         "w_shoukuan_mouthtotal_report"});
+    expectMainMenuOpens({"w_dueroll_mouth_search_year", "w_dueroll_guanlifei_report",
+                         "w_dueroll_othershoukuan_report", "w_dueroll_fuwufei_report",
+                         "w_shoukuan_othershoukuan_leixing_report", "w_shoukuan_chezhujiekuan_huizong_search",
+                         "w_shoukuan_othershouzhi_huizong_search", "w_dueroll_yinhangdaikuan_report",
+                         "w_dueroll_yinhangmingxi_report", "w_shoukuan_mouthtotal_report"});
 }
 
 }  // namespace

@@ -304,7 +304,8 @@ TEST_F(DuesWindows, AFailingPaymentStepOfAVoidLeavesTheScheduleAsItWas) {
 }
 
 TEST_F(DuesWindows, TheMainMenuOpensTheScheduleWindowsAndNeverTheAccrual) {
-    expectMainMenuOpens({"w_dueroll_auto_setting", "w_dueroll_add", "w_dueroll_chaxun", "w_dueroll_add_zuofei"});
+    expectMainMenuOpens(
+        {"w_dueroll_auto_setting", "w_dueroll_add", "w_dueroll_chaxun", "w_dueroll_add_zuofei"});
     for (const vt::MainMenuEntry& e : vt::mainMenuEntries())
         EXPECT_NE(e.className, std::string("w_koukuan_auto"));
 }

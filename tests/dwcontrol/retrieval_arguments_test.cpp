@@ -32,7 +32,9 @@ class RetrievalArgumentsTest : public DatabaseWindowTest {
         run("insert into ra_car values ('B2', 2014)");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
-    void run(const std::string& sql) { ASSERT_EQ(db().execute(sql, {}), 0) << sql << ": " << db().SQLErrText; }
+    void run(const std::string& sql) {
+        ASSERT_EQ(db().execute(sql, {}), 0) << sql << ": " << db().SQLErrText;
+    }
     std::vector<std::string> plates(const DataWindow& dw) {
         std::vector<std::string> out;
         for (long r = 1; r <= dw.rowCount(); ++r) out.push_back(dw.getItem(r, "plate").toString());
@@ -52,8 +54,12 @@ TEST_F(RetrievalArgumentsTest, OnlyAnArgumentTheSelectReadsIsAskedFor) {
     const Case cases[] = {
         {"read", "WHERE nian = :ai_year", R"(("ai_year", number))", {}, "ai_year number=\n", {"B2"}},
         {"declared, never read", "", R"(("ai_year", number))", {}, nullptr, {"A1", "B2"}},
-        {"only the start of another name", "WHERE nian = :ai_year", R"(("ai_year", number),("ai_y", number))",
-         {Value(2013)}, nullptr, {"A1"}},
+        {"only the start of another name",
+         "WHERE nian = :ai_year",
+         R"(("ai_year", number),("ai_y", number))",
+         {Value(2013)},
+         nullptr,
+         {"A1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

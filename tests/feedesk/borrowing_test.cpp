@@ -9,11 +9,9 @@
 
 #include <QWidget>
 
-#include "arrears_change.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
 #include "f_num2rmb.h"
-#include "feedesk_arrears_change.h"
 #include "host_globals.h"
 #include "list_frame.h"
 #include "list_standins.h"
@@ -81,7 +79,6 @@ class Borrowing : public DeskWindowTest {
         vt::globals().set("ls_czymc", Value("王五"));
         vt::globals().set("is_报表标题", Value("顺达运输"));
         register_feedesk();
-        feedesk_set_arrears_change(&arrears_change);
         vt::registerClass<PreviewStandIn>("w_dw_print_preview_popup");
         g_seen = {};
         list_standins::install();
@@ -164,10 +161,6 @@ TEST_F(Borrowing, DocumentNumbersAndMovementIdsAreSeparateSeries) {
 TEST_F(Borrowing, AFailedMovementStoresNothing) {
     // No such vehicle: the arrears move touches no row, so the document is not kept either.
     EXPECT_FALSE(post(entry(a_ + b_ + 100, "50")));
-    // Nothing handed over to move the arrears: refused the same way.
-    feedesk_set_arrears_change(nullptr);
-    EXPECT_FALSE(post(entry(a_, "50")));
-    feedesk_set_arrears_change(&arrears_change);
     EXPECT_EQ(rows("select count(*) from qiankuanmingxi"), "0");
     EXPECT_EQ(owing(a_), "100.00");
     // The buffer keeps its row for another try.

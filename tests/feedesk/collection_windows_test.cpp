@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "arrears_change.h"
 #include "database_window_fixture.h"
-#include "feedesk_arrears_change.h"
 #include "list_frame.h"
 #include "list_standins.h"
 #include "main_menu_rows.h"
@@ -67,7 +65,6 @@ class CollectionWindows : public vt::test::DatabaseWindowTest {
         arrears(1, 1, a_, "300.50", 1, "2026-03-02 10:00:00");
         arrears(2, 3, a_, "80", 1, "2026-03-01 09:00:00", 1);
         register_feedesk();
-        feedesk_set_arrears_change(&arrears_change);
         list_standins::install();
         vt::globals().set("is_报表标题", vt::Value("顺达运输"));
     }

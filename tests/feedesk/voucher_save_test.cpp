@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "arrears_change.h"
 #include "f_num2rmb.h"
-#include "feedesk_arrears_change.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
@@ -57,7 +55,6 @@ class VoucherSave : public VoucherTest {
         vt::globals().set("is_报表标题", Value("运输公司"));
         register_chargebook();
         register_feedesk();
-        feedesk_set_arrears_change(&arrears_change);
         register_costbook();
         ReceiptPreview::install();
         vehicle_ = count("select id from table_车辆登记表 where 车牌号码 = '粤B123'");

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "arrears_change.h"
-#include "feedesk_arrears_change.h"
 #include "host_globals.h"
 #include "m_main.h"
 #include "register_chargebook.h"
@@ -66,7 +64,6 @@ class VoucherVariants : public VoucherTest {
         vt::globals().set("is_报表标题", Value("运输公司"));
         register_chargebook();
         register_feedesk();
-        feedesk_set_arrears_change(&arrears_change);
         register_costbook();  // the receipt grid's layout
         ReceiptPreview::install();
         a_ = idOf("粤B123");

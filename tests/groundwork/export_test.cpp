@@ -83,7 +83,8 @@ std::string readWorkbook(const std::string& path) {
         "        else: out.append('n:' + repr(v))\n"
         "    print(' | '.join(out))\n";
     // A name of this process's own, so that test programs running at once never share the script.
-    const fs::path py = fs::temp_directory_path() / ("vantorel_read_xlsx_" + std::to_string(::getpid()) + ".py");
+    const fs::path py =
+        fs::temp_directory_path() / ("vantorel_read_xlsx_" + std::to_string(::getpid()) + ".py");
     std::ofstream(py) << script;
     std::string out;
     if (FILE* p = popen(("/usr/bin/python3 " + py.string() + " '" + path + "' 2>&1").c_str(), "r")) {

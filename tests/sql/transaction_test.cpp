@@ -742,12 +742,13 @@ TEST_F(SqlTest, SelectProcedureRunsItsSelectOnEveryBackEnd) {
     };
     for (const Case& c : {Case{0, 9, "2 12.51"}, Case{4, 9, "1 0.01"}, Case{6, 9, "0 null"}}) {
         std::vector<std::string> got;
-        const long code = db().queryProcedure(
-            "1 execute owner7.p_总额;0 @low = :low, @high = :high", {Value(c.low), Value(c.high)}, nullptr,
-            [&](const std::vector<Value>& r) {
-                got.push_back(r.at(0).toString() + " " + (r.at(1).isNull() ? "null" : String(r.at(1), "0.00")));
-                return true;
-            });
+        const long code =
+            db().queryProcedure("1 execute owner7.p_总额;0 @low = :low, @high = :high",
+                                {Value(c.low), Value(c.high)}, nullptr, [&](const std::vector<Value>& r) {
+                                    got.push_back(r.at(0).toString() + " " +
+                                                  (r.at(1).isNull() ? "null" : String(r.at(1), "0.00")));
+                                    return true;
+                                });
         EXPECT_EQ(code, 0) << db().SQLErrText;
         EXPECT_EQ(got, std::vector<std::string>{c.row}) << c.low;
     }

@@ -101,7 +101,8 @@ void DatabaseTest::SetUp() {
     resetSqlca();
     if (databaseUnderTest() == Db::PostgreSQL) {
         PgSchema& schema = pgSchema();
-        // The test command starts a server and sets VANTOREL_PG_REQUIRED: there a missing server is a failure.
+        // The test command starts a server and sets VANTOREL_PG_REQUIRED: there a missing server is a
+        // failure.
         const char* required = std::getenv("VANTOREL_PG_REQUIRED");
         if (!schema.reachable && required && *required == '1')
             FAIL() << "PostgreSQL test server not reachable (" << schema.problem << ")";

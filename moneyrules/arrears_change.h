@@ -1,6 +1,6 @@
 // arrears_change: the one way the register's running arrears (欠费总数 of table_车辆登记表) move. It adds
 // the amount (negative to lower them; a null amount counts as 0) to the arrears of the vehicle with this id
-// inside the caller's unit of work, so the movement commits or rolls back with the bill, collection or
+// inside the caller's unit of work `tx`, so the movement commits or rolls back with the bill, collection or
 // accrual that caused it. A caller that holds only the plate reads the id by the plate first (plates are
 // unique). Answers the statement's SQLCode: 0 moved, 100 no vehicle has this id, -1 the update failed.
 #pragma once
@@ -10,6 +10,4 @@
 #include "sql/transaction.h"
 #include "value/value.h"
 
-int32_t arrears_change(int32_t vehicle_id, const vt::Value& amount);
-// The same on the unit of work of `tx` (a run that holds a connection of its own).
 int32_t arrears_change(vt::Transaction& tx, int32_t vehicle_id, const vt::Value& amount);

@@ -2,10 +2,6 @@
 
 #include "sql/transaction.h"
 
-int32_t arrears_change(int32_t vehicle_id, const vt::Value& amount) {
-    return arrears_change(vt::sqlca(), vehicle_id, amount);
-}
-
 int32_t arrears_change(vt::Transaction& tx, int32_t vehicle_id, const vt::Value& amount) {
     const vt::Decimal ldec_amount = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
     return static_cast<int32_t>(

@@ -23,3 +23,11 @@ std::string fee_bill_series(const vt::Date& day, std::string_view userid);
 // nullopt when the read failed (the failure stays in `t`).
 std::optional<std::string> fee_bill_next_number(vt::Transaction& t, std::string_view userid,
                                                 const vt::DateTime& billTime);
+
+// The lock name of the series of `day` and `userid`, as every save of a fee bill takes it.
+std::string fee_bill_lock_name(const vt::Date& day, std::string_view userid);
+
+// The final number of a bill saved at `now`: locks its series on `t` until the unit of work ends, then reads
+// the next number under the lock. nullopt when the lock or the read failed (the failure stays in `t`).
+std::optional<std::string> fee_bill_final_number(vt::Transaction& t, std::string_view userid,
+                                                 const vt::DateTime& now);

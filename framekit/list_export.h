@@ -1,7 +1,7 @@
 // The workbook button of the list windows: the list saved as a workbook after the file dialog and the
 // question before a file is overwritten ("无数据,不能导出" for an empty list, "存储文件成功!" when written,
 // "存储文件失败!" when the file could not be written). A name typed with ".xls" is written as ".xlsx".
-// presswork's list_output.h gathers it with the other list buttons.
+// framekit's list_output.h gathers it with the other list buttons.
 #pragma once
 
 #include "dwcontrol/datawindow_control.h"

@@ -5,7 +5,7 @@
 // registered from its record alone (list_frame::registerMember); one with controls of its own derives
 // from list_frame and adds them in its constructor.
 //
-// What the frame does for every member, on presswork's list buttons (list_output.h):
+// What the frame does for every member, on the list buttons (list_output.h):
 //   query   the custom filter dialog on dw_1; `FilterOnly` narrows the rows already read, `Retrieve`
 //           reads them again under the filter in force (a cancelled dialog then acts as a refresh); when
 //           no row passes, the member's message and every row again;
@@ -74,11 +74,11 @@ struct list_frame_settings {
     list_query query = list_query::FilterOnly;
     const char* notFound = "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！";
     const char* printTitle = nullptr;
-    int printTitleLine = 1;           // 1 or 2; the other line carries is_报表标题
-    bool underlinePrintTitle = true;  // false: the print title line is not underlined
-    bool underlineReportTitle = false;  // true: the line of is_报表标题 is underlined
+    int printTitleLine = 1;                 // 1 or 2; the other line carries is_报表标题
+    bool underlinePrintTitle = true;        // false: the print title line is not underlined
+    bool underlineReportTitle = false;      // true: the line of is_报表标题 is underlined
     const char* printEmpty = "无打印数据";  // the message that refuses an empty print; null prints it
-    bool exportEmpty = false;         // an empty list is saved as its column headers alone
+    bool exportEmpty = false;               // an empty list is saved as its column headers alone
     const char* exportEmptyText = nullptr;  // the member's own message refusing an empty export, or null
     bool rowClick = true;
     std::vector<list_frame_button> buttons{};

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "frame_colours.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
 #include "sql/document_number.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr long kSilver = 192 + 256 * 192 + 65536 * 192;
-constexpr long kNavy = 8388608;
 
 }  // namespace
 

@@ -1,0 +1,3 @@
+#include "register_framekit.h"
+
+void register_framekit() {}

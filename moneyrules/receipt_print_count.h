@@ -1,0 +1,15 @@
+// receipt_print_count: the print counter of a receipt (bz_dayin of fapiaomingxi), raised each time a
+// receipt is prepared for printing; a receipt never printed (0) stays on the list of unprinted receipts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sql/transaction.h"
+
+// Raises the counter of receipt `fapiaohao` by one, as a unit of work of its own on `tx`, committed before
+// the receipt is shown. The statement names the receipt in force, so a receipt another desk voided since
+// it was shown is not counted. Answers the database's error text when the raise or its commit failed (then
+// rolled back), else nothing.
+std::optional<std::string> receipt_count_print(vt::Transaction& tx, int64_t fapiaohao);

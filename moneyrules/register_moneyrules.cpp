@@ -1,0 +1,3 @@
+#include "register_moneyrules.h"
+
+void register_moneyrules() {}
