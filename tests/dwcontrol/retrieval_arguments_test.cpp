@@ -32,7 +32,9 @@ class RetrievalArgumentsTest : public DatabaseWindowTest {
         run("insert into ra_car values ('B2', 2014)");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
-    void run(const std::string& sql) { ASSERT_EQ(db().execute(sql, {}), 0) << sql << ": " << db().SQLErrText; }
+    void run(const std::string& sql) {
+        ASSERT_EQ(db().execute(sql, {}), 0) << sql << ": " << db().SQLErrText;
+    }
     std::vector<std::string> plates(const DataWindow& dw) {
         std::vector<std::string> out;
         for (long r = 1; r <= dw.rowCount(); ++r) out.push_back(dw.getItem(r, "plate").toString());
@@ -50,10 +52,14 @@ TEST_F(RetrievalArgumentsTest, OnlyAnArgumentTheSelectReadsIsAskedFor) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"read", "WHERE nian = :ai_year", R"(("ai_year", number))", {}, "ai_year number=\n", {"B2"}},
+        {"read", "WHERE nian = :ai_year", R"(("ai_year", number))", {}, "ai_year（数值）=\n", {"B2"}},
         {"declared, never read", "", R"(("ai_year", number))", {}, nullptr, {"A1", "B2"}},
-        {"only the start of another name", "WHERE nian = :ai_year", R"(("ai_year", number),("ai_y", number))",
-         {Value(2013)}, nullptr, {"A1"}},
+        {"only the start of another name",
+         "WHERE nian = :ai_year",
+         R"(("ai_year", number),("ai_y", number))",
+         {Value(2013)},
+         nullptr,
+         {"A1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -66,6 +72,7 @@ TEST_F(RetrievalArgumentsTest, OnlyAnArgumentTheSelectReadsIsAskedFor) {
         EXPECT_EQ(dw.retrieve(c.given), static_cast<long>(c.rows.size()));
         if (c.asked) {
             ASSERT_EQ(dialogs_->shown().size(), 1u);
+            EXPECT_EQ(dialogs_->shown()[0].title, "请输入检索参数");
             EXPECT_EQ(dialogs_->shown()[0].text, c.asked);
         } else {
             EXPECT_TRUE(dialogs_->shown().empty());
@@ -83,7 +90,7 @@ TEST_F(RetrievalArgumentsTest, ACancelledQuestionReadsNothingAndTheRowsStay) {
     dialogs_->answerRetrievalArguments(0);
     EXPECT_EQ(dw.retrieve(), -1);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
-    EXPECT_EQ(dialogs_->shown()[0].text, "ai_year number=2013\n") << "prefilled with the last value read";
+    EXPECT_EQ(dialogs_->shown()[0].text, "ai_year（数值）=2013\n") << "prefilled with the last value read";
     EXPECT_EQ(plates(dw), std::vector<std::string>{"A1"});
 }
 
