@@ -120,8 +120,9 @@ inline bool pick(const std::string& text) {
     view->setCurrentIndex(entry);
     const QRect cell = view->visualRect(entry);
     QTest::mouseMove(view->viewport(), cell.center());
-    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), view->viewport()->mapToGlobal(QPointF(cell.center())),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
+                     view->viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     drain();

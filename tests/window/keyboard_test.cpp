@@ -119,8 +119,8 @@ TEST_F(KeyboardTest, TheKeyEventsAnswerLeavesTheKeyToTheButtons) {
     EXPECT_TRUE(w_->cb_ok->hasFocus()) << "Tab moves on";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(eventLog(), (std::vector<std::string>{"key 9", "key 32", "cb_ok.clicked", "key 13",
-                                                    "cb_cancel.clicked"}));
+    EXPECT_EQ(eventLog(),
+              (std::vector<std::string>{"key 9", "key 32", "cb_ok.clicked", "key 13", "cb_cancel.clicked"}));
 }
 
 TEST_F(KeyboardTest, EnterMovesOnLikeTabWhereTheWindowAsksForIt) {
