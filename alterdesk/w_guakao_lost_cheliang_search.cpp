@@ -1,5 +1,6 @@
 #include "w_guakao_lost_cheliang_search.h"
 
+#include "dwmodel/row_changed.h"
 #include "sql/transaction.h"
 
 w_guakao_lost_cheliang_search::w_guakao_lost_cheliang_search()
@@ -46,8 +47,7 @@ void w_guakao_lost_cheliang_search::wf_purge() {
             "'已注销'",
             {dw_1->getItem(row, "车牌号码")});
         if (held != 0) {
-            const std::string error =
-                held == 100 ? "Row changed between retrieve and update." : tx.SQLErrText;
+            const std::string error = held == 100 ? std::string(vt::dw::kRowChangedText) : tx.SQLErrText;
             tx.rollback();
             wf_dberror(error);
         } else {

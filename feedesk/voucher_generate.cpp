@@ -79,6 +79,11 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
 
     if (entry.plate.isNull() || entry.plate.toString().empty())
         return refused(run, "提示", "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
+    // A receipt without its collection day is in no date-ranged report; an amount owed without its
+    // repayment day is in no reminder.
+    if (!entry.collected) return refused(run, "提示", "请选择收款日期!", vt::MsgIcon::Exclamation);
+    if (entry.owing.sign() > 0 && !entry.repayment)
+        return refused(run, "提示", "请选择还欠款日期!", vt::MsgIcon::Exclamation);
 
     // Provisional numbers; the save takes the final ones.
     long nextLine = next_key(tx, "shoukuan", "id").value_or(1);

@@ -39,16 +39,22 @@ w_haikuanjihua_haikuan_add::w_haikuanjihua_haikuan_add() : owner_loan_window(kLa
         dw_haikuanjihua_mingxi_haikuan->retrieve({dw_list->getItem(row, "id")});
         cb_save->setEnabled(dw_haikuanjihua_mingxi_haikuan->rowCount() > 0);
     });
-    dw_haikuanjihua_mingxi_haikuan->on("itemchanged", [this](vt::Args& a) {
+    dw_haikuanjihua_mingxi_haikuan->on("itemchanged", [this](vt::Args& a) -> vt::Value {
         const long row = a.toLong(0);
         const vt::Object* dwo = a.object(1);
-        if (!dwo || dwo->name() != "bz_yihaikuan") return;
+        if (!dwo || dwo->name() != "bz_yihaikuan") return {};
         std::string stamp;
         if (a.text(2) == "1") {
             const vt::Value picked = uo_1->of_getdate();
-            if (!picked.isNull()) stamp = vt::String(picked, "yyyy-mm-dd");
+            // A repayment ticked without its day would be stored as repaid on no day.
+            if (picked.isNull()) {
+                vt::MessageBox("提示", "请输入还款日期!");
+                return vt::Value(2);
+            }
+            stamp = vt::String(picked, "yyyy-mm-dd");
         }
         dw_haikuanjihua_mingxi_haikuan->setItem(row, "haikuanriqi", vt::Value(stamp));
+        return {};
     });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
 }

@@ -195,9 +195,8 @@ int w_filter::applyFilter(const std::string& filter) {
     if (r == 1) r = target->filter();
     target->setRedraw(true);
     if (r == 1) return 1;
-    std::string reason = target->model().lastError();
-    if (reason.empty()) reason = "过滤条件无效";
-    vt::MessageBox("提示", reason);
+    // The engine's reason is for the developer; the clerk is told in words of the desk.
+    vt::MessageBox("提示", "过滤条件无效,请检查输入的取值!");
     return -1;
 }
 
@@ -401,7 +400,9 @@ void w_filter::of_buildfilterstr() {
         else if (type == "char")
             condition = "(" + col + op + literal + ")";
         else
-            condition = "(" + col + op + (vt::IsNumber(val) ? val : literal) + ")";
+            // A number typed as "1,000", "5%" or "$5" goes in as the plain number it reads as.
+            condition =
+                "(" + col + op + (vt::IsNumber(val) ? vt::Dec(val).normalized().toString() : literal) + ")";
         is_filter += condition + logic;
     }
     if (endsWith(is_filter, kAnd) || endsWith(is_filter, kOr)) is_filter.resize(is_filter.size() - 5);

@@ -56,6 +56,8 @@ uo_comctl_datetime::uo_comctl_datetime()
         applyStyle();
         iuodatetime.of_sethandle(handle_);
     });
+    // Until a script sets a value the picker shows the current date and time.
+    setPickerValue(vt::Value(vt::Now()));
 }
 
 uo_comctl_datetime::~uo_comctl_datetime() = default;

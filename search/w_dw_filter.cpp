@@ -68,6 +68,8 @@ std::string w_dw_filter::expressionPiece(const Condition& c, std::string_view fu
     };
     switch (classOf(c.coltype, fullType)) {
         case ValueClass::Number:
+            // A number typed as "1,000", "5%" or "$5" goes in as the plain number it reads as.
+            if (!isNull && vt::IsNumber(c.value)) value = vt::Dec(c.value).normalized().toString();
             break;
         case ValueClass::Date:
         case ValueClass::Time:
@@ -508,10 +510,11 @@ void w_dw_filter::okClicked() {
         }
     }
 
-    // An expression the grid refuses keeps the dialog open with the engine's reason; nothing is saved.
+    // An expression the grid refuses keeps the dialog open; nothing is saved. The engine's reason is for
+    // the developer, not the clerk.
     if (target == nullptr) return;
     if (target->setFilter(filter) != 1) {
-        vt::MessageBox("提示信息", target->model().lastError(), vt::MsgIcon::StopSign);
+        vt::MessageBox("提示信息", "过滤条件无效,请检查各行的取值!", vt::MsgIcon::StopSign);
         return;
     }
     if (cbx_save->checked()) wf_setdwstring(saved);

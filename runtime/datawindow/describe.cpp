@@ -261,6 +261,7 @@ std::string describeObject(const Target& t, std::string_view propOrig) {
         if (t.tcol) return std::to_string(t.number);
         return t.obj && t.obj->find("id") ? std::string(t.obj->get("id")) : std::string(kNoSuch);
     }
+    if (prop == "values" && t.obj && t.obj->find("values")) return std::string(t.obj->get("values"));
     if (isTableColumnProp(prop)) {
         if (!t.tcol) return std::string(kNoSuch);
         for (const Item& it : t.tcol->list) {
@@ -526,6 +527,10 @@ std::string assignObject(std::vector<Clause>& clauses, std::string_view head, st
     std::string_view root = firstSegment(prop);
     if (prop == "type" || prop == "coltype" || prop == "name" || prop == "id" || prop == "edit.style")
         return "Property '" + std::string(propOrig) + "' cannot be changed";
+    if (prop == "values" && t.obj && t.obj->find("values")) {
+        t.obj->set(propOrig, std::move(value.value), value.quoted);
+        return {};
+    }
     if (isTableColumnProp(prop)) {
         if (!t.tcol) return "Unknown property '" + std::string(propOrig) + "' of '" + std::string(head) + "'";
         if (isYesNoColumnProp(prop)) {
@@ -540,8 +545,9 @@ std::string assignObject(std::vector<Clause>& clauses, std::string_view head, st
     if (isStyleRoot(root)) {
         if (!t.isColumn())
             return "Unknown property '" + std::string(propOrig) + "' of '" + std::string(head) + "'";
-        // Setting a property of another edit style switches the column to that style.
-        if (editStyleOf(*t.obj) != root) {
+        // Setting a property of another edit style switches the column to that style; a property of the
+        // plain edit (displayonly, limit, ...) set on a column of another style changes that property only.
+        if (editStyleOf(*t.obj) != root && root != "edit") {
             std::erase_if(t.obj->items, [&](const Item& it) {
                 std::string_view r = firstSegment(it.name);
                 return r.size() < it.name.size() && isStyleRoot(Lower(r)) && !equalsNoCase(r, root);

@@ -572,6 +572,23 @@ bool yes(std::string_view v) {
 }
 }  // namespace
 
+namespace {
+// The visual column object of table column `id` (by its id, else by `name`); null when none.
+const Clause* visualColumn(const std::vector<Clause>& clauses, int id, std::string_view name) {
+    const Clause* named = nullptr;
+    for (const Clause& c : clauses) {
+        if (!equalsNoCase(c.kind, "column")) continue;
+        long long n = 0;
+        if (parseInt(c.get("id"), n)) {
+            if (n == id) return &c;
+        } else if (!named && equalsNoCase(c.objectName(), name)) {
+            named = &c;
+        }
+    }
+    return named;
+}
+}  // namespace
+
 std::vector<ColumnSpec> Definition::columns() const {
     std::vector<ColumnSpec> out;
     int id = 0;
@@ -589,6 +606,9 @@ std::vector<ColumnSpec> Definition::columns() const {
         for (const Item& it : col->list)
             if (equalsNoCase(it.name, "initial")) spec.initial = it.value;
         spec.values = listGet(*col, "values");
+        // A code table given on the column's visual object is the one the column shows and offers.
+        if (const Clause* shown = visualColumn(clauses_, id, spec.name); shown && shown->find("values"))
+            spec.values = std::string(shown->get("values"));
         spec.validation = listGet(*col, "validation");
         spec.validationMessage = listGet(*col, "validationmsg");
         out.push_back(std::move(spec));

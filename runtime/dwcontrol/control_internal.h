@@ -44,6 +44,8 @@ class DwEditor : public QObject {
     void setEdited(bool e) { edited_ = e; }
 
     QWidget* widget() const;
+    // Whether the insertion point is in an edit field: a line editor, or a drop-down whose text is typed.
+    bool typing() const;
 
     void clear();
 
@@ -73,6 +75,7 @@ class DwEditor : public QObject {
     void loadGrid(const dw::RenderObject& o, dw::DataStore& model);
 
     void ensureLine();
+    void caretToMaskStart();
     void ensureCombo();
 
     void ensureGrid();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -87,6 +88,11 @@ class DwCanvas : public QWidget {
         e->accept();
         if (e->angleDelta().y() < 0) owner_->scrollNextRow();
         if (e->angleDelta().y() > 0) owner_->scrollPriorRow();
+    }
+    // The control given the focus puts the insertion point into the current item's editor.
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        if (QWidget* w = owner_->editorWidget(); w && w->isVisible()) w->setFocus(e->reason());
     }
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the control's own key
     bool event(QEvent* e) override {

@@ -108,6 +108,13 @@ QWidget* DwEditor::widget() const {
     return line_;
 }
 
+bool DwEditor::typing() const {
+    if (!active_) return false;
+    if (style_ == "edit" || style_ == "editmask") return true;
+    if (style_ == "ddlb" || style_ == "dddw") return list() && list()->isEditable();
+    return false;
+}
+
 void DwEditor::clear() {
     active_ = false;
     edited_ = false;
@@ -169,8 +176,19 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
                             : o.alignment == 2 ? Qt::AlignHCenter | Qt::AlignVCenter
                                                : Qt::AlignLeft | Qt::AlignVCenter);
         line_->setText(qs(text));
+        caretToMaskStart();
+        // A cell whose edit selects its text on entry is typed over, not appended to.
+        if (style_ == "edit" && equalsNoCase(model.describe(name(o) + ".edit.autoselect"), "yes"))
+            line_->selectAll();
         line_->blockSignals(false);
     }
+}
+
+// Typing into a masked cell starts at its first position: setting a text leaves the caret after the
+// mask's literals, where nothing typed would land.
+void DwEditor::caretToMaskStart() {
+    if (style_ != "editmask" || !line_ || line_->inputMask().isEmpty()) return;
+    line_->setCursorPosition(0);
 }
 
 std::string DwEditor::text() const {
@@ -207,11 +225,16 @@ void DwEditor::showText(const std::string& text) {
     } else if ((style_ == "edit" || style_ == "editmask") && line_) {
         line_->blockSignals(true);
         line_->setText(qs(text));
+        caretToMaskStart();
         line_->blockSignals(false);
     }
 }
 
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
+    // A click into an empty masked cell puts the caret where the mask starts, not under the pointer.
+    if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
+        blankMaskText(ss(line_->text())))
+        caretToMaskStart();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
@@ -434,6 +457,11 @@ DataWindow::Accept DataWindow::acceptPending() {
             }
         }
     }
+    // What the item and its row were before the script ran: a script that only moves the focus leaves
+    // both as they were.
+    const long rowsBefore = model_->rowCount();
+    const Value itemBefore = model_->getItem(row, column);
+    const std::optional<dw::RowStatus> statusBefore = model_->getItemStatus(row, 0);
     inItemChanged_ = true;
     changing_ = Changing{row, column, v};
     const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), text}));
@@ -446,7 +474,16 @@ DataWindow::Accept DataWindow::acceptPending() {
         restore();
         return Accept::RefusedMove;
     }
-    if (!editor_->active() || editor_->row() != row || editor_->column() != column) return Accept::Done;
+    if (!editor_->active() || editor_->row() != row || editor_->column() != column) {
+        // The script moved the focus to another column of the row (SetColumn): the accepted value still
+        // goes into its item, unless the script changed the rows or that item itself.
+        if (editor_->active() && editor_->row() == row && model_->rowCount() == rowsBefore &&
+            model_->getItemStatus(row, 0) == statusBefore && model_->getItem(row, column) == itemBefore) {
+            model_->setItem(row, column, v);
+            syncRows();
+        }
+        return Accept::Done;
+    }
     if (model_->setItem(row, column, v) != 1) return Accept::RefusedStay;
     editor_->setEdited(false);
     syncRows();

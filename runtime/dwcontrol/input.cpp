@@ -207,8 +207,16 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
         default:
             break;
     }
-    if (Window* w = window()) return w->routeKey(this, key, flags);
-    return false;
+    Window* w = window();
+    if (!w) return false;
+    // While the insertion point is in no edit field (a preview, a list without an editable column, a
+    // closed drop-down list), the key reaches the window's key event as well.
+    if (!editor_->active() || !editor_->typing()) {
+        Ref<Window> open(w);
+        w->triggerEvent("key", {key, flags});
+        if (!alive || !open || !open->isOpen()) return true;
+    }
+    return w->routeKey(this, key, flags);
 }
 
 void DataWindow::editorTextEdited() {

@@ -5,7 +5,7 @@
 // columns (and, by the where-clause mode, the updatable or the modified updatable columns) with the values
 // the row had when it was retrieved; a null original becomes "col IS NULL". A changed key is written in
 // place or as DELETE + INSERT, as the definition says. An UPDATE or DELETE that touches no row fails the
-// update ("Row changed between retrieve and update."): someone else changed or removed the row. On any
+// update (kRowChangedText, row_changed.h): someone else changed or removed the row. On any
 // failure the update stops, nothing is reset, and the transaction object marks its unit of work failed,
 // so a COMMIT rolls back what was already written and reports the failure; after the script's ROLLBACK a
 // retry writes the same rows again.
@@ -19,6 +19,7 @@
 // by a weak reference, so any model may be destroyed before the unit of work ends.
 #include <algorithm>
 
+#include "dwmodel/row_changed.h"
 #include "dwmodel/storage.h"
 
 namespace vt::dw {
@@ -74,7 +75,7 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
     if (!failed && expectRow && (tx_->SQLCode == 100 || tx_->SQLNRows == 0)) {
         tx_->SQLCode = -1;
         tx_->SQLDBCode = 0;
-        tx_->SQLErrText = "Row changed between retrieve and update.";
+        tx_->SQLErrText = kRowChangedText;
         failed = true;
     }
     if (!failed) return true;

@@ -99,6 +99,47 @@ int PrintSetup() {
 
 // ---------------------------------------------------------------------------------------------------------
 
+namespace {
+
+QString buttonCaption(QMessageBox::StandardButton b) {
+    switch (b) {
+        case QMessageBox::Ok:
+            return QStringLiteral("确定");
+        case QMessageBox::Cancel:
+            return QStringLiteral("取消");
+        case QMessageBox::Yes:
+            return QStringLiteral("是(&Y)");
+        case QMessageBox::No:
+            return QStringLiteral("否(&N)");
+        case QMessageBox::Retry:
+            return QStringLiteral("重试(&R)");
+        case QMessageBox::Abort:
+            return QStringLiteral("终止(&A)");
+        case QMessageBox::Ignore:
+            return QStringLiteral("忽略(&I)");
+        default:
+            return {};
+    }
+}
+
+// The type of a retrieval argument as the prompt names it.
+std::string argumentTypeName(const std::string& type) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"number", "数值"}, {"decimal", "数值"},        {"long", "数值"},          {"real", "数值"},
+        {"string", "文本"}, {"char", "文本"},           {"date", "日期"},          {"datetime", "日期时间"},
+        {"time", "时间"},   {"numberlist", "数值列表"}, {"stringlist", "文本列表"}};
+    for (const auto& [from, to] : names)
+        if (type == from) return to;
+    return type;
+}
+
+// The label of an argument in the question: its name and its type in words.
+std::string retrievalArgumentLabel(const RetrievalArgument& a) {
+    return a.name + "（" + argumentTypeName(a.type) + "）";
+}
+
+}  // namespace
+
 int QtDialogService::messageBox(const std::string& title, const std::string& text, MsgIcon icon,
                                 MsgButtons buttons, int defaultButton) {
     QMessageBox box(QApplication::activeWindow());
@@ -142,7 +183,8 @@ int QtDialogService::messageBox(const std::string& title, const std::string& tex
             order = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
             break;
     }
-    for (auto b : order) box.addButton(b);
+    // The captions are the desk's own, whatever translations the toolkit finds.
+    for (auto b : order) box.addButton(b)->setText(buttonCaption(b));
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size())) {
         box.setDefaultButton(order[defaultButton - 1]);
     }
@@ -213,15 +255,17 @@ int QtDialogService::chooseColor(long& color) {
 
 int QtDialogService::retrievalArguments(std::vector<RetrievalArgument>& arguments) {
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Specify Retrieval Arguments"));
+    dialog.setWindowTitle(QStringLiteral("请输入检索参数"));
     auto* form = new QFormLayout(&dialog);
     std::vector<QLineEdit*> edits;
     for (const RetrievalArgument& a : arguments) {
         auto* edit = new QLineEdit(q(a.value), &dialog);
-        form->addRow(q(a.name + " (" + a.type + ")"), edit);
+        form->addRow(q(retrievalArgumentLabel(a)), edit);
         edits.push_back(edit);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
@@ -302,8 +346,8 @@ int ScriptedDialogService::chooseColor(long& color) {
 
 int ScriptedDialogService::retrievalArguments(std::vector<RetrievalArgument>& arguments) {
     std::string text;
-    for (const RetrievalArgument& a : arguments) text += a.name + " " + a.type + "=" + a.value + "\n";
-    shown_.push_back({Kind::RetrievalArguments, "Specify Retrieval Arguments", text});
+    for (const RetrievalArgument& a : arguments) text += retrievalArgumentLabel(a) + "=" + a.value + "\n";
+    shown_.push_back({Kind::RetrievalArguments, "请输入检索参数", text});
     Answer a = next(Kind::RetrievalArguments, "retrieval arguments dialog");
     if (a.result == 1) {
         size_t start = 0;

@@ -552,15 +552,15 @@ Control* findButton(const Container* holder, bool wantDefault) {
 
 }  // namespace
 
-// The window's part of a key press: its "key" event while the window or a button has the focus (a
-// non-zero result consumes the key), then Enter for the default button or, where the window asks for
-// it, as a Tab, and Esc for the cancel button.
+// The window's part of a key press: its "key" event while the window or a button has the focus, then
+// Enter for the default button or, where the window asks for it, as a Tab, and Esc for the cancel button.
+// The key event only hears the key: whatever it answers, the button keeps its Tab, Space and Enter and
+// the default and cancel buttons still answer (a key event that closed the window ends the key).
 bool Window::routeKey(Control* from, int key, int flags) {
     Ref<Window> alive(this);
     if (!from || from->passesKeysToWindow()) {
-        const Value r = triggerEvent("key", {key, flags});
+        triggerEvent("key", {key, flags});
         if (!alive.isValid() || !isOpen()) return true;
-        if (!r.isNull() && r.toInt64() != 0) return true;
     }
     if (key == KeyEnter && !(from && from->ownsEnter())) {
         if (Control* d = findButton(this, true)) {

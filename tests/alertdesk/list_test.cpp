@@ -337,7 +337,8 @@ TEST_F(ArrearsList, TheCustomQueryAsksForTheYearAndTheCaptionFollowsIt) {
     dialogs_->answerRetrievalArguments(1, {"2014"});
     w->cb_查询->triggerEvent("clicked");
     ASSERT_EQ(dialogs_->shown().size(), 1u);
-    EXPECT_EQ(dialogs_->shown()[0].text, "is_year number=2013\n") << "prefilled with the year the list shows";
+    EXPECT_EQ(dialogs_->shown()[0].text, "is_year（数值）=2013\n")
+        << "prefilled with the year the list shows";
     EXPECT_EQ(column(w, "chehao"), (std::set<std::string>{"C3"}));
     EXPECT_EQ(w->dw_1->getRow(), 1);
     EXPECT_EQ(w->st_3->text(), "以下是车辆2014服务费欠费列表");

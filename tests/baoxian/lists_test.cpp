@@ -6,6 +6,7 @@
 #include <string>
 
 #include "baoxian_fixture.h"
+#include "dwmodel/row_changed.h"
 #include "w_car_vazarad_add_zuofei.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
 
@@ -136,7 +137,7 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
         ASSERT_EQ(other.commit(), 0);
         w.cb_1->triggerEvent("clicked");
-        EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, "Row changed between retrieve and update.");
+        EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, vt::dw::kRowChangedText);
         EXPECT_EQ(lastShown().text, "数据提交失败！");
         EXPECT_EQ(w.dw_1->getItem(1, "yibanli").toInt64(), 1);
 

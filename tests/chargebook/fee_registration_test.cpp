@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../tallydesk/report_fixture.h"
+#include "clerk_keys.h"
 #include "fee_registration_list.h"
 #include "list_standins.h"
 #include "m_main.h"
@@ -26,6 +27,8 @@ using vt::Value;
 using vt::test::dt;
 
 using list_standins::g_filter;
+
+constexpr const char* kPeriodColumns[] = {"所交年月", "所交季度", "所交年"};
 
 class FeeRegistration : public vt::test::ProgramWindowTest {
   protected:
@@ -153,6 +156,34 @@ TEST_F(FeeRegistration, TheUnitAndTheOwingChoicesLockAndEmptyTheirFields) {
     w->dw_1->triggerEvent("ue_enter");
     EXPECT_EQ(w->dw_1->getColumnName(), "收费编号");
     shot(*w);
+}
+
+// The clerk picks the unit, the owed flag and the share from their own lists; locking a period column
+// keeps its drop-down, it only stops the typing.
+TEST_F(FeeRegistration, AClerkPicksTheUnitTheOwingFlagAndTheShareFromTheirLists) {
+    using namespace vt::test;
+    auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(w);
+    activate(*w);
+    focusCell(w->dw_1, 1, "收费标准");
+    EXPECT_EQ(listTexts(), (QStringList{"月", "年", "季"}));
+    ASSERT_TRUE(pick("季"));
+    pressTab();
+    EXPECT_EQ(w->dw_1->getItem(1, "收费标准").toString(), "季");
+    for (const char* period : kPeriodColumns) {
+        SCOPED_TRACE(period);
+        EXPECT_EQ(w->dw_1->describe(std::string(period) + ".edit.style"), "dddw");
+        EXPECT_EQ(displayOnly(w->dw_1, period), std::string(period) != "所交季度");
+    }
+    focusCell(w->dw_1, 1, "本次是否欠款");
+    ASSERT_TRUE(pick("否"));
+    pressTab();
+    EXPECT_EQ(w->dw_1->getItem(1, "本次是否欠款").toString(), "否");
+    EXPECT_TRUE(displayOnly(w->dw_1, "所欠金额"));
+    focusCell(w->dw_1, 1, "包缴率");
+    ASSERT_TRUE(pick("75%"));
+    pressEnter();  // from the last field back to the first
+    EXPECT_EQ(w->dw_1->getItem(1, "包缴率").toString(), "75%");
 }
 
 // Each check refuses in its turn with its message and writes nothing; the row passing all of them is

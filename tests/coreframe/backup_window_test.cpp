@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "clerk_keys.h"
 #include "n_fileprop.h"
 #include "nvo_process.h"
 #include "users_support.h"
@@ -98,6 +99,24 @@ TEST_F(BackupWindowTest, ItsPictureIsDrawnAndItsBasesTabPageIsThere) {
         screenshot(w);
         vt::Close(&w);
     });
+}
+
+// The base window's key event answers 1 for every key; the buttons keep Tab and Space all the same.
+TEST_F(BackupWindowTest, ButtonsKeepTabAndSpace) {
+    {
+        bool closed = false;
+        inModal<w_backup>("w_backup", [&](w_backup& w) {
+            vt::Ref<w_backup> alive(&w);
+            vt::test::activate(w);
+            w.cb_1->setFocus();
+            vt::test::pressTab();
+            ASSERT_TRUE(w.cb_2->hasFocus()) << "Tab moves on from the button";
+            vt::test::press(Qt::Key_Space);  // 取消(Esc) closes the window
+            closed = !alive || !alive->isOpen();
+            if (!closed) vt::Close(&w);
+        });
+        EXPECT_TRUE(closed);
+    }
 }
 
 TEST(BackupDatedFolder, StripsOneTrailingSeparator) {

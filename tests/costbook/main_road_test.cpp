@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "clerk_keys.h"
 #include "costbook_test_kit.h"
 #include "fee_bill_editor.h"
 #include "fee_line_lists.h"
@@ -118,17 +119,25 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
     });
 
     // Collect 100 of 管理费 for March, leaving 40 owed.
+    // The cashier types the voucher number, the amount and the owed part; the collection day is the
+    // picker's own, today.
     inWindow<w_shoukuan_add>("w_shoukuan_add", "", [&](w_shoukuan_add& w) {
-        w.sle_id->setText("0001");
-        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        using namespace vt::test;
+        activate(w);
+        w.sle_id->setFocus();
+        typeText("0001");
+        pressEnter();
         ASSERT_EQ(w.dw_luru->rowCount(), 1);
-        w.dw_luru->setItem(1, "jine", Value(Dec("140")));
+        focusCell(w.dw_luru, 1, "jine");
+        typeText("140");
         w.dw_luru->setItem(1, "date1", Value("2026-03"));
         w.dw_luru->setItem(1, "date2", Value("2026-03"));
-        w.sle_qiankuan->setText("40");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-05-06")));
+        w.sle_qiankuan->setFocus();
+        typeText("40");
+        EXPECT_EQ(w.uo_1->of_getdate().toDateTime().date(), vt::ToDate("2026-05-06"));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-08-01")));
-        click(w.cb_10, {});
+        w.cb_10->setFocus();
+        press(Qt::Key_Space);
         ASSERT_TRUE(w.cb_save->enabled());
         click(w.cb_save, {2});  // print later
     });

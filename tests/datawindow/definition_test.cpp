@@ -521,9 +521,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "chepai.edit.style chepai.dddw.name chepai.DDDW.DataColumn chepai.edit.limit "
                    "chepai.dddw.allowedit",
                    "dddw\ndd_car\nid\n?\nyes"},
-        ModifyCase{"plain_edit_reset",
+        // A property of the plain edit changes that property only: the drop-down stays.
+        ModifyCase{"edit_property_keeps_the_style",
                    "leixing.Edit.AutoHScroll=yes leixing.Edit.Required='no' leixing.Required=no",
-                   "leixing.edit.style leixing.dddw.name leixing.edit.required", "edit\n?\nno"},
+                   "leixing.edit.style leixing.dddw.name leixing.edit.required", "dddw\ndd_leixing\nno"},
         ModifyCase{"code_table_and_ddlb",
                    "leixing.values = \"等于\t=/大于\t>/\" leixing.ddlb.allowedit = yes",
                    "leixing.values leixing.edit.style", "等于\t=/大于\t>/\nddlb"},

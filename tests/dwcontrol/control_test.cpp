@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
@@ -647,6 +648,55 @@ TEST_F(WindowFixture, DataWindowTakesItsTabOrderPlace) {
     EXPECT_EQ(w->focusedControl(), w->dw_grid);
     w->focusNext();
     EXPECT_EQ(w->focusedControl(), w->sle_b);
+}
+
+// A form with a plain cell before two masked ones, a date and a month.
+class w_masked_form : public Window {
+  public:
+    DataWindow* dw_1;
+    w_masked_form() {
+        setClassName("w_masked_form");
+        dw_1 = add<DataWindow>("dw_1", {0, 0, 1400, 400});
+        dw_1->create(R"(release 6; datawindow(units=0 processing=0) detail(height=100)
+table(column=(type=char(10) name=bh dbname="bh") column=(type=date name=rq dbname="rq")
+ column=(type=datetime name=yf dbname="yf"))
+column(band=detail id=1 name=bh tabsequence=10 x="0" y="8" width="400" height="64")
+column(band=detail id=2 name=rq tabsequence=20 x="440" y="8" width="400" height="64" editmask.mask="yyyy-mm-dd")
+column(band=detail id=3 name=yf tabsequence=30 x="880" y="8" width="400" height="64" editmask.mask="yyyy-mm"))");
+        dw_1->insertRow(0);
+    }
+};
+
+// A masked cell takes the digits typed into it from its first position, however the clerk reached it:
+// by Tab from the cell before, by a click, or by the focus landing on it.
+TEST_F(WindowFixture, MaskedCellsTakeTypedDigitsFromTheirFirstPosition) {
+    registerClass<w_masked_form>("w_masked_form");
+    enum class Reach { Tab, Click, Focus };
+    for (Reach how : {Reach::Tab, Reach::Click, Reach::Focus}) {
+        SCOPED_TRACE(int(how));
+        auto* w = Open("w_masked_form").as<w_masked_form>();
+        ASSERT_NE(w, nullptr);
+        activate(*w);
+        focusCell(w->dw_1, 1, "bh");
+        if (how == Reach::Tab) {
+            typeText("A1");
+            pressTab();
+        } else if (how == Reach::Click) {
+            ASSERT_TRUE(clickCell(w->dw_1, 1, "rq"));
+        } else {
+            focusCell(w->dw_1, 1, "rq");
+        }
+        ASSERT_EQ(w->dw_1->getColumnName(), "rq");
+        typeText("20250102");
+        pressTab();
+        EXPECT_EQ(w->dw_1->getItem(1, "rq").toString(), "2025-01-02");
+        ASSERT_EQ(w->dw_1->getColumnName(), "yf");
+        typeText("202503");
+        ASSERT_TRUE(clickCell(w->dw_1, 1, "bh"));  // leaving the cell takes the month
+        EXPECT_EQ(w->dw_1->getItem(1, "yf").toDateTime().date(), *Date::make(2025, 3, 1));
+        Close(w);
+        drain();
+    }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(RetrievalArgumentsTest, OnlyAnArgumentTheSelectReadsIsAskedFor) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"read", "WHERE nian = :ai_year", R"(("ai_year", number))", {}, "ai_year number=\n", {"B2"}},
+        {"read", "WHERE nian = :ai_year", R"(("ai_year", number))", {}, "ai_year（数值）=\n", {"B2"}},
         {"declared, never read", "", R"(("ai_year", number))", {}, nullptr, {"A1", "B2"}},
         {"only the start of another name",
          "WHERE nian = :ai_year",
@@ -72,6 +72,7 @@ TEST_F(RetrievalArgumentsTest, OnlyAnArgumentTheSelectReadsIsAskedFor) {
         EXPECT_EQ(dw.retrieve(c.given), static_cast<long>(c.rows.size()));
         if (c.asked) {
             ASSERT_EQ(dialogs_->shown().size(), 1u);
+            EXPECT_EQ(dialogs_->shown()[0].title, "请输入检索参数");
             EXPECT_EQ(dialogs_->shown()[0].text, c.asked);
         } else {
             EXPECT_TRUE(dialogs_->shown().empty());
@@ -89,7 +90,7 @@ TEST_F(RetrievalArgumentsTest, ACancelledQuestionReadsNothingAndTheRowsStay) {
     dialogs_->answerRetrievalArguments(0);
     EXPECT_EQ(dw.retrieve(), -1);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
-    EXPECT_EQ(dialogs_->shown()[0].text, "ai_year number=2013\n") << "prefilled with the last value read";
+    EXPECT_EQ(dialogs_->shown()[0].text, "ai_year（数值）=2013\n") << "prefilled with the last value read";
     EXPECT_EQ(plates(dw), std::vector<std::string>{"A1"});
 }
 

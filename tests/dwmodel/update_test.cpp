@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dwmodel/datastore.h"
+#include "dwmodel/row_changed.h"
 #include "sql/backend.h"
 #include "testkit.h"
 
@@ -174,7 +175,7 @@ TEST_F(UpdateTest, ConcurrentChangeFailsOnlyWhereTheModeLooks) {
         EXPECT_EQ(ds.update(), c.result) << "mode " << c.mode;
         if (c.result < 0) {
             EXPECT_EQ(db().SQLCode, -1);
-            EXPECT_EQ(db().SQLErrText, "Row changed between retrieve and update.");
+            EXPECT_EQ(db().SQLErrText, std::string(kRowChangedText));
             EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
         }
         db().rollback();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "enrolbook_fixture.h"
 #include "preview_stand_in.h"
 #include "screenshot.h"
@@ -127,6 +128,66 @@ TEST_F(RegistrationForm, RegistersAVehicleWithCodeTableValuesAndStartsTheNext) {
             "所在区域 = '开发区' and 车身颜色 = '天蓝' and 保险公司 = '国瑞保险' and 投保险种 = '车船税险' "
             "and 管理费金额 = 0 and 车辆状态 = '正常经营' and 状态 = '1' and 欠费总数 = 0"),
         1);
+}
+
+// The clerk registers a vehicle on the keyboard: digits into the date masks (reached by Enter, by a
+// click and by Tab), the owner's name through the input method, the code-table fields picked from their
+// own lists; F5 saves.
+TEST_F(RegistrationForm, AClerkRegistersAVehicleOnTheKeyboard) {
+    std::string fuel;
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        using namespace vt::test;
+        activate(w);
+        w.dw_1->setFocus();
+        ASSERT_EQ(w.dw_1->getColumnName(), "登记编号");
+        typeText("DJ101");
+        pressEnter();
+        typeText("赵六");
+        pressEnter();
+        ASSERT_EQ(w.dw_1->getColumnName(), "性别");
+        EXPECT_TRUE(pick("男"));
+        pressEnter();
+        ASSERT_EQ(w.dw_1->getColumnName(), "入籍日期");
+        typeText("20260301");
+        pressEnter();
+        typeText("湘A10001");
+        pressTab();
+        focusCell(w.dw_1, 1, "燃料");
+        const QStringList fuels = listTexts();
+        ASSERT_FALSE(fuels.isEmpty()) << "燃料 offers no list";
+        fuel = fuels.back().toStdString();
+        EXPECT_TRUE(pick(fuel));
+        pressTab();
+        if (clickCell(w.dw_1, 1, "保险到期时间")) {
+            typeText("20270301");
+            pressTab();
+        }
+        ASSERT_EQ(w.dw_1->getColumnName(), "保险金额");
+        focusCell(w.dw_1, 1, "年审时间");
+        pressTab();
+        ASSERT_EQ(w.dw_1->getColumnName(), "年审到期时间");
+        typeText("20260915");
+        pressTab();
+        focusCell(w.dw_1, 1, "管理费金额");
+        typeText("0");
+        pressTab();
+        dialogs_->answerMessageBox(1);
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    }));
+    EXPECT_EQ(committed("登记编号 = 'DJ101' and 车主姓名 = '赵六' and 车牌号码 = '湘A10001' and 性别 = '男' "
+                        "and 燃料 = '" +
+                        fuel + "'"),
+              1);
+    db().rollback();
+    vt::Value since, insurance, inspection;
+    db().selectInto(
+        "select 入籍日期, 保险到期时间, 年审到期时间 from table_车辆登记表 where 登记编号 = 'DJ101'", {},
+        {&since, &insurance, &inspection});
+    db().rollback();
+    EXPECT_EQ(vt::String(since, "yyyy-mm-dd"), "2026-03-01");
+    EXPECT_EQ(vt::String(insurance, "yyyy-mm-dd"), "2027-03-01");
+    EXPECT_EQ(vt::String(inspection, "yyyy-mm-dd"), "2026-09-15");
 }
 
 TEST_F(RegistrationForm, RefusesMissingFieldsAndOtherVehiclesNumbersOrPlates) {

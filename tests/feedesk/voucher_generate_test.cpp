@@ -3,6 +3,7 @@
 // in the order the cashier meets them, and a refused run that leaves nothing to save.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,10 @@ class VoucherGenerate : public VoucherTest {
     }
 
     // Loads the vehicle and fills the fee rows in grid order, the owing amount and both dates.
+    // A date left out stands for a picker the cashier emptied.
     static void fill(Voucher& w, const std::vector<Fee>& fees, const char* owing = "0",
-                     vt::Date collected = day(2026, 5, 6), vt::Date repayment = day(2026, 8, 1)) {
+                     std::optional<vt::Date> collected = day(2026, 5, 6),
+                     std::optional<vt::Date> repayment = day(2026, 8, 1)) {
         w.sle_id->setText("0001");
         w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
         ASSERT_EQ(w.dw_luru->rowCount(), 3);
@@ -80,8 +83,8 @@ class VoucherGenerate : public VoucherTest {
             w.dw_luru->setItem(r, "beizhu", Value("第" + std::to_string(r) + "项"));
         }
         w.sle_qiankuan->setText(owing);
-        w.uo_1->of_setdate(Value(collected));
-        w.uo_2->of_setdate(Value(repayment));
+        w.uo_1->of_setdate(collected ? Value(*collected) : Value::null(vt::Type::Date));
+        w.uo_2->of_setdate(repayment ? Value(*repayment) : Value::null(vt::Type::Date));
     }
     void paid(int id, int year, int month, int kind, int voided) {
         ASSERT_EQ(
@@ -175,7 +178,8 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
         const char* owing;
         const char* title;
         const char* text;
-        vt::Date repayment = day(2026, 8, 1);
+        std::optional<vt::Date> repayment = day(2026, 8, 1);
+        std::optional<vt::Date> collected = day(2026, 5, 6);
     };
     const std::vector<Case> cases = {
         {"owing above the receivable, a deduction counted",
@@ -207,6 +211,19 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
          "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!",
          day(2026, 5, 6)},
         {"nothing to collect", {{"0"}, {"0"}}, "0", "提示", "先输入车主所交费用的金额及选择相应的日期范围!"},
+        {"the collection day emptied",
+         {{"20", "2026-05", "2026-05"}},
+         "0",
+         "提示",
+         "请选择收款日期!",
+         day(2026, 8, 1),
+         std::nullopt},
+        {"the repayment day emptied while an amount is owed",
+         {{"20", "2026-05", "2026-05"}},
+         "5",
+         "提示",
+         "请选择还欠款日期!",
+         std::nullopt},
     };
     paid(50, 2026, 3, 1, 0);  // live
     paid(51, 2026, 2, 1, 1);  // voided: February may be paid again
@@ -217,7 +234,7 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
             w.cb_10->triggerEvent("clicked");
             ASSERT_TRUE(w.cb_save->enabled()) << c.name;
 
-            fill(w, c.fees, c.owing, day(2026, 5, 6), c.repayment);
+            fill(w, c.fees, c.owing, c.collected, c.repayment);
             dialogs_->answerMessageBox(1);
             w.cb_10->triggerEvent("clicked");
             EXPECT_EQ(lastShown().title, c.title) << c.name;

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "w_set_dwsort.h"
 
@@ -176,6 +177,26 @@ TEST_F(SortDialog, AnEmptyTargetOrAWrongParameterClosesAfterItsMessage) {
         EXPECT_EQ(dialogs_->shown()[0].text, c.text) << c.name;
         EXPECT_EQ(dialogs_->shown()[0].icon, c.icon) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Esc right after the dialog opens, wherever the set-up left the focus, closes it without sorting.
+TEST_F(SortDialog, EscRightAfterOpeningClosesWithoutSorting) {
+    target.setSort("qty A");
+    bool open = true;
+    whenOpen<w_set_dwsort>("w_set_dwsort", [&open](w_set_dwsort& w) {
+        vt::Ref<w_set_dwsort> alive(&w);
+        vt::test::activate(w);
+        vt::test::pressEsc();
+        open = alive && alive->isOpen();
+        if (open) vt::Close(&w);
+    });
+    vt::OpenWithParm("w_set_dwsort", &target);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(names(), "b1.00 a2.00 a3.00 ");
 }
 
 }  // namespace

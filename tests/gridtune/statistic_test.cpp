@@ -2,6 +2,7 @@
 // columns, repeated values counted once, values still being edited, and the window without a data window.
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "w_dw_statistic.h"
 
@@ -97,6 +98,19 @@ TEST_F(Statistic, WithoutADataWindowTheListIsEmptyAndComputingDoesNothing) {
     w->sle_1->setText("left");
     w->cb_ok->click();
     EXPECT_EQ(w->sle_1->text(), "left");
+}
+
+}  // namespace
+
+namespace {
+
+// Esc right after the window opens, wherever the opening left the focus, reaches its cancel.
+TEST_F(Statistic, EscRightAfterOpeningCloses) {
+    w_dw_statistic* w = open(&target);
+    ASSERT_NE(w, nullptr);
+    vt::test::activate(*w);
+    vt::test::pressEsc();
+    EXPECT_FALSE(vt::isOpen("w_dw_statistic"));
 }
 
 }  // namespace

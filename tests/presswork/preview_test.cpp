@@ -3,6 +3,7 @@
 // the voucher preview with its print job.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "gf_dw_printpreview_popup.h"
 #include "gf_dw_printpreview_popup_danju.h"
 #include "platform/platform.h"
@@ -129,6 +131,23 @@ TEST_F(Preview, ShowsACopyAndPagesThroughIt) {
     EXPECT_EQ(doc.getItem(1, "fee").toInt64(), 120);
     EXPECT_EQ(doc.getItem(3, "plate").toString(), "改过");
     EXPECT_EQ(doc.describe("DataWindow.Syntax"), before);
+}
+
+// Esc while the preview itself has the focus (the clerk clicked into the page) closes the pop-up.
+TEST_F(Preview, EscWhileThePreviewHasTheFocusCloses) {
+    bool open = true;
+    inPopup(doc, [&](w_dw_print_preview_popup& w) {
+        vt::Ref<w_dw_print_preview_popup> alive(&w);
+        vt::test::activate(w);
+        QWidget* page = w.dw_print->canvas();
+        QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+        vt::test::drain();
+        ASSERT_TRUE(w.dw_print->hasFocus());
+        vt::test::pressEsc();
+        open = alive && alive->isOpen();
+        if (open) vt::Close(&w);
+    });
+    EXPECT_FALSE(open);
 }
 
 TEST_F(Preview, ADocumentWithoutRowsIsRefusedOnce) {

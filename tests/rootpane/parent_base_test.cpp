@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "register_rootpane.h"
 #include "w_parent_base.h"
 #include "window_fixture.h"
@@ -102,11 +103,13 @@ TEST_F(ParentBase, DescendantKeepsThePictureAtItsOwnRightEdge) {
 TEST_F(ParentBase, F5PressesSaveAndEscCloses) {
     openModal("w_admin", [](vt::Window* w) {
         auto* admin = dynamic_cast<w_admin*>(w);
-        QTest::keyClick(admin->cb_3->widget(), Qt::Key_F5);
+        vt::test::activate(*admin);
+        admin->cb_3->setFocus();
+        vt::test::press(Qt::Key_F5);
         EXPECT_EQ(w_admin::saves, 1);
-        QTest::keyClick(admin->cb_3->widget(), Qt::Key_F6);
+        vt::test::press(Qt::Key_F6);
         EXPECT_TRUE(vt::isOpen("w_admin"));
-        QTest::keyClick(admin->cb_3->widget(), Qt::Key_Escape);
+        vt::test::press(Qt::Key_Escape);
         EXPECT_FALSE(vt::isOpen("w_admin"));
     });
     EXPECT_EQ(w_admin::saves, 1);

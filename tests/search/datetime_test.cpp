@@ -38,9 +38,14 @@ class Pickers : public vt::test::WindowFixture {
         WindowFixture::SetUp();
         register_search();
         vt::registerClass<w_dates>("w_dates");
+        vt::setWorkstationClock(dt(2026, 5, 6, 9, 30, 15));
         w = vt::Open("w_dates").as<w_dates>();
         ASSERT_NE(w, nullptr);
         w->uo_date->of_getobject(service);
+    }
+    void TearDown() override {
+        vt::setWorkstationClock(std::nullopt);
+        WindowFixture::TearDown();
     }
     w_dates* w = nullptr;
     nvo_comctl_datetime service;
@@ -66,8 +71,10 @@ TEST_F(Pickers, StylesChooseTheForm) {
     EXPECT_EQ(w->uo_date->format(), vt::DatePicker::Format::ShortDate);
     EXPECT_EQ(w->uo_time->format(), vt::DatePicker::Format::Time);
     EXPECT_EQ(w->uo_long->format(), vt::DatePicker::Format::LongDate);
-    // A new picker shows no value until a script sets one.
-    EXPECT_TRUE(w->uo_date->of_getdate().isNull());
+    // A new picker shows the current date and time until a script sets a value.
+    EXPECT_EQ(w->uo_date->of_getdate().toDateTime(), dt(2026, 5, 6, 9, 30, 15));
+    EXPECT_EQ(w->uo_date->text(), "2026-05-06");
+    EXPECT_EQ(w->uo_time->of_getdate().toDateTime(), dt(2026, 5, 6, 9, 30, 15));
 }
 
 TEST_F(Pickers, ValueKeepsWholeSecondsAndNullClears) {

@@ -296,19 +296,32 @@ TEST_F(Filter, OkAppliesTheFilterAndKeepsTheRows) {
     EXPECT_EQ(all, (std::vector<std::string>{"A01", "B'02", "C03"}));
 }
 
-TEST_F(Filter, ExpressionTheGridRefusesKeepsTheDialogOpen) {
-    dialogs_->answerMessageBox(1);
-    openFilter([this](w_dw_filter& f) {
-        condition(f, 1, "amount", ">", "$5");  // reads as a number, but is no literal of the expression
-        f.cbx_save->setChecked(true);
-        f.uob_ok->click();
-        ASSERT_TRUE(vt::openInstance("w_dw_filter"));
-        EXPECT_FALSE(dialogs_->shown().back().text.empty());
-        EXPECT_EQ(codes().size(), 3u);
-        EXPECT_EQ(dw->describe("DataWindow.Table.Filter"), "?");
-        f.uob_cancel->click();
-    });
-    EXPECT_EQ(vt::ProfileString(iniFile.string(), "d_car_list", "FilterString", ""), "");
+// A number column's value typed with a thousands separator, a currency sign or a percent sign passes the
+// number check and filters by the number it reads as.
+TEST_F(Filter, NumbersWithSeparatorsSignsOrPercentFilterByTheirValue) {
+    struct Case {
+        const char* oper;
+        const char* typed;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {">", "$15", {"B'02", "C03"}},
+        {"<", "1,000", {"A01", "B'02", "C03"}},
+        {"=", "2000%", {"B'02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string result = openFilter([&](w_dw_filter& f) {
+            condition(f, 1, "amount", c.oper, c.typed);
+            f.uob_ok->click();
+        });
+        EXPECT_EQ(result, "Y");
+        std::vector<std::string> kept = codes();
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept);
+        dw->setFilter("");
+        dw->filter();
+    }
 }
 
 struct PieceCase {

@@ -1,5 +1,11 @@
 // The dialog service as the tests script it: answers queued in advance, every dialog recorded, and an
 // unscripted dialog reported instead of waiting for a person.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "support.h"
 
 namespace vt::test {
@@ -116,6 +122,53 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, PrintSetUp,
                                          PrinterCase{"ConfirmedUnchanged", 1, "", 1, 1, "PDF"},
                                          PrinterCase{"Refused", 1, "gone", -1, -1, "PDF"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The desk's own message box and retrieval-argument question speak Chinese whatever translations the
+// toolkit finds: the buttons a person sees, read off the open dialog, which is then answered.
+TEST(DeskDialogs, ButtonsAndQuestionsAreChinese) {
+    QtDialogService service;
+    QStringList seen;
+    QString title;
+    auto readAndPressFirst = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            title = modal->windowTitle();
+            for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+                if (b->isVisible()) seen << b->text();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->done(box->standardButton(box->buttons().front()));
+            else
+                static_cast<QDialog*>(modal)->reject();
+        });
+    };
+    struct Case {
+        MsgButtons buttons;
+        QStringList captions;
+    };
+    for (const Case& c : {Case{MsgButtons::OK, {"确定"}}, Case{MsgButtons::YesNo, {"是(&Y)", "否(&N)"}},
+                          Case{MsgButtons::OKCancel, {"确定", "取消"}}}) {
+        seen.clear();
+        readAndPressFirst();
+        service.messageBox("提示", "保存失败", MsgIcon::Exclamation, c.buttons, 1);
+        seen.sort();
+        QStringList want = c.captions;
+        want.sort();
+        EXPECT_EQ(seen, want);
+    }
+    seen.clear();
+    readAndPressFirst();
+    std::vector<RetrievalArgument> arguments{{"is_year", "number", ""}};
+    EXPECT_EQ(service.retrievalArguments(arguments), 0);
+    EXPECT_EQ(title, "请输入检索参数");
+    EXPECT_TRUE(seen.contains("确定") && seen.contains("取消")) << seen.join("|").toStdString();
+}
 
 }  // namespace
 }  // namespace vt::test

@@ -103,6 +103,26 @@ TEST_F(KeyboardTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
     EXPECT_TRUE(eventLog().empty()) << "a disabled default button is not clicked";
 }
 
+// The window's key event only hears the key: an answer of 1 takes from the focused button neither Tab nor
+// Space, nor Enter from the default button.
+TEST_F(KeyboardTest, TheKeyEventsAnswerLeavesTheKeyToTheButtons) {
+    w_->on(
+        "key",
+        [](Args& a) -> Value {
+            log("key " + a.text(0));
+            return Value(1);
+        },
+        ScriptMode::Override);
+    w_->cb_cancel->setDefault(true);
+    focus(w_->cb_save);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(w_->cb_ok->hasFocus()) << "Tab moves on";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(eventLog(),
+              (std::vector<std::string>{"key 9", "key 32", "cb_ok.clicked", "key 13", "cb_cancel.clicked"}));
+}
+
 TEST_F(KeyboardTest, EnterMovesOnLikeTabWhereTheWindowAsksForIt) {
     w_->setEnterMovesFocus(true);
     focus(w_->sle_name);

@@ -1,0 +1,173 @@
+// The clerk's hands in a window test: keys and input-method text into the focused editor, Enter, Tab and
+// Esc as key events, a pick from a drop-down's own list, a click into a data-window cell, and a menu item
+// triggered as the frame triggers it. Every helper acts on what has the keyboard focus, as a person would,
+// and runs the queued events afterwards.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dwcontrol/datawindow_control.h"
+#include "window/menu.h"
+#include "window_fixture.h"
+
+namespace vt::test {
+
+// Makes `w` the active window, so that focus and keys reach its controls.
+inline void activate(Window& w) {
+    QApplication::setActiveWindow(w.widget());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.widget()));
+    drain();
+}
+
+// The widget that has the keyboard focus (fails the test when none has).
+inline QWidget* focused() {
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_NE(f, nullptr) << "nothing has the keyboard focus";
+    return f;
+}
+
+// Presses and releases `key` on the focused widget.
+inline void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (QWidget* f = focused()) QTest::keyClick(f, key, mods);
+    drain();
+}
+inline void pressEnter() {
+    press(Qt::Key_Return);
+}
+inline void pressTab() {
+    press(Qt::Key_Tab);
+}
+inline void pressEsc() {
+    press(Qt::Key_Escape);
+}
+
+// Commits `text` through the input method into the focused widget, as a Chinese input method does.
+inline void commitText(const std::string& text) {
+    QWidget* f = focused();
+    if (!f) return;
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromStdString(text));
+    QApplication::sendEvent(f, &commit);
+    drain();
+}
+
+// Types `text` into the focused widget: ASCII as key clicks, every other run of characters through the
+// input method.
+inline void typeText(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const bool ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        size_t j = i;
+        while (j < text.size() && (static_cast<unsigned char>(text[j]) < 0x80) == ascii) ++j;
+        const std::string run = text.substr(i, j - i);
+        if (ascii) {
+            if (QWidget* f = focused()) QTest::keyClicks(f, QString::fromStdString(run));
+            drain();
+        } else {
+            commitText(run);
+        }
+        i = j;
+    }
+}
+
+// The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
+inline QComboBox* focusedList() {
+    QWidget* f = QApplication::focusWidget();
+    while (f && !qobject_cast<QComboBox*>(f)) f = f->parentWidget();
+    return qobject_cast<QComboBox*>(f);
+}
+
+// The texts the focused drop-down's own list offers (the shown column of its popup view).
+inline QStringList listTexts(QComboBox* box = focusedList()) {
+    QStringList out;
+    if (!box) return out;
+    for (int r = 0; r < box->count(); ++r) out << box->itemText(r);
+    return out;
+}
+
+// Opens the focused drop-down's list and clicks the entry that shows `text`; false (and a failure) when
+// no drop-down has the focus or its list does not offer the text.
+inline bool pick(const std::string& text) {
+    QComboBox* box = focusedList();
+    if (!box) {
+        ADD_FAILURE() << "no drop-down has the focus";
+        return false;
+    }
+    const int at = box->findText(QString::fromStdString(text));
+    if (at < 0) {
+        ADD_FAILURE() << "the list offers no '" << text << "': " << listTexts(box).join("|").toStdString();
+        return false;
+    }
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitForWindowExposed(view->window())) {
+        ADD_FAILURE() << "the list did not open";
+        return false;
+    }
+    // The pointer moves onto the entry first, as a hand does: the list takes a release only after that.
+    const QModelIndex entry = box->model()->index(at, box->modelColumn());
+    view->setCurrentIndex(entry);
+    const QRect cell = view->visualRect(entry);
+    QTest::mouseMove(view->viewport(), cell.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
+                     view->viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    drain();
+    return true;
+}
+
+// Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field; false (and a
+// failure) when the cell is not in view.
+inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
+    QWidget* canvas = dw->canvas();
+    for (int y = 1; y < canvas->height(); y += 2) {
+        for (int x = 1; x < canvas->width(); x += 2) {
+            long at = 0;
+            std::string o = dw->objectAt({x, y}, &at);
+            const size_t tab = o.find('\t');
+            if (tab != std::string::npos) o.resize(tab);
+            if (at == row && o == column) {
+                QTest::mouseClick(canvas, Qt::LeftButton, {}, {x + 2, y + 2});
+                drain();
+                return true;
+            }
+        }
+    }
+    ADD_FAILURE() << column << " of row " << row << " is not in view";
+    return false;
+}
+
+// Puts the focus into the editor of `column` in `row`, as the field was reached (the data window's own
+// focus moves; Tab, Enter and clicks are the keys and clicks themselves).
+inline void focusCell(DataWindow* dw, long row, const std::string& column) {
+    dw->setRow(row);
+    dw->setColumn(column);
+    dw->setFocus();
+    drain();
+}
+
+// Triggers the menu item `name` of `menu` through its action, as the frame's menu bar and toolbar do.
+inline void triggerMenu(Menu& menu, const std::string& name) {
+    MenuItem* item = menu.item(name);
+    if (!item) {
+        ADD_FAILURE() << "no menu item " << name;
+        return;
+    }
+    item->action()->trigger();
+    drain();
+}
+
+}  // namespace vt::test
