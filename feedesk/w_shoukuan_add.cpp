@@ -341,8 +341,13 @@ void w_shoukuan_add::lookUpArchive(const std::string& text) {
     int64_t id = 0;
     const long rc =
         tx.selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)}, {&id});
+    const std::string error = tx.SQLErrText;
     // Otherwise a read leaves the transaction to whoever writes next.
     if (settings_.archiveLookupEndsTransaction) gf_commit_stran();
+    if (rc < 0) {  // the read failed: nothing is known of the vehicle
+        f_dberror_box(error);
+        return;
+    }
     if (rc != 0 || id < 1) {
         vt::MessageBox("提示", "车辆库中没有该档案的记录,请核实!");
         return;

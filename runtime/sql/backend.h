@@ -126,6 +126,10 @@ class Backend {
 
 namespace sql {
 
+// A back-end's statement begins to wait for a lock another connection holds: tells the hook of
+// setDatabaseWaitHook.
+void databaseWaitBegins();
+
 // What a file is by its first bytes, for the restore's checks.
 enum class BackupKind { Unreadable, Sqlite, PostgresqlDump, Other };
 BackupKind backupKind(const std::string& path);
