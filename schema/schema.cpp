@@ -432,6 +432,12 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
             }
         }
     }
+    // Amounts are held at their columns' places on every back-end (SQLite through triggers).
+    if (!sql::holdDecimalsAtScale(*be, err)) {
+        tx.rollback();
+        reportFailure(tx, "", err.dbCode, err.text, "");
+        return -1;
+    }
     return tx.commit();
 }
 
