@@ -65,14 +65,16 @@ class MoneyTest : public test::DatabaseTest {
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
 
-    // Writes: a plan through the data window, with values as the clerk's entries give them.
-    void dwPlan(const std::string& plate, const Value& owed, const Value& paid) {
+    // Writes: a plan through the data window, with values as the clerk's entries give them. Answers the
+    // window, which goes on holding the row as saved.
+    std::unique_ptr<dw::DataStore> dwPlan(const std::string& plate, const Value& owed, const Value& paid) {
         auto ds = plans(plate);
         long row = ds->insertRow(0);
         ds->setItem(row, "chehao", Value(plate));
-        ASSERT_EQ(ds->setItem(row, "zongjine", owed), 1);
-        ASSERT_EQ(ds->setItem(row, "yishoujine", paid), 1);
+        EXPECT_EQ(ds->setItem(row, "zongjine", owed), 1);
+        EXPECT_EQ(ds->setItem(row, "yishoujine", paid), 1);
         save(*ds);
+        return ds;
     }
     void increment(const std::string& plate, const Value& amount) {
         ASSERT_EQ(
@@ -155,6 +157,15 @@ const MoneyCase kMoneyCases[] = {
              "100 "
              "where chehao = :plate",
              {Value(money("1.005")), Value(plate)});
+         // the same product in a query, compared at once
+         long exact = -1;
+         EXPECT_EQ(t.db().selectInto(
+                       "select count(*) from cheliang_feiyongleixing_guding_year where chehao = :plate "
+                       "and :rate * 100 = 100.50 and 1.005 * 100 - 100.50 = 0",
+                       {Value(plate), Value(money("1.005"))}, {&exact}),
+                   0)
+             << t.db().SQLErrText;
+         EXPECT_EQ(exact, 1);
      },
      {"100.50"},
      "100.50",
@@ -164,10 +175,8 @@ const MoneyCase kMoneyCases[] = {
      "100.50"},
     {"YearlyChargeTypedWithAThirdPlace",
      [](MoneyTest& t, const std::string& plate) {
-         t.dwPlan(plate, typed("500.555"), typed("0"));
          // the plan is then paid with the figure the window shows
-         auto ds = t.plans(plate);
-         ASSERT_EQ(ds->rowCount(), 1);
+         auto ds = t.dwPlan(plate, typed("500.555"), typed("0"));
          t.increment(plate, ds->getItem(1, "zongjine"));
      },
      {"500.56"},
@@ -179,8 +188,7 @@ const MoneyCase kMoneyCases[] = {
     {"BackPaymentVoidedLeavesWhatWasOwed",
      [](MoneyTest& t, const std::string& plate) {
          // the document holds the typed -300.555 as -300.56 and the running amount moves by the same
-         t.dwPlan(plate, typed("400.00"), typed("-300.555"));
-         auto ds = t.plans(plate);
+         auto ds = t.dwPlan(plate, typed("400.00"), typed("-300.555"));
          const Value amount = ds->getItem(1, "yishoujine");
          t.sql(
              "update cheliang_feiyongleixing_guding_year set zongjine = zongjine + :amount where chehao = "
@@ -285,6 +293,12 @@ TEST_P(MoneyCases, GiveTheSameFiguresOnBothBackEnds) {
                               {&zeroLeft}),
               0);
     EXPECT_EQ(zeroLeft, c.paidOff);
+    long asHeld = -1;
+    EXPECT_EQ(
+        db().selectInto("select count(*)" + where + " and yishoujine = :held",
+                        {Value(plate), Value(money(c.paid.empty() ? c.avg : c.paid.back()))}, {&asHeld}),
+        0);
+    EXPECT_GE(asHeld, 1);
     EXPECT_EQ(one("select sum(zongjine - yishoujine)" + where, plate), money(c.owing));
 
     // what the window shows, exports and prints
