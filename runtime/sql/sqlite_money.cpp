@@ -79,6 +79,14 @@ bool rows(Backend& be, const std::string& sql, DbError& err, std::vector<std::ve
 
 bool holdDecimalsAtScale(Backend& be, DbError& err) {
     if (be.dialect() != Dialect::SQLite) return true;
+    {
+        // Only a connection of our own driver has the rounding function; another driver's connection to
+        // a SQLite file (a data source) leaves the tables as they are.
+        DbError probe;
+        std::unique_ptr<Statement> st = be.prepare("SELECT vt_scaled(1.5, 0)", probe);
+        if (!st || !st->run({}, 0, RunMode{}, probe)) return true;
+        st->reset();
+    }
     std::vector<std::vector<std::string>> tables, triggers;
     if (!rows(
             be,
