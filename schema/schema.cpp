@@ -442,19 +442,28 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
     // An installed database is only read: a workstation writing meanwhile keeps nobody from starting.
     tx.rollback();
     if (!look()) return -1;
-    if (steps.empty()) return tx.rollback();
+    DbError err;
+    if (steps.empty()) {
+        // The rounding triggers of the amounts count as pieces too (a database an earlier build wrote).
+        bool moneyMissing = false;
+        if (!sql::holdDecimalsAtScale(*be, err, &moneyMissing)) {
+            tx.rollback();
+            reportFailure(tx, "", err.dbCode, err.text, "");
+            return -1;
+        }
+        if (!moneyMissing) return tx.rollback();
+    }
 
     // Something is missing: one transaction, under a lock, so that two first starts at once do not both
     // create the tables; the second looks again once it has the lock and finds them there.
-    const Step first = steps.front();
-    const size_t missing = steps.size();
-    DbError err;
+    const std::string_view firstOwner = steps.empty() ? std::string_view("金额的舍入触发器") : steps.front().owner;
+    const size_t missing = steps.empty() ? 1 : steps.size();
     if (!beginLocked(*be, err)) {
         tx.rollback();
         tx.SQLCode = -1;
         tx.SQLDBCode = err.dbCode;
         tx.SQLErrText = "数据库缺少本系统的 " + std::to_string(missing) + " 项结构(第一项在 \"" +
-                        std::string(first.owner) + "\" 中),补齐它们要等到数据库的写入锁,没有等到。\n" +
+                        std::string(firstOwner) + "\" 中),补齐它们要等到数据库的写入锁,没有等到。\n" +
                         err.text;
         tx.SQLNRows = 0;
         return -1;
@@ -470,6 +479,12 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
             reportFailure(tx, step.text, dbCode, errText, step.owner);
             return -1;
         }
+    }
+    // Amounts are held at their columns' places on every back-end (SQLite through triggers).
+    if (!sql::holdDecimalsAtScale(*be, err)) {
+        tx.rollback();
+        reportFailure(tx, "", err.dbCode, err.text, "");
+        return -1;
     }
     return tx.commit();
 }

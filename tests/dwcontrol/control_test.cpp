@@ -459,6 +459,23 @@ TEST_F(DataWindowTest, TypingInTheEditorRaisesEditChangedAndTabAccepts) {
     EXPECT_EQ(dw_->getColumnName(), "jine");
 }
 
+// An amount typed with a third place into a two-place column is held, shown and computed with as two places.
+TEST_F(DataWindowTest, AmountTypedWithAThirdPlaceIsHeldAtTheColumnsPlaces) {
+    make(1, 2);
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    dw_->setColumn("jine");
+    auto* line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "500.555");
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(dw_->getItem(1, "jine").toString(), "500.56");
+    EXPECT_EQ(dw_->renderer().displayText(*dw_->renderer().object("jine"), 1), "500.56");
+    EXPECT_EQ(dw_->describe("evaluate('jine * 1000', 1)"), "500560.00");
+}
+
 // ---- mouse ----
 
 TEST_F(DataWindowTest, ClicksReportRowObjectAndBandAndMoveTheFocus) {
