@@ -417,6 +417,7 @@ DataWindow::Accept DataWindow::acceptPending() {
                 return Accept::RefusedStay;
             case 2:
                 model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
+                userEntered_ = true;
                 editor_->setEdited(false);
                 syncRows();
                 return Accept::Done;
@@ -448,6 +449,7 @@ DataWindow::Accept DataWindow::acceptPending() {
     }
     if (!editor_->active() || editor_->row() != row || editor_->column() != column) return Accept::Done;
     if (model_->setItem(row, column, v) != 1) return Accept::RefusedStay;
+    userEntered_ = true;
     editor_->setEdited(false);
     syncRows();
     editor_->showText(itemText(row, column));
