@@ -357,7 +357,24 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             units[p].text = "CAST(" + units[p].text + " AS citext)";
     }
 
-    if (d_ == Dialect::PostgreSQL) sortNullsLowest(units);
+    // PostgreSQL reads "\" in a LIKE pattern as its escape character; the server and SQLite read it as
+    // itself. A LIKE without an ESCAPE of its own gets an empty one, so a typed "\" matches itself.
+    if (d_ == Dialect::PostgreSQL) {
+        for (size_t k = 0; k < units.size(); ++k) {
+            if (units[k].kind != U::Like) continue;
+            size_t j = k + 1;
+            while (j < units.size() && units[j].kind != U::Compare && units[j].kind != U::Like &&
+                   !(units[j].kind == U::Boundary && units[j].text != "||"))
+                ++j;
+            if (j < units.size() && units[j].word && equalsNoCase(units[j].word->text, "escape")) continue;
+            size_t end = j;
+            while (end > k + 1 && units[end - 1].kind == U::Space) --end;
+            if (end == k + 1) continue;
+            units.insert(units.begin() + static_cast<std::ptrdiff_t>(end), {U::Boundary, " ESCAPE ''"});
+            k = end;
+        }
+        sortNullsLowest(units);
+    }
 
     std::string s = joinUnits(units, d_);
     if (!limit.empty()) {

@@ -3,6 +3,7 @@
 // restore of an affiliation and the purge of a cancelled vehicle.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "alterdesk_fixture.h"
 #include "change_list.h"
@@ -172,6 +173,59 @@ TEST_F(Lists, ModifyOpensTheFormWhichRefreshesTheListWhenItCloses) {
     vt::test::drain();
     ASSERT_EQ(list->dw_1->rowCount(), 1);
     EXPECT_EQ(list->dw_1->getItem(1, "备注").toString(), "改");
+}
+
+// A change form opened for a new record from the menu, then chosen again from its list, shows each record
+// the clerk chose while it holds nothing typed; once the clerk typed into it, it stays on its record.
+TEST_F(Lists, AFormChosenAgainFromItsListShowsTheNewRecordUnlessTheClerkTypedIntoIt) {
+    struct Case {
+        const char* list;
+        const char* form;
+        const char* table;
+        const char* key;
+    };
+    for (const Case& c : {
+             Case{"w_chezhu_change_dengji_view", "w_chezhu_change_dengji", "table_车主异动记录表",
+                  "车主异动编号"},
+             Case{"w_cheliang_change_dengji_view", "w_cheliang_change_dengji", "table_车牌变更记录表",
+                  "牌照变更编号"},
+             Case{"w_guakao_change_dengji_view", "w_guakao_change_dengji", "table_挂靠注销记录表",
+                  "挂靠注销编号"},
+             Case{"w_car_baoting_dengji_view", "w_car_baoting_dengji", "table_车辆报停记录表", "报停编号"},
+         }) {
+        SCOPED_TRACE(c.list);
+        for (const char* no : {"00001", "00002"})
+            ASSERT_EQ(db().execute(std::string("insert into ") + c.table + " (" + c.key + ") values ('" + no +
+                                   "')"),
+                      0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::OpenWithParm(c.form, std::string());  // as the main menu opens it, for a new record
+        auto* list = open<change_list>(c.list);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->dw_1->rowCount(), 2);
+        auto choose = [&](const char* no) {
+            list->dw_1->setRow(list->dw_1->find(std::string(c.key) + " = '" + no + "'", 1, 2));
+            list->cb_修改->click();
+            vt::test::drain();
+            vt::Window* form = vt::openInstance(c.form);
+            auto* dw = form ? form->control<vt::DataWindow>("dw_1") : nullptr;
+            return dw && dw->rowCount() > 0 ? dw->getItem(1, c.key).toString() : std::string();
+        };
+        EXPECT_EQ(choose("00001"), "00001") << "the untouched new form makes way";
+        EXPECT_EQ(choose("00002"), "00002");
+
+        auto* dw = vt::openInstance(c.form)->control<vt::DataWindow>("dw_1");
+        dw->setFocus();
+        dw->setRow(1);
+        dw->setColumn("备注");
+        ASSERT_NE(dw->editorWidget(), nullptr);
+        QTest::keyClicks(dw->editorWidget(), "9");
+        EXPECT_EQ(choose("00001"), "00002") << "what the clerk typed is kept";
+        EXPECT_NE(dw->getText().find('9'), std::string::npos);
+        vt::closeAllWindows();
+        vt::test::drain();
+    }
 }
 
 TEST_F(Lists, PrintHandsTheTitlesToThePrintTool) {

@@ -415,6 +415,8 @@ TEST_F(FeeRegistration, ASecondModifyBringsTheOpenFormForward) {
     ASSERT_TRUE(form);
     list->dw_1->setRow(2);
     click(list->cb_修改, {});
+    form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(form);
     EXPECT_EQ(form->is_收费编号, "F002");
     EXPECT_EQ(form->dw_1->getItem(1, "收费编号").toString(), "F002");
     type(form->dw_1, "车主姓名", "王五");

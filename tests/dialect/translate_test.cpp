@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Dialect, TranslateTest, testing::ValuesIn(kTranslateCas
 
 TEST(TranslateTest, PostgreSqlPlaceholdersAreNumberedWithDollar) {
     Translation t = translate("select a from t where b = :b and c like :c", Dialect::PostgreSQL);
-    EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2");
+    EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2 ESCAPE ''");
 }
 
 TEST(TranslateTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
