@@ -159,6 +159,7 @@ void registerHostClasses() {
     registerClass<m_main>("m_main");
     registerClass<uo_toolbar_button>("uo_toolbar_button");
     registerClass<uo_toolbar_space>("uo_toolbar_space");
+    registerClass<pfc_n_cst_resize>("pfc_n_cst_resize");
     registerSmsWindows();
 }
 

@@ -434,6 +434,12 @@ std::vector<ScrollCommand> scrollCommands(std::string_view commands) {
 // The scroll positions are the control's, not the definition's: they are taken out of the commands and
 // applied to the view after the rest has gone to the model. Setting the vertical one raises
 // scrollvertical as the scroll bar does.
+int DataWindow::setPosition(std::string_view name, std::string_view band, bool toFront) {
+    const int r = model_->setPosition(name, band, toFront);
+    if (r == 1) definitionChanged();
+    return r;
+}
+
 std::string DataWindow::modify(std::string_view commands) {
     const std::vector<ScrollCommand> scrolls = scrollCommands(commands);
     std::string r;

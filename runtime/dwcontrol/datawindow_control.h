@@ -142,6 +142,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     std::string describe(std::string_view paths) const;
     // Modify through the model; the picture follows.
     std::string modify(std::string_view commands);
+    // SetPosition: an object into another band (empty: its own) and in front of or behind the others.
+    int setPosition(std::string_view name, std::string_view band, bool toFront);
 
     // ---- current row and column ----
     long getRow() const { return model_->currentRow(); }

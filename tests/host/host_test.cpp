@@ -606,6 +606,14 @@ TEST_F(HostStartTest, ProgressWindowOpensWithTextAndClosesQuietly) {
     vt::closeMessageWindow();
 }
 
+TEST_F(HostStartTest, ResizeServiceIsFoundByItsName) {
+    vt::registerHostClasses();
+    std::unique_ptr<vt::Object> o = vt::classes().create("PFC_N_CST_RESIZE");
+    auto* service = dynamic_cast<vt::pfc_n_cst_resize*>(o.get());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->of_setorigsize(100, 100), 1);
+}
+
 TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
     vt::registerHostClasses();
     vt::declareHostGlobals();
