@@ -22,20 +22,23 @@ class YearlyVoiding : public AnnualTest {
         paid_ = payment("V1", "粤A1", 2026, "300");
         before_ = payment("V0", "粤A1", 2026, "50", 1);  // voided on its own before
         payment("V9", "粤A1", 2025, "10");
-        exec("insert into T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, "
-             "bz_ZUOFEI, bz_delete) values ('粤A1', 2026, 1, 100, 0, 0)");
+        exec(
+            "insert into T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, "
+            "bz_ZUOFEI, bz_delete) values ('粤A1', 2026, 1, 100, 0, 0)");
     }
     std::string flags(int64_t payment) {
-        return text("select cast(bz_ZUOFEI as varchar(5)) || '/' || cast(bz_delete as varchar(5)) from "
-                    "T_cheliang_guanlifei_jilubiao_year where id = :i",
-                    {Value(payment)});
+        return text(
+            "select cast(bz_ZUOFEI as varchar(5)) || '/' || cast(bz_delete as varchar(5)) from "
+            "T_cheliang_guanlifei_jilubiao_year where id = :i",
+            {Value(payment)});
     }
     std::string planFlag(int64_t plan) {
         return text("select bz_zuofei from cheliang_feiyongleixing_guding_year where id = :i", {Value(plan)});
     }
     std::string monthly() {
-        return text("select cast(bz_ZUOFEI as varchar(5)) || '/' || cast(bz_delete as varchar(5)) from "
-                    "T_cheliang_guanlifei_jilubiao");
+        return text(
+            "select cast(bz_ZUOFEI as varchar(5)) || '/' || cast(bz_delete as varchar(5)) from "
+            "T_cheliang_guanlifei_jilubiao");
     }
     int64_t plan_ = 0, other_ = 0, paid_ = 0, before_ = 0;
 };
@@ -52,13 +55,12 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废成功!"}));
         EXPECT_EQ(planFlag(plan_), "1");
         EXPECT_EQ(flags(paid_), "1/1");
-        EXPECT_EQ(flags(before_), "1/1");
+        EXPECT_EQ(flags(before_), "1/0") << "voided on its own: the void leaves it unmarked";
         EXPECT_EQ(planFlag(other_), "0");
         EXPECT_EQ(monthly(), "0/0");
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"该自编号号不存在或已经作废,请核实!"}));
 
-        // A restore takes back only the marks of the void: a payment without the mark stays voided.
-        exec("update T_cheliang_guanlifei_jilubiao_year set bz_delete = 0 where id = :i", {Value(before_)});
+        // A restore takes back only the marks of the void: the payment voided on its own stays voided.
         w.rb_2->setChecked(true);
         w.rb_2->triggerEvent("clicked");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
@@ -86,7 +88,8 @@ TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
 TEST_F(YearlyVoiding, OnlyAVoidedPlanIsDeletedAndItsYearlyPaymentsGoWithIt) {
     using W = dues_void_window;
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
-        EXPECT_EQ(click(w.button("cb_查询")), (std::vector<std::string>{"未作废记录不能删除，请先作废后再删除"}));
+        EXPECT_EQ(click(w.button("cb_查询")),
+                  (std::vector<std::string>{"未作废记录不能删除，请先作废后再删除"}));
         w.sle_baoxiandanhao->setText(std::to_string(plan_));
         click(w.cb_1);
         w.rb_2->setChecked(true);
