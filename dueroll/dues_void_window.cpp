@@ -124,7 +124,8 @@ int dues_void_window::wf_void_schedule(const std::string& number, bool restore) 
                              " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
                              "and bz_delete = 1"
                        : "update " + payments +
-                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y",
+                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y "
+                             "and coalesce(bz_ZUOFEI, 0) = 0",
                    {plate, year}) >= 0;
     if (ok && tx.commit() == 0) return kVoidDone;
     tx.rollback();

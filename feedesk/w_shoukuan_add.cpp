@@ -134,6 +134,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     dw_qiankuanmingxi = grid(*this, "dw_qiankuanmingxi", {96, 2604, 4279, 488}, "d_qiankuanmingxi", 220);
     dw_qiankuanmingxi->setVisible(false);
     dw_fapiaomingxi = grid(*this, "dw_fapiaomingxi", {9, 2388, 4594, 192}, "d_fapiaomingxi", 120);
+    dw_fapiaomingxi->setScrollBars(false, false);
     st_10 = label(*this, "st_10", {3282, 2276, 297, 64}, "还款日期：");
     st_10->setTextColor(kMaroon);
     st_10->setBackColor(kLightBlue);

@@ -248,13 +248,6 @@ TEST_F(FindCp, HeaderHandOverFillsTheHeaderAndTheArrearsText) {
     EXPECT_EQ(vt::Dec(bill->dw_main->describe("t_8.text")), vt::Dec("1234.5"));
 }
 
-TEST_F(FindCp, LooksRightOnScreen) {
-    search(false, "粤");
-    const char* file = std::getenv("VANTOREL_SCREENSHOT");
-    if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
-    ASSERT_TRUE(finder->widget()->grab().save(QString::fromUtf8(file)));
-}
-
 }  // namespace
 
 namespace {

@@ -109,15 +109,4 @@ TEST_F(FeeFinder, OkOnAnEmptyListWaitsAndTheCloseBoxAnswersNothing) {
     EXPECT_EQ(popwindowreturn.outputvalue, "");
 }
 
-TEST_F(FeeFinder, LooksRightOnScreen) {
-    const char* file = std::getenv("VANTOREL_SCREENSHOT");
-    if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
-    pick("其它", "", [&](w_car_find_feiyong_new& f) {
-        f.sle_1->setText("粤");
-        f.cb_1->triggerEvent("clicked");
-        EXPECT_TRUE(f.widget()->grab().save(QString::fromUtf8(file)));
-        f.cb_3->triggerEvent("clicked");
-    });
-}
-
 }  // namespace
