@@ -1,8 +1,9 @@
 // A clerk's office day on one database, on both back-ends, through the rules the desks' windows call: two
 // vehicles registered, two fee bills, a collection over three months with part left owing, a collection
 // for the second vehicle, the monthly accrual, a dues payment of the accrued month, a yearly charge, a
-// borrowing and a back-payment, a plate change, then a void and a restore of each kind of document and
-// plan. After every step every vehicle's 欠费总数 is what its records explain, to the cent.
+// borrowing and a back-payment, an owner loan with an instalment repaid, a plate change, then a void and a
+// restore of each kind of document and plan. After every step every vehicle's 欠费总数 is what its records
+// explain, to the cent.
 #include <gtest/gtest.h>
 
 #include "arrears_explained.h"
@@ -13,6 +14,7 @@
 #include "dwmodel/datastore.h"
 #include "fee_bill_save.h"
 #include "monthly_accrual.h"
+#include "owner_loan.h"
 #include "plate_rename.h"
 #include "qiankuan_post.h"
 #include "register_costbook.h"
@@ -205,6 +207,31 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
     EXPECT_EQ(arrears(second), "50.00");
     explained("a borrowing and a back-payment");
 
+    // An owner loan of 90 in three instalments, the first repaid: a debt of its own, not of the arrears.
+    vt::dw::DataStore loan("d_haikuanjihua_update"), instalments("d_haikuanjihua_mingxi_update");
+    loan.setTransObject(db());
+    instalments.setTransObject(db());
+    loan.insertRow(0);
+    loan.setItem(1, "id", Value(1));
+    loan.setItem(1, "danganhao", Value(first));
+    loan.setItem(1, "zongqiankuan", money("90"));
+    for (int i = 0; i < 3; ++i) {
+        const long r = instalments.insertRow(0);
+        instalments.setItem(r, "id", Value(1 + i));
+        instalments.setItem(r, "qihao", Value(1 + i));
+        instalments.setItem(r, "jine", money("30"));
+    }
+    const std::optional<long> loanId = owner_loan_save(db(), loan, instalments);
+    ASSERT_TRUE(loanId) << db().SQLErrText;
+    vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
+    marks.setTransObject(db());
+    ASSERT_EQ(marks.retrieve({Value(*loanId)}), 3);
+    marks.setItem(1, "bz_yihaikuan", Value(1));
+    marks.setItem(1, "haikuanriqi", Value("2026-04-06"));
+    ASSERT_TRUE(owner_loan_repay(db(), marks)) << db().SQLErrText;
+    EXPECT_EQ(arrears(first), "70.00");
+    explained("an owner loan and an instalment repaid");
+
     // A plate change: the ledgers and arrears rows follow the new plate.
     ASSERT_EQ(alterdesk_rename_plate(db(), "粤A1", "粤A9"), 0) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -237,6 +264,7 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
         {"the borrowing", [&](bool restore) { EXPECT_EQ(qiankuan_zuofei(db(), *borrowing, restore), 0); }},
         {"the back-payment",
          [&](bool restore) { EXPECT_EQ(qiankuan_zuofei(db(), *backPayment, restore), 0); }},
+        {"the owner loan", [&](bool restore) { EXPECT_EQ(owner_loan_zuofei(db(), *loanId, restore), 0); }},
     };
     const std::string before[2] = {arrears(first), arrears(second)};
     for (const Step& s : steps) {
