@@ -187,4 +187,19 @@ TEST_F(DuesArrears, APaymentPurgedWhileItsPlanIsVoidLeavesThePlan) {
     explained("paid again");
 }
 
+// A database from before the payments named their fee type and arrears row: the next start adds both
+// columns, the older payments take the service fee, and a plan void finds them.
+TEST_F(DuesArrears, AnOlderDatabaseGainsThePaymentsFeeTypeAndItsPlanVoidFindsThem) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100");
+    exec("alter table T_cheliang_guanlifei_jilubiao drop column qiankuan_id");
+    exec("alter table T_cheliang_guanlifei_jilubiao drop column feiyongleixing");
+    const int64_t old = payment("V1", "粤A1", 2026, Value(1), "100");
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(column(old, "feiyongleixing").toString(), "1");
+    EXPECT_TRUE(column(old, "qiankuan_id").isNull());
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
+    EXPECT_EQ(column(old, "bz_delete").toInt64(), 1);
+}
+
 }  // namespace
