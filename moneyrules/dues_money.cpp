@@ -88,6 +88,10 @@ money_result dues_settle_payment(vt::Transaction& tx, const dues_book& book, con
         return money_result::done();
     const Value feeType(static_cast<int64_t>(std::stol(t)));
 
+    // The arrears rows' lock, which the accrual holds while it runs, comes first: the accrual either charged
+    // the month before this read or reads this payment's amount as received. Their ids are one series with
+    // the collection and borrowing desks.
+    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
     // What the accrual charged of the month, less what live payments of it took off already.
     Value charged, settled;
     if (tx.selectInto("select coalesce(sum(jine), 0) from shoukuan where danganhao = :v and niandu = :y and "
@@ -106,8 +110,6 @@ money_result dues_settle_payment(vt::Transaction& tx, const dues_book& book, con
     const vt::Decimal part = paid < open ? paid : open;
     if (part <= vt::Decimal(0)) return money_result::done();
 
-    // The arrears rows share one series of ids with the collection and borrowing desks.
-    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
     const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
     if (!id) return money_result::failed(tx);
     const int64_t m = month.toInt64();
