@@ -135,6 +135,19 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     if (cb_11) cb_11->on("clicked", [this](vt::Args&) { wf_same_as_january(); });
     if (cb_save) cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    if (ddlb_1) {
+        // A year chosen after the lookup shows that year's plan.
+        ddlb_1->on("selectionchanged", [this](vt::Args&) { wf_year_chosen(); });
+        ddlb_1->on("modified", [this](vt::Args&) { wf_year_chosen(); });
+    }
+}
+
+void schedule_window::wf_year_chosen() {
+    if (dw_1->rowCount() < 1) return;
+    const vt::Value id = dw_1->getItem(1, "id");
+    if (id.isNull()) return;
+    dw_luru->reset();
+    wf_luru(static_cast<long>(id.toInt64()));
 }
 
 schedule_window::~schedule_window() = default;

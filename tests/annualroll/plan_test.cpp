@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "annual_fixture.h"
+#include "clerk_keys.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun_year.h"
 #include "w_dueroll_year_add.h"
@@ -63,6 +64,30 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     // The management fee empty: 0 is proposed.
     enter(w->sle_chehao, "粤B2");
     EXPECT_EQ(amount(w->dw_luru, 1), "0.00");
+    vt::Close(w);
+}
+
+// The tab order puts the year after the lookup: the year the clerk picks then loads its own plan into the
+// grid, and saving it writes what that year's plan holds.
+TEST_F(YearlyPlans, AYearPickedAfterTheLookupShowsThatYearsPlan) {
+    plan(a_, "粤A1", 2025, "1200", "1200");
+    plan(a_, "粤A1", 2026, "1500");
+    auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+    ASSERT_TRUE(w);
+    vt::test::activate(*w);
+    enter(w->sle_chehao, "粤A1");
+    EXPECT_EQ(amount(w->dw_luru, 1), "1500.00");  // no year yet: the latest plan
+    w->ddlb_1->setFocus();
+    vt::test::drain();
+    ASSERT_TRUE(vt::test::pick("2025"));
+    EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
+    ASSERT_TRUE(vt::test::pick("2026"));
+    EXPECT_EQ(amount(w->dw_luru, 1), "1500.00");
+    ASSERT_TRUE(vt::test::pick("2025"));
+    // Yes, replace the year's plan: the fully paid year keeps its own total, not another year's.
+    EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1500.00/0.00/0", "2025/1/1200.00/1200.00/0",
+                                                   "2025/2/1200.00/0.00/0"}));
     vt::Close(w);
 }
 
