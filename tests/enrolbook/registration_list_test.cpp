@@ -2,6 +2,8 @@
 // plate after the question, the registration form opened on the current vehicle and the list read again
 // when it closes, the filter that finds nothing, the group-message numbers and the export.
 #include <QFileInfo>
+#include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,15 @@ TEST_F(RegistrationList, ShowsEveryVehicleForReadingOnly) {
     w_guakao_dengji_view* w = openList();
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     enrolbook_screenshot(*w);
+    // Every caption of the button row shows whole, in its own button.
+    for (vt::CommandButton* b :
+         {w->cb_查询, w->cb_修改, w->cb_删除, w->cb_2, w->cb_保存, w->cb_导入excel, w->cb_1, w->cb_退出}) {
+        const auto* button = static_cast<const QPushButton*>(b->widget());
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().trimmed()) + 2 * margin,
+                  button->width())
+            << b->text();
+    }
     for (const char* column : {"登记编号", "车辆状态", "车主姓名", "车牌号码", "管理费金额"})
         EXPECT_EQ(w->dw_1->describe(std::string(column) + ".tabsequence"), "0") << column;
 }

@@ -131,8 +131,16 @@ TEST_F(HistoryList, EachKindFromTheMenuDeletesExactlyTheRowShown) {
         EXPECT_EQ(w->title(), k.title);
         EXPECT_EQ(w->st_3->text(), k.title);
         EXPECT_EQ(w->st_1->text(), k.title);
+        // The permit list's heading is wider than the others'.
+        EXPECT_EQ(w->st_1->width(), k.list == kKinds[2].list ? 974 : 923);
+        // The controls built hidden are there and never shown.
+        for (const char* hidden : {"cb_取销", "cb_查找", "dw_上级部门"}) {
+            const vt::Control* c = w->control(hidden);
+            ASSERT_TRUE(c) << hidden;
+            EXPECT_FALSE(c->visible()) << hidden;
+        }
         ASSERT_EQ(w->dw_1->rowCount(), 2);
-        if (k.list == kKinds[3].list) screenshot(*w);
+        if (k.list == kKinds[3].list || k.list == kKinds[2].list) screenshot(*w);
 
         // No deletes nothing and still reads the table again.
         handling(k, "H3", "年检");
