@@ -463,9 +463,17 @@ DataWindow::Accept DataWindow::acceptPending() {
     const long rowsBefore = model_->rowCount();
     const Value itemBefore = model_->getItem(row, column);
     const std::optional<dw::RowStatus> statusBefore = model_->getItemStatus(row, 0);
+    // A decimal(n) column holds what was typed at n places: the event is given the figure the column will
+    // hold, so that what a script posts or totals from it is what the row keeps.
+    std::string data = text;
+    if (ok && spec.type.kind == dw::ColumnKind::Decimal && spec.typeText.find('(') != std::string::npos &&
+        !v.isNull()) {
+        const Decimal held = v.toDecimal().round(std::min(spec.type.size, Decimal::kMaxScale));
+        if (!(held == v.toDecimal())) data = held.toString();
+    }
     inItemChanged_ = true;
     changing_ = Changing{row, column, v};
-    const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), text}));
+    const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), data}));
     if (!alive) return Accept::RefusedStay;
     inItemChanged_ = false;
     changing_.reset();
