@@ -118,6 +118,7 @@ bool DwEditor::typing() const {
 void DwEditor::clear() {
     active_ = false;
     edited_ = false;
+    autoSelect_ = false;
     row_ = 0;
     column_ = 0;
     if (line_) line_->hide();
@@ -178,8 +179,8 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         line_->setText(qs(text));
         caretToMaskStart();
         // A cell whose edit selects its text on entry is typed over, not appended to.
-        if (style_ == "edit" && equalsNoCase(model.describe(name(o) + ".edit.autoselect"), "yes"))
-            line_->selectAll();
+        autoSelect_ = style_ == "edit" && equalsNoCase(model.describe(name(o) + ".edit.autoselect"), "yes");
+        if (autoSelect_) line_->selectAll();
         line_->blockSignals(false);
     }
 }
@@ -231,6 +232,9 @@ void DwEditor::showText(const std::string& text) {
 }
 
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
+    // The focus passing through the control on its way to the editor took the selection away: a cell that
+    // selects its text on entry is typed over however it was reached, until something is typed into it.
+    if (watched == line_ && e->type() == QEvent::FocusIn && autoSelect_ && !edited_) line_->selectAll();
     // A click into an empty masked cell puts the caret where the mask starts, not under the pointer.
     if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
         blankMaskText(ss(line_->text())))
