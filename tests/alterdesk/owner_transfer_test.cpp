@@ -176,6 +176,10 @@ TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->st_3->text(), "车主异动修改");
     EXPECT_TRUE(old->cb_2->visible());
+    // The correction keeps its vehicle: the plate takes no input, the finder is not offered.
+    keys(old->dw_1, "车牌号", "B20000");
+    EXPECT_EQ(old->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+    EXPECT_FALSE(old->pb_1->enabled());
     type(old->dw_1, "新车主", "乙二");
     EXPECT_EQ(clickAnswered(old->cb_3).text, "数据保存成功！");
     EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00001' and 新车主 = '乙二'"), 1);
@@ -188,6 +192,26 @@ TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
     type(latest->dw_1, "新车主", "张三丰");
     EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！");
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三丰");
+}
+
+// Numbers of all digits and any length, recorded at one moment, are told apart as numbers.
+TEST_F(OwnerTransfer, LongDigitNumbersAreComparedAsNumbers) {
+    for (const char* sql : {
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+             "新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('99999999999999999990', '湘A00001', "
+             "'甲', '乙', '1', '城区', '址', '2', '3', '员', '2025-01-01 08:00:00')",
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+             "新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('100000000000000000000', '湘A00001', "
+             "'乙', '张三', '1', '城区', '址', '2', '3', '员', '2025-01-01 08:00:00')",
+         })
+        ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    auto* old = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "99999999999999999990");
+    ASSERT_NE(old, nullptr);
+    type(old->dw_1, "新车主", "乙二");
+    EXPECT_EQ(clickAnswered(old->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '99999999999999999990' and 新车主 = '乙二'"), 1);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三") << "the later transfer's owner stays";
 }
 
 TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {
