@@ -142,6 +142,42 @@ TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
 }
 
+// A duplicate key met once at the record's write or at the register's: the transfer fails with nothing
+// stored, and the next save stores it once under the number shown.
+TEST_F(OwnerTransfer, ADuplicateKeyAtAnyWriteStoresTheTransferOnceOrNotAtAll) {
+    struct Case {
+        size_t boxes;  // the database's report (once) and the form's message
+        const char* message;
+    };
+    const Case cases[] = {{2, "数据保存失败！"}, {1, "数据保存失败！"}};
+    for (int at = 0; at < 2; ++at) {
+        SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
+        const Case& c = cases[at];
+        auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+        ASSERT_NE(w, nullptr);
+        fillTransfer(*w);
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
+        const size_t before = dialogs_->shown().size();
+        for (size_t i = 1; i < c.boxes; ++i) dialogs_->answerMessageBox(1);
+        EXPECT_EQ(clickAnswered(w->cb_3).text, c.message);
+        EXPECT_EQ(dialogs_->shown().size() - before, c.boxes);
+        db().setWriteFault(nullptr);
+        EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
+        EXPECT_EQ(count("table_车辆登记表", "车主姓名 = '赵六'"), 0);
+        EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+        EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00001' and 新车主 = '赵六'"), 1);
+        EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 1);
+        EXPECT_EQ(count("table_车辆登记表", "车主姓名 = '赵六'"), 1);
+        vt::Close(w);
+        vt::test::drain();
+        ASSERT_EQ(db().execute("delete from table_车主异动记录表"), 0);
+        ASSERT_EQ(db().execute("update table_车辆登记表 set 车主姓名 = '张三' where 车牌号码 = '湘A00001'"),
+                  0);
+        ASSERT_EQ(db().commit(), 0);
+    }
+}
+
 TEST_F(OwnerTransfer, ANumberTakenMeanwhileGivesWayToTheNext) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
