@@ -277,21 +277,12 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         "233 42 3 3333.34 2026-06-30 00:00 0  张三 0731-1 139 3");
 }
 
-<<<<<<< ours
 TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
-=======
-// The saved loan is the plan on screen: an edit of an instalment amount or of the loan total after
-// 生成凭证 drops the voucher until the next one; a failed save keeps 保存 for the retry.
-TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
-    whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
-        w.widget()->show();
->>>>>>> theirs
         enter(w.sle_chehao, "湘A00001");
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
         w.sle_qiankuanxiangmu->setText("借款");
-<<<<<<< ours
         w.sle_zongqiankuan->setText("900");
         w.sle_qishu->setText("3");
         click(w.cb_1, {});
@@ -308,7 +299,17 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
     EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua where qiankuanxiangmu = '借款'"), "1");
     EXPECT_EQ(rows("select qihao, jine from cheliang_haikuanjihua_mingxi where parentid = 42 order by id"),
               "1 300.00\n2 300.00\n3 300.00");
-=======
+}
+
+// The saved loan is the plan on screen: an edit of an instalment amount or of the loan total after
+// 生成凭证 drops the voucher until the next one; a failed save keeps 保存 for the retry.
+TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
+    whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
+        w.widget()->show();
+        enter(w.sle_chehao, "湘A00001");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        w.sle_qiankuanxiangmu->setText("借款");
         w.sle_zongqiankuan->setText("1000");
         w.sle_qishu->setText("2");
         click(w.cb_1, {});
@@ -351,7 +352,6 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
     EXPECT_EQ(rows("select zongqiankuan from cheliang_haikuanjihua where id = 42"), "1000.00");
     EXPECT_EQ(rows("select jine from cheliang_haikuanjihua_mingxi where parentid = 42 order by qihao"),
               "700.00\n300.00");
->>>>>>> theirs
 }
 
 TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
