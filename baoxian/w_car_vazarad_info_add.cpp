@@ -96,6 +96,15 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
         sle_chehao->setFocus();
     });
 
+    // The generation read the number, the insurer, the vehicle, the kind grid and the pickers.
+    sle_baoxiandanhao->bindEvent("ue_enchang", vt::EventId::EnChange);
+    sle_baoxiandanhao->on("ue_enchang", [this](vt::Args&) { wf_generation_stale(); });
+    for (uo_comctl_datetime* picker : {uo_1, uo_2, uo_3})
+        picker->on("valuechanged", [this](vt::Args&) { wf_generation_stale(); });
+    dw_luru->on("itemchanged", [this](vt::Args&) -> vt::Value {
+        wf_generation_stale();
+        return 0;
+    });
     sle_baoxiandanhao->bindEvent("en_downkey", vt::EventId::KeyDown);
     sle_baoxiandanhao->on("en_downkey", [this](vt::Args& a) -> vt::Value {
         if (a.toLong(0) == vt::KeyEnter) dw_luru->selectRow(0, true);
@@ -199,11 +208,19 @@ void w_car_vazarad_info_add::loadVehicle(long id) {
     dw_1->retrieve({vt::Value(id)});
     if (dw_1->rowCount() == 0) dw_1->insertRow(0);
     dw_luru->reset();
+    wf_generation_stale();
     wf_luru(id);
     dw_luru->setFocus();
 }
 
+void w_car_vazarad_info_add::wf_generation_stale() {
+    if (generating_ || (dw_3->rowCount() == 0 && !cb_save->enabled())) return;
+    dw_3->reset();
+    cb_save->setEnabled(false);
+}
+
 void w_car_vazarad_info_add::insurerChanged() {
+    wf_generation_stale();
     const std::string text = sle_vazarad->text();
     dw_baoxiangongsi->selectRow(0, false);
     if (vt::Len(text) == 1) dw_baoxiangongsi->setVisible(true);
@@ -266,6 +283,12 @@ void w_car_vazarad_info_add::wf_generate() {
     dw_3->reset();
     cb_save->setEnabled(false);
     dw_luru->acceptText();
+    // What the generation accepts itself is what it reads.
+    generating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{generating_};
 
     if (!vehicleShown()) return;
     const vt::Value plate = dw_1->getItem(1, "车牌号码");
@@ -361,7 +384,7 @@ void w_car_vazarad_info_add::wf_save() {
     // Under the lock on the policy rows: the numbers and the kinds are checked again and the rows take the
     // ids after the highest one stored (policy_save_prepare).
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kPolicies,
+        tx, series::kPolicies, {"baoxianmingxi", "id"},
         [&]() -> std::optional<std::string> {
             long first = 0;
             checked = policy_save_prepare(tx, saveLines(), first);

@@ -68,6 +68,10 @@ class w_car_vazarad_info_add : public vt::Window {
 
   private:
     void loadVehicle(long id);
+    // The generated rows no longer match what the form shows (an edit of what the generation read):
+    // they are dropped and 保存 waits for the next generation.
+    void wf_generation_stale();
+    bool generating_ = false;
     void blankVehicle();
     void setDates(bool allRows);
     // Whether the card shows a vehicle (else says so); the period of the pickers, when both are chosen.

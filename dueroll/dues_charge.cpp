@@ -126,7 +126,7 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
     vt::DateTime at = *now;
     const vt::Value year(static_cast<int64_t>(charge.year));
     const std::optional<std::string> voucher = vt::saveWithDocumentNumber(
-        tx, payments,
+        tx, payments, {payments, "autoid"},
         [&]() -> std::optional<std::string> {
             // A voucher already stored moves this one on to the next second.
             for (;;) {

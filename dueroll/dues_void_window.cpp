@@ -4,6 +4,7 @@
 
 #include "dues_money.h"
 #include "dues_payment.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -134,5 +135,6 @@ bool dues_void_window::wf_delete_row(long row) {
     const money_result r = dues_.plan ? dues_plan_purge(tx, plan_book(*dues_.plan), id.toInt64())
                                       : dues_payment_purge(tx, *dues_.book, id.toInt64());
     if (r.state == money_result::status::failed && dues_.plan) databaseError(r.error);
+    if (r.state == money_result::status::changed) row_changed_message();
     return r.ok();
 }

@@ -34,9 +34,15 @@ constexpr const char* kNotFound = "该发票号不存在或已经作废,请核�
 }  // namespace
 
 w_shoukuan_zuofei::w_shoukuan_zuofei()
-    : number_void_frame(zuofei_settings(),
-                        {"  作废收款凭证", "请输入要作废的发票号：", "sle_fapiaohao", kNotFound, kNotFound,
-                         true, "提醒", "发票号不能为空请输入发票号码"}),
+    : number_void_frame(zuofei_settings(), {.heading = "  作废收款凭证",
+                                            .label = "请输入要作废的发票号：",
+                                            .box = "sle_fapiaohao",
+                                            .notFound = kNotFound,
+                                            .notVoid = kNotFound,
+                                            .backToInForce = true,
+                                            .emptyTitle = "提醒",
+                                            .emptyText = "发票号不能为空请输入发票号码",
+                                            .key = "fapiaohao"}),
       sle_fapiaohao(sle_number) {}
 
 // The voucher leaves the state it is in for the target state (voucher_set_void), one unit of work.
@@ -49,8 +55,9 @@ int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
     return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
 }
 
-// The void arrears rows and void lines of the voucher, then its receipt row through the list.
+// The receipt row while it is still void, then the void arrears rows and void lines of the voucher.
 bool w_shoukuan_zuofei::wf_delete_row(long row) {
     const vt::Value n = dw_1->getItem(row, "fapiaohao");
-    return !n.isNull() && voucher_purge_rows(vt::sqlca(), n.toInt64()).ok() && list_frame::wf_delete_row(row);
+    return !n.isNull() && voucher_purge_rows(vt::sqlca(), n.toInt64()).ok() &&
+           number_void_frame::wf_delete_row(row);
 }

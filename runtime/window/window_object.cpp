@@ -142,6 +142,9 @@ class WindowBridge : public QObject {
         switch (e->type()) {
             case QEvent::Close:
                 if (onTop && !w->closing_ && w->open_) {
+                    // A response window closed by its close box answers as its cancel button does:
+                    // nothing (a close event of its own may still answer).
+                    if (w->type_ == WindowType::Response) message().clear();
                     if (WindowManager::close(w) != 1) {
                         e->ignore();
                         return true;
