@@ -1292,6 +1292,7 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
     if (!lease->st) return execute(sql, params);
     RunMode m = impl_->mode(AutoCommit);
+    m.stream = true;  // read once, in order: the rows may come as the server sends them
     Statement* st = lease->st.get();
     if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
         return failStatement(*this, *impl_, err, m.savepoint);
