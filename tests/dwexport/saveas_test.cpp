@@ -14,6 +14,7 @@
 
 #include "dwexport/saveas.h"
 #include "text/text.h"
+#include "window/busy.h"
 #include "window/dialogs.h"
 #include "window_fixture.h"
 
@@ -327,6 +328,21 @@ TEST_F(SaveAsTest, SpreadsheetIsAnXlsxWorkbookWithTypedCells) {
     for (const char* v : {"<v>12.5</v>", "<v>-0.05</v>", "<v>1000000</v>", "<v>45296</v>", "<v>3</v>"})
         EXPECT_NE(sheet.find(v), std::string::npos) << v;
     EXPECT_NE(files.at("xl/styles.xml").find("formatCode=\"0.00\""), std::string::npos);
+}
+
+// A save shows, once it lasts, the program's progress window, and takes it away when it is done.
+TEST_F(SaveAsTest, LongSavesShowTheProgressWindow) {
+    std::vector<std::string> shown;
+    vt::setBusyWindow({[&](const std::string& text) { shown.push_back("open " + text); },
+                       [&] { shown.push_back("close"); }});
+    vt::setBusyDelay(0);
+    for (SaveAsType type : {SaveAsType::Excel, SaveAsType::CSV}) {
+        ASSERT_EQ(vt::dw::saveAs(ds, (dir / "busy.out").string(), type, true), 1);
+    }
+    vt::setBusyDelay(400);
+    vt::setBusyWindow({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"open 正在保存数据,请稍候...", "close",
+                                               "open 正在保存数据,请稍候...", "close"}));
 }
 
 TEST_F(SaveAsTest, SpreadsheetWithoutHeadingsStartsWithTheFirstRow) {
