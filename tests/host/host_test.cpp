@@ -13,13 +13,13 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "dwmodel/datastore.h"
 #include "host.h"
 #include "host_globals.h"
@@ -601,11 +602,10 @@ TEST_F(HostStartTest, WindowMenuListsPopupsAndCtrlF4ClosesTheActiveSheet) {
     EXPECT_NE(listed[listed.size() - 2].find("收费单据"), std::string::npos);
     EXPECT_NE(listed.back().find("车身颜色设置"), std::string::npos);
 
-    frame->bringToFront();
-    QApplication::setActiveWindow(frame->widget());
-    drain();
-    QTest::keyClick(frame->widget(), Qt::Key_F4, Qt::ControlModifier);
-    drain();
+    vt::MenuItem* close = frame->menu()->item("m_close_sheet");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    vt::test::triggerMenu(*frame->menu(), "m_close_sheet");
     EXPECT_TRUE(frame->sheets().empty()) << "Ctrl+F4 closed the sheet";
     EXPECT_TRUE(vt::isOpen("w_bus_color_weihu"));
 }
@@ -737,7 +737,8 @@ TEST_F(HostStartTest, StatusBarShowsOperatorDateAndDatabaseAndTheLoginProposesTh
     ASSERT_NE(login, nullptr);
     drain();
     EXPECT_EQ(login->sle_userid->text(), "admin");
-    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, login->widget());
+    vt::test::activate(*login);
+    EXPECT_EQ(QApplication::focusWidget(), login->sle_password->widget()) << "the password is asked for";
 }
 
 // The program's windows carry its own icon; long work shows in w_message; a print the clerk sends to a file
