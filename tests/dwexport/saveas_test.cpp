@@ -398,7 +398,7 @@ TEST_F(SaveAsTest, SpreadsheetColumnsFitTheirDataAndLongTextsWrap) {
     ASSERT_FALSE(wrap.empty());
     EXPECT_EQ(cellStyle(sheet, "G3"), wrap);
     EXPECT_EQ(cellStyle(sheet, "A2"), "");
-    EXPECT_EQ(cellStyle(sheet, "G1"), "");
+    EXPECT_NE(cellStyle(sheet, "G1"), wrap) << "the heading is bold, not wrapped";
     // Rows with wrapped text are as high as their lines (15 points each): 2 and 5 lines, then one.
     auto rowHeight = [&](int r) {
         const size_t at = sheet.find("<row r=\"" + std::to_string(r) + "\"");
