@@ -15,6 +15,7 @@
 
 #include "expiry_form.h"
 #include "expiry_history_list.h"
+#include "list_export.h"
 #include "list_standins.h"
 #include "m_main.h"
 #include "program_window_fixture.h"
@@ -230,7 +231,7 @@ TEST_F(HistoryList, PrintExportAndQueryWorkOnTheRowsShown) {
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath("保险.xlsx").toStdString();
     dialogs_->answerFileSave(path);
-    EXPECT_EQ(click(w->cb_导入excel), "存储文件成功!");
+    EXPECT_EQ(click(w->cb_导入excel), list_export_saved_text(path));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
     dialogs_->answerFileSave(QDir(dir.path()).filePath("无此目录/保险.xlsx").toStdString());
     EXPECT_EQ(click(w->cb_导入excel), "存储文件失败!");
