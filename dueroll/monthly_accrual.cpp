@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "arrears_change.h"
 #include "next_key.h"
 #include "of_getdaysinmonth.h"
 #include "series_names.h"
@@ -241,11 +242,7 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         logRows.values.push_back(buffers.log.getItem(l, column));
     for (const new_rows* rows : {&receiptRows, &lineRows, &arrearsRows, &logRows})
         if (!write_rows(tx, *rows)) return fail();
-    if (arrears > *firstArrears &&
-        tx.execute("update table_车辆登记表 set 欠费总数 = 欠费总数 + q.qiankuan from qiankuanmingxi q "
-                   "where q.danganhao = table_车辆登记表.id and q.id between :a and :b",
-                   {Value(*firstArrears), Value(arrears - 1)}) < 0)
-        return fail();
+    if (arrears > *firstArrears && arrears_change_by_rows(tx, *firstArrears, arrears - 1) < 0) return fail();
     if (tx.commit() != 0) return fail();
     for (vt::dw::DataStore* store : stores) store->resetUpdate();
     result.state = accrual_result::State::Accrued;
