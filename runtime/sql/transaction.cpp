@@ -686,15 +686,19 @@ long Transaction::savepoint(std::string_view name) {
     return 0;
 }
 
+namespace {
+// The innermost open savepoint of this name; open.size() when none is open.
+size_t openSavepoint(const std::vector<std::pair<std::string, size_t>>& open, std::string_view name) {
+    for (size_t i = open.size(); i-- > 0;)
+        if (open[i].first == name) return i;
+    return open.size();
+}
+}  // namespace
+
 long Transaction::rollbackToSavepoint(std::string_view name) {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     auto& open = impl_->savepoints;
-    size_t at = open.size();
-    for (size_t i = open.size(); i-- > 0;)
-        if (open[i].first == name) {
-            at = i;
-            break;
-        }
+    const size_t at = openSavepoint(open, name);
     if (at == open.size() || !impl_->backend->inTransaction())
         return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
     DbError err;
@@ -717,12 +721,7 @@ long Transaction::rollbackToSavepoint(std::string_view name) {
 long Transaction::releaseSavepoint(std::string_view name) {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     auto& open = impl_->savepoints;
-    size_t at = open.size();
-    for (size_t i = open.size(); i-- > 0;)
-        if (open[i].first == name) {
-            at = i;
-            break;
-        }
+    const size_t at = openSavepoint(open, name);
     if (at == open.size() || !impl_->backend->inTransaction())
         return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
     open.resize(at);
