@@ -115,10 +115,13 @@ inline bool pick(const std::string& text) {
         ADD_FAILURE() << "the list did not open";
         return false;
     }
-    // The pointer moves onto the entry first, as a hand does: the list takes a release only after that.
+    // The list is scrolled to the entry and the pointer moves onto it first, as a hand does: the list
+    // takes a release only after that.
     const QModelIndex entry = box->model()->index(at, box->modelColumn());
+    view->scrollTo(entry);
     view->setCurrentIndex(entry);
-    const QRect cell = view->visualRect(entry);
+    // The part of the entry the list shows: an entry wider than a narrow list is clicked where it shows.
+    const QRect cell = view->visualRect(entry).intersected(view->viewport()->rect());
     QTest::mouseMove(view->viewport(), cell.center());
     QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
                      view->viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,

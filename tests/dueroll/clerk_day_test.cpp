@@ -1,0 +1,463 @@
+// A clerk's office day through the windows, on one database and both back-ends: each window opened by its
+// main-menu item, the values keyed into the focused editors, picked from the drop-downs' own lists and
+// confirmed with Enter, Tab and the buttons. A vehicle registered and billed, collections through the
+// voucher and through the fleet form, the monthly accrual, a dues payment with its void and restore, a
+// borrowing and a back-payment, an owner transfer, a cancellation and its restore. After every step every
+// vehicle's 欠费总数 is what its records explain, to the cent, and every list that shows the arrears (the
+// receivables and payables lists, the owners' arrears list, the vehicle finder) shows that figure.
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "arrears_explained.h"
+#include "charge_fixture.h"
+#include "clerk_keys.h"
+#include "dues_void_window.h"
+#include "fee_bill_editor.h"
+#include "list_frame.h"
+#include "list_standins.h"
+#include "m_main.h"
+#include "register_alterdesk.h"
+#include "register_costbook.h"
+#include "register_enrolbook.h"
+#include "str_system.h"
+#include "text/text.h"
+#include "uo_comctl_datetime.h"
+#include "w_chezhu_change_dengji.h"
+#include "w_dueroll_add_shoufei_new.h"
+#include "w_feiyongqiankuan_huankuan_add.h"
+#include "w_find_chezhu.h"
+#include "w_find_guakao.h"
+#include "w_guakao_change_dengji.h"
+#include "w_guakao_change_dengji_view.h"
+#include "w_guakao_dengji.h"
+#include "w_koukuan_auto.h"
+#include "w_qiankuan_add.h"
+#include "w_shoukuan_add.h"
+#include "w_vehicle_finder.h"
+
+namespace {
+
+using vt::Value;
+using namespace vt::test;
+
+vt::Decimal dec(const char* text) {
+    return *vt::Decimal::parse(text);
+}
+
+class ClerkDay : public DuesTest {
+  protected:
+    void SetUp() override {
+        DuesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        register_enrolbook();
+        register_costbook();
+        register_alterdesk();
+        list_standins::install();
+        pinClocks(vt::ToDateTime(vt::ToDate("2026-04-06"), vt::ToTime("09:00:00")));
+        str_sys.userid = "07";
+        vt::globals().set("ls_czymc", Value("李出纳"));
+        // The accrual is switched on, from the first of the month.
+        exec("update sys_parameter set Param_int = 1 where Class_name = 'zidongkouchugudingfeiyong'");
+        exec("insert into T_所在区域 (所在区域) values ('新区')");
+        menu_ = std::make_unique<vt::m_main>();
+    }
+    void TearDown() override {
+        menu_.reset();
+        DuesTest::TearDown();
+    }
+
+    // The next moment of the day: every save stands at its own second.
+    void tick() {
+        pinClocks(vt::ToDateTime(vt::ToDate("2026-04-06"), vt::ToTime("09:00:00")).addSeconds(++ticks_));
+    }
+
+    // Opens the window `cls` through the main-menu item `item` and runs `act` on it while it shows (a
+    // response window waits in its modal loop meanwhile); closes it afterwards when `act` left it open.
+    template <class W>
+    void viaMenu(const char* item, const char* cls, const std::function<void(W&)>& act) {
+        tick();
+        bool ran = false;
+        whenOpen<W>(cls, [&](W& w) {
+            ran = true;
+            vt::Ref<W> alive(&w);
+            activate(w);
+            act(w);
+            if (alive && alive->isOpen()) vt::Close(&w);
+        });
+        triggerMenu(*menu_, item);
+        drain();
+        EXPECT_TRUE(ran) << cls << " did not open from " << item;
+        db().rollback();
+    }
+
+    // Clicks `button` as the clerk does, answering the message boxes it raises with `answers`; answers the
+    // text of the last box shown.
+    std::string click(vt::Control* button, std::initializer_list<int> answers = {1}) {
+        const size_t before = dialogs_->shown().size();
+        for (int a : answers) dialogs_->answerMessageBox(a);
+        auto* b = qobject_cast<QAbstractButton*>(button->widget());
+        if (b)
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            ADD_FAILURE() << button->name() << " is no button";
+        drain();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << button->name();
+        return dialogs_->shown().size() > before ? dialogs_->shown().back().text : std::string();
+    }
+
+    // Focuses the single-line edit `box` as a click does, types `text` over what it holds and presses
+    // Enter.
+    static void typeInto(vt::SingleLineEdit* box, const std::string& text, bool enter = true) {
+        box->setFocus();
+        drain();
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText(text);
+        if (enter) pressEnter();
+    }
+
+    std::string arrears(const char* plate) {
+        Value v;
+        db().selectInto("select 欠费总数 from table_车辆登记表 where 车牌号码 = :p", {Value(plate)}, {&v});
+        db().rollback();
+        return vt::String(v, "0.00");
+    }
+
+    // The figure each vehicle (by plate) shows in the list `dw`, in its column 欠费总数.
+    static std::map<std::string, vt::Decimal> shownIn(vt::DataWindow* dw) {
+        std::map<std::string, vt::Decimal> out;
+        for (long r = 1; r <= dw->rowCount(); ++r)
+            out[vt::Trim(dw->getItem(r, "车牌号码").toString())] = dw->getItem(r, "欠费总数").toDecimal();
+        return out;
+    }
+
+    // After a step: every vehicle's 欠费总数 is what its records explain, and every list that shows the
+    // arrears, opened from the menu as the clerk opens it, shows the same figure for every vehicle it
+    // should list and lists no other.
+    void everyDeskAgrees(const std::string& step) {
+        SCOPED_TRACE(step);
+        db().rollback();
+        expectArrearsExplained(db(), step);
+        std::map<std::string, vt::Decimal> explained;
+        tx_query(explained);
+        struct Desk {
+            const char* item;
+            const char* cls;
+            std::function<bool(const vt::Decimal&)> lists;
+        };
+        for (const Desk& d : {Desk{"m_yingshou_list", "w_cheliang_feiyong_yingshou_list",
+                                   [](const vt::Decimal& a) { return a > vt::Decimal(0); }},
+                              Desk{"m_yingfu_list", "w_cheliang_feiyong_yingfu_list",
+                                   [](const vt::Decimal& a) { return a < vt::Decimal(0); }},
+                              Desk{"m_qiankuan_mingxi", "w_chezhu_qiankuan_mingxi_list",
+                                   [](const vt::Decimal& a) { return a != vt::Decimal(0); }}}) {
+            triggerMenu(*menu_, d.item);
+            auto* list = vt::openInstance<list_frame>(d.cls);
+            if (!list) {
+                ADD_FAILURE() << d.item << " opened no " << d.cls;
+                continue;
+            }
+            std::map<std::string, vt::Decimal> expected;
+            for (const auto& [plate, a] : explained)
+                if (d.lists(a)) expected[plate] = a;
+            const auto shown = shownIn(list->dw_1);
+            EXPECT_EQ(shown.size(), expected.size()) << d.cls;
+            for (const auto& [plate, a] : expected) {
+                const auto at = shown.find(plate);
+                if (at == shown.end())
+                    ADD_FAILURE() << d.cls << " does not list " << plate << " owing " << a.toString();
+                else
+                    EXPECT_TRUE(at->second == a)
+                        << d.cls << " shows " << plate << " owing " << at->second.toString()
+                        << ", its records explain " << a.toString();
+            }
+            vt::Close(list);
+            drain();
+            db().rollback();
+        }
+    }
+    // Each vehicle's explained arrears, by plate.
+    void tx_query(std::map<std::string, vt::Decimal>& out) {
+        std::vector<std::pair<int64_t, std::string>> vehicles;
+        db().query(
+            "select id, 车牌号码 from table_车辆登记表", {}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                vehicles.emplace_back(row[0].toInt64(), vt::Trim(row[1].toString()));
+                return true;
+            });
+        for (const auto& [id, plate] : vehicles) out[plate] = explainedArrears(db(), id);
+        db().rollback();
+    }
+
+    std::unique_ptr<vt::m_main> menu_;
+    int ticks_ = 0;
+};
+
+TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
+    everyDeskAgrees("the start of the day");
+
+    // Registration: 李四's 粤B2, the owner's name through the input method, the sex picked from its list,
+    // F5 saves.
+    viaMenu<w_guakao_dengji>("m_guakao_dengji", "w_guakao_dengji", [&](w_guakao_dengji& w) {
+        w.dw_1->setFocus();
+        drain();
+        ASSERT_EQ(w.dw_1->getColumnName(), "登记编号");
+        typeText("0009");
+        pressEnter();
+        typeText("李四");
+        pressEnter();
+        ASSERT_EQ(w.dw_1->getColumnName(), "性别");
+        EXPECT_TRUE(pick("男"));
+        pressEnter();
+        ASSERT_EQ(w.dw_1->getColumnName(), "入籍日期");
+        typeText("20260301");
+        pressEnter();
+        typeText("粤B2");
+        pressTab();
+        focusCell(w.dw_1, 1, "管理费金额");
+        typeText("0");
+        pressTab();
+        dialogs_->answerMessageBox(1);
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    });
+    int64_t b2 = 0;
+    db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤B2' and 车主姓名 = '李四'", {},
+                    {&b2});
+    db().rollback();
+    ASSERT_GT(b2, 0) << "the registration stored no 粤B2";
+    EXPECT_EQ(arrears("粤B2"), "0.00");
+    everyDeskAgrees("registration");
+
+    // A fee bill of two lines: 管理费 100 of which nothing paid, and 服务费 50 overpaid by 30.
+    viaMenu<fee_bill_editor>(
+        "m_feiyong_dengji_new5", "w_cheliang_feiyong_dengji_new", [&](fee_bill_editor& w) {
+            ASSERT_TRUE(clickCell(w.dw_main, 1, "车牌号"));
+            typeText("粤B2");
+            ASSERT_TRUE(clickCell(w.dw_main, 1, "车主姓名"));
+            typeText("李四");
+            pressTab();
+            struct Line {
+                const char *fee, *charge, *paid;
+            };
+            for (const Line& l : {Line{"管理费", "100", "0"}, Line{"服务费", "50", "80"}}) {
+                w.shl_1->click();
+                drain();
+                ASSERT_EQ(w.dw_detail->getColumnName(), "费用名称");
+                ASSERT_TRUE(pick(l.fee));
+                pressEnter();  // 费用类别
+                pressEnter();  // 收费标准
+                typeText(l.charge);
+                pressEnter();  // 应收欠款
+                pressEnter();  // 本次应收
+                pressEnter();  // 本次实收
+                ASSERT_EQ(w.dw_detail->getColumnName(), "本次实收");
+                typeText(l.paid);
+                pressEnter();  // 欠款余额
+            }
+            EXPECT_EQ(click(w.cb_3, {2, 1}), "数据保存成功！");  // no receipt
+        });
+    EXPECT_EQ(arrears("粤B2"), "70.00");
+    everyDeskAgrees("a fee bill");
+
+    // A collection voucher over January to March: 300 of GPS服务费 (the grid's first kind), 50.25 left
+    // owing. The period steps down with the spin buttons from the current month.
+    viaMenu<w_shoukuan_add>("m_shoukuan_add", "w_shoukuan_add", [&](w_shoukuan_add& w) {
+        typeInto(w.sle_id, "0009");
+        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤B2");
+        ASSERT_GE(w.dw_luru->rowCount(), 1);
+        ASSERT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "GPS服务费");
+        // The period first, onto the row clicked; then the amount, left by the click into the next field.
+        ASSERT_TRUE(clickCell(w.dw_luru, 1, "jine"));
+        for (int i = 0; i < 3; ++i) click(w.cb_4, {});  // the start month down to January
+        click(w.cb_7, {});                              // the end month down to March
+        EXPECT_EQ(w.dw_luru->getItem(1, "date1").toString(), "2026-01");
+        EXPECT_EQ(w.dw_luru->getItem(1, "date2").toString(), "2026-03");
+        ASSERT_TRUE(clickCell(w.dw_luru, 1, "jine"));
+        typeText("300");
+        typeInto(w.sle_qiankuan, "50.25", false);
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-06-30")));  // the repayment date, picked
+        click(w.cb_10, {});
+        ASSERT_TRUE(w.cb_save->enabled());
+        click(w.cb_save, {2});  // print later
+    });
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("a collection voucher leaving part owing");
+
+    // The fleet form collects 100 of GPS服务费 for 张三's 粤A1, found by its archive number, 20 left owing.
+    viaMenu<w_feiyongqiankuan_huankuan_add>(
+        "m_feiyongqiankuan_huankuan_add", "w_feiyongqiankuan_huankuan_add",
+        [&](w_feiyongqiankuan_huankuan_add& w) {
+            typeInto(w.sle_id, std::to_string(vehicle_));
+            ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤A1");
+            const long gps = w.dw_luru->find("feiyongleixing = 'GPS服务费'", 1, w.dw_luru->rowCount());
+            ASSERT_GT(gps, 0);
+            ASSERT_TRUE(clickCell(w.dw_luru, gps, "jine"));
+            click(w.cb_11, {});  // the period, this month, into the row
+            EXPECT_EQ(w.dw_luru->getItem(gps, "date1").toString(), "2026-04");
+            ASSERT_TRUE(clickCell(w.dw_luru, gps, "jine"));
+            typeText("100");
+            typeInto(w.sle_qiankuan, "20", false);
+            w.uo_2->of_setdate(Value(vt::ToDate("2026-06-30")));
+            click(w.cb_10, {});
+            ASSERT_TRUE(w.cb_save->enabled());
+            click(w.cb_save, {2});  // print later
+        });
+    EXPECT_EQ(arrears("粤A1"), "20.00");
+    everyDeskAgrees("a collection through the fleet form");
+
+    // The monthly accrual of April over 粤B2's plan of 100 a month: the frame calls its hidden window after
+    // the log-in (the accrual has no menu item).
+    {
+        std::string cols, vals;
+        for (int m = 1; m <= 12; ++m) {
+            cols += ", YUEFEN" + std::to_string(m);
+            vals += ", 100";
+        }
+        exec(
+            "insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
+            "bz_zuofei" +
+                cols + ") values (:d, '粤B2', '1', 2026, 0" + vals + ")",
+            {Value(b2)});
+        tick();
+        vt::Ref<vt::Window> accrual = vt::Open("w_koukuan_auto");
+        ASSERT_TRUE(accrual);
+        accrual->triggerEvent("wf_koukuan_auto");
+        vt::Close(accrual.get());
+        drain();
+        db().rollback();
+    }
+    EXPECT_EQ(arrears("粤B2"), "220.25");
+    everyDeskAgrees("the monthly accrual");
+
+    // April paid at the dues desk: the plate, the year picked from its list, 100 under April.
+    viaMenu<w_dueroll_add_shoufei_new>(
+        "m_dueroll_add_shoufei_new", "w_dueroll_add_shoufei_new", [&](w_dueroll_add_shoufei_new& w) {
+            typeInto(w.sle_chehao, "粤B2");
+            ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤B2");
+            focusCell(w.dw_2, 1, "whichyear");
+            ASSERT_TRUE(pick("2026"));
+            ASSERT_TRUE(clickCell(w.dw_2, 1, "mouth4"));
+            typeText("100");
+            pressTab();
+            dialogs_->answerMessageBox(1);  // 缴费成功!
+            click(w.cb_2, {2});             // no print
+            const auto& shown = dialogs_->shown();
+            ASSERT_GE(shown.size(), 2u);
+            EXPECT_EQ(shown[shown.size() - 2].text, "缴费成功!");
+        });
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("a dues payment of the accrued month");
+
+    // The payment voided at its voiding desk by its number, then restored.
+    int64_t payment = 0;
+    db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&payment});
+    db().rollback();
+    viaMenu<dues_void_window>("m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei",
+                              [&](dues_void_window& w) {
+                                  typeInto(w.sle_baoxiandanhao, std::to_string(payment), false);
+                                  EXPECT_EQ(click(w.cb_1), "作废成功!");
+                              });
+    EXPECT_EQ(arrears("粤B2"), "220.25");
+    everyDeskAgrees("the dues payment voided");
+    viaMenu<dues_void_window>("m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei",
+                              [&](dues_void_window& w) {
+                                  click(w.rb_2, {});
+                                  typeInto(w.sle_baoxiandanhao, std::to_string(payment), false);
+                                  EXPECT_EQ(click(w.cb_3), "取消作废成功!");
+                              });
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("the dues payment restored");
+
+    // 张三 borrows 30 and pays 19.75 back at the owner's borrowing desk.
+    viaMenu<w_qiankuan_add>("m_qiankuan_add", "w_qiankuan_add", [&](w_qiankuan_add& w) {
+        typeInto(w.sle_chehao, "粤A1");
+        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤A1");
+        if (!w.cbx_1->checked()) click(w.cbx_1, {});  // no receipt for a borrowing
+        focusCell(w.dw_luru, 1, "qiankuan");
+        typeText("30");
+        pressTab();
+        EXPECT_EQ(click(w.cb_10), "借款成功");
+        focusCell(w.dw_luru, 1, "qiankuan");
+        typeText("-19.75");
+        pressTab();
+        EXPECT_EQ(click(w.cb_10, {2}), "还款成功！，是否立即打印发票?");
+    });
+    EXPECT_EQ(arrears("粤A1"), "30.25");
+    everyDeskAgrees("a borrowing and a back-payment");
+
+    // 粤B2 passes to 王五: the vehicle picked in the transfer form's finder, which lists it with its
+    // arrears.
+    viaMenu<w_chezhu_change_dengji>(
+        "m_chezhu_change_dengji", "w_chezhu_change_dengji", [&](w_chezhu_change_dengji& w) {
+            click(w.pb_1, {});
+            auto* finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
+            ASSERT_NE(finder, nullptr);
+            activate(*finder);
+            const long row = finder->dw_1->find("车牌号码 = '粤B2'", 1, finder->dw_1->rowCount());
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(vt::String(finder->dw_1->getItem(row, "欠费总数"), "0.00"), arrears("粤B2"));
+            ASSERT_TRUE(clickCell(finder->dw_1, row, "车牌号码"));
+            click(finder->cb_2, {});
+            activate(w);
+            ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号").toString()), "粤B2");
+            for (const auto& [column, text] : {std::pair{"新车主", "王五"},
+                                               {"固定电话", "0731-5"},
+                                               {"新车主住址", "新村5号"},
+                                               {"手机号码", "13900000005"},
+                                               {"身份证号", "ID005"}}) {
+                focusCell(w.dw_1, 1, column);
+                typeText(text);
+                pressTab();
+            }
+            focusCell(w.dw_1, 1, "所在区域");
+            ASSERT_TRUE(pick("新区"));
+            pressTab();
+            EXPECT_EQ(click(w.cb_3), "数据保存成功！");
+        });
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("an owner transfer");
+
+    // 粤B2 cancelled, then restored from the cancellations' list.
+    viaMenu<w_guakao_change_dengji>("m_guakao_change_dengji", "w_guakao_change_dengji",
+                                    [&](w_guakao_change_dengji& w) {
+                                        click(w.pb_1, {});
+                                        auto* finder = vt::openInstance<w_find_guakao>("w_find_guakao");
+                                        ASSERT_NE(finder, nullptr);
+                                        activate(*finder);
+                                        typeInto(finder->sle_1, "B2", false);
+                                        click(finder->cb_1, {});
+                                        ASSERT_EQ(finder->dw_1->rowCount(), 1);
+                                        ASSERT_TRUE(clickCell(finder->dw_1, 1, "车牌号码"));
+                                        click(finder->cb_2, {});
+                                        activate(w);
+                                        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号").toString()), "粤B2");
+                                        focusCell(w.dw_1, 1, "注销原因");
+                                        typeText("转出");
+                                        pressTab();
+                                        EXPECT_EQ(click(w.cb_3), "数据保存成功！");
+                                    });
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("a cancellation");
+    viaMenu<w_guakao_change_dengji_view>(
+        "m_guakao_change_dengji_view", "w_guakao_change_dengji_view", [&](w_guakao_change_dengji_view& w) {
+            const long row = w.dw_1->find("车牌号 = '粤B2'", 1, w.dw_1->rowCount());
+            ASSERT_GT(row, 0);
+            ASSERT_TRUE(clickCell(w.dw_1, row, "车牌号"));
+            click(w.cb_删除);
+        });
+    db().rollback();
+    Value state;
+    db().selectInto("select 车辆状态 from table_车辆登记表 where 车牌号码 = '粤B2'", {}, {&state});
+    db().rollback();
+    EXPECT_EQ(state.toString(), "正常经营");
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("the cancellation restored");
+}
+
+}  // namespace
