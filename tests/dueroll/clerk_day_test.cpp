@@ -22,20 +22,27 @@
 #include "list_frame.h"
 #include "list_standins.h"
 #include "m_main.h"
+#include "number_void_frame.h"
 #include "register_alterdesk.h"
+#include "register_annualroll.h"
 #include "register_costbook.h"
 #include "register_enrolbook.h"
 #include "str_system.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
+#include "w_cheliang_change_dengji.h"
 #include "w_chezhu_change_dengji.h"
 #include "w_dueroll_add_shoufei_new.h"
+#include "w_dueroll_add_year_shoufei.h"
 #include "w_feiyongqiankuan_huankuan_add.h"
+#include "w_find_cheliang.h"
 #include "w_find_chezhu.h"
 #include "w_find_guakao.h"
 #include "w_guakao_change_dengji.h"
 #include "w_guakao_change_dengji_view.h"
 #include "w_guakao_dengji.h"
+#include "w_haikuanjihua_add.h"
+#include "w_haikuanjihua_haikuan_add.h"
 #include "w_koukuan_auto.h"
 #include "w_qiankuan_add.h"
 #include "w_shoukuan_add.h"
@@ -58,6 +65,7 @@ class ClerkDay : public DuesTest {
         register_enrolbook();
         register_costbook();
         register_alterdesk();
+        register_annualroll();
         list_standins::install();
         pinClocks(vt::ToDateTime(vt::ToDate("2026-04-06"), vt::ToTime("09:00:00")));
         str_sys.userid = "07";
@@ -119,6 +127,39 @@ class ClerkDay : public DuesTest {
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(text);
         if (enter) pressEnter();
+    }
+
+    // Clicks the first cell of `row` in `dw` that shows anything, as a clerk clicks a line of a list.
+    static bool clickRow(vt::DataWindow* dw, long row) {
+        QWidget* canvas = dw->canvas();
+        for (int y = 1; y < canvas->height(); y += 2)
+            for (int x = 1; x < canvas->width(); x += 4) {
+                long at = 0;
+                std::string o = dw->objectAt({x, y}, &at);
+                const size_t tab = o.find('\t');
+                if (tab != std::string::npos) o.resize(tab);
+                if (at == row && !o.empty() && dw->describe(o + ".type") == "column")
+                    return clickCell(dw, row, o);
+            }
+        ADD_FAILURE() << "row " << row << " is not in view";
+        return false;
+    }
+
+    // Voids (or restores) the document `number` at the voiding desk of menu item `item`, as its clerk
+    // types the number and clicks 作废 or 取消作废; answers the message.
+    std::string voidAt(const char* item, const char* cls, int64_t number, bool restore) {
+        std::string said;
+        viaMenu<number_void_frame>(item, cls, [&](number_void_frame& w) {
+            typeInto(w.sle_number, std::to_string(number), false);
+            said = click(restore ? w.cb_2 : w.cb_1);
+        });
+        return said;
+    }
+    int64_t number(const std::string& sql) {
+        int64_t n = 0;
+        EXPECT_EQ(db().selectInto(sql, {}, {&n}), 0) << sql << ": " << db().SQLErrText;
+        db().rollback();
+        return n;
     }
 
     std::string arrears(const char* plate) {
@@ -288,6 +329,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     });
     EXPECT_EQ(arrears("粤B2"), "120.25");
     everyDeskAgrees("a collection voucher leaving part owing");
+    const int64_t voucher = number("select max(fapiaohao) from fapiaomingxi");
 
     // The fleet form collects 100 of GPS服务费 for 张三's 粤A1, found by its archive number, 20 left owing.
     viaMenu<w_feiyongqiankuan_huankuan_add>(
@@ -310,6 +352,8 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         });
     EXPECT_EQ(arrears("粤A1"), "20.00");
     everyDeskAgrees("a collection through the fleet form");
+    const int64_t fleetVoucher = number("select max(fapiaohao) from fapiaomingxi");
+    ASSERT_GT(fleetVoucher, voucher);
 
     // The monthly accrual of April over 粤B2's plan of 100 a month: the frame calls its hidden window after
     // the log-in (the accrual has no menu item).
@@ -374,6 +418,27 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     EXPECT_EQ(arrears("粤B2"), "120.25");
     everyDeskAgrees("the dues payment restored");
 
+    // A yearly charge of 600 on 粤B2's yearly plan of 1,200: no accrual charged it, the arrears stay.
+    exec(
+        "insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
+        "zongjine, yishoujine, bz_zuofei) values (:d, '粤B2', '1', 2026, 1200, 0, 0)",
+        {Value(b2)});
+    viaMenu<w_dueroll_add_year_shoufei>(
+        "m_dueroll_add_year_shoufei", "w_dueroll_add_year_shoufei", [&](w_dueroll_add_year_shoufei& w) {
+            typeInto(w.sle_chehao, "粤B2");
+            ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤B2");
+            focusCell(w.dw_2, 1, "whichyear");
+            ASSERT_TRUE(pick("2026"));
+            ASSERT_TRUE(clickCell(w.dw_2, 1, "jiaokuanjine"));
+            typeText("600");
+            pressTab();
+            dialogs_->answerMessageBox(1);  // 缴费成功!
+            EXPECT_EQ(click(w.cb_2, {2}), "你确定要打印吗?");
+        });
+    EXPECT_EQ(number("select count(*) from cheliang_feiyongleixing_guding_year where yishoujine = 600"), 1);
+    EXPECT_EQ(arrears("粤B2"), "120.25");
+    everyDeskAgrees("a yearly charge");
+
     // 张三 borrows 30 and pays 19.75 back at the owner's borrowing desk.
     viaMenu<w_qiankuan_add>("m_qiankuan_add", "w_qiankuan_add", [&](w_qiankuan_add& w) {
         typeInto(w.sle_chehao, "粤A1");
@@ -390,6 +455,37 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     });
     EXPECT_EQ(arrears("粤A1"), "30.25");
     everyDeskAgrees("a borrowing and a back-payment");
+
+    // An owner loan of 90 in three monthly instalments, and the first repaid: a debt of its own, not of the
+    // arrears.
+    viaMenu<w_haikuanjihua_add>("m_haikuanjihua_add", "w_haikuanjihua_add", [&](w_haikuanjihua_add& w) {
+        typeInto(w.sle_chehao, "粤A1");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-04-06")));  // the dates, picked
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-05-06")));
+        typeInto(w.sle_qiankuanxiangmu, "借款", false);
+        typeInto(w.sle_zongqiankuan, "90", false);
+        typeInto(w.sle_qishu, "3", false);
+        click(w.cb_1, {});
+        EXPECT_EQ(click(w.cb_2), "凭证生产成功，请点保存！");
+        EXPECT_EQ(click(w.cb_save), "保存成功！");
+    });
+    const int64_t loan = number("select max(id) from cheliang_haikuanjihua");
+    ASSERT_GT(loan, 0);
+    viaMenu<w_haikuanjihua_haikuan_add>("m_haikuanjihua_haikuan_add", "w_haikuanjihua_haikuan_add",
+                                        [&](w_haikuanjihua_haikuan_add& w) {
+                                            typeInto(w.sle_chehao, "粤A1");
+                                            ASSERT_GE(w.dw_list->rowCount(), 1);
+                                            ASSERT_TRUE(clickRow(w.dw_list, 1));
+                                            vt::DataWindow* grid = w.dw_haikuanjihua_mingxi_haikuan;
+                                            ASSERT_EQ(grid->rowCount(), 3);
+                                            const long first = grid->find("qihao = 1", 1, grid->rowCount());
+                                            ASSERT_TRUE(clickCell(grid, first, "bz_yihaikuan"));
+                                            EXPECT_EQ(grid->getItem(first, "bz_yihaikuan").toInt64(), 1);
+                                            EXPECT_EQ(click(w.cb_save), "保存成功！");
+                                        });
+    EXPECT_EQ(number("select count(*) from cheliang_haikuanjihua_mingxi where bz_yihaikuan = 1"), 1);
+    EXPECT_EQ(arrears("粤A1"), "30.25");
+    everyDeskAgrees("an owner loan and an instalment repaid");
 
     // 粤B2 passes to 王五: the vehicle picked in the transfer form's finder, which lists it with its
     // arrears.
@@ -423,41 +519,103 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     EXPECT_EQ(arrears("粤B2"), "120.25");
     everyDeskAgrees("an owner transfer");
 
-    // 粤B2 cancelled, then restored from the cancellations' list.
+    // 粤B2 becomes 粤B8: the ledgers and arrears rows follow the plate.
+    viaMenu<w_cheliang_change_dengji>(
+        "m_cheliang_change_dengji", "w_cheliang_change_dengji", [&](w_cheliang_change_dengji& w) {
+            focusCell(w.dw_1, 1, "新车牌号");
+            typeText("粤B8");
+            pressTab();
+            focusCell(w.dw_1, 1, "变更原因");
+            typeText("换号");
+            pressTab();
+            click(w.pb_1, {});
+            auto* finder = vt::openInstance<w_find_cheliang>("w_find_cheliang");
+            ASSERT_NE(finder, nullptr);
+            activate(*finder);
+            typeInto(finder->sle_1, "B2", false);
+            click(finder->cb_1, {});
+            ASSERT_EQ(finder->dw_1->rowCount(), 1);
+            ASSERT_TRUE(clickCell(finder->dw_1, 1, "车牌号码"));
+            click(finder->cb_2, {});
+            activate(w);
+            ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "原车牌号").toString()), "粤B2");
+            EXPECT_EQ(click(w.cb_3), "数据保存成功！");
+        });
+    EXPECT_EQ(arrears("粤B8"), "120.25");
+    everyDeskAgrees("a plate change");
+
+    // 粤B8 cancelled, then restored from the cancellations' list.
     viaMenu<w_guakao_change_dengji>("m_guakao_change_dengji", "w_guakao_change_dengji",
                                     [&](w_guakao_change_dengji& w) {
                                         click(w.pb_1, {});
                                         auto* finder = vt::openInstance<w_find_guakao>("w_find_guakao");
                                         ASSERT_NE(finder, nullptr);
                                         activate(*finder);
-                                        typeInto(finder->sle_1, "B2", false);
+                                        typeInto(finder->sle_1, "B8", false);
                                         click(finder->cb_1, {});
                                         ASSERT_EQ(finder->dw_1->rowCount(), 1);
                                         ASSERT_TRUE(clickCell(finder->dw_1, 1, "车牌号码"));
                                         click(finder->cb_2, {});
                                         activate(w);
-                                        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号").toString()), "粤B2");
+                                        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号").toString()), "粤B8");
                                         focusCell(w.dw_1, 1, "注销原因");
                                         typeText("转出");
                                         pressTab();
                                         EXPECT_EQ(click(w.cb_3), "数据保存成功！");
                                     });
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B8"), "120.25");
     everyDeskAgrees("a cancellation");
     viaMenu<w_guakao_change_dengji_view>(
         "m_guakao_change_dengji_view", "w_guakao_change_dengji_view", [&](w_guakao_change_dengji_view& w) {
-            const long row = w.dw_1->find("车牌号 = '粤B2'", 1, w.dw_1->rowCount());
+            const long row = w.dw_1->find("车牌号 = '粤B8'", 1, w.dw_1->rowCount());
             ASSERT_GT(row, 0);
             ASSERT_TRUE(clickCell(w.dw_1, row, "车牌号"));
             click(w.cb_删除);
         });
     db().rollback();
     Value state;
-    db().selectInto("select 车辆状态 from table_车辆登记表 where 车牌号码 = '粤B2'", {}, {&state});
+    db().selectInto("select 车辆状态 from table_车辆登记表 where 车牌号码 = '粤B8'", {}, {&state});
     db().rollback();
     EXPECT_EQ(state.toString(), "正常经营");
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B8"), "120.25");
     everyDeskAgrees("the cancellation restored");
+
+    // A void and a restore of each kind of document and plan at its voiding desk: after each the lists
+    // agree with the records, and the restore puts every vehicle's arrears back.
+    struct Voiding {
+        const char* name;
+        const char* item;
+        const char* cls;
+        int64_t number;
+    };
+    const Voiding voidings[] = {
+        {"the collection voucher", "m_shoukuan_zuofei", "w_shoukuan_zuofei", voucher},
+        {"the fleet form's voucher", "m_shoukuan_zuofei", "w_shoukuan_zuofei", fleetVoucher},
+        {"the accrual's receipt", "m_shoukuan_zuofei", "w_shoukuan_zuofei",
+         number("select max(fapiaohao) from fapiaomingxi where rtrim(caozuoyuan) = '系统生成'")},
+        {"the dues payment", "m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei", payment},
+        {"the monthly plan", "m_dueroll_add_zuofei", "w_dueroll_add_zuofei",
+         number("select max(id) from CHELIANG_feiyongleixing_guding")},
+        {"the yearly plan", "m_dueroll_add_year_zuofei", "w_dueroll_add_year_zuofei",
+         number("select max(id) from cheliang_feiyongleixing_guding_year")},
+        {"the borrowing", "m_qiankuan_zuofei", "w_qiankuan_zuofei",
+         number("select min(id2) from qiankuanmingxi where qiankuanleixing = 2")},
+        {"the back-payment", "m_qiankuan_zuofei", "w_qiankuan_zuofei",
+         number("select max(id2) from qiankuanmingxi where qiankuanleixing = 2")},
+        {"the owner loan", "m_huankuanjihua_zuofei", "w_huankuanjihua_zuofei", loan},
+    };
+    const std::string before[2] = {arrears("粤A1"), arrears("粤B8")};
+    for (const Voiding& v : voidings) {
+        SCOPED_TRACE(v.name);
+        ASSERT_GT(v.number, 0);
+        EXPECT_EQ(voidAt(v.item, v.cls, v.number, false), "作废成功!");
+        everyDeskAgrees(std::string(v.name) + " voided");
+        const std::string restored = voidAt(v.item, v.cls, v.number, true);
+        EXPECT_NE(restored.find("成功"), std::string::npos) << restored;
+        everyDeskAgrees(std::string(v.name) + " restored");
+        EXPECT_EQ(arrears("粤A1"), before[0]);
+        EXPECT_EQ(arrears("粤B8"), before[1]);
+    }
 }
 
 }  // namespace
