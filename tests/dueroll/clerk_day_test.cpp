@@ -23,6 +23,7 @@
 #include "list_standins.h"
 #include "m_main.h"
 #include "number_void_frame.h"
+#include "register_alertdesk.h"
 #include "register_alterdesk.h"
 #include "register_annualroll.h"
 #include "register_costbook.h"
@@ -32,6 +33,7 @@
 #include "uo_comctl_datetime.h"
 #include "w_cheliang_change_dengji.h"
 #include "w_chezhu_change_dengji.h"
+#include "w_dueroll_add.h"
 #include "w_dueroll_add_shoufei_new.h"
 #include "w_dueroll_add_year_shoufei.h"
 #include "w_feiyongqiankuan_huankuan_add.h"
@@ -66,6 +68,7 @@ class ClerkDay : public DuesTest {
         register_costbook();
         register_alterdesk();
         register_annualroll();
+        register_alertdesk();
         list_standins::install();
         pinClocks(vt::ToDateTime(vt::ToDate("2026-04-06"), vt::ToTime("09:00:00")));
         str_sys.userid = "07";
@@ -73,6 +76,8 @@ class ClerkDay : public DuesTest {
         // The accrual is switched on, from the first of the month.
         exec("update sys_parameter set Param_int = 1 where Class_name = 'zidongkouchugudingfeiyong'");
         exec("insert into T_所在区域 (所在区域) values ('新区')");
+        // The service-fee arrears reminder lists this year's plans.
+        exec("update b_tx set io = 't', shu = 2026 where id = 105");
         menu_ = std::make_unique<vt::m_main>();
     }
     void TearDown() override {
@@ -222,6 +227,35 @@ class ClerkDay : public DuesTest {
             db().rollback();
         }
     }
+    // What the reminder of menu item `item` shows, summed per plate: its `amount` column over its rows.
+    std::map<std::string, vt::Decimal> reminderShows(const char* item, const char* cls, const char* amount) {
+        triggerMenu(*menu_, item);
+        std::map<std::string, vt::Decimal> out;
+        auto* list = vt::openInstance<list_frame>(cls);
+        if (!list) {
+            ADD_FAILURE() << item << " opened no " << cls;
+            return out;
+        }
+        for (long r = 1; r <= list->dw_1->rowCount(); ++r) {
+            vt::Decimal& sum = out[vt::Trim(list->dw_1->getItem(r, "chehao").toString())];
+            sum = sum + list->dw_1->getItem(r, amount).toDecimal();
+        }
+        vt::Close(list);
+        drain();
+        db().rollback();
+        return out;
+    }
+    // The owed parts of the receipts due for repayment, as the reminder of fees owed lists them.
+    std::map<std::string, vt::Decimal> owedReceipts() {
+        return reminderShows("m_jiaofei_time_tixing", "w_jiaofei_time_tixing", "qiankuan");
+    }
+    // What April of the plate's plans still owes, as the service-fee arrears reminder shows it.
+    std::string aprilOwed(const char* plate) {
+        const auto shown = reminderShows("m_car_qianfei_tixing", "w_car_qianfei_tixing", "yuefen4qiankuan");
+        const auto at = shown.find(plate);
+        return at == shown.end() ? "not listed" : at->second.toString();
+    }
+
     // Each vehicle's explained arrears, by plate.
     void tx_query(std::map<std::string, vt::Decimal>& out) {
         std::vector<std::pair<int64_t, std::string>> vehicles;
@@ -322,7 +356,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         ASSERT_TRUE(clickCell(w.dw_luru, 1, "jine"));
         typeText("300");
         typeInto(w.sle_qiankuan, "50.25", false);
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-06-30")));  // the repayment date, picked
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));  // the repayment date, picked
         click(w.cb_10, {});
         ASSERT_TRUE(w.cb_save->enabled());
         click(w.cb_save, {2});  // print later
@@ -345,7 +379,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             ASSERT_TRUE(clickCell(w.dw_luru, gps, "jine"));
             typeText("100");
             typeInto(w.sle_qiankuan, "20", false);
-            w.uo_2->of_setdate(Value(vt::ToDate("2026-06-30")));
+            w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
             click(w.cb_10, {});
             ASSERT_TRUE(w.cb_save->enabled());
             click(w.cb_save, {2});  // print later
@@ -354,20 +388,35 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     everyDeskAgrees("a collection through the fleet form");
     const int64_t fleetVoucher = number("select max(fapiaohao) from fapiaomingxi");
     ASSERT_GT(fleetVoucher, voucher);
+    // The reminder of fees owed lists both receipts with what they left owing.
+    const std::map<std::string, vt::Decimal> bothOwed{{"粤A1", dec("20")}, {"粤B2", dec("50.25")}};
+    EXPECT_EQ(owedReceipts(), bothOwed);
 
-    // The monthly accrual of April over 粤B2's plan of 100 a month: the frame calls its hidden window after
-    // the log-in (the accrual has no menu item).
+    // 粤B2's plan of the year: 100 a month of 管理费, January typed and copied to every month.
+    viaMenu<w_dueroll_add>("m_dueroll_add", "w_dueroll_add", [&](w_dueroll_add& w) {
+        typeInto(w.sle_chehao, "粤B2");
+        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤B2");
+        ASSERT_GE(w.dw_luru->rowCount(), 1);
+        ASSERT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "管理费");
+        w.ddlb_1->setFocus();
+        drain();
+        ASSERT_TRUE(pick("2026"));
+        ASSERT_TRUE(clickCell(w.dw_luru, 1, "yuefen1"));
+        press(Qt::Key_A, Qt::ControlModifier);  // over the proposed 1.00
+        typeText("100");
+        pressTab();
+        ASSERT_TRUE(clickCell(w.dw_luru, 1, "yuefen1"));
+        click(w.cb_11, {});
+        EXPECT_EQ(click(w.cb_save), "数据保存成功！");
+    });
+    EXPECT_EQ(number("select count(*) from CHELIANG_feiyongleixing_guding where chehao = '粤B2' and "
+                     "yearwhich = 2026 and feiyongleixing = '1' and YUEFEN4 = 100 and YUEFEN12 = 100"),
+              1);
+    everyDeskAgrees("a plan of the year");
+
+    // The monthly accrual of April over that plan: the frame calls its hidden window after the log-in
+    // (the accrual has no menu item).
     {
-        std::string cols, vals;
-        for (int m = 1; m <= 12; ++m) {
-            cols += ", YUEFEN" + std::to_string(m);
-            vals += ", 100";
-        }
-        exec(
-            "insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
-            "bz_zuofei" +
-                cols + ") values (:d, '粤B2', '1', 2026, 0" + vals + ")",
-            {Value(b2)});
         tick();
         vt::Ref<vt::Window> accrual = vt::Open("w_koukuan_auto");
         ASSERT_TRUE(accrual);
@@ -377,6 +426,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         db().rollback();
     }
     EXPECT_EQ(arrears("粤B2"), "220.25");
+    EXPECT_EQ(aprilOwed("粤B2"), "100.00");
     everyDeskAgrees("the monthly accrual");
 
     // April paid at the dues desk: the plate, the year picked from its list, 100 under April.
@@ -396,6 +446,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             EXPECT_EQ(shown[shown.size() - 2].text, "缴费成功!");
         });
     EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(aprilOwed("粤B2"), "0.00");
     everyDeskAgrees("a dues payment of the accrued month");
 
     // The payment voided at its voiding desk by its number, then restored.
@@ -408,6 +459,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                                   EXPECT_EQ(click(w.cb_1), "作废成功!");
                               });
     EXPECT_EQ(arrears("粤B2"), "220.25");
+    EXPECT_EQ(aprilOwed("粤B2"), "100.00");
     everyDeskAgrees("the dues payment voided");
     viaMenu<dues_void_window>("m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei",
                               [&](dues_void_window& w) {
@@ -416,6 +468,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                                   EXPECT_EQ(click(w.cb_3), "取消作废成功!");
                               });
     EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(aprilOwed("粤B2"), "0.00");
     everyDeskAgrees("the dues payment restored");
 
     // A yearly charge of 600 on 粤B2's yearly plan of 1,200: no accrual charged it, the arrears stay.
@@ -587,10 +640,11 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         const char* item;
         const char* cls;
         int64_t number;
+        const char* owedOf = nullptr;  // the plate whose owed receipt the void takes off the reminder
     };
     const Voiding voidings[] = {
-        {"the collection voucher", "m_shoukuan_zuofei", "w_shoukuan_zuofei", voucher},
-        {"the fleet form's voucher", "m_shoukuan_zuofei", "w_shoukuan_zuofei", fleetVoucher},
+        {"the collection voucher", "m_shoukuan_zuofei", "w_shoukuan_zuofei", voucher, "粤B8"},
+        {"the fleet form's voucher", "m_shoukuan_zuofei", "w_shoukuan_zuofei", fleetVoucher, "粤A1"},
         {"the accrual's receipt", "m_shoukuan_zuofei", "w_shoukuan_zuofei",
          number("select max(fapiaohao) from fapiaomingxi where rtrim(caozuoyuan) = '系统生成'")},
         {"the dues payment", "m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei", payment},
@@ -605,14 +659,20 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         {"the owner loan", "m_huankuanjihua_zuofei", "w_huankuanjihua_zuofei", loan},
     };
     const std::string before[2] = {arrears("粤A1"), arrears("粤B8")};
+    const std::map<std::string, vt::Decimal> receiptsOwed{{"粤A1", dec("20")}, {"粤B8", dec("50.25")}};
+    EXPECT_EQ(owedReceipts(), receiptsOwed);
     for (const Voiding& v : voidings) {
         SCOPED_TRACE(v.name);
         ASSERT_GT(v.number, 0);
         EXPECT_EQ(voidAt(v.item, v.cls, v.number, false), "作废成功!");
         everyDeskAgrees(std::string(v.name) + " voided");
+        std::map<std::string, vt::Decimal> owed = receiptsOwed;
+        if (v.owedOf) owed.erase(v.owedOf);
+        EXPECT_EQ(owedReceipts(), owed);
         const std::string restored = voidAt(v.item, v.cls, v.number, true);
         EXPECT_NE(restored.find("成功"), std::string::npos) << restored;
         everyDeskAgrees(std::string(v.name) + " restored");
+        EXPECT_EQ(owedReceipts(), receiptsOwed);
         EXPECT_EQ(arrears("粤A1"), before[0]);
         EXPECT_EQ(arrears("粤B8"), before[1]);
     }
