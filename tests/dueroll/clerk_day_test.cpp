@@ -1,10 +1,13 @@
 // A clerk's office day through the windows, on one database and both back-ends: each window opened by its
 // main-menu item, the values keyed into the focused editors, picked from the drop-downs' own lists and
-// confirmed with Enter, Tab and the buttons. A vehicle registered and billed, collections through the
-// voucher and through the fleet form, the monthly accrual, a dues payment with its void and restore, a
-// borrowing and a back-payment, an owner transfer, a cancellation and its restore. After every step every
-// vehicle's 欠费总数 is what its records explain, to the cent, and every list that shows the arrears (the
-// receivables and payables lists, the owners' arrears list, the vehicle finder) shows that figure.
+// confirmed with Enter, Tab and the buttons. A vehicle registered, two fee bills, collections through the
+// voucher and through the fleet form, the vehicle's plan and the monthly accrual, a dues payment with its
+// void and restore, a yearly charge, a borrowing and a back-payment, an owner loan and an instalment
+// repaid, an owner transfer, a plate change, a cancellation and its restore, then a void and a restore of
+// each kind of document and plan at its voiding desk. After every step every vehicle's 欠费总数 is what its
+// records explain, to the cent, and every list that shows the arrears (the receivables and payables lists,
+// the owners' arrears list, the transfer form's vehicle finder) shows that figure; the reminders of fees
+// owed and of service fees follow the receipts and the plan month.
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -340,6 +343,31 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     EXPECT_EQ(arrears("粤B2"), "70.00");
     everyDeskAgrees("a fee bill");
 
+    // A second bill: 管理费 of 10, and 60.50 paid against what the first left owing.
+    viaMenu<fee_bill_editor>("m_feiyong_dengji_new5", "w_cheliang_feiyong_dengji_new",
+                             [&](fee_bill_editor& w) {
+                                 ASSERT_TRUE(clickCell(w.dw_main, 1, "车牌号"));
+                                 typeText("粤B2");
+                                 ASSERT_TRUE(clickCell(w.dw_main, 1, "车主姓名"));
+                                 typeText("李四");
+                                 pressTab();
+                                 w.shl_1->click();
+                                 drain();
+                                 ASSERT_TRUE(pick("管理费"));
+                                 pressEnter();  // 费用类别
+                                 pressEnter();  // 收费标准
+                                 typeText("10");
+                                 pressEnter();  // 应收欠款
+                                 pressEnter();  // 本次应收
+                                 pressEnter();  // 本次实收
+                                 ASSERT_EQ(w.dw_detail->getColumnName(), "本次实收");
+                                 typeText("60.50");
+                                 pressEnter();  // 欠款余额
+                                 EXPECT_EQ(click(w.cb_3, {2, 1}), "数据保存成功！");
+                             });
+    EXPECT_EQ(arrears("粤B2"), "19.50");
+    everyDeskAgrees("a second fee bill");
+
     // A collection voucher over January to March: 300 of GPS服务费 (the grid's first kind), 50.25 left
     // owing. The period steps down with the spin buttons from the current month.
     viaMenu<w_shoukuan_add>("m_shoukuan_add", "w_shoukuan_add", [&](w_shoukuan_add& w) {
@@ -361,7 +389,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         ASSERT_TRUE(w.cb_save->enabled());
         click(w.cb_save, {2});  // print later
     });
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B2"), "69.75");
     everyDeskAgrees("a collection voucher leaving part owing");
     const int64_t voucher = number("select max(fapiaohao) from fapiaomingxi");
 
@@ -425,7 +453,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         drain();
         db().rollback();
     }
-    EXPECT_EQ(arrears("粤B2"), "220.25");
+    EXPECT_EQ(arrears("粤B2"), "169.75");
     EXPECT_EQ(aprilOwed("粤B2"), "100.00");
     everyDeskAgrees("the monthly accrual");
 
@@ -445,7 +473,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             ASSERT_GE(shown.size(), 2u);
             EXPECT_EQ(shown[shown.size() - 2].text, "缴费成功!");
         });
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B2"), "69.75");
     EXPECT_EQ(aprilOwed("粤B2"), "0.00");
     everyDeskAgrees("a dues payment of the accrued month");
 
@@ -458,7 +486,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                                   typeInto(w.sle_baoxiandanhao, std::to_string(payment), false);
                                   EXPECT_EQ(click(w.cb_1), "作废成功!");
                               });
-    EXPECT_EQ(arrears("粤B2"), "220.25");
+    EXPECT_EQ(arrears("粤B2"), "169.75");
     EXPECT_EQ(aprilOwed("粤B2"), "100.00");
     everyDeskAgrees("the dues payment voided");
     viaMenu<dues_void_window>("m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei",
@@ -467,7 +495,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                                   typeInto(w.sle_baoxiandanhao, std::to_string(payment), false);
                                   EXPECT_EQ(click(w.cb_3), "取消作废成功!");
                               });
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B2"), "69.75");
     EXPECT_EQ(aprilOwed("粤B2"), "0.00");
     everyDeskAgrees("the dues payment restored");
 
@@ -489,7 +517,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             EXPECT_EQ(click(w.cb_2, {2}), "你确定要打印吗?");
         });
     EXPECT_EQ(number("select count(*) from cheliang_feiyongleixing_guding_year where yishoujine = 600"), 1);
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B2"), "69.75");
     everyDeskAgrees("a yearly charge");
 
     // 张三 borrows 30 and pays 19.75 back at the owner's borrowing desk.
@@ -569,7 +597,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             pressTab();
             EXPECT_EQ(click(w.cb_3), "数据保存成功！");
         });
-    EXPECT_EQ(arrears("粤B2"), "120.25");
+    EXPECT_EQ(arrears("粤B2"), "69.75");
     everyDeskAgrees("an owner transfer");
 
     // 粤B2 becomes 粤B8: the ledgers and arrears rows follow the plate.
@@ -594,7 +622,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "原车牌号").toString()), "粤B2");
             EXPECT_EQ(click(w.cb_3), "数据保存成功！");
         });
-    EXPECT_EQ(arrears("粤B8"), "120.25");
+    EXPECT_EQ(arrears("粤B8"), "69.75");
     everyDeskAgrees("a plate change");
 
     // 粤B8 cancelled, then restored from the cancellations' list.
@@ -616,7 +644,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                                         pressTab();
                                         EXPECT_EQ(click(w.cb_3), "数据保存成功！");
                                     });
-    EXPECT_EQ(arrears("粤B8"), "120.25");
+    EXPECT_EQ(arrears("粤B8"), "69.75");
     everyDeskAgrees("a cancellation");
     viaMenu<w_guakao_change_dengji_view>(
         "m_guakao_change_dengji_view", "w_guakao_change_dengji_view", [&](w_guakao_change_dengji_view& w) {
@@ -630,7 +658,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     db().selectInto("select 车辆状态 from table_车辆登记表 where 车牌号码 = '粤B8'", {}, {&state});
     db().rollback();
     EXPECT_EQ(state.toString(), "正常经营");
-    EXPECT_EQ(arrears("粤B8"), "120.25");
+    EXPECT_EQ(arrears("粤B8"), "69.75");
     everyDeskAgrees("the cancellation restored");
 
     // A void and a restore of each kind of document and plan at its voiding desk: after each the lists
