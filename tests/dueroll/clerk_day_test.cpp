@@ -170,6 +170,17 @@ class ClerkDay : public DuesTest {
         return n;
     }
 
+    // Keys the day `digits` (yyyymmdd) into the date picker `picker`, reached by Tab: each part taken whole
+    // moves the typing on to the next.
+    static void typeDate(uo_comctl_datetime* picker, const std::string& digits) {
+        picker->widget()->setFocus(Qt::TabFocusReason);  // reached by Tab: its first part selected
+        drain();
+        typeText(digits);
+        pressTab();
+        const vt::Value day = picker->of_getdate();
+        EXPECT_EQ(day.isNull() ? std::string("none") : vt::String(day, "yyyymmdd"), digits);
+    }
+
     std::string arrears(const char* plate) {
         Value v;
         db().selectInto("select 欠费总数 from table_车辆登记表 where 车牌号码 = :p", {Value(plate)}, {&v});
@@ -384,7 +395,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         ASSERT_TRUE(clickCell(w.dw_luru, 1, "jine"));
         typeText("300");
         typeInto(w.sle_qiankuan, "50.25", false);
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));  // the repayment date, picked
+        typeDate(w.uo_2, "20260430");  // the repayment date
         click(w.cb_10, {});
         ASSERT_TRUE(w.cb_save->enabled());
         click(w.cb_save, {2});  // print later
@@ -407,7 +418,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
             ASSERT_TRUE(clickCell(w.dw_luru, gps, "jine"));
             typeText("100");
             typeInto(w.sle_qiankuan, "20", false);
-            w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+            typeDate(w.uo_2, "20260430");
             click(w.cb_10, {});
             ASSERT_TRUE(w.cb_save->enabled());
             click(w.cb_save, {2});  // print later
@@ -541,8 +552,8 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     // arrears.
     viaMenu<w_haikuanjihua_add>("m_haikuanjihua_add", "w_haikuanjihua_add", [&](w_haikuanjihua_add& w) {
         typeInto(w.sle_chehao, "粤A1");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-04-06")));  // the dates, picked
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-05-06")));
+        typeDate(w.uo_1, "20260406");
+        typeDate(w.uo_2, "20260506");
         typeInto(w.sle_qiankuanxiangmu, "借款", false);
         typeInto(w.sle_zongqiankuan, "90", false);
         typeInto(w.sle_qishu, "3", false);
