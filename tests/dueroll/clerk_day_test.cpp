@@ -31,6 +31,7 @@
 #include "register_annualroll.h"
 #include "register_costbook.h"
 #include "register_enrolbook.h"
+#include "schedule_window.h"
 #include "str_system.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
@@ -510,11 +511,27 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
     EXPECT_EQ(aprilOwed("粤B2"), "0.00");
     everyDeskAgrees("the dues payment restored");
 
-    // A yearly charge of 600 on 粤B2's yearly plan of 1,200: no accrual charged it, the arrears stay.
-    exec(
-        "insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
-        "zongjine, yishoujine, bz_zuofei) values (:d, '粤B2', '1', 2026, 1200, 0, 0)",
-        {Value(b2)});
+    // 粤B2's yearly plan of 1,200 of 管理费, made at its desk; then 600 of it charged: no accrual charged it,
+    // the arrears stay.
+    viaMenu<schedule_window>("m_dueroll_year_add", "w_dueroll_year_add", [&](schedule_window& w) {
+        typeInto(w.sle_chehao, "粤B2");
+        ASSERT_EQ(vt::Trim(w.dw_1->getItem(1, "车牌号码").toString()), "粤B2");
+        w.ddlb_1->setFocus();
+        drain();
+        ASSERT_TRUE(pick("2026"));
+        const long row = w.dw_luru->find("feiyongleixing = '管理费'", 1, w.dw_luru->rowCount());
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(clickCell(w.dw_luru, row, "zongjine"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeText("1200");
+        pressTab();
+        EXPECT_EQ(click(w.cb_save), "数据保存成功！");
+    });
+    const int64_t yearlyPlan = number(
+        "select id from cheliang_feiyongleixing_guding_year where chehao = '粤B2' and feiyongleixing = '1' "
+        "and yearwhich = 2026 and zongjine = 1200 and bz_zuofei = 0");
+    ASSERT_GT(yearlyPlan, 0);
+    everyDeskAgrees("a yearly plan");
     viaMenu<w_dueroll_add_year_shoufei>(
         "m_dueroll_add_year_shoufei", "w_dueroll_add_year_shoufei", [&](w_dueroll_add_year_shoufei& w) {
             typeInto(w.sle_chehao, "粤B2");
@@ -689,8 +706,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         {"the dues payment", "m_dueroll_add_shoufei_zuofei", "w_dueroll_add_shoufei_zuofei", payment},
         {"the monthly plan", "m_dueroll_add_zuofei", "w_dueroll_add_zuofei",
          number("select max(id) from CHELIANG_feiyongleixing_guding")},
-        {"the yearly plan", "m_dueroll_add_year_zuofei", "w_dueroll_add_year_zuofei",
-         number("select max(id) from cheliang_feiyongleixing_guding_year")},
+        {"the yearly plan", "m_dueroll_add_year_zuofei", "w_dueroll_add_year_zuofei", yearlyPlan},
         {"the borrowing", "m_qiankuan_zuofei", "w_qiankuan_zuofei",
          number("select min(id2) from qiankuanmingxi where qiankuanleixing = 2")},
         {"the back-payment", "m_qiankuan_zuofei", "w_qiankuan_zuofei",
