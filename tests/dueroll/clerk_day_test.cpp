@@ -110,6 +110,7 @@ class ClerkDay : public DuesTest {
         triggerMenu(*menu_, item);
         drain();
         EXPECT_TRUE(ran) << cls << " did not open from " << item;
+        // What a desk left uncommitted is dropped here, so that the checks read only what it stored.
         db().rollback();
     }
 
