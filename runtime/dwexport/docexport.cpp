@@ -129,10 +129,11 @@ bool isWide(uint32_t cp) {
     return cp >= 0x2E80;  // Chinese, Japanese and Korean characters, full-width forms, emoji
 }
 
-// A character's width in thousandths of an em, with a twentieth to spare for a face a little wider than
-// the named one. Other characters are taken as wide as a Chinese character.
+// A character's width in thousandths of an em, with 15 % to spare for a wider face where the named one
+// and its look-alikes are missing (DejaVu Sans, whose digits are 0.64 em). Other characters are taken as
+// wide as a Chinese character.
 long charWidth(uint32_t cp) {
-    if (cp >= 0x20 && cp < 0x7F) return kAsciiWidths[cp - 0x20] * 21 / 20;
+    if (cp >= 0x20 && cp < 0x7F) return kAsciiWidths[cp - 0x20] * 23 / 20;
     return 1000;
 }
 
