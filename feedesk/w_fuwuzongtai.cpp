@@ -90,7 +90,7 @@ w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings)
     cb_3->setText("退出");
     cb_3->setFont("宋体", -12);
     cb_3->setTabOrder(130);
-    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 124});
+    st_7 = add<vt::StaticText>("st_7", {0, 8, 905, 100});
     st_7->setText("服 务 总 台");
     st_7->setFont("宋体", -14, 700, true);
     st_7->setBackColor(kLightBlue);

@@ -39,4 +39,8 @@ void register_groundwork() {
     vt::registerClass<u_st_vpanel>("u_st_vpanel");
     vt::registerClass<u_st_hpanel>("u_st_hpanel");
     vt::registerClass<u_vcs_microhelp>("u_vcs_microhelp");
+    // The bill window's records, declared by name by its descendants.
+    vt::registerStructure<str_data>("str_data");
+    vt::registerStructure<str_button_enabled>("str_button_enabled");
+    vt::registerStructure<str_basedata>("str_basedata");
 }

@@ -313,7 +313,7 @@ def scissors():
     return c
 
 
-# The bill bar's pictures, 22 pixels square: a coloured one shown under the pointer and a plain grey one.
+# The button bars' pictures, 22 pixels square: a coloured one shown under the pointer and a plain grey one.
 def bar_prior():
     c = Canvas(22)
     c.line(4, 11, 11, 4, 3, width=2)
@@ -418,6 +418,35 @@ def bar_exit():
     return c
 
 
+def bar_search():
+    c = Canvas(22)
+    c.circle(9, 9, 6, 1, fill=2)
+    c.circle(9, 9, 5, 3)
+    c.line(13, 13, 19, 19, 7, width=3)
+    return c
+
+
+def bar_filter():
+    c = Canvas(22)
+    for y in range(3, 11):
+        c.line(2 + (y - 3), y, 19 - (y - 3), y, 3)
+    c.line(2, 3, 9, 10, 1)
+    c.line(19, 3, 12, 10, 1)
+    c.line(2, 3, 19, 3, 1)
+    c.rect(9, 10, 12, 19, 1, fill=3)
+    return c
+
+
+def bar_export():
+    c = Canvas(22)
+    page(c)
+    c.line(10, 15, 19, 15, 5)
+    c.line(10, 16, 19, 16, 5)
+    c.line(16, 12, 20, 15, 5, width=2)
+    c.line(16, 19, 20, 16, 5, width=2)
+    return c
+
+
 def plain(c):
     """The same picture in greys: every colour but black and white turns grey."""
     for row in c.px:
@@ -477,7 +506,8 @@ def main():
     for name, draw in [("ws_piror", bar_prior), ("ws_next", bar_next), ("ws_open", bar_open),
                        ("ws_new", bar_new), ("ws_modi", bar_modi), ("ws_del", bar_del),
                        ("ws_delrow", bar_delrow), ("ws_save", bar_save), ("ws_cancel", bar_cancel),
-                       ("ws_print", bar_print), ("ws_exit", bar_exit)]:
+                       ("ws_print", bar_print), ("ws_exit", bar_exit), ("ws_search", bar_search),
+                       ("ws_filter", bar_filter), ("ws_export", bar_export)]:
         write_gif(os.path.join(bar, name + "_color.gif"), draw())
         write_gif(os.path.join(bar, name + ".gif"), plain(draw()))
     pic = os.path.join(HERE, "pic")

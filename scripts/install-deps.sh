@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
-  postgresql postgresql-contrib poppler-utils python3-openpyxl
+  postgresql postgresql-contrib poppler-utils python3-openpyxl libreoffice-writer-nogui fonts-liberation2
   xdg-utils clang-format
 )
 missing=()

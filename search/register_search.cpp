@@ -7,6 +7,8 @@
 #include "uo_editfind_dw.h"
 #include "uo_gridsort.h"
 #include "uo_pfc_splitbar.h"
+#include "us_font_statusbar.h"
+#include "us_statusbar_panel.h"
 #include "w_dw_filter.h"
 #include "w_toolbar.h"
 #include "window/window.h"
@@ -16,6 +18,9 @@ void register_search() {
     vt::registerClass<nvo_supermenu_class>("nvo_supermenu_class");
     vt::registerClass<uo_pfc_splitbar>("uo_pfc_splitbar");
     vt::classes().addAlias("uo_splitbar", "uo_pfc_splitbar");
+    // The status-bar records, declared by name by other libraries.
+    vt::registerStructure<us_statusbar_panel>("us_statusbar_panel");
+    vt::registerStructure<us_font_statusbar>("us_font_statusbar");
     // The sample frame: no menu item opens it.
     vt::registerClass<w_toolbar>("w_toolbar");
     // Input widgets, custom filter and amount in words.

@@ -2,10 +2,10 @@
 // HTML page shown in the desktop's browser, plus the export column list and cell text they share with the
 // spreadsheet hand-over.
 //
-// The word-processor document is an RTF file. RTF was chosen over .docx because it is plain text (no zip
-// container to write), every word processor on the users' workstations opens it as an editable document,
-// and it carries a real table. Text outside ASCII (Chinese headings and data) is written as "\uN?"
-// escapes of its UTF-16 code units, so the file does not depend on the workstation's code page.
+// The word-processor document is an Office Open XML document (.docx): the format whose table heading row
+// every word processor on the users' workstations repeats on each page, LibreOffice Writer included (it
+// does not repeat an RTF heading row). Its text is UTF-8, so it does not depend on the workstation's code
+// page.
 //
 // Each hand-over writes its file, then asks the desktop to open it with the program registered for its
 // type (a file URL handed to vt::openUrl; no command line is ever built). Tests replace the opener with
@@ -51,17 +51,19 @@ int writeSpreadsheet(const DataStore& ds, std::string_view path, std::string* er
 // desktop's spreadsheet program; answers as outputWord() does.
 int outputSpreadsheet(const DataStore& ds, std::string* written = nullptr);
 
-// The RTF document: one table of (rows + 1) rows and one column per export entry, the headings in its
-// first row (repeated at the top of every page), then one row per row of the primary buffer. Each column
-// is as wide as the data window shows its object, or as its widest line; a table too wide for the page
-// narrows its widest columns first, keeping amounts and dates whole. With no export entries it holds no
-// table.
+// The main part of the document (word/document.xml): one table of (rows + 1) rows and one column per
+// export entry, the headings in its first row (repeated at the top of every page; no row is split over
+// two pages), then one row per row of the primary buffer. A column is as wide as the data window shows
+// its object, or as its widest line. Numbers, dates and codes never break inside the value: a table too
+// wide for the upright page is laid across the page, and only when it is too wide across as well do its
+// widest columns narrow, long texts wrapping while amounts, dates and codes keep their width (a smaller
+// font, down to 7 points, when even that does not fit). With no export entries it holds no table.
 std::string wordDocument(const DataStore& ds);
-// Writes wordDocument() to `path`, replacing the file. 1, or -1 with `error`.
+// Writes the .docx document of wordDocument() to `path`, replacing the file. 1, or -1 with `error`.
 int writeWordDocument(const DataStore& ds, std::string_view path, std::string* error = nullptr);
 
 // gf_output_word: writes the document to a new file in the system's temporary folder (each export a new
-// document; earlier ones stay open) and opens it with the desktop's program for RTF files. 1 when it was
+// document; earlier ones stay open) and opens it with the desktop's program for .docx files. 1 when it was
 // handed over. 0 when the file cannot be written, after the message "信息提示" / "导出文件无法写入：<path>";
 // 0 as well when no program takes the file, which is then kept, after a message that gives its full path
 // (both with the exclamation icon). `written`, when given, receives the path of the file written.

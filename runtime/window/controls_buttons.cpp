@@ -31,6 +31,10 @@ StaticText::StaticText(std::string className, ControlKind kind) : Control(std::m
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The text starts right inside the border, as a static text draws it: a framed QLabel would indent
+    // it by half an "x" on the side it is aligned to, which pushes the lower half of a line out of a
+    // label as high as one line.
+    label_->setIndent(0);
     setWidget(label_);
 }
 

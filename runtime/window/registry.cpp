@@ -1,4 +1,4 @@
-// The class registry, the global variable store and the message object.
+// The class and structure registries, the global variable store and the message object.
 #include "window/registry.h"
 
 namespace vt {
@@ -43,6 +43,39 @@ void ClassRegistry::clear() {
 
 ClassRegistry& classes() {
     static ClassRegistry r;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+bool StructureRegistry::add(std::string_view name, Maker maker) {
+    std::string key = lowerName(name);
+    if (key.empty() || !maker || makers_.count(key)) return false;
+    makers_.emplace(std::move(key), std::move(maker));
+    return true;
+}
+
+bool StructureRegistry::contains(std::string_view name) const {
+    return makers_.count(lowerName(name)) != 0;
+}
+
+std::any StructureRegistry::create(std::string_view name) const {
+    auto it = makers_.find(lowerName(name));
+    return it == makers_.end() ? std::any() : it->second();
+}
+
+std::vector<std::string> StructureRegistry::names() const {
+    std::vector<std::string> all;
+    for (const auto& [name, maker] : makers_) all.push_back(name);
+    return all;
+}
+
+void StructureRegistry::clear() {
+    makers_.clear();
+}
+
+StructureRegistry& structures() {
+    static StructureRegistry r;
     return r;
 }
 

@@ -1,5 +1,5 @@
-// Classes found by name at run time, the global variables of the program, and the message object that
-// carries parameters into and results out of windows.
+// Classes and structures found by name at run time, the global variables of the program, and the message
+// object that carries parameters into and results out of windows.
 //
 // Each deliverable's registration function tells the registry its classes (a factory per class name) and
 // the second names that resolve to one of them. When two libraries register the same name, the first
@@ -47,6 +47,34 @@ ClassRegistry& classes();
 template <class T>
 bool registerClass(std::string_view name) {
     return classes().add(name, [] { return std::make_unique<T>(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Structures found by name: plain value records that another library declares variables of by name. A
+// structure made by name holds every field at its initial value (empty texts, zeros, false), in a
+// std::any of the structure's own type.
+class StructureRegistry {
+  public:
+    using Maker = std::function<std::any()>;
+    // Registers a structure; false (and nothing changes) when the name is already taken.
+    bool add(std::string_view name, Maker maker);
+    bool contains(std::string_view name) const;
+    // A new value of the structure, or an empty any for an unknown name.
+    std::any create(std::string_view name) const;
+    // Every structure name (lower case), in no particular order.
+    std::vector<std::string> names() const;
+    // Forgets every registration (tests only).
+    void clear();
+
+  private:
+    std::unordered_map<std::string, Maker> makers_;
+};
+
+StructureRegistry& structures();
+
+template <class S>
+bool registerStructure(std::string_view name) {
+    return structures().add(name, [] { return std::any(S{}); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The finders' search button: its layout and text flags, the input state machine with the posted click,
 // the keys, the pictures, the painted looks and the tooltip registration.
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "../search/shot.h"
 #include "register_chargebook.h"
 #include "uo_commandbutton.h"
+#include "window/graphics.h"
 #include "window_fixture.h"
 
 namespace {
@@ -172,7 +175,16 @@ TEST_F(SearchButton, PictureNamesAreTestedByExtensionWithoutCase) {
     EXPECT_NE(b->h_normalpic, 0);
     EXPECT_EQ(b->h_movepic, 0) << "not an icon file";
     EXPECT_NE(b->h_bkpic, 0);
-    EXPECT_EQ(look(), look()) << "painted";
+    // The face shows the background picture, stretched over the button, where the plain face was.
+    b->of_paint(0);
+    const QImage bk =
+        QPixmap(vt::picturePath("bmp\\BT_1.bmp"))
+            .scaled(b->usrrect.right, b->usrrect.bottom, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .toImage();
+    ASSERT_FALSE(bk.isNull());
+    for (const QPoint p : {w->caption(), QPoint(2, 2), QPoint(b->usrrect.right - 2, b->usrrect.bottom - 2)})
+        EXPECT_EQ(QColor(b->face().pixel(p)), QColor(bk.pixel(p))) << p.x() << "," << p.y();
+    EXPECT_NE(look(), rgb(236, 233, 216));
     b->normalpicname = "pic\\missing.ico";
     b->of_refresh();
     EXPECT_EQ(b->h_normalpic, 0);

@@ -2,7 +2,6 @@
 // text read back into a model, the spreadsheet opened as the zip archive it is, and the failures.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "dwexport/saveas.h"
 #include "text/text.h"
+#include "unzip.h"
 #include "window/busy.h"
 #include "window/dialogs.h"
 #include "window_fixture.h"
@@ -270,40 +270,6 @@ TEST_F(SaveAsTest, BrokenReportFileLeavesTheModelAsItWas) {
 
 // ---- the spreadsheet ----
 
-// The members of a zip archive by name, inflated.
-std::map<std::string, std::string> unzip(const std::string& zip) {
-    auto u16 = [&](size_t at) { return uint32_t(uint8_t(zip[at])) | uint32_t(uint8_t(zip[at + 1])) << 8; };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    std::map<std::string, std::string> out;
-    size_t eocd = zip.rfind(std::string("PK\x05\x06", 4));
-    if (eocd == std::string::npos) return out;
-    size_t at = u32(eocd + 16);
-    for (uint32_t n = u16(eocd + 10); n > 0; --n) {
-        if (u32(at) != 0x02014b50) return {};
-        const uint32_t method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24);
-        const uint32_t nameLen = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
-        const uint32_t local = u32(at + 42);
-        std::string name = zip.substr(at + 46, nameLen);
-        const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
-        std::string body(usize, '\0');
-        if (method == 0) {
-            body = zip.substr(data, csize);
-        } else {
-            z_stream z{};
-            inflateInit2(&z, -MAX_WBITS);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
-            z.avail_in = csize;
-            z.next_out = reinterpret_cast<Bytef*>(body.data());
-            z.avail_out = usize;
-            inflate(&z, Z_FINISH);
-            inflateEnd(&z);
-        }
-        out[name] = body;
-        at += 46 + nameLen + extra + comment;
-    }
-    return out;
-}
-
 TEST_F(SaveAsTest, SpreadsheetIsAnXlsxWorkbookWithTypedCells) {
     // The name the user typed ends in .xls: the workbook is written beside it as .xlsx.
     const fs::path typed = dir / "list.xls";
@@ -312,7 +278,7 @@ TEST_F(SaveAsTest, SpreadsheetIsAnXlsxWorkbookWithTypedCells) {
     EXPECT_FALSE(fs::exists(typed));
     ASSERT_TRUE(fs::exists(dir / "list.xlsx"));
 
-    const auto files = unzip(readFile(dir / "list.xlsx"));
+    const auto files = vt::test::unzip(readFile(dir / "list.xlsx"));
     for (const char* member : {"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
                                "xl/sharedStrings.xml", "xl/styles.xml"})
         EXPECT_TRUE(files.count(member)) << member;
@@ -348,7 +314,7 @@ TEST_F(SaveAsTest, LongSavesShowTheProgressWindow) {
 TEST_F(SaveAsTest, SpreadsheetWithoutHeadingsStartsWithTheFirstRow) {
     const fs::path p = dir / "bare.xlsx";
     ASSERT_EQ(vt::dw::saveAs(ds, p.string(), SaveAsType::Excel, false), 1);
-    const auto files = unzip(readFile(p));
+    const auto files = vt::test::unzip(readFile(p));
     EXPECT_EQ(files.at("xl/sharedStrings.xml").find("编码"), std::string::npos);
     EXPECT_EQ(files.at("xl/worksheets/sheet1.xml").find("<row r=\"4\""), std::string::npos);
 }
@@ -382,7 +348,7 @@ TEST_F(SaveAsTest, SpreadsheetColumnsFitTheirDataAndLongTextsWrap) {
     ASSERT_EQ(ds.setItem(2, "note", vt::Value(std::string(300, 'x'))), 1);
     const fs::path p = dir / "wide.xlsx";
     ASSERT_EQ(vt::dw::saveAs(ds, p.string(), SaveAsType::Excel, true), 1);
-    const auto files = unzip(readFile(p));
+    const auto files = vt::test::unzip(readFile(p));
     const std::string& sheet = files.at("xl/worksheets/sheet1.xml");
     const std::map<int, double> w = columnWidths(sheet);
     ASSERT_EQ(w.size(), 7u) << sheet;

@@ -192,6 +192,35 @@ TEST_F(ServiceDesk, OpensEmptyWithTheFeeTypesLoaded) {
     EXPECT_EQ(chain, (std::vector<std::string>{"sle_chezhu", "sle_id", "dw_luru", "cb_3", "sle_qita"}));
 }
 
+// The rows of a label's picture that hold ink of its text (dark pixels inside its frame), top to bottom.
+std::vector<int> inkRows(const QImage& label) {
+    std::vector<int> rows;
+    for (int y = 3; y < label.height() - 3; ++y)
+        for (int x = 3; x < label.width() - 3; ++x)
+            if (qGray(label.pixel(x, y)) < 96) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// The banner is as high as the window's design says, and its title shows whole at that height: the same
+// rows of ink as in a banner high enough for anything.
+TEST_F(ServiceDesk, TheBannerShowsItsTitleWholeAtItsHeight) {
+    auto* w = openDesk();
+    ASSERT_NE(w, nullptr);
+    vt::StaticText* banner = w->st_7;
+    EXPECT_EQ(banner->y(), 8);
+    EXPECT_EQ(banner->width(), 905);
+    EXPECT_EQ(banner->height(), 100);
+    vt::test::keepScreenshot(*w, "w_fuwuzongtai");
+    const std::vector<int> shown = inkRows(banner->widget()->grab().toImage());
+    banner->resize(905, 400);
+    const std::vector<int> whole = inkRows(banner->widget()->grab().toImage());
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(shown, whole);
+}
+
 TEST_F(ServiceDesk, StatusRowsReportTheNewestValidRecords) {
     auto* w = openDesk();
     show(*w, car_);

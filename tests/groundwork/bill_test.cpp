@@ -179,6 +179,21 @@ class Bill : public gw_test::GroundworkDb {
 
 using Names = std::vector<std::string>;
 
+// A descendant declares the bill's records by name: each new one holds empty texts, zeros, false and no
+// window.
+TEST_F(Bill, TheBillRecordsAreMadeByName) {
+    const std::any data = vt::structures().create("str_data");
+    ASSERT_NE(std::any_cast<str_data>(&data), nullptr);
+    EXPECT_EQ(std::any_cast<str_data>(data).flag, "");
+    EXPECT_EQ(std::any_cast<str_data>(data).window_parm, nullptr);
+    const std::any rights = vt::structures().create("STR_BUTTON_ENABLED");
+    ASSERT_NE(std::any_cast<str_button_enabled>(&rights), nullptr);
+    EXPECT_FALSE(std::any_cast<str_button_enabled>(rights).save_0);
+    const std::any base = vt::structures().create("str_basedata");
+    ASSERT_NE(std::any_cast<str_basedata>(&base), nullptr);
+    EXPECT_EQ(std::any_cast<str_basedata>(base).dw_fresh, nullptr);
+}
+
 TEST_F(Bill, ButtonStatesFollowTheModeAndTheRights) {
     addBills({"B1"});
     w_gw_bill* w = open();

@@ -1,9 +1,11 @@
 // The button bar: the frame texts, hover, press and release, and protection.
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <QScrollBar>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "fixture.h"
 #include "u_dw_control.h"
@@ -143,27 +145,91 @@ TEST_F(ButtonBar, ProtectRoundTrip) {
     EXPECT_TRUE(vt::classes().contains("u_dw_control"));
 }
 
-// The bill bar as the template places it: its one row fits the control, which shows no scroll bars, every
-// button lies inside the control, and the frame of a real button follows its area.
-TEST(BillBar, FitsItsControlAndFramesItsButtons) {
+// The two bars of the library as a window places them: the row fits the control, which shows no scroll
+// bars; every button lies inside the control with its caption and both its pictures (each file found and
+// drawn); a click on each raises buttonpressed with its name, and protecting it shows its other picture;
+// the frame of a real button follows its area.
+struct BarCase {
+    const char* dataObject;
+    std::vector<std::pair<const char*, const char*>> buttons;  // key, caption
+    const char* framed;
+    const char* frame;  // border_top.x1 y1 x2, border_bottom.y1 of the framed button
+};
+
+class Bars : public testing::TestWithParam<BarCase> {};
+
+TEST_P(Bars, FitTheirControlAndWorkEveryButton) {
+    const BarCase& c = GetParam();
     gw_test::registerFixtures();
     u_dw_control bar;
     bar.setGeometry({0, 0, 3278, 176});
-    ASSERT_EQ(bar.setDataObject("d_operation_button"), 1);
+    ASSERT_EQ(bar.setDataObject(c.dataObject), 1);
     bar.triggerEvent("constructor");
+    std::vector<std::string> pressed;
+    bar.on("buttonpressed", [&](vt::Args& a) { pressed.push_back(a.text(0)); });
     for (QScrollBar* b : bar.widget()->findChildren<QScrollBar*>()) EXPECT_TRUE(b->isHidden());
     EXPECT_EQ(std::stoi(bar.describe("datawindow.detail.height")), vt::unitsToPixelsY(bar.height()))
         << "the row is as high as the control";
-    for (const char* key :
-         {"prior", "next", "open", "new", "modi", "delbill", "delrow", "save", "cancel", "print", "exit"}) {
-        const std::string area = std::string("button_") + key;
+    std::vector<std::string> clicked;
+    for (const auto& [key, caption] : c.buttons) {
+        const std::string area = std::string("button_") + key, text = std::string("text_") + key,
+                          picture = std::string("picture_") + key;
         const int right = std::stoi(bar.describe(area + ".x")) + std::stoi(bar.describe(area + ".width"));
         EXPECT_LE(right, vt::unitsToPixelsX(bar.width())) << area;
-        EXPECT_EQ(bar.describe(std::string("text_") + key + ".type"), "text") << key;
-        EXPECT_EQ(bar.describe(std::string("picture_") + key + ".type"), "bitmap") << key;
+        EXPECT_EQ(bar.describe(text + ".type"), "text") << key;
+        EXPECT_EQ(bar.describe(text + ".text"), caption) << key;
+        EXPECT_EQ(bar.describe(picture + ".type"), "bitmap") << key;
+        for (const char* file : {".filename", ".tag"})
+            EXPECT_FALSE(QPixmap(vt::picturePath(bar.describe(picture + file))).isNull()) << picture << file;
+        const vt::Args at{1, 1, 1, bar.dwObject(area)};
+        for (const char* event : {"mousemove", "mousedown", "mouseup"}) bar.triggerEvent(event, at);
+        clicked.push_back(area);
+        const std::string plain = bar.describe(picture + ".filename"), other = bar.describe(picture + ".tag");
+        EXPECT_NE(plain, other) << key;
+        bar.set_protect(area, true);
+        EXPECT_EQ(bar.describe(picture + ".filename"), other) << key;
+        bar.set_protect(area, false);
+        EXPECT_EQ(bar.describe(picture + ".filename"), plain) << key;
     }
-    bar.add_3d_raised_border("button_open");
-    EXPECT_EQ(bar.describe("border_top.x1 border_top.y1 border_top.x2 border_bottom.y1"), "102\n2\n144\n42");
+    EXPECT_EQ(pressed, clicked);
+    bar.modify(bar.add_3d_raised_border(c.framed));
+    EXPECT_EQ(bar.describe("border_top.x1 border_top.y1 border_top.x2 border_bottom.y1"), c.frame);
+    // A picture of the bar, the framed button hovered and the last button protected, when
+    // VANTOREL_SCREENSHOT names a folder.
+    if (const char* shots = std::getenv("VANTOREL_SCREENSHOT");
+        shots && std::filesystem::is_directory(shots)) {
+        bar.set_protect(std::string("button_") + c.buttons.back().first, true);
+        bar.resize(vt::pixelsToUnitsX(560), bar.height());
+        bar.grab().save(QString::fromLocal8Bit(shots) + "/" + c.dataObject + ".png");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groundwork, Bars,
+                         testing::Values(BarCase{"d_operation_button",
+                                                 {{"prior", "前单"},
+                                                  {"next", "后单"},
+                                                  {"open", "打开"},
+                                                  {"new", "新增单"},
+                                                  {"modi", "修改单"},
+                                                  {"delbill", "删除单"},
+                                                  {"delrow", "删除行"},
+                                                  {"save", "保存"},
+                                                  {"cancel", "撤消"},
+                                                  {"print", "打印"},
+                                                  {"exit", "退出"}},
+                                                 "button_open",
+                                                 "102\n2\n144\n42"},
+                                         BarCase{"d_base_button",
+                                                 {{"new", "新增"},
+                                                  {"modi", "修改"},
+                                                  {"del", "删除"},
+                                                  {"search", "查询"},
+                                                  {"filter", "过滤"},
+                                                  {"export", "导出"},
+                                                  {"print", "打印"},
+                                                  {"exit", "退出"}},
+                                                 "button_search",
+                                                 "152\n2\n194\n42"}),
+                         [](const auto& i) { return std::string(i.param.dataObject); });
 
 }  // namespace

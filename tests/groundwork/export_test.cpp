@@ -19,6 +19,7 @@
 #include "gf_output_html.h"
 #include "gf_output_word.h"
 #include "platform/platform.h"
+#include "unzip.h"
 #include "window_fixture.h"
 
 namespace {
@@ -176,12 +177,14 @@ TEST_F(Exports, AnEmptyListGivesTheHeadingsAlone) {
 TEST_F(Exports, WordDocumentHoldsTheSameTable) {
     ASSERT_EQ(gf_output_word(w_->dw_1), 1);
     ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(fs::path(opened_[0]).extension(), ".rtf");
-    const std::string rtf = slurp(opened_[0]);
-    EXPECT_NE(rtf.find("\\trowd"), std::string::npos);
-    EXPECT_NE(rtf.find("007\\cell"), std::string::npos);
-    EXPECT_NE(rtf.find("1234.50\\cell"), std::string::npos) << "the word processor gets the shown text";
-    EXPECT_EQ(rtf.find(" x\\cell"), std::string::npos) << "\"asd\" is left out";
+    EXPECT_EQ(fs::path(opened_[0]).extension(), ".docx");
+    const auto parts = vt::test::unzip(slurp(opened_[0]));
+    ASSERT_TRUE(parts.count("word/document.xml"));
+    const std::string doc = parts.at("word/document.xml");
+    EXPECT_NE(doc.find("<w:tbl>"), std::string::npos);
+    EXPECT_NE(doc.find(">007</w:t>"), std::string::npos);
+    EXPECT_NE(doc.find(">1234.50</w:t>"), std::string::npos) << "the word processor gets the shown text";
+    EXPECT_EQ(doc.find(">x</w:t>"), std::string::npos) << "\"asd\" is left out";
 }
 
 TEST_F(Exports, AFileThatCannotBeOpenedIsAFailureWithAMessage) {

@@ -1,5 +1,5 @@
-// The name index docs/names.txt: every class and data object registered by name, with the library that
-// registers it and the file that holds it, one line each, so that any name is found with one grep. The
+// The name index docs/names.txt: every class, structure and data object registered by name, with the library
+// that registers it and the file that holds it, one line each, so that any name is found with one grep. The
 // index is made from what registration reports; after adding or moving a class or data object, run this
 // test once with VANTOREL_UPDATE_NAMES=1 to write it anew, and check the difference.
 #include <gtest/gtest.h>
@@ -134,11 +134,15 @@ std::string currentIndex() {
     std::vector<std::string> lines;
     for (const Library& library : libraries) {
         vt::classes().clear();
+        vt::structures().clear();
         library.registerAll();
         for (const std::string& name : vt::classes().names())
             lines.push_back(name + "\tclass\t" + library.name + "\t" + classFile(name, library.name));
+        for (const std::string& name : vt::structures().names())
+            lines.push_back(name + "\tstructure\t" + library.name + "\t" + classFile(name, library.name));
     }
     vt::classes().clear();
+    vt::structures().clear();
     vt::registerHostClasses();
     vt::registerDeliverables();
     for (const std::string& name : vt::dw::dataObjectNames())

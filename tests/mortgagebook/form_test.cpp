@@ -1,8 +1,11 @@
 // The two mortgage forms driven as a clerk drives them: numbering, the checks of every new or changed row,
 // a failed save keeping what was typed, the leave question, wrong input, a second open from the list, and
 // the repayments whose balance is the principal less the repayments, on both back-ends.
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -333,6 +336,19 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     ASSERT_EQ(f->dw_1->rowCount(), 2);
     EXPECT_EQ(f->dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
     screenshot(*f, "w_find_cp_anjie_dengji");
+    // The search button's caption stands at the right of its area.
+    f->cb_1->of_paint(0);
+    const QImage& face = f->cb_1->face();
+    int left = face.width(), right = -1;
+    for (int y = f->cb_1->textrect.top + 1; y < f->cb_1->textrect.bottom - 1; ++y)
+        for (int x = f->cb_1->textrect.left + 1; x < f->cb_1->textrect.right - 1; ++x)
+            if (qGray(face.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the caption is drawn";
+    EXPECT_GE(right, f->cb_1->textrect.right - 6);
+    EXPECT_GT(left - f->cb_1->textrect.left, f->cb_1->textrect.right - right + 6) << "not centred";
     f->sle_1->setText("b000");
     f->cb_1->click();
     ASSERT_EQ(f->dw_1->rowCount(), 1);

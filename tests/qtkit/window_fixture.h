@@ -59,6 +59,7 @@ class WindowFixture : public testing::Test {
   protected:
     void SetUp() override {
         classes().clear();
+        structures().clear();
         message().clear();
         dialogs_ = &scriptDialogs();
         // Nothing a test opens reaches the desktop's programs (a test checks openings with its own opener).

@@ -4,7 +4,9 @@
 
 #include "register_search.h"
 #include "shot.h"
+#include "us_statusbar_panel.h"
 #include "w_toolbar.h"
+#include "window/registry.h"
 #include "window_fixture.h"
 
 namespace {
@@ -57,6 +59,27 @@ TEST_F(SampleFrame, OpensWithItsPanelsMenuIconsAndSplitBar) {
     EXPECT_EQ(w->st_spliter_m->ii_style, uo_pfc_splitbar::vertical);
     EXPECT_EQ(w->st_spliter_m->of_register(w->dw_1, uo_pfc_splitbar::left), -1) << "registered at open";
     EXPECT_EQ(w->st_spliter_m->of_register(w->dw_2, uo_pfc_splitbar::right), -1);
+}
+
+// Another library declares the status-bar records by name: a new one holds empty texts, zeros and false,
+// its font embedded by value.
+TEST_F(SampleFrame, TheStatusBarRecordsAreMadeByName) {
+    const std::any made = vt::structures().create("US_StatusBar_Panel");
+    const auto* panel = std::any_cast<us_statusbar_panel>(&made);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text, "");
+    EXPECT_EQ(panel->width, vt::Decimal(0));
+    EXPECT_FALSE(panel->havebitmap);
+    EXPECT_EQ(panel->font.facename, "");
+    EXPECT_EQ(panel->font.textsize, 0);
+    us_statusbar_panel copy = *panel;
+    copy.font.facename = "Tahoma";
+    EXPECT_EQ(panel->font.facename, "") << "a copy takes its own font";
+
+    const std::any font = vt::structures().create("us_font_statusbar");
+    ASSERT_NE(std::any_cast<us_font_statusbar>(&font), nullptr);
+    EXPECT_FALSE(std::any_cast<us_font_statusbar>(font).bold);
+    EXPECT_FALSE(vt::structures().create("us_no_such_record").has_value());
 }
 
 TEST_F(SampleFrame, ResizeFitsTheGridsBetweenToolbarAndStatusBar) {

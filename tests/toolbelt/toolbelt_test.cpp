@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "register_toolbelt.h"
 #include "text/text.h"
 #include "u_win_line.h"
+#include "window/registry.h"
 #include "window/tooltip.h"
 #include "window_fixture.h"
 #include "zqk_nvo_tooltip.h"
@@ -41,6 +43,15 @@ class BalloonTips : public vt::test::WindowFixture {
     w_balloons* w = nullptr;
     vt::Owned<zqk_nvo_tooltip> tips;
 };
+
+// Callers declare the tooltip's rectangle by name: a new one is all zeros.
+TEST_F(BalloonTips, TheRectangleRecordIsMadeByName) {
+    register_toolbelt();
+    const std::any made = vt::structures().create("us_rect");
+    const auto* r = std::any_cast<us_rect>(&made);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ((std::vector<int>{r->left, r->top, r->right, r->bottom}), (std::vector<int>{0, 0, 0, 0}));
+}
 
 TEST_F(BalloonTips, IdsStartAtTwoBlankTextsUseNoneAndRefusedToolsUseOne) {
     EXPECT_TRUE(window()->balloon());
