@@ -27,6 +27,9 @@
 //   cannot connect                           10005  cannot connect
 //   anything else                            50000  with the server's own message
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
 
 #include <charconv>
 #include <cstdio>
@@ -83,6 +86,24 @@ std::string trimMessage(const char* m) {
     std::string s = m ? m : "";
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
+}
+
+// Waits until the connection holds its next result whole. A statement the server keeps waiting (for a lock
+// another workstation holds) is announced once, when the first step of the wait has passed without an
+// answer, as the embedded database announces its lock waits; the program then shows the busy cursor.
+void awaitResult(PGconn* conn, bool& announced) {
+    while (PQisBusy(conn)) {
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (p.fd < 0) return;  // the failure shows in the result
+        const int ready = poll(&p, 1, announced ? -1 : static_cast<int>(sql::kLockWaitStep.count()));
+        if (ready == 0) {
+            announced = true;
+            sql::databaseWaitBegins();
+            continue;
+        }
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || PQconsumeInput(conn) == 0) return;
+    }
 }
 
 class PgBackend;
@@ -395,6 +416,8 @@ class PgBackend final : public Backend {
         return err.dbCode == 0;
     }
 
+    bool insertReturnsKey() const override { return true; }
+
     // The key of the last insert, in one round trip: inside a transaction lastval() runs under a savepoint
     // sent with it (it fails where the session has drawn no key yet), and only such a failure costs a
     // second trip to undo it.
@@ -634,6 +657,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
         values_[i] = texts_[i].data();
         lengths_[i] = static_cast<int>(texts_[i].size());
     }
+    if (backend_->onSend) backend_->onSend({sql_, values_, lengths_, formats_, types_});
     const Prepared* prep = nullptr;
     for (const auto& p : prepared_)
         if (p.types == types_) prep = &p;
@@ -666,9 +690,11 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
 
     bool failed = !sent;
     bool prepared = false;
+    bool announced = false;
     if (sent) {
         for (int i = 0; i < count; ++i) {
             if (steps[i] == kExecute && mode.stream && !failed) PQsetSingleRowMode(conn);
+            awaitResult(conn, announced);
             PGresult* r = PQgetResult(conn);
             if (!r) {  // the connection broke mid-pipeline
                 failed = true;

@@ -275,6 +275,7 @@ struct Transaction::Impl {
     long failedDbCode = 0;
     std::string failedText;
     bool lastWasInsert = false;
+    std::optional<int64_t> insertedKey;  // the key the last INSERT answered itself (RETURNING)
     std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
     // Opens the connection again with what CONNECT used (a server connection only).
     std::function<std::unique_ptr<Backend>(DbError&)> reopen;
@@ -321,10 +322,13 @@ struct Transaction::Impl {
     };
 
     // Translates (once per text) and prepares (once per connection). Returns false with `err` filled.
-    bool acquire(std::string_view text, Lease& lease, DbError& err) {
+    // `returning` names a column whose value the statement answers as its row (an INSERT's new key).
+    bool acquire(std::string_view text, Lease& lease, DbError& err, std::string_view returning = {}) {
         lease.release();
         lease.impl = this;
-        auto it = cache.find(std::string(text));
+        std::string key(text);
+        if (!returning.empty()) key.append(1, '\0').append(returning);
+        auto it = cache.find(key);
         if (it != cache.end() && !it->second->inUse) {
             lease.entry = it->second.get();
             lease.entry->inUse = true;
@@ -335,6 +339,8 @@ struct Transaction::Impl {
             fresh->tr = it->second->tr;
         } else {
             fresh->tr = sql::translate(text, backend->dialect());
+            if (!returning.empty() && fresh->tr.error.empty())
+                fresh->tr.sql += " RETURNING " + std::string(returning);
         }
         if (!fresh->tr.error.empty()) {
             err.dbCode = 102;
@@ -365,7 +371,7 @@ struct Transaction::Impl {
                 i = i->second->inUse ? std::next(i) : cache.erase(i);
         }
         lease.entry = fresh.get();
-        cache.emplace(std::string(text), std::move(fresh));
+        cache.emplace(std::move(key), std::move(fresh));
         return true;
     }
 
@@ -834,11 +840,21 @@ long Transaction::disconnect() {
 }
 
 long Transaction::execute(std::string_view sql, const Params& params) {
+    return executeReturning(sql, params, {});
+}
+
+long Transaction::executeInsert(std::string_view sql, const Params& params, std::string_view identityColumn) {
+    const bool returning = impl_->backend && impl_->backend->insertReturnsKey();
+    return executeReturning(sql, params, returning ? identityColumn : std::string_view());
+}
+
+long Transaction::executeReturning(std::string_view sql, const Params& params, std::string_view returning) {
     DbError err;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     Impl::Lease lease;
     bool inTxn = impl_->backend->inTransaction();
-    if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
+    impl_->insertedKey.reset();
+    if (!impl_->acquire(sql, lease, err, returning)) return failStatement(*this, *impl_, err, inTxn);
     switch (lease->tr.kind) {
         case sql::StatementKind::BeginTransaction:
             ++impl_->trancount;
@@ -881,6 +897,9 @@ long Transaction::execute(std::string_view sql, const Params& params) {
         return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
     while (st->next(err)) {
+        if (returning.empty() || impl_->insertedKey || st->columnCount() < 1) continue;
+        const Cell key = st->cell(0);
+        if (key.kind == Cell::Kind::Integer) impl_->insertedKey = key.i;
     }
     if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
     auto kind = lease->tr.kind;
@@ -1345,6 +1364,7 @@ long Transaction::query(std::string_view sql, const Params& params,
 
 std::optional<int64_t> Transaction::lastIdentity() const {
     if (!impl_->backend || !impl_->lastWasInsert) return std::nullopt;
+    if (impl_->insertedKey) return impl_->insertedKey;
     return impl_->backend->lastIdentity();
 }
 

@@ -173,6 +173,10 @@ class Transaction {
     long queryCells(std::string_view sql, const Params& params, RowSink& sink);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
+    // Runs an INSERT (as execute does) into a table whose identity column is `identityColumn` (a plain
+    // name), for a caller that reads lastIdentity() next: where the back-end answers the new key with the
+    // insert itself (PostgreSQL's RETURNING), reading it costs no second round trip.
+    long executeInsert(std::string_view sql, const Params& params, std::string_view identityColumn);
     // How many "begin transaction" are open (the server's nesting count); 0 outside an explicit one.
     int openTransactions() const;
 
@@ -248,6 +252,7 @@ class Transaction {
     struct Impl;
 
   private:
+    long executeReturning(std::string_view sql, const Params& params, std::string_view returning);
     friend class Cursor;
     friend class Procedure;
     friend class TxCursor;

@@ -764,10 +764,10 @@ TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
     db().rollback();
 }
 
-// A statement that waits for the write lock of another workstation tells the program, which shows the
-// busy cursor meanwhile; the statement goes on once the lock is free.
+// A statement that waits for a lock another workstation holds (the write lock of the file; the row on the
+// server) tells the program, which shows the busy cursor meanwhile; the statement goes on once the lock is
+// free.
 TEST_F(SqlTest, WaitForAnotherWorkstationIsAnnounced) {
-    if (onPostgres()) GTEST_SKIP() << "the server queues its own waits";
     Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     ASSERT_EQ(other.execute("update item set qty = 7 where id = 1"), 0) << other.SQLErrText;
@@ -776,12 +776,18 @@ TEST_F(SqlTest, WaitForAnotherWorkstationIsAnnounced) {
     setDatabaseWaitHook([&] {
         if (waits++ == 0) release = std::thread([&] { other.commit(); });
     });
-    EXPECT_EQ(db().lockSeries("item"), 0) << db().SQLErrText;
+    if (onPostgres())
+        EXPECT_EQ(db().execute("update item set qty = 8 where id = 1"), 0) << db().SQLErrText;
+    else
+        EXPECT_EQ(db().lockSeries("item"), 0) << db().SQLErrText;
     setDatabaseWaitHook(nullptr);
     if (release.joinable()) release.join();
     EXPECT_EQ(waits, 1);
     run("update item set qty = 8 where id = 1");
     EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    long qty = 0;
+    EXPECT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0);
+    EXPECT_EQ(qty, 8);
     other.disconnect();
 }
 
