@@ -96,6 +96,17 @@ class Backend {
 
     // The key the last INSERT received from an identity column, if any.
     virtual std::optional<int64_t> lastIdentity() = 0;
+    // Whether the database has an operation of its own that inserts many rows (copyRows); otherwise the
+    // caller writes INSERT statements.
+    virtual bool copiesRows() const { return false; }
+    // Inserts rows into `table` in that operation (see Transaction::insertRows; names already checked),
+    // setting `rows` to the rows inserted.
+    virtual bool copyRows(std::string_view table, const std::vector<std::string>& columns,
+                          const std::vector<Value>& values, RunMode mode, DbError& err, int64_t& rows) {
+        (void)table, (void)columns, (void)values, (void)mode, (void)rows;
+        err = DbError{50000, "the database has no operation of its own for many rows"};
+        return false;
+    }
     // Whether an INSERT can answer its new key as a result row ("... RETURNING column"), in the same round
     // trip; otherwise lastIdentity() asks for it.
     virtual bool insertReturnsKey() const { return false; }

@@ -914,6 +914,67 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
     return code;
 }
 
+long Transaction::insertRows(std::string_view table, const std::vector<std::string>& columns,
+                             const std::vector<Value>& values) {
+    auto plain = [](std::string_view name) {
+        bool ok = !name.empty();
+        for (unsigned char c : name)
+            ok = ok && (c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_');
+        return ok;
+    };
+    bool named = plain(table) && !columns.empty() && values.size() % columns.size() == 0;
+    for (const std::string& c : columns) named = named && plain(c);
+    DbError err;
+    if (!named) {
+        err.dbCode = 102;
+        err.text = "insertRows: the table, the columns or the number of values are not as expected";
+        return failStatement(*this, *impl_, err, impl_->backend && impl_->backend->inTransaction());
+    }
+    if (values.empty()) {
+        setOk(*this, 0, 0);
+        return 0;
+    }
+    if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
+    const size_t width = columns.size();
+    std::string head = "insert into " + std::string(table) + " (";
+    for (size_t c = 0; c < width; ++c) head += (c ? ", " : "") + columns[c];
+    head += ") values ";
+    int64_t rows = 0;
+    if (impl_->backend->copiesRows()) {
+        const RunMode m = impl_->mode(AutoCommit);
+        if (impl_->writeFault) {
+            if (long code = impl_->writeFault(head); code != 0)
+                return failStatement(*this, *impl_, DbError{code, "injected failure"}, m.savepoint);
+        }
+        if (!impl_->backend->copyRows(table, columns, values, m, err, rows))
+            return failStatement(*this, *impl_, err, m.savepoint);
+        impl_->ranStatement(m);
+        impl_->wrote = true;
+        impl_->lastWasInsert = false;
+        setOk(*this, 0, static_cast<long>(rows));
+        return 0;
+    }
+    // INSERTs of many rows each, about 2,000 values to a statement.
+    const size_t total = values.size() / width;
+    const size_t chunk = std::max<size_t>(1, 2000 / width);
+    for (size_t first = 0; first < total; first += chunk) {
+        const size_t count = std::min(chunk, total - first);
+        std::string sql = head;
+        Params params(values.begin() + static_cast<std::ptrdiff_t>(first * width),
+                      values.begin() + static_cast<std::ptrdiff_t>((first + count) * width));
+        for (size_t r = 0, k = 0; r < count; ++r) {
+            sql += r ? ", (" : "(";
+            for (size_t c = 0; c < width; ++c) sql += (c ? ", :v" : ":v") + std::to_string(k++);
+            sql += ")";
+        }
+        if (execute(sql, params) != 0) return SQLCode.value_or(-1);
+        rows += SQLNRows;
+    }
+    SQLNRows = static_cast<long>(rows);
+    return 0;
+}
+
 long Transaction::selectInto(std::string_view sql, const Params& params, const Intos& into) {
     DbError err;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);

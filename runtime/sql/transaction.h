@@ -131,6 +131,12 @@ class Transaction {
     // Singleton SELECT ... INTO: the first row is copied into `into`; no row gives 100 and leaves every
     // variable as it was; more than one row gives -1 (the original server's answer) and copies nothing.
     long selectInto(std::string_view sql, const Params& params, const Intos& into);
+    // Inserts many rows into `table`: `values` holds them row after row, one value per name of `columns`
+    // (plain names). The back-end's quickest way (PostgreSQL: COPY, no statement to plan; others:
+    // INSERTs of many rows each); for the unit of work it is one statement (its BEGIN, its savepoint, its
+    // failure). Returns SQLCode; SQLNRows holds the rows inserted.
+    long insertRows(std::string_view table, const std::vector<std::string>& columns,
+                    const std::vector<Value>& values);
     // COMMIT and ROLLBACK statements.
     long commit();
     long rollback();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sql/backend.h"
+#include "text/text.h"
 #include "sql/transaction.h"
 #include "testkit.h"
 
@@ -999,6 +1000,55 @@ TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {
     run("update item set qty = 1 where id = 1");
     EXPECT_EQ(db().commit(), -1);
     EXPECT_EQ(count(), 2);
+}
+
+// Many rows in one operation store what single INSERTs store (texts with the characters a bulk format
+// escapes, nulls, exact amounts, times), and a refused row leaves nothing
+// of the operation while the rest of the unit of work stays usable.
+TEST_F(SqlTest, InsertRowsStoresWhatInsertsStore) {
+    const std::vector<std::string> columns{"id", "code", "name", "amount", "born", "qty"};
+    const std::vector<Value> rows{Value(3),
+                                  Value("C\\3"),
+                                  Value("tab\there\nline \\N 中文"),
+                                  Value(*Decimal::parse("1000.25")),
+                                  Value(ToDateTime("2026-12-19 08:30:05")),
+                                  Value(0),
+                                  Value(4),
+                                  Value("D4"),
+                                  Value(),
+                                  Value(),
+                                  Value(),
+                                  Value(),
+                                  Value(5),
+                                  Value("E5"),
+                                  Value(""),
+                                  Value(*Decimal::parse("-0.01")),
+                                  Value(),
+                                  Value(7)};
+    ASSERT_EQ(db().insertRows("item", columns, rows), 0) << db().SQLErrText;
+    EXPECT_EQ(db().SQLNRows, 3);
+    std::vector<std::string> seen;
+    db().query("select id, code, name, amount, born, qty from item where id >= 3 order by id", {}, nullptr,
+               [&](const std::vector<Value>& r) {
+                   std::string line;
+                   for (const Value& v : r)
+                       line += (v.isNull() ? std::string("<null>") : Trim(v.toString())) + "|";
+                   seen.push_back(line);
+                   return true;
+               });
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"3|C\\3|tab\there\nline \\N 中文|1000.25|2026-12-19 08:30:05|0|",
+                                        "4|D4|<null>|<null>|<null>|<null>|", "5|E5||-0.01|<null>|7|"}));
+    // A duplicate key and a refused check: nothing of either operation stays.
+    EXPECT_EQ(db().insertRows("item", {"id", "code"}, {Value(6), Value("F6"), Value(1), Value("again")}), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+    EXPECT_EQ(db().insertRows("item", {"id", "code", "qty"}, {Value(7), Value("G7"), Value(-1)}), -1);
+    run("insert into item (id, code) values (8, 'H8')");
+    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(db().commit(), -1) << "the failed operations failed the unit of work";
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().insertRows("item", {"id", "code; drop table item"}, {Value(9), Value("I9")}), -1);
+    db().rollback();
 }
 
 TEST_F(SqlTest, LastIdentityIsTheKeyOfTheInsert) {
