@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "sql/backend.h"
-#include "text/text.h"
 #include "sql/transaction.h"
 #include "testkit.h"
+#include "text/text.h"
 
 namespace vt {
 namespace {
