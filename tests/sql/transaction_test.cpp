@@ -2,6 +2,8 @@
 // outcome codes, error codes, transactions and the unit-of-work rules, cursors, procedures, conversions.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -772,17 +774,20 @@ TEST_F(SqlTest, WaitForAnotherWorkstationIsAnnounced) {
     Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     ASSERT_EQ(other.execute("update item set qty = 7 where id = 1"), 0) << other.SQLErrText;
-    int waits = 0;
-    std::thread release;
-    setDatabaseWaitHook([&] {
-        if (waits++ == 0) release = std::thread([&] { other.commit(); });
+    // The other workstation commits once the wait was told, or after three seconds when it never is.
+    std::atomic<int> waits{0};
+    setDatabaseWaitHook([&] { ++waits; });
+    std::thread release([&] {
+        for (int i = 0; i < 300 && waits == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        other.commit();
     });
     if (onPostgres())
         EXPECT_EQ(db().execute("update item set qty = 8 where id = 1"), 0) << db().SQLErrText;
     else
         EXPECT_EQ(db().lockSeries("item"), 0) << db().SQLErrText;
     setDatabaseWaitHook(nullptr);
-    if (release.joinable()) release.join();
+    release.join();
     EXPECT_EQ(waits, 1);
     run("update item set qty = 8 where id = 1");
     EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
