@@ -7,17 +7,22 @@
 // server).
 //
 // Counters: median_ms (the median of the timed openings, each after a first untimed one), rows (the rows
-// of all ten lists), fee_rows (the management-fee page, every plan of the year).
+// of all ten lists), fee_rows (the management-fee page, every plan of the year). On PostgreSQL the
+// statements of the last opening are recorded and replayed pipelined on a plain libpq connection
+// (bench_replay.h), once per timed opening: limit_ms (the median), ratio = median_ms / limit_ms,
+// statements (how many the opening sent).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench_application.h"
 #include "bench_databases.h"
+#include "bench_replay.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "register_alertdesk.h"
@@ -111,7 +116,7 @@ std::string fill(vt::Transaction& tx) {
     return tx.commit() == 0 ? std::string() : tx.SQLErrText;
 }
 
-void openBoard(benchmark::State& state) {
+void openBoard(benchmark::State& state, bool limit) {
     ensureApplication();
     vt::sqlca().setServerClock(vt::DateTime(kToday, *vt::Time::make(9, 0, 0)));
     vt::declareHostGlobals();
@@ -126,13 +131,18 @@ void openBoard(benchmark::State& state) {
     }
     long rows = 0, feeRows = 0;
     std::vector<double> times;
+    std::vector<RecordedStatement> sent;
     for (auto _ : state) {
+        std::optional<StatementRecorder> recorder;
+        if (limit) recorder.emplace(vt::sqlca());
         const auto start = std::chrono::steady_clock::now();
         vt::Ref<vt::Window> opened = vt::Open("w_note_message");
         QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double>(end - start).count());
         state.SetIterationTime(times.back());
+        if (recorder) sent = std::move(recorder->statements);
+        recorder.reset();
         auto* board = opened.as<w_note_message>();
         if (!board || board->retrievals() != static_cast<int>(w_note_message::kPages.size())) {
             state.SkipWithError("the board did not read its ten lists");
@@ -148,6 +158,23 @@ void openBoard(benchmark::State& state) {
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
         state.counters["median_ms"] = times[times.size() / 2] * 1000;
+    }
+    if (limit && !sent.empty()) {
+        PGconn* conn = PQconnectdb(vt::sqlca().Database.c_str());
+        // The server's day of the board, as the runtime's connection has it.
+        PQclear(PQexec(conn, "SELECT set_config('vantorel.server_clock', '2026-06-15 09:00:00', false)"));
+        std::vector<double> limits;
+        int failed = 0;
+        for (size_t i = 0; i < times.size() && PQstatus(conn) == CONNECTION_OK; ++i)
+            limits.push_back(replayPipelined(conn, sent, false, failed));
+        PQfinish(conn);
+        std::sort(limits.begin(), limits.end());
+        if (failed) state.SkipWithError("a replayed statement failed");
+        if (!limits.empty()) {
+            state.counters["limit_ms"] = limits[limits.size() / 2];
+            state.counters["ratio"] = times[times.size() / 2] * 1000 / limits[limits.size() / 2];
+        }
+        state.counters["statements"] = static_cast<double>(sent.size());
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["fee_rows"] = static_cast<double>(feeRows);
@@ -166,7 +193,7 @@ void openFilled(benchmark::State& state, bool analyze) {
             tx.execute(std::string("analyze ") + table);
         tx.commit();
     }
-    openBoard(state);
+    openBoard(state, analyze);
 }
 
 void BM_NoteMessageOpen(benchmark::State& state) {

@@ -30,8 +30,9 @@ struct due_line {
 
 using vt::Value;
 
-// The new rows of one table of the run, written many to a statement: one round trip per chunk, not per
-// row. The buffers of the caller get the same rows, shown as saved once the run commits.
+// The new rows of one table of the run, all written by one operation of the database (Transaction::
+// insertRows), not one statement per row. The buffers of the caller get the same rows, shown as saved once
+// the run commits.
 struct new_rows {
     const char* table;
     std::vector<std::string> columns;
@@ -39,29 +40,8 @@ struct new_rows {
 };
 
 bool write_rows(vt::Transaction& tx, const new_rows& rows) {
-    const size_t width = rows.columns.size();
-    if (width == 0 || rows.values.empty()) return true;
-    std::string head = "insert into " + std::string(rows.table) + " (";
-    for (size_t c = 0; c < width; ++c) head += (c ? ", " : "") + rows.columns[c];
-    head += ") values ";
-    const size_t total = rows.values.size() / width;
-    const size_t chunk = std::max<size_t>(1, 2000 / width);
-    for (size_t first = 0; first < total; first += chunk) {
-        const size_t count = std::min(chunk, total - first);
-        std::string sql = head;
-        vt::Params params;
-        params.reserve(count * width);
-        for (size_t r = 0; r < count; ++r) {
-            sql += r ? ", (" : "(";
-            for (size_t c = 0; c < width; ++c) {
-                sql += (c ? ", :v" : ":v") + std::to_string(params.size());
-                params.push_back(rows.values[(first + r) * width + c]);
-            }
-            sql += ")";
-        }
-        if (tx.execute(sql, params) != 0) return false;
-    }
-    return true;
+    if (rows.columns.empty() || rows.values.empty()) return true;
+    return tx.insertRows(rows.table, rows.columns, rows.values) == 0;
 }
 
 }  // namespace

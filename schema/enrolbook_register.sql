@@ -92,6 +92,8 @@ CREATE TABLE table_车辆登记表 (
 );
 CREATE UNIQUE INDEX ux_车辆登记表_车牌号码 ON table_车辆登记表 (车牌号码);
 CREATE UNIQUE INDEX ux_车辆登记表_登记编号 ON table_车辆登记表 (登记编号) WHERE 登记编号 <> '';
+-- The lists of the register in the order of its numbers (the vehicle finder), empty numbers included.
+CREATE INDEX ix_车辆登记表_登记编号 ON table_车辆登记表 (登记编号);
 -- The due dates, each read by range by the reminders.
 CREATE INDEX ix_车辆登记表_保险到期时间 ON table_车辆登记表 (保险到期时间);
 CREATE INDEX ix_车辆登记表_强险到期时间 ON table_车辆登记表 (强险到期时间);

@@ -219,6 +219,21 @@ std::string columnName(std::string_view definition) {
     return Lower(n);
 }
 
+// Indexes in the back-end's own SQL, which the schema files cannot state. On PostgreSQL a LIKE compares
+// lower-case text (see the translator): the next number of a series is read by the prefix of its
+// numbers, which an index of the lower-case numbers serves (text_pattern_ops: whatever the collation).
+struct BackendIndex {
+    sql::Dialect dialect;
+    std::string_view table;  // in lower case
+    std::string_view name;   // in lower case
+    std::string_view text;
+};
+constexpr BackendIndex kBackendIndexes[] = {
+    {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
+     "CREATE INDEX ix_cheliangfeiyong_total_收费编号_lower ON table_cheliangfeiyong_total "
+     "(lower(CAST(收费编号 AS text)) text_pattern_ops)"},
+};
+
 // What the database holds, by kind, in lower case.
 struct Existing {
     std::set<std::string> tables, views, indexes, triggers;
@@ -418,6 +433,11 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                         break;
                 }
                 for (std::string& text : run) steps.push_back({std::move(text), raw, fs.owner});
+                if (st.kind != Kind::CreateTable) continue;
+                for (const BackendIndex& ix : kBackendIndexes)
+                    if (ix.dialect == be->dialect() && ix.table == st.table &&
+                        existing.indexes.insert(std::string(ix.name)).second)
+                        steps.push_back({std::string(ix.text), true, fs.owner});
             }
         }
         return true;

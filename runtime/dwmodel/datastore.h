@@ -271,8 +271,9 @@ class DataStore : public ExpressionContext {
     int retrieveNested(const std::vector<Value>& args);
     DataStore* nestedFor(const Clause& object, uint32_t key);
     std::vector<Value> nestArguments(const Clause& object, long row, const std::vector<Value>& args) const;
+    // `identity`: the identity column an INSERT fills, whose new key is read next.
     bool runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer, long row,
-                      bool expectRow, bool* skipped);
+                      bool expectRow, bool* skipped, const std::string& identity = {});
     void fail(std::string text) const { lastError_ = std::move(text); }
     friend struct FullState;
 

@@ -57,7 +57,7 @@ std::string bind(Params& params, Value v) {
 // Runs one generated statement with sqlpreview before it and dberror after a failure. `expectRow`: an
 // UPDATE or DELETE that touched no row is a failure.
 bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer,
-                             long row, bool expectRow, bool* skipped) {
+                             long row, bool expectRow, bool* skipped, const std::string& identity) {
     *skipped = false;
     if (events_) {
         long r = events_->sqlPreview(kind, sql, params, buffer, row);
@@ -70,7 +70,10 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
             return true;
         }
     }
-    tx_->execute(sql, params);
+    if (identity.empty())
+        tx_->execute(sql, params);
+    else
+        tx_->executeInsert(sql, params, identity);
     bool failed = tx_->SQLCode.value_or(-1) < 0;
     if (!failed && expectRow && (tx_->SQLCode == 100 || tx_->SQLNRows == 0)) {
         tx_->SQLCode = -1;
@@ -197,8 +200,13 @@ int DataStore::update(bool accept, bool resetFlags) {
         }
         std::string sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                        : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
+        // The new key comes back with the insert where the back-end can answer it there.
+        std::string identity;
+        for (size_t c = 0; c < specs.size() && identity.empty(); ++c)
+            if (specs[c].identity && plainIdentifier(names[c])) identity = names[c];
         bool skipped;
-        if (!runStatement(SqlKind::Insert, sql, params, w.buffer, w.row, false, &skipped)) return false;
+        if (!runStatement(SqlKind::Insert, sql, params, w.buffer, w.row, false, &skipped, identity))
+            return false;
         if (skipped) return true;
         for (size_t c = 0; c < specs.size(); ++c) {
             if (!specs[c].identity) continue;

@@ -12,10 +12,12 @@
 // caller's typed variables in place.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,12 +96,37 @@ class Backend {
 
     // The key the last INSERT received from an identity column, if any.
     virtual std::optional<int64_t> lastIdentity() = 0;
+    // Whether the database has an operation of its own that inserts many rows (copyRows); otherwise the
+    // caller writes INSERT statements.
+    virtual bool copiesRows() const { return false; }
+    // Inserts rows into `table` in that operation (see Transaction::insertRows; names already checked),
+    // setting `rows` to the rows inserted.
+    virtual bool copyRows(std::string_view table, const std::vector<std::string>& columns,
+                          const std::vector<Value>& values, RunMode mode, DbError& err, int64_t& rows) {
+        (void)table, (void)columns, (void)values, (void)mode, (void)rows;
+        err = DbError{50000, "the database has no operation of its own for many rows"};
+        return false;
+    }
+    // Whether an INSERT can answer its new key as a result row ("... RETURNING column"), in the same round
+    // trip; otherwise lastIdentity() asks for it.
+    virtual bool insertReturnsKey() const { return false; }
 
     // The server clock getdate() reads: pinned, or nullopt for the real clock.
     virtual bool setClock(std::optional<DateTime> fixed, DbError& err) = 0;
 
     // The connection is about to close: statements being destroyed need not free anything on the server.
     virtual void closing() {}
+
+    // For the benchmarks, which replay an action's statements on a plain connection: told of each
+    // statement as a server back-end sends it, in its own SQL with its arguments as the server receives
+    // them (text, null where absent; format 1 binary; type 0 untyped). Null (the default) tells nobody.
+    struct SentStatement {
+        std::string_view sql;
+        std::span<const char* const> values;
+        std::span<const int> lengths, formats;
+        std::span<const unsigned> types;
+    };
+    std::function<void(const SentStatement&)> onSend;
 
     // Backup and restore (see maintenance.h). The default refuses both.
     virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
@@ -128,8 +155,10 @@ class Backend {
 namespace sql {
 
 // A back-end's statement begins to wait for a lock another connection holds: tells the hook of
-// setDatabaseWaitHook.
+// setDatabaseWaitHook. The embedded database retries its lock in steps of kLockWaitStep and tells at the
+// first; the server queues the wait itself, and a statement it has not answered within one step is told.
 void databaseWaitBegins();
+inline constexpr std::chrono::milliseconds kLockWaitStep{10};
 
 // What a file is by its first bytes, for the restore's checks.
 enum class BackupKind { Unreadable, Sqlite, PostgresqlDump, Other };

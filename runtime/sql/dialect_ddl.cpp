@@ -262,15 +262,34 @@ std::string Renderer::createTable(const std::vector<Node>& nodes) {
     return trim(seq(nodes, 0, p)) + " (" + body + ")" + seq(nodes, p + 1, nodes.size());
 }
 
-// CREATE [UNIQUE] [CLUSTERED|NONCLUSTERED] INDEX ...: both back-ends lack the clustering words.
+// CREATE [UNIQUE] [CLUSTERED|NONCLUSTERED] INDEX ...: both back-ends lack the clustering words. On
+// PostgreSQL every key sorts nulls lowest, as every ORDER BY does there, so that an index can serve the
+// order a list asks for.
 std::string Renderer::createIndex(const std::vector<Node>& nodes) {
     std::string s;
     size_t last = 0;
+    bool on = false;
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (isWord(nodes[i], "clustered") || isWord(nodes[i], "nonclustered")) {
             s += seq(nodes, last, i);
             last = i + 1;
             while (last < nodes.size() && isSpace(nodes[last])) ++last;
+        }
+        on = on || isWord(nodes[i], "on");
+        if (on && nodes[i].kind == Node::Paren && d_ == Dialect::PostgreSQL) {
+            s += seq(nodes, last, i) + "(";
+            const auto keys = splitArgs(nodes[i].kids);
+            for (size_t k = 0; k < keys.size(); ++k) {
+                std::string key = arg(nodes[i].kids, keys[k]);
+                const std::string low = Lower(key);
+                const bool descending = low.size() > 5 && low.compare(low.size() - 5, 5, " desc") == 0;
+                if (low.find(" nulls ") == std::string::npos)
+                    key += descending ? " NULLS LAST" : " NULLS FIRST";
+                s += (k ? ", " : "") + key;
+            }
+            s += ")";
+            last = i + 1;
+            on = false;
         }
     }
     s += seq(nodes, last, nodes.size());

@@ -357,19 +357,41 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             units[p].text = "CAST(" + units[p].text + " AS citext)";
     }
 
+    // LIKE on PostgreSQL ignores case as the text columns do: both sides are compared as lower-case text,
+    // which is what a LIKE between citext values does, in the form an expression index on the lower-case
+    // column serves (a pattern with a fixed start then reads the index, not every row).
     // PostgreSQL reads "\" in a LIKE pattern as its escape character; the server and SQLite read it as
     // itself. A LIKE without an ESCAPE of its own gets an empty one, so a typed "\" matches itself.
     if (d_ == Dialect::PostgreSQL) {
+        auto operandEnd = [&](size_t u) {
+            return units[u].kind == U::Compare || units[u].kind == U::Like ||
+                   (units[u].kind == U::Boundary && units[u].text != "||");
+        };
+        auto lowered = [&](size_t first, size_t last) {  // the non-space units first..last, inclusive
+            units[first].text.insert(0, "lower(CAST(");
+            units[last].text += " AS text))";
+        };
         for (size_t k = 0; k < units.size(); ++k) {
             if (units[k].kind != U::Like) continue;
             size_t j = k + 1;
-            while (j < units.size() && units[j].kind != U::Compare && units[j].kind != U::Like &&
-                   !(units[j].kind == U::Boundary && units[j].text != "||"))
-                ++j;
-            if (j < units.size() && units[j].word && equalsNoCase(units[j].word->text, "escape")) continue;
+            while (j < units.size() && !operandEnd(j)) ++j;
             size_t end = j;
             while (end > k + 1 && units[end - 1].kind == U::Space) --end;
             if (end == k + 1) continue;
+            std::ptrdiff_t last = prevIdx(k);
+            if (last >= 0 && units[last].word && equalsNoCase(units[last].word->text, "not"))
+                last = prevIdx(last);
+            std::ptrdiff_t first = last;
+            while (first >= 0 && !operandEnd(static_cast<size_t>(first))) --first;
+            ++first;
+            while (first < last && units[first].kind == U::Space) ++first;
+            if (last >= 0 && first <= last && !operandEnd(static_cast<size_t>(last))) {
+                size_t rb = k + 1;
+                while (units[rb].kind == U::Space) ++rb;
+                lowered(static_cast<size_t>(first), static_cast<size_t>(last));
+                lowered(rb, end - 1);
+            }
+            if (j < units.size() && units[j].word && equalsNoCase(units[j].word->text, "escape")) continue;
             units.insert(units.begin() + static_cast<std::ptrdiff_t>(end), {U::Boundary, " ESCAPE ''"});
             k = end;
         }

@@ -27,6 +27,9 @@
 //   cannot connect                           10005  cannot connect
 //   anything else                            50000  with the server's own message
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
 
 #include <charconv>
 #include <cstdio>
@@ -84,6 +87,26 @@ std::string trimMessage(const char* m) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
 }
+
+// Waits until the connection holds its next result whole. A statement the server keeps waiting (for a lock
+// another workstation holds) is announced once, when the first step of the wait has passed without an
+// answer, as the embedded database announces its lock waits; the program then shows the busy cursor.
+void awaitResult(PGconn* conn, bool& announced) {
+    while (PQisBusy(conn)) {
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (p.fd < 0) return;  // the failure shows in the result
+        const int ready = poll(&p, 1, announced ? -1 : static_cast<int>(sql::kLockWaitStep.count()));
+        if (ready == 0) {
+            announced = true;
+            sql::databaseWaitBegins();
+            continue;
+        }
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || PQconsumeInput(conn) == 0) return;
+    }
+}
+
+Oid paramText(const Value& value, std::string& out, int& format);
 
 class PgBackend;
 
@@ -395,6 +418,101 @@ class PgBackend final : public Backend {
         return err.dbCode == 0;
     }
 
+    bool insertReturnsKey() const override { return true; }
+
+    // COPY ... FROM STDIN in text form: the server plans nothing and parses each value once, where INSERTs
+    // of thousands of arguments cost it more to plan than to run. Under the statement's savepoint, as any
+    // statement.
+    bool copiesRows() const override { return true; }
+    bool copyRows(std::string_view table, const std::vector<std::string>& columns,
+                  const std::vector<Value>& values, RunMode mode, DbError& err, int64_t& rows) override {
+        settle();
+        rows = 0;
+        auto plain = [&](const char* sql) {
+            PGresult* r = PQexec(conn_, sql);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!ok) error(r, err);
+            PQclear(r);
+            return ok;
+        };
+        if (mode.begin && !plain("BEGIN")) return false;
+        if (mode.savepoint && !plain("SAVEPOINT vt_statement")) return false;
+        std::string sql = "COPY " + std::string(table) + " (";
+        for (size_t c = 0; c < columns.size(); ++c) sql += (c ? ", " : "") + columns[c];
+        sql += ") FROM STDIN";
+        PGresult* r = PQexec(conn_, sql.c_str());
+        bool ok = PQresultStatus(r) == PGRES_COPY_IN;
+        if (!ok) error(r, err);
+        PQclear(r);
+        if (ok) {
+            std::string buffer, text;
+            const size_t width = columns.size();
+            for (size_t i = 0; i < values.size() && ok; ++i) {
+                if (values[i].isNull()) {
+                    buffer += "\\N";
+                } else {
+                    int format = 0;
+                    paramText(values[i], text, format);
+                    if (format == 1) {  // bytes: the server's hex form
+                        static constexpr char kHex[] = "0123456789abcdef";
+                        buffer += "\\\\x";
+                        for (unsigned char b : text) buffer += kHex[b >> 4], buffer += kHex[b & 15];
+                    } else {
+                        for (char ch : text) {
+                            switch (ch) {
+                                case '\\':
+                                    buffer += "\\\\";
+                                    break;
+                                case '\t':
+                                    buffer += "\\t";
+                                    break;
+                                case '\n':
+                                    buffer += "\\n";
+                                    break;
+                                case '\r':
+                                    buffer += "\\r";
+                                    break;
+                                default:
+                                    buffer += ch;
+                            }
+                        }
+                    }
+                }
+                buffer += (i + 1) % width == 0 ? '\n' : '\t';
+                if (buffer.size() >= 65536 || i + 1 == values.size()) {
+                    ok = PQputCopyData(conn_, buffer.data(), static_cast<int>(buffer.size())) == 1;
+                    buffer.clear();
+                }
+            }
+            ok = PQputCopyEnd(conn_, ok ? nullptr : "the rows could not be sent") == 1 && ok;
+            bool announced = false;
+            awaitResult(conn_, announced);
+            for (PGresult* done = PQgetResult(conn_); done; done = PQgetResult(conn_)) {
+                if (PQresultStatus(done) == PGRES_COMMAND_OK) {
+                    const char* tuples = PQcmdTuples(done);
+                    if (tuples && *tuples) rows = std::strtoll(tuples, nullptr, 10);
+                } else if (err.dbCode == 0) {
+                    error(done, err);
+                    ok = false;
+                }
+                PQclear(done);
+            }
+            if (!ok && err.dbCode == 0) error(nullptr, err);
+        }
+        if (err.connectionLost) return false;
+        if (!ok) {
+            if (mode.savepoint) {
+                PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
+            } else if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+                PQclear(PQexec(conn_, "ROLLBACK"));
+                err.transactionLost = true;
+            }
+            return false;
+        }
+        if (mode.savepoint && !plain("RELEASE SAVEPOINT vt_statement")) return false;
+        return true;
+    }
+
     // The key of the last insert, in one round trip: inside a transaction lastval() runs under a savepoint
     // sent with it (it fails where the session has drawn no key yet), and only such a failure costs a
     // second trip to undo it.
@@ -634,6 +752,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
         values_[i] = texts_[i].data();
         lengths_[i] = static_cast<int>(texts_[i].size());
     }
+    if (backend_->onSend) backend_->onSend({sql_, values_, lengths_, formats_, types_});
     const Prepared* prep = nullptr;
     for (const auto& p : prepared_)
         if (p.types == types_) prep = &p;
@@ -666,9 +785,11 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
 
     bool failed = !sent;
     bool prepared = false;
+    bool announced = false;
     if (sent) {
         for (int i = 0; i < count; ++i) {
             if (steps[i] == kExecute && mode.stream && !failed) PQsetSingleRowMode(conn);
+            awaitResult(conn, announced);
             PGresult* r = PQgetResult(conn);
             if (!r) {  // the connection broke mid-pipeline
                 failed = true;

@@ -72,7 +72,7 @@ long mapSqliteError(int extended, std::string_view msg) {
 int waitWhileBusy(void*, int count) {
     if (count == 0) sql::databaseWaitBegins();
     if (count >= 1000) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(sql::kLockWaitStep);
     return 1;
 }
 

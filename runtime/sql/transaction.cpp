@@ -275,6 +275,7 @@ struct Transaction::Impl {
     long failedDbCode = 0;
     std::string failedText;
     bool lastWasInsert = false;
+    std::optional<int64_t> insertedKey;  // the key the last INSERT answered itself (RETURNING)
     std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
     // Opens the connection again with what CONNECT used (a server connection only).
     std::function<std::unique_ptr<Backend>(DbError&)> reopen;
@@ -321,10 +322,13 @@ struct Transaction::Impl {
     };
 
     // Translates (once per text) and prepares (once per connection). Returns false with `err` filled.
-    bool acquire(std::string_view text, Lease& lease, DbError& err) {
+    // `returning` names a column whose value the statement answers as its row (an INSERT's new key).
+    bool acquire(std::string_view text, Lease& lease, DbError& err, std::string_view returning = {}) {
         lease.release();
         lease.impl = this;
-        auto it = cache.find(std::string(text));
+        std::string key(text);
+        if (!returning.empty()) key.append(1, '\0').append(returning);
+        auto it = cache.find(key);
         if (it != cache.end() && !it->second->inUse) {
             lease.entry = it->second.get();
             lease.entry->inUse = true;
@@ -335,6 +339,8 @@ struct Transaction::Impl {
             fresh->tr = it->second->tr;
         } else {
             fresh->tr = sql::translate(text, backend->dialect());
+            if (!returning.empty() && fresh->tr.error.empty())
+                fresh->tr.sql += " RETURNING " + std::string(returning);
         }
         if (!fresh->tr.error.empty()) {
             err.dbCode = 102;
@@ -365,7 +371,7 @@ struct Transaction::Impl {
                 i = i->second->inUse ? std::next(i) : cache.erase(i);
         }
         lease.entry = fresh.get();
-        cache.emplace(std::string(text), std::move(fresh));
+        cache.emplace(std::move(key), std::move(fresh));
         return true;
     }
 
@@ -834,11 +840,21 @@ long Transaction::disconnect() {
 }
 
 long Transaction::execute(std::string_view sql, const Params& params) {
+    return executeReturning(sql, params, {});
+}
+
+long Transaction::executeInsert(std::string_view sql, const Params& params, std::string_view identityColumn) {
+    const bool returning = impl_->backend && impl_->backend->insertReturnsKey();
+    return executeReturning(sql, params, returning ? identityColumn : std::string_view());
+}
+
+long Transaction::executeReturning(std::string_view sql, const Params& params, std::string_view returning) {
     DbError err;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     Impl::Lease lease;
     bool inTxn = impl_->backend->inTransaction();
-    if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
+    impl_->insertedKey.reset();
+    if (!impl_->acquire(sql, lease, err, returning)) return failStatement(*this, *impl_, err, inTxn);
     switch (lease->tr.kind) {
         case sql::StatementKind::BeginTransaction:
             ++impl_->trancount;
@@ -881,6 +897,9 @@ long Transaction::execute(std::string_view sql, const Params& params) {
         return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
     while (st->next(err)) {
+        if (returning.empty() || impl_->insertedKey || st->columnCount() < 1) continue;
+        const Cell key = st->cell(0);
+        if (key.kind == Cell::Kind::Integer) impl_->insertedKey = key.i;
     }
     if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
     auto kind = lease->tr.kind;
@@ -893,6 +912,67 @@ long Transaction::execute(std::string_view sql, const Params& params) {
         (kind == sql::StatementKind::Update || kind == sql::StatementKind::Delete) && rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
+}
+
+long Transaction::insertRows(std::string_view table, const std::vector<std::string>& columns,
+                             const std::vector<Value>& values) {
+    auto plain = [](std::string_view name) {
+        bool ok = !name.empty();
+        for (unsigned char c : name)
+            ok = ok && (c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_');
+        return ok;
+    };
+    bool named = plain(table) && !columns.empty() && values.size() % columns.size() == 0;
+    for (const std::string& c : columns) named = named && plain(c);
+    DbError err;
+    if (!named) {
+        err.dbCode = 102;
+        err.text = "insertRows: the table, the columns or the number of values are not as expected";
+        return failStatement(*this, *impl_, err, impl_->backend && impl_->backend->inTransaction());
+    }
+    if (values.empty()) {
+        setOk(*this, 0, 0);
+        return 0;
+    }
+    if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
+    const size_t width = columns.size();
+    std::string head = "insert into " + std::string(table) + " (";
+    for (size_t c = 0; c < width; ++c) head += (c ? ", " : "") + columns[c];
+    head += ") values ";
+    int64_t rows = 0;
+    if (impl_->backend->copiesRows()) {
+        const RunMode m = impl_->mode(AutoCommit);
+        if (impl_->writeFault) {
+            if (long code = impl_->writeFault(head); code != 0)
+                return failStatement(*this, *impl_, DbError{code, "injected failure"}, m.savepoint);
+        }
+        if (!impl_->backend->copyRows(table, columns, values, m, err, rows))
+            return failStatement(*this, *impl_, err, m.savepoint);
+        impl_->ranStatement(m);
+        impl_->wrote = true;
+        impl_->lastWasInsert = false;
+        setOk(*this, 0, static_cast<long>(rows));
+        return 0;
+    }
+    // INSERTs of many rows each, about 2,000 values to a statement.
+    const size_t total = values.size() / width;
+    const size_t chunk = std::max<size_t>(1, 2000 / width);
+    for (size_t first = 0; first < total; first += chunk) {
+        const size_t count = std::min(chunk, total - first);
+        std::string sql = head;
+        Params params(values.begin() + static_cast<std::ptrdiff_t>(first * width),
+                      values.begin() + static_cast<std::ptrdiff_t>((first + count) * width));
+        for (size_t r = 0, k = 0; r < count; ++r) {
+            sql += r ? ", (" : "(";
+            for (size_t c = 0; c < width; ++c) sql += (c ? ", :v" : ":v") + std::to_string(k++);
+            sql += ")";
+        }
+        if (execute(sql, params) != 0) return SQLCode.value_or(-1);
+        rows += SQLNRows;
+    }
+    SQLNRows = static_cast<long>(rows);
+    return 0;
 }
 
 long Transaction::selectInto(std::string_view sql, const Params& params, const Intos& into) {
@@ -1345,6 +1425,7 @@ long Transaction::query(std::string_view sql, const Params& params,
 
 std::optional<int64_t> Transaction::lastIdentity() const {
     if (!impl_->backend || !impl_->lastWasInsert) return std::nullopt;
+    if (impl_->insertedKey) return impl_->insertedKey;
     return impl_->backend->lastIdentity();
 }
 

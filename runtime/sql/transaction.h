@@ -131,6 +131,12 @@ class Transaction {
     // Singleton SELECT ... INTO: the first row is copied into `into`; no row gives 100 and leaves every
     // variable as it was; more than one row gives -1 (the original server's answer) and copies nothing.
     long selectInto(std::string_view sql, const Params& params, const Intos& into);
+    // Inserts many rows into `table`: `values` holds them row after row, one value per name of `columns`
+    // (plain names). The back-end's quickest way (PostgreSQL: COPY, no statement to plan; others:
+    // INSERTs of many rows each); for the unit of work it is one statement (its BEGIN, its savepoint, its
+    // failure). Returns SQLCode; SQLNRows holds the rows inserted.
+    long insertRows(std::string_view table, const std::vector<std::string>& columns,
+                    const std::vector<Value>& values);
     // COMMIT and ROLLBACK statements.
     long commit();
     long rollback();
@@ -173,6 +179,10 @@ class Transaction {
     long queryCells(std::string_view sql, const Params& params, RowSink& sink);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
+    // Runs an INSERT (as execute does) into a table whose identity column is `identityColumn` (a plain
+    // name), for a caller that reads lastIdentity() next: where the back-end answers the new key with the
+    // insert itself (PostgreSQL's RETURNING), reading it costs no second round trip.
+    long executeInsert(std::string_view sql, const Params& params, std::string_view identityColumn);
     // How many "begin transaction" are open (the server's nesting count); 0 outside an explicit one.
     int openTransactions() const;
 
@@ -248,6 +258,7 @@ class Transaction {
     struct Impl;
 
   private:
+    long executeReturning(std::string_view sql, const Params& params, std::string_view returning);
     friend class Cursor;
     friend class Procedure;
     friend class TxCursor;

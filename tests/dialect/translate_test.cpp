@@ -194,7 +194,33 @@ INSTANTIATE_TEST_SUITE_P(Dialect, TranslateTest, testing::ValuesIn(kTranslateCas
 
 TEST(TranslateTest, PostgreSqlPlaceholdersAreNumberedWithDollar) {
     Translation t = translate("select a from t where b = :b and c like :c", Dialect::PostgreSQL);
-    EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2 ESCAPE ''");
+    EXPECT_EQ(
+        t.sql,
+        "select a from t where b = $1 and lower(CAST(c AS text)) like lower(CAST($2 AS text)) ESCAPE ''");
+}
+
+// A LIKE compares the lower-case texts of both sides (an index of the lower-case column serves a prefix);
+// NOT LIKE and an ESCAPE of the statement's own keep their places.
+TEST(TranslateTest, PostgreSqlLikeComparesLowerCaseTexts) {
+    struct Case {
+        const char* tsql;
+        const char* pg;
+    };
+    for (const Case& c : {
+             Case{"select a from t where t.c not like 'x%' escape '!' and d = 1",
+                  "select a from t where lower(CAST(t.c AS text)) not like lower(CAST('x%' AS text)) escape "
+                  "'!' and d = 1"},
+             Case{"select a from t where c + 'b' like :p + '%'",
+                  "select a from t where lower(CAST(c + 'b' AS text)) like lower(CAST($1 + '%' AS text)) "
+                  "ESCAPE ''"},
+         })
+        EXPECT_EQ(translate(c.tsql, Dialect::PostgreSQL).sql, c.pg) << c.tsql;
+}
+
+// On PostgreSQL an index key sorts nulls lowest, as the translated ORDER BY asks.
+TEST(TranslateTest, PostgreSqlIndexKeysSortNullsLowest) {
+    EXPECT_EQ(translate("create index ix on t (a, b desc) where a <> ''", Dialect::PostgreSQL).sql,
+              "create index ix on t (a NULLS FIRST, b desc NULLS LAST) where a <> ''");
 }
 
 TEST(TranslateTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {

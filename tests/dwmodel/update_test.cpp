@@ -244,6 +244,26 @@ TEST_F(UpdateTest, DeletesThenChangesThenInsertsAndIdentityIsReadBack) {
     EXPECT_TRUE(events.sql.empty());
 }
 
+// The key read back is the inserted row's own, also where the insert draws from another sequence after
+// the key (a numbered column's default): the server answers it with the insert.
+TEST_F(UpdateTest, IdentityReadBackIsTheRowsOwnKey) {
+    if (!onPostgres()) GTEST_SKIP() << "SQLite's row key is the identity itself";
+    DbError err;
+    ASSERT_TRUE(
+        db().backend()->exec("CREATE SEQUENCE car_tag START 1000; ALTER TABLE car ADD COLUMN tag "
+                             "bigint DEFAULT nextval('car_tag')",
+                             err))
+        << err.text;
+    ASSERT_EQ(db().commit(), 0);
+    open(0);
+    const long row = ds.insertRow(0);
+    ds.setItem(row, "plate", Value("N4"));
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    EXPECT_EQ(ds.getItem(row, "id").toString(), cell("select id from car where plate = 'N4'"));
+    EXPECT_NE(ds.getItem(row, "id").toString(), cell("select tag from car where plate = 'N4'"));
+    db().rollback();
+}
+
 TEST_F(UpdateTest, FailedUpdateResetsNothingAndARetryWritesOnce) {
     open(1);
     ds.setItem(1, "amount", Value(Decimal::fromParts(1399, 2)));

@@ -124,6 +124,58 @@ TEST_F(TablesTest, RegisterLeavesRoomForItsArrearsUpdates) {
     EXPECT_EQ(indexed, 0);
 }
 
+// On the shared server the look-ups by key of the text columns, which compare without case, read an
+// index: the next bill number of a series by the prefix of its numbers, the finder's register in the order
+// of its numbers.
+TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database reads these by its key indexes";
+    // A database of an earlier build, without the indexes, gets them at the next start.
+    for (const char* index : {"ix_cheliangfeiyong_total_收费编号_lower", "ix_车辆登记表_登记编号"})
+        ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    for (const char* number : {"20261218ab001", "20261218AB002", "20261218cd001"})
+        ASSERT_EQ(db().execute("insert into table_cheliangfeiyong_total (收费编号) values (:n)",
+                               {vt::Value(std::string(number))}),
+                  0)
+            << db().SQLErrText;
+    registerVehicle("湘A00001", "DJ002");
+    registerVehicle("湘A00002", "");
+    // A handful of rows: the server would read them whole, unless told to take an index where one serves.
+    std::string setting;
+    ASSERT_EQ(db().selectInto("select set_config('enable_seqscan', 'off', true)", {}, {&setting}), 0)
+        << db().SQLErrText;
+    auto plan = [&](const std::string& select, const vt::Params& params) {
+        std::string text;
+        EXPECT_EQ(db().query("explain " + select, params, nullptr,
+                             [&](const std::vector<vt::Value>& row) {
+                                 text += row.at(0).toString() + "\n";
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        return text;
+    };
+    const std::string bills =
+        plan("select 收费编号 from table_cheliangfeiyong_total where 收费编号 like :p escape '!'",
+             {vt::Value("20261218AB%")});
+    EXPECT_NE(bills.find("ix_cheliangfeiyong_total_收费编号_lower"), std::string::npos) << bills;
+    const std::string finder = plan(
+        "select 车主姓名, 车牌号码, 登记编号 from table_车辆登记表 where 车辆状态 <> '已报停' order by "
+        "登记编号",
+        {});
+    EXPECT_NE(finder.find("ix_车辆登记表_登记编号"), std::string::npos) << finder;
+    EXPECT_EQ(finder.find("Sort"), std::string::npos) << finder;
+    // The prefix still matches without case, and only the series' own numbers.
+    long found = 0;
+    ASSERT_EQ(
+        db().selectInto("select count(*) from table_cheliangfeiyong_total where 收费编号 like :p escape '!'",
+                        {vt::Value("20261218AB%")}, {&found}),
+        0)
+        << db().SQLErrText;
+    EXPECT_EQ(found, 2);
+}
+
 TEST_F(TablesTest, FleetViewReadsTheRegister) {
     ASSERT_EQ(db().execute("insert into T_车辆类型 (车辆类型编号, 车辆类型) values ('Q7', '特种车')"), 0);
     int32_t a = registerVehicle("湘C11111", "DJ201", "牵引车", "12.5");

@@ -2,6 +2,8 @@
 // outcome codes, error codes, transactions and the unit-of-work rules, cursors, procedures, conversions.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "sql/backend.h"
 #include "sql/transaction.h"
 #include "testkit.h"
+#include "text/text.h"
 
 namespace vt {
 namespace {
@@ -764,24 +767,33 @@ TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
     db().rollback();
 }
 
-// A statement that waits for the write lock of another workstation tells the program, which shows the
-// busy cursor meanwhile; the statement goes on once the lock is free.
+// A statement that waits for a lock another workstation holds (the write lock of the file; the row on the
+// server) tells the program, which shows the busy cursor meanwhile; the statement goes on once the lock is
+// free.
 TEST_F(SqlTest, WaitForAnotherWorkstationIsAnnounced) {
-    if (onPostgres()) GTEST_SKIP() << "the server queues its own waits";
     Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     ASSERT_EQ(other.execute("update item set qty = 7 where id = 1"), 0) << other.SQLErrText;
-    int waits = 0;
-    std::thread release;
-    setDatabaseWaitHook([&] {
-        if (waits++ == 0) release = std::thread([&] { other.commit(); });
+    // The other workstation commits once the wait was told, or after three seconds when it never is.
+    std::atomic<int> waits{0};
+    setDatabaseWaitHook([&] { ++waits; });
+    std::thread release([&] {
+        for (int i = 0; i < 300 && waits == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        other.commit();
     });
-    EXPECT_EQ(db().lockSeries("item"), 0) << db().SQLErrText;
+    if (onPostgres())
+        EXPECT_EQ(db().execute("update item set qty = 8 where id = 1"), 0) << db().SQLErrText;
+    else
+        EXPECT_EQ(db().lockSeries("item"), 0) << db().SQLErrText;
     setDatabaseWaitHook(nullptr);
-    if (release.joinable()) release.join();
+    release.join();
     EXPECT_EQ(waits, 1);
     run("update item set qty = 8 where id = 1");
     EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    long qty = 0;
+    EXPECT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0);
+    EXPECT_EQ(qty, 8);
     other.disconnect();
 }
 
@@ -993,6 +1005,55 @@ TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {
     run("update item set qty = 1 where id = 1");
     EXPECT_EQ(db().commit(), -1);
     EXPECT_EQ(count(), 2);
+}
+
+// Many rows in one operation store what single INSERTs store (texts with the characters a bulk format
+// escapes, nulls, exact amounts, times), and a refused row leaves nothing
+// of the operation while the rest of the unit of work stays usable.
+TEST_F(SqlTest, InsertRowsStoresWhatInsertsStore) {
+    const std::vector<std::string> columns{"id", "code", "name", "amount", "born", "qty"};
+    const std::vector<Value> rows{Value(3),
+                                  Value("C\\3"),
+                                  Value("tab\there\nline \\N 中文"),
+                                  Value(*Decimal::parse("1000.25")),
+                                  Value(ToDateTime("2026-12-19 08:30:05")),
+                                  Value(0),
+                                  Value(4),
+                                  Value("D4"),
+                                  Value(),
+                                  Value(),
+                                  Value(),
+                                  Value(),
+                                  Value(5),
+                                  Value("E5"),
+                                  Value(""),
+                                  Value(*Decimal::parse("-0.01")),
+                                  Value(),
+                                  Value(7)};
+    ASSERT_EQ(db().insertRows("item", columns, rows), 0) << db().SQLErrText;
+    EXPECT_EQ(db().SQLNRows, 3);
+    std::vector<std::string> seen;
+    db().query("select id, code, name, amount, born, qty from item where id >= 3 order by id", {}, nullptr,
+               [&](const std::vector<Value>& r) {
+                   std::string line;
+                   for (const Value& v : r)
+                       line += (v.isNull() ? std::string("<null>") : Trim(v.toString())) + "|";
+                   seen.push_back(line);
+                   return true;
+               });
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"3|C\\3|tab\there\nline \\N 中文|1000.25|2026-12-19 08:30:05|0|",
+                                        "4|D4|<null>|<null>|<null>|<null>|", "5|E5||-0.01|<null>|7|"}));
+    // A duplicate key and a refused check: nothing of either operation stays.
+    EXPECT_EQ(db().insertRows("item", {"id", "code"}, {Value(6), Value("F6"), Value(1), Value("again")}), -1);
+    EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+    EXPECT_EQ(db().insertRows("item", {"id", "code", "qty"}, {Value(7), Value("G7"), Value(-1)}), -1);
+    run("insert into item (id, code) values (8, 'H8')");
+    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(db().commit(), -1) << "the failed operations failed the unit of work";
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().insertRows("item", {"id", "code; drop table item"}, {Value(9), Value("I9")}), -1);
+    db().rollback();
 }
 
 TEST_F(SqlTest, LastIdentityIsTheKeyOfTheInsert) {
