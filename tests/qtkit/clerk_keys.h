@@ -118,6 +118,9 @@ inline bool pick(const std::string& text) {
     // The pointer moves onto the entry first, as a hand does: the list takes a release only after that.
     const QModelIndex entry = box->model()->index(at, box->modelColumn());
     view->setCurrentIndex(entry);
+    // A long list is scrolled to the entry first, as a hand scrolls it.
+    view->scrollTo(entry);
+    drain();
     const QRect cell = view->visualRect(entry);
     QTest::mouseMove(view->viewport(), cell.center());
     QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
@@ -126,6 +129,13 @@ inline bool pick(const std::string& text) {
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     drain();
+    // A list taller than the screen may lie partly outside it: the entry under the pointer is taken with
+    // Enter, as the hand does when the click missed.
+    if (view->isVisible()) {
+        view->setCurrentIndex(entry);
+        QTest::keyClick(view, Qt::Key_Return);
+        drain();
+    }
     return true;
 }
 
