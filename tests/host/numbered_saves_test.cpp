@@ -1,8 +1,8 @@
-// Every numbered save driven as the clerk drives it, on both back-ends, against a duplicate key at its
-// numbered write: a second workstation's row under the save's own number is passed over (the document is
-// stored once, under the next number, with one message), and a duplicate of any other key fails the save
-// with the database's report, stores nothing and keeps what was typed; the next click then stores the
-// document once under the number it would have had.
+// Every numbered save driven as the clerk drives it, on both back-ends, against duplicate keys: a second
+// workstation's row under the save's own number is passed over (the document is stored once, under the
+// next number, with one message), and a duplicate of another key at any write of the save fails it with the
+// database's report, stores nothing and keeps what was typed; the next click then stores the document once
+// under the number it would have had.
 #include <gtest/gtest.h>
 
 #include <cctype>
