@@ -1,6 +1,8 @@
 #include "dues_charge.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "dues_money.h"
@@ -14,12 +16,14 @@ constexpr const char* kMonthNames[12] = {"一月", "二月", "三月", "四月",
 
 dues_charge_result refused(vt::Transaction& tx, std::string message) {
     tx.rollback();
-    return {dues_charge_result::Outcome::Refused, std::move(message), {}};
+    return {dues_charge_result::Outcome::Refused, std::move(message), {}, {}};
 }
 
 dues_charge_result failed(vt::Transaction& tx) {
+    // The report of a failed statement is read before the rollback ends the unit of work.
+    std::string error = tx.SQLCode.value_or(0) < 0 ? tx.SQLErrText : std::string();
     tx.rollback();
-    return {dues_charge_result::Outcome::Failed, "缴费失败!", {}};
+    return {dues_charge_result::Outcome::Failed, "缴费失败!", {}, std::move(error)};
 }
 
 }  // namespace
@@ -171,5 +175,5 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
             return true;
         });
     if (!voucher || tx.commit() != 0) return failed(tx);
-    return {dues_charge_result::Outcome::Posted, "缴费成功!", *voucher};
+    return {dues_charge_result::Outcome::Posted, "缴费成功!", *voucher, {}};
 }

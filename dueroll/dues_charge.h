@@ -23,6 +23,7 @@ struct dues_charge_result {
     Outcome outcome = Outcome::Refused;
     std::string message;  // the text shown: the refusal, "缴费失败!" or "缴费成功!"
     std::string autoid;   // the voucher number stored, when posted
+    std::string error;    // the database's report of the statement that failed it, when one did
 };
 
 // One month to post.

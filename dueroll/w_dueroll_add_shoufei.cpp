@@ -148,7 +148,7 @@ void w_dueroll_add_shoufei::wf_save() {
         vt::MessageBox("提示", "没有该年的管理费预缴记录,请核实!");
         return;
     }
-    dues_charge_result r{dues_charge_result::Outcome::Failed, "缴费失败!", {}};
+    dues_charge_result r{dues_charge_result::Outcome::Failed, "缴费失败!", {}, {}};
     if (plan && month >= 1 && month <= 12) {
         r = dues_charge_book(tx, kMonthlyDues,
                              {.plate = plate,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "expiry_number.h"
+#include "f_dberror_box.h"
 #include "f_serverdatetime.h"
 #include "frame_colours.h"
 #include "rootpane_banner.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr long kGrey = 192 + 256 * 192 + 65536 * 192;
-constexpr long kDuplicateKey = 2627;
 
 bool blank(const vt::Value& v) {
     return v.isNull() || v.toString().empty();
@@ -78,9 +78,10 @@ expiry_form::expiry_form(const expiry_kind& kind) : kind_(kind) {
         return 1;
     });
     rootpane_itemerror(dw_1);
-    // The data window's own error report is shown, and the form's message follows it; a number another
-    // desk stored meanwhile is no error: the save takes the next one.
-    dw_1->on("dberror", [](vt::Args& a) -> vt::Value { return a.toLong(0) == kDuplicateKey ? 1 : 0; });
+    // The data window's own error report is shown, and the form's message follows it. The report of an
+    // attempt that met a number another desk stored meanwhile is dropped by the number's save, which
+    // writes the handling again under the next number.
+    dw_1->on("dberror", [](vt::Args&) -> vt::Value { return 0; });
 
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [this](vt::Args&) { wf_leave(); });
@@ -156,7 +157,7 @@ bool expiry_form::wf_check() {
     return true;
 }
 
-bool expiry_form::writeRegister(const std::string& plate, long row) {
+long expiry_form::writeRegister(const std::string& plate, long row) {
     std::string sets;
     vt::Params params;
     // A new value left empty keeps what the register holds.
@@ -167,12 +168,13 @@ bool expiry_form::writeRegister(const std::string& plate, long row) {
                 std::to_string(params.size());
         params.push_back(value);
     }
-    if (sets.empty()) return true;
+    if (sets.empty()) return 0;
     params.push_back(vt::Value(plate));
     const long rc =
         vt::sqlca().execute("update table_车辆登记表 set " + sets + " where 车牌号码 = :plate", params);
     // A correction of a vehicle that has left the register rewrites the handling alone.
-    return rc == 0 || (rc == 100 && !newMode());
+    if (rc == 100 && !newMode()) return 0;
+    return rc;
 }
 
 bool expiry_form::latestOfPlate(const std::string& plate, long row) {
@@ -189,12 +191,16 @@ bool expiry_form::latestOfPlate(const std::string& plate, long row) {
 bool expiry_form::wf_write() {
     vt::Transaction& tx = vt::sqlca();
     const long row = dw_1->getRow();
-    bool registerFailed = false;
+    bool registerRefused = false;
+    bool historyWritten = false;
     // The history row first, then the register; a refused register write undoes both.
     const auto write = [&](bool toRegister, const std::string& plate) {
-        if (dw_1->update(true, false) != 1) return false;
-        registerFailed = toRegister && !writeRegister(plate, row);
-        return !registerFailed;
+        registerRefused = false;
+        historyWritten = dw_1->update(true, false) == 1;
+        if (!historyWritten) return false;
+        const long rc = toRegister ? writeRegister(plate, row) : 0;
+        registerRefused = rc == 100;
+        return rc == 0;
     };
     bool written = false;
     if (newMode()) {
@@ -216,10 +222,14 @@ bool expiry_form::wf_write() {
     }
     if (!written || tx.commit() != 0) {
         tx.rollback();
-        if (registerFailed)
+        if (registerRefused) {
             vt::MessageBox("提示", "更新资料失败，请检查车牌号是否正确！");
-        else
+        } else {
+            // A history row the data window could not write was reported by it; a failed register
+            // statement or commit is reported here.
+            if (historyWritten) f_dberror_box(tx.SQLErrText);
             vt::MessageBox("数据", "数据保存失败！");
+        }
         return false;
     }
     dw_1->model().resetUpdate();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desk_lookup.h"
+#include "f_dberror_box.h"
 #include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
@@ -110,6 +111,8 @@ w_qiankuan_add::w_qiankuan_add() {
         dw_qiankuanmingxi->selectRow(0, false);
         dw_qiankuanmingxi->selectRow(row, true);
     });
+    // A failed save is reported once, by the save, whichever of its statements failed.
+    dw_qiankuanmingxi->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
     cb_10->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
@@ -150,6 +153,8 @@ void w_qiankuan_add::wf_save() {
     entry.remittance = cbx_2->checked();
     const std::optional<long> id2 = qiankuan_post(vt::sqlca(), dw_qiankuanmingxi->model(), entry);
     if (!id2) {
+        // The statement's report survives the rollback.
+        f_dberror_box(vt::sqlca().SQLErrText);
         vt::MessageBox("提示", "数据提交失败！");
         return;
     }

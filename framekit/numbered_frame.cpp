@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "f_dberror_box.h"
 #include "frame_colours.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
@@ -135,6 +136,11 @@ void numbered_frame::wf_tell_failure(bool leaving) {
         vt::MessageBox("错误！！！", "保存失败");
     else
         vt::MessageBox("数据", "数据保存失败！");
+}
+
+void numbered_frame::wf_tell_database_failure() {
+    // The unit of work was rolled back; the failure's report survives the rollback.
+    f_dberror_box(vt::sqlca().SQLErrText);
 }
 
 void numbered_frame::wf_tell_saved() {

@@ -85,6 +85,9 @@ class numbered_frame : public vt::Window {
     bool wf_store_rows(long numbered, const std::function<bool()>& write);
     // The form's message for a save that failed: "数据保存失败！", or "保存失败" when the clerk is leaving.
     static void wf_tell_failure(bool leaving);
+    // The database's report of the statement that failed a save, for a failure no data window reported
+    // (a plain statement of the save, or its commit).
+    static void wf_tell_database_failure();
     // "数据保存成功！".
     static void wf_tell_saved();
     // The leave button: closes at once when nothing is unsaved, else asks; Yes runs `save`, and the form

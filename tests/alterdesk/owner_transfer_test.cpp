@@ -131,12 +131,15 @@ TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
     ASSERT_EQ(db().execute("alter table table_车辆登记表 rename column 车主地址 to 车主地址_old"), 0)
         << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
+    // The database's report of the failed statement, then the form's message.
+    dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
     w->cb_3->click();
     vt::test::drain();
     EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-    ASSERT_EQ(dialogs_->shown().size(), 1u);
-    EXPECT_EQ(dialogs_->shown()[0].text, "数据保存失败！");
+    ASSERT_EQ(dialogs_->shown().size(), 2u);
+    EXPECT_EQ(dialogs_->shown()[0].title, "错误");
+    EXPECT_EQ(dialogs_->shown()[1].text, "数据保存失败！");
     EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六");
     EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
@@ -149,7 +152,7 @@ TEST_F(OwnerTransfer, ADuplicateKeyAtAnyWriteStoresTheTransferOnceOrNotAtAll) {
         size_t boxes;  // the database's report (once) and the form's message
         const char* message;
     };
-    const Case cases[] = {{2, "数据保存失败！"}, {1, "数据保存失败！"}};
+    const Case cases[] = {{2, "数据保存失败！"}, {2, "数据保存失败！"}};
     for (int at = 0; at < 2; ++at) {
         SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
         const Case& c = cases[at];

@@ -7,12 +7,14 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "baoxian_fixture.h"
 #include "f_setdate.h"
 #include "gf_dw_printpreview.h"
+#include "number_taken.h"
 #include "w_car_find_vazarad.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_dw_prnpreview.h"
@@ -345,6 +347,77 @@ TEST_F(PolicyEntry, ASaveRefusedKeepsTheRowsForAnotherTry) {
     EXPECT_EQ(
         count("select count(*) from baoxianmingxi where danganhao = " + std::to_string(vehicle("粤B12345"))),
         0);
+}
+
+// A second workstation stores, between the generation and the click, either a row under the id the
+// policy's first row takes or a policy in force under the same number. The id taken is passed over without
+// a word; the number in force gives the form's own refusal, and nothing is stored.
+TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
+    struct Case {
+        const char* name;
+        bool ownId;  // else P-9 in force
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the id taken", true, "保险录入成功！"},
+        {"the number in force", false, "保险单号已经存在,请核实!"},
+    };
+    const auto otherRow = [this](vt::Transaction& t, const char* number) {
+        return t.execute(
+                   "insert into baoxianmingxi (id, baoxiandanhao, chehao, danganhao, baoxianleixing, "
+                   "baofei, baoe, kaishiriqi, shixiaoriqi, bz_zuofei, caozuoyuan, yibanli) values (1, "
+                   ":n, '粤B12388', :d, '商业险', 800, 50000, :s, :e, 0, '李会计', 0)",
+                   {vt::Value(number), vt::Value(vehicle("粤B12388")),
+                    vt::Value(vt::ToDateTime("2020-01-01 00:00:00")),
+                    vt::Value(vt::ToDateTime("2020-12-31 23:59:59"))}) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        dialogs_->answerMessageBox(1);
+        entry([&](Entry& w) {
+            prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
+            w.sle_vazarad->setText("安泰财产保险");
+            w.cb_10->triggerEvent("clicked");
+            ASSERT_TRUE(w.cb_save->enabled());
+            std::optional<vt::test::NumberTakenMeanwhile> taken;
+            if (c.ownId) {
+                taken.emplace(db(), other, onPostgres(), "baoxianmingxi",
+                              [&](vt::Transaction& t) { return otherRow(t, "P-X"); });
+            } else {
+                ASSERT_TRUE(otherRow(other, "P-9")) << other.SQLErrText;
+                ASSERT_EQ(other.commit(), 0);
+            }
+            const size_t before = shownCount();
+            w.cb_save->triggerEvent("clicked");
+            if (taken) {
+                EXPECT_TRUE(taken->met());
+                EXPECT_EQ(taken->error(), "");
+            }
+            taken.reset();
+            EXPECT_EQ(shownCount(), before + 1) << "one message";
+            EXPECT_EQ(lastShown().text, c.message);
+            if (c.ownId) {
+                EXPECT_EQ(w.dw_3->rowCount(), 0);
+                EXPECT_FALSE(w.cb_save->enabled());
+            } else {
+                EXPECT_EQ(lastShown().icon, vt::MsgIcon::Exclamation);
+                EXPECT_EQ(w.dw_3->rowCount(), 2);
+                EXPECT_EQ(w.sle_baoxiandanhao->text(), "P-9");
+                EXPECT_TRUE(w.cb_save->enabled());
+            }
+        });
+        const std::string mine =
+            "select count(*) from baoxianmingxi where danganhao = " + std::to_string(vehicle("粤B12345"));
+        EXPECT_EQ(count(mine), c.ownId ? 2 : 0);
+        if (c.ownId) {
+            EXPECT_EQ(count(mine + " and baoxiandanhao = 'P-9' and id in (2, 3)"), 2);
+        }
+        EXPECT_EQ(count("select count(*) from baoxianmingxi where id = 1"), 1) << "the other desk's row";
+        ASSERT_EQ(db().execute("delete from baoxianmingxi"), 0);
+        ASSERT_EQ(db().commit(), 0);
+    }
 }
 
 TEST_F(PolicyEntry, ASaveRefusesAKindInsuredMeanwhile) {

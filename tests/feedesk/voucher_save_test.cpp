@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "f_num2rmb.h"
 #include "host_globals.h"
+#include "number_taken.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
 #include "register_feedesk.h"
@@ -224,6 +226,79 @@ TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
         EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 8"), 1);
         EXPECT_EQ(arrearsTotal(), money("400.50"));
     });
+}
+
+// A second workstation stores, between the generation and the click, either a receipt under the number
+// the save takes or a line of a month the voucher pays. The receipt number taken is passed over without a
+// word: the voucher is stored under the next one, with its own month check finding nothing. The month paid
+// meanwhile gives the form's own refusal, and nothing is stored.
+TEST_F(VoucherSave, OnlyAMonthPaidMeanwhileIsRefusedAndATakenNumberIsPassedOver) {
+    struct Case {
+        const char* name;
+        bool ownNumber;  // else a line of June's 管理费
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the receipt number taken", true, "收款凭证保存成功，是否立即打印发票?"},
+        {"June's 管理费 paid", false, "该车2026年6月,已经交过第1项费用,请核实!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        voucher([&](Voucher& w) {
+            generate(w, "300.50");
+            std::optional<vt::test::NumberTakenMeanwhile> taken;
+            if (c.ownNumber) {
+                taken.emplace(db(), other, onPostgres(), "fapiaomingxi", [&](vt::Transaction& t) {
+                    return t.execute(
+                               "insert into fapiaomingxi (fapiaohao, danganhao, yingfu, shifu, qiankuan) "
+                               "values (8, 99, 20, 20, 0)") == 0;
+                });
+            } else {
+                ASSERT_EQ(
+                    other.execute("insert into shoukuan (id, fapiaohao, danganhao, niandu, yuefen, "
+                                  "feiyongleixing, jine, bz_zuofei) values (50, 7, :d, 2026, 6, 1, 150, 0)",
+                                  {Value(vehicle_)}),
+                    0)
+                    << other.SQLErrText;
+                ASSERT_EQ(other.commit(), 0);
+            }
+            dialogs_->answerMessageBox(2);
+            const size_t before = dialogs_->shown().size();
+            w.cb_save->triggerEvent("clicked");
+            if (taken) {
+                EXPECT_TRUE(taken->met());
+                EXPECT_EQ(taken->error(), "");
+            }
+            taken.reset();
+            EXPECT_EQ(dialogs_->shown().size(), before + 1) << "one message";
+            EXPECT_EQ(lastShown().text, c.message);
+            if (c.ownNumber) {
+                EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 9 and yingfu = 400.50"),
+                          1);
+                EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 9"), 3);
+                EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 9"), 1);
+                EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8 and yingfu = 20"), 1);
+                EXPECT_EQ(count("select count(*) from shoukuan"), 4);
+                EXPECT_EQ(arrearsTotal(), money("400.50"));
+            } else {
+                EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
+                EXPECT_EQ(count("select count(*) from shoukuan"), 2);
+                EXPECT_EQ(count("select count(*) from qiankuanmingxi"), 1);
+                EXPECT_EQ(arrearsTotal(), money("100"));
+                EXPECT_EQ(w.dw_3->rowCount(), 3);
+                EXPECT_EQ(w.dw_qiankuanmingxi->rowCount(), 1);
+                EXPECT_TRUE(w.cb_save->enabled());
+            }
+        });
+        for (const char* sql :
+             {"delete from fapiaomingxi where fapiaohao <> 7", "delete from shoukuan where id <> 40",
+              "delete from qiankuanmingxi where fapiaohao <> 7",
+              "update table_车辆登记表 set 欠费总数 = 100"})
+            ASSERT_GE(db().execute(sql), 0) << sql;
+        ASSERT_EQ(db().commit(), 0);
+    }
 }
 
 // The vehicle left the register after the voucher was generated: the voucher is stored, and no

@@ -120,6 +120,7 @@ inline bool pick(const std::string& text) {
     const QModelIndex entry = box->model()->index(at, box->modelColumn());
     view->scrollTo(entry);
     view->setCurrentIndex(entry);
+    drain();
     // The part of the entry the list shows: an entry wider than a narrow list is clicked where it shows.
     const QRect cell = view->visualRect(entry).intersected(view->viewport()->rect());
     QTest::mouseMove(view->viewport(), cell.center());
@@ -129,6 +130,13 @@ inline bool pick(const std::string& text) {
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     drain();
+    // A list taller than the screen may lie partly outside it: the entry under the pointer is taken with
+    // Enter, as the hand does when the click missed.
+    if (view->isVisible()) {
+        view->setCurrentIndex(entry);
+        QTest::keyClick(view, Qt::Key_Return);
+        drain();
+    }
     return true;
 }
 
