@@ -50,7 +50,7 @@ change_form::change_form(const Look& look) : numbered_frame(frameLook(look)), lo
             dw_1->modify(std::string(look_.timeColumn) + ".edit.displayonly   =false");
     });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    cb_leave->on("clicked", [this](vt::Args&) { wf_leave_with([this] { return wf_save(true); }); });
+    wf_leave_with([this] { return wf_save(true); });
 }
 
 void change_form::tip(const std::string& text) {

@@ -49,7 +49,6 @@ class expiry_form : public vt::Window {
     bool wf_write();
     bool writeRegister(const std::string& plate, long row);
     bool latestOfPlate(const std::string& plate, long row);
-    void wf_leave();
 
     const expiry_kind& kind_;
 };

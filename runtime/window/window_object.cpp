@@ -811,6 +811,8 @@ int WindowManager::close(Window* w) {
     if (!alive.isValid() || w->closing_) return -1;
     const Value q = w->triggerEvent("closequery");
     if (!alive.isValid()) return -1;
+    // A script of closequery that closed the window itself has closed it already.
+    if (w->closing_) return 1;
     if (!q.isNull() && q.toInt64() == 1) return -1;
     w->closing_ = true;
     w->triggerEvent("close");

@@ -119,7 +119,7 @@ TEST_F(CashBook, ACorrectionChangesExactlyTheRecordReadAndAFailedSaveKeepsTheInp
     EXPECT_EQ(read("select count(*) from table_other_Change_Money where 备注 = '改过'"), "1");
     EXPECT_EQ(read("select count(*) from table_other_Change_Money where 审核人 = '赵' and 审核标志 = '1'"),
               "2");
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
 
     // The record changed elsewhere since it was read: the save fails, the form keeps what was typed, and
@@ -158,7 +158,7 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->dw_1->getItem(1, "收支编号").toString().substr(0, 3), "SZ1");
     record("SZ4", "1", "1", "1");
-    vt::Close(f);
+    vt::test::closeDiscarding(f);
     vt::test::drain();
     EXPECT_EQ(numbers(w), "SZ1,SZ4");
 
@@ -174,7 +174,7 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     click(w->button("cb_查询"), {});
     EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
     EXPECT_EQ(f->dw_1->getItem(1, "备注").toString(), "未存");
-    vt::Close(f);
+    vt::test::closeDiscarding(f);
     vt::test::drain();
 
     // Deleting the current record by its id: No keeps it, Yes removes it; the preset stays.

@@ -60,7 +60,7 @@ class RegistrationForm : public EnrolbookWindowTest {
             ran = true;
             vt::Ref<w_guakao_dengji> alive(&w);
             inside(w);
-            if (alive && alive->isOpen()) vt::Close(&w);
+            if (alive && alive->isOpen()) vt::test::closeDiscarding(&w);
         });
         vt::OpenWithParm("w_guakao_dengji", number);
         return ran;
@@ -352,13 +352,46 @@ TEST_F(RegistrationForm, LeavingAsksAboutChangesAndYesRunsTheChecks) {
     }));
 }
 
-TEST_F(RegistrationForm, EscLeavesAtOnceWithoutSaving) {
+// Every way out of a form holding typed input asks the leave question: the leave button, Esc pressed in
+// the field, the close box as the window manager closes it; Cancel keeps the form, No discards the input.
+TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
     ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
-        fillRequired(w.dw_1, "DJ600", "湘A60000");
-        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        using namespace vt::test;
+        activate(w);
+        focusCell(w.dw_1, 1, "车牌号码");
+        typeText("湘A60000");
+        const std::vector<std::pair<const char*, std::function<void()>>> ways{
+            {"the leave button", [&] { w.cb_2->click(); }},
+            {"Esc in the field", [&] { pressEsc(); }},
+            {"the close box",
+             [&] {
+                 w.widget()->close();
+                 drain();
+             }},
+        };
+        for (const auto& [way, leave] : ways) {
+            const size_t before = dialogs_->shown().size();
+            dialogs_->answerMessageBox(3);
+            leave();
+            ASSERT_EQ(dialogs_->shown().size(), before + 1) << way << " asked nothing";
+            EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？") << way;
+            EXPECT_TRUE(w.isOpen()) << way;
+        }
+        // The input typed is still there: No, asked on Esc, leaves without it.
+        EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A60000");
+        focusCell(w.dw_1, 1, "车牌号码");
+        dialogs_->answerMessageBox(2);
+        pressEsc();
         EXPECT_FALSE(w.isOpen());
     }));
     EXPECT_EQ(committed("车牌号码 = '湘A60000'"), 0);
+    // A form holding nothing unsaved closes on Esc without a question.
+    ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
+        const size_t before = dialogs_->shown().size();
+        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        EXPECT_FALSE(w.isOpen());
+        EXPECT_EQ(dialogs_->shown().size(), before);
+    }));
 }
 
 TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {

@@ -21,6 +21,18 @@ inline void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// Closes `w` as a test's clean-up: a leave question asked on the way is answered No, so what the test
+// typed is discarded; a window that asks nothing closes as ever.
+inline int closeDiscarding(Window* w) {
+    auto* scripted = dynamic_cast<ScriptedDialogService*>(&dialogs());
+    if (!scripted) return Close(w);
+    const size_t before = scripted->pendingAnswers();
+    scripted->answerMessageBox(2);
+    const int rc = Close(w);
+    if (scripted->pendingAnswers() > before) scripted->withdrawLastAnswer();
+    return rc;
+}
+
 // Runs `act` on the open window of class W once its opener waits in the modal loop; `act` ends by closing
 // it (a window left open is closed and fails the test, so that the opener's call returns).
 template <class W>
@@ -35,7 +47,7 @@ void whenOpen(const char* className, std::function<void(W&)> act) {
         act(*w);
         if (alive && alive->isOpen()) {
             ADD_FAILURE() << className << " was left open";
-            Close(alive.get());
+            closeDiscarding(alive.get());
         }
     });
 }
