@@ -7,21 +7,22 @@
 
 namespace {
 
-// Shows the failed read and ends the read's unit of work, so the failure does not hold back a later save.
-void report_read_failure() {
+// Shows the failed read (unless the caller has shown one already) and ends the read's unit of work, so the
+// failure does not hold back a later save.
+void report_read_failure(bool report) {
     vt::Transaction& tx = vt::sqlca();
-    f_dberror_box(tx.SQLErrText);
+    if (report) f_dberror_box(tx.SQLErrText);
     tx.rollback();
 }
 
 }  // namespace
 
-std::optional<reminder_setting> reminder_setting_of(long id) {
+std::optional<reminder_setting> reminder_setting_of(long id, bool report) {
     reminder_setting setting;
     const long code = vt::sqlca().selectInto("select io , shu from b_tx where id = :id", {vt::Value(id)},
                                              {&setting.io, &setting.shu});
     if (code == -1) {
-        report_read_failure();
+        report_read_failure(report);
         return std::nullopt;
     }
     setting.found = code == 0;
@@ -32,12 +33,12 @@ bool reminder_switched_on(const vt::Value& io) {
     return io.isNull() || io.toString() == "t";
 }
 
-std::optional<reminder_window> reminder_window_of(long id) {
-    const std::optional<reminder_setting> setting = reminder_setting_of(id);
+std::optional<reminder_window> reminder_window_of(long id, bool report) {
+    const std::optional<reminder_setting> setting = reminder_setting_of(id, report);
     if (!setting) return std::nullopt;
     std::optional<vt::DateTime> now;
     if (f_serverdatetime(now) != 1) {
-        report_read_failure();
+        report_read_failure(report);
         return std::nullopt;
     }
     reminder_window window;

@@ -5,7 +5,8 @@
 // everything due at any time of that day is inside; the lists compare their due dates with both ends
 // inclusive. A kind without a row looks 0 days ahead (today only); a null `shu` gives no window, and its
 // list stays empty. A failed read of the settings or of the server clock is shown as the database error
-// report and gives nothing, so a failure never looks like "nothing due".
+// report (unless `report` is false: a caller that reads several kinds shows its first failure only) and
+// gives nothing, so a failure never looks like "nothing due".
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct reminder_setting {
 };
 
 // Reads the row of kind `id` on sqlca; none when the read failed (reported).
-std::optional<reminder_setting> reminder_setting_of(long id);
+std::optional<reminder_setting> reminder_setting_of(long id, bool report = true);
 
 // Whether a kind is switched on: its flag is exactly "t", or null. Any other value ("f", "T", ...) is off.
 bool reminder_switched_on(const vt::Value& io);
@@ -35,4 +36,4 @@ struct reminder_window {
 
 // The range a list of kind `id` covers, from its settings row and the server clock; none when a read
 // failed (reported).
-std::optional<reminder_window> reminder_window_of(long id);
+std::optional<reminder_window> reminder_window_of(long id, bool report = true);

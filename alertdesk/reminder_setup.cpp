@@ -100,7 +100,7 @@ void reminder_setup::wf_load() {
         lines[i].em->setText(number.isNull() ? std::string() : std::to_string(number.toInt64()));
     }
     if (startup) {
-        const std::string shown = vt::setting(kAutoMessage);
+        const std::string shown = vt::setting(vt::kReminderBoardAtStart);
         startup->setChecked(shown == "1");
         ii_show_ = static_cast<int>(vt::Value(shown).toInt64());
     }
@@ -126,7 +126,7 @@ void reminder_setup::wf_save() {
         vt::globals().set(layout_.rows[i].flagGlobal, vt::Value(lines[i].cbx->checked() ? "t" : "f"));
     if (startup) {
         vt::setSetting(kAutoTixing, std::to_string(ii_show_));
-        vt::setSetting(kAutoMessage, startup->checked() ? "1" : "0");
+        vt::setSetting(vt::kReminderBoardAtStart, startup->checked() ? "1" : "0");
         vt::bringFrameToFront();
     }
     vt::MessageBox("提示", "设置成功！");

@@ -10,12 +10,12 @@
 
 #include <vector>
 
+#include "host_services.h"
 #include "platform/platform.h"
 #include "window/window.h"
 
-// setup.ini: whether the reminder board opens at start-up ("1" or "0"), and the value that key had when a
+// setup.ini: the value the start-up key of the reminder board (vt::kReminderBoardAtStart) had when a
 // settings window opened, which nothing reads.
-inline constexpr vt::Setting kAutoMessage{"setup.ini", "auto_message", "automessage", "0"};
 inline constexpr vt::Setting kAutoTixing{"setup.ini", "auto_message", "autotixing", "0"};
 
 class reminder_setup {

@@ -140,7 +140,7 @@ void change_form::wf_new_row(bool proposals) {
     if (!proposals) return;
     std::optional<vt::DateTime> now;
     if (f_serverdatetime(now) == 1 && now) dw_1->setItem(row, look_.timeColumn, vt::Value(*now));
-    dw_1->setItem(row, "操作员", vt::Value(operatorName()));
+    if (look_.proposesOperator) dw_1->setItem(row, "操作员", vt::Value(operatorName()));
     setProposed(wf_get_code());
     // Proposing reads only: it holds nothing open.
     vt::sqlca().rollback();

@@ -42,9 +42,10 @@ class change_form : public numbered_frame {
         vt::Rect frame;         // gb_1
         vt::Rect pick;          // pb_1
         int buttonsY;
-        int buttonsX;               // the save button; the others follow to its right
-        int enterToFirst;           // Enter on this column or later goes to column 1 (0: never)
-        bool timeEditableOnModify;  // the time is display-only until the form is opened on a record
+        int buttonsX;                  // the save button; the others follow to its right
+        int enterToFirst;              // Enter on this column or later goes to column 1 (0: never)
+        bool timeEditableOnModify;     // the time is display-only until the form is opened on a record
+        bool proposesOperator = true;  // a new record starts with the operator's name
     };
     explicit change_form(const Look& look);
 

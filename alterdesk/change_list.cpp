@@ -120,9 +120,45 @@ void change_list::wf_delete() {
         vt::MessageBox("提示", "没有数据不能删除");
         return;
     }
+    if (look_.heldTable && wf_holds_state(row)) {
+        vt::MessageBox("提示", look_.heldMessage);
+        return;
+    }
     if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1)
         wf_delete_row(row);
     wf_retrieve();
+}
+
+bool change_list::wf_holds_state(long row) {
+    vt::Transaction& tx = vt::sqlca();
+    const vt::Value plate = dw_1->getItem(row, "车牌号");
+    int32_t held = 0;
+    if (tx.selectInto(std::string("select count(*) from table_车辆登记表 where 车牌号码 = :plate and (") +
+                          look_.heldState + ")",
+                      {plate}, {&held}) != 0) {
+        wf_dberror(tx.SQLErrText);
+        tx.rollback();
+        return true;
+    }
+    if (held == 0) return false;
+    // Later records of the plate: a later time, or the same time (or none) under a higher number.
+    const std::string table = look_.heldTable, time = look_.heldTime, key = look_.keyColumn;
+    const vt::Value number = dw_1->getItem(row, look_.keyColumn);
+    const vt::Value at = dw_1->getItem(row, look_.heldTime);
+    std::string sql = "select count(*) from " + table + " where 车牌号 = :plate and " + key + " <> :no and ";
+    vt::Params params{plate, number};
+    if (at.isNull()) {
+        sql += "(" + time + " is not null or " + key + " > :no2)";
+        params.push_back(number);
+    } else {
+        sql += "(" + time + " > :at or (" + time + " = :at2 and " + key + " > :no2))";
+        params.insert(params.end(), {at, at, number});
+    }
+    int32_t later = 0;
+    const long found = tx.selectInto(sql, params, {&later});
+    if (found != 0) wf_dberror(tx.SQLErrText);
+    tx.rollback();
+    return found != 0 || later == 0;
 }
 
 void change_list::wf_delete_row(long row) {

@@ -36,6 +36,12 @@ class change_list : public vt::Window {
         const char* actionName = nullptr;  // the member's own action button, if any
         const char* actionCaption = nullptr;
         bool actionFirst = false;  // first in the row (else after delete)
+        // The record that put its vehicle into the state it is in cannot be deleted (nothing would be left
+        // to undo that state from); older records of the vehicle can. Null: every record deletes.
+        const char* heldTable = nullptr;    // the record table
+        const char* heldTime = nullptr;     // its time column: the latest record of a plate holds the state
+        const char* heldState = nullptr;    // the register condition of a vehicle in that state
+        const char* heldMessage = nullptr;  // the refusal, under "提示"
     };
     explicit change_list(const Look& look);
 
@@ -72,6 +78,8 @@ class change_list : public vt::Window {
     void wf_query();
     void wf_modify();
     void wf_delete();
+    // The record of `row` is the latest of a vehicle in the held state (or that could not be told).
+    bool wf_holds_state(long row);
     void wf_print();
     void wf_export();
 

@@ -39,13 +39,28 @@ w_car_baoting_dengji::w_car_baoting_dengji(const LayupLook& look, bool marksVehi
                        look.buttonsY,
                        look.buttonsX,
                        look.enterToFirst,
-                       look.timeEditableOnModify}),
+                       look.timeEditableOnModify,
+                       look.proposesOperator}),
       marksVehicle_(marksVehicle) {
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { is_报停编号 = is_key; });
 }
 
 change_form::Check w_car_baoting_dengji::wf_check(long row, bool add) {
+    if (const Check plate = wf_check_plate(row); plate != Check::Passed) return plate;
+    // A cancelled vehicle (状态 0) is out of the company: it cannot be laid up.
+    if (add) {
+        int32_t cancelled = 0;
+        if (vt::sqlca().selectInto(
+                "select count(*) from table_车辆登记表 where 车牌号码 = :plate and 状态 = '0'",
+                {dw_1->getItem(row, "车牌号")}, {&cancelled}) != 0)
+            return Check::Failed;
+        if (cancelled > 0) {
+            tip("该车已经注销，不能报停，请确定该车已经在挂靠登记中正常经营!.....");
+            dw_1->setFocus();
+            return Check::Refused;
+        }
+    }
     return wf_check_record(row, add, "挂靠报停编号不能为空，请填写<挂靠报停编号>再登记!.....",
                            "报停时间不能为空，请填写<报停时间>再登记!.....");
 }

@@ -1,6 +1,7 @@
 // w_car_baoting_dengji "车辆报停登记": the lay-up form. A new lay-up marks the vehicle "已报停" in the
 // register together with the record; a correction rewrites the record alone. Lay-up numbers have six
-// digits. The same form under other looks may leave the vehicle's state as it is.
+// digits. A cancelled vehicle cannot be laid up. The same form under other looks may leave the vehicle's
+// state as it is.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ class w_car_baoting_dengji : public change_form {
         int buttonsX;
         int enterToFirst;
         bool timeEditableOnModify;
+        bool proposesOperator = true;
     };
     // `marksVehicle`: a new lay-up also marks the vehicle "已报停".
     w_car_baoting_dengji(const LayupLook& look, bool marksVehicle);

@@ -116,9 +116,11 @@ long w_chezhu_change_dengji::wf_register(long row, bool add) {
     }
     const vt::Value plate = dw_1->getItem(row, "车牌号");
     for (const auto& [registerColumn, formColumn] : kOwnerColumns) {
-        if (tx.execute(std::string("update table_车辆登记表 set ") + registerColumn +
-                           " = :value where 车牌号码 = :plate",
-                       {dw_1->getItem(row, formColumn), plate}) != 0) {
+        const long rc = tx.execute(std::string("update table_车辆登记表 set ") + registerColumn +
+                                       " = :value where 车牌号码 = :plate",
+                                   {dw_1->getItem(row, formColumn), plate});
+        if (rc < 0) return -1;  // the database failed: the save reports it as a failure
+        if (rc == 100) {        // no register row of that plate
             tip("更新资料失败，请检查车牌号是否正确！");
             return 1;
         }

@@ -3,27 +3,32 @@
 #include "sql/transaction.h"
 
 w_guakao_change_dengji_view::w_guakao_change_dengji_view()
-    : change_list(Look{"w_guakao_change_dengji_view",
-                       "挂靠注销登记修改",
-                       "挂靠注销登记修改",
-                       "dw_guakao_change_dengji_view",
-                       4759,
-                       2548,
-                       1760,
-                       2140,
-                       "[F1]查询注销",
-                       "[F2] 修改注销",
-                       "cb_1",
-                       "[F3] 删除记录",
-                       "[F5] 打印注销",
-                       "w_guakao_change_dengji",
-                       "挂靠注销编号",
-                       "车辆注销信息列表",
-                       kNoDataA,
-                       true,
-                       "cb_删除",
-                       "[F4]恢复挂靠",
-                       false}) {
+    : change_list(Look{
+          "w_guakao_change_dengji_view",
+          "挂靠注销登记修改",
+          "挂靠注销登记修改",
+          "dw_guakao_change_dengji_view",
+          4759,
+          2548,
+          1760,
+          2140,
+          "[F1]查询注销",
+          "[F2] 修改注销",
+          "cb_1",
+          "[F3] 删除记录",
+          "[F5] 打印注销",
+          "w_guakao_change_dengji",
+          "挂靠注销编号",
+          "车辆注销信息列表",
+          kNoDataA,
+          true,
+          "cb_删除",
+          "[F4]恢复挂靠",
+          false,
+          "table_挂靠注销记录表",
+          "注销时间",
+          "车辆状态 = '已注销' or 状态 = '0'",
+          "该车现在的注销就是这条记录登记的，不能删除！\r\n要恢复该车的挂靠，请用本窗口的<[F4]恢复挂靠>。"}) {
     cb_删除 = cb_action;
     cb_删除->on("clicked", [this](vt::Args&) { wf_restore(); });
 }

@@ -1,5 +1,6 @@
 #include "w_vazarad_erbao_zuofei.h"
 
+#include "policy_sql.h"
 #include "vehicle_lookup.h"
 #include "window_parts.h"
 
@@ -69,11 +70,13 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
     tx.execute("update cheliang_jidujian set bz_zuofei = :f where id = :id",
                {vt::Value(flag), vt::Value(id)});
     bool done = tx.SQLCode.value_or(-1) == 0 && tx.SQLNRows > 0;
-    if (done) {
-        done = tx.commit() == 0;
-    } else {
-        tx.rollback();
+    const bool failed = tx.SQLCode.value_or(-1) == -1 || (done && tx.commit() != 0);
+    if (failed) {
+        // The database's report first; the window's own failure text follows.
+        policy_dberror(tx);
+        done = false;
     }
+    if (!done) tx.rollback();
     if (flag == 1) {
         vt::MessageBox(tishi, done ? "作废成功!" : "作废失败!");
         voidMode(rb_1->checked());

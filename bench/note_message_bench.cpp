@@ -21,6 +21,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "register_alertdesk.h"
+#include "register_annualroll.h"
 #include "register_coreframe.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -116,6 +117,7 @@ void openBoard(benchmark::State& state) {
     vt::declareHostGlobals();
     register_coreframe();
     register_alertdesk();
+    register_annualroll();  // the management-fee page's list
     // One opening first, so that the timed ones run warm.
     if (vt::Ref<vt::Window> warm = vt::Open("w_note_message")) {
         vt::Close(warm.get());
@@ -132,8 +134,8 @@ void openBoard(benchmark::State& state) {
         times.push_back(std::chrono::duration<double>(end - start).count());
         state.SetIterationTime(times.back());
         auto* board = opened.as<w_note_message>();
-        if (!board || board->retrievals() != 10) {
-            state.SkipWithError("the board did not retrieve its ten lists");
+        if (!board || board->retrievals() != static_cast<int>(w_note_message::kPages.size())) {
+            state.SkipWithError("the board did not read its ten lists");
             break;
         }
         rows = 0;

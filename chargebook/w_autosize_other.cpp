@@ -55,6 +55,8 @@ w_autosize_other::w_autosize_other() {
     resize(2414, 1372);
     setTitle("Untitled");
     setBackColor(67108864);
+    // No sizing border: the finders and set-up windows keep the size they are given.
+    setResizable(false);
 
     on("open", [this](vt::Args&) {
         f_center();

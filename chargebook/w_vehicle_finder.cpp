@@ -15,7 +15,7 @@ std::string upperLatin(std::string_view text) {
 }  // namespace
 
 std::string w_vehicle_finder::containsFilter(std::string_view column, std::string_view text) {
-    return "pos(upper(" + std::string(column) + "), " + vt::dw::tildeQuote(upperLatin(text)) + ") > 0";
+    return "upper(" + std::string(column) + ") like " + vt::dw::tildeQuote("%" + upperLatin(text) + "%");
 }
 
 w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)

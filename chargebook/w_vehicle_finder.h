@@ -5,9 +5,13 @@
 // hand-over; one that pre-selects vehicles when it opens adds an open script of its own, which runs after
 // this one.
 //
-// The search ignores the case of Latin letters ("b123" finds "粤B123") and takes the text literally: a
-// quote, "%" or "_" is an ordinary character. Each search filters every retrieved row, sorts by the
-// searched column and makes its first row the current, highlighted row, the one OK takes.
+// The search ignores the case of Latin letters ("b123" finds "粤B123"); "%" and "_" keep their wildcard
+// meaning, as in the vehicle search boxes (a quote or "\" is an ordinary character). Each search filters
+// every retrieved row, sorts by the searched column and makes its first row the current, highlighted
+// row, the one OK takes.
+//
+// A finder holds a search, never a record: a second open starts it afresh for the window it is opened
+// from, whatever was typed into the search field.
 #pragma once
 
 #include <memory>
@@ -30,7 +34,9 @@ class w_vehicle_finder : public w_autosize_other {
     vt::RadioButton* rb_1;  // owner
     vt::GroupBox* gb_1;
 
-    // The filter that keeps the rows whose `column` contains `text`, Latin letters in any case.
+    bool holdsUserInput() const override { return false; }
+
+    // The filter that keeps the rows whose `column` matches `text` anywhere, Latin letters in any case.
     static std::string containsFilter(std::string_view column, std::string_view text);
     // Filters the list to `column` containing `text`, as the opening pre-selection does.
     void of_filter(std::string_view column, std::string_view text);

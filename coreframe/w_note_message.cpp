@@ -123,21 +123,27 @@ vt::CommandButton* w_note_message::button(size_t index, const char* name) const 
 }
 
 // Fills one list as it is created: nothing while its kind is switched off (or its settings could not be
-// read, which has been reported); else the year of its row, or the window of days its row gives.
+// read, which has been reported: once for the whole board); else the year of its row, or the window of days
+// its row gives. Only a list that was read counts as retrieved.
 void w_note_message::wf_retrieve(size_t index) {
     const Page& p = kPages[index];
     vt::DataWindow* dw = lists_[index];
     dw->setTransObject(vt::sqlca());
+    long read = 0;
     if (p.yearList) {
-        const std::optional<reminder_setting> setting = reminder_setting_of(p.settingsRow);
+        const std::optional<reminder_setting> setting =
+            reminder_setting_of(p.settingsRow, !settingsReportShown_);
+        if (!setting) settingsReportShown_ = true;
         if (!setting || !reminder_switched_on(setting->io)) return;
-        dw->retrieve({setting->shu});
+        read = dw->retrieve({setting->shu});
     } else {
-        const std::optional<reminder_window> window = reminder_window_of(p.settingsRow);
+        const std::optional<reminder_window> window =
+            reminder_window_of(p.settingsRow, !settingsReportShown_);
+        if (!window) settingsReportShown_ = true;
         if (!window || !reminder_switched_on(window->io) || !window->days) return;
-        dw->retrieve({vt::Value(window->start), vt::Value(window->end)});
+        read = dw->retrieve({vt::Value(window->start), vt::Value(window->end)});
     }
-    ++retrievals_;
+    if (read >= 0) ++retrievals_;
 }
 
 void w_note_message::wf_filter(size_t index) {

@@ -73,4 +73,5 @@ class w_note_message : public vt::Window {
     std::array<vt::TabPage*, 10> pages_{};
     std::array<vt::DataWindow*, 10> lists_{};
     int retrievals_ = 0;
+    bool settingsReportShown_ = false;  // a failed read of the settings has been shown
 };

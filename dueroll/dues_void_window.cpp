@@ -19,20 +19,20 @@ list_frame_settings list_settings(const dues_void_settings& s) {
         .title = s.title,
         .width = 4041,
         .height = 2120,
-        .grid = {23, 300, 3986, 1540},
+        .grid = {18, 352, 3941, 1388},
         .ruleY = 268,
-        .buttonsY = 1890,
+        .buttonsY = 1796,
         .dataObject = s.dataObject,
         .arguments = {vt::Value(0)},
         .query = list_query::FilterOnly,
         .printTitle = s.title,
         .printTitleLine = 2,
         .underlinePrintTitle = false,
-        .buttons = {{"cb_5", "[F5]查询信息", 2020, 370, Role::Query},
-                    {"cb_查询", "[F5]删除信息", 2400, 370, Role::Delete},
-                    {"cb_保存", "[F5] 打印信息", 2780, 370, Role::Print},
-                    {"cb_导入excel", "[F6]导入excel", 3160, 379, Role::Export},
-                    {"cb_退出", "[F7]退出", 3550, 366, Role::Exit}},
+        .buttons = {{"cb_5", "[F5]查询信息", 1847, 370, Role::Query},
+                    {"cb_查询", "[F5]删除信息", 2222, 370, Role::Delete},
+                    {"cb_保存", "[F5] 打印信息", 2592, 370, Role::Print},
+                    {"cb_导入excel", "[F6]导入excel", 2962, 379, Role::Export},
+                    {"cb_退出", "[F7]退出", 3351, 366, Role::Exit}},
         .deleteQuestion = s.plan ? kPlanDeleteQuestion : "是否真的删除当前行数据？",
     };
 }
@@ -124,7 +124,8 @@ int dues_void_window::wf_void_schedule(const std::string& number, bool restore) 
                              " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
                              "and bz_delete = 1"
                        : "update " + payments +
-                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y",
+                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y "
+                             "and coalesce(bz_ZUOFEI, 0) = 0",
                    {plate, year}) >= 0;
     if (ok && tx.commit() == 0) return kVoidDone;
     tx.rollback();

@@ -7,5 +7,8 @@
 
 class w_diglog2_parent : public diglog_frame {
   public:
-    w_diglog2_parent() { setClassName("w_diglog2_parent"); }
+    w_diglog2_parent() {
+        setClassName("w_diglog2_parent");
+        bandFollowsPicture_ = true;
+    }
 };

@@ -12,6 +12,7 @@ const schedule_window_kind kEntry{
     .note = "提示: 请输入每月应交费用(0:为该月费用为0,-1为该月某项费用不自动扣)",
     .dataObject = "d_dueroll_luru",
     .entry = true,
+    .updateObject = "d_dueroll_update",
 };
 
 }  // namespace

@@ -170,8 +170,10 @@ bool expiry_form::writeRegister(const std::string& plate, long row) {
     }
     if (sets.empty()) return true;
     params.push_back(vt::Value(plate));
-    return vt::sqlca().execute("update table_车辆登记表 set " + sets + " where 车牌号码 = :plate", params) ==
-           0;
+    const long rc =
+        vt::sqlca().execute("update table_车辆登记表 set " + sets + " where 车牌号码 = :plate", params);
+    // A correction of a vehicle that has left the register rewrites the handling alone.
+    return rc == 0 || (rc == 100 && !newMode());
 }
 
 bool expiry_form::latestOfPlate(const std::string& plate, long row) {

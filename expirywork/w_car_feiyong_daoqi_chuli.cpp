@@ -13,5 +13,6 @@ w_car_feiyong_daoqi_chuli::w_car_feiyong_daoqi_chuli()
                                      .buttonsY = 1024,
                                      .buttonsX = 720,
                                      .enterToFirst = 0,
-                                     .timeEditableOnModify = true},
+                                     .timeEditableOnModify = true,
+                                     .proposesOperator = false},
                            false) {}

@@ -17,7 +17,7 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
         line.qihao = k;
         line.jine = k < count ? share : total - given;
         given = given + line.jine;
-        line.date = of_relativemonth(first, static_cast<int16_t>((k - 1) * interval)).value_or(first);
+        line.date = of_relativemonth(first, (k - 1) * interval).value_or(first);
         plan.push_back(line);
     }
     return plan;

@@ -80,7 +80,7 @@ w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings)
     dw_feiyongleixing->setVisible(false);
     dw_list = add<vt::DataWindow>("dw_list", {2450, 860, 2158, 1712});
     dw_list->setDataObject("d_fuwuzongtai_list");
-    dw_list->setScrollBars(false, true);
+    dw_list->setScrollBars(true, false);
     dw_list->setTabOrder(90);
     dw_luru = add<vt::DataWindow>("dw_luru", {27, 860, 2418, 696});
     dw_luru->setDataObject("d_fuwuzongtai");

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The most instalments one plan holds.
+constexpr long kMostInstalments = 999;
+
 const owner_loan_labels kLabels{"w_haikuanjihua_add", "车主借款登记", "车主借款登记",
                                 "车号号码:",          "档案号:",      "退出"};
 
@@ -117,13 +120,21 @@ void w_haikuanjihua_add::wf_plan() {
         sle_qishu->setFocus();
         return;
     }
-    const long ll_qishu = vt::Long(sle_qishu->text());
-    if (ll_qishu <= 0) {
+    // Read whole, without wrapping: a count or an interval too large for a plan is refused, never
+    // folded into a small one.
+    const vt::Decimal qishu = vt::Dec(sle_qishu->text());
+    if (qishu < vt::Decimal(1)) {
         vt::MessageBox("提示", "请输入正确的期数,必需大于0!");
         return;
     }
-    const long ll_jiange = vt::Long(sle_jiange->text());
-    if (ll_jiange <= 0) {
+    if (qishu > vt::Decimal(kMostInstalments)) {
+        vt::MessageBox("提示", "请输入正确的期数,不能大于" + std::to_string(kMostInstalments) + "!");
+        sle_qishu->setFocus();
+        return;
+    }
+    const long ll_qishu = vt::Long(sle_qishu->text());
+    const vt::Decimal jiange = vt::Dec(sle_jiange->text());
+    if (jiange < vt::Decimal(1)) {
         vt::MessageBox("提示", "请输入正确的间隔月份,必需大于0!");
         sle_jiange->setFocus();
         return;
@@ -133,10 +144,20 @@ void w_haikuanjihua_add::wf_plan() {
         vt::MessageBox("提示", "请输入首次还款日期!");
         return;
     }
+    // The last instalment falls due within the calendar (9999-12-31 at the latest).
+    const vt::Date day = first.toDate();
+    const vt::Decimal lastMonth = vt::Decimal(static_cast<long long>(day.year()) * 12 + day.month() - 1) +
+                                  vt::Decimal(ll_qishu - 1) * jiange;
+    if (lastMonth > vt::Decimal(9999LL * 12 + 11)) {
+        vt::MessageBox("提示", "请输入正确的间隔月份,最后一期还款日期不能晚于9999-12-31!");
+        sle_jiange->setFocus();
+        return;
+    }
+    const long ll_jiange = vt::Long(sle_jiange->text());
     dw_haikuanjihua_mingxi_luru->reset();
     dropVoucher();
     for (const owner_loan_instalment& line :
-         owner_loan_plan(vt::Dec(sle_zongqiankuan->text()), ll_qishu, first.toDate(), ll_jiange)) {
+         owner_loan_plan(vt::Dec(sle_zongqiankuan->text()), ll_qishu, day, ll_jiange)) {
         const long row = dw_haikuanjihua_mingxi_luru->insertRow(0);
         dw_haikuanjihua_mingxi_luru->setItem(row, "id", vt::Value(line.qihao));
         dw_haikuanjihua_mingxi_luru->setItem(row, "qihao", vt::Value(line.qihao));
@@ -245,10 +266,11 @@ void w_haikuanjihua_add::wf_save() {
         dw_mingxi->reset();
         dw_haikuanjihua->reset();
         dw_haikuanjihua_mingxi_luru->reset();
+        cb_save->setEnabled(false);
     } else {
+        // The voucher stays prepared and 保存 enabled: the clerk saves again once the cause is mended.
         vt::MessageBox("提示", "数据提交失败！");
     }
     wf_luru(0);
     sle_chehao->setFocus();
-    cb_save->setEnabled(false);
 }

@@ -78,7 +78,7 @@ w_qiankuan_add::w_qiankuan_add() {
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 4020, 160});
     r_1->setFillColor(kWhite);
     r_1->setLineColor(kWhite);
-    uo_1 = add<uo_comctl_datetime>("uo_1", {420, 1466, 560, 76});
+    uo_1 = add<uo_comctl_datetime>("uo_1", {520, 1466, 560, 76});  // over the form's date field
     uo_1->setTabOrder(50);
     uo_1->bringToTop();  // over the form's date field
     gb_4 = frame(*this, "gb_4", {40, 188, 4680, 200}, "请输入以下任意条件进行查询：");

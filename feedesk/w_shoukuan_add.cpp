@@ -134,6 +134,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     dw_qiankuanmingxi = grid(*this, "dw_qiankuanmingxi", {96, 2604, 4279, 488}, "d_qiankuanmingxi", 220);
     dw_qiankuanmingxi->setVisible(false);
     dw_fapiaomingxi = grid(*this, "dw_fapiaomingxi", {9, 2388, 4594, 192}, "d_fapiaomingxi", 120);
+    dw_fapiaomingxi->setScrollBars(false, false);
     st_10 = label(*this, "st_10", {3282, 2276, 297, 64}, "还款日期：");
     st_10->setTextColor(kMaroon);
     st_10->setBackColor(kLightBlue);
@@ -341,8 +342,13 @@ void w_shoukuan_add::lookUpArchive(const std::string& text) {
     int64_t id = 0;
     const long rc =
         tx.selectInto("select id from table_车辆登记表 where 登记编号 = :p", {vt::Value(text)}, {&id});
+    const std::string error = tx.SQLErrText;
     // Otherwise a read leaves the transaction to whoever writes next.
     if (settings_.archiveLookupEndsTransaction) gf_commit_stran();
+    if (rc < 0) {  // the read failed: nothing is known of the vehicle
+        f_dberror_box(error);
+        return;
+    }
     if (rc != 0 || id < 1) {
         vt::MessageBox("提示", "车辆库中没有该档案的记录,请核实!");
         return;

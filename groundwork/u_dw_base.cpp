@@ -69,7 +69,8 @@ std::string replaceTable(const std::string& text, const std::string& from, const
 }  // namespace
 
 std::string& u_dw_base::sortBitmapFolder() {
-    static std::string folder = "f:\\export\\bmp\\";
+    // The two sort pictures are drawn for the program and ship in its own picture folder.
+    static std::string folder = "bmp\\";
     return folder;
 }
 

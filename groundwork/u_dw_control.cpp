@@ -144,6 +144,8 @@ void u_dw_control::createLines(const Rect& r, bool raised) {
                 "background.mode='2' background.color='16777215' )";
     }
     modify(text);
+    // Behind the other objects of the band, so that pictures and captions stay on top.
+    for (const char* line : kLines) setPosition(line, "", false);
 }
 
 std::string u_dw_control::moveText(const Rect& r, bool raised) {

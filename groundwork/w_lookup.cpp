@@ -62,13 +62,8 @@ w_lookup::w_lookup() {
 }
 
 w_lookup* w_lookup::openFor(vt::DataWindow* target) {
-    if (auto* open = vt::openInstance<w_lookup>("w_lookup")) {
-        vt::Open("w_lookup");  // to the front
-        if (vt::Trim(open->sle_1->text()).empty() && target != open->idw_parm.get() &&
-            !open->setTarget(target))
-            vt::Close(open);
-        return vt::openInstance<w_lookup>("w_lookup");
-    }
+    // An open dialog holding typed text keeps its grid and comes to the front; otherwise it opens afresh
+    // over the new grid.
     vt::OpenWithParm("w_lookup", static_cast<vt::Object*>(target));
     return vt::openInstance<w_lookup>("w_lookup");
 }

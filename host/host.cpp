@@ -65,6 +65,13 @@ bool isServerAddress(std::string_view dsn) {
     return vt::startsWithNoCase(dsn, "postgresql://") || vt::startsWithNoCase(dsn, "postgres://");
 }
 
+// Whether `path` names a database file that holds nothing at all: never laid out as a new system, which
+// would look as if every record were lost.
+bool emptyDatabaseFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
 // What the file system tells about a SQLite data source that could not be used: the folder must exist
 // and take new files (the database keeps its journal files beside it), the file must be writable.
 std::string sqliteCause(const std::string& path) {
@@ -73,6 +80,11 @@ std::string sqliteCause(const std::string& path) {
     fs::path file(path);
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "数据库文件所在的文件夹不存在: " + folder.string();
+    if (emptyDatabaseFile(path)) {
+        return "数据库文件是空的(0 字节): " + file.string() +
+               "\n它不是本系统的数据库,系统没有改动它。请从备份恢复数据库文件;要建立新的数据库,"
+               "请先删除这个空文件。";
+    }
     if (::access(folder.c_str(), W_OK) != 0) {
         return "数据库文件所在的文件夹不可写入: " + folder.string() +
                "\n数据库要在这个文件夹里建立日志文件,请给这个文件夹写入权限,或把数据库放到可写入的文件夹。";
@@ -123,6 +135,13 @@ std::string redactDsn(const std::string& dsn) {
 }
 
 void routeErrors() {
+    // A statement waiting for a lock another workstation holds shows the busy cursor until the program
+    // takes events again, that is until the statement is done.
+    setDatabaseWaitHook([] {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+    });
     setSystemErrorHook([](const ErrorObject&) { f_error_trap(sqlca()); });
     // f_dw_dberror's message for the codes it knows, the engine's own message for the others (it answers
     // 0); a data window with a dberror script that answers keeps its own handling.
@@ -140,6 +159,7 @@ void registerHostClasses() {
     registerClass<m_main>("m_main");
     registerClass<uo_toolbar_button>("uo_toolbar_button");
     registerClass<uo_toolbar_space>("uo_toolbar_space");
+    registerClass<pfc_n_cst_resize>("pfc_n_cst_resize");
     registerSmsWindows();
 }
 
@@ -197,7 +217,10 @@ HostStart startHost(const StartupErrorSink& onError) {
     tx.AutoCommit = false;
     // A server can take its time to answer: the user sees what the program waits for.
     openMessageWindow("正在连接数据库,请稍候...");
-    int failed = tx.connect() != 0 ? 1 : (installSchema(tx) != 0 ? 2 : 0);
+    // A new database is laid out only where no file is: an empty file is refused as it stands.
+    int failed = sqlite && emptyDatabaseFile(tx.Database)
+                     ? 1
+                     : (tx.connect() != 0 ? 1 : (installSchema(tx) != 0 ? 2 : 0));
     closeMessageWindow();
     if (failed != 0) {
         std::string_view headline = failed == 1 ? "无法连接数据库!" : "数据库初始化失败!";

@@ -2,9 +2,9 @@
 // only when that class is registered, so the menu holds only what works; a drop-down without items is
 // left out. Item names are distinct: the rights window reads them.
 //
-// How each window opens follows what it is: record and list windows as sheets of the frame, dialogs by
-// their own window type (a response window is modal). The screen lock disables the frame before it
-// opens; the lock window enables it again.
+// Each window opens in the kind its definition gives: a response window modal, a pop-up as a pop-up of
+// the frame, a main window on its own, or as a sheet of the frame where it is one (OpenAs::Sheet, the
+// record sheets). The screen lock disables the frame before it opens; the lock window enables it again.
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,7 @@
 
 namespace vt {
 
+// Sheet: a main window that is a sheet of the frame; Window: the window in its own kind.
 enum class OpenAs { Sheet, Window };
 
 // One main-menu item that opens a window.
@@ -22,7 +23,7 @@ struct MainMenuEntry {
     std::string_view item;       // name of the item
     std::string_view text;       // its text
     std::string_view className;  // the window it opens
-    OpenAs openAs = OpenAs::Sheet;
+    OpenAs openAs = OpenAs::Window;
     bool withEmptyParm = false;  // opened with an empty string parameter (a new record)
     bool lockFrame = false;      // the frame is disabled before the window opens
 };

@@ -20,7 +20,7 @@ w_message::w_message() {
 }
 
 void openMessageWindow(const std::string& text) {
-    // Opening an open window keeps its old parameter: show the new text all the same.
+    // An open window that keeps its old parameter shows the new text all the same.
     if (auto* m = OpenWithParm("w_message", text).as<w_message>()) m->st_1->setText(text);
     // The work that follows runs on this thread: let the window paint first.
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "rollback_trans.h"
 #include "sql/transaction.h"
 #include "str_system.h"
+#include "text/text.h"
 #include "window/center.h"
 
 namespace {
@@ -168,6 +169,11 @@ void w_xs_ajgl::build() {
         vt::sqlca().selectInto("select count(*) from tb_xs_ajblb where fds_ajbm = :code", {code}, {&stored});
         if (!blank(code) && stored > 0) return;
         const std::string xsdjh = dw_1->getItem(row, "fds_xsdjh").toString();
+        // A vehicle that left the stock without a sales record has no sale to take a loan on.
+        if (vt::Trim(xsdjh).empty()) {
+            vt::MessageBox("提示", "该车没有销售记录，不能办理按揭!");
+            return;
+        }
         const std::string clbm = dw_1->getItem(row, "fds_clbm").toString();
         const std::string khbm = dw_1->getItem(row, "fds_khbm").toString();
         dw_2->modify("DataWindow.ReadOnly=No");

@@ -14,11 +14,19 @@ pressworker::pressworker() {
         if (!uf_getprinter()) return;
         const std::string current = printsettings::printers().current();
         const std::string name = vt::Trim(current.substr(0, current.find(',')));
-        // A current printer that is not listed leaves the list without a choice.
-        if (name.empty())
+        // A current printer that is not listed leaves the list without a choice; a listed one is found
+        // by its whole name, not by a printer whose name begins with it.
+        if (name.empty()) {
             selectItem(1);
-        else if (selectItem(name) == 0)
-            selectItem(0);
+            return;
+        }
+        for (int i = 1; i <= totalItems(); ++i) {
+            if (vt::equalsNoCase(itemText(i), name)) {
+                selectItem(i);
+                return;
+            }
+        }
+        selectItem(0);
     });
 }
 

@@ -184,12 +184,13 @@ std::optional<std::string> stepCopies(std::string_view text, bool up) {
 std::string stepPaperSize(std::string_view text, bool up, double upper) {
     const std::string_view number = text.substr(0, text.size() < 2 ? 0 : text.size() - 2);
     const double v = vt::Double(number);
-    Decimal next;
+    // In hundredths of a centimetre, so that a step onto a whole or a tenth keeps its two places.
+    long long cents;
     if (up)
-        next = v >= upper ? Decimal::fromDouble(upper, 2) : Decimal::fromDouble(v + 0.01).round(2);
+        cents = v >= upper ? std::llround(upper * 100) : std::llround(v * 100) + 1;
     else
-        next = v <= kPaperMin ? Decimal::fromDouble(kPaperMin, 2) : Decimal::fromDouble(v - 0.01).round(2);
-    return Decimal::fromParts(next.round(2).mantissa(), 2).toString() + "cm";
+        cents = v <= kPaperMin ? std::llround(kPaperMin * 100) : std::llround(v * 100) - 1;
+    return Decimal::fromParts(cents, 2).toString() + "cm";
 }
 
 std::optional<double> paperSizeCm(std::string_view text) {

@@ -1,5 +1,8 @@
 #include "w_dw_print_preview_popup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QLineEdit>
 
 #include <functional>
@@ -278,13 +281,19 @@ void w_dw_print_preview_popup::setPage() {
 }
 
 // The preview magnification from the zoom box: the number in front of "%", or the whole text when it has
-// no "%"; a text that is no number leaves the magnification as it is.
+// no "%"; a text that is no number leaves the magnification as it is. The preview draws from 10 to 999 per
+// cent: a number outside is brought to the nearer end, and the box shows what was applied.
 void w_dw_print_preview_popup::applyZoom() {
+    constexpr double kZoomMin = 10;
+    constexpr double kZoomMax = 999;
     const std::string text = ddlb_pre->text();
     const int64_t li_pecent = vt::Pos(text, "%");
     const std::string ls_zoom = vt::Trim(li_pecent > 0 ? vt::Left(text, li_pecent - 1) : text);
     if (ls_zoom.empty() || !vt::IsNumber(ls_zoom)) return;
-    dw_print->modify("DataWindow.Print.Preview.Zoom=" + std::to_string(vt::Long(ls_zoom)));
+    const double typed = vt::Double(ls_zoom);
+    const long zoom = std::lround(std::clamp(typed, kZoomMin, kZoomMax));
+    if (typed < kZoomMin || typed > kZoomMax) ddlb_pre->setText(std::to_string(zoom) + "%");
+    dw_print->modify("DataWindow.Print.Preview.Zoom=" + std::to_string(zoom));
 }
 
 // The report's own zoom from the scaling box: 100 for an empty box (which stays empty), at least 50.

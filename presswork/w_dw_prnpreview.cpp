@@ -39,7 +39,8 @@ w_dw_prnpreview::w_dw_prnpreview() {
     cb_print = printsettings::button(*this, "cb_print", "打印(&P)", {1605, 24, 302, 100}, 50);
     cb_option = printsettings::button(*this, "cb_option", "打印设置", {1929, 24, 302, 100}, 60);
     cb_close = printsettings::button(*this, "cb_close", "关闭(&C)", {2354, 24, 302, 100}, 70);
-    st_page = printsettings::label(*this, "st_page", "", {2830, 44, 466, 60});
+    // One line of the dialogs' font in full: as high as the scale field beside the buttons.
+    st_page = printsettings::label(*this, "st_page", "", {2830, 32, 466, 80});
     st_page->setTextColor(vt::RGB(0, 0, 255));
     st_page->setBackColor(vt::RGB(192, 220, 192));
     st_page->setBorder(vt::StaticText::Border::Box);

@@ -44,7 +44,7 @@ w_printer::w_printer() {
     ddlb_printername->setFont("宋体", -9);
     ddlb_printername->setSorted(true);
     ddlb_printername->setTabOrder(80);
-    cbx_normal = checkBox(pp, "cbx_normal", "连续打印", {1394, 884, 302, 76});
+    cbx_normal = checkBox(pp, "cbx_normal", "连续打印", {1394, 884, 340, 76});
     cbx_normal->setChecked(true);
     label(pp, "st_5", "（例如：1,3,5-12）。", {91, 920, 974, 72}, true)->bringToTop();
     sle_range = pp.add<vt::SingleLineEdit>("sle_range", {553, 716, 507, 92});

@@ -382,6 +382,7 @@ void w_printtool::postOpen() {
         dw_1->setItem(row, "width_x", vt::Value(dw_2->describe(name + ".width")));
         dw_1->setItem(row, "width_t_x", vt::Value(dw_2->describe(name + "_t.width")));
         dw_2->modify("destroy " + name + "_t_quonsort");
+        dw_2->modify("destroy " + name + "_t_zub");  // the header-click sort's arrow
         dw_1->setItem(row, "cdataname", vt::Value(name));
         dw_1->setItem(row, "cdisplayname", vt::Value(dw_2->describe(name + "_t.text")));
         dw_1->setItem(row, "x", vt::Value(num(dw_2->describe(name + ".x"))));

@@ -393,6 +393,17 @@ def tick_box(ticked):
     return pixel
 
 
+def sort_arrow(up):
+    """The header sort pictures: a dark grey triangle on the button face, pointing up or down."""
+    def pixel(x, y):
+        row = 8 - y if up else y - 3  # 0 at the triangle's point
+        if 0 <= row <= 5 and abs(x - 5.5) <= row + 0.5:
+            return (64, 64, 64)
+        return (212, 208, 200)
+
+    return pixel
+
+
 def main():
     cmd = os.path.join(HERE, "bmp", "cmd")
     os.makedirs(cmd, exist_ok=True)
@@ -401,6 +412,8 @@ def main():
         write_gif(os.path.join(cmd, name + ".gif"), draw())
     write_ico(os.path.join(HERE, "bmp", "wx2.ico"), app_icon())
     write_bmp(os.path.join(HERE, "bmp", "BT_1.bmp"), 300, 50, report_banner)
+    write_bmp(os.path.join(HERE, "bmp", "u_sort_asc.bmp"), 12, 12, sort_arrow(True))
+    write_bmp(os.path.join(HERE, "bmp", "u_sort_dec.bmp"), 12, 12, sort_arrow(False))
     pics = os.path.join(HERE, "pics")
     os.makedirs(pics, exist_ok=True)
     for name, draw in [("info", info), ("dept", dept), ("user2", user)]:

@@ -1,5 +1,6 @@
 #include "w_consumer_dengji_list.h"
 
+#include "f_dberror_box.h"
 #include "list_export.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
@@ -86,15 +87,19 @@ w_consumer_dengji_list::w_consumer_dengji_list() {
     });
 }
 
-// A failed update has been reported by the data window's own database-error report; the rows stay as
-// edited for a second try.
+// A failed update has been reported by the data window's own database-error report, a failed commit by
+// the database error box; the rows stay as edited for a second try.
 void w_consumer_dengji_list::save() {
-    if (dw_1->update() == 1) {
-        vt::sqlca().commit();
-        vt::MessageBox("数据", "数据保存成功！");
-    } else {
-        vt::sqlca().rollback();
+    vt::Transaction& tx = vt::sqlca();
+    if (dw_1->update() != 1) {
+        tx.rollback();
+        return;
     }
+    if (tx.commit() != 0) {
+        f_dberror_box(tx.SQLErrText);
+        return;
+    }
+    vt::MessageBox("数据", "数据保存成功！");
 }
 
 // "No" keeps the list as it is, unsaved rows included; after "Yes" the list is read again, so a row whose

@@ -354,83 +354,137 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         reportFailure(tx, "", 0, "the transaction object is not connected", "");
         return -1;
     }
-    // One transaction, under a lock: two first starts at once must not both create the tables.
+
+    // What the database lacks, in file order: tables (or the columns an existing table lacks), indexes,
+    // views, the triggers of views, and the set-up rows of the tables created in this run only.
+    struct Step {
+        std::string text;
+        bool raw = false;  // the back-end's own SQL (a trigger)
+        std::string_view owner;
+    };
+    std::vector<Step> steps;
+    auto plan = [&](Existing existing, DbError& err, std::string& failedRead,
+                    std::string_view& failedOwner) -> bool {
+        steps.clear();
+        std::unordered_set<std::string> created;
+        for (const FileStatements& fs : parsed) {
+            for (const SchemaStatement& st : fs.statements) {
+                std::vector<std::string> run;
+                bool raw = false;
+                switch (st.kind) {
+                    case Kind::CreateTable:
+                        if (!existing.tables.count(st.table)) {
+                            run.push_back(st.text);
+                            created.insert(st.table);
+                            existing.tables.insert(st.table);
+                            break;
+                        }
+                        if (std::set<std::string> have; tableColumns(*be, st.table, have, err)) {
+                            for (const std::string& def : columnDefinitions(st.text))
+                                if (!have.count(columnName(def)))
+                                    run.push_back("ALTER TABLE " + st.table + " ADD " + def);
+                        } else {
+                            failedRead = "SELECT * FROM " + st.table;
+                            failedOwner = fs.owner;
+                            return false;
+                        }
+                        break;
+                    case Kind::CreateIndex:
+                        if (existing.indexes.insert(st.name).second) run.push_back(st.text);
+                        break;
+                    case Kind::CreateView:
+                        if (existing.views.insert(st.name).second) run.push_back(st.text);
+                        break;
+                    case Kind::CreateTrigger:
+                        // Written for SQLite, whose views take no writes of their own; PostgreSQL and the
+                        // original server write through a view over one table themselves.
+                        raw = true;
+                        if (be->dialect() == sql::Dialect::SQLite && existing.triggers.insert(st.name).second)
+                            run.push_back(st.text);
+                        break;
+                    case Kind::Insert:
+                        if (created.count(st.table)) run.push_back(st.text);
+                        break;
+                }
+                for (std::string& text : run) steps.push_back({std::move(text), raw, fs.owner});
+            }
+        }
+        return true;
+    };
+    // Reads what the database holds and plans what it lacks; false after reporting a failure (the run
+    // rolled back) or a database of another program.
+    auto look = [&]() -> bool {
+        DbError err;
+        Existing existing;
+        std::string failedRead;
+        std::string_view failedOwner;
+        if (!readCatalogue(*be, existing, err) || !plan(existing, err, failedRead, failedOwner)) {
+            tx.rollback();
+            reportFailure(tx, failedRead, err.dbCode, err.text, failedOwner);
+            return false;
+        }
+        // A database that holds tables, none of them ours, belongs to another program: leave it as it is.
+        bool ours = false;
+        for (const std::string& t : ownTables) ours = ours || existing.tables.count(t) != 0;
+        if (!existing.tables.empty() && !ours) {
+            tx.rollback();
+            tx.SQLCode = -1;
+            tx.SQLDBCode = kNotOurDatabase;
+            tx.SQLErrText =
+                "这个数据库中已有其他程序的数据表，没有本系统的数据表：它不是本系统的数据库。"
+                "系统没有改动它。请指定本系统的数据库，或者一个新的数据库文件。";
+            tx.SQLNRows = 0;
+            return false;
+        }
+        return true;
+    };
+
+    // An installed database is only read: a workstation writing meanwhile keeps nobody from starting.
     tx.rollback();
+    if (!look()) return -1;
     DbError err;
-    Existing existing;
-    if (!beginLocked(*be, err) || !readCatalogue(*be, existing, err)) {
-        tx.rollback();
-        reportFailure(tx, "", err.dbCode, err.text, "");
-        return -1;
+    if (steps.empty()) {
+        // The rounding triggers of the amounts count as pieces too (a database an earlier build wrote).
+        bool moneyMissing = false;
+        if (!sql::holdDecimalsAtScale(*be, err, &moneyMissing)) {
+            tx.rollback();
+            reportFailure(tx, "", err.dbCode, err.text, "");
+            return -1;
+        }
+        if (!moneyMissing) return tx.rollback();
     }
-    // A database that holds tables, none of them ours, belongs to another program: leave it as it is.
-    bool ours = false;
-    for (const std::string& t : ownTables) ours = ours || existing.tables.count(t) != 0;
-    if (!existing.tables.empty() && !ours) {
+
+    // Something is missing: one transaction, under a lock, so that two first starts at once do not both
+    // create the tables; the second looks again once it has the lock and finds them there.
+    const std::string_view firstOwner = steps.empty() ? std::string_view("金额的舍入触发器") : steps.front().owner;
+    const size_t missing = steps.empty() ? 1 : steps.size();
+    if (!beginLocked(*be, err)) {
         tx.rollback();
         tx.SQLCode = -1;
-        tx.SQLDBCode = kNotOurDatabase;
-        tx.SQLErrText =
-            "这个数据库中已有其他程序的数据表，没有本系统的数据表：它不是本系统的数据库。"
-            "系统没有改动它。请指定本系统的数据库，或者一个新的数据库文件。";
+        tx.SQLDBCode = err.dbCode;
+        tx.SQLErrText = "数据库缺少本系统的 " + std::to_string(missing) + " 项结构(第一项在 \"" +
+                        std::string(firstOwner) + "\" 中),补齐它们要等到数据库的写入锁,没有等到。\n" +
+                        err.text;
         tx.SQLNRows = 0;
         return -1;
     }
-
-    // Add what is missing, in file order: tables (or the columns an existing table lacks), indexes,
-    // views, the triggers of views, and the set-up rows of the tables created in this run only.
-    std::unordered_set<std::string> created;
-    for (const FileStatements& fs : parsed) {
-        for (const SchemaStatement& st : fs.statements) {
-            std::vector<std::string> run;
-            bool raw = false;
-            switch (st.kind) {
-                case Kind::CreateTable:
-                    if (!existing.tables.count(st.table)) {
-                        run.push_back(st.text);
-                        created.insert(st.table);
-                        existing.tables.insert(st.table);
-                        break;
-                    }
-                    if (std::set<std::string> have; tableColumns(*be, st.table, have, err)) {
-                        for (const std::string& def : columnDefinitions(st.text))
-                            if (!have.count(columnName(def)))
-                                run.push_back("ALTER TABLE " + st.table + " ADD " + def);
-                    } else {
-                        tx.rollback();
-                        reportFailure(tx, "SELECT * FROM " + st.table, err.dbCode, err.text, fs.owner);
-                        return -1;
-                    }
-                    break;
-                case Kind::CreateIndex:
-                    if (existing.indexes.insert(st.name).second) run.push_back(st.text);
-                    break;
-                case Kind::CreateView:
-                    if (existing.views.insert(st.name).second) run.push_back(st.text);
-                    break;
-                case Kind::CreateTrigger:
-                    // Written for SQLite, whose views take no writes of their own; PostgreSQL and the
-                    // original server write through a view over one table themselves.
-                    raw = true;
-                    if (be->dialect() == sql::Dialect::SQLite && existing.triggers.insert(st.name).second)
-                        run.push_back(st.text);
-                    break;
-                case Kind::Insert:
-                    if (created.count(st.table)) run.push_back(st.text);
-                    break;
-            }
-            for (const std::string& text : run) {
-                DbError rawErr;
-                bool ok = raw ? be->exec(text, rawErr) : tx.execute(text) >= 0;
-                if (!ok) {
-                    long dbCode = raw ? rawErr.dbCode : tx.SQLDBCode;
-                    std::string errText = raw ? rawErr.text : tx.SQLErrText;
-                    tx.rollback();
-                    reportFailure(tx, text, dbCode, errText, fs.owner);
-                    return -1;
-                }
-            }
+    if (!look()) return -1;
+    for (const Step& step : steps) {
+        DbError rawErr;
+        bool ok = step.raw ? be->exec(step.text, rawErr) : tx.execute(step.text) >= 0;
+        if (!ok) {
+            long dbCode = step.raw ? rawErr.dbCode : tx.SQLDBCode;
+            std::string errText = step.raw ? rawErr.text : tx.SQLErrText;
+            tx.rollback();
+            reportFailure(tx, step.text, dbCode, errText, step.owner);
+            return -1;
         }
+    }
+    // Amounts are held at their columns' places on every back-end (SQLite through triggers).
+    if (!sql::holdDecimalsAtScale(*be, err)) {
+        tx.rollback();
+        reportFailure(tx, "", err.dbCode, err.text, "");
+        return -1;
     }
     return tx.commit();
 }

@@ -74,7 +74,11 @@ diglog_frame::diglog_frame() {
     });
     on("resize", [this](vt::Args& a) {
         p_1->move(width() - p_1->width(), p_1->y());
-        r_1->resize(width() - p_1->width() + 100, r_1->height());
+        if (bandFollowsPicture_) {
+            r_1->move(width() - p_1->width() + 100, r_1->y());
+        } else {
+            r_1->resize(width() - p_1->width() + 100, r_1->height());
+        }
         gb_2->resize(width(), gb_2->height());
         if (inv_resize) {
             inv_resize->pfc_resize(static_cast<unsigned long>(a.toLong(0)), workspaceWidth(),

@@ -45,6 +45,10 @@ class diglog_frame : public vt::Window {
     // Hands the dialog keys pressed in `control` (a control a report adds) to the window.
     void of_pass_keys(vt::Control& control);
 
+    // On a resize the grey band r_1 stretches to 100 units under the bitmap's left part (false, the
+    // date-range dialogs) or moves to 100 units right of the bitmap's left edge, keeping its width (true).
+    bool bandFollowsPicture_ = false;
+
   private:
     bool readFailed_ = false;  // the last read was refused by the database
 };

@@ -124,6 +124,10 @@ class Definition {
     // text. Answers "" on success; otherwise an error text, and the definition is left unchanged.
     std::string modify(std::string_view commands);
 
+    // SetPosition: moves the object `name` into `band` (empty: it stays in its band) and in front of
+    // (true) or behind (false) the other objects. 1, or -1 for a name that is no object.
+    int setPosition(std::string_view name, std::string_view band, bool toFront);
+
     // The model's answer to Evaluate(...). Copies and moves of a definition do not carry the hook: the
     // holder sets it again on its own definition.
     void setEvaluateHook(EvaluateHook hook) { hook_.fn = std::move(hook); }

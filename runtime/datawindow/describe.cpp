@@ -859,4 +859,22 @@ std::string Definition::modify(std::string_view commands) {
     return {};
 }
 
+// Objects are drawn in the order of their clauses: the front is after every other object, the back before
+// the first one.
+int Definition::setPosition(std::string_view name, std::string_view band, bool toFront) {
+    Clause* found = detail::findObject(clauses_, name);
+    if (!found) return -1;
+    Clause moved = std::move(*found);
+    clauses_.erase(clauses_.begin() + (found - clauses_.data()));
+    if (!band.empty()) moved.set("band", std::string(band));
+    auto at = clauses_.end();
+    if (!toFront) {
+        at = std::find_if(clauses_.begin(), clauses_.end(),
+                          [](const Clause& c) { return isVisualKind(c.kind) && !c.objectName().empty(); });
+    }
+    clauses_.insert(at, std::move(moved));
+    ++revision_;
+    return 1;
+}
+
 }  // namespace vt::dw

@@ -217,6 +217,7 @@ DataWindowObject* DataWindow::dwObject(std::string_view name) {
 
 int DataWindow::setDataObject(std::string_view name) {
     editor_->clear();
+    userEntered_ = false;
     // A report file carries its own layout and rows; anything else is a data object by name.
     const int r = dw::isReportFile(name) ? dw::loadReport(*model_, name) : model_->setDataObject(name);
     model_->setCurrentRow(0);
@@ -230,6 +231,7 @@ int DataWindow::setDataObject(std::string_view name) {
 
 int DataWindow::create(std::string_view syntax, std::string* error) {
     editor_->clear();
+    userEntered_ = false;
     const int r = model_->create(syntax, error);
     model_->setCurrentRow(0);
     column_ = 0;
@@ -274,6 +276,7 @@ long DataWindow::retrieve(const std::vector<Value>& given) {
     }
     lastArguments_ = args;
     editor_->clear();
+    userEntered_ = false;
     model_->setCurrentRow(0);
     selected_.clear();
     scrollY_ = 0;
@@ -321,6 +324,7 @@ int DataWindow::deleteRow(long row) {
 
 int DataWindow::reset() {
     editor_->clear();
+    userEntered_ = false;
     const int r = model_->reset();
     model_->setCurrentRow(0);
     selected_.clear();
@@ -332,8 +336,14 @@ int DataWindow::reset() {
 int DataWindow::update(bool accept, bool resetFlags) {
     if (accept && acceptText() != 1) return -1;
     const int r = model_->update(false, resetFlags);
+    if (r == 1 && resetFlags) userEntered_ = false;
     rowsChanged();
     return r;
+}
+
+bool DataWindow::holdsUserInput() const {
+    if (editor_->active() && editor_->edited()) return true;
+    return userEntered_ && model_->modifiedCount() + model_->deletedCount() > 0;
 }
 
 int DataWindow::filter() {
@@ -424,6 +434,12 @@ std::vector<ScrollCommand> scrollCommands(std::string_view commands) {
 // The scroll positions are the control's, not the definition's: they are taken out of the commands and
 // applied to the view after the rest has gone to the model. Setting the vertical one raises
 // scrollvertical as the scroll bar does.
+int DataWindow::setPosition(std::string_view name, std::string_view band, bool toFront) {
+    const int r = model_->setPosition(name, band, toFront);
+    if (r == 1) definitionChanged();
+    return r;
+}
+
 std::string DataWindow::modify(std::string_view commands) {
     const std::vector<ScrollCommand> scrolls = scrollCommands(commands);
     std::string r;

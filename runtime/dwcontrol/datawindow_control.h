@@ -142,6 +142,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     std::string describe(std::string_view paths) const;
     // Modify through the model; the picture follows.
     std::string modify(std::string_view commands);
+    // SetPosition: an object into another band (empty: its own) and in front of or behind the others.
+    int setPosition(std::string_view name, std::string_view band, bool toFront);
 
     // ---- current row and column ----
     long getRow() const { return model_->currentRow(); }
@@ -190,6 +192,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     int setEditText(std::string_view text);
     void setText(std::string_view text) override { setEditText(text); }
     int acceptText();
+    // Something the user entered that is not saved yet: a pending edit, or a value the user entered while
+    // the rows still hold changes that no save, retrieve or reset has cleared.
+    bool holdsUserInput() const override;
     // Inside itemchanged: writes the value being changed into its row now, as the engine will when the
     // event accepts it, so that the script's follow-up work sees it there. 1, or -1 outside itemchanged.
     int writeChangingItem();
@@ -319,6 +324,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     };
     std::optional<Changing> changing_;  // the item of the running itemchanged
     bool inAccept_ = false;
+    bool userEntered_ = false;  // a value entered by the user since the last save, retrieve or reset
 
     // Column resizing in a grid: the heading being dragged, its right edge when the drag began.
     struct Snapshot {

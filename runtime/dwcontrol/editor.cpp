@@ -440,6 +440,7 @@ DataWindow::Accept DataWindow::acceptPending() {
                 return Accept::RefusedStay;
             case 2:
                 model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
+                userEntered_ = true;
                 editor_->setEdited(false);
                 syncRows();
                 return Accept::Done;
@@ -485,6 +486,7 @@ DataWindow::Accept DataWindow::acceptPending() {
         return Accept::Done;
     }
     if (model_->setItem(row, column, v) != 1) return Accept::RefusedStay;
+    userEntered_ = true;
     editor_->setEdited(false);
     syncRows();
     editor_->showText(itemText(row, column));

@@ -167,6 +167,10 @@ std::string DataStore::modify(std::string_view commands) {
     return answer;
 }
 
+int DataStore::setPosition(std::string_view name, std::string_view band, bool toFront) {
+    return def_->setPosition(name, band, toFront);
+}
+
 int DataStore::setTransObject(Transaction& t) {
     Transaction* old = tx_;
     tx_ = &t;

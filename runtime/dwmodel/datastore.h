@@ -100,6 +100,8 @@ class DataStore : public ExpressionContext {
     // Describe/Modify of the definition; Evaluate('expr', row) is answered from the rows.
     std::string describe(std::string_view paths) const override;
     std::string modify(std::string_view commands);
+    // SetPosition of an object of the definition (see Definition::setPosition).
+    int setPosition(std::string_view name, std::string_view band, bool toFront);
 
     // ---- binding and retrieve ----
     int setTransObject(Transaction& t);

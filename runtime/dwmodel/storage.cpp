@@ -32,13 +32,19 @@ bool compactDecimal(const Decimal& d, int scale, int64_t* out) {
     __int128 m = d.mantissa();
     int s = d.scale();
     if (s > scale) return false;
+    if (m > INT64_MAX || m < INT64_MIN) return false;
     for (; s < scale; ++s) {
-        m *= 10;
+        m *= 10;  // |m| <= 2^63 before, so no overflow of 128 bits
         if (m > INT64_MAX || m < INT64_MIN) return false;
     }
-    if (m > INT64_MAX || m < INT64_MIN) return false;
     *out = static_cast<int64_t>(m);
     return true;
+}
+
+// A decimal as a column of a declared scale holds it: rounded half away from zero to its places, so that
+// totals, postings and the stored row all see the figure the column shows.
+inline Decimal heldAtScale(const Column& col, const Decimal& x) {
+    return col.rounds ? x.round(col.scale) : x;
 }
 
 // The kind of a Value's stored data (see Value::Data).
@@ -145,6 +151,7 @@ Column makeColumn(const ColumnSpec& spec) {
         case ColumnKind::Decimal:
             c.kind = Storage::Decimal;
             c.scale = std::min(spec.type.size, Decimal::kMaxScale);
+            c.rounds = spec.typeText.find('(') != std::string::npos;
             break;
         case ColumnKind::Date:
             c.kind = Storage::Date;
@@ -268,6 +275,8 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
                 x = Decimal(static_cast<long long>(c.i));
             else
                 break;
+            if (x.overflowed()) break;
+            x = heldAtScale(*this, x);
             int64_t m = 0;
             if (!compactDecimal(x, scale, &m)) {
                 widen();
@@ -482,8 +491,14 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
                 ok = !c.isNull();
                 if (ok) x = c.toDecimal();
             }
+            // A number beyond the decimal range is refused; every other is held at the column's scale.
+            if (x.overflowed()) {
+                ok = false;
+                x = Decimal();
+            }
             if (!ok && !appending) return false;
             null = null || !ok;
+            x = heldAtScale(*this, x);
             if (!wide) {
                 int64_t m = 0;
                 if (compactDecimal(x, scale, &m)) {

@@ -183,6 +183,7 @@ struct Column {
     Storage kind = Storage::Generic;
     Type type = Type::Any;  // the script type of the column's values
     int scale = 0;          // Decimal: places of the mantissa
+    bool rounds = false;    // Decimal of a declared scale: every value entering is held at `scale` places
     bool wide = false;      // Decimal: values kept in `dec`
     Chunked<int64_t> i;
     Chunked<double> d;

@@ -77,13 +77,21 @@ int qtAlignment(int a) {
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
 void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown) {
-    // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are.
+    // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are,
+    // whole, from the left of their box even when the box is narrower than the arrow (a sort arrow is a
+    // marker a few units wide laid over the left end of its heading).
     QString s = shown;
+    const QFontMetrics fm = p.fontMetrics();
     if (p.font().families().value(0).compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0) {
         static const std::pair<QChar, QChar> kArrows[] = {{u'5', u'\u25B2'}, {u'6', u'\u25BC'}};
         for (const auto& [glyph, arrow] : kArrows) s.replace(glyph, arrow);
+        if (!s.contains(QLatin1Char('\n'))) {
+            QRect box = r;
+            box.setWidth(std::max(r.width(), fm.horizontalAdvance(s)));
+            p.drawText(box, qtAlignment(alignment) | Qt::TextDontClip, s);
+            return;
+        }
     }
-    const QFontMetrics fm = p.fontMetrics();
     if (!s.contains(QLatin1Char('\n')) &&
         (r.height() < 2 * fm.height() || fm.horizontalAdvance(s) <= r.width())) {
         p.drawText(r, qtAlignment(alignment), s);

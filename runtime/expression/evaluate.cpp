@@ -599,18 +599,26 @@ void Evaluator::arithStep(const Node& n, int ni, Ev& out) {
                                     : (n.op == Op::Sub ? subOverflow(x, y, &r) : mulOverflow(x, y, &r));
         if (!over) return setInt(out, r);
     }
-    Decimal x = asDec(out), y = asDec(right);
+    Decimal x = asDec(out), y = asDec(right), r;
     switch (n.op) {
         case Op::Add:
-            return setDec(out, x + y);
+            r = x + y;
+            break;
         case Op::Sub:
-            return setDec(out, x - y);
+            r = x - y;
+            break;
         case Op::Mul:
-            return setDec(out, x * y);
+            r = x * y;
+            break;
         default:
             if (y.isZero()) return setNull(out);
-            return setDec(out, (x / y).normalized());
+            r = (x / y).normalized();
     }
+    if (r.overflowed()) {
+        fail("arithmetic beyond the decimal range");
+        return setNull(out);
+    }
+    setDec(out, r);
 }
 
 double roundDouble(double x, int64_t places, bool truncate) {

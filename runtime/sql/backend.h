@@ -126,6 +126,10 @@ class Backend {
 
 namespace sql {
 
+// A back-end's statement begins to wait for a lock another connection holds: tells the hook of
+// setDatabaseWaitHook.
+void databaseWaitBegins();
+
 // What a file is by its first bytes, for the restore's checks.
 enum class BackupKind { Unreadable, Sqlite, PostgresqlDump, Other };
 BackupKind backupKind(const std::string& path);
@@ -182,5 +186,12 @@ void runRegisteredProcedure(const ResultProcFn& fn, Transaction& t, std::vector<
 // when reading fails.
 bool readResultSet(Statement& st, ResultSet& rows, DbError& err);
 
+// SQLite: lays on every table with decimal columns the triggers that hold a written amount at its
+// column's places, as the server's numeric columns do, rounding the amounts already stored when a
+// table first gets them (or gets them anew, after a column was added). Other back-ends: nothing to do.
+// Runs inside the caller's transaction (the schema installer's). Given `missing`, it only reads: it sets
+// *missing when some table lacks its triggers (or has outdated ones) and writes nothing.
+bool holdDecimalsAtScale(Backend& be, DbError& err, bool* missing = nullptr);
 }  // namespace sql
+
 }  // namespace vt

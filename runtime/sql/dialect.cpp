@@ -9,7 +9,8 @@
 //     back-end's own expressions or the support functions of sqlite_functions.cpp and
 //     postgresql_functions.cpp;
 //   - "+" on SQLite becomes vt_add() (text + text concatenates, text + number adds); PostgreSQL gets the
-//     same rule from operators of its support SQL, so "+" passes through there;
+//     same rule from operators of its support SQL, so "+" passes through there; "-" and "*" between
+//     values become vt_sub() and vt_mul() on SQLite, which with vt_add keep money exact;
 //   - "SELECT [DISTINCT] TOP n" becomes a LIMIT at the end of that SELECT;
 //   - "'name' = expression" in a select list becomes "expression AS name";
 //   - on SQLite, a comparison with a convert() of a date to text or with a literal written as a date

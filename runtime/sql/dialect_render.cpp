@@ -209,7 +209,9 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
         return p;
     };
 
-    // "+" on SQLite: every additive chain that holds a binary "+" is rebuilt left to right.
+    // "+", "-" and "*" on SQLite: every chain that holds one of them between values is rebuilt left to
+    // right through vt_add, vt_sub and vt_mul, which keep money exact ("+" also joins texts). Terms of
+    // number literals only need none of them.
     if (d_ == Dialect::SQLite) {
         std::vector<Unit> out;
         out.reserve(units.size());
@@ -226,9 +228,20 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
                 std::ptrdiff_t p = prevIdx(k);
                 return p >= static_cast<std::ptrdiff_t>(i) && isValue(units[p].kind);
             };
-            bool anyPlus = false;
-            for (size_t k = i; k < j && !anyPlus; ++k) anyPlus = units[k].kind == U::Plus && binary(k);
-            if (!anyPlus) {
+            // a binary "*": a value before it and a value (after any signs) behind it
+            auto product = [&](size_t k) {
+                if (units[k].kind != U::MulOp || units[k].text != "*" || !binary(k)) return false;
+                size_t q = k + 1;
+                while (q < j &&
+                       (units[q].kind == U::Space || units[q].kind == U::Minus || units[q].kind == U::Plus))
+                    ++q;
+                return q < j && isValue(units[q].kind);
+            };
+            bool rewrite = false;
+            for (size_t k = i; k < j && !rewrite; ++k)
+                rewrite =
+                    ((units[k].kind == U::Plus || units[k].kind == U::Minus) && binary(k)) || product(k);
+            if (!rewrite) {
                 for (size_t k = i; k < j; ++k) out.push_back(std::move(units[k]));
                 i = j;
                 continue;
@@ -236,20 +249,47 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             size_t lead = i, trail = j;
             while (lead < trail && units[lead].kind == U::Space) out.push_back(std::move(units[lead++]));
             while (trail > lead && units[trail - 1].kind == U::Space) --trail;
-            std::string acc, term;
-            bool accNum = true, termNum = true, first = true, added = false;
-            int termValues = 0;
-            char pending = 0;
+            std::string acc, term, factor;
+            bool accNum = true, termNum = true, first = true, added = false, factorNum = true;
+            bool firstFactor = true;
+            int termValues = 0, factorValues = 0;
+            char pending = 0, pendingOp = 0;
+            std::string pendingOpText;
+            // the factors of one term, joined left to right
+            auto flushFactor = [&] {
+                bool num = factorNum && factorValues > 0;
+                std::string ft = trim(factor);
+                if (firstFactor) {
+                    term = ft;
+                    termNum = num;
+                    firstFactor = false;
+                } else if (pendingOp == '*' && !(termNum && num)) {
+                    // whole literals multiply exactly as they are
+                    term = "vt_mul(" + term + ", " + ft + ")";
+                    termNum = false;
+                } else {
+                    term += ' ';
+                    term += pendingOpText;
+                    term += ' ';
+                    term += ft;
+                    termNum = termNum && num;
+                }
+                termValues += factorValues;
+                factor.clear();
+                factorNum = true;
+                factorValues = 0;
+            };
             auto flush = [&] {
+                flushFactor();
                 termNum = termNum && termValues > 0;
                 std::string tt = trim(term);
                 if (first) {
                     acc = tt;
                     accNum = termNum;
                     first = false;
-                } else if (pending == '+' && !(accNum && termNum)) {
-                    acc = "vt_add(" + acc + ", " + tt + ")";
-                    added = true;
+                } else if (!(accNum && termNum)) {
+                    acc = (pending == '+' ? "vt_add(" : "vt_sub(") + acc + ", " + tt + ")";
+                    added = added || pending == '+';
                     accNum = false;
                 } else {
                     acc += ' ';
@@ -261,6 +301,7 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
                 term.clear();
                 termNum = true;
                 termValues = 0;
+                firstFactor = true;
             };
             for (size_t k = lead; k < trail; ++k) {
                 U kind = units[k].kind;
@@ -269,14 +310,22 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
                     pending = kind == U::Plus ? '+' : '-';
                     continue;
                 }
-                // a term of number literals only ("2.5 * 3", "-1") needs no vt_add
-                if (isValue(kind)) {
-                    ++termValues;
-                    if (kind != U::NumLit) termNum = false;
-                } else if (kind != U::Space && kind != U::Plus && kind != U::Minus && kind != U::MulOp) {
-                    termNum = false;
+                if (kind == U::MulOp && binary(k)) {
+                    flushFactor();
+                    pendingOp = product(k) ? '*' : '/';
+                    pendingOpText = units[k].text;
+                    continue;
                 }
-                term += units[k].text;
+                // a factor of whole number literals only ("2", "-1"); "0.1" goes through the functions,
+                // which add and multiply it exactly
+                if (isValue(kind)) {
+                    ++factorValues;
+                    if (kind != U::NumLit || units[k].text.find_first_of(".eE") != std::string::npos)
+                        factorNum = false;
+                } else if (kind != U::Space && kind != U::Plus && kind != U::Minus) {
+                    factorNum = false;
+                }
+                factor += units[k].text;
             }
             flush();
             out.push_back({U::Operand, added ? nocase(std::move(acc)) : std::move(acc)});
@@ -308,7 +357,24 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             units[p].text = "CAST(" + units[p].text + " AS citext)";
     }
 
-    if (d_ == Dialect::PostgreSQL) sortNullsLowest(units);
+    // PostgreSQL reads "\" in a LIKE pattern as its escape character; the server and SQLite read it as
+    // itself. A LIKE without an ESCAPE of its own gets an empty one, so a typed "\" matches itself.
+    if (d_ == Dialect::PostgreSQL) {
+        for (size_t k = 0; k < units.size(); ++k) {
+            if (units[k].kind != U::Like) continue;
+            size_t j = k + 1;
+            while (j < units.size() && units[j].kind != U::Compare && units[j].kind != U::Like &&
+                   !(units[j].kind == U::Boundary && units[j].text != "||"))
+                ++j;
+            if (j < units.size() && units[j].word && equalsNoCase(units[j].word->text, "escape")) continue;
+            size_t end = j;
+            while (end > k + 1 && units[end - 1].kind == U::Space) --end;
+            if (end == k + 1) continue;
+            units.insert(units.begin() + static_cast<std::ptrdiff_t>(end), {U::Boundary, " ESCAPE ''"});
+            k = end;
+        }
+        sortNullsLowest(units);
+    }
 
     std::string s = joinUnits(units, d_);
     if (!limit.empty()) {

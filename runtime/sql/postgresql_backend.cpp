@@ -36,6 +36,7 @@
 #include <sstream>
 
 #include "sql/backend.h"
+#include "sql/error_text.h"
 
 #include "sql/postgresql_functions.h"
 
@@ -408,15 +409,16 @@ class PgBackend final : public Backend {
         if (PQstatus(conn_) != CONNECTION_OK) {
             err.dbCode = 10025;
             err.connectionLost = true;
-            err.text =
-                scrub("the connection to the database server was lost: " + trimMessage(PQerrorMessage(conn_)),
-                      secret_);
+            err.text = sql::connectionLostText(scrub(trimMessage(PQerrorMessage(conn_)), secret_));
             return;
         }
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
         err.dbCode = mapSqlState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
         err.connectionLost = err.dbCode == 10025;
+        if (err.connectionLost) err.text = sql::connectionLostText(err.text);
+        if (err.dbCode == 1105) err.text = sql::diskFullText(err.text);
+        if (err.dbCode == 1222) err.text = sql::busyText("另一个连接锁住了要用的数据", err.text);
     }
 
     bool currentSchema(std::string& schema) {

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "sql/backend.h"
+#include "sql/error_text.h"
 
 #include "sql/sqlite_functions.h"
 
@@ -64,6 +65,19 @@ long mapSqliteError(int extended, std::string_view msg) {
             return 102;
     }
     return 50000;
+}
+
+// Waits while another connection holds the lock a statement needs, about ten seconds in all before the
+// lock error is reported; the program is told when a wait begins, so that it shows the busy cursor.
+int waitWhileBusy(void*, int count) {
+    if (count == 0) sql::databaseWaitBegins();
+    if (count >= 1000) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return 1;
+}
+
+void waitWhenBusy(sqlite3* db) {
+    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
 }
 
 class SqliteBackend;
@@ -404,7 +418,7 @@ class SqliteBackend final : public Backend {
                      sqlite3_step(st) == SQLITE_ROW &&
                      std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete") == 0;
         sqlite3_finalize(st);
-        sqlite3_busy_timeout(db_, 10000);
+        waitWhenBusy(db_);
         if (!alone) {
             DbError ignored;
             exec("PRAGMA journal_mode = WAL", ignored);
@@ -435,6 +449,10 @@ class SqliteBackend final : public Backend {
         err.text = msg ? msg : "";
         err.dbCode = mapSqliteError(sqlite3_extended_errcode(db_), err.text);
         err.connectionLost = false;
+        if (err.dbCode == 1105) err.text = sql::diskFullText(err.text);
+        if (err.dbCode == 1222)
+            err.text = sql::busyText(
+                "另一个工作站正在写入数据库 " + std::string(sqlite3_db_filename(db_, "main")), err.text);
     }
 
   private:
@@ -576,9 +594,16 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A file the system may not write opens for reading only: every save would fail later.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+        err.dbCode = 10005;
+        err.text = "cannot open the database file for writing: " + path;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 10000);
+        waitWhenBusy(db);
         // The schema check also proves the file is a database (a text file opens but fails here).
         rc = sqlite3_exec(db,
                           "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"

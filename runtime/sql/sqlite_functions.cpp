@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "sql/convert.h"
+
 namespace vt::sql {
 namespace {
 
@@ -179,6 +181,132 @@ void todayFn(sqlite3_context* ctx, int, sqlite3_value**) {
     resultStamp(ctx, Stamp{(*clock)().date().dayNumber(), 0});
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// Money. A decimal column keeps each amount as the double nearest to it; every such double reads back as
+// its decimal of at most 15 significant digits (decimalFromReal), which gives that double again. The
+// arithmetic below works on those decimals, exactly, and hands back the double nearest the exact result,
+// so 1000.10 + 0.20 is the double of 1000.30 and compares equal to it. A double that is no such decimal
+// (a binary fraction of a float column) is taken as it is.
+
+// The exact decimal a cell stands for, if it stands for one.
+std::optional<Decimal> exactOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return Decimal(static_cast<long long>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            Decimal x = decimalFromReal(d);
+            if (x.toDouble() != d) return std::nullopt;
+            return x;
+        }
+        case SQLITE_TEXT: {
+            std::string_view s = trimBlanks(textOf(v));
+            if (!parseNumber(s)) return std::nullopt;
+            return Decimal::parse(s);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The result of an exact operation: the double nearest to it; beyond the decimal range an error.
+void resultExact(sqlite3_context* ctx, const Decimal& r) {
+    if (r.overflowed())
+        return sqlite3_result_error(
+            ctx, "Arithmetic overflow error converting expression to data type numeric.", -1);
+    sqlite3_result_double(ctx, r.toDouble());
+}
+
+// a op b on the exact decimals of both operands where they have them, else the binary result `binary`.
+void exactArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op, double binary) {
+    auto a = exactOf(argv[0]);
+    auto b = a ? exactOf(argv[1]) : std::nullopt;
+    if (!a || !b) return sqlite3_result_double(ctx, binary);
+    resultExact(ctx, op == '+' ? *a + *b : op == '-' ? *a - *b : *a * *b);
+}
+
+// vt_scaled(x, s): an amount as a decimal column of scale s holds it, rounded half away from zero to s
+// places (a stored binary fraction read as the decimal it stands for first). Whole numbers, texts that
+// are no number and NULL come back unchanged.
+void scaledFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int scale = sqlite3_value_int(argv[1]);
+    std::optional<Decimal> x;
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_FLOAT:
+            x = decimalFromReal(sqlite3_value_double(argv[0]));
+            break;
+        case SQLITE_TEXT:
+            x = exactOf(argv[0]);
+            break;
+        default:
+            break;
+    }
+    if (!x || x->overflowed()) return sqlite3_result_value(ctx, argv[0]);
+    sqlite3_result_double(ctx, x->round(scale).toDouble());
+}
+
+// sum() and avg() in place of SQLite's own: whole numbers add as whole numbers (as SQLite's sum does),
+// money adds exactly, and a value of no exact decimal makes the binary total the answer. Also window
+// functions, so "sum(x) over (...)" works as before.
+struct Total {
+    int64_t count = 0;      // values that were not null
+    int64_t inexact = 0;    // values with no exact decimal
+    int64_t fractions = 0;  // values that are not whole numbers (or whole sums that overflowed)
+    int64_t whole = 0;
+    Decimal exact;
+    double binary = 0;
+};
+
+// SQLite hands out the state zeroed, which is an empty Total.
+Total* totalOf(sqlite3_context* ctx, bool make) {
+    return static_cast<Total*>(sqlite3_aggregate_context(ctx, make ? sizeof(Total) : 0));
+}
+
+void totalStep(sqlite3_context* ctx, sqlite3_value* v, int sign) {
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return;
+    Total* t = totalOf(ctx, true);
+    if (!t) return sqlite3_result_error_nomem(ctx);
+    t->count += sign;
+    if (type == SQLITE_INTEGER) {
+        const int64_t i = sqlite3_value_int64(v);
+        if (sign > 0 ? __builtin_add_overflow(t->whole, i, &t->whole)
+                     : __builtin_sub_overflow(t->whole, i, &t->whole))
+            t->fractions += sign;  // never whole again; the exact total goes on
+    } else {
+        t->fractions += sign;
+    }
+    auto x = exactOf(v);
+    if (x)
+        t->exact = sign > 0 ? t->exact + *x : t->exact - *x;
+    else
+        t->inexact += sign;
+    const double d = sqlite3_value_double(v);
+    t->binary += sign > 0 ? d : -d;
+}
+
+void totalAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    totalStep(ctx, argv[0], 1);
+}
+void totalRemove(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    totalStep(ctx, argv[0], -1);
+}
+
+void sumResult(sqlite3_context* ctx) {
+    Total* t = totalOf(ctx, false);
+    if (!t || t->count == 0) return sqlite3_result_null(ctx);
+    if (t->fractions == 0) return sqlite3_result_int64(ctx, t->whole);
+    if (t->inexact == 0) return resultExact(ctx, t->exact);
+    sqlite3_result_double(ctx, t->binary);
+}
+
+void avgResult(sqlite3_context* ctx) {
+    Total* t = totalOf(ctx, false);
+    if (!t || t->count == 0) return sqlite3_result_null(ctx);
+    if (t->inexact == 0) return resultExact(ctx, t->exact / Decimal(static_cast<long long>(t->count)));
+    sqlite3_result_double(ctx, t->binary / static_cast<double>(t->count));
+}
+
 // The server's "+": NULL gives NULL, text + text concatenates, anything with a number adds (a text
 // operand is converted, and must be a number).
 void addFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -212,7 +340,24 @@ void addFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     int64_t sum;
     if (n[0].isInt && n[1].isInt && !__builtin_add_overflow(n[0].i, n[1].i, &sum))
         return sqlite3_result_int64(ctx, sum);
-    sqlite3_result_double(ctx, n[0].asDouble() + n[1].asDouble());
+    exactArithmetic(ctx, argv, '+', n[0].asDouble() + n[1].asDouble());
+}
+
+// vt_sub(a, b) and vt_mul(a, b): "-" and "*" with money kept exact. NULL gives NULL; whole numbers stay
+// whole while they fit; anything else that is no number goes to SQLite's own operator as before.
+void subMulFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const char op = *static_cast<const char*>(sqlite3_user_data(ctx));
+    // number texts are read as SQLite's own operators read them
+    const int ta = sqlite3_value_numeric_type(argv[0]), tb = sqlite3_value_numeric_type(argv[1]);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+        const int64_t a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+        int64_t r;
+        if (!(op == '-' ? __builtin_sub_overflow(a, b, &r) : __builtin_mul_overflow(a, b, &r)))
+            return sqlite3_result_int64(ctx, r);
+    }
+    const double a = sqlite3_value_double(argv[0]), b = sqlite3_value_double(argv[1]);
+    exactArithmetic(ctx, argv, op, op == '-' ? a - b : a * b);
 }
 
 // convert(integer, x): whole numbers; a fraction is cut toward zero; blank text is 0; other text fails.
@@ -400,15 +545,30 @@ bool registerSqliteFunctions(sqlite3* db, std::function<vt::DateTime()> clock) {
         int args;
         Fn fn;
     };
-    static constexpr F kFunctions[] = {
-        {"vt_add", 2, addFn},           {"vt_int", 1, intFn},           {"vt_decimal", 2, decimalFn},
-        {"vt_datetime", 1, datetimeFn}, {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
-        {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn}, {"vt_right", 2, rightFn}};
+    static constexpr F kFunctions[] = {{"vt_add", 2, addFn},           {"vt_int", 1, intFn},
+                                       {"vt_decimal", 2, decimalFn},   {"vt_datetime", 1, datetimeFn},
+                                       {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
+                                       {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn},
+                                       {"vt_right", 2, rightFn},       {"vt_scaled", 2, scaledFn}};
     bool ok = true;
     for (const F& f : kFunctions)
         ok = sqlite3_create_function_v2(db, f.name, f.args, kPure, nullptr, f.fn, nullptr, nullptr,
                                         nullptr) == SQLITE_OK &&
              ok;
+    static const char kMinus = '-', kTimes = '*';
+    ok = sqlite3_create_function_v2(db, "vt_sub", 2, kPure, const_cast<char*>(&kMinus), subMulFn, nullptr,
+                                    nullptr, nullptr) == SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_function_v2(db, "vt_mul", 2, kPure, const_cast<char*>(&kTimes), subMulFn, nullptr,
+                                    nullptr, nullptr) == SQLITE_OK &&
+         ok;
+    // sum() and avg() replace SQLite's own (an application's function of a built-in name wins).
+    ok = sqlite3_create_window_function(db, "sum", 1, kPure, nullptr, totalAdd, sumResult, sumResult,
+                                        totalRemove, nullptr) == SQLITE_OK &&
+         ok;
+    ok = sqlite3_create_window_function(db, "avg", 1, kPure, nullptr, totalAdd, avgResult, avgResult,
+                                        totalRemove, nullptr) == SQLITE_OK &&
+         ok;
     ok = sqlite3_create_function_v2(db, "getdate", 0, kClock, new std::function<DateTime()>(clock), getdateFn,
                                     nullptr, nullptr, destroyClock) == SQLITE_OK &&
          ok;

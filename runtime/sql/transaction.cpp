@@ -22,6 +22,7 @@
 
 #include "sql/backend.h"
 #include "sql/dialect.h"
+#include "sql/error_text.h"
 #include "text/text.h"
 
 namespace vt {
@@ -274,6 +275,10 @@ struct Transaction::Impl {
     std::string failedText;
     bool lastWasInsert = false;
     std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
+    // Opens the connection again with what CONNECT used (a server connection only).
+    std::function<std::unique_ptr<Backend>(DbError&)> reopen;
+    bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
+    bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
 
     // Tells every enlisted member that is still alive how the unit of work ended, once.
     void settle(bool committed) {
@@ -371,6 +376,45 @@ struct Transaction::Impl {
         if (m.begin) statementsInTransaction = 0, wrote = false;
         ++statementsInTransaction;
     }
+
+    // Whether a statement can run now. A connection that went is opened again first, unless the unit of
+    // work it held had written: that one is reported failed until COMMIT or ROLLBACK ends it, and never
+    // goes on half-way on the new connection.
+    bool ready(DbError& err) {
+        if (!backend) {
+            err = DbError{0, "the transaction object is not connected"};
+            return false;
+        }
+        if (!lost && backend->connected()) return true;
+        // A statement still running (a row callback that runs another) keeps the old connection's
+        // statements: nothing is opened again under it.
+        bool running = false;
+        for (const auto& [text, entry] : cache) running = running || entry->inUse;
+        std::unique_ptr<Backend> fresh;
+        DbError opened;
+        if (!lostWork && !running && reopen) {
+            fresh = reopen(opened);
+            if (fresh && clock && !fresh->setClock(clock, opened)) fresh.reset();
+        }
+        if (!fresh) {
+            err.dbCode = 10025;
+            err.text = failed && failedDbCode == 10025 ? failedText : sql::connectionLostText(opened.text);
+            err.connectionLost = true;
+            return false;
+        }
+        for (TxCursor* c : cursors) forgetCursor(c);
+        cursors.clear();
+        backend->closing();
+        cache.clear();
+        backend = std::move(fresh);
+        lost = false;
+        trancount = 0;
+        statementsInTransaction = 0;
+        wrote = false;
+        lastWasInsert = false;
+        return true;
+    }
+    static void forgetCursor(TxCursor* c);
 };
 
 namespace {
@@ -423,6 +467,10 @@ class TxCursor final : public Cursor {
 
     friend class Transaction;
 };
+
+void Transaction::Impl::forgetCursor(TxCursor* c) {
+    c->forget(false);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Procedures: "owner.name @a = :x, @b = :y OUTPUT"
@@ -577,6 +625,12 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
         }
         impl.failed = true;
     }
+    if (err.connectionLost && !impl.lost) {
+        impl.lost = true;
+        // Work written before the loss is gone with the server's transaction: the unit of work stays
+        // failed until it is ended.
+        impl.lostWork = impl.wrote || impl.trancount > 0;
+    }
     // The database may have ended the whole transaction on its own (SQLite after some errors).
     bool lost = err.transactionLost || err.connectionLost ||
                 (inTransaction && impl.backend && !impl.backend->inTransaction());
@@ -588,9 +642,16 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
     return failOutcome(t, err);
 }
 
+// A statement that could not start: not connected, or on a connection that went (which fails the unit of
+// work like any failed statement).
+static long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err) {
+    if (!err.connectionLost) return failOutcome(t, err);
+    return failStatement(t, impl, err, true);
+}
+
 long Transaction::lockSeries(std::string_view series) {
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     DbError err;
+    if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     RunMode m = impl_->mode(AutoCommit);
     if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
@@ -629,6 +690,16 @@ long Transaction::connect() {
         impl_->backend.reset();
         return failOutcome(*this, err);
     }
+    impl_->reopen = nullptr;
+    if (impl_->backend->dialect() != sql::Dialect::SQLite) {
+        const bool server = low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0;
+        const std::string source = server ? std::string() : odbcDataSourceName(target, !dsn.empty());
+        impl_->reopen = [server, target, source, user, password](DbError& e) {
+            return server ? openPostgresql(target, user, password, e) : openOdbc(source, user, password, e);
+        };
+    }
+    impl_->lost = false;
+    impl_->lostWork = false;
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
@@ -655,7 +726,7 @@ long Transaction::disconnect() {
 
 long Transaction::execute(std::string_view sql, const Params& params) {
     DbError err;
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     Impl::Lease lease;
     bool inTxn = impl_->backend->inTransaction();
     if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
@@ -711,7 +782,7 @@ long Transaction::execute(std::string_view sql, const Params& params) {
 
 long Transaction::selectInto(std::string_view sql, const Params& params, const Intos& into) {
     DbError err;
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     Impl::Lease lease;
     bool inTxn = impl_->backend->inTransaction();
     if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
@@ -763,10 +834,18 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
 
 long Transaction::commit() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    const bool wrote = impl_->wrote;
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
+    impl_->lostWork = false;  // the unit of work ends here: the next statement may reconnect
     DbError err;
+    if (impl_->lost && !impl_->failed && wrote) {
+        // Work was written on a connection that went since: it is not on the server.
+        impl_->failed = true;
+        impl_->failedDbCode = 10025;
+        impl_->failedText = sql::connectionLostText("");
+    }
     if (impl_->failed) {
         // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.
         impl_->failed = false;
@@ -776,6 +855,7 @@ long Transaction::commit() {
         return failOutcome(*this, reported);
     }
     if (!impl_->backend->commit(err)) {
+        if (err.connectionLost) impl_->lost = true;
         DbError ignored;
         if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);
         impl_->settle(false);
@@ -786,17 +866,33 @@ long Transaction::commit() {
     return 0;
 }
 
+// A ROLLBACK that ends a failed unit of work keeps what the database said of the failure in SQLDBCode and
+// SQLErrText, so that a save that rolls back before it reports still tells the real cause.
 long Transaction::rollback() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
+    impl_->lostWork = false;
+    long keptCode = 0;
+    std::string keptText;
+    if (impl_->failed) {
+        keptCode = impl_->failedDbCode;
+        keptText = impl_->failedText;
+    } else if (SQLCode.value_or(0) < 0) {
+        keptCode = SQLDBCode;
+        keptText = SQLErrText;
+    }
     impl_->failed = false;
     DbError err;
-    bool ok = impl_->backend->rollback(err);
+    bool ok = impl_->lost || impl_->backend->rollback(err);
+    if (!ok && err.connectionLost)
+        ok = impl_->lost = true;  // the server let go of the work with the connection
     impl_->settle(false);
     if (!ok) return failOutcome(*this, err);
     setOk(*this, 0, 0);
+    SQLDBCode = keptCode;
+    SQLErrText = std::move(keptText);
     return 0;
 }
 
@@ -807,9 +903,9 @@ std::unique_ptr<Cursor> Transaction::declareCursor(std::string_view select, cons
 long TxCursor::open() {
     if (!t_) return -1;
     Transaction::Impl& impl = *t_->impl_;
-    if (!impl.backend) return failOutcome(*t_, DbError{0, "the transaction object is not connected"});
     detach();
     DbError err;
+    if (!impl.ready(err)) return failUnready(*t_, impl, err);
     bool inTxn = impl.backend->inTransaction();
     if (!impl.acquire(sql_, lease_, err)) return failStatement(*t_, impl, err, inTxn);
     if (!lease_->st) {
@@ -984,7 +1080,8 @@ std::unique_ptr<Procedure> Transaction::declareProcedure(std::string_view call, 
 
 long TxProcedure::run(ResultSet* rows) {
     Transaction::Impl& impl = *t_->impl_;
-    if (!impl.backend) return failOutcome(*t_, DbError{0, "the transaction object is not connected"});
+    DbError err;
+    if (!impl.ready(err)) return failUnready(*t_, impl, err);
     result_.clear();
     pending_ = false;
     bool inTxn = impl.backend->inTransaction();
@@ -1011,7 +1108,6 @@ long TxProcedure::run(ResultSet* rows) {
         return 0;
     }
     RunMode m = impl.mode(t_->AutoCommit);
-    DbError err;
     if (!impl.backend->callProcedure(*t_, owner_, name_, args_, output_, result_, m, err, rows))
         return failStatement(*t_, impl, err, m.savepoint);
     impl.ranStatement(m);
@@ -1074,7 +1170,7 @@ DateTime Transaction::serverNow() const {
 // here: a fault in the outcome or unit-of-work handling shows in every list.
 long Transaction::queryCells(std::string_view sql, const Params& params, RowSink& sink) {
     DbError err;
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     Impl::Lease lease;
     bool inTxn = impl_->backend->inTransaction();
     if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
@@ -1259,6 +1355,21 @@ std::string maskPasswords(std::string text) {
 Transaction& sqlca() {
     static Transaction t;
     return t;
+}
+
+namespace {
+std::function<void()>& databaseWaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void setDatabaseWaitHook(std::function<void()> hook) {
+    databaseWaitHook() = std::move(hook);
+}
+
+void sql::databaseWaitBegins() {
+    if (databaseWaitHook()) databaseWaitHook()();
 }
 
 int Transaction::openTransactions() const {

@@ -259,6 +259,11 @@ std::string maskPasswords(std::string text);
 // The global transaction object of the scripts.
 Transaction& sqlca();
 
+// Called when the database makes a statement wait for a lock that another connection holds (a second
+// workstation writing the SQLite file), once as the wait begins; the program shows the busy cursor. Null
+// (the default) tells nobody.
+void setDatabaseWaitHook(std::function<void()> hook);
+
 // The ODBC data source that a connect target names, or "" when it names a database file or a server
 // address: "odbc:NAME" names NAME; a bare name (no path separator, no database file extension, no existing
 // file) names itself when `explicitSource` (it came from a ConnectString) or when unixODBC defines a data

@@ -1,6 +1,8 @@
 // The exact decimal of the values module: a 128-bit mantissa and a scale of 0 to 18 places. Sums,
 // differences and products are exact while they fit; when a result would not fit 128 bits the operands lose
-// their last places (rounded half away from zero) instead of wrapping, so money never turns into garbage.
+// their last places (rounded half away from zero) instead of wrapping. A whole part beyond 38 digits is the
+// overflow value, which stays overflowed through every further operation, so money never turns into
+// garbage and the caller can refuse it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -101,6 +103,16 @@ unsigned __int128 magnitude(__int128 m) {
 
 Decimal::Decimal(long long units) : mantissa_(units), scale_(0) {}
 
+bool Decimal::overflowed() const {
+    return scale_ == 0 && magnitude(mantissa_) >= static_cast<unsigned __int128>(detail::pow10(38));
+}
+
+Decimal Decimal::overflow(bool negative) {
+    Decimal d;
+    d.mantissa_ = negative ? kInt128Min + 1 : kInt128Max;
+    return d;
+}
+
 Decimal Decimal::fromParts(__int128 mantissa, int scale) {
     Decimal d;
     if (scale > kMaxScale) {
@@ -131,6 +143,10 @@ Decimal Decimal::fromDouble(double v, int scale) {
         negative = true;
         ++p;
     }
+    // Whole digits and places together stay within the 38 digits the mantissa holds.
+    int whole = 0;
+    while (p[whole] >= '0' && p[whole] <= '9') ++whole;
+    scale = std::min(scale, std::max(0, detail::kMaxPow10 - whole));
     __int128 m = 0;
     while (*p >= '0' && *p <= '9') m = m * 10 + (*p++ - '0');
     if (*p == '.') ++p;
@@ -138,6 +154,11 @@ Decimal Decimal::fromDouble(double v, int scale) {
     if (*p >= '5') ++m;
     Decimal d = fromParts(negative ? -m : m, scale);
     return d.normalized();
+}
+
+Decimal Decimal::operator-() const {
+    if (overflowed()) return overflow(mantissa_ > 0);
+    return fromParts(-mantissa_, scale_);
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
@@ -238,13 +259,17 @@ std::string Decimal::toString() const {
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
+    if (a.overflowed() || b.overflowed()) return Decimal::overflow((a.overflowed() ? a : b).sign() < 0);
     return addSub(a, b, false);
 }
 Decimal operator-(const Decimal& a, const Decimal& b) {
+    if (a.overflowed()) return Decimal::overflow(a.sign() < 0);
+    if (b.overflowed()) return Decimal::overflow(b.sign() > 0);
     return addSub(a, b, true);
 }
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
+    if (a.overflowed() || b.overflowed()) return Decimal::overflow((a.sign() < 0) != (b.sign() < 0));
     __int128 ma = a.mantissa_, mb = b.mantissa_;
     int sa = a.scale_, sb = b.scale_;
     for (;;) {
@@ -267,6 +292,7 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
     if (b.mantissa_ == 0) return Decimal();
+    if (a.overflowed() || b.overflowed()) return Decimal::overflow((a.sign() < 0) != (b.sign() < 0));
     // |a| / |b| by long division, one place at a time, up to 18 places (fewer when the quotient would
     // not fit), the remainder deciding the last place.
     const unsigned __int128 den = magnitude(b.mantissa_);

@@ -166,6 +166,16 @@ std::optional<Decimal> decimalOf(const detail::NumberText& n) {
     return Decimal::fromParts(n.negative ? -m : m, scale);
 }
 
+}  // namespace
+
+std::optional<Decimal> detail::decimalOfText(std::string_view text) {
+    auto n = detail::readNumber(text);
+    if (!n) return std::nullopt;
+    return decimalOf(*n);
+}
+
+namespace {
+
 __int128 wholeOf(const Decimal& d) {
     return d.mantissa() / detail::pow10(d.scale());
 }
@@ -208,6 +218,15 @@ bool fitsNumberType(const Value& v, Type t) {
         else if (auto* text = std::get_if<std::string>(&data))
             x = Double(*text);
         return std::isnan(x) || std::fabs(x) <= std::numeric_limits<float>::max();
+    }
+    if (t == Type::Decimal) {
+        if (auto* f = std::get_if<double>(&data)) return std::isnan(*f) || std::fabs(*f) < 1e38;
+        if (auto* dec = std::get_if<Decimal>(&data)) return !dec->overflowed();
+        if (auto* text = std::get_if<std::string>(&data)) {
+            auto x = detail::decimalOfText(*text);
+            return !IsNumber(*text) || (x && !x->overflowed());
+        }
+        return true;
     }
     __int128 lo = 0, hi = 0;
     switch (t) {

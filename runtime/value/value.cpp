@@ -137,16 +137,22 @@ std::optional<Value::Data> convert(const Value& from, Type to) {
             if (to == Type::Real) v = static_cast<double>(clampToFloat(v));
             return v;
         }
-        case Type::Decimal:
-            if (auto* x = std::get_if<Decimal>(&d)) return *x;
-            if (auto* i = std::get_if<int64_t>(&d)) return Decimal(static_cast<long long>(*i));
-            if (auto* f = std::get_if<double>(&d)) return decimalOfStored(*f, from.type());
-            if (auto* b = std::get_if<bool>(&d)) return Decimal(*b ? 1 : 0);
-            if (auto* s = std::get_if<std::string>(&d)) {
-                if (!IsNumber(*s)) return std::nullopt;
-                return Dec(*s);
-            }
-            return std::nullopt;
+        case Type::Decimal: {
+            // A number beyond the decimal range is refused, never wrapped or taken as 0.
+            std::optional<Decimal> x;
+            if (auto* dec = std::get_if<Decimal>(&d))
+                x = *dec;
+            else if (auto* i = std::get_if<int64_t>(&d))
+                x = Decimal(static_cast<long long>(*i));
+            else if (auto* f = std::get_if<double>(&d))
+                x = decimalOfStored(*f, from.type());
+            else if (auto* b = std::get_if<bool>(&d))
+                x = Decimal(*b ? 1 : 0);
+            else if (auto* s = std::get_if<std::string>(&d))
+                x = detail::decimalOfText(*s);
+            if (!x || x->overflowed()) return std::nullopt;
+            return *x;
+        }
         case Type::Date:
             if (auto* x = std::get_if<Date>(&d)) return *x;
             if (auto* x = std::get_if<DateTime>(&d)) return x->date();
@@ -301,6 +307,10 @@ bool Value::assign(const Value& v) {
         return true;
     }
     if (v.type_ == type_) {
+        if (auto* x = std::get_if<Decimal>(&v.data_); x && x->overflowed()) {
+            setNull();  // beyond the decimal range: refused like any other conversion
+            return false;
+        }
         data_ = v.data_;
         return true;
     }

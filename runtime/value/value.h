@@ -16,8 +16,11 @@
 namespace vt {
 
 // ---------------------------------------------------------------------------------------------------------
-// Decimal: a signed exact decimal of up to 28 significant digits and up to 18 places after the point.
-// +, - and * are exact (within 28 digits); / keeps 18 places, rounded half away from zero.
+// Decimal: a signed exact decimal of up to 38 significant digits and up to 18 places after the point.
+// +, - and * are exact while the result fits (else the last places go, rounded half away from zero);
+// / keeps 18 places, rounded half away from zero. A result of 10^38 or more in magnitude is beyond the
+// decimal range: it is the overflow value (overflowed()), which every further operation keeps, and which
+// conversions, columns and imports refuse.
 class Decimal {
 public:
     static constexpr int kMaxScale = 18;
@@ -48,6 +51,9 @@ public:
     std::string toString() const;
 
     bool isZero() const { return mantissa_ == 0; }
+    // Beyond the decimal range (a whole part of 39 digits or more): the result of an overflow.
+    bool overflowed() const;
+    static Decimal overflow(bool negative = false);
     int sign() const { return mantissa_ < 0 ? -1 : (mantissa_ > 0 ? 1 : 0); }
 
     friend Decimal operator+(const Decimal& a, const Decimal& b);
@@ -55,7 +61,7 @@ public:
     friend Decimal operator*(const Decimal& a, const Decimal& b);
     // Division by zero is the caller's check (returns 0 here); see Value for the script's rule.
     friend Decimal operator/(const Decimal& a, const Decimal& b);
-    Decimal operator-() const { return fromParts(-mantissa_, scale_); }
+    Decimal operator-() const;
     friend bool operator==(const Decimal& a, const Decimal& b);
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
@@ -239,7 +245,8 @@ double Double(std::string_view text);
 int64_t clampToInt64(double v);
 float clampToFloat(double v);
 // Whether a number, or a number text read by the rules above, keeps its value in a column or variable of
-// type `t`: within the integer type's range once the fraction is dropped, within a single's range for Real.
+// type `t`: within the integer type's range once the fraction is dropped, within a single's range for Real,
+// within the decimal range (below 10^38) for Decimal.
 // Other types and other values answer true (their own conversion decides).
 bool fitsNumberType(const Value& v, Type t);
 

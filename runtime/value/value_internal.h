@@ -30,6 +30,9 @@ struct NumberText {
     std::string plain() const;
 };
 std::optional<NumberText> readNumber(std::string_view text);
+// The decimal of a number text read by the script's rules; nothing for text that is no number or a number
+// beyond the decimal range.
+std::optional<Decimal> decimalOfText(std::string_view text);
 
 // The decimal nearest to a binary float shown with `significant` digits (15 for Double, 7 for Real), the
 // way a script sees such a number when it turns it into a decimal or prints it with a mask.

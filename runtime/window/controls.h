@@ -247,6 +247,9 @@ class Control : public Object {
     virtual bool isCancelButton() const { return false; }
     // Runs the control's click as the user's click would (clicked event of buttons).
     virtual void click() { triggerEvent("clicked"); }
+    // Whether the control holds something the user typed that no script has replaced since (a second
+    // open of its window then keeps the window as it is).
+    virtual bool holdsUserInput() const { return false; }
 
   protected:
     // Takes ownership of the control's widget and wires its focus, mouse and key events.
@@ -386,6 +389,7 @@ class SingleLineEdit : public Control {
     // SelectText(start, length), 1-based; returns the selected length.
     int selectText(int start, int length);
     std::string selectedText() const;
+    bool holdsUserInput() const override { return typed_; }
 
   protected:
     void focusLost() override;
@@ -394,6 +398,7 @@ class SingleLineEdit : public Control {
     void fireModified();
     QLineEdit* edit_;
     bool dirty_ = false;
+    bool typed_ = false;  // the user edited the text since the script last set it
 };
 
 class MultiLineEdit : public Control {
@@ -404,6 +409,7 @@ class MultiLineEdit : public Control {
     void setLimit(int characters);
     void setDisplayOnly(bool d);
     bool ownsEnter() const override { return true; }
+    bool holdsUserInput() const override { return typed_; }
 
   protected:
     void focusLost() override;
@@ -412,6 +418,7 @@ class MultiLineEdit : public Control {
     QPlainTextEdit* edit_;
     int limit_ = 0;
     bool dirty_ = false;
+    bool typed_ = false;
 };
 
 // An edit with a mask. "#" a digit, "a" a letter or digit, "!" upper case, "x" any character, other
@@ -424,6 +431,7 @@ class EditMask : public Control {
     void setMask(MaskType type, std::string mask, bool spin = false, std::string range = {});
     std::string text() const override;
     void setText(std::string_view t) override;
+    bool holdsUserInput() const override { return typed_; }
 
   protected:
     void focusLost() override;
@@ -438,6 +446,7 @@ class EditMask : public Control {
     QDateTimeEdit* date_ = nullptr;
     MaskType type_ = MaskType::String;
     bool dirty_ = false;
+    bool typed_ = false;
 };
 
 // Common item functions of list boxes and drop-down list boxes; indexes are 1-based.

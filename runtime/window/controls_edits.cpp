@@ -25,7 +25,7 @@ using namespace controls_detail;
 SingleLineEdit::SingleLineEdit() : Control("singlelineedit", ControlKind::SingleLineEdit) {
     edit_ = new QLineEdit;
     setWidget(edit_);
-    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { dirty_ = true; });
+    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { dirty_ = typed_ = true; });
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { raiseBound(EventId::EnChange); });
     QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] { fireModified(); });
 }
@@ -36,7 +36,7 @@ std::string SingleLineEdit::text() const {
 
 void SingleLineEdit::setText(std::string_view t) {
     edit_->setText(q(t));
-    dirty_ = false;
+    dirty_ = typed_ = false;
 }
 
 void SingleLineEdit::setLimit(int characters) {
@@ -84,7 +84,7 @@ MultiLineEdit::MultiLineEdit() : Control("multilineedit", ControlKind::MultiLine
             edit_->setPlainText(t);
             edit_->moveCursor(QTextCursor::End);
         }
-        if (edit_->hasFocus()) dirty_ = true;
+        if (edit_->hasFocus()) dirty_ = typed_ = true;
         raiseBound(EventId::EnChange);
     });
 }
@@ -95,7 +95,7 @@ std::string MultiLineEdit::text() const {
 
 void MultiLineEdit::setText(std::string_view t) {
     edit_->setPlainText(q(t));
-    dirty_ = false;
+    dirty_ = typed_ = false;
 }
 
 void MultiLineEdit::setLimit(int characters) {
@@ -131,13 +131,13 @@ EditMask::EditMask() : Control("editmask", ControlKind::EditMask) {
         e->installEventFilter(newControlBridge(this));
     }
     host->setFocusProxy(line_);
-    QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { dirty_ = true; });
+    QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { dirty_ = typed_ = true; });
     QObject::connect(line_, &QLineEdit::returnPressed, line_, [this] { fireModified(); });
     QObject::connect(spin_, &QSpinBox::valueChanged, spin_, [this] {
-        if (spin_->hasFocus()) dirty_ = true;
+        if (spin_->hasFocus()) dirty_ = typed_ = true;
     });
     QObject::connect(date_, &QDateTimeEdit::dateTimeChanged, date_, [this] {
-        if (date_->hasFocus()) dirty_ = true;
+        if (date_->hasFocus()) dirty_ = typed_ = true;
     });
 }
 
@@ -236,7 +236,7 @@ void EditMask::setText(std::string_view t) {
     } else {
         line_->setText(q(t));
     }
-    dirty_ = false;
+    dirty_ = typed_ = false;
 }
 
 void EditMask::focusLost() {

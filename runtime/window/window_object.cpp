@@ -93,8 +93,31 @@ class WindowManager {
     }
 
     static Window* openWindow(std::string_view className, OpenOptions options, Window* frame);
-    static int close(Window* w);
+    // `ask` false: the window's own closequery is not raised (the windows it owns are still asked).
+    static int close(Window* w, bool ask = true);
     static void closeAll();
+
+    // The window a pop-up opened from `opener` belongs to: the frame of a sheet, the owner of a pop-up or
+    // child window, or the opener itself when it is a response window, a main window or a frame.
+    static Window* popupOwner(Window* opener) {
+        for (Window* w = opener; w;) {
+            if (w->frame_.isValid()) return w->frame_.get();
+            if (w->type_ != WindowType::Popup && w->type_ != WindowType::Child) return w;
+            w = w->owner_.get();
+        }
+        return nullptr;
+    }
+
+    // Whether a second open may give `w` the new parameter: it is no response window or frame, and
+    // neither it nor a window it owns holds anything the user typed.
+    bool retargets(const Window* w) const {
+        if (w->type_ == WindowType::Response || w->modalLoop_ || w->mdi_) return false;
+        if (w->holdsUserInput()) return false;
+        for (const auto& o : open) {
+            if (o->owner_.get() == w && o->isOpen() && !retargets(o.get())) return false;
+        }
+        return true;
+    }
 };
 
 // Qt's events of the window's own widgets: close requests, size, activation, keys and mouse on the work
@@ -712,8 +735,16 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     if (cls.empty()) return nullptr;
     if (!options.several) {
         if (Window* open = m.findOpen(cls)) {
-            open->bringToFront();
-            return open;
+            // Nothing typed is lost: the open window makes way for a fresh open with the new parameter.
+            // Its close script may use the message object, so the parameter is kept aside meanwhile.
+            const MessageObject parm = message();
+            Ref<Window> old(open);
+            if (!m.retargets(open) || close(open, false) != 1) {
+                if (old.isValid() && old->isOpen()) old->bringToFront();
+                return old.get();
+            }
+            message() = parm;
+            if (Window* again = m.findOpen(cls)) return again;
         }
     }
     std::unique_ptr<Object> object = classes().create(cls);
@@ -725,6 +756,12 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     w->registeredClass_ = cls;
     w->openMessage_ = message();
 
+    // The definition decides the kind: a pop-up or response window asked for as a sheet opens in its own
+    // kind, belonging to the frame.
+    if (frame && (w->type_ == WindowType::Popup || w->type_ == WindowType::Response)) {
+        options.parent = frame;
+        frame = nullptr;
+    }
     Window* parent = frame ? frame : (options.parent ? options.parent : m.activeWindow());
     if (frame) {
         w->frame_ = frame;
@@ -739,11 +776,9 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     } else {
         if (w->type_ != WindowType::Main && w->type_ != WindowType::MDI && w->type_ != WindowType::MDIHelp) {
             w->parentWindow_ = parent;
+            w->owner_ = w->type_ == WindowType::Popup ? popupOwner(parent) : parent;
         }
-        w->build(w->type_ == WindowType::Main || w->type_ == WindowType::MDI ||
-                         w->type_ == WindowType::MDIHelp
-                     ? nullptr
-                     : parent);
+        w->build(w->owner_.get());
     }
     m.open.push_back(std::move(owned));
     w->open_ = true;
@@ -791,29 +826,31 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
 
 // Closes a window: its sheets and owned windows first (any refusal stops the close), then its
 // closequery (1 refuses) and close. The window is hidden at once and destroyed after the running script.
-int WindowManager::close(Window* w) {
+int WindowManager::close(Window* w, bool ask) {
     WindowManager& m = get();
     if (!w || !w->open_ || w->closing_) return -1;
     Ref<Window> alive(w);
     for (Window* s : w->sheets()) {
         if (close(s) != 1) return -1;
     }
-    std::vector<Window*> owned;
+    std::vector<Ref<Window>> owned;
     for (const auto& o : m.open) {
-        if (o->parentWindow_.get() == w && !o->frame_.isValid() && o->isOpen() &&
+        if (o->owner_.get() == w && !o->frame_.isValid() && o->isOpen() &&
             (o->type_ == WindowType::Popup || o->type_ == WindowType::Child)) {
-            owned.push_back(o.get());
+            owned.emplace_back(o.get());
         }
     }
-    for (Window* o : owned) {
-        if (close(o) != 1) return -1;
+    for (const Ref<Window>& o : owned) {
+        if (o.isValid() && close(o.get()) != 1) return -1;
     }
     if (!alive.isValid() || w->closing_) return -1;
-    const Value q = w->triggerEvent("closequery");
-    if (!alive.isValid()) return -1;
-    // A script of closequery that closed the window itself has closed it already.
-    if (w->closing_) return 1;
-    if (!q.isNull() && q.toInt64() == 1) return -1;
+    if (ask) {
+        const Value q = w->triggerEvent("closequery");
+        if (!alive.isValid()) return -1;
+        // A script of closequery that closed the window itself has closed it already.
+        if (w->closing_) return 1;
+        if (!q.isNull() && q.toInt64() == 1) return -1;
+    }
     w->closing_ = true;
     w->triggerEvent("close");
     if (!alive.isValid()) return 1;
@@ -836,6 +873,22 @@ int WindowManager::close(Window* w) {
     if (frame) frame->showMenuOf(frame->activeSheet());
     m.queueDestroy();
     return 1;
+}
+
+namespace {
+
+bool holdsInput(const Container& holder) {
+    for (const Control* c : holder.controls()) {
+        if (c->holdsUserInput()) return true;
+        if (const auto* sub = dynamic_cast<const Container*>(c); sub && holdsInput(*sub)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Window::holdsUserInput() const {
+    return holdsInput(*this);
 }
 
 Ref<Window> Open(std::string_view className, OpenOptions options) {

@@ -9,9 +9,18 @@
 // "doubleclicked" and "mousemove"(flags, x, y) on the window's own surface (not over a control); "closequery"
 // before closing (1 keeps the window open), "close", and "destructor"s of the controls when it is destroyed.
 //
-// One instance per window class is open at a time: opening an open class brings that window to the front
-// and returns it, without running "open" again and without passing the new parameter. Open with
+// One instance per window class is open at a time. Opening an open class takes the new parameter as a fresh
+// open would (the open window closes, without its closequery, and a new one opens in its place) when the
+// window holds nothing the user typed; otherwise it brings that window to the front and returns it,
+// without running "open" again and without the new parameter. A response window and an MDI frame are
+// only brought to the front. Open with
 // OpenOptions::several to open another instance.
+//
+// Owners: a pop-up belongs to the frame of the window it was opened from (the MDI frame of a sheet, the
+// frame a pop-up belongs to, or a window that stands on its own), so it stays open when its opener
+// closes; opened from a response window, it belongs to that dialog, which stays usable beside it. A
+// response window belongs to its opener, a child window to its parent. Closing a window closes the
+// windows it owns first.
 #pragma once
 
 #include <QMainWindow>
@@ -98,8 +107,13 @@ class Window : public Object, public Container {
     void setMicroHelp(std::string_view text);
     std::string microHelp() const;
 
-    // The window it was opened from: the frame of a sheet, the owner of a popup or response window.
+    // The window it was opened from: the frame of a sheet, the opener of a popup or response window.
     Window* parentWindow() const { return parentWindow_.get(); }
+    // The window it belongs to and closes with (see the top of this file); null for one on its own.
+    Window* owner() const { return owner_.get(); }
+    // Whether a control holds something the user typed that is not saved (see Control::holdsUserInput).
+    // A class whose input is no record (a finder's search) may answer false.
+    virtual bool holdsUserInput() const;
     // The parameter this window was opened with: its own copy of the message object.
     const MessageObject& openMessage() const { return openMessage_; }
     bool isOpen() const { return open_ && !closing_; }
@@ -157,6 +171,7 @@ class Window : public Object, public Container {
     std::string registeredClass_;  // the class name it was opened by (second names resolved)
     std::unique_ptr<Menu> menu_;
     Ref<Window> parentWindow_;
+    Ref<Window> owner_;
     MessageObject openMessage_;
     WindowType type_ = WindowType::Main;
     Rect rect_{0, 0, 2500, 1600};

@@ -128,8 +128,16 @@ TEST_F(ReminderHandover, AListWithoutRowsOrWithAMissingNumberOpensNothing) {
 }
 
 TEST_F(ReminderHandover, TheCountIsNotCutAt32767Rows) {
-    vt::globals().set("is_shoujicount", vt::Value(40000));
-    EXPECT_EQ(vt::globals().get("is_shoujicount").toInt64(), 40000);
+    // The message window opened by the hand-over reads the count of a list longer than 16 bits hold.
+    constexpr long kRows = 40000;
+    for (long i = 0; i < kRows; ++i) {
+        const long row = window_->dw_1->model().insertRow(0);
+        window_->dw_1->model().setItem(row, "phone", vt::Value("139" + std::to_string(i)));
+    }
+    ASSERT_EQ(window_->dw_1->rowCount(), kRows);
+    EXPECT_TRUE(reminder_handover(*window_->dw_1, "phone", "w_sms_vazarad_main"));
+    EXPECT_EQ(g_opened.back(), "w_sms_vazarad_main");
+    EXPECT_EQ(g_count, kRows);
 }
 
 }  // namespace

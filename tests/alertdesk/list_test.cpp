@@ -2,7 +2,9 @@
 // window of days and its caption, what the debt lists leave out, the arrears list of the settings' year
 // with its on/off switch and its custom query, the group message, and the print and export buttons.
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -222,6 +224,45 @@ TEST_F(ReminderLists, DebtListsLeaveOutWhatIsSettledOrVoided) {
     EXPECT_EQ(column(loans, "chehao"), (std::set<std::string>{"DUE", "NULLR"}));
     reminder_list* mortgages = open("w_car_anjiehuankuan_daoqi_tixing");
     EXPECT_EQ(column(mortgages, "fds_ajbm"), (std::set<std::string>{"UNPAID", "NOFLAG"}));
+}
+
+// The receipt list numbers its rows under "序号", with "合计：" beneath that column, and its cells take
+// typing (left to right), which is never written back.
+TEST_F(ReminderLists, TheReceiptListNumbersItsRowsAndTakesTyping) {
+    const vt::Value today(dt(2026, 3, 30, 9));
+    for (const char* plate : {"A1", "A2"})
+        exec(std::string(
+                 "insert into fapiaomingxi (fapiaohao, chehao, qiankuan, bz_zuofei, huankuanriqi) values (") +
+                 (plate[1] == '1' ? "1" : "2") + ", '" + plate + "', 50, 0, :d)",
+             {today});
+    commit();
+    reminder_list* w = open("w_jiaofei_time_tixing");
+    ASSERT_NE(w, nullptr);
+    vt::DataWindow& dw = *w->dw_1;
+    ASSERT_EQ(dw.rowCount(), 2);
+    EXPECT_EQ(dw.describe("compute_4_t.text"), "序号");
+    EXPECT_EQ(dw.describe("evaluate('compute_4', 2)"), "2");
+    EXPECT_EQ(dw.describe("compute_4.x"), dw.describe("t_sum.x")) << "合计： stands under the row number";
+    EXPECT_LT(vt::Long(dw.describe("compute_4.x")), vt::Long(dw.describe("fapiaohao.x")));
+
+    w->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget()));
+    dw.setFocus();
+    dw.setRow(1);
+    dw.setColumn("beizhu");
+    auto* line = qobject_cast<QLineEdit*>(dw.editorWidget());
+    ASSERT_NE(line, nullptr) << "the cell takes typing";
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "ok");
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(dw.getItem(1, "beizhu").toString(), "ok");
+    EXPECT_EQ(dw.getColumnName(), "shoukuanriqi") << "Tab moves left to right";
+    vt::Close(w);
+    vt::test::drain();
+    vt::Value stored;
+    db().selectInto("select beizhu from fapiaomingxi where fapiaohao = 1", {}, {&stored});
+    EXPECT_TRUE(stored.isNull() || stored.toString().empty()) << "the list is never written back";
 }
 
 TEST_F(ReminderLists, AListWithoutARangeStaysEmptyAndAFailedReadIsReported) {

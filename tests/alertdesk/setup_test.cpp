@@ -129,7 +129,8 @@ TEST_F(SettingsWindows, AFailedSaveChangesNoRowNoGlobalAndNoKey) {
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
     EXPECT_EQ(row(101), "t/200");
     EXPECT_EQ(vt::globals().get("ls_sr").toString(), "t");
-    EXPECT_EQ(vt::setting(kAutoMessage), "0") << "the start-up key is written only after the commit";
+    EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), "0")
+        << "the start-up key is written only after the commit";
 }
 
 TEST_F(SettingsWindows, TheStartUpBoxShowsAndWritesAutomessage) {
@@ -141,7 +142,7 @@ TEST_F(SettingsWindows, TheStartUpBoxShowsAndWritesAutomessage) {
     for (const Case& c : {Case{nullptr, false, "0"}, Case{"1", true, "1"}, Case{"yes", false, "0"}}) {
         SCOPED_TRACE(c.stored ? c.stored : "no key");
         QFile::remove(QString::fromStdString(vt::resolvePath("setup.ini")));
-        if (c.stored) vt::setSetting(kAutoMessage, c.stored);
+        if (c.stored) vt::setSetting(vt::kReminderBoardAtStart, c.stored);
         auto* w = vt::Open("w_b_tx_setup6").as<w_b_tx_setup6>();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->form.startup->checked(), c.ticked);
@@ -150,7 +151,7 @@ TEST_F(SettingsWindows, TheStartUpBoxShowsAndWritesAutomessage) {
         dialogs_->answerMessageBox(1);
         w->form.cb_3->triggerEvent("clicked");
         w->form.cb_3->triggerEvent("clicked");
-        EXPECT_EQ(vt::setting(kAutoMessage), c.ticked ? "0" : "1");
+        EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), c.ticked ? "0" : "1");
         EXPECT_EQ(vt::setting(kAutoTixing), c.autotixing);
         vt::Close(w);
     }

@@ -123,12 +123,27 @@ TEST_F(CancellationLayup, ALayUpMarksTheVehicleAndItsFinderLeavesLaidUpVehiclesO
     ASSERT_NE(finder, nullptr);
     EXPECT_EQ(finder->dw_1->find("车牌号码 = '湘A00003'", 1, finder->dw_1->rowCount()), 0)
         << "a laid-up vehicle is not offered";
+    // The cancelled vehicle is offered, but a lay-up refuses it and writes nothing.
     pick<w_find_baoting>("w_find_baoting", "A00002");
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00002");
+    auto box = clickAnswered(w->cb_3);
+    EXPECT_EQ(box.title, "提示");
+    EXPECT_EQ(box.text, "该车已经注销，不能报停，请确定该车已经在挂靠登记中正常经营!.....");
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00002' and 车辆状态 = '已注销' and 状态 = '0'"), 1);
+    EXPECT_EQ(count("table_车辆报停记录表", "1 = 1"), 0);
+
+    w->pb_1->click();
+    vt::test::drain();
+    pick<w_find_baoting>("w_find_baoting", "A00001");
+    EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+    // The time is a plain field: a date and a time of day are typed and kept.
+    type(w->dw_1, "报停时间", "2026-12-18 14:35:20");
+    EXPECT_EQ(w->dw_1->getItem(1, "报停时间").toDateTime(),
+              vt::DateTime(vt::ToDate("2026-12-18"), vt::ToTime("14:35:20")));
     screenshot(*w);
     EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
-    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00002' and 车辆状态 = '已报停' and 状态 = '0'"), 1);
-    EXPECT_EQ(count("table_车辆报停记录表", "报停编号 = '000001' and 车牌号 = '湘A00002'"), 1);
+    EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '已报停' and 状态 = '1'"), 1);
+    EXPECT_EQ(count("table_车辆报停记录表", "报停编号 = '000001' and 车牌号 = '湘A00001'"), 1);
     EXPECT_EQ(w->dw_1->getItem(1, "报停编号").toString(), "000002");
 }
 

@@ -3,6 +3,7 @@
 // restore of an affiliation and the purge of a cancelled vehicle.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "alterdesk_fixture.h"
 #include "change_list.h"
@@ -174,6 +175,59 @@ TEST_F(Lists, ModifyOpensTheFormWhichRefreshesTheListWhenItCloses) {
     EXPECT_EQ(list->dw_1->getItem(1, "备注").toString(), "改");
 }
 
+// A change form opened for a new record from the menu, then chosen again from its list, shows each record
+// the clerk chose while it holds nothing typed; once the clerk typed into it, it stays on its record.
+TEST_F(Lists, AFormChosenAgainFromItsListShowsTheNewRecordUnlessTheClerkTypedIntoIt) {
+    struct Case {
+        const char* list;
+        const char* form;
+        const char* table;
+        const char* key;
+    };
+    for (const Case& c : {
+             Case{"w_chezhu_change_dengji_view", "w_chezhu_change_dengji", "table_车主异动记录表",
+                  "车主异动编号"},
+             Case{"w_cheliang_change_dengji_view", "w_cheliang_change_dengji", "table_车牌变更记录表",
+                  "牌照变更编号"},
+             Case{"w_guakao_change_dengji_view", "w_guakao_change_dengji", "table_挂靠注销记录表",
+                  "挂靠注销编号"},
+             Case{"w_car_baoting_dengji_view", "w_car_baoting_dengji", "table_车辆报停记录表", "报停编号"},
+         }) {
+        SCOPED_TRACE(c.list);
+        for (const char* no : {"00001", "00002"})
+            ASSERT_EQ(db().execute(std::string("insert into ") + c.table + " (" + c.key + ") values ('" + no +
+                                   "')"),
+                      0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        vt::OpenWithParm(c.form, std::string());  // as the main menu opens it, for a new record
+        auto* list = open<change_list>(c.list);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->dw_1->rowCount(), 2);
+        auto choose = [&](const char* no) {
+            list->dw_1->setRow(list->dw_1->find(std::string(c.key) + " = '" + no + "'", 1, 2));
+            list->cb_修改->click();
+            vt::test::drain();
+            vt::Window* form = vt::openInstance(c.form);
+            auto* dw = form ? form->control<vt::DataWindow>("dw_1") : nullptr;
+            return dw && dw->rowCount() > 0 ? dw->getItem(1, c.key).toString() : std::string();
+        };
+        EXPECT_EQ(choose("00001"), "00001") << "the untouched new form makes way";
+        EXPECT_EQ(choose("00002"), "00002");
+
+        auto* dw = vt::openInstance(c.form)->control<vt::DataWindow>("dw_1");
+        dw->setFocus();
+        dw->setRow(1);
+        dw->setColumn("备注");
+        ASSERT_NE(dw->editorWidget(), nullptr);
+        QTest::keyClicks(dw->editorWidget(), "9");
+        EXPECT_EQ(choose("00001"), "00002") << "what the clerk typed is kept";
+        EXPECT_NE(dw->getText().find('9'), std::string::npos);
+        vt::closeAllWindows();
+        vt::test::drain();
+    }
+}
+
 TEST_F(Lists, PrintHandsTheTitlesToThePrintTool) {
     seedTransfers();
     ASSERT_EQ(
@@ -256,6 +310,72 @@ TEST_F(Lists, RestoreBringsTheVehicleBackOrKeepsTheRecord) {
     EXPECT_EQ(box.text, "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
     EXPECT_EQ(count("table_挂靠注销记录表", "挂靠注销编号 = '00002'"), 1)
         << "nothing restored, the record stays";
+}
+
+TEST_F(Lists, TheRecordThatHoldsAVehiclesStateCannotBeDeleted) {
+    // 湘A00002 is cancelled and 湘A00003 laid up, each by its later record; 湘A00001 is in operation.
+    for (const char* sql : {
+             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values ('00001', '湘A00002', "
+             "'2026-01-05 09:00:00')",
+             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values ('00002', '湘A00002', "
+             "'2026-03-01 10:00:00')",
+             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values ('00003', '湘A00001', "
+             "'2026-04-01 10:00:00')",
+             "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000001', '湘A00003', "
+             "'2026-02-01 08:00:00')",
+             "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000002', '湘A00003', "
+             "'2026-02-01 08:00:00')",
+             "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000003', '湘A00001', "
+             "'2026-02-02 08:00:00')",
+         })
+        ASSERT_EQ(db().execute(sql), 0) << sql;
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* list;
+        const char* keyColumn;
+        const char* table;
+        const char* held;     // the record that holds the state: refused
+        const char* older;    // an older record of the same vehicle: deleted
+        const char* running;  // a record of a vehicle in operation: deleted
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"w_guakao_change_dengji_view", "挂靠注销编号", "table_挂靠注销记录表", "00002", "00001", "00003",
+         "该车现在的注销就是这条记录登记的，不能删除！\r\n要恢复该车的挂靠，请用本窗口的<[F4]恢复挂靠>。"},
+        // the same time: the higher number is the later record
+        {"w_car_baoting_dengji_view", "报停编号", "table_车辆报停记录表", "000002", "000001", "000003",
+         "该车现在的报停就是这条记录登记的，不能删除！\r\n要恢复该车的经营，请在<挂靠登记修改>中修改它的车辆"
+         "状态。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto* w = open<change_list>(c.list);
+        ASSERT_NE(w, nullptr);
+        auto select = [&](const char* number) {
+            const long row =
+                w->dw_1->find(std::string(c.keyColumn) + " = '" + number + "'", 1, w->dw_1->rowCount());
+            ASSERT_GT(row, 0) << number;
+            w->dw_1->setRow(row);
+        };
+        auto stored = [&](const char* number) {
+            return count(c.table, std::string(c.keyColumn) + " = '" + number + "'");
+        };
+        select(c.held);
+        auto box = clickAnswered(w->cb_delete);
+        EXPECT_EQ(box.title, "提示");
+        EXPECT_EQ(box.text, c.refusal);
+        EXPECT_EQ(stored(c.held), 1);
+        for (const char* number : {c.older, c.running}) {
+            select(number);
+            EXPECT_EQ(clickAnswered(w->cb_delete).text, "是否真的删除当前行数据？") << number;
+            EXPECT_EQ(stored(number), 0) << number;
+        }
+        select(c.held);
+        EXPECT_EQ(clickAnswered(w->cb_delete).text, c.refusal) << "still the vehicle's record";
+        EXPECT_EQ(stored(c.held), 1);
+        vt::Close(w);
+        vt::test::drain();
+    }
 }
 
 TEST_F(Lists, PurgeDeletesOnlyAVehicleThatIsStillCancelled) {

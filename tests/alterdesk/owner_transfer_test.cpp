@@ -121,6 +121,27 @@ TEST_F(OwnerTransfer, AFailedRecordWriteLeavesTheRegisterAlone) {
     EXPECT_EQ(registerValue("湘A00001", "电话号码2"), "13800000001");
 }
 
+// A register update the database refuses is a failed save, not a wrong plate: the form's failure text
+// only, no success after it, nothing stored and what was typed kept for the retry.
+TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
+    auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+    ASSERT_NE(w, nullptr);
+    fillTransfer(*w);
+    // The last owner column the save writes is gone from the register.
+    ASSERT_EQ(db().execute("alter table table_车辆登记表 rename column 车主地址 to 车主地址_old"), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    dialogs_->answerMessageBox(1);
+    w->cb_3->click();
+    vt::test::drain();
+    EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "数据保存失败！");
+    EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六");
+    EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
+}
+
 TEST_F(OwnerTransfer, ANumberTakenMeanwhileGivesWayToTheNext) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);

@@ -55,13 +55,12 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废成功!"}));
         EXPECT_EQ(planFlag(plan_), "1");
         EXPECT_EQ(flags(paid_), "1/1");
-        EXPECT_EQ(flags(before_), "1/1");
+        EXPECT_EQ(flags(before_), "1/0") << "voided on its own: the void leaves it unmarked";
         EXPECT_EQ(planFlag(other_), "0");
         EXPECT_EQ(monthly(), "0/0");
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"该自编号号不存在或已经作废,请核实!"}));
 
-        // A restore takes back only the marks of the void: a payment without the mark stays voided.
-        exec("update T_cheliang_guanlifei_jilubiao_year set bz_delete = 0 where id = :i", {Value(before_)});
+        // A restore takes back only the marks of the void: the payment voided on its own stays voided.
         w.rb_2->setChecked(true);
         w.rb_2->triggerEvent("clicked");
         EXPECT_EQ(w.dw_1->rowCount(), 1);

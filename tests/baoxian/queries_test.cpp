@@ -169,6 +169,18 @@ TEST_F(PolicyQueries, PolicyNumberQueryShowsTheValidRowsAndTheirVehicle) {
         screenshot(w);
         EXPECT_EQ(w.dw_2->rowCount(), 2);
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12388");
+        // The cells take typing (the insurer's excepted); nothing typed is ever written.
+        w.dw_2->setRow(1);
+        EXPECT_EQ(w.dw_2->setColumn("beizhu"), 1);
+        w.dw_2->setEditText("看过");
+        EXPECT_EQ(w.dw_2->acceptText(), 1);
+        EXPECT_EQ(w.dw_2->getItem(1, "beizhu").toString(), "看过");
+        EXPECT_NE(w.dw_2->setColumn("baoxiangongsi"), 1);
+        db().rollback();
+        vt::Value stored;
+        ASSERT_EQ(db().selectInto("select count(*) from baoxianmingxi where beizhu = '看过'", {}, {&stored}),
+                  0);
+        EXPECT_EQ(stored.toInt64(), 0);
         for (const char* unknown : {"  ", "P-V"}) {
             enter(unknown);
             EXPECT_EQ(lastShown().text, "保单号不存在，请核实!") << unknown;

@@ -2,6 +2,8 @@
 // and the rescaling by single-precision products truncated to 16 bits.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <optional>
 #include <string>
 
@@ -70,6 +72,13 @@ TEST_F(AutoSize, OpensCentredAndRecordsEveryHandledControlBeforeTheDescendantsOp
     EXPECT_EQ(w->oval_1->tag(), "kept") << "a kind that is not handled keeps its tag";
     EXPECT_EQ(w->icb_obj, w->cb_1);
     EXPECT_EQ(w->iln_obj, w->ln_1);
+}
+
+// The window has no sizing border: the user cannot drag it to another size.
+TEST_F(AutoSize, HasNoSizingBorder) {
+    const QWidget* top = w->area()->window();
+    EXPECT_EQ(top->minimumSize(), top->maximumSize());
+    EXPECT_EQ(top->size(), top->minimumSize());
 }
 
 TEST_F(AutoSize, RecordIsTheWorkSpaceFraction) {

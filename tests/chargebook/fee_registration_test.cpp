@@ -3,6 +3,7 @@
 // changed from the maintenance list; a failed or refused save keeping the form open with what was typed;
 // the leave question; the two lists' buttons; and the statistics of the fee bill lines by date range.
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -446,6 +447,8 @@ TEST_F(FeeRegistration, ASecondModifyBringsTheOpenFormForward) {
     ASSERT_TRUE(form);
     list->dw_1->setRow(2);
     click(list->cb_修改, {});
+    form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
+    ASSERT_TRUE(form);
     EXPECT_EQ(form->is_收费编号, "F002");
     EXPECT_EQ(form->dw_1->getItem(1, "收费编号").toString(), "F002");
     type(form->dw_1, "车主姓名", "王五");
@@ -501,6 +504,18 @@ TEST_F(FeeStatistics, ListsEveryLineOfTheRangeGroupedByOwnerWithTheirTotals) {
     EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_2', " + std::to_string(owner) + ")")),
               vt::Dec("400"));
     EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_3', 1)")), vt::Dec("420.25"));
+    // A bill number of a day, a desk and a sequence, and a moment to the second, print whole.
+    w->dw_1->setItem(1, "table_car_feiyong_detail_收费编号", vt::Value("20261219admin001"));
+    w->dw_1->setItem(1, "table_cheliangfeiyong_total_收费时间", vt::Value(dt(2026, 12, 19, 10, 21, 34)));
+    const auto& report = w->dw_1->renderer();
+    for (const char* name : {"table_car_feiyong_detail_收费编号", "table_cheliangfeiyong_total_收费时间"}) {
+        const auto* o = report.object(name);
+        ASSERT_NE(o, nullptr) << name;
+        const std::string shown = report.displayText(*o, 1);
+        EXPECT_LE(QFontMetrics(report.font(*o, 1)).horizontalAdvance(QString::fromStdString(shown)),
+                  o->rect.width())
+            << name << ": " << shown;
+    }
 
     w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
     ASSERT_EQ(printed().size(), 1u);

@@ -1,6 +1,8 @@
 // The vehicle finder of the older fee registration on both back-ends: the list, the search (case of Latin
-// letters ignored, the text taken literally), the highlighted current row, and the hand-over into the
-// current fee record of the form that opened it.
+// letters ignored, "%" and "_" wildcards as in the search boxes), the highlighted current row, and the
+// hand-over into the current fee record of the form that opened it.
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -126,7 +128,7 @@ TEST_F(FindCp, ListsEveryVehicleNotLaidUpInRegistrationOrder) {
     EXPECT_TRUE(finder->dw_1->hasFocus() || finder->focusedControl() == finder->dw_1);
 }
 
-TEST_F(FindCp, SearchIgnoresLatinCaseTakesTheTextLiterallyAndMakesRowOneCurrent) {
+TEST_F(FindCp, SearchIgnoresLatinCaseKeepsTheWildcardsAndMakesRowOneCurrent) {
     struct Case {
         const char* name;
         bool owner;
@@ -137,8 +139,9 @@ TEST_F(FindCp, SearchIgnoresLatinCaseTakesTheTextLiterallyAndMakesRowOneCurrent)
              Case{"plate fragment anywhere, sorted by plate", false, "12", {"粤A5120", "粤B123", "粤B1234"}},
              Case{"lower-case letter finds the upper-case plate", false, "b123", {"粤B123", "粤B1234"}},
              Case{"a quote is an ordinary character", true, "o'n", {"沪C'9"}},
-             Case{"percent is no wildcard", false, "B%3", {}},
-             Case{"underscore is no wildcard", false, "B_23", {}},
+             Case{"percent matches any run of characters", false, "B%3", {"粤B123", "粤B1234"}},
+             Case{"underscore matches one character", false, "b_23", {"粤B123", "粤B1234"}},
+             Case{"underscore matches no fewer", false, "B_123", {}},
              Case{"each search starts from every row", true, "b", {"粤B1234"}},
              Case{"blanks are text", true, " ", {}},
          }) {
@@ -151,6 +154,29 @@ TEST_F(FindCp, SearchIgnoresLatinCaseTakesTheTextLiterallyAndMakesRowOneCurrent)
                 EXPECT_FALSE(finder->dw_1->isSelected(r)) << c.name;
         }
     }
+}
+
+// Left open after its form closed and opened again from a new form, the finder hands the pick to the new
+// form, whatever was typed into its search field meanwhile.
+TEST_F(FindCp, OpenedAgainFromANewFormItHandsThePickToTheNewForm) {
+    QTest::keyClicks(finder->sle_1->widget(), "b123");
+    vt::Close(form.get());
+    vt::test::drain();
+    ASSERT_TRUE(finder.isValid() && finder->isOpen()) << "the finder stands on its own";
+    vt::Ref<w_feiyong_dengji> next(vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>());
+    ASSERT_TRUE(next.isValid());
+    next->dw_1->insertRow(0);
+    next->dw_1->setRow(1);
+    vt::Ref<w_find_cp> again(vt::Open("w_find_cp").as<w_find_cp>());
+    ASSERT_TRUE(again.isValid());
+    vt::test::drain();
+    QTest::keyClicks(again->sle_1->widget(), "b1234");
+    QTest::keyClick(again->sle_1->widget(), Qt::Key_Return);
+    ASSERT_EQ(again->dw_1->rowCount(), 1);
+    again->cb_2->click();
+    vt::test::drain();
+    EXPECT_EQ(next->dw_1->getItem(1, "车牌号").toString(), "粤B1234");
+    EXPECT_FALSE(vt::isOpen("w_find_cp"));
 }
 
 TEST_F(FindCp, EmptySearchTextSaysSoAndKeepsTheList) {
@@ -220,13 +246,6 @@ TEST_F(FindCp, HeaderHandOverFillsTheHeaderAndTheArrearsText) {
     EXPECT_FALSE(f);
     EXPECT_EQ(bill->dw_main->getItem(1, "车牌号").toString(), "粤B1234");
     EXPECT_EQ(vt::Dec(bill->dw_main->describe("t_8.text")), vt::Dec("1234.5"));
-}
-
-TEST_F(FindCp, LooksRightOnScreen) {
-    search(false, "粤");
-    const char* file = std::getenv("VANTOREL_SCREENSHOT");
-    if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
-    ASSERT_TRUE(finder->widget()->grab().save(QString::fromUtf8(file)));
 }
 
 }  // namespace

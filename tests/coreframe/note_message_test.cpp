@@ -449,6 +449,30 @@ TEST_F(NoteMessage, StartUpBoxWritesTheOptionTheHostReads) {
     EXPECT_FALSE(vt::isOpen("w_note_message"));
 }
 
+// Settings that cannot be read are reported once for the whole board, not once per page; a list whose read
+// fails does not count as retrieved.
+TEST_F(NoteMessage, AFailedReadIsReportedOnceAndCountsAsNoList) {
+    store("drop table tb_xs_ajhkb");
+    dialogs_->answerMessageBox(1);  // the list's database error
+    w_note_message* w = board();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->retrievals(), 9) << "the car-loan list could not be read";
+    vt::Close(w);
+    vt::test::drain();
+    db().rollback();  // the failed read ended nothing
+
+    store("drop table b_tx");
+    const size_t before = dialogs_->shown().size();
+    dialogs_->answerMessageBox(1);
+    w = board();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->retrievals(), 0);
+    std::vector<std::string> texts;
+    for (size_t i = before; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("数据库错误!", 0), 0u) << texts[0];
+}
+
 // A vehicle whose expiry the clerk handled leaves the board when it is opened again.
 TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     register_enrolbook();

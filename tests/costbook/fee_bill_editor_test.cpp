@@ -150,6 +150,9 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         w.pb_1->click();
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
+        ASSERT_GT(finder->dw_1->rowCount(), 0);
+        EXPECT_FALSE(finder->dw_1->isSelected(1)) << "no row is highlighted at open";
+        EXPECT_EQ(finder->cb_1->captionalign, uo_commandbutton::align_right);
         finder->rb_1->setChecked(true);
         finder->sle_1->setText("张");
         finder->cb_1->click();

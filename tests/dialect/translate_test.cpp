@@ -113,18 +113,38 @@ const TranslateCase kTranslateCases[] = {
      {},
      {},
      "select a from t where id = (select id from t order by id desc LIMIT 1) order by a"},
-    {"PlusOfTwoNumbersStaysNative",
-     "select 1 + 2, -1 + 2.5 * 3 from t",
+    {"WholeNumberLiteralsStayNative",
+     "select 1 + 2, -1 - 2 * 3 from t",
      K::Select,
      {},
      {},
-     "select 1 + 2, -1 + 2.5 * 3 from t"},
+     "select 1 + 2, -1 - 2 * 3 from t"},
+    {"FractionLiteralsGoThroughTheExactFunctions",
+     "select 1.005 * 100, -1 + 2.5 * 3 from t",
+     K::Select,
+     {},
+     {},
+     "select vt_mul(1.005, 100), (vt_add(-1, vt_mul(2.5, 3)) COLLATE NOCASE) from t"},
     {"PlusKeepsPrecedenceAndLeftToRight",
      "select a - b + c * d + 'x' from t",
      K::Select,
      {},
      {},
-     "select (vt_add(vt_add(a - b, c * d), 'x') COLLATE NOCASE) from t"},
+     "select (vt_add(vt_add(vt_sub(a, b), vt_mul(c, d)), 'x') COLLATE NOCASE) from t"},
+    {"MoneyDifferencesAndProductsAreExact",
+     "update t set a = a - :x * -1.05 where b - isnull(c, 0) = 0 and d / e * f > 1",
+     K::Update,
+     {"x"},
+     {0},
+     "update t set a = vt_sub(a, vt_mul(?1, -1.05)) where vt_sub(b, (coalesce(c, 0) COLLATE NOCASE)) = "
+     "CAST(0 AS "
+     "NUMERIC) and vt_mul(d / e, f) > CAST(1 AS NUMERIC)"},
+    {"StarsThatAreNoProductStay",
+     "select count(*), t.*, u.a from t, u",
+     K::Select,
+     {},
+     {},
+     "select count(*), t.*, u.a from t, u"},
     {"IdentityColumnBecomesTheRowKey",
      "create table t (id int identity primary key, a char(2) not null default 'x')",
      K::Other,
@@ -174,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Dialect, TranslateTest, testing::ValuesIn(kTranslateCas
 
 TEST(TranslateTest, PostgreSqlPlaceholdersAreNumberedWithDollar) {
     Translation t = translate("select a from t where b = :b and c like :c", Dialect::PostgreSQL);
-    EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2");
+    EXPECT_EQ(t.sql, "select a from t where b = $1 and c like $2 ESCAPE ''");
 }
 
 TEST(TranslateTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {

@@ -101,6 +101,17 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
         EXPECT_EQ(w.dw_1->describe("compute_1.expression"), "sum(jiankuanjine for all)");
         // Display only: no cell takes the focus.
         EXPECT_EQ(w.dw_1->describe("chezhu.tabsequence"), "0");
+        // The list under the number line, the button row under the list, right-aligned.
+        EXPECT_EQ((std::vector<int>{w.dw_1->x(), w.dw_1->y(), w.dw_1->width(), w.dw_1->height()}),
+                  (std::vector<int>{18, 352, 3941, 1388}));
+        const std::vector<std::pair<const char*, int>> row{
+            {"cb_5", 1847}, {"cb_查询", 2222}, {"cb_保存", 2592}, {"cb_导入excel", 2962}, {"cb_退出", 3351}};
+        for (const auto& [name, x] : row) {
+            vt::Control* b = w.control(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->x(), x) << name;
+            EXPECT_EQ(b->y(), 1796) << name;
+        }
         screenshot(w);
 
         w.sle_baoxiandanhao->setText(std::to_string(pay_));

@@ -180,6 +180,11 @@ TEST_F(DuesReportTest, TheFrameWithoutADateRangeKeepsTheKeysAndTheCorner) {
     EXPECT_EQ(w->uo_cb_1->y(), y + higher);
     EXPECT_EQ(w->dw_1->width(), gw + wider);
     EXPECT_EQ(w->dw_1->height(), gh + higher);
+    // The grey band moves with the bitmap, 100 units right of its left edge, and keeps its width.
+    const int pixel = 5;
+    EXPECT_NEAR(w->p_1->x() + w->p_1->width(), w->width(), pixel) << "the bitmap keeps to the right edge";
+    EXPECT_NEAR(w->r_1->x(), w->width() - w->p_1->width() + 100, pixel);
+    EXPECT_EQ(w->r_1->width(), 1248);
     w->triggerEvent("key", {vt::KeyEscape, 0});
     vt::test::drain();
     EXPECT_FALSE(vt::openInstance("w_diglog2_parent"));

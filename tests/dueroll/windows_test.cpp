@@ -165,6 +165,11 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     ASSERT_EQ(db().commit(), 0);
     auto* w = open<w_dueroll_add>("w_dueroll_add");
     ASSERT_TRUE(w);
+    // The schedule's hidden update image is there, as the save expects it.
+    ASSERT_NE(w->dw_guding_update, nullptr);
+    EXPECT_FALSE(w->dw_guding_update->visible());
+    EXPECT_EQ(w->dw_guding_update->dataObject(), "d_dueroll_update");
+    EXPECT_EQ(w->control("dw_guding_update"), w->dw_guding_update);
     EXPECT_EQ(click(w->cb_save), "请输入车号或车辆档案号!");
     EXPECT_EQ(enter(w->sle_chehao, "鄂E00", true), "挂靠登记中没有该车牌号的记录,请核实!");
     EXPECT_EQ(dialogs_->shown().back().title, "提示");

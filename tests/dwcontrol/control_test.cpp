@@ -459,6 +459,51 @@ TEST_F(DataWindowTest, TypingInTheEditorRaisesEditChangedAndTabAccepts) {
     EXPECT_EQ(dw_->getColumnName(), "jine");
 }
 
+// An amount typed with a third place into a two-place column is held, shown and computed with as two places.
+TEST_F(DataWindowTest, AmountTypedWithAThirdPlaceIsHeldAtTheColumnsPlaces) {
+    make(1, 2);
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    dw_->setColumn("jine");
+    auto* line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "500.555");
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(dw_->getItem(1, "jine").toString(), "500.56");
+    EXPECT_EQ(dw_->renderer().displayText(*dw_->renderer().object("jine"), 1), "500.56");
+    EXPECT_EQ(dw_->describe("evaluate('jine * 1000', 1)"), "500560.00");
+}
+
+// What the user typed and has not saved keeps a second open of the window from replacing it; rows a
+// script filled, or typed rows once saved, retrieved again or reset, do not.
+TEST_F(DataWindowTest, HoldsUserInputFromTypingUntilTheRowsAreSavedReadOrReset) {
+    make(1, 2);
+    EXPECT_GT(dw_->model().modifiedCount(), 0);
+    EXPECT_FALSE(dw_->holdsUserInput()) << "rows the script inserted and filled";
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    auto* line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    QTest::keyClicks(line, "k");
+    EXPECT_TRUE(dw_->holdsUserInput()) << "the pending edit";
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_TRUE(dw_->holdsUserInput()) << "the accepted value";
+    dw_->model().resetUpdate();
+    EXPECT_FALSE(dw_->holdsUserInput()) << "nothing left unsaved";
+    dw_->setItem(1, "chepai", Value("X1"));
+    auto* again = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(again, nullptr);
+    again->setFocus();
+    QTest::keyClicks(again, "9");
+    QTest::keyClick(again, Qt::Key_Tab);
+    EXPECT_TRUE(dw_->holdsUserInput());
+    dw_->reset();
+    EXPECT_FALSE(dw_->holdsUserInput());
+}
+
 // ---- mouse ----
 
 TEST_F(DataWindowTest, ClicksReportRowObjectAndBandAndMoveTheFocus) {

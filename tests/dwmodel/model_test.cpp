@@ -355,6 +355,9 @@ TEST_F(ModelTest, ImportStringAppendsConvertedRowsOrNothing) {
         {"negative number beyond a long", "k1\t1\t-2147483649\n", 1, -1, 1, -1, 1, -4, ""},
         {"long at its limits", "k1\t1\t2147483647\nk2\t1\t-2147483648\n", 1, -1, 1, -1, 1, 2, "k1 k2"},
         {"bad argument", "k1\n", 0, -1, 1, -1, 1, -3, ""},
+        {"amount beyond the decimal range imports nothing",
+         "k1\t1\nk2\t123456789012345678901234567890123456789\n", 1, -1, 1, -1, 1, -4, ""},
+        {"amount beyond the decimal range by its exponent", "k1\t2e38\n", 1, -1, 1, -1, 1, -4, ""},
         {"column offset", "skip\tk7\t3.5\n", 1, -1, 2, 3, 1, 1, "k7"},
     };
     for (const Case& c : cases) {
@@ -365,6 +368,69 @@ TEST_F(ModelTest, ImportStringAppendsConvertedRowsOrNothing) {
     }
     EXPECT_EQ(m.getItem(1, "amount").toString(), "3.50");
     EXPECT_EQ(m.getItemStatus(1, 0), RowStatus::NewModified);
+}
+
+// Every value that enters a decimal column of a declared scale is held at that scale, rounded half away
+// from zero, whichever way it comes in; a decimal without a scale and a number column keep every place.
+TEST(ModelMoney, AmountsAreHeldAtTheColumnsScale) {
+    const char* const kAmounts = R"dw(release 6; datawindow(processing=1)
+table(column=(type=decimal(2) name=cents dbname="cents" )
+ column=(type=decimal(4) name=fine dbname="fine" )
+ column=(type=decimal(0) name=whole dbname="whole" )
+ column=(type=decimal name=free dbname="free" )
+ column=(type=number name=num dbname="num" ) )
+compute(band=detail expression="cents * 100" name=c_hundred )
+)dw";
+    struct Case {
+        const char* name;
+        Value in;
+        const char* cents;  // as held by decimal(2)
+        const char* whole;  // as held by decimal(0)
+        const char* free;   // as held by a decimal without a scale
+    };
+    const Case cases[] = {
+        {"decimal with five places", Value(*Decimal::parse("3.14159")), "3.14", "3", "3.14159"},
+        {"a third place", Value(*Decimal::parse("500.555")), "500.56", "501", "500.555"},
+        {"negative half goes away from zero", Value(*Decimal::parse("-300.555")), "-300.56", "-301",
+         "-300.555"},
+        {"half a cent", Value(*Decimal::parse("0.005")), "0.01", "0", "0.005"},
+        {"binary number", Value(800.505), "800.51", "801", "800.505"},
+        {"whole number", Value(7), "7.00", "7", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataStore m;
+        ASSERT_EQ(m.create(kAmounts), 1);
+        long row = m.insertRow(0);
+        for (const char* col : {"cents", "fine", "whole", "free", "num"})
+            ASSERT_EQ(m.setItem(row, col, c.in), 1);
+        EXPECT_EQ(m.getItem(row, "cents").toString(), c.cents);
+        EXPECT_EQ(m.getItem(row, "whole").toString(), c.whole);
+        EXPECT_EQ(m.getItem(row, "free").toString(), c.free);
+        EXPECT_EQ(m.getItem(row, "num").toDouble(), c.in.toDouble());
+        // what totals and computed fields see is the held figure
+        EXPECT_EQ(m.getItem(row, "c_hundred").toDecimal(),
+                  m.getItem(row, "cents").toDecimal() * Decimal(100));
+
+        // an import is held the same way
+        DataStore fewer;
+        ASSERT_EQ(fewer.create(kAmounts), 1);
+        long finer = m.insertRow(0);
+        m.setItem(finer, "fine", Value(*Decimal::parse("1.23456")));
+        EXPECT_EQ(m.getItem(finer, "fine").toString(), "1.2346");
+        ASSERT_EQ(fewer.importString(m.getItem(row, "free").toString() + "\n"), 1);
+        EXPECT_EQ(fewer.getItem(1, "cents").toString(), c.cents);
+    }
+    // a column of two places receiving a row of four
+    DataStore four, two;
+    ASSERT_EQ(four.create(kAmounts), 1);
+    std::string twoSyntax = kAmounts;
+    twoSyntax.replace(twoSyntax.find("decimal(4)"), 10, "decimal(2)");
+    ASSERT_EQ(two.create(twoSyntax), 1);
+    four.insertRow(0);
+    four.setItem(1, "fine", Value(*Decimal::parse("1.2355")));
+    ASSERT_EQ(four.rowsCopy(1, 1, Buffer::Primary, two, 1, Buffer::Primary), 1);
+    EXPECT_EQ(two.getItem(1, "fine").toString(), "1.24");
 }
 
 // ImportFile reads GBK or UTF-8 (a byte-order mark is not part of the first value) and refuses bytes that

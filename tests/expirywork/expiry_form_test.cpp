@@ -292,6 +292,17 @@ TEST_F(ExpiryForm, ACorrectionReachesTheRegisterOnlyFromTheLatestHandling) {
                   vt::ToDate(c.registerAfter))
             << c.number;
     }
+
+    // The vehicle has left the register: its latest handling is still corrected.
+    run("delete from table_车辆登记表");
+    expiry_form* w = open("w_car_guakao_daoqi_chuli", "GK-130101-01-0001", "EDIT");
+    ASSERT_NE(w, nullptr);
+    w->dw_1->setItem(1, "新挂靠到期时间", vt::Value(vt::ToDateTime("2014-03-31")));
+    EXPECT_EQ(save(w), "数据保存成功！");
+    EXPECT_EQ(stored("select 新挂靠到期时间 from table_挂靠到期历史表 where 编号 = 'GK-130101-01-0001'")
+                  .toDateTime()
+                  .date(),
+              vt::ToDate("2014-03-31"));
 }
 
 TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {

@@ -71,6 +71,10 @@ TEST_F(LayupForm, ALayUpIsStoredAloneUnderTheExpiryTitle) {
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
 
+    // The operator starts empty and is asked for.
+    EXPECT_TRUE(w->dw_1->getItem(1, "操作员").isNull());
+    EXPECT_EQ(saved(w), "操作员不能为空，请填写<操作员>再登记!.....");
+    w->dw_1->setItem(1, "操作员", vt::Value("李四"));
     w->dw_1->setItem(1, "报停原因", vt::Value("停运检修"));
     EXPECT_EQ(saved(w), "数据保存成功！");
     EXPECT_EQ(count("table_车辆报停记录表", "报停编号 = '000124' and 车牌号 = '湘A00001'"), 1);

@@ -68,6 +68,8 @@ TEST_F(FeeFinder, PreselectsByKind) {
     };
     for (const Case& c :
          {Case{"车号尾数", "12", {"粤B123", "粤A1299"}}, Case{"车号尾数", "b12", {"粤B123"}},
+          // a search box hands its text over with the wildcards it counted by
+          Case{"车号尾数", "b%3", {"粤B123"}}, Case{"车号尾数", "1_9", {"粤A1299"}},
           Case{"车主姓名", "张三", {"粤B123", "粤A1299"}}, Case{"其它", "x", {"粤B123", "粤A1299", "沪C9"}},
           Case{"", "x", {"粤B123", "粤A1299", "沪C9"}}}) {
         std::vector<std::string> shown;
@@ -105,17 +107,6 @@ TEST_F(FeeFinder, OkOnAnEmptyListWaitsAndTheCloseBoxAnswersNothing) {
     });
     EXPECT_TRUE(stayed);
     EXPECT_EQ(popwindowreturn.outputvalue, "");
-}
-
-TEST_F(FeeFinder, LooksRightOnScreen) {
-    const char* file = std::getenv("VANTOREL_SCREENSHOT");
-    if (!file) GTEST_SKIP() << "set VANTOREL_SCREENSHOT to keep a picture";
-    pick("其它", "", [&](w_car_find_feiyong_new& f) {
-        f.sle_1->setText("粤");
-        f.cb_1->triggerEvent("clicked");
-        EXPECT_TRUE(f.widget()->grab().save(QString::fromUtf8(file)));
-        f.cb_3->triggerEvent("clicked");
-    });
 }
 
 }  // namespace

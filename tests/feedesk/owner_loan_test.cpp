@@ -56,6 +56,8 @@ TEST(OwnerLoanPlan, SharesAreCutAtTheCentAndTheLastTakesTheRest) {
          "1:0.03@2026-11-10, 2:0.03@2027-02-10, 3:0.04@2027-05-10"},
         {"month ends stay at month end", "90", 3, "2026-01-31", 1,
          "1:30.00@2026-01-31, 2:30.00@2026-02-28, 3:30.00@2026-03-31"},
+        {"offsets past 16 bits do not wrap", "2", 2, "2026-01-15", 40000,
+         "1:1.00@2026-01-15, 2:1.00@5359-05-15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +168,11 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
             {"借款", "100", "", "1", "请输入期数!"},
             {"借款", "100", "-2", "1", "请输入正确的期数,必需大于0!"},
             {"借款", "100", "2", "", "请输入正确的间隔月份,必需大于0!"},
+            // a count or an interval no plan holds, also where a 32-bit reading would wrap it small
+            {"借款", "100", "1000", "1", "请输入正确的期数,不能大于999!"},
+            {"借款", "100", "4294967298", "1", "请输入正确的期数,不能大于999!"},
+            {"借款", "100", "3", "4294967297", "请输入正确的间隔月份,最后一期还款日期不能晚于9999-12-31!"},
+            {"借款", "100", "999", "100", "请输入正确的间隔月份,最后一期还款日期不能晚于9999-12-31!"},
         };
         for (const Refusal& r : refusals) {
             SCOPED_TRACE(r.text);
@@ -230,6 +237,30 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         "231 42 1 3333.33 2026-04-30 00:00 0  张三 0731-1 139 3\n"
         "232 42 2 3333.33 2026-05-30 00:00 0  张三 0731-1 139 3\n"
         "233 42 3 3333.34 2026-06-30 00:00 0  张三 0731-1 139 3");
+}
+
+TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
+    whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
+        enter(w.sle_chehao, "湘A00001");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        w.sle_qiankuanxiangmu->setText("借款");
+        w.sle_zongqiankuan->setText("900");
+        w.sle_qishu->setText("3");
+        click(w.cb_1, {});
+        ASSERT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
+        store("alter table cheliang_haikuanjihua_mingxi rename to cheliang_haikuanjihua_mingxi_away");
+        EXPECT_EQ(click(w.cb_save).text, "数据提交失败！");
+        EXPECT_TRUE(w.cb_save->enabled()) << "the clerk tries again";
+        EXPECT_EQ(w.dw_mingxi->rowCount(), 3);
+        EXPECT_EQ(w.dw_haikuanjihua_mingxi_luru->rowCount(), 3);
+        store("alter table cheliang_haikuanjihua_mingxi_away rename to cheliang_haikuanjihua_mingxi");
+        EXPECT_EQ(click(w.cb_save).text, "保存成功！");
+        EXPECT_FALSE(w.cb_save->enabled());
+    });
+    EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua where qiankuanxiangmu = '借款'"), "1");
+    EXPECT_EQ(rows("select qihao, jine from cheliang_haikuanjihua_mingxi where parentid = 42 order by id"),
+              "1 300.00\n2 300.00\n3 300.00");
 }
 
 TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {

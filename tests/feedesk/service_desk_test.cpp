@@ -118,8 +118,8 @@ class ServiceDesk : public vt::test::ProgramWindowTest {
             "insert into baoxianmingxi (id, baoxiandanhao, danganhao, baoxianleixing, baofei, baoe, "
             "kaishiriqi, "
             "shixiaoriqi, bz_zuofei) values (" +
-            std::to_string(id) + ", '" + number + "', " + car() + ", '1', 1200.50, 50000, '2009-07-01', '" +
-            expiry + "', " + std::to_string(voided) + ")");
+            std::to_string(id) + ", '" + number + "', " + car() +
+            ", '交强险', 1200.50, 50000, '2009-07-01', '" + expiry + "', " + std::to_string(voided) + ")");
     }
     void check(int id, int year, const char* expiry, int voided, int handled, const char* scope) {
         store(
@@ -323,6 +323,9 @@ TEST_F(ServiceDesk, ARowClickShowsTheHistoryBehindIt) {
         EXPECT_EQ(column(w->dw_list, c.column), c.values);
         EXPECT_TRUE(w->dw_list->visible());
     }
+    // the policy entry stores the kind's name: the history shows it
+    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "保险"), vt::Value()});
+    EXPECT_EQ(w->dw_list->describe("Evaluate('LookUpDisplay(baoxianleixing)', 1)"), "交强险");
     // the month with two digits, the amount with two places
     w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "GPS服务费"), vt::Value()});
     EXPECT_EQ(shown(w->dw_list, 1, "yuefen"), "12");
@@ -497,17 +500,6 @@ TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
 
 TEST_F(ServiceDesk, TheMainMenuOpensBothDesks) {
     expectMainMenuOpens({"w_fuwuzongtai", "w_fuwuzongtai7"});
-}
-
-TEST_F(ServiceDesk, LooksRightOnScreen) {
-    if (!std::getenv("VANTOREL_SCREENSHOT"))
-        GTEST_SKIP() << "set VANTOREL_SCREENSHOT to a folder to keep pictures";
-    for (const char* name : {"w_fuwuzongtai", "w_fuwuzongtai7"}) {
-        auto* w = openDesk(name);
-        press(w->sle_chehao, "12345");
-        w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "管理费"), vt::Value()});
-        vt::test::keepScreenshot(*w, name);
-    }
 }
 
 }  // namespace

@@ -130,6 +130,12 @@ TEST_F(VoucherGenerate, SharesEachAmountOverItsMonthsAndNumbersOnFromWhatIsStore
         EXPECT_EQ(w.il_fapiaohao, 8);
 
         ASSERT_EQ(w.dw_fapiaomingxi->rowCount(), 1);
+        // The cashier sees the receipt row under its heading, and the paid sum to the cent.
+        vt::test::drain();
+        EXPECT_EQ(w.dw_fapiaomingxi->describe("DataWindow.LastRowOnPage"), "1");
+        const auto& receipt = w.dw_fapiaomingxi->renderer();
+        EXPECT_EQ(receipt.displayText(*receipt.object("shifu"), 1), "150.25");
+        EXPECT_EQ(receipt.displayText(*receipt.object("c_shifu"), 1), "150.25");
         EXPECT_EQ(w.dw_fapiaomingxi->getItem(1, "yingfu").toDecimal(), money("200.50"));
         EXPECT_EQ(w.dw_fapiaomingxi->getItem(1, "qiankuan").toDecimal(), money("50.25"));
         EXPECT_EQ(w.dw_fapiaomingxi->getItem(1, "shifu").toDecimal(), money("150.25"));

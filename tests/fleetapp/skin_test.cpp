@@ -3,7 +3,9 @@
 // surfaces.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
 #include "fleet_fixture.h"
 #include "n_cst_gdi32.h"
@@ -205,11 +207,14 @@ TEST_F(Skin, SwitchingSkinsAndReleasingOnce) {
 TEST_F(Skin, UtilityObjectCentresAWindowAndAsksForAFolder) {
     ASSERT_NE(open(), nullptr);
     nvo_public_function fn;
-    const std::optional<vt::Rect> screen = vt::centerReference(w, vt::CenterArea::Screen);
-    ASSERT_TRUE(screen.has_value());
+    w->move(0, 0);
     fn.uf_window_center(w);
-    EXPECT_NEAR(w->x(), screen->x + (screen->width - w->width()) / 2, 5) << "within a pixel";
-    EXPECT_NEAR(w->y(), screen->y + (screen->height - w->height()) / 2, 5);
+    // Where the clerk sees it: half the screen's spare room on either side, to a pixel.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int x = vt::unitsToPixelsX(w->x()), y = vt::unitsToPixelsY(w->y());
+    const int width = vt::unitsToPixelsX(w->width()), height = vt::unitsToPixelsY(w->height());
+    EXPECT_NEAR(x, screen.x() + (screen.width() - width) / 2, 1);
+    EXPECT_NEAR(y, screen.y() + (screen.height() - height) / 2, 1);
     dialogs_->answerFolder("/srv/backup");
     EXPECT_EQ(fn.uf_directory_select(0, "备份到"), "/srv/backup");
     dialogs_->answerFolder("");

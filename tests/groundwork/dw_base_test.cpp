@@ -261,12 +261,14 @@ TEST_F(DwBase, HeaderDoubleClickTogglesTheSortOnOneColumn) {
     EXPECT_EQ(dw.describe("sort_flag.tag"), "");
     click("code_t");
     EXPECT_EQ(dw.describe("sort_flag.tag"), "acode");
-    EXPECT_EQ(dw.describe("sort_flag.filename"), "f:\\export\\bmp\\u_sort_asc.bmp");
+    EXPECT_EQ(dw.describe("sort_flag.filename"), "bmp\\u_sort_asc.bmp");
+    EXPECT_FALSE(vt::pixmapFromName(dw.describe("sort_flag.filename")).isNull()) << "the picture is there";
     EXPECT_EQ(dw.getItem(1, "code").toString(), "a");
     EXPECT_EQ(events.size(), 1u) << "one rowfocuschanged";
     click("code_t");
     EXPECT_EQ(dw.describe("sort_flag.tag"), "dcode");
-    EXPECT_EQ(dw.describe("sort_flag.filename"), "f:\\export\\bmp\\u_sort_dec.bmp");
+    EXPECT_EQ(dw.describe("sort_flag.filename"), "bmp\\u_sort_dec.bmp");
+    EXPECT_FALSE(vt::pixmapFromName(dw.describe("sort_flag.filename")).isNull());
     EXPECT_EQ(dw.getItem(1, "code").toString(), "c");
     click("amount_t");
     EXPECT_EQ(dw.describe("sort_flag.tag"), "aamount");

@@ -74,6 +74,24 @@ TEST_F(ButtonBar, FrameTextsForTheSampleButton) {
                   kHidden);
 }
 
+// The frame's lines are created behind the other objects of the band: drawn first, under the pictures and
+// captions, the sunken frame as the raised one.
+TEST_F(ButtonBar, FrameLinesLieBehindThePicturesAndCaptions) {
+    for (bool raised : {true, false}) {
+        u_dw_control other;
+        ASSERT_EQ(other.setDataObject("d_gw_bar"), 1);
+        other.triggerEvent("constructor");
+        raised ? other.add_3d_raised_border("button_save") : other.add_3d_lowered_border("button_save");
+        const std::string objects = other.describe("DataWindow.Objects");
+        const size_t first = objects.find("picture_save");
+        ASSERT_NE(first, std::string::npos) << objects;
+        for (const char* line : {"border_top", "border_bottom", "border_left", "border_right"}) {
+            ASSERT_NE(objects.find(line), std::string::npos) << line;
+            EXPECT_LT(objects.find(line), first) << line << " in " << objects;
+        }
+    }
+}
+
 TEST_F(ButtonBar, PressAndReleaseOnOneButtonRaisesButtonpressedOnce) {
     pointer("mousemove", "button_save");
     EXPECT_EQ(bar.current_obj, "button_save");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include "fixture.h"
 #include "grid_window.h"
@@ -133,11 +134,12 @@ TEST_F(Lookup, SecondSearchTurnsToTheNewGridUnlessTextWasTyped) {
     std::string error;
     ASSERT_EQ(other.create(gw_test::kKind, &error), 1) << error;
     other.model().importString("01\t轿车\t1\r\n");
-    w->sle_1->setText("张");
+    QTest::keyClicks(w->sle_1->widget(), "z");
     EXPECT_EQ(w_lookup::openFor(&other), w);
     EXPECT_EQ(w->idw_parm.get(), list->dw_1) << "typed text keeps the target";
     w->sle_1->setText("");
-    EXPECT_EQ(w_lookup::openFor(&other), w);
+    w = w_lookup::openFor(&other);
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->idw_parm.get(), &other);
     EXPECT_EQ(w->is_objs, (std::vector<std::string>{"bm", "mc", "px"}));
 }

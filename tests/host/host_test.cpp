@@ -14,8 +14,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,21 +57,21 @@ std::vector<std::string>& opened() {
     return log;
 }
 
-class w_guakao_dengji : public vt::Window {
+// Two record sheets of the frame.
+class w_cheliang_feiyong_dengji : public vt::Window {
   public:
-    w_guakao_dengji() {
-        setClassName("w_guakao_dengji");
-        setTitle("车辆挂靠登记");
-        on("open",
-           [this](vt::Args&) { opened().push_back("w_guakao_dengji(" + openMessage().stringParm + ")"); });
+    w_cheliang_feiyong_dengji() {
+        setClassName("w_cheliang_feiyong_dengji");
+        setTitle("收费单据");
+        on("open", [this](vt::Args&) { opened().push_back("w_cheliang_feiyong_dengji"); });
     }
 };
 
-class w_cheliang_caiwu_shouzhi : public vt::Window {
+class w_xs_ajgl : public vt::Window {
   public:
-    w_cheliang_caiwu_shouzhi() {
-        setClassName("w_cheliang_caiwu_shouzhi");
-        setTitle("收支登记");
+    w_xs_ajgl() {
+        setClassName("w_xs_ajgl");
+        setTitle("按揭管理");
     }
 };
 
@@ -387,27 +389,118 @@ TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
 }
 
 TEST_F(HostStartTest, MenuItemsOpenTheirWindowsByClassName) {
-    vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
+    vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
     vt::registerClass<w_qiankuan_add>("w_qiankuan_add");
     vt::registerClass<w_system_locked>("w_system_locked");
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
     opened().clear();
     vt::Menu* menu = frame->menu();
-    ASSERT_NE(menu->item("m_guakao_dengji"), nullptr);
+    ASSERT_NE(menu->item("m_feiyong_dengji"), nullptr);
     EXPECT_TRUE(menu->item("m_car")->visible());
 
-    menu->item("m_guakao_dengji")->click();
-    ASSERT_EQ(frame->sheets().size(), 1u) << "a record window opens as a sheet of the frame";
-    EXPECT_EQ(frame->activeSheet()->className(), "w_guakao_dengji");
+    menu->item("m_feiyong_dengji")->click();
+    ASSERT_EQ(frame->sheets().size(), 1u) << "a record sheet opens as a sheet of the frame";
+    EXPECT_EQ(frame->activeSheet()->className(), "w_cheliang_feiyong_dengji");
 
     menu->item("m_qiankuan_add")->click();
     EXPECT_EQ(frame->sheets().size(), 1u) << "a dialog opens as its own window";
     EXPECT_TRUE(vt::isOpen("w_qiankuan_add"));
 
     menu->item("m_system_locked")->click();
-    EXPECT_EQ(opened(), (std::vector<std::string>{"w_guakao_dengji()", "w_qiankuan_add",
+    EXPECT_EQ(opened(), (std::vector<std::string>{"w_cheliang_feiyong_dengji", "w_qiankuan_add",
                                                   "w_system_locked, frame disabled"}));
+}
+
+// Answers every dialog of a window opened without a script for it: the first button of a message box,
+// cancel for everything else.
+class AnswerEveryDialog : public vt::DialogService {
+  public:
+    int messageBox(const std::string&, const std::string&, vt::MsgIcon, vt::MsgButtons, int) override {
+        return 1;
+    }
+    int fileOpen(vt::FileRequest&) override { return 0; }
+    int fileSave(vt::FileRequest&) override { return 0; }
+    int chooseFolder(const std::string&, std::string&) override { return 0; }
+    int printSetup(std::string&) override { return 0; }
+    int chooseColor(long&) override { return 0; }
+    int retrievalArguments(std::vector<vt::RetrievalArgument>&) override { return 0; }
+};
+
+// How a window stands, as the clerk sees it.
+std::string kindOf(vt::Window* frame, vt::Window* w) {
+    const std::vector<vt::Window*> sheets = frame->sheets();
+    if (std::find(sheets.begin(), sheets.end(), w) != sheets.end()) return "sheet";
+    QWidget* top = w->widget();
+    if (!top->isWindow()) return "inside another window";
+    if (top->isModal()) return "modal";
+    if (top->parentWidget() == frame->widget() && w->owner() == frame) return "pop-up of the frame";
+    if (!top->parentWidget() && !w->owner()) return "on its own";
+    return "owned by another window";
+}
+
+std::string kindOfDefinition(const vt::MainMenuEntry& e) {
+    std::unique_ptr<vt::Object> object = vt::classes().create(e.className);
+    auto* w = dynamic_cast<vt::Window*>(object.get());
+    if (!w) return "no window";
+    switch (w->windowType()) {
+        case vt::WindowType::Response:
+            return "modal";
+        case vt::WindowType::Popup:
+            return "pop-up of the frame";
+        case vt::WindowType::Main:
+            return e.openAs == vt::OpenAs::Sheet ? "sheet" : "on its own";
+        default:
+            return "a kind the menu does not open";
+    }
+}
+
+// Every item of the main menu, chosen on the frame's menu bar, opens its window in the kind the window's
+// definition gives; chosen a second time, a window holding nothing typed opens afresh in its place.
+TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosenAgain) {
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    vt::setDialogService(std::make_unique<AnswerEveryDialog>());
+    vt::Menu* menu = frame->menu();
+    int checked = 0;
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (e.lockFrame || !menu->item(std::string(e.item))) continue;
+        SCOPED_TRACE(std::string(e.item) + " -> " + std::string(e.className));
+        const std::string expected = kindOfDefinition(e);
+        QAction* action = menu->item(std::string(e.item))->action();
+        std::string seen = "not open";
+        if (expected == "modal") {
+            QTimer::singleShot(0, [&] {
+                if (vt::Window* w = vt::openInstance(e.className)) {
+                    seen = kindOf(frame, w);
+                    vt::Close(w);
+                }
+            });
+            action->trigger();
+            drain();
+            EXPECT_EQ(seen, expected);
+            EXPECT_FALSE(vt::isOpen(e.className)) << "the menu's call returned once the dialog closed";
+            ++checked;
+            continue;
+        }
+        action->trigger();
+        drain();
+        vt::Ref<vt::Window> first(vt::openInstance(e.className));
+        ASSERT_TRUE(first.isValid());
+        EXPECT_EQ(kindOf(frame, first.get()), expected);
+        if (first->holdsUserInput()) continue;
+        action->trigger();
+        drain();
+        vt::Window* second = vt::openInstance(e.className);
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(first.isValid()) << "the window opened afresh in place of the one left untouched";
+        EXPECT_EQ(kindOf(frame, second), expected);
+        vt::Close(second);
+        drain();
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
+    dialogs_ = &vt::test::scriptDialogs();
 }
 
 // The code tables are maintained from one drop-down, each in a window of its own beside the frame.
@@ -437,31 +530,31 @@ std::vector<std::string> windowMenu(vt::Window* frame) {
 }
 
 TEST_F(HostStartTest, WindowMenuListsTheOpenSheetsAndActivatesTheChosenOne) {
-    vt::registerClass<w_guakao_dengji>("w_guakao_dengji");
-    vt::registerClass<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
+    vt::registerClass<w_xs_ajgl>("w_xs_ajgl");
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
     const std::vector<std::string> own{"层叠(&C)", "平铺(&T)", "重叠(&L)", "排列图标(&I)"};
     EXPECT_EQ(windowMenu(frame), own);
 
-    frame->menu()->item("m_guakao_dengji")->click();
-    frame->menu()->item("m_caiwu_shouzhi")->click();
+    frame->menu()->item("m_feiyong_dengji")->click();
+    frame->menu()->item("m_xs_ajgl")->click();
     ASSERT_EQ(frame->sheets().size(), 2u);
     std::vector<std::string> expected = own;
-    expected.insert(expected.end(), {"-", "&1 车辆挂靠登记", "* &2 收支登记"});
+    expected.insert(expected.end(), {"-", "&1 收费单据", "* &2 按揭管理"});
     EXPECT_EQ(windowMenu(frame), expected);
 
     QMenu* dropDown = frame->menu()->item("m_window")->qmenu();
     dropDown->actions().at(own.size() + 1)->trigger();
-    EXPECT_EQ(frame->activeSheet()->className(), "w_guakao_dengji");
+    EXPECT_EQ(frame->activeSheet()->className(), "w_cheliang_feiyong_dengji");
     expected = own;
-    expected.insert(expected.end(), {"-", "* &1 车辆挂靠登记", "&2 收支登记"});
+    expected.insert(expected.end(), {"-", "* &1 收费单据", "&2 按揭管理"});
     EXPECT_EQ(windowMenu(frame), expected) << "shown again, the list is made anew";
 
     vt::Close(frame->activeSheet());
     drain();
     expected = own;
-    expected.insert(expected.end(), {"-", "* &1 收支登记"});
+    expected.insert(expected.end(), {"-", "* &1 按揭管理"});
     EXPECT_EQ(windowMenu(frame), expected);
 }
 
@@ -504,11 +597,21 @@ TEST_F(HostStartTest, ProgressWindowOpensWithTextAndClosesQuietly) {
     EXPECT_EQ(w->st_1->text(), "正在接收数据..");
     vt::openMessageWindow("正在统计数据...");
     EXPECT_EQ(vt::openWindows().size(), 1u);
+    w = vt::openInstance<vt::w_message>("w_message");
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->st_1->text(), "正在统计数据...");
     vt::closeMessageWindow();
     drain();
     EXPECT_FALSE(vt::isOpen("w_message"));
     vt::closeMessageWindow();
+}
+
+TEST_F(HostStartTest, ResizeServiceIsFoundByItsName) {
+    vt::registerHostClasses();
+    std::unique_ptr<vt::Object> o = vt::classes().create("PFC_N_CST_RESIZE");
+    auto* service = dynamic_cast<vt::pfc_n_cst_resize*>(o.get());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->of_setorigsize(100, 100), 1);
 }
 
 TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {

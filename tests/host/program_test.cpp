@@ -121,4 +121,44 @@ TEST_F(ProgramTest, DatabaseInAFolderThatTakesNoNewFilesIsExplained) {
     EXPECT_NE(second.messages.find("\"Local DSN\""), std::string::npos) << second.messages;
 }
 
+// A database file the program may not write, in a folder it may: the start says so, naming the file,
+// instead of letting every save fail later.
+TEST_F(ProgramTest, ReadOnlyDatabaseFileIsRefusedAtTheStart) {
+    const uid_t user = ::geteuid() == 0 ? 65534 : 0;
+    const fs::path folder = dir_ / "data";
+    fs::create_directories(folder);
+    if (user != 0) {
+        ASSERT_EQ(::chown(folder.c_str(), user, user), 0);
+    }
+    Outcome first = run("cancel", folder, user);  // lays the database and leaves
+    ASSERT_TRUE(first.ended) << first.messages;
+    const fs::path file = folder / "vantorel.db";
+    ASSERT_TRUE(fs::exists(file)) << first.messages;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    Outcome second = run("", folder, user);
+    EXPECT_TRUE(second.ended) << second.messages;
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.messages.find("message: 无法连接数据库!\n数据库文件是只读的: " + file.string()),
+              std::string::npos)
+        << second.messages;
+}
+
+// An empty file where app.ini names the database is not a new system: the start refuses it, names it and
+// leaves it as it is.
+TEST_F(ProgramTest, EmptyDatabaseFileIsRefusedNotLaidOut) {
+    const fs::path folder = dir_ / "data";
+    fs::create_directories(folder);
+    const fs::path file = folder / "vantorel.db";
+    std::ofstream(file).close();
+
+    Outcome r = run("", folder);
+    EXPECT_TRUE(r.ended) << r.messages;
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.messages.find("message: 无法连接数据库!\n数据库文件是空的(0 字节): " + file.string()),
+              std::string::npos)
+        << r.messages;
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
 }  // namespace

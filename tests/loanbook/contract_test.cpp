@@ -250,6 +250,20 @@ TEST_F(SaleContract, SaleWithoutCustomerRowFillsEmptyBuyerSilently) {
     EXPECT_EQ(money(w->dw_2->getItem(1, "fdn_dkje")), "60000.00");
 }
 
+TEST_F(SaleContract, AVehicleOutOfStockWithoutASalesRecordTakesNoLoan) {
+    run("insert into Car_SALE_OutStore (销售单号, 厂牌型号) values ('XS003', '重汽')");
+    w_xs_ajgl* w = open();
+    ASSERT_TRUE(w);
+    const long row = w->dw_1->find("销售单号 = 'XS003'", 1, w->dw_1->rowCount());
+    ASSERT_GT(row, 0);
+    w->dw_1->setRow(row);
+    EXPECT_EQ(click(w->pb_9, {1}), Texts{"该车没有销售记录，不能办理按揭!"});
+    EXPECT_TRUE(w->dw_2->getItem(1, "fds_ajbm").isNull()) << "no contract is started";
+    EXPECT_FALSE(w->ib_need_save);
+    EXPECT_EQ(click(w->pb_12), Texts{});
+    EXPECT_EQ(count("select count(*) from tb_xs_ajblb"), 0);
+}
+
 TEST_F(SaleContract, StoredContractShowsReadOnlyAndDeletesOnlyWithoutSchedule) {
     run("insert into tb_xs_ajblb (fds_ajbm, fds_xsdjh, fdn_dkje, fdn_dknx, fdn_dkqs, fds_zwbm) "
         "values ('XS0011', 'XS001', 1000, 1, 12, '3')");

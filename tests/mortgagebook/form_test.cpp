@@ -262,7 +262,9 @@ TEST_F(MortgageForm, ASecondOpenTakesTheNewPlateOnlyWhenNothingWasTyped) {
     EXPECT_EQ(w->st_3->text(), Repayment::kAddCaption);
 }
 
-TEST_F(MortgageForm, EachBalanceIsThePrincipalLessTheRepaymentsSoFar) {
+// The balance is the clerk's own figure: what is typed is what the form shows and what is stored, to the
+// cent, however many repayments come before.
+TEST_F(MortgageForm, TypedRepaymentsAndBalancesAreShownAndStoredToTheCent) {
     pinClocks(vt::DateTime(*vt::Date::make(2026, 12, 18), *vt::Time::make(9, 30, 0)));
     const vt::Decimal principal = *vt::Decimal::parse("100000.00");
     const char* paid[] = {"8606.64", "8606.64", "0.01", "12345.67", "70441.04"};
@@ -278,6 +280,10 @@ TEST_F(MortgageForm, EachBalanceIsThePrincipalLessTheRepaymentsSoFar) {
         EXPECT_EQ(type(w->dw_1, 1, "还款本金", amount), 1);
         EXPECT_EQ(type(w->dw_1, 1, "余额", (principal - repaid).toString()), 1);
         EXPECT_EQ(click(w->cb_3).text, "数据保存成功！");
+        const auto& form = w->dw_1->renderer();
+        EXPECT_EQ(form.displayText(*form.object("还款本金"), 1),
+                  vt::String(vt::Value(*vt::Decimal::parse(amount)), "###,###.00"));
+        EXPECT_EQ(vt::Decimal::parse(form.displayText(*form.object("余额"), 1)), principal - repaid);
         // The saved row stays on the form; saving it again changes that row, it adds none.
         type(w->dw_1, 1, "备注", "已核");
         EXPECT_EQ(click(w->cb_3).text, "数据保存成功！");

@@ -200,6 +200,14 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
             w.ddlb_pre->triggerEvent("modified");
             EXPECT_EQ(zoom(), c.zoom) << c.typed;
         }
+        // A magnification the preview cannot draw is brought within 10 to 999 per cent, and the box says so.
+        for (const ZoomCase& c : {ZoomCase{"99999999999%", "999"}, ZoomCase{"1000%", "999"},
+                                  ZoomCase{"5%", "10"}, ZoomCase{"-20%", "10"}}) {
+            w.ddlb_pre->setText(c.typed);
+            w.ddlb_pre->triggerEvent("modified");
+            EXPECT_EQ(zoom(), c.zoom) << c.typed;
+            EXPECT_EQ(w.ddlb_pre->text(), std::string(c.zoom) + "%") << c.typed;
+        }
         EXPECT_EQ(scale(), scaleBefore) << "the zoom box leaves the report zoom alone";
 
         struct ScaleCase {
@@ -221,7 +229,7 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
             EXPECT_EQ(w.em_font->text(), c.shown) << c.box << c.action;
             EXPECT_EQ(scale(), c.applied) << c.box << c.action;
         }
-        EXPECT_EQ(zoom(), "150") << "scaling leaves the preview magnification alone";
+        EXPECT_EQ(zoom(), "10") << "scaling leaves the preview magnification alone";
 
         w.cbx_rule->setChecked(false);
         w.cbx_rule->triggerEvent("clicked");

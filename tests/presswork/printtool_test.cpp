@@ -86,6 +86,12 @@ class PrintTool : public vt::test::WindowFixture {
 };
 
 TEST_F(PrintTool, OpensOnTheListsRowsAndListsItsDetailColumns) {
+    // The list was sorted by a click on its plate heading: the sort's arrow stands in its header.
+    list.modify(
+        "create text(band=header alignment=\"0\" text=\"5\" border=\"0\" color=\"16711680\" x=\"20\" "
+        "y=\"4\" height=\"60\" width=\"10\" name=plate_t_zub visible=\"1\" font.face=\"Webdings\" "
+        "font.height=\"-12\" background.mode=\"1\" )");
+    ASSERT_EQ(list.describe("plate_t_zub.text"), "5");
     const std::string before = list.describe("DataWindow.Syntax");
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
@@ -96,6 +102,7 @@ TEST_F(PrintTool, OpensOnTheListsRowsAndListsItsDetailColumns) {
     EXPECT_EQ(w->ii_xmin, 20);
     EXPECT_EQ(w->dw_2->rowCount(), 2) << "the list's rows, shared";
     EXPECT_EQ(w->dw_2->describe("l_arrowLine_1.type"), "!") << "the sort arrow is left out of the copy";
+    EXPECT_EQ(w->dw_2->describe("plate_t_zub.type"), "!") << "so is the header-click sort's arrow";
     EXPECT_EQ(w->dw_2->describe("DataWindow.ReadOnly"), "yes")
         << "nothing typed in the tool reaches the list";
     EXPECT_FALSE(w->dw_3->visible());

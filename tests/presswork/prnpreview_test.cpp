@@ -270,6 +270,10 @@ TEST_F(Preview, PrinterListSelectsTheCurrentPrinter) {
     for (const Case& c : std::vector<Case>{{{"C", "B", "A"}, "B", "B"},
                                            {{"C", "B"}, "", "C"},
                                            {{"C", "B"}, "Elsewhere", ""},
+                                           // the whole name, not a printer it begins
+                                           {{"PDF2", "PDF"}, "PDF,pdf,FILE:", "PDF"},
+                                           {{"PDF2"}, "PDF", ""},
+                                           {{"A", "B"}, "  B ,HP LaserJet,LPT2:", "B"},
                                            {{}, "B", ""}}) {
         list = c.printers;
         current = c.current;

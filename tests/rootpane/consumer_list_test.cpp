@@ -95,6 +95,23 @@ TEST_F(CustomerList, FailedSaveKeepsTheRowsAndShowsNoSuccess) {
     EXPECT_EQ(stored(), 2);
 }
 
+// A commit the database refuses (here: a statement of the same unit of work failed before the save) is
+// reported as a database error, never as success; nothing is stored and a second save writes the rows.
+TEST_F(CustomerList, FailedCommitIsReportedNotSuccess) {
+    typeRow(1, "C002", "李四");
+    EXPECT_NE(db().execute("update no_such_table set x = 1"), 0);
+    dialogs_->answerMessageBox(1);
+    w->cb_save->click();
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(lastShown().title, "错误");
+    EXPECT_NE(lastShown().text.find("数据库错误!"), std::string::npos) << lastShown().text;
+    EXPECT_EQ(stored(), 1);
+    dialogs_->answerMessageBox(1);
+    w->cb_save->click();
+    EXPECT_EQ(lastShown().text, "数据保存成功！");
+    EXPECT_EQ(stored(), 2);
+}
+
 // "No" keeps unsaved rows; "Yes" deletes the current row in the database and reads the list again.
 TEST_F(CustomerList, DeleteAsksAndNoKeepsTheUnsavedEdits) {
     typeRow(1, "C005", "未保存");

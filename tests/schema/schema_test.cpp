@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "schema/schema.h"
+#include "sql/backend.h"
 #include "testkit.h"
 
 namespace {
@@ -198,6 +199,45 @@ TEST_F(SchemaTest, RefusesAnotherProgramsDatabaseAndLeavesItAsItIs) {
     EXPECT_EQ(count("sysobjects"), -1);
     EXPECT_EQ(count("t_user"), -1);
     EXPECT_EQ(count("other_program"), 1);
+}
+
+// A workstation in the middle of a save keeps nobody from starting: an installed database is only read.
+// Only a missing piece waits for the write lock, and a wait that ends without it says what it waited for.
+TEST_F(SchemaTest, StartBesideAWorkstationThatWritesTakesNoWriteLock) {
+    ASSERT_EQ(vt::installSchema(db(), kTwoOwners), 0) << db().SQLErrText;
+    vt::Transaction writer;
+    ASSERT_EQ(connectOther(writer), 0) << writer.SQLErrText;
+    ASSERT_EQ(writer.execute("insert into t_first (id, name) values (2, 'pending')"), 0) << writer.SQLErrText;
+
+    vt::Transaction start;
+    ASSERT_EQ(connectOther(start), 0) << start.SQLErrText;
+    vt::DbError err;
+    // A short wait for the lock, in place of the usual ten seconds.
+    ASSERT_TRUE(
+        start.backend()->exec(onPostgres() ? "SET lock_timeout = 50" : "PRAGMA busy_timeout = 50", err))
+        << err.text;
+    EXPECT_EQ(vt::installSchema(start, kTwoOwners), 0) << start.SQLErrText;
+
+    // A missing piece needs the lock: the installer of another start holds it (a second workstation's
+    // write lock on SQLite).
+    writer.rollback();
+    ASSERT_EQ(db().execute("drop table t_second"), 0);
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    ASSERT_EQ(writer.execute("insert into t_first (id, name) values (2, 'pending')"), 0) << writer.SQLErrText;
+    if (onPostgres()) {
+        ASSERT_TRUE(writer.backend()->exec(
+            "SELECT pg_advisory_lock(735012002, hashtext(coalesce(current_schema(), '')))", err))
+            << err.text;
+    }
+    EXPECT_EQ(vt::installSchema(start, kTwoOwners), -1);
+    EXPECT_NE(start.SQLErrText.find("补齐它们要等到数据库的写入锁"), std::string::npos) << start.SQLErrText;
+    EXPECT_NE(start.SQLErrText.find("\"second\""), std::string::npos) << start.SQLErrText;
+    EXPECT_NE(start.SQLErrText.find("数据库正忙!"), std::string::npos) << start.SQLErrText;
+    writer.rollback();
+    writer.disconnect();
+    EXPECT_EQ(vt::installSchema(start, kTwoOwners), 0) << start.SQLErrText;
+    EXPECT_EQ(count("t_second"), 1);
+    EXPECT_EQ(count("t_first"), 1);
 }
 
 // Several programs started at the same moment on one new database: each waits for the one installing and

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "register_search.h"
 #include "text_device.h"
@@ -163,6 +165,40 @@ TEST_F(GridSort, ArrowIsDrawnAsAnArrow) {
     click(header(100));
     texts = drawn();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "\u25BC"), texts.end());
+}
+
+// The arrow shows whole on screen and on the printed page: its blue pixels span the width of a glyph (a
+// few pixels at this size), not a sliver of its 10-unit box.
+TEST_F(GridSort, ArrowShowsWholeOnScreenAndInPrint) {
+    auto blueSpan = [&](const QImage& shot) {
+        const int headerBottom = vt::unitsToPixelsY(80);
+        int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
+        for (int y = 0; y < std::min(headerBottom, shot.height()); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 160 && c.red() < 100 && c.green() < 100) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+    };
+    auto page = [&] {
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        g->pages().paintPage(p, 1, QPoint(0, 0), 600);
+        return image;
+    };
+    EXPECT_FALSE(blueSpan(g->canvas()->grab().toImage()).isValid()) << "no arrow before the first sort";
+    for (int sort = 1; sort <= 2; ++sort) {  // ascending, then descending
+        click(header(100));
+        drain();
+        for (const QSize span : {blueSpan(g->canvas()->grab().toImage()), blueSpan(page())}) {
+            EXPECT_GE(span.width(), 4) << "sort " << sort;
+            EXPECT_GE(span.height(), 4) << "sort " << sort;
+        }
+    }
 }
 
 TEST_F(GridSort, SecondNameIsTheSameClass) {

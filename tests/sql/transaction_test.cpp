@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sql/backend.h"
@@ -587,6 +588,147 @@ TEST_F(SqlTest, LostConnectionIsCode10025) {
     EXPECT_EQ(db().SQLDBCode, 10025) << db().SQLErrText;
     EXPECT_FALSE(db().connected());
     EXPECT_EQ(db().commit(), -1);
+}
+
+// Ends the server process of `t`'s connection from a second connection, as an administrator or a server
+// restart does, and waits until it is gone.
+void terminateBackend(Transaction& other, Transaction& t) {
+    long pid = 0;
+    ASSERT_EQ(t.selectInto("select pg_backend_pid()", {}, {&pid}), 0) << t.SQLErrText;
+    bool killed = false;
+    ASSERT_EQ(other.selectInto("select pg_terminate_backend(:p)", {Value(pid)}, {&killed}), 0)
+        << other.SQLErrText;
+    ASSERT_TRUE(killed);
+    for (long alive = 1; alive != 0;) {
+        ASSERT_EQ(
+            other.selectInto("select count(*) from pg_stat_activity where pid = :p", {Value(pid)}, {&alive}),
+            0)
+            << other.SQLErrText;
+        other.rollback();
+    }
+}
+
+// A connection lost while idle: the statement that meets it says so in Chinese above the driver's text,
+// and the next one runs on a new connection; no restart is needed.
+TEST_F(SqlTest, LostConnectionIsReopenedAtTheNextStatement) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    terminateBackend(other, db());
+
+    long n = -1;
+    EXPECT_EQ(db().selectInto("select count(*) from item", {}, {&n}), -1);
+    EXPECT_EQ(db().SQLDBCode, 10025);
+    EXPECT_EQ(db().SQLErrText.rfind("与数据库服务器的连接已断开!", 0), 0u) << db().SQLErrText;
+    EXPECT_GT(db().SQLErrText.find('\n'), 0u) << "the driver's text follows the headline";
+    EXPECT_EQ(db().selectInto("select count(*) from item", {}, {&n}), 0) << db().SQLErrText;
+    EXPECT_EQ(n, 2);
+    EXPECT_TRUE(db().connected());
+    db().rollback();
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(committedCount(), 3);
+    other.disconnect();
+}
+
+// A connection lost in the middle of a save: the save is reported failed, nothing of it is stored, no
+// statement runs on half of it, and the retry after its rollback stores it once.
+TEST_F(SqlTest, SaveThatLostItsConnectionFailsWholeAndIsRetried) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    run("insert into item (id, code) values (3, 'C')");
+    terminateBackend(other, db());
+
+    EXPECT_EQ(db().execute("insert into note (id, item_id, text) values (1, 3, 'n')"), -1);
+    EXPECT_EQ(db().SQLDBCode, 10025);
+    // Not resumed on a new connection: the first half went with the old one.
+    EXPECT_EQ(db().execute("update item set qty = 1 where id = 3"), -1);
+    EXPECT_EQ(db().SQLDBCode, 10025);
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(db().SQLDBCode, 10025);
+    // The save rolls back before it reports: the cause is still there to show.
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(db().SQLDBCode, 10025);
+    EXPECT_EQ(db().SQLErrText.rfind("与数据库服务器的连接已断开!", 0), 0u) << db().SQLErrText;
+    EXPECT_EQ(committedCount(), 2);
+
+    run("insert into item (id, code) values (3, 'C')");
+    run("insert into note (id, item_id, text) values (1, 3, 'n')");
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(committedCount(), 3);
+    other.disconnect();
+}
+
+// A save that rolls back before it reports leaves the database's code and text of the failure for the
+// message; the next statement clears them.
+TEST_F(SqlTest, RollbackKeepsTheFailureForTheCaller) {
+    run("insert into item (id, code) values (3, 'C')");
+    ASSERT_EQ(db().execute("insert into item (id, code) values (1, 'dup')"), -1);
+    const std::string failure = db().SQLErrText;
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(*db().SQLCode, 0);
+    EXPECT_EQ(db().SQLDBCode, 2627);
+    EXPECT_EQ(db().SQLErrText, failure);
+    EXPECT_EQ(committedCount(), 2);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().SQLDBCode, 0);
+    EXPECT_TRUE(db().SQLErrText.empty());
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(db().SQLDBCode, 0);
+}
+
+// A database that another workstation keeps busy, and a full disk: a Chinese headline says what
+// happened, the driver's text follows.
+TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("update item set qty = 7 where id = 1"), 0) << other.SQLErrText;
+    DbError err;
+    // Wait briefly instead of the usual ten seconds.
+    ASSERT_TRUE(
+        db().backend()->exec(onPostgres() ? "SET lock_timeout = 50" : "PRAGMA busy_timeout = 50", err))
+        << err.text;
+    EXPECT_EQ(db().execute("update item set qty = 8 where id = 1"), -1);
+    EXPECT_EQ(db().SQLDBCode, 1222);
+    EXPECT_EQ(db().SQLErrText.rfind("数据库正忙!", 0), 0u) << db().SQLErrText;
+    if (!onPostgres()) EXPECT_NE(db().SQLErrText.find("另一个工作站正在写入数据库"), std::string::npos);
+    EXPECT_NE(db().SQLErrText.find('\n'), std::string::npos) << db().SQLErrText;
+    db().rollback();
+    other.rollback();
+    other.disconnect();
+
+    if (onPostgres()) return;  // a server's disk cannot be filled from here
+    ASSERT_TRUE(db().backend()->exec("PRAGMA max_page_count = 1", err)) << err.text;
+    EXPECT_EQ(db().execute("insert into item (id, code, name) values (3, 'C', :n)",
+                           {Value(std::string(8000, 'x'))}),
+              -1);
+    EXPECT_EQ(db().SQLDBCode, 1105);
+    EXPECT_EQ(db().SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << db().SQLErrText;
+    db().rollback();
+}
+
+// A statement that waits for the write lock of another workstation tells the program, which shows the
+// busy cursor meanwhile; the statement goes on once the lock is free.
+TEST_F(SqlTest, WaitForAnotherWorkstationIsAnnounced) {
+    if (onPostgres()) GTEST_SKIP() << "the server queues its own waits";
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("update item set qty = 7 where id = 1"), 0) << other.SQLErrText;
+    int waits = 0;
+    std::thread release;
+    setDatabaseWaitHook([&] {
+        if (waits++ == 0) release = std::thread([&] { other.commit(); });
+    });
+    EXPECT_EQ(db().lockSeries("item"), 0) << db().SQLErrText;
+    setDatabaseWaitHook(nullptr);
+    if (release.joinable()) release.join();
+    EXPECT_EQ(waits, 1);
+    run("update item set qty = 8 where id = 1");
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    other.disconnect();
 }
 
 // A failed write or read in the middle of a transaction leaves the rest of the work usable.

@@ -71,6 +71,28 @@ TEST(DecimalOverflow, ProductTooWideLosesPlacesNotSign) {
     EXPECT_EQ((-huge * huge).sign(), -1);
 }
 
+// Past the decimal range (a whole part of 39 digits) a result is the overflow value: it stays overflowed
+// through further arithmetic and every conversion refuses it, so it is never stored as a wrong amount.
+TEST(DecimalOverflow, BeyondTheRangeIsDetectedAndRefused) {
+    EXPECT_EQ(Decimal::fromDouble(1e30).toString().substr(0, 31), "1000000000000000019884624838656");
+    EXPECT_EQ(Decimal::fromDouble(-1e30, 15).sign(), -1);
+    const Decimal huge = dec("12345678901234567890123");
+    const Decimal nines = dec("99999999999999999999999999999999999999");  // 38 digits: the largest
+    EXPECT_FALSE(nines.overflowed());
+    EXPECT_TRUE((huge * huge).overflowed());
+    EXPECT_TRUE((nines + Decimal(1)).overflowed());
+    EXPECT_TRUE((-nines - Decimal(1)).overflowed());
+    EXPECT_TRUE(((huge * huge) - nines).overflowed());
+    EXPECT_TRUE(((huge * huge) * dec("0.000001")).overflowed());
+    EXPECT_EQ((-(huge * huge)).sign(), -1);
+    EXPECT_TRUE(Value(huge * huge).as(Type::Decimal).isNull());
+    EXPECT_TRUE(Value(1e39).as(Type::Decimal).isNull());
+    EXPECT_TRUE(Value("123456789012345678901234567890123456789").as(Type::Decimal).isNull());
+    EXPECT_FALSE(fitsNumberType(Value("123456789012345678901234567890123456789"), Type::Decimal));
+    EXPECT_TRUE(fitsNumberType(Value("99999999999999999999999999999999999999"), Type::Decimal));
+    EXPECT_EQ(Value("99999999999999999999999999999999999999").as(Type::Decimal).toDecimal(), nines);
+}
+
 TEST(DecimalOverflow, SumThatCannotAlignKeepsTheWholePart) {
     const Decimal big = dec("1000000000000000000000");  // 10^21: 18 more places would not fit
     const Decimal r = big + dec("0.000000000000000001");

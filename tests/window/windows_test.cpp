@@ -143,11 +143,10 @@ TEST_F(WindowsTest, WindowClosedInItsOpenIsNeverShown) {
 TEST_F(WindowsTest, OneInstancePerClassAcrossSecondNames) {
     auto* first = OpenWithParm("w_form", std::string("A")).as<w_form>();
     ASSERT_NE(first, nullptr);
+    QTest::keyClicks(first->sle_key->widget(), "1");
     eventLog().clear();
     Window* again = OpenWithParm("W_FORM_ERBAO", std::string("B")).get();
     EXPECT_EQ(again, first) << "the second name reaches the open instance";
-    EXPECT_TRUE(eventLog().empty()) << "open does not run again";
-    EXPECT_EQ(first->sle_key->text(), "A") << "the new parameter is lost";
     EXPECT_EQ(openInstance("w_form_erbao"), first);
     EXPECT_EQ(openInstance<w_form>("w_form"), first);
 
@@ -155,6 +154,54 @@ TEST_F(WindowsTest, OneInstancePerClassAcrossSecondNames) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(openWindows().size(), 2u);
+}
+
+// A second open of an open window takes the new parameter as a fresh open would while the window holds
+// nothing the user typed; what the user typed keeps the window as it is, brought to the front.
+TEST_F(WindowsTest, SecondOpenTakesTheNewParameterUnlessTheUserTypedSomething) {
+    struct Case {
+        const char* name;
+        std::function<void(w_form&)> meanwhile;
+        bool afresh;
+    };
+    for (const Case& c : {
+             Case{"left untouched", [](w_form&) {}, true},
+             Case{"changed by its script", [](w_form& w) { w.sle_key->setText("D"); }, true},
+             Case{"typed into", [](w_form& w) { QTest::keyClicks(w.sle_key->widget(), "9"); }, false},
+             Case{"typed into, then set by its script",
+                  [](w_form& w) {
+                      QTest::keyClicks(w.sle_key->widget(), "9");
+                      w.sle_key->setText("D");
+                  },
+                  true},
+         }) {
+        SCOPED_TRACE(c.name);
+        Ref<w_form> first(OpenWithParm("w_form", std::string("A")).as<w_form>());
+        ASSERT_TRUE(first.isValid());
+        c.meanwhile(*first);
+        const std::string before = first->sle_key->text();
+        eventLog().clear();
+        Ref<w_form> again(OpenWithParm("w_form", std::string("B")).as<w_form>());
+        ASSERT_TRUE(again.isValid());
+        EXPECT_EQ(openWindows().size(), 1u);
+        if (c.afresh) {
+            EXPECT_NE(again.get(), first.get());
+            EXPECT_EQ(again->sle_key->text(), "B");
+            EXPECT_EQ(again->openMessage().stringParm, "B");
+            ASSERT_GE(eventLog().size(), 3u);
+            EXPECT_EQ(eventLog()[0], "close") << "the old one closes without its closequery";
+            EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "open B"), 1);
+            drain();
+            EXPECT_FALSE(first.isValid());
+        } else {
+            EXPECT_EQ(again.get(), first.get());
+            EXPECT_EQ(first->sle_key->text(), before);
+            EXPECT_EQ(first->openMessage().stringParm, "A");
+            EXPECT_TRUE(eventLog().empty()) << "open does not run again";
+        }
+        closeAllWindows();
+        drain();
+    }
 }
 
 TEST_F(WindowsTest, UnknownClassOpensNothing) {
@@ -328,6 +375,105 @@ TEST_F(MdiTest, SheetNeedsAnOpenFrame) {
     registerClass<w_form>("w_form");
     Window* notAFrame = Open("w_form").get();
     EXPECT_EQ(OpenSheet("w_sheet", notAFrame), nullptr);
+}
+
+class w_list : public Window {
+  public:
+    w_list() {
+        setClassName("w_list");
+        setWindowType(WindowType::Popup);
+        on("close", [](Args&) { log("close w_list"); });
+    }
+};
+
+class w_popup_form : public w_form {
+  public:
+    w_popup_form() {
+        setClassName("w_popup_form");
+        setWindowType(WindowType::Popup);
+    }
+};
+
+class w_dialog : public Window {
+  public:
+    w_dialog() {
+        setClassName("w_dialog");
+        setWindowType(WindowType::Response);
+    }
+};
+
+class OwnerTest : public MdiTest {
+  protected:
+    void SetUp() override {
+        MdiTest::SetUp();
+        registerClass<w_list>("w_list");
+        registerClass<w_popup_form>("w_popup_form");
+        registerClass<w_dialog>("w_dialog");
+    }
+};
+
+// A pop-up belongs to the frame, whichever window opened it: the list that opened a form may close while
+// the form stays; the frame closes them all.
+TEST_F(OwnerTest, PopupsBelongToTheFrameAndOutliveTheWindowThatOpenedThem) {
+    Window* frame = Open("w_frame").get();
+    Window* sheet = OpenSheet("w_sheet", frame).get();
+    Window* list = Open("w_list", {.parent = sheet}).get();
+    ASSERT_NE(list, nullptr);
+    Ref<w_popup_form> form(
+        OpenWithParm("w_popup_form", std::string("A"), {.parent = list}).as<w_popup_form>());
+    ASSERT_TRUE(form.isValid());
+    EXPECT_EQ(list->owner(), frame);
+    EXPECT_EQ(form->owner(), frame);
+    EXPECT_EQ(form->parentWindow(), list) << "the opener is kept";
+    EXPECT_EQ(form->widget()->parentWidget(), frame->widget()) << "shown above the frame";
+    QTest::keyClicks(form->sle_key->widget(), "7");
+
+    EXPECT_EQ(Close(list), 1);
+    drain();
+    ASSERT_TRUE(form.isValid());
+    EXPECT_TRUE(form->isOpen()) << "the form stays with what was typed";
+    EXPECT_EQ(form->sle_key->text(), "A7");
+    EXPECT_EQ(form->parentWindow(), nullptr);
+
+    eventLog().clear();
+    EXPECT_EQ(Close(frame), 1);
+    EXPECT_TRUE(openWindows().empty());
+    EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "closequery"), 1) << "the form is asked";
+}
+
+// A pop-up opened from a response window belongs to it, so that it stays usable beside the dialog.
+TEST_F(OwnerTest, APopupOpenedFromAResponseWindowBelongsToIt) {
+    Window* frame = Open("w_frame").get();
+    Window* dialog = nullptr;
+    Ref<Window> form;
+    vt::test::whenOpen<w_dialog>("w_dialog", [&](w_dialog& d) {
+        dialog = &d;
+        form = Open("w_popup_form", {.parent = &d});
+        Close(&d);
+    });
+    Open("w_dialog", {.parent = frame});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(form.isValid() && form->isOpen()) << "closed with the dialog that owned it";
+}
+
+// The definition decides the kind: a pop-up or a response window asked for as a sheet opens in its own
+// kind, belonging to the frame.
+TEST_F(OwnerTest, OpenSheetOfAPopupOrResponseWindowOpensItInItsOwnKind) {
+    Window* frame = Open("w_frame").get();
+    Window* popup = OpenSheet("w_list", frame).get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(frame->sheets().empty());
+    EXPECT_TRUE(popup->widget()->isWindow());
+    EXPECT_EQ(popup->owner(), frame);
+
+    bool modal = false;
+    vt::test::whenOpen<w_dialog>("w_dialog", [&](w_dialog& d) {
+        modal = d.widget()->isModal() && d.owner() == frame;
+        Close(&d);
+    });
+    EXPECT_EQ(OpenSheet("w_dialog", frame), nullptr) << "returns once the dialog has closed";
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(frame->sheets().empty());
 }
 
 // A window with a button and a static text that logs double-clicks of the window itself.

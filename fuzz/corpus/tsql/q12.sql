@@ -1,0 +1,1 @@
+select substring(a, 1, 2), charindex('x', a) from t

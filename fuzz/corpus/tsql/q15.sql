@@ -1,0 +1,1 @@
+select /* nested /* comment */ */ 1

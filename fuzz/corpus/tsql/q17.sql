@@ -1,0 +1,1 @@
+exec dbo.proc @a = :a

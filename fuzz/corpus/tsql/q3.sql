@@ -1,0 +1,1 @@
+update t set a = isnull(a, 0) + 1 where b like 'x%'

@@ -1,0 +1,1 @@
+select datediff(day, d1, d2), datepart(year, d) from t

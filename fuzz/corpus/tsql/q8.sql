@@ -1,0 +1,1 @@
+begin transaction action_begin

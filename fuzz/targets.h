@@ -1,0 +1,38 @@
+// The entry points of the fuzz targets: each takes one input as bytes and feeds it to one parser of the
+// program, with the checks the parser promises (a syntax text that parses writes itself back in a form
+// that parses again). The fuzzers built with VANTOREL_FUZZ call them, and so does the replay test of the
+// ordinary build, over the seed corpus and every input that ever failed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vt::fuzz {
+
+using Target = int (*)(const uint8_t* data, size_t size);
+
+// Data-window syntax: parse, write back, parse again.
+int dataWindowSyntax(const uint8_t* data, size_t size);
+// An expression over a small data store with rows: parse, and evaluate on every row when it parses.
+int expression(const uint8_t* data, size_t size);
+// A T-SQL statement translated for every back-end.
+int tsqlTranslation(const uint8_t* data, size_t size);
+// The WHERE splicer: the SELECT up to the first line break, the condition after it.
+int whereSplice(const uint8_t* data, size_t size);
+// Tab-separated rows imported into a data store of every column type.
+int import(const uint8_t* data, size_t size);
+// An ini file: read, write a key, read again.
+int iniFile(const uint8_t* data, size_t size);
+
+struct NamedTarget {
+    std::string_view name;  // the folder of its corpus
+    Target run;
+};
+// Every target, by the name of its corpus folder.
+inline constexpr NamedTarget kTargets[] = {
+    {"dw_syntax", dataWindowSyntax}, {"expression", expression}, {"tsql", tsqlTranslation},
+    {"where_splice", whereSplice},   {"import", import},         {"ini", iniFile},
+};
+
+}  // namespace vt::fuzz

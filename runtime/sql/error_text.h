@@ -1,0 +1,19 @@
+// The headlines a clerk reads above the driver's own text when the database itself fails: a connection
+// that went, a full disk, a database another connection keeps busy. The back-ends put them in SQLErrText
+// (headline first, the driver's text on the lines below), so every error box shows what happened.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vt::sql {
+
+// "与数据库服务器的连接已断开!" and the driver's text.
+std::string connectionLostText(std::string_view driverText);
+// "磁盘已满,数据库无法写入!" and the driver's text.
+std::string diskFullText(std::string_view driverText);
+// "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty),
+// and the driver's text.
+std::string busyText(std::string_view holder, std::string_view driverText);
+
+}  // namespace vt::sql
