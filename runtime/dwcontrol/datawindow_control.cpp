@@ -742,6 +742,8 @@ void DataWindow::paintCanvas(QPainter& p) {
     auto it = std::lower_bound(body_.begin(), body_.end(), scrollY_,
                                [](const Placed& pl, int y) { return pl.y + pl.band.height <= y; });
     const int bottom = scrollY_ + (h - header - footer);
+    // Of several rows, the current one is marked, so the clerk sees which row a button acts on.
+    const long current = model_->rowCount() > 1 ? getRow() : 0;
     for (; it != body_.end() && it->y < bottom; ++it) {
         dw::PaintOptions o;
         o.firstRowOnPage = first;
@@ -750,7 +752,16 @@ void DataWindow::paintCanvas(QPainter& p) {
             o.selected = isSelected(it->band.row);
             if (edited && it->band.row == getRow()) o.hideObject = edited->name;
         }
-        renderer_.paintBand(p, it->band, QPoint(-scrollX_, header + it->y - scrollY_), o);
+        const QPoint at(-scrollX_, header + it->y - scrollY_);
+        renderer_.paintBand(p, it->band, at, o);
+        if (current > 0 && it->band.kind == dw::BandKind::Detail && it->band.row == current &&
+            it->band.height > 2) {
+            p.save();
+            p.setPen(QPen(canvas_->palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(0, at.y(), w - 1, it->band.height - 1));
+            p.restore();
+        }
     }
     p.restore();
 

@@ -138,10 +138,6 @@ class ScriptedDialogService : public DialogService {
 
     const std::vector<Shown>& shown() const { return shown_; }
     size_t pendingAnswers() const { return answers_.size(); }
-    // Takes back the answer queued last, one that no dialog asked for.
-    void withdrawLastAnswer() {
-        if (!answers_.empty()) answers_.pop_back();
-    }
     void clear() {
         shown_.clear();
         answers_.clear();

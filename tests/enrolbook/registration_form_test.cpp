@@ -130,6 +130,19 @@ TEST_F(RegistrationForm, RegistersAVehicleWithCodeTableValuesAndStartsTheNext) {
         1);
 }
 
+// The form opens with the keyboard in its first field: the first keys land there, the first Tab goes to
+// the second field.
+TEST_F(RegistrationForm, TheFormOpensWithTheKeyboardInTheFirstField) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        using namespace vt::test;
+        activate(w);
+        typeText("DJ102");
+        pressTab();
+        EXPECT_EQ(w.dw_1->getItem(1, "登记编号").toString(), "DJ102");
+        EXPECT_EQ(w.dw_1->getColumnName(), "车主姓名");
+    }));
+}
+
 // The clerk registers a vehicle on the keyboard: digits into the date masks (reached by Enter, by a
 // click and by Tab), the owner's name through the input method, the code-table fields picked from their
 // own lists; F5 saves.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
 
 namespace vt::test {
@@ -21,15 +22,29 @@ inline void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Closes `w` as a test's clean-up: a leave question asked on the way is answered No, so what the test
-// typed is discarded; a window that asks nothing closes as ever.
+// Closes `w` as a test's clean-up: a form holding unsaved rows in a data window of its own is answered
+// No to its leave question, so what the test typed is discarded; other windows close as ever.
 inline int closeDiscarding(Window* w) {
     auto* scripted = dynamic_cast<ScriptedDialogService*>(&dialogs());
-    if (!scripted) return Close(w);
+    bool queued = false;
+    if (w && scripted) {
+        for (Control* c : w->controls()) {
+            auto* dw = dynamic_cast<DataWindow*>(c);
+            if (!dw) continue;
+            dw->acceptText();
+            if (dw->model().modifiedCount() + dw->model().deletedCount() > 0) {
+                queued = true;
+                break;
+            }
+        }
+    }
+    if (!queued) return Close(w);
     const size_t before = scripted->pendingAnswers();
     scripted->answerMessageBox(2);
     const int rc = Close(w);
-    if (scripted->pendingAnswers() > before) scripted->withdrawLastAnswer();
+    // A window without a leave question leaves the answer unused: it is taken here.
+    if (scripted->pendingAnswers() > before)
+        scripted->messageBox("", "", MsgIcon::Information, MsgButtons::OK, 1);
     return rc;
 }
 
