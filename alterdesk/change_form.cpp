@@ -48,6 +48,10 @@ change_form::change_form(const Look& look) : numbered_frame(frameLook(look)), lo
         dw_1->retrieve({vt::Value(is_key)});
         if (look_.timeEditableOnModify)
             dw_1->modify(std::string(look_.timeColumn) + ".edit.displayonly   =false");
+        if (look_.vehicleFixedOnModify) {
+            dw_1->modify("车牌号.Protect=1");
+            pb_1->setEnabled(false);
+        }
     });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     wf_leave_with([this] { return wf_save(true); });

@@ -46,6 +46,9 @@ class change_form : public numbered_frame {
         int enterToFirst;              // Enter on this column or later goes to column 1 (0: never)
         bool timeEditableOnModify;     // the time is display-only until the form is opened on a record
         bool proposesOperator = true;  // a new record starts with the operator's name
+        // A stored record keeps its vehicle: opened on a record, its plate (车牌号) takes no input and the
+        // finder is not offered.
+        bool vehicleFixedOnModify = false;
     };
     explicit change_form(const Look& look);
 

@@ -40,7 +40,8 @@ w_car_baoting_dengji::w_car_baoting_dengji(const LayupLook& look, bool marksVehi
                        look.buttonsX,
                        look.enterToFirst,
                        look.timeEditableOnModify,
-                       look.proposesOperator}),
+                       look.proposesOperator,
+                       true}),
       marksVehicle_(marksVehicle) {
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { is_报停编号 = is_key; });

@@ -1,5 +1,6 @@
 #include "w_chezhu_change_dengji.h"
 
+#include <string_view>
 #include <utility>
 
 #include "datawindow/definition.h"
@@ -40,6 +41,8 @@ w_chezhu_change_dengji::w_chezhu_change_dengji()
                        1420,
                        1060,
                        16,
+                       true,
+                       true,
                        true}) {
     cb_1 = cb_leave;
     cb_2 = add<vt::CommandButton>("cb_2", {cb_1->x(), cb_1->y(), 366, 108});
@@ -79,12 +82,25 @@ change_form::Check w_chezhu_change_dengji::wf_check(long row, bool add) {
     return wf_check_duplicate(row, add);
 }
 
+namespace {
+
+// Whether the digits `a` are a larger number than the digits `b`, of any length (leading zeros ignored).
+bool greaterDigits(std::string_view a, std::string_view b) {
+    auto strip = [](std::string_view s) {
+        const size_t k = s.find_first_not_of('0');
+        return k == std::string_view::npos ? std::string_view() : s.substr(k);
+    };
+    a = strip(a);
+    b = strip(b);
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+}  // namespace
+
 bool w_chezhu_change_dengji::latestTransfer(long row, bool& failed) const {
     const std::string number = dw_1->getItem(row, "车主异动编号").toString();
     const vt::Value time = dw_1->getItem(row, "变更时间");
-    long long own = 0;
     const bool ownNumeric = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
-    if (ownNumeric) own = std::stoll(number);
     bool latest = true;
     const long rc = vt::sqlca().query(
         "select 车主异动编号, 变更时间 from table_车主异动记录表 where 车牌号 = :plate and 车主异动编号 <> "
@@ -98,7 +114,7 @@ bool w_chezhu_change_dengji::latestTransfer(long row, bool& failed) const {
                 (t.isNull() || t.toDateTime() == time.toDateTime())) {
                 const std::string n = vt::Trim(other[0].toString());
                 const bool numeric = !n.empty() && n.find_first_not_of("0123456789") == std::string::npos;
-                if (numeric && ownNumeric ? std::stoll(n) > own : n > number) latest = false;
+                if (numeric && ownNumeric ? greaterDigits(n, number) : n > number) latest = false;
             }
             return latest;
         });

@@ -23,7 +23,9 @@ w_guakao_change_dengji::w_guakao_change_dengji()
                        1140,
                        731,
                        15,
-                       false}) {
+                       false,
+                       true,
+                       true}) {
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { is_注销编号 = is_key; });
 }

@@ -19,8 +19,11 @@ const dues_void_settings kPlanVoiding{.className = "w_dueroll_add_year_zuofei",
                                       .title = "服务费信息作废",
                                       .dataObject = "dw_shoukuan_year_guding_zuofei",
                                       .plan = &kYearlyPlan};
-const w_dueroll_print::Kind kReprint{"w_dueroll_year_print", &kYearlyDues, "dw_dueroll_year_weidaying_list",
-                                     "dw_guanlifei_fapiao_print_new_year_list"};
+const w_dueroll_print::Kind kReprint{"w_dueroll_year_print",
+                                     &kYearlyDues,
+                                     "dw_dueroll_year_weidaying_list",
+                                     "dw_guanlifei_fapiao_print_new_year_list",
+                                     {2797, 64, 448, 108}};  // the close buttons side by side
 
 }  // namespace
 

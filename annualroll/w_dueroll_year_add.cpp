@@ -17,6 +17,7 @@ const schedule_window_kind kEntry{
     .plan = &kYearlyPlan,
     .card = "dw_car_gkdj_info_feiyong_year_search",
     .updateObject = "d_dueroll_year_update",
+    .width = 4763,
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& ac
     vt::Transaction& tx = vt::sqlca();
     form.setTransObject(tx);
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kAccidentCases,
+        tx, series::kAccidentCases, {"baoxianchuxian", "id"},
         [&]() -> std::optional<std::string> {
             const std::optional<long> next = accident_case_next_id(tx);
             if (!next) return std::nullopt;

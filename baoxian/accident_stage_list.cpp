@@ -1,5 +1,7 @@
 #include "accident_stage_list.h"
 
+#include "row_guard.h"
+
 pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab) {
     auto* b = place_exit_button(w, r, tab);
     b->on("clicked", [&w](vt::Args&) { vt::Close(&w); });
@@ -16,5 +18,7 @@ bool accident_stage_submit(vt::DataWindow& list, const std::string& title, const
     }
     tx.rollback();
     vt::MessageBox(title, fail);
+    // The list as it stands now, with the marks of the cases still in this stage.
+    list_reread_keeping_marks(list, "id", [&list] { list.retrieve(); });
     return false;
 }

@@ -1,7 +1,8 @@
 // accident_stage_list: what the tick-and-submit windows of the claim stages share. Each lists the cases
 // of its stage in dw_1, lets the clerk mark them and writes the marks in one unit of work; a row is
 // written by its id and the stage value it was read with, so a case that another workstation moved on
-// meanwhile is not found and the whole submit fails, keeping the marks on screen for another try.
+// meanwhile is not found and the whole submit fails; the list is then read again, keeping the marks of
+// the cases still in the stage for another try.
 #pragma once
 
 #include <string>
@@ -16,5 +17,6 @@ pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int 
 
 // Writes the marks of `list` and commits; then shows `ok` or, rolled back, `fail` in a box titled
 // `title`. A submit with nothing marked writes nothing and succeeds. After a success the list is read
-// again (the cases written have left the stage); after a failure it keeps what the clerk marked.
+// again (the cases written have left the stage); after a failure too, keeping what the clerk marked on
+// the cases still listed.
 bool accident_stage_submit(vt::DataWindow& list, const std::string& title, const char* ok, const char* fail);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "policy_sql.h"
+#include "row_guard.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "window_parts.h"
 
@@ -92,6 +94,13 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
     const std::string rows =
         std::string(" from ") + policy_.table + " where baoxiandanhao = :n" + policy_.scope;
 
+    // An un-void gives the number a valid row again, as a save does: under the number's lock, so that a
+    // policy another desk is saving under it meanwhile is seen (or waits for this one).
+    if (restore && policy_.refuseRevive && tx.lockSeries(series::kPolicies) != 0) {
+        policy_dberror(tx);
+        tx.rollback();
+        return kVoidReported;
+    }
     // The rows the action changes, and the number's valid rows.
     int64_t toChange = 0;
     int64_t live = 0;
@@ -111,10 +120,13 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
         tx.rollback();
         return kVoidMissing;
     }
-    tx.execute(std::string("update ") + policy_.table + " set bz_zuofei = :f where baoxiandanhao = :n" +
-                   policy_.scope,
-               {vt::Value(flag), vt::Value(number)});
-    if (tx.SQLCode.value_or(-1) == 0 && tx.SQLNRows > 0 && tx.commit() == 0) return kVoidDone;
+    // The rows still in the state the check counted.
+    const row_outcome changed =
+        row_act(tx,
+                std::string("update ") + policy_.table +
+                    " set bz_zuofei = :f where baoxiandanhao = :n and bz_zuofei <> :f" + policy_.scope,
+                {vt::Value(flag), vt::Value(number)});
+    if (changed == row_outcome::done && tx.commit() == 0) return kVoidDone;
     tx.rollback();
-    return kVoidFailed;
+    return changed == row_outcome::changed ? kVoidChanged : kVoidFailed;
 }

@@ -57,6 +57,34 @@ std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, lo
     return std::optional<LatestPolicy>(std::move(p));
 }
 
+std::optional<std::map<long, LatestPolicy>> policy_latest_of_all(vt::Transaction& tx,
+                                                                 const std::string& kind) {
+    std::map<long, LatestPolicy> all;
+    tx.query(
+        "select p.danganhao, p.id, p.baoxiandanhao, p.baofei, p.baoe, p.toubaoriqi, p.kaishiriqi, "
+        "p.shixiaoriqi "
+        "from baoxianmingxi p join (select danganhao, max(id) as maxid from baoxianmingxi "
+        "where baoxianleixing = :k and bz_zuofei <> 1 group by danganhao) m on p.id = m.maxid",
+        {vt::Value(kind)}, nullptr, [&](const std::vector<vt::Value>& row) {
+            LatestPolicy& p = all[static_cast<long>(row[0].toInt64())];
+            p.id = row[1].toInt64();
+            p.baoxiandanhao = vt::Trim(row[2].toString());
+            p.baofei = row[3].isNull() ? vt::Value::null(vt::Type::Decimal) : vt::Value(row[3].toDecimal());
+            p.baoe = row[4].isNull() ? vt::Value::null(vt::Type::Decimal) : vt::Value(row[4].toDecimal());
+            vt::Value* dates[] = {&p.toubaoriqi, &p.kaishiriqi, &p.shixiaoriqi};
+            for (int i = 0; i < 3; ++i) {
+                const vt::Value& v = row[static_cast<size_t>(5 + i)];
+                *dates[i] = v.isNull() ? vt::Value::null(vt::Type::DateTime) : vt::Value(v.toDateTime());
+            }
+            return true;
+        });
+    if (tx.SQLCode.value_or(-1) == -1) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    return all;
+}
+
 std::optional<std::vector<KindPolicy>> policy_kinds_of_vehicle(vt::Transaction& tx, long danganhao) {
     std::vector<KindPolicy> kinds;
     auto cursor = tx.declareCursor("select 投保险种编号, 投保险种名称 from tab_投保险种");

@@ -2,6 +2,7 @@
 // policy number's valid rows and the numbering of new policy rows.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ struct LatestPolicy {
 // none; null (with the error reported) when a read failed.
 std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, long danganhao,
                                                          const std::string& kind);
+
+// The latest valid row of the kind named `kind` of every vehicle that has one, by vehicle, read in one
+// statement (the uninsured list judges every vehicle of the register); null (with the error reported) when
+// the read failed.
+std::optional<std::map<long, LatestPolicy>> policy_latest_of_all(vt::Transaction& tx,
+                                                                 const std::string& kind);
 
 // One entry per insured kind of the kind code table, in the order the database gives them, with the
 // vehicle's latest valid row of that kind; null (with the error reported) when a read failed.

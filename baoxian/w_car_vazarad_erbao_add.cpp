@@ -174,7 +174,7 @@ void w_car_vazarad_erbao_add::wf_save() {
     // Under the lock on the record numbers: the vehicle's current validity is read again and the record
     // takes the number after the highest one stored.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kMaintenance,
+        tx, series::kMaintenance, {"cheliang_jidujian", "id"},
         [&]() -> std::optional<std::string> {
             const long vehicle = static_cast<long>(dw_3->getItem(1, "danganhao").toInt64());
             const long kind = static_cast<long>(dw_3->getItem(1, "leixing").toInt64());

@@ -42,7 +42,9 @@ w_car_vazarad_erbao_search::w_car_vazarad_erbao_search()
 
 void w_car_vazarad_erbao_search::keepValid(vt::SingleLineEdit* box, long min, long max, std::string& last) {
     if (inRange(box->text(), min, max)) {
-        last = box->text();
+        // The value checked is the value the period is built from: without the blanks.
+        last = vt::Trim(box->text());
+        if (box->text() != last) box->setText(last);
     } else {
         box->setText(last);
     }

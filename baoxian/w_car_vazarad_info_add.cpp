@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "dwcontrol/type_ahead.h"
+#include "f_dberror_box.h"
 #include "f_getdate.h"
 #include "f_setdate.h"
 #include "of_relativemonth.h"
 #include "policy_kinds.h"
+#include "policy_save.h"
 #include "policy_sql.h"
 #include "series_names.h"
 #include "sql/document_number.h"
@@ -94,6 +96,15 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
         sle_chehao->setFocus();
     });
 
+    // The generation read the number, the insurer, the vehicle, the kind grid and the pickers.
+    sle_baoxiandanhao->bindEvent("ue_enchang", vt::EventId::EnChange);
+    sle_baoxiandanhao->on("ue_enchang", [this](vt::Args&) { wf_generation_stale(); });
+    for (uo_comctl_datetime* picker : {uo_1, uo_2, uo_3})
+        picker->on("valuechanged", [this](vt::Args&) { wf_generation_stale(); });
+    dw_luru->on("itemchanged", [this](vt::Args&) -> vt::Value {
+        wf_generation_stale();
+        return 0;
+    });
     sle_baoxiandanhao->bindEvent("en_downkey", vt::EventId::KeyDown);
     sle_baoxiandanhao->on("en_downkey", [this](vt::Args& a) -> vt::Value {
         if (a.toLong(0) == vt::KeyEnter) dw_luru->selectRow(0, true);
@@ -197,11 +208,19 @@ void w_car_vazarad_info_add::loadVehicle(long id) {
     dw_1->retrieve({vt::Value(id)});
     if (dw_1->rowCount() == 0) dw_1->insertRow(0);
     dw_luru->reset();
+    wf_generation_stale();
     wf_luru(id);
     dw_luru->setFocus();
 }
 
+void w_car_vazarad_info_add::wf_generation_stale() {
+    if (generating_ || (dw_3->rowCount() == 0 && !cb_save->enabled())) return;
+    dw_3->reset();
+    cb_save->setEnabled(false);
+}
+
 void w_car_vazarad_info_add::insurerChanged() {
+    wf_generation_stale();
     const std::string text = sle_vazarad->text();
     dw_baoxiangongsi->selectRow(0, false);
     if (vt::Len(text) == 1) dw_baoxiangongsi->setVisible(true);
@@ -264,6 +283,12 @@ void w_car_vazarad_info_add::wf_generate() {
     dw_3->reset();
     cb_save->setEnabled(false);
     dw_luru->acceptText();
+    // What the generation accepts itself is what it reads.
+    generating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{generating_};
 
     if (!vehicleShown()) return;
     const vt::Value plate = dw_1->getItem(1, "车牌号码");
@@ -337,53 +362,34 @@ void w_car_vazarad_info_add::wf_generate() {
     }
 }
 
-std::optional<std::string> w_car_vazarad_info_add::saveRefusal(vt::Transaction& tx, bool& numberInUse) {
-    std::set<std::string> numbers;
-    for (long r = 1; r <= dw_3->rowCount(); ++r) numbers.insert(dw_3->getItem(r, "baoxiandanhao").toString());
-    for (const std::string& number : numbers) {
-        const std::optional<long> live = policy_live_count(tx, number);
-        if (!live) return std::nullopt;
-        if (*live > 0) {
-            numberInUse = true;
-            return std::string("保险单号已经存在,请核实!");
-        }
-    }
+std::vector<policy_line> w_car_vazarad_info_add::saveLines() const {
+    std::vector<policy_line> lines;
     for (long r = 1; r <= dw_3->rowCount(); ++r) {
         const std::string kind = dw_3->getItem(r, "baoxianleixing").toString();
-        const auto latest =
-            policy_latest(tx, static_cast<long>(dw_3->getItem(r, "danganhao").toInt64()), kind);
-        if (!latest) return std::nullopt;
-        if (!*latest || (*latest)->shixiaoriqi.isNull()) continue;
-        const vt::Date end = (*latest)->shixiaoriqi.toDate();
-        if (end < dw_3->getItem(r, "kaishiriqi").toDate()) continue;
         // Named by the kind's row in the kind grid, as the generation names it.
         long item = r;
         for (long k = 1; k <= dw_luru->rowCount(); ++k)
             if (dw_luru->getItem(k, "baoxianleixing").toString() == kind) item = k;
-        return "该车第" + std::to_string(item) + "项保险有效期载止为" + dateText(end) + ",请核实!";
+        lines.push_back({dw_3->getItem(r, "baoxiandanhao").toString(), dw_3->getItem(r, "danganhao"), kind,
+                         dw_3->getItem(r, "kaishiriqi"), item});
     }
-    return std::string();
+    return lines;
 }
 
 void w_car_vazarad_info_add::wf_save() {
     if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
     vt::Transaction& tx = vt::sqlca();
-    std::optional<std::string> refusal;
-    bool numberInUse = false;
+    money_result checked;
     dw_3->setTransObject(tx);
     // Under the lock on the policy rows: the numbers and the kinds are checked again and the rows take the
-    // ids after the highest one stored.
+    // ids after the highest one stored (policy_save_prepare).
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kPolicies,
+        tx, series::kPolicies, {"baoxianmingxi", "id"},
         [&]() -> std::optional<std::string> {
-            refusal = saveRefusal(tx, numberInUse);
-            if (!refusal || !refusal->empty()) return std::nullopt;
-            const std::optional<long> first = policy_next_id(tx);
-            if (!first) {
-                refusal.reset();
-                return std::nullopt;
-            }
-            return std::to_string(*first);
+            long first = 0;
+            checked = policy_save_prepare(tx, saveLines(), first);
+            if (!checked.ok()) return std::nullopt;
+            return std::to_string(first);
         },
         [&](const std::string& first) {
             const long id = std::stol(first);
@@ -401,9 +407,13 @@ void w_car_vazarad_info_add::wf_save() {
         sle_baoxiandanhao->setText("");
         sle_vazarad->setText("");
         cb_save->setEnabled(false);
-    } else if (refusal && !refusal->empty()) {
-        vt::MessageBox(tishi(), *refusal, numberInUse ? vt::MsgIcon::Exclamation : vt::MsgIcon::Information);
-    } else if (refusal || stored) {
+    } else if (checked.state == money_result::status::refused) {
+        vt::MessageBox(
+            tishi(), checked.error,
+            checked.error == kPolicyNumberInUse ? vt::MsgIcon::Exclamation : vt::MsgIcon::Information);
+    } else if (checked.state == money_result::status::failed && !stored) {
+        f_dberror_box(checked.error);
+    } else {
         // The checks passed (or the rows were written) and the write or the commit failed.
         vt::MessageBox(tishi(), "数据提交失败！");
     }

@@ -11,8 +11,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pfc_picture_command_button.h"
+#include "policy_save.h"
 #include "sql/transaction.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
@@ -66,6 +68,10 @@ class w_car_vazarad_info_add : public vt::Window {
 
   private:
     void loadVehicle(long id);
+    // The generated rows no longer match what the form shows (an edit of what the generation read):
+    // they are dropped and 保存 waits for the next generation.
+    void wf_generation_stale();
+    bool generating_ = false;
     void blankVehicle();
     void setDates(bool allRows);
     // Whether the card shows a vehicle (else says so); the period of the pickers, when both are chosen.
@@ -74,10 +80,8 @@ class w_car_vazarad_info_add : public vt::Window {
     void insurerChanged();
     void insurerAccepted();
     std::string tishi() const;
-    // Inside the save's unit of work: the rows' policy numbers still free and each kind still not insured
-    // on the start day. The refusal's text; "" when the rows may be stored; null when a read failed
-    // (reported).
-    std::optional<std::string> saveRefusal(vt::Transaction& tx, bool& numberInUse);
+    // The rows the save checks (policy_save_prepare) before it stores them.
+    std::vector<policy_line> saveLines() const;
 
     vehicle_lookup lookup_;
 };

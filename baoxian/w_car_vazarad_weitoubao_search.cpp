@@ -60,23 +60,25 @@ void w_car_vazarad_weitoubao_search::extract() {
     dw_1->setRedraw(false);
     hpb_1->setRange(0, static_cast<int>(dw_2->rowCount()));
     hpb_1->setStep(1);
-    vt::Transaction& tx = vt::sqlca();
-    for (long n = 1; n <= dw_2->rowCount(); ++n) {
+    // Every vehicle's latest policy of the kind in one read; no vehicle is judged on a failed read
+    // (reported).
+    const auto policies = policy_latest_of_all(vt::sqlca(), *kind);
+    for (long n = 1; policies && n <= dw_2->rowCount(); ++n) {
         hpb_1->setPosition(static_cast<int>(n));
         const vt::Value id = dw_2->getItem(n, "id");
-        const auto latest = policy_latest(tx, static_cast<long>(id.toInt64()), *kind);
-        if (!latest) break;  // reported; no later vehicle is judged on a failed read
-        if (*latest && !(*latest)->shixiaoriqi.isNull() && (*latest)->shixiaoriqi.toDateTime() > cutoff)
-            continue;
+        const auto found = policies->find(static_cast<long>(id.toInt64()));
+        const std::optional<LatestPolicy> latest =
+            found == policies->end() ? std::nullopt : std::optional<LatestPolicy>(found->second);
+        if (latest && !latest->shixiaoriqi.isNull() && latest->shixiaoriqi.toDateTime() > cutoff) continue;
         const long row = dw_1->insertRow(0);
         dw_1->setItem(row, "id", id);
         for (const char* column : {"chehao", "chezhu", "lianxidianhua"})
             dw_1->setItem(row, column, dw_2->getItem(n, column));
-        if (!*latest) continue;
+        if (!latest) continue;
         dw_1->setItem(row, "baoxianleixing", vt::Value(*kind));
-        dw_1->setItem(row, "toubaoriqi", (*latest)->toubaoriqi);
-        dw_1->setItem(row, "kaishiriqi", (*latest)->kaishiriqi);
-        dw_1->setItem(row, "shixiaoriqi", (*latest)->shixiaoriqi);
+        dw_1->setItem(row, "toubaoriqi", latest->toubaoriqi);
+        dw_1->setItem(row, "kaishiriqi", latest->kaishiriqi);
+        dw_1->setItem(row, "shixiaoriqi", latest->shixiaoriqi);
     }
     hpb_1->setVisible(false);
     dw_1->setRedraw(true);

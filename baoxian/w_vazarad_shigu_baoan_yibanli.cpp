@@ -1,5 +1,7 @@
 #include "w_vazarad_shigu_baoan_yibanli.h"
 
+#include "row_guard.h"
+
 #include "f_getdate.h"
 #include "window_parts.h"
 
@@ -67,6 +69,11 @@ void w_vazarad_shigu_baoan_yibanli::submit() {
         tx.rollback();
     }
     vt::MessageBox(tishi, "数据提交失败！");
+    // The rows as they stand now, with the ticks of those still listed.
+    list_reread_keeping_marks(*dw_1, "id", [this] {
+        dw_1->retrieve({vt::Value(rb_2->checked() ? 1 : 0)});
+        dateFilter();
+    });
 }
 
 void w_vazarad_shigu_baoan_yibanli::dateFilter() {

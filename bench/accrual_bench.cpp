@@ -5,11 +5,16 @@
 // SQLite file (BM_MonthlyAccrual) and on the PostgreSQL server of VANTOREL_PG_URL in a schema of this
 // run (BM_MonthlyAccrualPg, skipped without a server).
 //
-// Counters: median_ms (the median of the timed runs), receipts and lines (written by the last run).
+// Counters: median_ms (the median of the timed runs), receipts and lines (written by the last run). On
+// PostgreSQL each timed run is preceded, untimed, by its limit: the same month accrued set-based by a
+// handful of SQL statements on a plain libpq connection, then rolled back (limit_ms, the median; ratio =
+// median_ms / limit_ms). BM_MonthlyAccrualPgVsSqlite accrues the same months on both back-ends in turn
+// and prints pg_over_sqlite.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,6 +91,79 @@ std::string fill(vt::Transaction& tx) {
     return tx.commit() == 0 ? std::string() : tx.SQLErrText;
 }
 
+// The month's accrual written set-based for PostgreSQL: the lines of the dues still open and not collected,
+// a receipt and an arrears row per vehicle, the register's arrears and the run's log row, numbered on from
+// the highest keys. Answers the milliseconds until the writes are done (the caller rolls back).
+double setBasedAccrual(PGconn* conn, int year, int month) {
+    const std::string y = std::to_string(year), m = std::to_string(month);
+    const std::string due = "g.yuefen" + m, paid = "g.yuefen" + m + "yishou";
+    const std::string stamp = "timestamp '" + y + "-" + (month < 10 ? "0" : "") + m + "-01 01:00:00'";
+    const std::string quarter = std::to_string((month + 2) / 3);
+    const std::string sql =
+        "begin;"
+        "create temp table acc_base on commit drop as select"
+        " (select coalesce(max(fapiaohao), 0) from fapiaomingxi) as r,"
+        " (select coalesce(max(id), 0) from shoukuan) as l,"
+        " (select coalesce(max(id), 0) from qiankuanmingxi) as a,"
+        " (select coalesce(max(id), 0) from cheliang_gudingkoukuan) as g;"
+        "create temp table acc_lines on commit drop as"
+        " select d.*, dense_rank() over (order by d.v) as rn, row_number() over (order by d.v, d.gid) as ln"
+        " from (select g.danganhao as v, c.chehao, trim(g.feiyongleixing)::int as t, g.id as gid,"
+        " " +
+        due + " - coalesce(" + paid +
+        ", 0) as amount"
+        " from cheliang_feiyongleixing_guding g join chedui_cheliang c on c.id = g.danganhao"
+        " where g.bz_zuofei = 0 and g.yearwhich = " +
+        y + " and " + due +
+        " > -1"
+        " and " +
+        due + " - coalesce(" + paid +
+        ", 0) > 0"
+        " and not exists (select 1 from shoukuan s where s.danganhao = g.danganhao and s.niandu = " +
+        y + " and s.yuefen = " + m +
+        " and s.feiyongleixing = trim(g.feiyongleixing)::int"
+        " and coalesce(s.bz_zuofei, 0) <> 1)) d;"
+        "insert into shoukuan (fapiaohao, chehao, danganhao, niandu, yuefen, jidu, shoukuanriqi, caozuoyuan,"
+        " id, feiyongleixing, fukuanleixing, beizhu, jine)"
+        " select b.r + rn, chehao, v, " +
+        y + ", " + m + ", " + quarter + ", " + stamp +
+        ", '系统生成',"
+        " b.l + ln, t, 2, '', amount from acc_lines, acc_base b;"
+        "create temp table acc_receipts on commit drop as select rn, v, min(chehao) as chehao, sum(amount) as"
+        " total, min(ln) as first, max(ln) as last from acc_lines group by rn, v;"
+        "insert into fapiaomingxi (fapiaohao, chehao, danganhao, niandu, yuefen, jidu, shoukuanriqi, "
+        "caozuoyuan,"
+        " shifu, beizhu, pingzhenghao1, pingzhenghao2, yingfu, qiankuan)"
+        " select b.r + rn, chehao, v, " +
+        y + ", " + m + ", " + quarter + ", " + stamp +
+        ", '系统生成',"
+        " 0, '交款', b.l + first, b.l + last, total, total from acc_receipts, acc_base b;"
+        "insert into qiankuanmingxi (fapiaohao, chehao, danganhao, niandu, yuefen, jidu, qiankuanriqi,"
+        " caozuoyuan, id, qiankuan, qiankuanleixing, beizhu)"
+        " select b.r + rn, chehao, v, " +
+        y + ", " + m + ", " + quarter + ", " + stamp +
+        ", '系统生成',"
+        " b.a + rn, total, 1, '交款' from acc_receipts, acc_base b;"
+        "update table_车辆登记表 r set 欠费总数 = 欠费总数 + a.total from acc_receipts a where r.id = a.v;"
+        "insert into cheliang_gudingkoukuan (id, niandu, yuefen, time, type) select g + 1, " +
+        y + ", " + m + ", " + stamp + ", '自动' from acc_base;";
+    const auto start = std::chrono::steady_clock::now();
+    PGresult* r = PQexec(conn, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) std::fprintf(stderr, "set-based accrual: %s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    PQclear(PQexec(conn, "rollback"));
+    return ok ? ms : -1;
+}
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void accrue(benchmark::State& state, bool analyze) {
     vt::Transaction& tx = vt::sqlca();
     register_dueroll();
@@ -102,9 +180,15 @@ void accrue(benchmark::State& state, bool analyze) {
     }
     int month = 0;
     long receipts = 0, lines = 0;
-    std::vector<double> times;
+    std::vector<double> times, limits;
+    PGconn* limitConn = analyze ? PQconnectdb(tx.Database.c_str()) : nullptr;
+    if (limitConn && PQstatus(limitConn) != CONNECTION_OK) {
+        PQfinish(limitConn);
+        limitConn = nullptr;
+    }
     for (auto _ : state) {
         ++month;
+        if (limitConn) limits.push_back(setBasedAccrual(limitConn, kYear, month));
         vt::dw::DataStore r("d_fapiaomingxi"), l("d_shoukuan_updata"), a("d_qiankuanmingxi"),
             g("d_cheliang_gudingkoukuan");
         accrual_buffers buffers{r, l, a, g};
@@ -121,9 +205,13 @@ void accrue(benchmark::State& state, bool analyze) {
         lines = result.lines;
     }
     if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        state.counters["median_ms"] = times[times.size() / 2] * 1000;
+        state.counters["median_ms"] = medianOf(times) * 1000;
+        if (!limits.empty()) {
+            state.counters["limit_ms"] = medianOf(limits);
+            state.counters["ratio"] = medianOf(times) * 1000 / medianOf(limits);
+        }
     }
+    if (limitConn) PQfinish(limitConn);
     state.counters["receipts"] = static_cast<double>(receipts);
     state.counters["lines"] = static_cast<double>(lines);
 }
@@ -137,5 +225,50 @@ void BM_MonthlyAccrualPg(benchmark::State& state) {
     onPostgresSchema(state, vt::sqlca(), "vantorel_accrual_bench_", [&] { accrue(state, true); });
 }
 BENCHMARK(BM_MonthlyAccrualPg)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same months on SQLite and on PostgreSQL, one after the other in each iteration.
+void BM_MonthlyAccrualPgVsSqlite(benchmark::State& state) {
+    vt::Transaction lite;
+    register_dueroll();
+    register_feedesk();
+    register_costbook();
+    onSqliteFile(state, lite, [&] {
+        if (const std::string problem = fill(lite); !problem.empty())
+            return state.SkipWithError(problem.c_str());
+        onPostgresSchema(state, vt::sqlca(), "vantorel_accrual_ratio_", [&] {
+            vt::Transaction& pg = vt::sqlca();
+            if (const std::string problem = fill(pg); !problem.empty())
+                return state.SkipWithError(problem.c_str());
+            for (const char* table : {"table_车辆登记表", "CHELIANG_feiyongleixing_guding", "shoukuan"})
+                pg.execute(std::string("analyze ") + table);
+            pg.commit();
+            std::vector<double> liteMs, pgMs;
+            int month = 0;
+            for (auto _ : state) {
+                ++month;
+                const vt::DateTime started(*vt::Date::make(kYear, month, 1), *vt::Time::make(1, 0, 0));
+                for (vt::Transaction* tx : {&lite, &pg}) {
+                    vt::dw::DataStore r("d_fapiaomingxi"), l("d_shoukuan_updata"), a("d_qiankuanmingxi"),
+                        g("d_cheliang_gudingkoukuan");
+                    accrual_buffers buffers{r, l, a, g};
+                    const auto start = std::chrono::steady_clock::now();
+                    const accrual_result result =
+                        accrue_month(*tx, kMonthlyPlan, kYear, month, started, buffers);
+                    (tx == &lite ? liteMs : pgMs)
+                        .push_back(std::chrono::duration<double, std::milli>(
+                                       std::chrono::steady_clock::now() - start)
+                                       .count());
+                    if (result.state != accrual_result::State::Accrued)
+                        return state.SkipWithError(("the month was not accrued: " + result.error).c_str());
+                }
+                state.SetIterationTime((liteMs.back() + pgMs.back()) / 1000);
+            }
+            state.counters["sqlite_ms"] = medianOf(liteMs);
+            state.counters["pg_ms"] = medianOf(pgMs);
+            state.counters["pg_over_sqlite"] = medianOf(pgMs) / medianOf(liteMs);
+        });
+    });
+}
+BENCHMARK(BM_MonthlyAccrualPgVsSqlite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -5,20 +5,27 @@
 // Chinese names, and an Update of 10,000 modified rows.
 //
 // The retrieves report the heap the model holds per row (bytes_per_row), the highest heap seen while
-// reading (peak_bytes_per_row) and the raw size of a row's values (raw_bytes_per_row: 8 bytes per number
-// or date, the bytes of each text).
+// reading (peak_bytes_per_row, peak_ratio against the raw row) and the raw size of a row's values
+// (raw_bytes_per_row: 8 bytes per number or date, the bytes of each text). The PostgreSQL retrieve also
+// runs its limit in every iteration, untimed: a plain libpq loop in single-row mode over the same result
+// into the same kinds of variables (limit_ms, and time_ratio = the retrieve's median over the limit's).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dwmodel/datastore.h"
 #include "scan_file.h"
+#include "sql/convert.h"
 
 namespace {
 
@@ -91,15 +98,70 @@ struct Connected {
     }
 };
 
-// Retrieves the first state.range(0) rows through `c` and reports time and memory per row.
-void retrieveRows(benchmark::State& state, Connected& c) {
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The limit of a PostgreSQL retrieve: the same rows read with libpq alone, one row at a time as they
+// arrive, into the typed variables a row needs. Answers the milliseconds it took.
+double rawPgSingleRowScan(PGconn* conn, int64_t limit, int64_t& rows) {
+    auto start = std::chrono::steady_clock::now();
+    const std::string bound = std::to_string(limit);
+    const char* values[1] = {bound.c_str()};
+    PQsendQueryParams(
+        conn, "select id, code, name, amount, born, qty, rate, flag, note, due from scan where id <= $1", 1,
+        nullptr, values, nullptr, nullptr, 0);
+    PQsetSingleRowMode(conn);
+    int64_t id = 0;
+    int32_t qty = 0, flag = 0;
+    double rate = 0;
+    std::string code, name, note;
+    vt::Decimal amount;
+    vt::DateTime born, due;
+    rows = 0;
+    while (PGresult* r = PQgetResult(conn)) {
+        if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+            auto text = [r](int c) {
+                return std::string_view(PQgetvalue(r, 0, c), size_t(PQgetlength(r, 0, c)));
+            };
+            std::from_chars(text(0).data(), text(0).data() + text(0).size(), id);
+            code.assign(text(1));
+            name.assign(text(2));
+            amount = vt::Decimal::parse(text(3)).value_or(vt::Decimal());
+            vt::sql::parseDateTimeText(text(4), born);
+            std::from_chars(text(5).data(), text(5).data() + text(5).size(), qty);
+            rate = std::strtod(PQgetvalue(r, 0, 6), nullptr);
+            std::from_chars(text(7).data(), text(7).data() + text(7).size(), flag);
+            if (PQgetisnull(r, 0, 8))
+                note.clear();
+            else
+                note.assign(text(8));
+            vt::sql::parseDateTimeText(text(9), due);
+            ++rows;
+        }
+        PQclear(r);
+    }
+    benchmark::DoNotOptimize(id + qty + flag + rate + double(code.size() + name.size() + note.size()));
+    benchmark::DoNotOptimize(amount);
+    benchmark::DoNotOptimize(born);
+    benchmark::DoNotOptimize(due);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Retrieves the first state.range(0) rows through `c` and reports time and memory per row; with
+// `limitConn`, measures the plain libpq loop over the same rows beside each retrieve.
+void retrieveRows(benchmark::State& state, Connected& c, PGconn* limitConn = nullptr) {
     if (!c.ok) return state.SkipWithError(c.t.SQLErrText.c_str());
     const int64_t limit = state.range(0);
     double raw = rawBytesPerRow(limit);
     HeapSampler sampler;
     size_t held = 0, peak = 0;
     long rows = 0;
+    std::vector<double> retrieveMs, limitMs;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         vt::dw::DataStore ds;
         ds.create(kScanObject);
         ds.setTransObject(c.t);
@@ -111,8 +173,15 @@ void retrieveRows(benchmark::State& state, Connected& c) {
         held = heapInUse() - before;
         peak = std::max(sampler.peak, heapInUse()) - before;
         benchmark::DoNotOptimize(ds.rowCount());
+        retrieveMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();  // freeing the rows is not part of the retrieve
         ds.reset();
+        if (limitConn) {
+            int64_t limitRows = 0;
+            limitMs.push_back(rawPgSingleRowScan(limitConn, limit, limitRows));
+            if (limitRows != limit) return state.SkipWithError(PQerrorMessage(limitConn));
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * rows);
@@ -120,6 +189,12 @@ void retrieveRows(benchmark::State& state, Connected& c) {
     state.counters["peak_bytes_per_row"] = double(peak) / double(rows);
     state.counters["raw_bytes_per_row"] = raw;
     state.counters["memory_ratio"] = double(held) / double(rows) / raw;
+    state.counters["peak_ratio"] = double(peak) / double(rows) / raw;
+    if (limitConn) {
+        state.counters["retrieve_ms"] = median(retrieveMs);
+        state.counters["limit_ms"] = median(limitMs);
+        state.counters["time_ratio"] = median(retrieveMs) / median(limitMs);
+    }
 }
 
 void BM_DataStoreRetrieve(benchmark::State& state) {
@@ -182,7 +257,9 @@ void BM_DataStoreRetrievePg(benchmark::State& state) {
     static PgScan pg;
     if (pg.url.empty()) return state.SkipWithError(("no PostgreSQL server: " + pg.problem).c_str());
     Connected c(pg.url);
-    retrieveRows(state, c);
+    PGconn* limit = PQconnectdb(pg.url.c_str());
+    retrieveRows(state, c, PQstatus(limit) == CONNECTION_OK ? limit : nullptr);
+    PQfinish(limit);
 }
 
 // The rows the filter, sort and find benchmarks work on, retrieved once.

@@ -1,10 +1,16 @@
-// The uninsured-vehicle list's look-ups, one vehicle after the other as the list makes them: the latest
-// valid policy row of one kind for each of 2,000 vehicles (two rows of the kind and one of another per
-// vehicle), on a fresh SQLite file (BM_UninsuredLookups) and on the PostgreSQL server of VANTOREL_PG_URL in
-// a schema of this run (BM_UninsuredLookupsPg, skipped without a server).
+// The uninsured-vehicle list's look-ups: the latest valid policy row of one kind for each of 2,000
+// vehicles (two rows of the kind and one of another per vehicle), read as the list reads them (one
+// statement for all vehicles), on a fresh SQLite file (BM_UninsuredLookups) and on the PostgreSQL server of
+// VANTOREL_PG_URL in a schema of this run (BM_UninsuredLookupsPg, skipped without a server).
+// BM_UninsuredLookupsPgVsSqlite runs both in one benchmark, alternately, and prints the medians and their
+// ratio (pg_over_sqlite); per_vehicle_pg_ms is the former way, one look-up per vehicle, for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_databases.h"
 #include "policy_sql.h"
@@ -38,17 +44,38 @@ std::string fill(vt::Transaction& tx) {
     return tx.commit() == 0 ? std::string() : tx.SQLErrText;
 }
 
-void lookUpAll(benchmark::State& state, vt::Transaction& tx) {
-    for (auto _ : state) {
-        long found = 0;
-        for (int i = 1; i <= kVehicles; ++i) {
-            const auto latest = policy_latest(tx, i, "交强险");
-            if (latest && *latest) ++found;
-        }
-        if (found != kVehicles) state.SkipWithError("a vehicle's policy was not found");
-        tx.rollback();
+// The list's read; false when a vehicle's policy was missed.
+bool lookUpOnce(vt::Transaction& tx) {
+    const auto all = policy_latest_of_all(tx, "交强险");
+    tx.rollback();
+    return all && all->size() == kVehicles;
+}
+
+bool lookUpPerVehicle(vt::Transaction& tx) {
+    long found = 0;
+    for (int i = 1; i <= kVehicles; ++i) {
+        const auto latest = policy_latest(tx, i, "交强险");
+        if (latest && *latest) ++found;
     }
+    tx.rollback();
+    return found == kVehicles;
+}
+
+void lookUpAll(benchmark::State& state, vt::Transaction& tx) {
+    for (auto _ : state)
+        if (!lookUpOnce(tx)) state.SkipWithError("a vehicle's policy was not found");
     state.counters["vehicles"] = kVehicles;
+}
+
+double msOf(const std::function<bool()>& f, bool& ok) {
+    auto start = std::chrono::steady_clock::now();
+    ok = f() && ok;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void lookUpFilled(benchmark::State& state, vt::Transaction& tx) {
@@ -70,5 +97,31 @@ void BM_UninsuredLookupsPg(benchmark::State& state) {
     onPostgresSchema(state, tx, "vantorel_policy_bench_", [&] { lookUpFilled(state, tx); });
 }
 BENCHMARK(BM_UninsuredLookupsPg)->Unit(benchmark::kMillisecond);
+
+void BM_UninsuredLookupsPgVsSqlite(benchmark::State& state) {
+    vt::Transaction lite, pg;
+    onSqliteFile(state, lite, [&] {
+        if (const std::string problem = fill(lite); !problem.empty())
+            return state.SkipWithError(problem.c_str());
+        onPostgresSchema(state, pg, "vantorel_policy_ratio_", [&] {
+            if (const std::string problem = fill(pg); !problem.empty())
+                return state.SkipWithError(problem.c_str());
+            std::vector<double> liteMs, pgMs;
+            bool ok = true;
+            for (auto _ : state) {
+                liteMs.push_back(msOf([&] { return lookUpOnce(lite); }, ok));
+                pgMs.push_back(msOf([&] { return lookUpOnce(pg); }, ok));
+            }
+            bool perOk = true;
+            const double perVehicle = msOf([&] { return lookUpPerVehicle(pg); }, perOk);
+            if (!ok || !perOk) return state.SkipWithError("a vehicle's policy was not found");
+            state.counters["sqlite_ms"] = median(liteMs);
+            state.counters["pg_ms"] = median(pgMs);
+            state.counters["pg_over_sqlite"] = median(pgMs) / median(liteMs);
+            state.counters["per_vehicle_pg_ms"] = perVehicle;
+        });
+    });
+}
+BENCHMARK(BM_UninsuredLookupsPgVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace

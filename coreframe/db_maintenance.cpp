@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "sql/transaction.h"
+#include "window/busy.h"
 
 namespace coreframe {
 namespace {
@@ -17,11 +18,14 @@ void pump() {
 
 }  // namespace
 
+// A backup or restore takes its time: the busy cursor and the progress window show it from the start.
 vt::MaintenanceResult backupNow(const std::string& target) {
+    vt::BusyScope busy("正在备份数据库,请稍候...", true);
     return vt::backupDatabase(vt::sqlca(), target, tools(), pump);
 }
 
 vt::MaintenanceResult restoreNow(const std::string& source) {
+    vt::BusyScope busy("正在恢复数据库,请稍候...", true);
     return vt::restoreDatabase(vt::sqlca(), source, tools(), pump);
 }
 

@@ -137,6 +137,10 @@ void fee_bill_editor::wf_open() {
     for (vt::Control* c : {static_cast<vt::Control*>(shl_1), static_cast<vt::Control*>(shl_2),
                            static_cast<vt::Control*>(dw_detail), static_cast<vt::Control*>(pb_1)})
         c->setEnabled(isNew);
+    // Nor does its header take another vehicle.
+    const std::string protect = isNew ? "0" : "1";
+    dw_main->modify("车牌号.Protect=" + protect + " 车主姓名.Protect=" + protect +
+                    " 档案号.Protect=" + protect);
     const char* mode = isNew ? kNewMode : kModifyMode;
     st_2->setText(mode);
     dw_main->modify(std::string("t_1.text=") + vt::dw::tildeQuote(mode));
@@ -213,12 +217,8 @@ void fee_bill_editor::wf_save() {
     const bool print = vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation,
                                       vt::MsgButtons::YesNo, 2) == 1;
     if (!fee_bill_save(vt::sqlca(), dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid)) {
+        // Everything typed stays for the retry.
         vt::MessageBox("数据", "数据保存失败！");
-        if (!isNew) {
-            dw_main->retrieve({vt::Value(is_收费编号)});
-            dw_detail->retrieve({vt::Value(is_收费编号)});
-            fee_bill_form_end_failed_reads();
-        }
         return;
     }
     is_收费编号 = dw_main->getItem(head, "收费编号").toString();

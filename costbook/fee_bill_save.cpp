@@ -64,7 +64,8 @@ bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStor
     // The header is the numbered row: written first, so that a number another desk stored meanwhile is
     // met before anything else of the bill is written.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        t, fee_bill_lock_name(now.date(), userid), [&] { return fee_bill_next_number(t, userid, now); },
+        t, fee_bill_lock_name(now.date(), userid), {"table_cheliangfeiyong_total", "收费编号"},
+        [&] { return fee_bill_next_number(t, userid, now); },
         [&](const std::string& number) {
             head.setItem(1, "收费编号", vt::Value(number));
             head.setItem(1, "收费时间", vt::Value(now));

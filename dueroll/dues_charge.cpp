@@ -3,6 +3,7 @@
 #include <optional>
 #include <variant>
 
+#include "dues_money.h"
 #include "f_serverdatetime.h"
 #include "sql/document_number.h"
 
@@ -125,7 +126,7 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
     vt::DateTime at = *now;
     const vt::Value year(static_cast<int64_t>(charge.year));
     const std::optional<std::string> voucher = vt::saveWithDocumentNumber(
-        tx, payments,
+        tx, payments, {payments, "autoid"},
         [&]() -> std::optional<std::string> {
             // A voucher already stored moves this one on to the next second.
             for (;;) {
@@ -151,10 +152,20 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
                     tx.execute(
                         "insert into " + payments +
                             " (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, shoukuantime, "
-                            "shoukuanren, beizhu, autoid) values (:c, :p, :y, :m, :a, :t, :r, :b, :v)",
+                            "shoukuanren, beizhu, autoid, feiyongleixing) values (:c, :p, :y, :m, :a, :t, "
+                            ":r, "
+                            ":b, :v, :f)",
                         {vt::Value(charge.owner), vt::Value(charge.plate), year,
                          vt::Value(static_cast<int64_t>(p.month)), vt::Value(p.amount), vt::Value(*now),
-                         vt::Value(charge.collector), vt::Value(remark), vt::Value(number)}) != 0)
+                         vt::Value(charge.collector), vt::Value(remark), vt::Value(number),
+                         vt::Value(kServiceFeeType)}) != 0)
+                    return false;
+                // A month the accrual charged: the payment takes what is still open off the arrears.
+                int64_t paymentId = 0;
+                if (tx.selectInto("select id from " + payments + " where autoid = :v and jiaokuanyue = :m",
+                                  {vt::Value(number), vt::Value(static_cast<int64_t>(p.month))},
+                                  {&paymentId}) != 0 ||
+                    !dues_settle_payment(tx, book, planId, paymentId).ok())
                     return false;
             }
             return true;

@@ -1,8 +1,10 @@
 // dues_charge: posting a charge of the fixed dues. The amounts per month (the yearly dues: one amount for
 // the year, booked as month 12) are added to the received amounts of the one live service-fee plan row of
 // the plate and year and written as one payment per month under one voucher number, in one unit of work:
-// every month or none. What the plan row owes and has received is read under the lock of the payment
-// table's series, so two cashiers charging one plan at once never pay it beyond its due together.
+// every month or none. A payment of a month the monthly accrual charged takes what it charged and is
+// still open off the vehicle's arrears in the same unit of work (dues_settle_payment). What the plan row owes
+// and has received is read under the lock of the payment table's series, so two cashiers charging one plan at
+// once never pay it beyond its due together.
 //
 // The voucher number is the server's time to the second followed by the operator's user id; it is taken
 // under the lock of the payment table's series, and when payments already carry it the next second is

@@ -69,7 +69,8 @@ dues_charge_window::dues_charge_window(const Layout& layout)
     cb_1->setText("关闭");
     cb_1->setFont("宋体", -10);
     cb_1->setTabOrder(70);
-    st_3 = add<vt::StaticText>("st_3", {59, 2576, 1998, 52});
+    // Tall enough for its line of 10-point text, still at the window's foot.
+    st_3 = add<vt::StaticText>("st_3", {59, 2560, 1998, 72});
     st_3->setText("提示: 请输入每月应交费用(0:为该月费用为0,-1为该月某项费用不自动扣)");
     st_3->setFont("宋体", -10);
     st_3->setTextColor(kRed);

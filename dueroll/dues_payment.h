@@ -15,10 +15,11 @@ enum class dues_void_result {
 };
 
 // Voids (`flag` 1) or restores (`flag` 0) the payment whose id is `id` (the clerk's text, blanks around it
-// ignored; a text that is not a whole number names none). A payment whose flag is not `flag` already
-// takes it, and its amount leaves (void) or rejoins (restore) the received amount of its month in the
-// one live plan row of its plate, year and the service fee type. A payment whose plan was voided or
-// deleted, or whose month names none, changes its flag alone.
+// ignored; a text that is not a whole number names none) through dues_payment_void: a payment in force
+// takes the void, one voided on its own the restore (one voided with its plan comes back with the plan),
+// and its amount leaves or rejoins the received amount of its month in the live plan row of its plate,
+// year and fee type, and its arrears movement is undone or done again. A payment whose plan was voided
+// or deleted, or whose month names none, changes its flag and arrears alone.
 dues_void_result dues_payment_set_void(vt::Transaction& tx, const dues_book& book, const std::string& id,
                                        int flag);
 

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+#include "dues_money.h"
 #include "dues_payment.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -54,8 +56,8 @@ number_void_settings void_settings(const dues_void_settings& s) {
     };
 }
 
-void databaseError(vt::Transaction& tx) {
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+void databaseError(const std::string& text) {
+    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(text), vt::MsgIcon::StopSign);
 }
 
 }  // namespace
@@ -96,61 +98,43 @@ int dues_void_window::wf_void(const std::string& number, bool restore) {
     return kVoidFailed;
 }
 
-// The schedule leaves the state it is in for the target state, guarded by that state, and the payments of
-// its plate and year follow in the same unit of work.
-int dues_void_window::wf_void_schedule(const std::string& number, bool restore) {
-    const bool isNumber =
-        !number.empty() && number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
-    const vt::Value id(isNumber ? std::stol(number) : 0L);
-    const vt::Value target(restore ? 0 : 1);
-    vt::Transaction& tx = vt::sqlca();
-    const std::string plans = dues_.plan->table, payments = dues_.plan->payments;
-    vt::Value plate, year;
-    tx.selectInto(
-        "select chehao, yearwhich from " + plans + " where id = :n and coalesce(bz_zuofei, 0) <> :t",
-        {id, target}, {&plate, &year});
-    if (tx.SQLCode.value_or(-1) != 0) {
-        const bool failed = tx.SQLCode.value_or(-1) < 0;
-        if (failed) databaseError(tx);
-        tx.rollback();
-        return failed ? kVoidReported : kVoidMissing;
-    }
-    const bool ok =
-        tx.execute("update " + plans + " set bz_zuofei = :t where id = :n and coalesce(bz_zuofei, 0) <> :t",
-                   {target, id}) == 0 &&
-        tx.SQLNRows == 1 &&
-        tx.execute(restore
-                       ? "update " + payments +
-                             " set bz_delete = 0, bz_ZUOFEI = 0 where chepaiNO = :p and jiaokuanyear = :y "
-                             "and bz_delete = 1"
-                       : "update " + payments +
-                             " set bz_delete = 1, bz_ZUOFEI = 1 where chepaiNO = :p and jiaokuanyear = :y "
-                             "and coalesce(bz_ZUOFEI, 0) = 0",
-                   {plate, year}) >= 0;
-    if (ok && tx.commit() == 0) return kVoidDone;
-    tx.rollback();
-    return kVoidFailed;
+namespace {
+
+// The plan's tables as the money rules take them.
+dues_book plan_book(const fixed_plan& plan) {
+    return {.planTable = plan.table, .paymentTable = plan.payments, .perMonth = plan.periods == 12};
 }
 
-// Inside the deletion's unit of work: a void schedule with the payments of its plate and year, or a void
-// payment alone, by id; exactly that row must go.
+// The number a clerk typed, when it is a whole number that can name a row.
+std::optional<int64_t> typedNumber(const std::string& number) {
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stol(number);
+}
+
+}  // namespace
+
+// The schedule leaves the state it is in for the target state, guarded by that state, and the payments of
+// its plate, year and fee type follow in the same unit of work (dues_plan_void).
+int dues_void_window::wf_void_schedule(const std::string& number, bool restore) {
+    vt::Transaction& tx = vt::sqlca();
+    const std::optional<int64_t> id = typedNumber(number);
+    const money_result r =
+        id ? dues_plan_void(tx, plan_book(*dues_.plan), *id, restore) : money_result::changed();
+    if (r.ok() && tx.commit() == 0) return kVoidDone;
+    tx.rollback();
+    return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
+}
+
+// Inside the deletion's unit of work: a void schedule with the void payments of its plate, year and fee
+// type, or a void payment alone, by id; exactly that row must go.
 bool dues_void_window::wf_delete_row(long row) {
     vt::Transaction& tx = vt::sqlca();
     const vt::Value id = dw_1->getItem(row, "id");
-    bool ok = false;
-    if (dues_.plan) {
-        ok = tx.execute("delete from " + std::string(dues_.plan->payments) +
-                            " where chepaiNO = :p and jiaokuanyear = :y",
-                        {dw_1->getItem(row, "chehao"), dw_1->getItem(row, "yearwhich")}) >= 0 &&
-             tx.execute("delete from " + std::string(dues_.plan->table) + " where id = :n and bz_zuofei = 1",
-                        {id}) == 0 &&
-             tx.SQLNRows == 1;
-        if (!ok && tx.SQLCode.value_or(-1) < 0) databaseError(tx);
-    } else {
-        ok = tx.execute(
-                 "delete from " + std::string(dues_.book->paymentTable) + " where id = :n and bz_ZUOFEI = 1",
-                 {id}) == 0 &&
-             tx.SQLNRows == 1;
-    }
-    return ok;
+    if (id.isNull()) return false;
+    const money_result r = dues_.plan ? dues_plan_purge(tx, plan_book(*dues_.plan), id.toInt64())
+                                      : dues_payment_purge(tx, *dues_.book, id.toInt64());
+    if (r.state == money_result::status::failed && dues_.plan) databaseError(r.error);
+    if (r.state == money_result::status::changed) row_changed_message();
+    return r.ok();
 }

@@ -3,10 +3,12 @@
 // void (cb_1) or restore (cb_3) the row whose number (自编号, its id) is typed into sle_baoxiandanhao,
 // delete a void row for good (cb_查询) after a question, and filter (cb_5), print (cb_保存) and export
 // (cb_导入excel) the list. A member is a settings record of one of two kinds:
-//   plan     the schedules of a plan: a void or restore moves the schedule's flag and the flags of the
-//            payments of its plate and year; a deletion takes those payments with the schedule;
+//   plan     the schedules of a plan: a void or restore moves the schedule's flag and the payments of its
+//            plate, year and fee type that it voids or revives (dues_plan_void); a deletion takes its void
+//            payments with the schedule (dues_plan_purge);
 //   payment  the payments of a book: a void takes the payment's amount out of the received amount of its
-//            month in its live plan row, a restore puts it back; a deletion takes the payment alone.
+//            month in its live plan row, a restore puts it back (dues_payment_void); a deletion takes the
+//            payment alone, and out of its void plan's received amount (dues_payment_purge).
 //
 // A void and a restore are one unit of work each, and their message follows its commit; the list is then
 // read again for the radio button that ends selected (a restore ends on "未作废"). A deletion writes the

@@ -1,8 +1,10 @@
 #include "monthly_accrual.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,40 @@ struct due_line {
 };
 
 using vt::Value;
+
+// The new rows of one table of the run, written many to a statement: one round trip per chunk, not per
+// row. The buffers of the caller get the same rows, shown as saved once the run commits.
+struct new_rows {
+    const char* table;
+    std::vector<std::string> columns;
+    std::vector<Value> values;  // row after row, in the order of `columns`
+};
+
+bool write_rows(vt::Transaction& tx, const new_rows& rows) {
+    const size_t width = rows.columns.size();
+    if (width == 0 || rows.values.empty()) return true;
+    std::string head = "insert into " + std::string(rows.table) + " (";
+    for (size_t c = 0; c < width; ++c) head += (c ? ", " : "") + rows.columns[c];
+    head += ") values ";
+    const size_t total = rows.values.size() / width;
+    const size_t chunk = std::max<size_t>(1, 2000 / width);
+    for (size_t first = 0; first < total; first += chunk) {
+        const size_t count = std::min(chunk, total - first);
+        std::string sql = head;
+        vt::Params params;
+        params.reserve(count * width);
+        for (size_t r = 0; r < count; ++r) {
+            sql += r ? ", (" : "(";
+            for (size_t c = 0; c < width; ++c) {
+                sql += (c ? ", :v" : ":v") + std::to_string(params.size());
+                params.push_back(rows.values[(first + r) * width + c]);
+            }
+            sql += ")";
+        }
+        if (tx.execute(sql, params) != 0) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -127,11 +163,20 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     const Value y(year), m(month), quarter(voucher_quarter(month)), when(started), by("系统生成");
     long receipt = *firstReceipt, line = *firstLine, arrears = *firstArrears;
     using Columns = std::initializer_list<std::pair<const char*, Value>>;
-    // A new row of `store` for the vehicle's receipt: its number, vehicle, period and stamp, then `own`.
-    auto add = [&](vt::dw::DataStore& store, long vehicle, const Value& plate, const char* stamp,
-                   Columns own) {
+    new_rows receiptRows{"fapiaomingxi", {}, {}}, lineRows{"shoukuan", {}, {}},
+        arrearsRows{"qiankuanmingxi", {}, {}};
+    // A new row of `store` (and of `rows`, to be written) for the vehicle's receipt: its number, vehicle,
+    // period and stamp, then `own`.
+    auto add = [&](vt::dw::DataStore& store, new_rows& rows, long vehicle, const Value& plate,
+                   const char* stamp, Columns own) {
         const long row = store.insertRow(0);
         if (row < 1) return false;
+        const bool named = !rows.columns.empty();
+        auto put = [&](const char* column, const Value& value) {
+            store.setItem(row, column, value);
+            if (!named) rows.columns.emplace_back(column);
+            rows.values.push_back(store.getItem(row, column));
+        };
         for (const auto& [column, value] : Columns{{"fapiaohao", Value(receipt)},
                                                    {"chehao", plate},
                                                    {"danganhao", Value(vehicle)},
@@ -140,8 +185,8 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
                                                    {"jidu", quarter},
                                                    {stamp, when},
                                                    {"caozuoyuan", by}})
-            store.setItem(row, column, value);
-        for (const auto& [column, value] : own) store.setItem(row, column, value);
+            put(column, value);
+        for (const auto& [column, value] : own) put(column, value);
         return true;
     };
     for (const auto& [vehicle, plate] : vehicles) {
@@ -151,7 +196,7 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         vt::Decimal total(0);
         for (const due_line& d : found->second) {
             if (d.amount <= vt::Decimal(0) || !collected.emplace(vehicle, d.feeType).second) continue;
-            if (!add(buffers.lines, vehicle, plate, "shoukuanriqi",
+            if (!add(buffers.lines, lineRows, vehicle, plate, "shoukuanriqi",
                      {{"id", Value(line)},
                       {"feiyongleixing", Value(d.feeType)},
                       {"fukuanleixing", Value(2)},
@@ -162,20 +207,19 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
             ++line;
         }
         if (line == firstOfReceipt) continue;
-        if (!add(buffers.receipts, vehicle, plate, "shoukuanriqi",
+        if (!add(buffers.receipts, receiptRows, vehicle, plate, "shoukuanriqi",
                  {{"shifu", Value(vt::Decimal(0))},
                   {"beizhu", Value("交款")},
                   {"pingzhenghao1", Value(firstOfReceipt)},
                   {"pingzhenghao2", Value(line - 1)},
                   {"yingfu", Value(total)},
                   {"qiankuan", Value(total)}}) ||
-            !add(buffers.arrears, vehicle, plate, "qiankuanriqi",
+            !add(buffers.arrears, arrearsRows, vehicle, plate, "qiankuanriqi",
                  {{"id", Value(arrears)},
                   {"qiankuan", Value(total)},
                   {"qiankuanleixing", Value(1)},
                   {"beizhu", Value("交款")}}))
             return fail();
-        if (arrears_change(tx, static_cast<int32_t>(vehicle), Value(total)) < 0) return fail();
         ++arrears;
         ++receipt;
         ++result.vehicles;
@@ -191,10 +235,14 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     buffers.log.setItem(l, "time", when);
     buffers.log.setItem(l, "type", Value("自动"));
 
-    // The receipts first: the lines and arrears rows name them.
-    for (vt::dw::DataStore* store : stores) {
-        if (store->update(true, false) != 1) return fail();
-    }
+    // The receipts first: the lines and arrears rows name them. Then each vehicle's running arrears takes
+    // its new arrears row, all vehicles in one statement.
+    new_rows logRows{"cheliang_gudingkoukuan", {"id", "niandu", "yuefen", "time", "type"}, {}};
+    for (const char* column : {"id", "niandu", "yuefen", "time", "type"})
+        logRows.values.push_back(buffers.log.getItem(l, column));
+    for (const new_rows* rows : {&receiptRows, &lineRows, &arrearsRows, &logRows})
+        if (!write_rows(tx, *rows)) return fail();
+    if (arrears > *firstArrears && arrears_change_by_rows(tx, *firstArrears, arrears - 1) < 0) return fail();
     if (tx.commit() != 0) return fail();
     for (vt::dw::DataStore* store : stores) store->resetUpdate();
     result.state = accrual_result::State::Accrued;

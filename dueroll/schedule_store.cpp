@@ -1,5 +1,7 @@
 #include "schedule_store.h"
 
+#include "window/busy.h"
+
 namespace {
 
 const char* kWhere = " where danganhao = :d and ltrim(rtrim(feiyongleixing)) = :f and yearwhich = :y";
@@ -67,8 +69,11 @@ schedule_written schedule_write_all(vt::Transaction& tx, const fixed_plan& plan,
         tx.rollback();
         return schedule_written::Declined;
     }
+    // A fleet's plans take a while: the clerk sees the work, the screen stays painted.
+    vt::BusyScope busy("正在生成应缴服务费,请稍候...");
     for (const plan_row& row : rows) {
         if (!schedule_replace(tx, plan, row)) break;
+        vt::BusyScope::tick();
     }
     // A commit after a failed statement rolls back and reports that failure.
     return tx.commit() == 0 ? schedule_written::Saved : schedule_written::Failed;

@@ -101,11 +101,12 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     st_7->setFont("宋体", -12, 700, true);
     st_7->setBorder(vt::StaticText::Border::Box);
     st_7->setBackColor(kBannerBack);
-    dw_1 = add<vt::DataWindow>("dw_1", {60, 320, 4390, 640});
+    // The card spans the window, so its right-hand column shows whole.
+    dw_1 = add<vt::DataWindow>("dw_1", {60, 320, kind.width - 110, 640});
     dw_1->setDataObject(kind.card);
     dw_1->setBorder(false);
     dw_1->setTabOrder(0);
-    gb_1 = add<vt::GroupBox>("gb_1", {30, 260, 4450, 720});
+    gb_1 = add<vt::GroupBox>("gb_1", {30, 260, kind.width - 50, 720});
     gb_1->setText("车辆基本信息");
     gb_1->setFont("宋体", -10);
     if (kind.updateObject) {
@@ -135,6 +136,19 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     if (cb_11) cb_11->on("clicked", [this](vt::Args&) { wf_same_as_january(); });
     if (cb_save) cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    if (ddlb_1) {
+        // A year chosen after the lookup shows that year's plan.
+        ddlb_1->on("selectionchanged", [this](vt::Args&) { wf_year_chosen(); });
+        ddlb_1->on("modified", [this](vt::Args&) { wf_year_chosen(); });
+    }
+}
+
+void schedule_window::wf_year_chosen() {
+    if (dw_1->rowCount() < 1) return;
+    const vt::Value id = dw_1->getItem(1, "id");
+    if (id.isNull()) return;
+    dw_luru->reset();
+    wf_luru(static_cast<long>(id.toInt64()));
 }
 
 schedule_window::~schedule_window() = default;
@@ -227,6 +241,8 @@ void schedule_window::wf_save() {
         }
         if (!skip) rows.push_back(std::move(row));
     }
+    // Nothing to write (every amount emptied): nothing is saved, so nothing is reported as saved.
+    if (rows.empty()) return;
     vt::Transaction& tx = vt::sqlca();
     const schedule_written outcome = schedule_save(tx, plan, rows, [] {
         return vt::MessageBox("提示信息",

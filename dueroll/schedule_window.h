@@ -6,8 +6,8 @@
 // 1.00 in every month, a placeholder that is not saved while it stays untouched; the yearly one is the
 // vehicle's 管理费金额 (0 when empty), and a yearly row whose amount is emptied is not saved. The entry
 // windows run the void rule of their plan before they load a vehicle, edit the amounts (the monthly one
-// copies January to the other months) and save the rows of the chosen year (schedule_store.h); the query
-// windows only show.
+// copies January to the other months) and save the rows of the chosen year (schedule_store.h); a year
+// chosen after the lookup loads the grid again for that year. The query windows only show.
 #pragma once
 
 #include <memory>
@@ -60,6 +60,8 @@ class schedule_window : public vt::Window {
 
     // Appends the grid rows of the vehicle `danganhao` to dw_luru.
     void wf_luru(long danganhao);
+    // The grid again for the vehicle on the card, after the year was chosen.
+    void wf_year_chosen();
     // "每月与1月相同": January of the current row into its other months.
     void wf_same_as_january();
     // The save of the entry window.

@@ -37,7 +37,7 @@ w_dueroll_print::w_dueroll_print(const Kind& kind) : kind_(kind) {
     st_9->setTextColor(kNavy);
     cb_save = form_button(*this, "cb_save", {1618, 64, 343, 112}, "提取数据", 100);
     cb_1 = form_button(*this, "cb_1", {2002, 64, 361, 112}, "打  印", 110);
-    cb_exit = add<vt::CommandButton>("cb_exit", {2240, 24, 448, 108});
+    cb_exit = add<vt::CommandButton>("cb_exit", kind.exit);
     cb_exit->setText("退  出");
     cb_exit->setTabOrder(230);
     dw_fapiaomingxi_weidayin = add<vt::DataWindow>("dw_fapiaomingxi_weidayin", {46, 244, 3323, 664});

@@ -18,6 +18,7 @@ class w_dueroll_print : public vt::Window {
         const dues_book* book = &kMonthlyDues;
         const char* list = "dw_dueroll_weidaying_list";              // the unprinted payments
         const char* receipt = "dw_guanlifei_fapiao_print_new_list";  // the receipt layout
+        vt::Rect exit{2240, 24, 448, 108};                           // cb_exit, over part of cb_2
     };
     w_dueroll_print();
     explicit w_dueroll_print(const Kind& kind);

@@ -4,14 +4,15 @@
 
 w_guakao_dengji_view::w_guakao_dengji_view()
     : registration_list("w_guakao_dengji_view", "挂靠登记修改", 4713, 2528, 1776, {658, 800, 686, 400}) {
-    cb_查询 = button("cb_查询", "[F1]查询车辆", {869, 2148, 357, 108});
-    cb_修改 = button("cb_修改", "[F2]修改车辆", {1230, 2148, 357, 108});
-    cb_删除 = button("cb_删除", "[F3]删除车辆", {1577, 2148, 357, 108});
-    cb_2 = button("cb_2", "[F4]打印资料", {1934, 2148, 357, 108});
-    cb_保存 = button("cb_保存", "[F5]打印车辆", {2290, 2148, 357, 108});
-    cb_导入excel = button("cb_导入excel", "[F6]导入excel", {2651, 2148, 357, 108});
-    cb_1 = button("cb_1", "[F7]短信群发  ", {3013, 2148, 357, 108});
-    cb_退出 = button("cb_退出", "[F8]退出", {3374, 2148, 357, 108});
+    // The row runs wider than 357-unit buttons, which cut "[F6]导入excel" and "[F7]短信群发" in 9-point type.
+    cb_查询 = button("cb_查询", "[F1]查询车辆", {869, 2148, 450, 108});
+    cb_修改 = button("cb_修改", "[F2]修改车辆", {1323, 2148, 450, 108});
+    cb_删除 = button("cb_删除", "[F3]删除车辆", {1777, 2148, 450, 108});
+    cb_2 = button("cb_2", "[F4]打印资料", {2231, 2148, 450, 108});
+    cb_保存 = button("cb_保存", "[F5]打印车辆", {2685, 2148, 450, 108});
+    cb_导入excel = button("cb_导入excel", "[F6]导入excel", {3139, 2148, 450, 108});
+    cb_1 = button("cb_1", "[F7]短信群发  ", {3593, 2148, 450, 108});
+    cb_退出 = button("cb_退出", "[F8]退出", {4047, 2148, 450, 108});
     for (vt::CommandButton* b : {cb_查询, cb_修改, cb_删除, cb_2, cb_保存, cb_导入excel, cb_1, cb_退出})
         b->setFont("宋体", -9);
 

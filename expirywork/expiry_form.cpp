@@ -204,7 +204,7 @@ bool expiry_form::wf_write() {
                                      ? expiry_number_head(kind_.prefix, now->date(), global("gs_userid"))
                                      : "";
         written = !head.empty() && vt::saveWithDocumentNumber(
-                                       tx, kind_.historyTable,
+                                       tx, kind_.historyTable, {kind_.historyTable, "编号"},
                                        [&] { return expiry_next_number(tx, kind_.historyTable, head); },
                                        [&](const std::string& number) {
                                            dw_1->setItem(row, "编号", vt::Value(number));

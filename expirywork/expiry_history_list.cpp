@@ -14,6 +14,7 @@ list_frame_settings settingsOf(const expiry_history_kind& kind) {
         .title = kind.title,
         .banner = kind.title,
         .heading = kind.title,
+        .headingWidth = kind.headingWidth,
         .grid = {14, 352, 4709, 1900},
         .buttonsY = 2284,
         .dataObject = kind.dataObject,
@@ -40,7 +41,7 @@ const std::vector<expiry_history_kind>& expiry_history_kinds() {
         {"w_car_erjiweiu_daoqi_chuli_view", "二级维护到期处理修改", "dw_car_erjiweihu_daoqi_chuli_view",
          "w_car_erjiweiu_daoqi_chuli", "二级维护到期处理列表"},
         {"w_car_yingyunzheng_daoqi_chuli_view", "营运证到期处理修改", "dw_car_yingyunzheng_daoqi_chuli_view",
-         "w_car_yingyunzheng_daoqi_chuli", "营运证到期处理列表"},
+         "w_car_yingyunzheng_daoqi_chuli", "营运证到期处理列表", "编号", false, 974},
         {"w_car_nianshen_daoqi_chuli_view", "年审到期处理修改", "dw_car_nianshen_daoqi_chuli_view",
          "w_car_nianshen_daoqi_chuli", "年审到期处理列表"},
         {"w_car_guakao_daoqi_chuli_view", "挂靠到期处理修改", "dw_car_guakao_daoqi_chuli_view",
@@ -56,6 +57,19 @@ expiry_history_list::expiry_history_list(const expiry_history_kind& kind)
     cb_查询 = button("cb_查询");
     cb_修改 = button("cb_修改");
     cb_删除 = button("cb_删除");
+    auto hidden = [this](const char* name, vt::Rect r, const char* caption) {
+        auto* b = add<vt::CommandButton>(name, r);
+        b->setText(caption);
+        b->setVisible(false);
+        b->setTabOrder(0);
+        return b;
+    };
+    cb_取销 = hidden("cb_取销", {2583, 764, 366, 112}, "[F6] 取销");
+    cb_查找 = hidden("cb_查找", {2583, 520, 366, 112}, "[F3] 查 找");
+    dw_上级部门 = add<vt::DataWindow>("dw_上级部门", {1632, 416, 846, 412});
+    dw_上级部门->setDataObject("dw_depart_id_name");
+    dw_上级部门->setVisible(false);
+    dw_上级部门->setTabOrder(0);
     cb_修改->on("clicked", [this](vt::Args&) { wf_modify(); });
     dw_1->on("doubleclicked", [this](vt::Args& a) {
         if (a.toLong(2) > 0) wf_modify();

@@ -22,6 +22,7 @@ struct expiry_history_kind {
     const char* printTitle;          // the second title line of the print
     const char* keyColumn = "编号";  // the column modify hands to the form
     bool plainKey = false;           // the form takes the key as text instead of a handling record
+    int headingWidth = 923;          // st_1's width
 };
 
 const std::vector<expiry_history_kind>& expiry_history_kinds();
@@ -33,6 +34,10 @@ class expiry_history_list : public list_frame {
     vt::CommandButton* cb_查询;
     vt::CommandButton* cb_修改;
     vt::CommandButton* cb_删除;
+    // Built hidden, without a script.
+    vt::CommandButton* cb_取销;
+    vt::CommandButton* cb_查找;
+    vt::DataWindow* dw_上级部门;
 
     // Opens the current row in the handling form ("系统没有数据不能修改" without one).
     void wf_modify();

@@ -25,7 +25,7 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 
 std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kOwnerLoans,
+        tx, series::kOwnerLoans, {"cheliang_haikuanjihua", "id"},
         [&]() -> std::optional<std::string> {
             const std::optional<long> next = next_key(tx, "cheliang_haikuanjihua", "id");
             return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;

@@ -26,7 +26,7 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
     buffer.setItem(1, "yijieqing", vt::Value(backPayment && entry.settled ? 1 : 0));
 
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kBorrowings,
+        tx, series::kBorrowings, {"qiankuanmingxi", "id2"},
         [&]() -> std::optional<std::string> {
             vt::Value highest = vt::Value::null(vt::Type::Long);
             if (tx.selectInto("select max(id2) from qiankuanmingxi where qiankuanleixing = 2", {},

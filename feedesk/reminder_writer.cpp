@@ -54,7 +54,7 @@ std::optional<std::string> nextId(vt::Transaction& tx) {
 
 bool write(vt::Transaction& tx, long ll_fapiaohao, long ll_danganhao, const std::string& ls_miaoshu) {
     return vt::saveWithDocumentNumber(
-               tx, series::kReminders, [&tx] { return nextId(tx); },
+               tx, series::kReminders, {"wenxintixing", "id"}, [&tx] { return nextId(tx); },
                [&](const std::string& id) {
                    return tx.execute(
                               "insert into wenxintixing (id, fapiaohao, danganhao, "

@@ -29,7 +29,7 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                            vt::dw::DataStore& owing) {
     voucher_saved saved;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kReceipts,
+        tx, series::kReceipts, {"fapiaomingxi", "fapiaohao"},
         [&]() -> std::optional<std::string> {
             const std::optional<long> next = next_key(tx, "fapiaomingxi", "fapiaohao");
             return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
@@ -59,9 +59,10 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
             if (owing.rowCount() < 1) return true;
             owing.setItem(1, "id", vt::Value(*arrearsId));
             owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
+            // A vehicle that left the register has no arrears to move: the voucher is stored all the same.
             const vt::Value vehicle = owing.getItem(1, "danganhao");
             if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                               owing.getItem(1, "qiankuan")) != 0)
+                               owing.getItem(1, "qiankuan")) < 0)
                 return false;
             return owing.update(true, false) == 1;
         });

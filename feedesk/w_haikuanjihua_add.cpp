@@ -82,6 +82,17 @@ w_haikuanjihua_add::w_haikuanjihua_add() : owner_loan_window(kLabels, 4760, 2480
     cb_1->on("clicked", [this](vt::Args&) { wf_plan(); });
     cb_2->on("clicked", [this](vt::Args&) { wf_voucher(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+
+    // The saved loan is the plan on screen: an edit of anything the voucher was made from drops it.
+    for (vt::SingleLineEdit* e : {sle_qiankuanxiangmu, sle_zongqiankuan, sle_qishu}) {
+        e->bindEvent("ue_enchang", vt::EventId::EnChange);
+        e->on("ue_enchang", [this](vt::Args&) { dropVoucher(); });
+    }
+    uo_1->on("valuechanged", [this](vt::Args&) { dropVoucher(); });
+    dw_haikuanjihua_mingxi_luru->on("itemchanged", [this](vt::Args&) -> vt::Value {
+        dropVoucher();
+        return 0;
+    });
 }
 
 void w_haikuanjihua_add::dropVoucher() {
@@ -261,16 +272,16 @@ void w_haikuanjihua_add::wf_voucher() {
 void w_haikuanjihua_add::wf_save() {
     dw_mingxi->acceptText();
     dw_haikuanjihua->acceptText();
-    if (owner_loan_save(vt::sqlca(), dw_haikuanjihua->model(), dw_mingxi->model())) {
-        vt::MessageBox("提示", "保存成功！");
-        dw_mingxi->reset();
-        dw_haikuanjihua->reset();
-        dw_haikuanjihua_mingxi_luru->reset();
-        cb_save->setEnabled(false);
-    } else {
-        // The voucher stays prepared and 保存 enabled: the clerk saves again once the cause is mended.
+    if (!owner_loan_save(vt::sqlca(), dw_haikuanjihua->model(), dw_mingxi->model())) {
+        // Everything stays for the retry, 保存 too.
         vt::MessageBox("提示", "数据提交失败！");
+        return;
     }
+    vt::MessageBox("提示", "保存成功！");
+    dw_mingxi->reset();
+    dw_haikuanjihua->reset();
+    dw_haikuanjihua_mingxi_luru->reset();
+    cb_save->setEnabled(false);
     wf_luru(0);
     sle_chehao->setFocus();
 }

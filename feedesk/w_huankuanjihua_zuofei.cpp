@@ -40,10 +40,10 @@ int w_huankuanjihua_zuofei::wf_void(const std::string& number, bool restore) {
     return owner_loan_zuofei(vt::sqlca(), wf_number(number), restore);
 }
 
-// The loan's void instalments, then the loan row through the list.
+// The loan row while it is still void, then its void instalments.
 bool w_huankuanjihua_zuofei::wf_delete_row(long row) {
-    return vt::sqlca().execute(
+    return number_void_frame::wf_delete_row(row) &&
+           vt::sqlca().execute(
                "delete from cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 1",
-               {dw_1->getItem(row, "id")}) >= 0 &&
-           list_frame::wf_delete_row(row);
+               {dw_1->getItem(row, "id")}) >= 0;
 }

@@ -1,7 +1,7 @@
 #include "w_shoukuan_zuofei.h"
 
-#include "arrears_change.h"
 #include "sql/transaction.h"
+#include "voucher_void.h"
 #include "window/center.h"
 
 namespace {
@@ -34,52 +34,30 @@ constexpr const char* kNotFound = "该发票号不存在或已经作废,请核�
 }  // namespace
 
 w_shoukuan_zuofei::w_shoukuan_zuofei()
-    : number_void_frame(zuofei_settings(),
-                        {"  作废收款凭证", "请输入要作废的发票号：", "sle_fapiaohao", kNotFound, kNotFound,
-                         true, "提醒", "发票号不能为空请输入发票号码"}),
+    : number_void_frame(zuofei_settings(), {.heading = "  作废收款凭证",
+                                            .label = "请输入要作废的发票号：",
+                                            .box = "sle_fapiaohao",
+                                            .notFound = kNotFound,
+                                            .notVoid = kNotFound,
+                                            .backToInForce = true,
+                                            .emptyTitle = "提醒",
+                                            .emptyText = "发票号不能为空请输入发票号码",
+                                            .key = "fapiaohao"}),
       sle_fapiaohao(sle_number) {}
 
-// The voucher leaves the state it is in (bz_zuofei <> target) for the target state: the receipt row
-// first, guarded by its state, so that two clerks cannot move the arrears of one voucher twice.
+// The voucher leaves the state it is in for the target state (voucher_set_void), one unit of work.
 int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
     if (settings().center) vt::window_center(this);
-    const vt::Value n(wf_number(number));
-    const vt::Value target(restore ? 0 : 1);
     vt::Transaction& tx = vt::sqlca();
-    int32_t found = 0;
-    vt::Value owing;
-    vt::Value vehicle;
-    tx.selectInto(
-        "select fapiaohao, qiankuan, danganhao from fapiaomingxi where fapiaohao = :n and bz_zuofei <> "
-        ":target",
-        {n, target}, {&found, &owing, &vehicle});
-    if (found < 1) {
-        tx.rollback();
-        return 100;
-    }
-    bool ok = tx.execute(
-                  "update fapiaomingxi set bz_zuofei = :target where fapiaohao = :n and "
-                  "bz_zuofei <> :target",
-                  {target, n}) == 0;
-    ok = ok && tx.execute("update shoukuan set bz_zuofei = :target where fapiaohao = :n and bz_guding = 0",
-                          {target, n}) >= 0;
-    const vt::Decimal q = owing.isNull() ? vt::Decimal(0) : owing.toDecimal();
-    if (ok && q > vt::Decimal(0)) {
-        ok = tx.execute("update qiankuanmingxi set bz_zuofei = :target where fapiaohao = :n", {target, n}) >=
-                 0 &&
-             arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                            vt::Value(restore ? q : -q)) >= 0;
-    }
-    if (ok && tx.commit() == 0) return 0;
+    const money_result r = voucher_set_void(tx, wf_number(number), restore);
+    if (r.ok() && tx.commit() == 0) return kVoidDone;
     tx.rollback();
-    return -1;
+    return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
 }
 
-// The void arrears rows and void lines of the voucher, then its receipt row through the list.
+// The receipt row while it is still void, then the void arrears rows and void lines of the voucher.
 bool w_shoukuan_zuofei::wf_delete_row(long row) {
-    vt::Transaction& tx = vt::sqlca();
     const vt::Value n = dw_1->getItem(row, "fapiaohao");
-    return tx.execute("delete from qiankuanmingxi where fapiaohao = :n and bz_zuofei = 1", {n}) >= 0 &&
-           tx.execute("delete from shoukuan where fapiaohao = :n and bz_zuofei = 1", {n}) >= 0 &&
-           list_frame::wf_delete_row(row);
+    return !n.isNull() && voucher_purge_rows(vt::sqlca(), n.toInt64()).ok() &&
+           number_void_frame::wf_delete_row(row);
 }

@@ -34,7 +34,7 @@ list_frame::list_frame(list_frame_settings settings)
     gb_2 = add<vt::GroupBox>("gb_2", {0, s.ruleY, 4722, 36});
     gb_2->setBackColor(vt::kButtonFace);
     if (s.heading) {
-        st_1 = add<vt::StaticText>("st_1", {2117, 236, 923, 104});
+        st_1 = add<vt::StaticText>("st_1", {2117, 236, s.headingWidth, 104});
         st_1->setText(s.heading);
         rootpane_heading(st_1, vt::kButtonFace);
     }

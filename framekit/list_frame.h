@@ -63,6 +63,7 @@ struct list_frame_settings {
     const char* title;
     const char* banner = nullptr;   // st_3's text; null: no banner
     const char* heading = nullptr;  // st_1's text under the rule; null: none
+    int headingWidth = 923;         // st_1's width
     int width = 4759;
     int height = 2548;
     vt::Rect grid{};  // dw_1

@@ -1,5 +1,7 @@
 #include "number_void_frame.h"
 
+#include "row_guard.h"
+#include "sql/transaction.h"
 #include "text/text.h"
 
 number_void_frame::number_void_frame(list_frame_settings list, number_void_settings settings)
@@ -52,6 +54,9 @@ void number_void_frame::wf_zuofei(bool restore) {
             break;
         case kVoidReported:
             break;
+        case kVoidChanged:
+            row_changed_message();
+            break;
         default:
             vt::MessageBox("提示", restore ? voids_.restoreFailed : voids_.voidFailed);
     }
@@ -80,4 +85,11 @@ bool number_void_frame::wf_delete_allowed(long row) {
         return false;
     }
     return true;
+}
+
+bool number_void_frame::wf_delete_row(long row) {
+    const std::string table = dw_1->describe("DataWindow.Table.UpdateTable");
+    return row_act_or_report(vt::sqlca(),
+                             "delete from " + table + " where " + voids_.key + " = :id and bz_zuofei = 1",
+                             {dw_1->getItem(row, voids_.key)});
 }

@@ -5,7 +5,9 @@
 // trimmed) names through the member's wf_void, each action one unit of work; the message follows its
 // outcome. The delete purges only a void document, the member writing what belongs to it (wf_delete_row),
 // after the member's own refusal while the documents in force are shown, if it has one; the list's cells
-// are display-only. After an action the list is read again for the radio button checked (or back to the
+// are display-only. The purge states the state it expects (the key of the row and bz_zuofei = 1, in the
+// list's update table): a row another desk restored meanwhile is left alone and the clerk is told
+// (row_guard.h). After an action the list is read again for the radio button checked (or back to the
 // documents in force, when the member says so: after every action, or after a restore only).
 #pragma once
 
@@ -30,6 +32,7 @@ struct number_void_settings {
     // The delete's refusal while the documents in force are shown, or null to judge the row's flag only.
     const char* inForceDeleteRefusal = nullptr;
     bool restoreBackToInForce = false;  // after a restore only: the list in force with rb_1 checked
+    const char* key = "id";             // the list's key column, also its name in the update table
 };
 
 class number_void_frame : public list_frame {
@@ -41,6 +44,7 @@ class number_void_frame : public list_frame {
     static constexpr int kVoidMissing = 100;
     static constexpr int kVoidFailed = -1;
     static constexpr int kVoidReported = -2;  // failed, rolled back, and the member has shown why
+    static constexpr int kVoidChanged = -3;   // the document left the state the list showed: nothing done
 
     vt::RadioButton* rb_1;
     vt::RadioButton* rb_2;
@@ -63,6 +67,9 @@ class number_void_frame : public list_frame {
     // A document number typed: text that is no number reads as 0.
     static long wf_number(const std::string& number);
     bool wf_delete_allowed(long row) override;
+    // The purge of the void document of the row: deleted by its key while still void, else the clerk is
+    // told the row changed (false). Members that purge more call it first, inside the same unit of work.
+    bool wf_delete_row(long row) override;
 
   private:
     number_void_settings voids_;

@@ -109,7 +109,7 @@ bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& w
     bool written = false;
     if (numbered > 0) {
         const std::optional<std::string> number = vt::saveWithDocumentNumber(
-            tx, look_.table,
+            tx, look_.table, {look_.table, look_.numberColumn},
             [&] { return nextNumber(tx, look_.table, look_.numberColumn, look_.numberWidth); },
             [&](const std::string& n) {
                 dw_1->setItem(numbered, look_.numberColumn, vt::Value(n));

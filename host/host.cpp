@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -39,6 +41,7 @@
 #include "login.h"
 #include "m_main.h"
 #include "platform/platform.h"
+#include "print/print.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -49,6 +52,7 @@
 #include "w_main.h"
 #include "w_message.h"
 #include "w_sms_main.h"
+#include "window/busy.h"
 #include "window/window.h"
 
 namespace vt {
@@ -149,6 +153,23 @@ void routeErrors() {
         [](DataWindow& dw, long dbCode, long row) -> long { return f_dw_dberror(Value(dbCode), &dw, row); });
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (const char* size : {"48", "128"}) {
+        const QString file = QString::fromStdString(resourceFolder()) + "/icons/vantorel-" + size + ".png";
+        if (QFileInfo::exists(file)) icon.addFile(file);
+    }
+    return icon;
+}
+
+void installDeskServices() {
+    // Every window of the program carries the program's own icon, sheets and dialogs included.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setWindowIcon(programIcon());
+    setBusyWindow({[](const std::string& text) { openMessageWindow(text); }, [] { closeMessageWindow(); }});
+    print::setPrintedFileNotice(
+        [](const std::string& path) { MessageBox("提示", "已打印到文件:\n" + path, MsgIcon::Information); });
+}
+
 void registerHostClasses() {
     registerClass<w_login>("w_login");
     registerClass<w_main>("w_main");
@@ -204,6 +225,7 @@ HostStart startHost(const StartupErrorSink& onError) {
     registerHostClasses();
     registerDeliverables();
     routeErrors();
+    installDeskServices();
     fillStartGlobals(dsn);
     if (!sealPasswordSettings()) {
         report("无法保存 app.ini 中的账户设置!");

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include <QIcon>
+
 #include "window/object.h"
 
 namespace vt {
@@ -41,6 +43,14 @@ void routeErrors();
 // in Chinese, as the rest of the interface, from the toolkit's translations (package
 // qt6-translations-l10n); the system's own texts stay as they are. Start-up calls it; safe to call again.
 void loadToolkitTranslations();
+
+// The program's own icon (res/icons), which every window of the program carries.
+QIcon programIcon();
+
+// The program's icon on every window; what the desk shows of the runtime's work: long work in the progress
+// window w_message (vt::BusyScope), the path of every file the PDF printer wrote for the clerk in a message.
+// Start-up calls it.
+void installDeskServices();
 
 // Registers the host's window and user-object classes by name (safe to call again).
 void registerHostClasses();

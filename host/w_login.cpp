@@ -3,10 +3,14 @@
 #include "w_login.h"
 
 #include "host.h"
+#include "platform/platform.h"
 #include "sql/transaction.h"
 
 namespace vt {
 namespace {
+
+// The account of the last successful log-in on this workstation, proposed at the next.
+constexpr Setting kLastUser{"app.ini", "Login", "LastUser", ""};
 
 void tip(const std::string& text) {
     MessageBox("提示", text, MsgIcon::Exclamation);
@@ -44,7 +48,14 @@ w_login::w_login() {
     cb_cancel->setText("取消(&C)");
     cb_cancel->setCancel(true);
 
-    on("open", [this](Args&) { sle_userid->setFocus(); });
+    // The last user is proposed: the clerk types the password alone.
+    on("open", [this](Args&) {
+        sle_userid->setText(setting(kLastUser));
+        if (sle_userid->text().empty())
+            sle_userid->setFocus();
+        else
+            sle_password->setFocus();
+    });
     cb_ok->on("clicked", [this](Args&) {
         if (choosing_) {
             wf_choose_password();
@@ -123,6 +134,7 @@ void w_login::wf_choose_password() {
 
 // The frame opens before this window closes, so the program never runs out of windows in between.
 void w_login::wf_signed_in(const OperatorRow& who) {
+    setSetting(kLastUser, sle_userid->text());
     signIn(who);
     openMainFrame();
     Close(this);

@@ -5,10 +5,10 @@
 #include "begin_trans.h"
 #include "commit_trans.h"
 #include "list_output.h"
+#include "loan_contract_void.h"
 #include "rollback_trans.h"
 #include "sql/transaction.h"
 #include "text/text.h"
-#include "u_ncs_dwserver.h"
 #include "window/center.h"
 
 w_car_anjie_add_zuofei::w_car_anjie_add_zuofei() {
@@ -80,35 +80,24 @@ void w_car_anjie_add_zuofei::wf_reload() {
     vt::sqlca().rollback();
 }
 
-// Voiding marks the live contracts of the number, un-voiding revives its voided ones; the count and the
-// change are one transaction, so the change touches what the count saw.
+// Voiding marks the live contracts of the number, un-voiding revives its voided ones
+// (loan_contract_set_void), one unit of work.
 void w_car_anjie_add_zuofei::wf_void(bool voiding) {
     const std::string number = vt::Trim(sle_baoxiandanhao->text());
-    const int from = voiding ? 0 : 1;
-    const int to = voiding ? 1 : 0;
-    vt::Transaction& t = vt::sqlca();
     begin_trans();
-    int32_t found = 0;
-    const char* count = "select count(id) from tb_xs_ajblb where fds_ajbh = :no and bz_zuofei <> :to";
-    if (t.selectInto(count, {vt::Value(number), vt::Value(to)}, {&found}) < 0) {
-        rollback_trans();
-        vt::OpenWithParm("w_system_error", u_ncs_dwserver::dbErrorReport(t, count));
-        return;
-    }
+    const money_result r = loan_contract_set_void(vt::sqlca(), number, voiding);
     std::string message;
-    if (number.empty() || found <= 0) {
+    if (r.state == money_result::status::changed) {
         rollback_trans();
         message = voiding ? "该保险单号不存在或已经作废,请核实!" : "该保险单号不存在或未被作废,请核实!";
     } else {
-        t.execute("update tb_xs_ajblb set bz_zuofei = :to where fds_ajbh = :no and bz_zuofei = :from",
-                  {vt::Value(to), vt::Value(number), vt::Value(from)});
-        const bool changed = t.SQLCode == 0 && t.SQLNRows > 0;
-        if (changed) {
+        bool ok = r.ok();
+        if (ok) {
             commit_trans();
+            ok = vt::sqlca().SQLCode == 0;
         } else {
             rollback_trans();
         }
-        const bool ok = changed && t.SQLCode == 0;
         message = voiding ? (ok ? "作废成功!" : "作废失败!") : (ok ? "取消作废成功!" : "取消作废失败!");
     }
     vt::MessageBox("提示", message);
@@ -131,14 +120,7 @@ void w_car_anjie_add_zuofei::wf_delete() {
     // The contract shown, by its key, while it is still void; then its schedule, in the same transaction.
     vt::Transaction& t = vt::sqlca();
     begin_trans();
-    t.execute("delete from tb_xs_ajblb where id = :id and bz_zuofei = 1", {dw_1->getItem(row, "id")});
-    if (t.SQLCode != 0) {
-        vt::MessageBox("提示", "删除失败！");
-        rollback_trans();
-        return;
-    }
-    t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {code});
-    if (t.SQLCode == -1) {
+    if (!loan_contract_purge(t, dw_1->getItem(row, "id"), code).ok()) {
         vt::MessageBox("提示", "删除失败！");
         rollback_trans();
         return;

@@ -61,7 +61,7 @@ bool w_xs_ajgl_new::storeWithFreeCode() {
     } else {
         // The code is taken under the lock of its series; a code stored meanwhile is passed over.
         written = vt::saveWithDocumentNumber(
-                      t, prefix_,
+                      t, prefix_, {"tb_xs_ajblb", "fds_ajbm"},
                       [&t, this]() -> std::optional<std::string> {
                           const std::string code = next_loan_code(t, prefix_);
                           if (code.empty()) return std::nullopt;

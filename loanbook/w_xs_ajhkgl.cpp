@@ -83,13 +83,22 @@ void w_xs_ajhkgl::wf_regenerate() {
     const std::string parameters = vt::message().stringParm;
     if (parameters.empty()) return;
     dw_1->reset();
+    // The stored schedule is replaced only by a complete new one: after a failed generation the grid
+    // shows what is stored again, and the save replaces nothing.
+    if (!ue_setajjl(parameters)) {
+        dw_1->reset();
+        dw_1->retrieve();
+        regenerated_ = false;
+        pb_2->setEnabled(false);
+        return;
+    }
     regenerated_ = true;
-    ue_setajjl(parameters);
     pb_2->setEnabled(true);
 }
 
 bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
-    if (as_ksrq.size() < 8) return false;
+    // yyyymmdd: the first month and the day of the month.
+    if (as_ksrq.size() != 8 || as_ksrq.find_first_not_of("0123456789") != std::string::npos) return false;
     const auto first = vt::Date::make(std::stoi(as_ksrq.substr(0, 4)), std::stoi(as_ksrq.substr(4, 2)), 1);
     if (!first) return false;
     const int day = std::stoi(as_ksrq.substr(as_ksrq.size() - 2));
@@ -149,8 +158,11 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
         monthStart = next.toDateTime();
     }
     t.rollback();  // the reads hold nothing open
-    if (!ok) dw_1->reset();
-    return ok;
+    if (!ok || rows.empty()) {
+        dw_1->reset();
+        return false;
+    }
+    return true;
 }
 
 bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan) {

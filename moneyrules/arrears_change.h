@@ -11,3 +11,9 @@
 #include "value/value.h"
 
 int32_t arrears_change(vt::Transaction& tx, int32_t vehicle_id, const vt::Value& amount);
+
+// The same movement for many vehicles in one statement: each vehicle's arrears take the amount (qiankuan)
+// of its arrears row (qiankuanmingxi) numbered from `first_row` to `last_row`, rows the caller wrote in this
+// unit of work, one row a vehicle (the monthly accrual). The rows are the record that explains the movement.
+// Answers the statement's SQLCode (-1 when it failed).
+int32_t arrears_change_by_rows(vt::Transaction& tx, int64_t first_row, int64_t last_row);

@@ -584,6 +584,8 @@ void w_printtool::buildReport(Build kind) {
         dw_3->modify(command);
     }
     dw_3->setVisible(true);
+    // The report lies over the panes and the split bar between them.
+    dw_3->bringToTop();
 }
 
 void w_printtool::applyColumnChoice() {

@@ -3,10 +3,12 @@
 
 Run by hand after changing a picture; the files it writes are kept in the tree:
     python3 res/make_pictures.py
-Only the standard library: GIF (LZW with a fixed code width) and ICO (32-bit DIB) are written directly.
+Only the standard library: GIF (LZW with a fixed code width), ICO (32-bit DIB) and PNG (zlib) are written
+directly.
 """
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -119,6 +121,26 @@ def write_ico(path, canvas):
         f.write(header + dib)
 
 
+def write_png(path, canvas):
+    """An RGBA PNG of a canvas, the transparent colour fully transparent."""
+    n = canvas.size
+    raw = bytearray()
+    for row in canvas.px:
+        raw.append(0)  # no filter
+        for v in row:
+            r, g, b = PALETTE[v]
+            raw += bytes((r, g, b, 0 if v == 0 else 255))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
 def write_bmp(path, width, height, pixel):
     """A 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b) with y = 0 at the top."""
     stride = (width * 3 + 3) & ~3
@@ -206,6 +228,32 @@ def app_icon():
     c.rect(1, 1, 30, 30, 3, fill=3)
     c.line(7, 7, 15, 25, 2, width=3)
     c.line(24, 7, 16, 25, 2, width=3)
+    return c
+
+
+def program_icon(n):
+    """The program's own icon at n pixels: a blue tile with rounded corners, a white road running into
+    the distance and its gold centre line."""
+    c = Canvas(n)
+    r = n // 6
+    for y in range(n):
+        for x in range(n):
+            dx = max(r - x, x - (n - 1 - r), 0)
+            dy = max(r - y, y - (n - 1 - r), 0)
+            if dx * dx + dy * dy <= r * r:
+                c.dot(x, y, 3)
+    top, bottom = n * 5 // 16, n - n // 8
+    for y in range(top, bottom + 1):
+        t = (y - top) / (bottom - top)
+        half = n * (0.04 + 0.36 * t)
+        for x in range(round(n / 2 - half), round(n / 2 + half) + 1):
+            c.dot(x, y, 2)
+    for y in range(top + n // 32, bottom, max(2, n // 8)):
+        for k in range(max(1, n // 16)):
+            t = (y + k - top) / (bottom - top)
+            w = max(1, round(n * 0.02 * (1 + 2 * t)))
+            for x in range(n // 2 - w, n // 2 + w):
+                c.dot(x, y + k, 7)
     return c
 
 
@@ -411,6 +459,10 @@ def main():
                        ("exit", exit_), ("qxcz", clear_query)]:
         write_gif(os.path.join(cmd, name + ".gif"), draw())
     write_ico(os.path.join(HERE, "bmp", "wx2.ico"), app_icon())
+    icons = os.path.join(HERE, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for n in (48, 128):
+        write_png(os.path.join(icons, "vantorel-%d.png" % n), program_icon(n))
     write_bmp(os.path.join(HERE, "bmp", "BT_1.bmp"), 300, 50, report_banner)
     write_bmp(os.path.join(HERE, "bmp", "u_sort_asc.bmp"), 12, 12, sort_arrow(True))
     write_bmp(os.path.join(HERE, "bmp", "u_sort_dec.bmp"), 12, 12, sort_arrow(False))

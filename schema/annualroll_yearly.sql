@@ -16,6 +16,8 @@ CREATE INDEX ix_guding_year_year ON cheliang_feiyongleixing_guding_year (yearwhi
 
 -- T_cheliang_guanlifei_jilubiao_year: the payments, matched to their plan by plate and year. bz_delete
 -- marks the payments voided together with their plan, so that restoring the plan restores only those.
+-- feiyongleixing is the fee type of the plan it paid (older rows: the service fee, "1"); qiankuan_id the
+-- arrears row of its movement, as for the monthly payments (the accrual charges no yearly plan).
 CREATE TABLE T_cheliang_guanlifei_jilubiao_year (
     id int IDENTITY NOT NULL PRIMARY KEY,
     chezhu varchar(50) NULL,
@@ -29,7 +31,9 @@ CREATE TABLE T_cheliang_guanlifei_jilubiao_year (
     autoid varchar(50) NULL,
     bz_print varchar(10) NULL DEFAULT '0',
     bz_ZUOFEI int NULL DEFAULT 0,
-    bz_delete int NOT NULL DEFAULT 0
+    bz_delete int NOT NULL DEFAULT 0,
+    feiyongleixing varchar(50) NULL DEFAULT '1',
+    qiankuan_id int NULL
 );
 
 CREATE INDEX ix_guanlifei_year_plate ON T_cheliang_guanlifei_jilubiao_year (chepaiNO, jiaokuanyear);

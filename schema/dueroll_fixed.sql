@@ -60,7 +60,10 @@ CREATE TABLE sys_parameter (
 
 -- T_cheliang_guanlifei_jilubiao: payments of the monthly fixed dues, matched to their schedule by plate
 -- (chepaiNO = chehao) and year (jiaokuanyear = yearwhich). autoid is the voucher that groups the rows of
--- one receipt; bz_delete marks the payments voided together with their schedule.
+-- one receipt; bz_delete marks the payments voided together with their schedule (a payment voided on its
+-- own keeps 0). feiyongleixing is the fee type of the schedule it paid (only the service fee, "1", takes
+-- payments, so older rows take that). qiankuan_id names the arrears row (qiankuanmingxi) that recorded
+-- what the payment took off the vehicle's arrears where it paid a month the accrual had charged.
 CREATE TABLE T_cheliang_guanlifei_jilubiao (
     id int IDENTITY NOT NULL PRIMARY KEY,
     chezhu varchar(50) NULL,
@@ -74,7 +77,9 @@ CREATE TABLE T_cheliang_guanlifei_jilubiao (
     autoid varchar(50) NULL,
     bz_ZUOFEI int NULL DEFAULT 0,
     bz_print varchar(10) NULL DEFAULT '0',
-    bz_delete int NULL DEFAULT 0
+    bz_delete int NULL DEFAULT 0,
+    feiyongleixing varchar(50) NULL DEFAULT '1',
+    qiankuan_id int NULL
 );
 
 CREATE INDEX ix_guanlifei_plate_year ON T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear);

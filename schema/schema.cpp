@@ -375,6 +375,17 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                     case Kind::CreateTable:
                         if (!existing.tables.count(st.table)) {
                             run.push_back(st.text);
+                            // The register's running arrears is rewritten for every vehicle by each monthly
+                            // accrual: on PostgreSQL its pages keep room for the new row versions, so that
+                            // the update stays on the page and touches none of the register's indexes
+                            // (none of them holds the arrears).
+                            if (be->dialect() == sql::Dialect::PostgreSQL && st.table == "table_车辆登记表") {
+                                for (std::string& text : run)
+                                    steps.push_back({std::move(text), false, fs.owner});
+                                run.clear();
+                                steps.push_back(
+                                    {"ALTER TABLE table_车辆登记表 SET (fillfactor = 70)", true, fs.owner});
+                            }
                             created.insert(st.table);
                             existing.tables.insert(st.table);
                             break;
@@ -456,7 +467,8 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
 
     // Something is missing: one transaction, under a lock, so that two first starts at once do not both
     // create the tables; the second looks again once it has the lock and finds them there.
-    const std::string_view firstOwner = steps.empty() ? std::string_view("金额的舍入触发器") : steps.front().owner;
+    const std::string_view firstOwner =
+        steps.empty() ? std::string_view("金额的舍入触发器") : steps.front().owner;
     const size_t missing = steps.empty() ? 1 : steps.size();
     if (!beginLocked(*be, err)) {
         tx.rollback();

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Checks the project's C++ files against .clang-format with clang-format 14 (the version scripts/install-deps.sh
 # installs) and lists every file that differs; exits 1 when any does. To mend one: clang-format-14 -i FILE.
-# runtime/ is not yet checked: its files are formatted on their own, then the exclusion below goes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 format=$(command -v clang-format-14 || command -v clang-format)
@@ -9,7 +8,7 @@ format=$(command -v clang-format-14 || command -v clang-format)
 differ=()
 while IFS= read -r -d '' f; do
   "$format" --dry-run --Werror "$f" >/dev/null 2>&1 || differ+=("$f")
-done < <(git ls-files -z '*.cpp' '*.h' ':!:runtime/')
+done < <(git ls-files -z '*.cpp' '*.h')
 if [ ${#differ[@]} -gt 0 ]; then
   printf 'not formatted as .clang-format says: %s\n' "${differ[@]}" >&2
   exit 1

@@ -87,6 +87,7 @@ class DwEditor : public QObject {
     QComboBox* grid_ = nullptr;
     bool active_ = false;
     bool edited_ = false;
+    bool autoSelect_ = false;  // an edit cell that selects its text on entry
     long row_ = 0;
     int column_ = 0;
     std::string style_;

@@ -868,6 +868,9 @@ void DataWindow::placeEditor() {
     }
     w->setGeometry(cell.translated(-scrollX_, top));
     w->show();
+    // The control took the focus before its item had an editor on screen (a row inserted and reached in
+    // one script): the insertion point goes into the editor now, so that the keys reach the item.
+    if (canvas()->hasFocus()) w->setFocus(Qt::OtherFocusReason);
 }
 
 int DataWindow::changeRow(long row, bool scroll) {

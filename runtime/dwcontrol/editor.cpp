@@ -118,6 +118,7 @@ bool DwEditor::typing() const {
 void DwEditor::clear() {
     active_ = false;
     edited_ = false;
+    autoSelect_ = false;
     row_ = 0;
     column_ = 0;
     if (line_) line_->hide();
@@ -178,8 +179,8 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         line_->setText(qs(text));
         caretToMaskStart();
         // A cell whose edit selects its text on entry is typed over, not appended to.
-        if (style_ == "edit" && equalsNoCase(model.describe(name(o) + ".edit.autoselect"), "yes"))
-            line_->selectAll();
+        autoSelect_ = style_ == "edit" && equalsNoCase(model.describe(name(o) + ".edit.autoselect"), "yes");
+        if (autoSelect_) line_->selectAll();
         line_->blockSignals(false);
     }
 }
@@ -231,6 +232,9 @@ void DwEditor::showText(const std::string& text) {
 }
 
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
+    // The focus passing through the control on its way to the editor took the selection away: a cell that
+    // selects its text on entry is typed over however it was reached, until something is typed into it.
+    if (watched == line_ && e->type() == QEvent::FocusIn && autoSelect_ && !edited_) line_->selectAll();
     // A click into an empty masked cell puts the caret where the mask starts, not under the pointer.
     if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
         blankMaskText(ss(line_->text())))
@@ -478,9 +482,17 @@ DataWindow::Accept DataWindow::acceptPending() {
     const long rowsBefore = model_->rowCount();
     const Value itemBefore = model_->getItem(row, column);
     const std::optional<dw::RowStatus> statusBefore = model_->getItemStatus(row, 0);
+    // A decimal(n) column holds what was typed at n places: the event is given the figure the column will
+    // hold, so that what a script posts or totals from it is what the row keeps.
+    std::string data = text;
+    if (ok && spec.type.kind == dw::ColumnKind::Decimal && spec.typeText.find('(') != std::string::npos &&
+        !v.isNull()) {
+        const Decimal held = v.toDecimal().round(std::min(spec.type.size, Decimal::kMaxScale));
+        if (!(held == v.toDecimal())) data = held.toString();
+    }
     inItemChanged_ = true;
     changing_ = Changing{row, column, v};
-    const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), text}));
+    const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), data}));
     if (!alive) return Accept::RefusedStay;
     inItemChanged_ = false;
     changing_.reset();

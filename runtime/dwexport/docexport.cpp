@@ -347,7 +347,7 @@ int writeSpreadsheet(const DataStore& ds, std::string_view path, std::string* er
     for (size_t c = 0; c < cols.names.size(); ++c) {
         const int index = cols.computed[c] ? -1 : ds.columnIndex(cols.names[c]);  // 0-based
         t.numberFormats.push_back(index >= 0 && size_t(index) < specs.size()
-                                      ? workbookNumberFormat(specs[size_t(index)])
+                                      ? workbookNumberFormat(ds.definition(), specs[size_t(index)])
                                       : std::string());
         t.shownPixels.push_back(workbookShownPixels(ds.definition(), cols.names[c]));
     }

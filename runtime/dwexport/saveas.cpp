@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "window/busy.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
 
@@ -145,9 +146,11 @@ std::string delimitedText(const DataStore& ds, bool heading, bool csv) {
         for (size_t c = 0; c < s.headings.size(); ++c) field(s.headings[c], c);
         out += "\r\n";
     }
+    BusyScope busy("正在保存数据,请稍候...");
     for (long r = 1; r <= s.rows; ++r) {
         for (size_t c = 0; c < s.columns.size(); ++c) field(dataText(ds.getItem(r, int(c) + 1)), c);
         out += "\r\n";
+        BusyScope::tick();
     }
     return toGbk(out);
 }
@@ -181,6 +184,54 @@ void appendHtml(std::string& out, std::string_view text) {
 std::string numberFormat(const ColumnSpec& c) {
     if (c.type.kind != ColumnKind::Decimal || c.type.size <= 0) return "";
     return "0." + std::string(size_t(c.type.size), '0');
+}
+
+bool isDateKind(ColumnKind k) {
+    return k == ColumnKind::Date || k == ColumnKind::DateTime || k == ColumnKind::Timestamp ||
+           k == ColumnKind::Time;
+}
+
+// The spreadsheet format of a date or time column as the data window shows it (its display format):
+// "[shortdate]" and "[time]" as the program shows them, a picture of y, m, d, h, s as written, with the
+// characters between the fields quoted. "" (the writer's default for the kind) for "[general]" or none.
+std::string shownDateFormat(const Definition& def, const ColumnSpec& c) {
+    if (!isDateKind(c.type.kind)) return "";
+    const Clause* o = def.findObject(c.name);
+    if (!o || !equalsNoCase(o->kind, "column")) return "";
+    std::string f = Lower(Trim(o->get("format")));
+    if (f.empty() || f == "[general]") return "";
+    auto replaceAll = [&f](std::string_view from, std::string_view to) {
+        for (size_t at = f.find(from); at != std::string::npos; at = f.find(from, at + to.size()))
+            f.replace(at, from.size(), to);
+    };
+    replaceAll("[shortdate]", "yyyy-mm-dd");
+    replaceAll("[time]", "hh:mm:ss");
+    if (f.find_first_of("ymdhs") == std::string::npos || f.find('[') != std::string::npos) return "";
+    // Anything but the field letters and the usual separators is a literal: quoted, so that the
+    // spreadsheet reads "yyyy年mm月dd日" as the clerk sees it.
+    std::string out;
+    bool quoted = false;
+    for (char ch : f) {
+        const bool field = std::string_view("ymdhs-/:. ").find(ch) != std::string_view::npos;
+        if (field == quoted) {
+            out += '"';
+            quoted = !quoted;
+        }
+        out += ch;
+    }
+    if (quoted) out += '"';
+    return out;
+}
+
+// A real (single) column keeps its value as a float: written through the shortest decimal text that
+// reads back to that float, 3.7 stays 3.7 (not 3.70000004768372).
+double singleValue(double x) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(x));
+    if (r.ec != std::errc()) return x;
+    double out = x;
+    std::from_chars(buf, r.ptr, out);
+    return out;
 }
 
 // Widths are in the spreadsheet's character units: a column of w characters is 7 w + 5 pixels wide in its
@@ -248,6 +299,10 @@ std::string workbookNumberFormat(const ColumnSpec& c) {
     return numberFormat(c);
 }
 
+std::string workbookNumberFormat(const Definition& def, const ColumnSpec& c) {
+    return isDateKind(c.type.kind) ? shownDateFormat(def, c) : numberFormat(c);
+}
+
 int workbookShownPixels(const Definition& def, const std::string& name) {
     return shownPixels(def, name);
 }
@@ -259,6 +314,8 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
 
     // The writer only reports a folder it cannot write to on stderr; find out first, quietly.
     if (!std::ofstream(path, std::ios::binary | std::ios::app)) return failWith(error, "cannot open " + path);
+    // A long list takes seconds: the clerk sees the work and the screen stays painted.
+    BusyScope busy("正在保存数据,请稍候...");
     lxw_workbook* wb = workbook_new(path.c_str());
     if (!wb) return failWith(error, "cannot create " + path);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
@@ -285,6 +342,7 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
         for (long r = 1; r <= s.rows; ++r) {
             const Value v = s.cell(r, c);
             if (!v.isNull()) w = std::max(w, textChars(dataText(v)) + 1);
+            BusyScope::tick();
         }
         if (c < s.shownPixels.size()) w = std::max(w, charsOfPixels(s.shownPixels[c]));
         widths[c] = std::clamp(w, kMinColumnChars, kMaxColumnChars);
@@ -292,6 +350,13 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
     lxw_format* wrapFmt = workbook_add_format(wb);
     format_set_text_wrap(wrapFmt);
     format_set_align(wrapFmt, LXW_ALIGN_VERTICAL_TOP);
+    // The heading row: bold (wrapped as the other cells when it does not fit its column).
+    lxw_format* headFmt = workbook_add_format(wb);
+    format_set_bold(headFmt);
+    lxw_format* headWrapFmt = workbook_add_format(wb);
+    format_set_bold(headWrapFmt);
+    format_set_text_wrap(headWrapFmt);
+    format_set_align(headWrapFmt, LXW_ALIGN_VERTICAL_TOP);
 
     lxw_error err = LXW_NO_ERROR;
     auto check = [&](lxw_error e) {
@@ -302,10 +367,11 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
     // A row with wrapped text is made as high as its most lines: not every spreadsheet program works that
     // out when it opens the file.
     int rowLines = 1;
-    auto writeText = [&](lxw_row_t row, size_t c, const std::string& text) {
+    auto writeText = [&](lxw_row_t row, size_t c, const std::string& text, bool head = false) {
         const int lines = wrappedLines(text, widths[c]);
         rowLines = std::max(rowLines, lines);
-        check(worksheet_write_string(ws, row, lxw_col_t(c), text.c_str(), lines > 1 ? wrapFmt : nullptr));
+        lxw_format* f = head ? (lines > 1 ? headWrapFmt : headFmt) : (lines > 1 ? wrapFmt : nullptr);
+        check(worksheet_write_string(ws, row, lxw_col_t(c), text.c_str(), f));
     };
     auto endRow = [&](lxw_row_t row) {
         constexpr double kLinePoints = 15, kMaxRowPoints = 409;
@@ -315,10 +381,21 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
     };
     lxw_row_t row = 0;
     if (heading) {
-        for (size_t c = 0; c < s.headings.size(); ++c) writeText(row, c, s.headings[c]);
+        for (size_t c = 0; c < s.headings.size(); ++c) writeText(row, c, s.headings[c], true);
         endRow(row++);
+        // The heading stays in view while scrolling, filters its column, and heads every printed page.
+        if (columns > 0) {
+            worksheet_freeze_panes(ws, 1, 0);
+            check(worksheet_autofilter(ws, 0, 0, lxw_row_t(s.rows), lxw_col_t(columns - 1)));
+            check(worksheet_repeat_rows(ws, 0, 0));
+        }
     }
+    // A list is wider than high: printed across, as many columns as it has fit one page's width.
+    worksheet_set_landscape(ws);
+    worksheet_set_paper(ws, 9);  // A4
+    worksheet_fit_to_pages(ws, 1, 0);
     for (long r = 1; r <= s.rows && err == LXW_NO_ERROR; endRow(row), ++r, ++row) {
+        BusyScope::tick();
         for (size_t c = 0; c < columns; ++c) {
             const Value v = s.cell(r, c);
             if (v.isNull()) continue;
@@ -327,17 +404,20 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
             if (auto* x = std::get_if<int64_t>(&d)) {
                 check(worksheet_write_number(ws, row, col, double(*x), numberFmts[c]));
             } else if (auto* x = std::get_if<double>(&d)) {
-                check(worksheet_write_number(ws, row, col, *x, numberFmts[c]));
+                const double n = v.type() == Type::Real ? singleValue(*x) : *x;
+                check(worksheet_write_number(ws, row, col, n, numberFmts[c]));
             } else if (auto* x = std::get_if<Decimal>(&d)) {
                 check(worksheet_write_number(ws, row, col, x->toDouble(), numberFmts[c]));
             } else if (auto* x = std::get_if<Date>(&d); x && x->year() >= 1900) {
                 lxw_datetime t = toLxw(*x, Time());
-                check(worksheet_write_datetime(ws, row, col, &t, dateFmt));
+                check(worksheet_write_datetime(ws, row, col, &t, numberFmts[c] ? numberFmts[c] : dateFmt));
             } else if (auto* x = std::get_if<DateTime>(&d); x && x->date().year() >= 1900) {
                 lxw_datetime t = toLxw(x->date(), x->time());
-                check(worksheet_write_datetime(ws, row, col, &t, dateTimeFmt));
+                check(
+                    worksheet_write_datetime(ws, row, col, &t, numberFmts[c] ? numberFmts[c] : dateTimeFmt));
             } else if (auto* x = std::get_if<Time>(&d)) {
-                check(worksheet_write_number(ws, row, col, double(x->microseconds()) / 86400e6, timeFmt));
+                check(worksheet_write_number(ws, row, col, double(x->microseconds()) / 86400e6,
+                                             numberFmts[c] ? numberFmts[c] : timeFmt));
             } else {
                 // Texts, and dates before the spreadsheet's first day, go in as text.
                 writeText(row, c, dataText(v));
@@ -361,7 +441,7 @@ int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::s
     t.headings = s.headings;
     t.rows = s.rows;
     for (const ColumnSpec& c : s.columns) {
-        t.numberFormats.push_back(numberFormat(c));
+        t.numberFormats.push_back(workbookNumberFormat(ds.definition(), c));
         t.shownPixels.push_back(shownPixels(ds.definition(), c.name));
     }
     t.cell = [&ds](long row, size_t column) { return ds.getItem(row, int(column) + 1); };

@@ -17,7 +17,10 @@
 //              as the number format), dates and times as spreadsheet dates, texts as texts. Each column is
 //              as wide as the data window shows it or as its widest value, whichever is wider (within
 //              bounds); a text with a line break, or too long for its column, wraps, and its row is made
-//              high enough for its lines. A path ending in ".xls" is written as the same name with ".xlsx".
+//              high enough for its lines. A real (single) column is written by its shortest decimal
+//              text (3.7, not 3.70000004768372), a date or time in the format its column shows. The heading
+//              row is bold, frozen and filtered, and heads every printed page; the sheet prints landscape
+//              on A4, as wide as one page. A path ending in ".xls" is written as the same name with ".xlsx".
 //   PSReport   the report file: see saveReport() below.
 //
 // Nothing throws across this interface: the save functions answer 1 on success and -1 on failure, as
@@ -59,8 +62,10 @@ struct WorkbookTable {
 // Writes the table as a one-sheet .xlsx workbook to `path` (replacing it), with a heading row when asked.
 int writeWorkbook(const WorkbookTable& table, const std::string& path, bool heading = true,
                   std::string* error = nullptr);
-// The number format and shown width the Excel save gives a table column.
+// The number format and shown width the Excel save gives a table column: decimals with their places, a
+// date or time column in the format the data window shows it (the first form knows no display format).
 std::string workbookNumberFormat(const ColumnSpec& column);
+std::string workbookNumberFormat(const Definition& def, const ColumnSpec& column);
 int workbookShownPixels(const Definition& def, const std::string& name);
 
 // The file an Excel save writes: `path` with ".xls" (any case) at its end turned into ".xlsx".

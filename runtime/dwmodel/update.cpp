@@ -83,8 +83,16 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
     // statement has marked the unit of work already; a row that changed underneath is marked here.
     tx_->markUnitOfWorkFailed(tx_->SQLDBCode, tx_->SQLErrText);
     lastError_ = tx_->SQLErrText;
-    long handled = events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, sql, buffer, row) : 0;
-    if (events_ && handled != 1) events_->dbErrorMessage(tx_->SQLErrText);
+    if (!events_) return false;
+    auto report = [events = events_, code = tx_->SQLDBCode, text = tx_->SQLErrText, sql = std::string(sql),
+                   buffer, row] {
+        if (events->dbError(code, text, sql, buffer, row) != 1) events->dbErrorMessage(text);
+    };
+    // An action that may still answer the failure itself (a number taken meanwhile) holds the report.
+    if (tx_->reportsHeld())
+        tx_->holdReport(std::move(report));
+    else
+        report();
     return false;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "text/text.h"
 #include "value/value.h"
+#include "window/busy.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
 
@@ -43,7 +44,6 @@ std::string trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return std::string(s);
 }
-
 
 long longOf(std::string_view text, long fallback) {
     const std::string t = trimmed(text);
@@ -78,6 +78,32 @@ std::string& lastOutput() {
     return path;
 }
 
+// The file the clerk named in the print dialog for the next print to the PDF printer.
+std::string& chosenFile() {
+    static std::string path;
+    return path;
+}
+
+PrintedFileNotice& printedFileNotice() {
+    static PrintedFileNotice notice;
+    return notice;
+}
+
+// A file of the PDF printer's folder named after the document that no earlier print holds:
+// "<document>-<n>.pdf" with the first number not taken.
+std::string newPrintFile(const std::string& folder, std::string name) {
+    if (name.empty()) name = "document";
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
+            c = '_';
+    for (int n = 1;; ++n) {
+        const std::string path = folder + "/" + name + "-" + std::to_string(n) + ".pdf";
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
+}
+
 // ---- output devices ----
 
 // A device that pages go to: a PDF file or a system print queue. Opened at the first page, so a job
@@ -102,7 +128,10 @@ class Output {
     double scale() const { return device_ ? device_->logicalDpiX() / 96.0 : 1.0; }
     bool finish() {
         if (!device_) return true;
-        return painter_.end();
+        const bool ok = painter_.end();
+        if (ok && notify_ && printedFileNotice()) printedFileNotice()(path_);
+        notify_ = false;
+        return ok;
     }
     const std::string& path() const { return path_; }
 
@@ -115,16 +144,18 @@ class Output {
     bool open(const QPageLayout& layout, std::string* error) {
         std::string path = file_;
         if (path.empty() && printer_ == kPdfPrinter) {
-            std::string folder = storeValue(kStoreKey, "PdfFolder");
-            if (folder.empty()) folder = resolvePath("print");
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);
-            std::string name = docName_.empty() ? std::string("document") : docName_;
-            for (char& c : name)
-                if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-                    c == '>' || c == '|')
-                    c = '_';
-            path = folder + "/" + name + ".pdf";
+            // The clerk's own print to a file: the file chosen in the print dialog (once), else a new file
+            // of the PDF printer's folder; either way the clerk is told where it went.
+            notify_ = true;
+            path = chosenFile();
+            chosenFile().clear();
+            if (path.empty()) {
+                std::string folder = storeValue(kStoreKey, "PdfFolder");
+                if (folder.empty()) folder = resolvePath("print");
+                std::error_code ec;
+                std::filesystem::create_directories(folder, ec);
+                path = newPrintFile(folder, docName_);
+            }
         }
         if (!path.empty()) {
             path = resolvePath(path);
@@ -162,6 +193,7 @@ class Output {
     }
 
     std::string printer_, file_, docName_, path_;
+    bool notify_ = false;
     std::unique_ptr<QPagedPaintDevice> device_;
     QPainter painter_;
 };
@@ -410,6 +442,12 @@ PageSetup pageSetup(dw::DataStore& model, std::string_view printer, double pageH
     const int wpx = int(s.paperMm.width() * kPxPerMm), hpx = int(s.paperMm.height() * kPxPerMm);
     if (s.marginLeft + s.marginRight >= wpx) s.marginLeft = s.marginRight = 0;
     if (s.marginTop + s.marginBottom >= hpx) s.marginTop = s.marginBottom = 0;
+    // No printer prints to the paper's very edge: every margin is at least what printers can print.
+    const int least = int(std::ceil(kLeastMarginMm * kPxPerMm));
+    if (wpx > 4 * least && hpx > 4 * least) {
+        for (int* m : {&s.marginLeft, &s.marginRight, &s.marginTop, &s.marginBottom})
+            *m = std::max(*m, least);
+    }
     long zoom = longOf(prop("Scale"), 0);
     if (zoom <= 0) zoom = longOf(model.describe("DataWindow.Zoom"), 100);
     s.zoom = int(std::clamp(zoom, 1L, 10000L));
@@ -442,6 +480,7 @@ long printPages(const dw::Pagination& pages, Output& out, const PageSetup& setup
     }
     long printed = 0;
     for (const auto& [n, c] : order) {
+        BusyScope::tick();
         if (events.printPage && events.printPage(n, c) == 1) continue;
         if (!out.newPage(setup, error)) return -1;
         paintOn(out, pages, setup, n);
@@ -462,6 +501,8 @@ int printDataStore(dw::DataStore& model, const PrintEvents& events, std::string*
         if (error) *error = "page range: " + rangeError;
         return -1;
     }
+    // A long list takes seconds to lay out and print: the clerk sees the work, the screen stays painted.
+    BusyScope busy("正在打印,请稍候...");
     const std::string printer = defaultPrinter();
     std::string file = prop("Filename");
     if (trimmed(file).empty()) file.clear();
@@ -493,7 +534,8 @@ namespace {
 // The print set-up dialog starts on the current printer and makes the chosen one current.
 const bool kPrinterChoiceInstalled = [] {
     setPrinterChoice({[] { return defaultPrinter(); },
-                      [](const std::string& name) { return setDefaultPrinter(name); }});
+                      [](const std::string& name) { return setDefaultPrinter(name); },
+                      [](const std::string& file) { setPrintFile(file); }});
     return true;
 }();
 
@@ -669,6 +711,14 @@ int setPrinterRaw(std::string_view printer, bool raw) {
 
 bool printerRaw(std::string_view printer) {
     return storeValue(printerKey(printer), "Raw") == "1";
+}
+
+void setPrintFile(std::string_view path) {
+    chosenFile() = std::string(path);
+}
+
+void setPrintedFileNotice(PrintedFileNotice notice) {
+    printedFileNotice() = std::move(notice);
 }
 
 int setPdfFolder(std::string_view folder) {

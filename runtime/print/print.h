@@ -11,8 +11,10 @@
 // Page.RangeInclude (0 all, 1 even, 2 odd); Copies (0 counts as 1) print collated or not as Collate says.
 // The printpage(pagenumber, copy) event may skip a page by answering 1; printend(pagesprinted) follows the
 // job. DataWindow.Print.Filename, when set, sends the job to that file as PDF; otherwise the current
-// printer takes it (the built-in printer "PDF" writes a file in its output folder). The job's name is
-// DataWindow.Print.DocumentName.
+// printer takes it. The built-in printer "PDF" writes the file the clerk chose in the print dialog, else a
+// new file "<document name>-<n>.pdf" in its output folder, never over an earlier print, and tells the
+// path (setPrintedFileNotice). The job's name is DataWindow.Print.DocumentName. Every margin is at
+// least kLeastMarginMm: no printer prints to the paper's edge.
 //
 // Printer stand-in. The printer list is the system's print queues plus "PDF". The current printer is the
 // application's own choice, kept in its registry store and in its win.ini stand-in ([windows] device);
@@ -54,6 +56,9 @@ std::optional<PageRanges> parsePageRange(std::string_view text, std::string* err
 std::vector<long> selectPages(const PageRanges& ranges, int rangeInclude, long count);
 
 // ---- paper ----
+
+// The least margin of a printed page, in millimetres.
+inline constexpr double kLeastMarginMm = 5.0;
 
 struct Paper {
     int code = 0;
@@ -131,6 +136,13 @@ bool printerRaw(std::string_view printer);
 // folder) and the file the last job wrote.
 int setPdfFolder(std::string_view folder);
 std::string lastOutputFile();
+// The file the clerk named in the print dialog ("" none): the next job of the PDF printer that names no
+// file of its own (DataWindow.Print.Filename) writes it; later jobs write new files again.
+void setPrintFile(std::string_view path);
+// Told the path of every file that a job of the PDF printer wrote for the clerk (not the files scripts
+// name), once the file is complete. The host shows it to the clerk; none by default.
+using PrintedFileNotice = std::function<void(const std::string& path)>;
+void setPrintedFileNotice(PrintedFileNotice notice);
 
 // User-defined paper: the form's size in centimetres, width 1.27..41.91 and height 1.27..231.19.
 int addForm(std::string_view name, double widthCm, double heightCm, std::string* error = nullptr);

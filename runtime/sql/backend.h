@@ -40,6 +40,7 @@ struct DbError {
 struct RunMode {
     bool begin = false;      // open the transaction first (lazy BEGIN)
     bool savepoint = false;  // inside a transaction: a failure must undo only this statement
+    bool stream = false;     // the rows are read once, in order, as the server sends them (a retrieve)
 };
 
 // A prepared statement, reused across executions. The back-end text numbers its parameters by distinct

@@ -65,6 +65,11 @@ using namespace detail;
 // ---------------------------------------------------------------------------------------------------------
 // Tokens
 
+// Bytes 1 and 2 mark host variables in the rewritten text; a statement may not hold them. The text is
+// what a clerk sees when they reach a statement through a search text, with the technical text below it.
+constexpr const char* kControlCharacter =
+    "查询内容中有不能使用的控制字符，请删去后重新输入。\ncontrol character in statement";
+
 // Splits the statement into tokens. Comments become one blank. Returns an error text for an
 // unterminated literal or comment; on success the tokens view into `sql`.
 std::string tokenize(std::string_view sql, std::vector<Token>& out) {
@@ -76,7 +81,7 @@ std::string tokenize(std::string_view sql, std::vector<Token>& out) {
     while (i < n) {
         const unsigned char c = at(i);
         const size_t start = i;
-        if (c == 1 || c == 2) return "control character in statement";
+        if (c == 1 || c == 2) return kControlCharacter;
         if (std::isspace(c)) {
             while (i < n && std::isspace(at(i))) ++i;
             out.push_back({Tok::Space, sql.substr(start, i - start)});
@@ -103,7 +108,7 @@ std::string tokenize(std::string_view sql, std::vector<Token>& out) {
             i = q + 1;
             for (;;) {
                 if (i >= n) return "unterminated string literal";
-                if (at(i) == 1 || at(i) == 2) return "control character in statement";
+                if (at(i) == 1 || at(i) == 2) return kControlCharacter;
                 if (at(i) == '\'') {
                     if (at(i + 1) == '\'') {
                         i += 2;
@@ -120,7 +125,7 @@ std::string tokenize(std::string_view sql, std::vector<Token>& out) {
             const char close = c == '"' ? '"' : ']';
             i = start + 1;
             while (i < n && sql[i] != close) {
-                if (at(i) == 1 || at(i) == 2) return "control character in statement";
+                if (at(i) == 1 || at(i) == 2) return kControlCharacter;
                 ++i;
             }
             if (i >= n) return "unterminated quoted name";

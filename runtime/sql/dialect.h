@@ -28,7 +28,7 @@ enum class StatementKind {
 };
 
 struct Translation {
-    std::string sql;                     // the back-end's statement ("" for transaction statements)
+    std::string sql;  // the back-end's statement ("" for transaction statements)
     StatementKind kind = StatementKind::Other;
     std::string transactionName;         // for begin/rollback with a name
     std::vector<std::string> hostNames;  // distinct host variable names, in order of first appearance

@@ -92,23 +92,65 @@ std::string followingNumber(std::string_view number) {
     return std::string(number.substr(0, k)) + incremented(std::string(number.substr(k)));
 }
 
+namespace {
+
+// Whether `number` is stored in the numbered column: asked after an attempt was undone, so a row found is
+// another desk's. A failed read answers no.
+bool numberStored(Transaction& tx, const DocumentNumberColumn& numbered, const std::string& number) {
+    long n = 0;
+    // Compared as text, whatever the column's type: the numbers are handled as text.
+    const std::string sql = "select count(*) from " + std::string(numbered.table) + " where cast(" +
+                            std::string(numbered.column) + " as varchar(100)) = :n";
+    return tx.selectInto(sql, {Value(number)}, {&n}) == 0 && n > 0;
+}
+
+}  // namespace
+
 std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_view series,
+                                                  const DocumentNumberColumn& numbered,
                                                   const std::function<std::optional<std::string>()>& next,
                                                   const std::function<bool(const std::string& number)>& write,
                                                   int attempts) {
+    requireName(numbered.table);
+    requireName(numbered.column);
     if (tx.lockSeries(series) != 0) return std::nullopt;
+    static constexpr std::string_view kAttempt = "vt_document_number";
     std::set<std::string> refused;
+    // The report of an attempt written again is not shown; the last failure's report is, once.
+    tx.holdReports();
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::optional<std::string> number = next();
-        if (!number) return std::nullopt;
+        if (!number) break;
         // A number already refused is refused again: move past it.
         while (refused.count(*number)) number = followingNumber(*number);
         Transaction::FailureMark before = tx.failureMark();
-        if (write(*number)) return number;
-        if (tx.SQLDBCode != 2627 || attempt + 1 == attempts) return std::nullopt;
-        tx.restoreFailureMark(std::move(before));
-        refused.insert(*number);
+        if (tx.savepoint(kAttempt) != 0) break;
+        if (write(*number)) {
+            if (tx.releaseSavepoint(kAttempt) != 0) break;
+            tx.endReportHold(false);
+            return number;
+        }
+        // Nothing of the attempt stays, whatever follows.
+        const long code = tx.SQLDBCode;
+        const std::string text = tx.SQLErrText;
+        Transaction::FailureMark failed = tx.failureMark();
+        tx.rollbackToSavepoint(kAttempt);
+        tx.releaseSavepoint(kAttempt);
+        // Only the document's own number stored by another desk is written again under the next number.
+        const bool taken = code == 2627 && attempt + 1 < attempts && numberStored(tx, numbered, *number);
+        if (taken) {
+            tx.restoreFailureMark(std::move(before));
+            refused.insert(*number);
+            continue;
+        }
+        tx.restoreFailureMark(std::move(failed));
+        tx.SQLCode = -1;
+        tx.SQLDBCode = code;
+        tx.SQLErrText = text;
+        tx.SQLNRows = 0;
+        break;
     }
+    tx.endReportHold(true);
     return std::nullopt;
 }
 

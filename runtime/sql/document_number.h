@@ -30,14 +30,25 @@ std::optional<std::string> nextInSeries(Transaction& tx, std::string_view table,
 // ("B0099" gives "B0100", "999" gives "1000"); a number without trailing digits gets "1" appended.
 std::string followingNumber(std::string_view number);
 
+// The column that carries a series' numbers, under its unique index: the program's own names.
+struct DocumentNumberColumn {
+    std::string_view table;
+    std::string_view column;
+};
+
 // Stores a document under its final number inside the caller's unit of work. Locks `series` (see
 // Transaction::lockSeries) until the unit of work ends, asks `next` for the number (read now, under the
 // lock) and calls `write` with it. `write` writes the numbered row first, stops at its first failure and
-// answers whether everything it wrote succeeded. When it fails on a duplicate key (SQLDBCode 2627), that
-// failure is forgotten (the statement undid itself) and the document is written again under a newer
-// number, up to `attempts` writes in all. Answers the number stored; nullopt when the lock, the read or a
-// write failed, the unit of work then being failed and the outcome fields of `tx` telling why.
+// answers whether everything it wrote succeeded. Each attempt runs under a savepoint: a failed one leaves
+// nothing written (the data windows it updated get their update flags back). When it failed on a
+// duplicate key (SQLDBCode 2627) and the number is then found stored in `numbered` (another desk's row),
+// the document is written again under a newer number, up to `attempts` writes in all; any other failure,
+// a duplicate of another key included, ends the save with that failure. A data window's report of a
+// failed update is shown once, for the failure that ends the save, none for an attempt written again.
+// Answers the number stored; nullopt when the lock, the read or a write failed, the unit of work then
+// being failed and the outcome fields of `tx` telling why.
 std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_view series,
+                                                  const DocumentNumberColumn& numbered,
                                                   const std::function<std::optional<std::string>()>& next,
                                                   const std::function<bool(const std::string& number)>& write,
                                                   int attempts = 5);

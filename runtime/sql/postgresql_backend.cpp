@@ -1,10 +1,13 @@
 // The PostgreSQL back-end: the shared server of several workstations, reached through libpq.
 //
-// Each statement is prepared on the server once per kind of arguments and run with text parameters; the
-// result comes back whole, so rows are read from memory and other statements may run while a cursor is
-// open. Inside a transaction a statement runs under a savepoint, so that a failed statement undoes only
-// itself and the rest of the unit of work stays usable, as on the original server. BEGIN, SAVEPOINT, the
-// statement and RELEASE go out as one pipeline: one round trip per statement.
+// Each statement is prepared on the server once per kind of arguments and run with text parameters. A
+// cursor's result comes back whole, so rows are read from memory and other statements may run while it is
+// open; a retrieve (RunMode::stream) reads its rows one by one as they arrive (single-row mode), so a list
+// never holds the server's copy of its rows beside its own. Should another statement need the connection
+// while rows are still coming, the rest of them is first read into memory. Inside a transaction a statement
+// runs under a savepoint, so that a failed statement undoes only itself and the rest of the unit of work
+// stays usable, as on the original server. BEGIN, SAVEPOINT, the statement and RELEASE go out as one
+// pipeline: one round trip per statement.
 //
 // Error mapping onto the original server's codes (SQLDBCode), by SQLSTATE:
 //   23505 unique violation                    2627  duplicate key
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -90,7 +94,10 @@ class PgStatement final : public Statement {
 
     bool run(const Params& params, int paramCount, RunMode mode, DbError& err) override;
 
-    bool next(DbError&) override { return res_ && ++row_ < rows_; }
+    bool next(DbError& err) override {
+        if (streaming_) return advanceStream(err);
+        return res_ && ++row_ < rows_;
+    }
     int columnCount() const override { return res_ ? PQnfields(res_) : 0; }
 
     Cell cell(int col) const override {
@@ -99,15 +106,30 @@ class PgStatement final : public Statement {
         return c;
     }
 
-    long readRows(size_t columns, RowSink& sink, DbError&) override {
+    long readRows(size_t columns, RowSink& sink, DbError& err) override {
+        if (streaming_) {
+            long n = sql::readRowsWith(
+                columns, cells_, sink, [this](int i, Cell& c) { read(i, c); },
+                [this, &err] { return advanceStream(err); });
+            if (streaming_) endStream(err);  // the sink stopped early: the rest is not wanted
+            return n;
+        }
         return sql::readRowsWith(
             columns, cells_, sink, [this](int i, Cell& c) { read(i, c); }, [this] { return ++row_ < rows_; });
     }
+
+    // Another statement needs the connection while rows are still coming: reads the rest of this
+    // statement's results into memory and leaves the pipeline.
+    void drainStream();
 
     const std::vector<ColumnInfo>& columns() override { return columns_; }
     int64_t changes() const override { return changes_; }
 
     void reset() override {
+        if (streaming_) {
+            DbError ignored;
+            endStream(ignored);
+        }
         if (res_) PQclear(res_);
         res_ = nullptr;
         rows_ = 0;
@@ -121,6 +143,14 @@ class PgStatement final : public Statement {
     };
 
     void describe();
+    bool runStatement(const Params& params, int paramCount, RunMode mode, DbError& err);
+    // The next result of the streamed statement: from memory once drained, else from the connection.
+    PGresult* take();
+    // Moves to the next streamed row: false at the end of the rows or on error (the stream is then over).
+    bool advanceStream(DbError& err);
+    // Reads what remains of the stream up to its sync point, discarding rows; on a failure undoes the
+    // statement as run() does. `failed` tells that the stream already ended in the error in `err`.
+    void endStream(DbError& err, bool failed = false);
     // The cell `col` of the current row: text and numbers read in place from the result.
     void read(int col, Cell& c) const {
         c = Cell();
@@ -167,6 +197,13 @@ class PgStatement final : public Statement {
     std::vector<Cell::Kind> kinds_;
     mutable std::vector<std::string> blobs_;
     std::vector<Cell> cells_;  // the cells readRows hands over
+    // Streaming: whether rows are still coming, what the pipeline holds after the statement, the results
+    // read ahead when another statement needed the connection.
+    bool streaming_ = false;
+    bool streamSavepoint_ = false;
+    bool drained_ = false;
+    bool streamRowsEnded_ = true;
+    std::deque<PGresult*> pending_;
     // Parameter buffers, reused between runs.
     std::vector<std::string> texts_;
     std::vector<const char*> values_;
@@ -177,7 +214,11 @@ class PgStatement final : public Statement {
 class PgBackend final : public Backend {
   public:
     PgBackend(PGconn* conn, std::string secret) : conn_(conn), secret_(std::move(secret)) {}
-    ~PgBackend() override { PQfinish(conn_); }
+    ~PgBackend() override {
+        closing_ = true;
+        seriesLock_.reset();
+        PQfinish(conn_);
+    }
 
     sql::Dialect dialect() const override { return sql::Dialect::PostgreSQL; }
     bool connected() const override { return PQstatus(conn_) == CONNECTION_OK; }
@@ -188,6 +229,7 @@ class PgBackend final : public Backend {
 
     bool begin(DbError& err) override { return simple("BEGIN", err); }
     bool commit(DbError& err) override {
+        settle();
         if (!inTransaction()) return true;
         PGresult* r = PQexec(conn_, "COMMIT");
         bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -210,6 +252,7 @@ class PgBackend final : public Backend {
         return ok;
     }
     bool inTransaction() const override {
+        settle();
         auto s = PQtransactionStatus(conn_);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
@@ -340,7 +383,11 @@ class PgBackend final : public Backend {
     // A transaction-scoped advisory lock on the series' name: released by the COMMIT or ROLLBACK that
     // ends the transaction, kept when the statement's own savepoint is released.
     bool lockSeries(std::string_view series, RunMode mode, DbError& err) override {
-        PgStatement st(this, "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))");
+        // Prepared once per connection: the lock costs its one round trip and frees nothing afterwards.
+        if (!seriesLock_)
+            seriesLock_ =
+                std::make_unique<PgStatement>(this, "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))");
+        PgStatement& st = *seriesLock_;
         if (!st.run({Value(std::string(series))}, 1, mode, err)) return false;
         while (st.next(err)) {
         }
@@ -348,17 +395,28 @@ class PgBackend final : public Backend {
         return err.dbCode == 0;
     }
 
+    // The key of the last insert, in one round trip: inside a transaction lastval() runs under a savepoint
+    // sent with it (it fails where the session has drawn no key yet), and only such a failure costs a
+    // second trip to undo it.
     std::optional<int64_t> lastIdentity() override {
+        settle();
         bool txn = inTransaction();
-        if (txn) PQclear(PQexec(conn_, "SAVEPOINT vt_identity"));
-        PGresult* r = PQexec(conn_, "SELECT lastval()");
         std::optional<int64_t> id;
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
-            id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
-        PQclear(r);
-        if (txn)
-            PQclear(PQexec(conn_, id ? "RELEASE SAVEPOINT vt_identity"
-                                     : "ROLLBACK TO SAVEPOINT vt_identity; RELEASE SAVEPOINT vt_identity"));
+        if (PQsendQuery(conn_, txn ? "SAVEPOINT vt_identity; SELECT lastval(); RELEASE SAVEPOINT vt_identity"
+                                   : "SELECT lastval()") != 1)
+            return id;
+        bool failed = false;
+        for (PGresult* r = PQgetResult(conn_); r; r = PQgetResult(conn_)) {
+            auto st = PQresultStatus(r);
+            if (st == PGRES_FATAL_ERROR) failed = true;
+            if (st == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
+                id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
+            PQclear(r);
+        }
+        if (txn && failed) {
+            id.reset();
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT vt_identity; RELEASE SAVEPOINT vt_identity"));
+        }
         return id;
     }
 
@@ -422,6 +480,7 @@ class PgBackend final : public Backend {
     }
 
     bool currentSchema(std::string& schema) {
+        settle();
         PGresult* r = PQexec(conn_, "SELECT current_schema()");
         bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0);
         if (ok) schema = PQgetvalue(r, 0, 0);
@@ -442,6 +501,7 @@ class PgBackend final : public Backend {
     }
 
     bool simple(const char* sql, DbError& err) {
+        settle();
         PGresult* r = PQexec(conn_, sql);
         auto st = PQresultStatus(r);
         bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
@@ -451,6 +511,7 @@ class PgBackend final : public Backend {
     }
 
     bool applyClock(DbError& err) {
+        settle();
         std::string text = clock_ ? sql::dateTimeText(*clock_) : std::string();
         const char* values[1] = {text.c_str()};
         PGresult* r = PQexecParams(conn_, "SELECT set_config('vantorel.server_clock', $1, false)", 1, nullptr,
@@ -475,6 +536,11 @@ class PgBackend final : public Backend {
     PGconn* conn() const { return conn_; }
     std::string nextName() { return "vt_s" + std::to_string(++names_); }
 
+    // The statement whose rows are still coming, if any; settle() reads the rest of them into memory so
+    // that the connection can take another statement.
+    PgStatement* streaming = nullptr;
+    void settle() const;
+
   private:
     PGconn* conn_;
     std::string secret_;
@@ -482,6 +548,7 @@ class PgBackend final : public Backend {
     bool clockSetInTransaction_ = false;
     int names_ = 0;
     bool closing_ = false;
+    std::unique_ptr<PgStatement> seriesLock_;
 };
 
 // The argument's type oid and text as the server receives it. Strings go untyped, so that the server reads
@@ -538,15 +605,21 @@ Oid paramText(const Value& value, std::string& out, int& format) {
     }
 }
 
+void PgBackend::settle() const {
+    if (streaming) streaming->drainStream();
+}
+
 PgStatement::~PgStatement() {
     reset();
     // A statement dropped from the cache frees its server-side plans, unless the connection is closing.
     if (backend_->isClosing() || prepared_.empty() || !backend_->connected()) return;
+    backend_->settle();
     for (const auto& p : prepared_) PQclear(PQexec(backend_->conn(), ("DEALLOCATE " + p.name).c_str()));
 }
 
 bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbError& err) {
     reset();
+    backend_->settle();
     changes_ = 0;
     PGconn* conn = backend_->conn();
     size_t n = paramCount > 0 ? static_cast<size_t>(paramCount) : 0;
@@ -595,6 +668,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     bool prepared = false;
     if (sent) {
         for (int i = 0; i < count; ++i) {
+            if (steps[i] == kExecute && mode.stream && !failed) PQsetSingleRowMode(conn);
             PGresult* r = PQgetResult(conn);
             if (!r) {  // the connection broke mid-pipeline
                 failed = true;
@@ -607,6 +681,19 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
                 failed = true;
             } else if (steps[i] == kPrepare && st == PGRES_COMMAND_OK) {
                 prepared = true;
+            } else if (steps[i] == kExecute && st == PGRES_SINGLE_TUPLE) {
+                // The first row of a stream: the rest follows as it is read, then the release and the
+                // sync, still in the pipeline.
+                if (!prep && prepared) prepared_.push_back({types_, name});
+                res_ = r;
+                rows_ = 1;
+                row_ = -1;
+                streaming_ = true;
+                streamSavepoint_ = mode.savepoint;
+                streamRowsEnded_ = false;
+                backend_->streaming = this;
+                describe();
+                return true;
             } else if (steps[i] == kExecute && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK)) {
                 res_ = r;
                 r = nullptr;
@@ -645,6 +732,121 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
         describe();
     }
     return true;
+}
+
+PGresult* PgStatement::take() {
+    if (!drained_) return PQgetResult(backend_->conn());
+    if (pending_.empty()) return nullptr;
+    PGresult* r = pending_.front();
+    pending_.pop_front();
+    return r;
+}
+
+void PgStatement::drainStream() {
+    PGconn* conn = backend_->conn();
+    for (int nulls = 0;;) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            if (PQstatus(conn) != CONNECTION_OK || ++nulls > 1) break;
+            pending_.push_back(nullptr);
+            continue;
+        }
+        nulls = 0;
+        bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        pending_.push_back(r);
+        if (sync) break;
+    }
+    PQexitPipelineMode(conn);
+    drained_ = true;
+    backend_->streaming = nullptr;
+}
+
+bool PgStatement::advanceStream(DbError& err) {
+    if (row_ < 0) {  // the first row, read by run()
+        row_ = 0;
+        return true;
+    }
+    PGresult* r = take();
+    if (!r) {
+        backend_->error(nullptr, err);
+        endStream(err, true);
+        return false;
+    }
+    switch (PQresultStatus(r)) {
+        case PGRES_SINGLE_TUPLE:
+            PQclear(res_);
+            res_ = r;
+            row_ = 0;
+            return true;
+        case PGRES_TUPLES_OK:
+            PQclear(r);
+            streamRowsEnded_ = true;
+            endStream(err);
+            return false;
+        default:
+            backend_->error(r, err);
+            PQclear(r);
+            endStream(err, true);
+            return false;
+    }
+}
+
+void PgStatement::endStream(DbError& err, bool failed) {
+    PGconn* conn = backend_->conn();
+    if (backend_->streaming == this) backend_->streaming = nullptr;
+    streaming_ = false;
+    if (res_) PQclear(res_);
+    res_ = nullptr;
+    rows_ = 0;
+    row_ = -1;
+    bool lost = false;
+    // The rows nobody read, up to the statement's last result.
+    while (!failed && !streamRowsEnded_) {
+        PGresult* r = take();
+        if (!r) {
+            backend_->error(nullptr, err);
+            failed = lost = true;
+            break;
+        }
+        auto st = PQresultStatus(r);
+        if (st == PGRES_TUPLES_OK) streamRowsEnded_ = true;
+        if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
+            backend_->error(r, err);
+            failed = true;
+        }
+        PQclear(r);
+        if (failed) break;
+    }
+    if (failed && (err.connectionLost || PQstatus(conn) != CONNECTION_OK)) lost = true;
+    // The release, if any, then the sync (a failed statement's release comes back aborted).
+    for (int nulls = 0; !lost && nulls < 8;) {
+        PGresult* r = take();
+        if (!r) {
+            if (PQstatus(conn) != CONNECTION_OK || (drained_ && pending_.empty())) break;
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        auto st = PQresultStatus(r);
+        if (st == PGRES_FATAL_ERROR && !failed) {
+            backend_->error(r, err);
+            failed = true;
+        }
+        PQclear(r);
+        if (st == PGRES_PIPELINE_SYNC) break;
+    }
+    for (PGresult* r : pending_) PQclear(r);
+    pending_.clear();
+    if (!drained_) PQexitPipelineMode(conn);
+    drained_ = false;
+    streamRowsEnded_ = true;
+    if (!failed || lost || err.connectionLost) return;
+    if (streamSavepoint_) {
+        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
+    } else if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        err.transactionLost = true;
+    }
 }
 
 void PgStatement::describe() {

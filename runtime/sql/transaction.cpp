@@ -11,6 +11,7 @@
 // Statements are translated from the server's dialect once per text and kept prepared per connection.
 #include "sql/transaction.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -279,9 +280,14 @@ struct Transaction::Impl {
     std::function<std::unique_ptr<Backend>(DbError&)> reopen;
     bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
     bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
+    std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
+    int reportHolds = 0;
+    std::function<void()> heldReport;
+    WriteFault writeFault;
 
     // Tells every enlisted member that is still alive how the unit of work ended, once.
     void settle(bool committed) {
+        savepoints.clear();
         std::vector<std::weak_ptr<UnitOfWorkMember>> ended;
         ended.swap(members);
         for (const auto& m : ended)
@@ -577,7 +583,9 @@ bool Transaction::inUnitOfWork() const {
 void Transaction::enlist(std::weak_ptr<UnitOfWorkMember> member) {
     if (!inUnitOfWork() || member.expired()) return;
     auto& list = impl_->members;
-    std::erase_if(list, [](const std::weak_ptr<UnitOfWorkMember>& m) { return m.expired(); });
+    // The positions of the members mark the open savepoints: none is moved while one is open.
+    if (impl_->savepoints.empty())
+        std::erase_if(list, [](const std::weak_ptr<UnitOfWorkMember>& m) { return m.expired(); });
     for (const auto& m : list)
         if (!m.owner_before(member) && !member.owner_before(m)) return;
     list.push_back(std::move(member));
@@ -635,6 +643,7 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
     bool lost = err.transactionLost || err.connectionLost ||
                 (inTransaction && impl.backend && !impl.backend->inTransaction());
     if (lost) {
+        impl.savepoints.clear();
         impl.trancount = 0;
         impl.statementsInTransaction = 0;
         impl.wrote = false;
@@ -647,6 +656,106 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
 static long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err) {
     if (!err.connectionLost) return failOutcome(t, err);
     return failStatement(t, impl, err, true);
+}
+
+namespace {
+bool savepointName(std::string_view name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            return false;
+    return true;
+}
+}  // namespace
+
+long Transaction::savepoint(std::string_view name) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    if (!savepointName(name)) return failOutcome(*this, DbError{102, "not a savepoint name"});
+    DbError err;
+    RunMode m = impl_->mode(AutoCommit);
+    if (!m.savepoint) return failOutcome(*this, DbError{0, "a savepoint needs a unit of work"});
+    if (m.begin) {
+        if (!impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
+        impl_->statementsInTransaction = 0, impl_->wrote = false;
+    }
+    const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
+    if (!impl_->backend->exec((tsql ? "save transaction " : "savepoint ") + std::string(name), err))
+        return failStatement(*this, *impl_, err, true);
+    impl_->savepoints.emplace_back(std::string(name), impl_->members.size());
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+namespace {
+// The innermost open savepoint of this name; open.size() when none is open.
+size_t openSavepoint(const std::vector<std::pair<std::string, size_t>>& open, std::string_view name) {
+    for (size_t i = open.size(); i-- > 0;)
+        if (open[i].first == name) return i;
+    return open.size();
+}
+}  // namespace
+
+long Transaction::rollbackToSavepoint(std::string_view name) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    auto& open = impl_->savepoints;
+    const size_t at = openSavepoint(open, name);
+    if (at == open.size() || !impl_->backend->inTransaction())
+        return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
+    DbError err;
+    const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
+    if (!impl_->backend->exec((tsql ? "rollback transaction " : "rollback to savepoint ") + std::string(name),
+                              err))
+        return failStatement(*this, *impl_, err, true);
+    // The members that enlisted since the savepoint are told that their writes were undone.
+    const size_t since = std::min(open[at].second, impl_->members.size());
+    open.resize(at + 1);  // the savepoint stays, later ones go
+    std::vector<std::weak_ptr<UnitOfWorkMember>> undone(impl_->members.begin() + static_cast<long>(since),
+                                                        impl_->members.end());
+    impl_->members.resize(since);
+    for (const auto& m : undone)
+        if (auto member = m.lock()) member->unitOfWorkEnded(false);
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+long Transaction::releaseSavepoint(std::string_view name) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    auto& open = impl_->savepoints;
+    const size_t at = openSavepoint(open, name);
+    if (at == open.size() || !impl_->backend->inTransaction())
+        return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
+    open.resize(at);
+    DbError err;
+    // T-SQL has no release: the savepoint's work simply stays with the transaction.
+    if (impl_->backend->dialect() != sql::Dialect::TSql &&
+        !impl_->backend->exec("release savepoint " + std::string(name), err))
+        return failStatement(*this, *impl_, err, true);
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+void Transaction::holdReports() {
+    ++impl_->reportHolds;
+}
+
+void Transaction::endReportHold(bool show) {
+    if (impl_->reportHolds > 0) --impl_->reportHolds;
+    if (impl_->reportHolds > 0) return;
+    std::function<void()> report = std::move(impl_->heldReport);
+    impl_->heldReport = nullptr;
+    if (show && report) report();
+}
+
+bool Transaction::reportsHeld() const {
+    return impl_->reportHolds > 0;
+}
+
+void Transaction::holdReport(std::function<void()> report) {
+    impl_->heldReport = std::move(report);
+}
+
+void Transaction::setWriteFault(WriteFault fault) {
+    impl_->writeFault = std::move(fault);
 }
 
 long Transaction::lockSeries(std::string_view series) {
@@ -762,6 +871,12 @@ long Transaction::execute(std::string_view sql, const Params& params) {
     }
     RunMode m = impl_->mode(AutoCommit);
     Statement* st = lease->st.get();
+    if (impl_->writeFault &&
+        (lease->tr.kind == sql::StatementKind::Insert || lease->tr.kind == sql::StatementKind::Update ||
+         lease->tr.kind == sql::StatementKind::Delete)) {
+        if (long code = impl_->writeFault(sql); code != 0)
+            return failStatement(*this, *impl_, DbError{code, "injected failure"}, m.savepoint);
+    }
     if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
         return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
@@ -1176,6 +1291,7 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     if (!impl_->acquire(sql, lease, err)) return failStatement(*this, *impl_, err, inTxn);
     if (!lease->st) return execute(sql, params);
     RunMode m = impl_->mode(AutoCommit);
+    m.stream = true;  // read once, in order: the rows may come as the server sends them
     Statement* st = lease->st.get();
     if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
         return failStatement(*this, *impl_, err, m.savepoint);

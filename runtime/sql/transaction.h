@@ -213,6 +213,28 @@ class Transaction {
     FailureMark failureMark() const;
     void restoreFailureMark(FailureMark mark);
 
+    // A savepoint of the open unit of work (started as any statement starts it), to undo one attempt of a
+    // larger action: rollbackToSavepoint undoes every statement since `name`, and the data windows that
+    // enlisted since get their update flags back as at a ROLLBACK; the unit of work stays open and its
+    // failure mark is left as it is. `name` is the program's own (letters, digits, "_"). Returns SQLCode.
+    long savepoint(std::string_view name);
+    long rollbackToSavepoint(std::string_view name);
+    long releaseSavepoint(std::string_view name);
+
+    // Reports of failed updates held back while an action may still answer the failure on its own (a
+    // number another desk took, written again under the next one). While held, a data window's database
+    // error report is kept here instead of shown, the latest replacing any earlier one; ending the hold
+    // shows the one kept (show = true) or drops it.
+    void holdReports();
+    void endReportHold(bool show);
+    bool reportsHeld() const;
+    void holdReport(std::function<void()> report);
+
+    // For tests: asked before every INSERT, UPDATE or DELETE with its text; a non-zero answer fails the
+    // statement with that database code (as the server would, 2627 a duplicate key) without running it.
+    using WriteFault = std::function<long(std::string_view sql)>;
+    void setWriteFault(WriteFault fault);
+
     // Whether a statement run now belongs to a unit of work that a later COMMIT or ROLLBACK ends (connected
     // with AutoCommit off, inside "begin transaction", or while the database holds a transaction open).
     // With AutoCommit on and none of these, each statement ends its own.

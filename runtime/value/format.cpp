@@ -314,9 +314,12 @@ std::string formatText(std::string_view mask, const std::string& text) {
         if (next >= text.size()) return;
         size_t len = 1;
         unsigned char c = static_cast<unsigned char>(text[next]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         out.append(text, next, len);
         next += len;
     };

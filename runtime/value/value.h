@@ -22,7 +22,7 @@ namespace vt {
 // decimal range: it is the overflow value (overflowed()), which every further operation keeps, and which
 // conversions, columns and imports refuse.
 class Decimal {
-public:
+  public:
     static constexpr int kMaxScale = 18;
 
     constexpr Decimal() = default;
@@ -65,7 +65,7 @@ public:
     friend bool operator==(const Decimal& a, const Decimal& b);
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
-private:
+  private:
     __int128 mantissa_ = 0;
     int scale_ = 0;
 };
@@ -74,7 +74,7 @@ private:
 // Date: a day of the proleptic Gregorian calendar, years 1 to 9999. The default is 1900-01-01, the
 // script language's initial value and the "no date" sentinel that Date() of invalid text returns.
 class Date {
-public:
+  public:
     constexpr Date() = default;
     // An impossible day (31 February) is not a Date: use valid() or make().
     static std::optional<Date> make(int year, int month, int day);
@@ -86,16 +86,16 @@ public:
     int year() const { return y_; }
     int month() const { return m_; }
     int day() const { return d_; }
-    int64_t dayNumber() const;            // days since 1970-01-01
-    int dayOfWeek() const;                // 1 = Sunday ... 7 = Saturday (the script's DayNumber)
-    Date addDays(int64_t n) const;        // RelativeDate
+    int64_t dayNumber() const;      // days since 1970-01-01
+    int dayOfWeek() const;          // 1 = Sunday ... 7 = Saturday (the script's DayNumber)
+    Date addDays(int64_t n) const;  // RelativeDate
     // Calendar months; a day the target month lacks lands on its last day (31 Jan + 1 = 28/29 Feb).
     Date addMonths(int n) const;
 
     friend bool operator==(const Date&, const Date&) = default;
     friend auto operator<=>(const Date&, const Date&) = default;
 
-private:
+  private:
     constexpr Date(int y, int m, int d) : y_(y), m_(m), d_(d) {}
     int16_t y_ = 1900;
     int8_t m_ = 1;
@@ -104,7 +104,7 @@ private:
 
 // Time of day with microseconds. Default 00:00:00.
 class Time {
-public:
+  public:
     constexpr Time() = default;
     static std::optional<Time> make(int hour, int minute, int second, int microsecond = 0);
     static Time fromMicroseconds(int64_t sinceMidnight);  // taken modulo one day
@@ -116,13 +116,13 @@ public:
     friend bool operator==(const Time&, const Time&) = default;
     friend auto operator<=>(const Time&, const Time&) = default;
 
-private:
+  private:
     int64_t us_ = 0;
 };
 
 // Date and time. Default 1900-01-01 00:00:00, the script language's initial value.
 class DateTime {
-public:
+  public:
     constexpr DateTime() = default;
     DateTime(Date d, Time t) : date_(d), time_(t) {}
     Date date() const { return date_; }
@@ -134,7 +134,7 @@ public:
     friend bool operator==(const DateTime&, const DateTime&) = default;
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 
-private:
+  private:
     Date date_;
     Time time_;
 };
@@ -168,21 +168,21 @@ bool isNumeric(Type t);
 // A nullable value with a declared type. Assigning converts to the declared type with the script's
 // rules (see assign()); a Value of type Any takes whatever it is given.
 class Value {
-public:
-    Value() = default;  // Any, null
-    Value(std::string s);        // NOLINT(google-explicit-constructor)
-    Value(std::string_view s);   // NOLINT(google-explicit-constructor)
-    Value(const char* s);        // NOLINT(google-explicit-constructor)
-    Value(bool b);               // NOLINT(google-explicit-constructor)
-    Value(int v);                // NOLINT(google-explicit-constructor): Long
-    Value(long v);               // NOLINT(google-explicit-constructor): LongLong
-    Value(long long v);          // NOLINT(google-explicit-constructor): LongLong
-    Value(double v);             // NOLINT(google-explicit-constructor)
-    Value(Decimal v);            // NOLINT(google-explicit-constructor)
-    Value(Date v);               // NOLINT(google-explicit-constructor)
-    Value(Time v);               // NOLINT(google-explicit-constructor)
-    Value(DateTime v);           // NOLINT(google-explicit-constructor)
-    Value(Blob v);               // NOLINT(google-explicit-constructor)
+  public:
+    Value() = default;          // Any, null
+    Value(std::string s);       // NOLINT(google-explicit-constructor)
+    Value(std::string_view s);  // NOLINT(google-explicit-constructor)
+    Value(const char* s);       // NOLINT(google-explicit-constructor)
+    Value(bool b);              // NOLINT(google-explicit-constructor)
+    Value(int v);               // NOLINT(google-explicit-constructor): Long
+    Value(long v);              // NOLINT(google-explicit-constructor): LongLong
+    Value(long long v);         // NOLINT(google-explicit-constructor): LongLong
+    Value(double v);            // NOLINT(google-explicit-constructor)
+    Value(Decimal v);           // NOLINT(google-explicit-constructor)
+    Value(Date v);              // NOLINT(google-explicit-constructor)
+    Value(Time v);              // NOLINT(google-explicit-constructor)
+    Value(DateTime v);          // NOLINT(google-explicit-constructor)
+    Value(Blob v);              // NOLINT(google-explicit-constructor)
 
     // A null value of a declared type, and the script's initial value of a type ("" / 0 / 1900-01-01 ...).
     static Value null(Type t = Type::Any);
@@ -203,9 +203,9 @@ public:
     Value as(Type t) const;
 
     // Readers with the script's conversions. A null reads as the initial value of the asked type.
-    std::string toString() const;   // String(value) without format
+    std::string toString() const;  // String(value) without format
     bool toBool() const;
-    int64_t toInt64() const;        // truncates toward zero; text through Long()'s rules
+    int64_t toInt64() const;  // truncates toward zero; text through Long()'s rules
     double toDouble() const;
     Decimal toDecimal() const;
     Date toDate() const;
@@ -219,11 +219,11 @@ public:
     // Equal when both are null, or both non-null and equal after converting to a common type.
     friend bool operator==(const Value& a, const Value& b);
 
-    using Data = std::variant<std::monostate, std::string, bool, int64_t, double, Decimal, Date, Time, DateTime,
-                              Blob>;
+    using Data =
+        std::variant<std::monostate, std::string, bool, int64_t, double, Decimal, Date, Time, DateTime, Blob>;
     const Data& data() const { return data_; }
 
-private:
+  private:
     Type type_ = Type::Any;
     Data data_;  // integers of every width are kept as int64_t, Real and Double as double
 };
@@ -235,7 +235,7 @@ private:
 // trailing "%" divides by 100; text that is no number gives 0 (null for null).
 bool IsNumber(std::string_view text);
 int16_t Integer(std::string_view text);  // wraps to 16 bits
-int32_t Long(std::string_view text);      // fraction truncated toward zero
+int32_t Long(std::string_view text);     // fraction truncated toward zero
 Decimal Dec(std::string_view text);
 float Real(std::string_view text);
 double Double(std::string_view text);
@@ -254,10 +254,12 @@ bool fitsNumberType(const Value& v, Type t);
 // by a time; invalid text gives 1900-01-01. Times: "hh:mm[:ss[.ffffff]]"; invalid gives 00:00:00.
 bool IsDate(std::string_view text);
 bool IsTime(std::string_view text);
-Date ToDate(std::string_view text);               // the script's Date(string)
-Time ToTime(std::string_view text);               // the script's Time(string)
-DateTime ToDateTime(std::string_view text);       // the script's DateTime(string)
-inline DateTime ToDateTime(Date d, Time t = {}) { return DateTime(d, t); }
+Date ToDate(std::string_view text);          // the script's Date(string)
+Time ToTime(std::string_view text);          // the script's Time(string)
+DateTime ToDateTime(std::string_view text);  // the script's DateTime(string)
+inline DateTime ToDateTime(Date d, Time t = {}) {
+    return DateTime(d, t);
+}
 
 Date RelativeDate(Date d, int64_t days);
 int64_t DaysAfter(Date from, Date to);
@@ -265,8 +267,8 @@ int64_t SecondsAfter(Time from, Time to);
 int Year(Date d);
 int Month(Date d);
 int Day(Date d);
-int DayNumber(Date d);                 // 1 = Sunday
-std::string DayName(Date d);           // "Sunday" ... "Saturday"
+int DayNumber(Date d);        // 1 = Sunday
+std::string DayName(Date d);  // "Sunday" ... "Saturday"
 
 // The workstation clock. Tests may pin it; the server clock is the transaction object's.
 Date Today();

@@ -259,8 +259,10 @@ DatePicker::DatePicker() : Control("datepicker", ControlKind::DatePicker) {
     setWidget(edit_);
     setFormat(Format::ShortDate);
     edit_->setDateTime(edit_->minimumDateTime());
-    QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, edit_,
-                     [this](const QDateTime& dt) { null_ = dt == edit_->minimumDateTime(); });
+    QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, edit_, [this](const QDateTime& dt) {
+        null_ = dt == edit_->minimumDateTime();
+        triggerEvent("valuechanged");
+    });
 }
 
 void DatePicker::setFormat(Format f) {

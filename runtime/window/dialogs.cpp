@@ -32,14 +32,21 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// "excel files(*.xls),*.xls,All(*.*),*.*" -> "excel files(*.xls) (*.xls);;All(*.*) (*.*)".
+// "excel files(*.xls),*.xls,All(*.*),*.*" -> "excel files (*.xls);;All (*.*)": a description that
+// names its patterns in brackets already has them replaced by the patterns, so each file type shows
+// its pattern once.
 QString qtFilter(const std::string& filter) {
     const QStringList parts = q(filter).split(',');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1].trimmed();
         patterns.replace(';', ' ');
-        out << parts[i].trimmed() + " (" + patterns + ")";
+        QString label = parts[i].trimmed();
+        if (label.endsWith(')')) {
+            const qsizetype open = label.lastIndexOf('(');
+            if (open > 0) label = label.left(open).trimmed();
+        }
+        out << label + " (" + patterns + ")";
     }
     return out.join(";;");
 }
@@ -92,9 +99,12 @@ void setPrinterChoice(PrinterChoice choice) {
 int PrintSetup() {
     const PrinterChoice& choice = printerChoice();
     std::string printer = choice.current ? choice.current() : std::string();
-    const int r = dialogs().printSetup(printer);
+    std::string file;
+    const int r = dialogs().printSetup(printer, &file);
     if (r != 1 || !choice.choose) return r;
-    return choice.choose(printer) == 1 ? 1 : -1;
+    if (choice.choose(printer) != 1) return -1;
+    if (choice.chooseFile) choice.chooseFile(printer == "PDF" ? file : std::string());
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -232,7 +242,7 @@ int QtDialogService::chooseFolder(const std::string& title, std::string& path) {
 }
 
 // The program's "PDF" printer is Qt's PDF output; any other name is a print queue of the system.
-int QtDialogService::printSetup(std::string& name) {
+int QtDialogService::printSetup(std::string& name, std::string* file) {
     QPrinter printer;
     if (name == "PDF") {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -241,8 +251,9 @@ int QtDialogService::printSetup(std::string& name) {
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return 0;
-    name = printer.outputFormat() == QPrinter::PdfFormat ? std::string("PDF")
-                                                         : printer.printerName().toStdString();
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    name = toFile ? std::string("PDF") : printer.printerName().toStdString();
+    if (file) *file = toFile ? printer.outputFileName().toStdString() : std::string();
     return 1;
 }
 
@@ -330,10 +341,11 @@ int ScriptedDialogService::chooseFolder(const std::string& title, std::string& p
     return a.result;
 }
 
-int ScriptedDialogService::printSetup(std::string& printer) {
+int ScriptedDialogService::printSetup(std::string& printer, std::string* file) {
     shown_.push_back({Kind::PrintSetup, "", printer});
     Answer a = next(Kind::PrintSetup, "print set-up dialog");
     if (a.result == 1 && !a.value.empty()) printer = a.value;
+    if (a.result == 1 && file) *file = a.file;
     return a.result;
 }
 

@@ -48,8 +48,9 @@ class DialogService {
     // 1 chosen (path set), 0 cancelled.
     virtual int chooseFolder(const std::string& title, std::string& path) = 0;
     // Starts on `printer` (the program's current printer; "" for the system's default) and, when
-    // confirmed, sets it to the chosen printer's name. 1 confirmed, 0 cancelled.
-    virtual int printSetup(std::string& printer) = 0;
+    // confirmed, sets it to the chosen printer's name ("PDF" for a print to a file) and `file`, when
+    // given, to the file the person chose for it ("" for none). 1 confirmed, 0 cancelled.
+    virtual int printSetup(std::string& printer, std::string* file = nullptr) = 0;
     // 1 chosen (colour set, a long value), 0 cancelled.
     virtual int chooseColor(long& color) = 0;
     // The data-window layer's request for the retrieval arguments a retrieve lacks: a modal dialog lists
@@ -76,6 +77,8 @@ int PrintSetup();
 struct PrinterChoice {
     std::function<std::string()> current;
     std::function<int(const std::string&)> choose;  // 1 applied, -1 refused
+    // The file chosen for a print to a file ("" for none), handed over after the printer was applied.
+    std::function<void(const std::string&)> chooseFile;
 };
 void setPrinterChoice(PrinterChoice choice);
 
@@ -86,7 +89,7 @@ class QtDialogService : public DialogService {
     int fileOpen(FileRequest& request) override;
     int fileSave(FileRequest& request) override;
     int chooseFolder(const std::string& title, std::string& path) override;
-    int printSetup(std::string& printer) override;
+    int printSetup(std::string& printer, std::string* file = nullptr) override;
     int chooseColor(long& color) override;
     int retrievalArguments(std::vector<RetrievalArgument>& arguments) override;
 };
@@ -110,6 +113,7 @@ class ScriptedDialogService : public DialogService {
         int result;
         std::string value;
         long color = 0;
+        std::string file = {};  // a print set-up's file
     };
 
     // Called with a description when a dialog finds no answer of its kind at the head of the queue.
@@ -124,9 +128,10 @@ class ScriptedDialogService : public DialogService {
         answers_.push_back({Kind::FileSave, path.empty() ? 0 : 1, path});
     }
     void answerFolder(std::string path) { answers_.push_back({Kind::Folder, path.empty() ? 0 : 1, path}); }
-    // `printer`: the printer the person picks (empty keeps the one the dialog started on).
-    void answerPrintSetup(int result, std::string printer = {}) {
-        answers_.push_back({Kind::PrintSetup, result, std::move(printer)});
+    // `printer`: the printer the person picks (empty keeps the one the dialog started on); `file`: the
+    // file named for a print to a file.
+    void answerPrintSetup(int result, std::string printer = {}, std::string file = {}) {
+        answers_.push_back({Kind::PrintSetup, result, std::move(printer), 0, std::move(file)});
     }
     void answerColor(int result, long color) { answers_.push_back({Kind::Color, result, {}, color}); }
     // `values`: the texts typed into the retrieval arguments' boxes (result 1), in order.
@@ -148,7 +153,7 @@ class ScriptedDialogService : public DialogService {
     int fileOpen(FileRequest& request) override;
     int fileSave(FileRequest& request) override;
     int chooseFolder(const std::string& title, std::string& path) override;
-    int printSetup(std::string& printer) override;
+    int printSetup(std::string& printer, std::string* file = nullptr) override;
     int chooseColor(long& color) override;
     // Recorded with the arguments as "name type=value" lines in `text`.
     int retrievalArguments(std::vector<RetrievalArgument>& arguments) override;

@@ -169,11 +169,24 @@ QString picturePath(std::string_view name) {
     return QString::fromStdString(path);
 }
 
+// An installed program finds its pictures beside it (<prefix>/share/vantorel/res, as the install target
+// puts them); a program run from its build tree finds them in the source tree.
 std::string resourceFolder() {
-    return VANTOREL_RESOURCE_DIR;
+    static const std::string folder = [] {
+        if (QCoreApplication::instance()) {
+            const QString installed = QCoreApplication::applicationDirPath() + "/../share/vantorel/res";
+            if (QFileInfo(installed).isDir()) return QFileInfo(installed).canonicalFilePath().toStdString();
+        }
+        return std::string(VANTOREL_RESOURCE_DIR);
+    }();
+    return folder;
 }
 
 QIcon stockIcon(std::string_view name) {
+    // The application's icon is the program's own once it has set one, not the toolkit's.
+    if (lowerName(name) == "appicon!" && qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+        !QApplication::windowIcon().isNull())
+        return QApplication::windowIcon();
     static const std::unordered_map<std::string, QStyle::StandardPixmap> kStock = {
         {"save!", QStyle::SP_DialogSaveButton},
         {"exit!", QStyle::SP_DialogCloseButton},

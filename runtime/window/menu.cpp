@@ -77,7 +77,8 @@ Menu* MenuItem::menu() {
 
 QAction* MenuItem::action() {
     if (!action_) {
-        action_ = new QAction(q(text_));
+        // A separator shows as a line alone: some styles would draw its "-" beside the line.
+        action_ = new QAction(text_ == "-" ? QString() : q(text_));
         action_->setSeparator(text_ == "-");
         action_->setEnabled(enabled_);
         action_->setVisible(visible_);
@@ -99,7 +100,7 @@ QMenu* MenuItem::qmenu() {
 void MenuItem::setText(std::string_view t) {
     text_ = std::string(t);
     if (action_) {
-        action_->setText(q(text_));
+        action_->setText(text_ == "-" ? QString() : q(text_));
         action_->setSeparator(text_ == "-");
     }
     if (qmenu_) qmenu_->setTitle(q(text_));

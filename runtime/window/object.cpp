@@ -7,10 +7,34 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
+
+#include "sql/transaction.h"
 
 namespace vt {
 
 namespace {
+
+// A script stopped by a system error: what it began on the shared transaction is rolled back before the
+// error is reported, so that no later commit of any window stores half of it.
+void scriptStopped(std::string text) {
+    Transaction& tx = sqlca();
+    if (tx.connected() && tx.inUnitOfWork() &&
+        (tx.holdsUncommittedWork() || tx.unitOfWorkFailed() || tx.openTransactions() > 0)) {
+        // The report shows the last statement's outcome, not the rollback's.
+        const std::optional<long> code = tx.SQLCode;
+        const long dbCode = tx.SQLDBCode;
+        std::string errText = tx.SQLErrText;
+        const long rows = tx.SQLNRows;
+        tx.rollback();
+        tx.SQLCode = code;
+        tx.SQLDBCode = dbCode;
+        tx.SQLErrText = std::move(errText);
+        tx.SQLNRows = rows;
+    }
+    error().signal(1, std::move(text));
+}
 
 // One running script: which object and event, and where in its chain, so callAncestor() knows what the
 // ancestor of the running script is and the error object knows where an error happened.
@@ -95,11 +119,11 @@ Value Object::runChain(const std::string& key, const std::vector<Entry>& chain, 
             Value r = chain[i].script(args);
             if (!r.isNull() || r.type() != Type::Any) result = std::move(r);
         } catch (const std::exception& e) {
-            error().signal(1, std::string("script stopped: ") + e.what());
+            scriptStopped(std::string("script stopped: ") + e.what());
             frames().pop_back();
             return result;
         } catch (...) {
-            error().signal(1, "script stopped");
+            scriptStopped("script stopped");
             frames().pop_back();
             return result;
         }
@@ -161,7 +185,7 @@ Value Object::callFunction(std::string_view name, Args args) {
     try {
         r = fn(args);
     } catch (const std::exception& e) {
-        error().signal(1, std::string("function stopped: ") + e.what());
+        scriptStopped(std::string("function stopped: ") + e.what());
         frames().pop_back();
         return {};
     }

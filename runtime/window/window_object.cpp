@@ -146,6 +146,9 @@ class WindowBridge : public QObject {
         switch (e->type()) {
             case QEvent::Close:
                 if (onTop && !w->closing_ && w->open_) {
+                    // A response window closed by its close box answers as its cancel button does:
+                    // nothing (a close event of its own may still answer).
+                    if (w->type_ == WindowType::Response) message().clear();
                     if (WindowManager::close(w) != 1) {
                         e->ignore();
                         return true;
@@ -364,9 +367,13 @@ void Window::applyFlags() {
     f |= Qt::CustomizeWindowHint;
     if (titleBar_) f |= Qt::WindowTitleHint;
     if (titleBar_ && controlMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (titleBar_ && minBox_) f |= Qt::WindowMinimizeButtonHint;
-    if (titleBar_ && maxBox_) f |= Qt::WindowMaximizeButtonHint;
-    if (!titleBar_ && !border_) f |= Qt::FramelessWindowHint;
+    // A modal dialog is neither minimised nor maximised.
+    const bool dialog = type_ == WindowType::Response;
+    if (titleBar_ && minBox_ && !dialog) f |= Qt::WindowMinimizeButtonHint;
+    if (titleBar_ && maxBox_ && !dialog) f |= Qt::WindowMaximizeButtonHint;
+    // Without a title bar the window manager would still frame the window under the program's name: a
+    // window without one (the splash) is shown frameless.
+    if (!titleBar_) f |= Qt::FramelessWindowHint;
     const bool wasVisible = top_->isVisible();
     top_->setWindowFlags(f);
     if (wasVisible) top_->show();
@@ -425,9 +432,9 @@ void Window::setMenu(std::unique_ptr<Menu> menu) {
     }
 }
 
-// An MDI frame lists its open sheets at the end of its menu bar's next-to-last drop-down, numbered in
-// opening order with the active sheet checked; choosing one activates it. The list is made anew each time
-// the drop-down opens.
+// An MDI frame lists its open windows at the end of its menu bar's next-to-last drop-down: its sheets and
+// the pop-ups shown over it, numbered in opening order with the active one checked; choosing one brings
+// it to the front. The list is made anew each time the drop-down opens.
 static void listSheetsIn(Window* frame, Menu* m) {
     const std::vector<MenuItem*> top = m->displayOrder();
     if (top.size() < 2 || top[top.size() - 2]->items().empty()) return;
@@ -446,9 +453,17 @@ static void listSheetsIn(Window* frame, Menu* m) {
         if (!f || !f->isOpen()) return;
         const std::vector<Window*> sheets = f->sheets();
         Window* active = f->activeSheet();
+        // A pop-up that has the keyboard is the active one instead of the frame's sheet.
+        for (Window* w : openWindows())
+            if (w != f && w->windowType() == WindowType::Popup && w->widget() &&
+                w->widget() == QApplication::activeWindow())
+                active = w;
         int n = 0;
         for (Window* w : openWindows()) {
-            if (std::find(sheets.begin(), sheets.end(), w) == sheets.end()) continue;
+            const bool isSheet = std::find(sheets.begin(), sheets.end(), w) != sheets.end();
+            const bool isPopup =
+                w != f && w->windowType() == WindowType::Popup && w->widget() && w->widget()->isVisible();
+            if (!isSheet && !isPopup) continue;
             if (n == 0) dropDown->addSeparator()->setProperty(kListed, true);
             QString title = QString::fromStdString(w->title()).replace('&', "&&");
             QAction* a = dropDown->addAction(QString("&%1 %2").arg(++n).arg(title));
@@ -858,6 +873,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     }
     m.open.push_back(std::move(owned));
     w->open_ = true;
+    // The title bar and its boxes as the definition gives them, before the window is first shown.
+    w->applyFlags();
     if (w->menu_) w->menu_->setParentWindow(w);
 
     Ref<Window> alive(w);

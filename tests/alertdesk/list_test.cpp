@@ -19,6 +19,7 @@
 #include "dwmodel/datastore.h"
 #include "feedesk_dataobjects.h"
 #include "host_globals.h"
+#include "list_export.h"
 #include "main_menu_rows.h"
 #include "program_window_fixture.h"
 #include "register_alertdesk.h"
@@ -456,10 +457,10 @@ TEST_F(ReminderLists, PrintAndExportRefuseAnEmptyListExceptTheMaintenanceList) {
     EXPECT_EQ(g_print.str_title_2, "二级维护到期");
     EXPECT_EQ(g_print.str_title_3, "todaypage");
     dialogs_->answerFileSave(path);
-    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(2);
     erjiwei->cb_导入excel->triggerEvent("clicked");
     ASSERT_EQ(dialogs_->shown().size(), 2u);
-    EXPECT_EQ(dialogs_->shown()[1].text, "存储文件成功!");
+    EXPECT_EQ(dialogs_->shown()[1].text, list_export_saved_text(path));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
 }
 

@@ -3,6 +3,8 @@
 // operator "操作员甲", the server clock pinned, scripted message boxes, and the clerk's typing and clicking.
 #pragma once
 
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,19 @@ class AlterdeskTest : public vt::test::ProgramWindowTest {
     }
 
     // Types `text` into a field as the clerk does, through the editor.
+    // Keys `text` into the cell as the clerk types them, then Tab; a cell that takes no input ignores them.
+    static void keys(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
+        dw->setFocus();
+        dw->setRow(row);
+        dw->setColumn(column);
+        if (auto* cell = qobject_cast<QLineEdit*>(dw->editorWidget()); cell && cell->isVisible()) {
+            cell->setFocus();
+            cell->selectAll();
+            QTest::keyClicks(cell, QString::fromStdString(text));
+            QTest::keyClick(cell, Qt::Key_Tab);
+        }
+        dw->acceptText();
+    }
     static void type(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
         dw->setRow(row);
         dw->setColumn(column);

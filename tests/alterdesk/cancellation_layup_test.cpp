@@ -1,5 +1,7 @@
 // The cancellation and lay-up forms: the checks in their order, a new record marking the vehicle in the
 // register together with the record, a correction rewriting the record alone, and their finders.
+#include <vector>
+
 #include "alterdesk_fixture.h"
 #include "w_car_baoting_dengji.h"
 #include "w_find_baoting.h"
@@ -56,6 +58,32 @@ TEST_F(CancellationLayup, ANewCancellationMarksTheVehicleInBothStatusColumns) {
     EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
     EXPECT_EQ(count("table_挂靠注销记录表", "挂靠注销编号 = '00001' and 备注 = '补记'"), 1);
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 状态 = '1'"), 1);
+}
+
+// A stored cancellation or lay-up keeps its vehicle: opened on it, the plate takes no input and the
+// finder is not offered; what the record says stays editable.
+TEST_F(CancellationLayup, AStoredRecordKeepsItsVehicle) {
+    for (const char* sql :
+         {"insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号) values ('00001', '湘A00001')",
+          "insert into table_车辆报停记录表 (报停编号, 车牌号) values ('000001', '湘A00001')"})
+        ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    std::vector<change_form*> forms;
+    auto* cancel = open<w_guakao_change_dengji>("w_guakao_change_dengji", "00001");
+    ASSERT_NE(cancel, nullptr);
+    forms.push_back(cancel);
+    auto* layup = open<w_car_baoting_dengji>("w_car_baoting_dengji", "000001");
+    ASSERT_NE(layup, nullptr);
+    forms.push_back(layup);
+    for (change_form* w : forms) {
+        SCOPED_TRACE(w->className());
+        ASSERT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+        keys(w->dw_1, "车牌号", "B20000");
+        EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+        EXPECT_FALSE(w->pb_1->enabled());
+        type(w->dw_1, "备注", "补记");
+        EXPECT_EQ(w->dw_1->getItem(1, "备注").toString(), "补记");
+    }
 }
 
 TEST_F(CancellationLayup, TheChecksOfBothFormsRunInTheirOrder) {

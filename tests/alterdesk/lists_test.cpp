@@ -7,6 +7,7 @@
 
 #include "alterdesk_fixture.h"
 #include "change_list.h"
+#include "list_export.h"
 #include "list_standins.h"
 #include "w_cheliang_change_dengji.h"
 #include "w_chezhu_change_dengji.h"
@@ -263,7 +264,7 @@ TEST_F(Lists, ExportWritesTheShownRowsAndAsksBeforeOverwriting) {
     auto* w = open<change_list>("w_chezhu_change_dengji_search");
     ASSERT_NE(w, nullptr);
     dialogs_->answerFileSave(path);
-    EXPECT_EQ(clickAnswered(w->cb_导入excel).text, "存储文件成功!");
+    EXPECT_EQ(clickAnswered(w->cb_导入excel).text, list_export_saved_text(path));
     ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
     const auto size = QFile(QString::fromStdString(path)).size();
     // An existing file answered No stays as it was.

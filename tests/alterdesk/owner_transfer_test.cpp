@@ -142,6 +142,42 @@ TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
 }
 
+// A duplicate key met once at the record's write or at the register's: the transfer fails with nothing
+// stored, and the next save stores it once under the number shown.
+TEST_F(OwnerTransfer, ADuplicateKeyAtAnyWriteStoresTheTransferOnceOrNotAtAll) {
+    struct Case {
+        size_t boxes;  // the database's report (once) and the form's message
+        const char* message;
+    };
+    const Case cases[] = {{2, "数据保存失败！"}, {1, "数据保存失败！"}};
+    for (int at = 0; at < 2; ++at) {
+        SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
+        const Case& c = cases[at];
+        auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+        ASSERT_NE(w, nullptr);
+        fillTransfer(*w);
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
+        const size_t before = dialogs_->shown().size();
+        for (size_t i = 1; i < c.boxes; ++i) dialogs_->answerMessageBox(1);
+        EXPECT_EQ(clickAnswered(w->cb_3).text, c.message);
+        EXPECT_EQ(dialogs_->shown().size() - before, c.boxes);
+        db().setWriteFault(nullptr);
+        EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
+        EXPECT_EQ(count("table_车辆登记表", "车主姓名 = '赵六'"), 0);
+        EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+        EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00001' and 新车主 = '赵六'"), 1);
+        EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 1);
+        EXPECT_EQ(count("table_车辆登记表", "车主姓名 = '赵六'"), 1);
+        vt::Close(w);
+        vt::test::drain();
+        ASSERT_EQ(db().execute("delete from table_车主异动记录表"), 0);
+        ASSERT_EQ(db().execute("update table_车辆登记表 set 车主姓名 = '张三' where 车牌号码 = '湘A00001'"),
+                  0);
+        ASSERT_EQ(db().commit(), 0);
+    }
+}
+
 TEST_F(OwnerTransfer, ANumberTakenMeanwhileGivesWayToTheNext) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
@@ -176,6 +212,10 @@ TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->st_3->text(), "车主异动修改");
     EXPECT_TRUE(old->cb_2->visible());
+    // The correction keeps its vehicle: the plate takes no input, the finder is not offered.
+    keys(old->dw_1, "车牌号", "B20000");
+    EXPECT_EQ(old->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
+    EXPECT_FALSE(old->pb_1->enabled());
     type(old->dw_1, "新车主", "乙二");
     EXPECT_EQ(clickAnswered(old->cb_3).text, "数据保存成功！");
     EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00001' and 新车主 = '乙二'"), 1);
@@ -188,6 +228,26 @@ TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
     type(latest->dw_1, "新车主", "张三丰");
     EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！");
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三丰");
+}
+
+// Numbers of all digits and any length, recorded at one moment, are told apart as numbers.
+TEST_F(OwnerTransfer, LongDigitNumbersAreComparedAsNumbers) {
+    for (const char* sql : {
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+             "新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('99999999999999999990', '湘A00001', "
+             "'甲', '乙', '1', '城区', '址', '2', '3', '员', '2025-01-01 08:00:00')",
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+             "新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('100000000000000000000', '湘A00001', "
+             "'乙', '张三', '1', '城区', '址', '2', '3', '员', '2025-01-01 08:00:00')",
+         })
+        ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    auto* old = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "99999999999999999990");
+    ASSERT_NE(old, nullptr);
+    type(old->dw_1, "新车主", "乙二");
+    EXPECT_EQ(clickAnswered(old->cb_3).text, "数据保存成功！");
+    EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '99999999999999999990' and 新车主 = '乙二'"), 1);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三") << "the later transfer's owner stays";
 }
 
 TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {

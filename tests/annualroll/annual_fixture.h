@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "register_feedesk.h"
 #include "str_printtool.h"
 #include "str_system.h"
+#include "text_device.h"
 
 namespace annual {
 
@@ -35,6 +37,7 @@ struct Seen {
     // The receipt the preview showed: its lines (remarks) and texts.
     std::vector<std::string> lines;
     std::string title, id, number, plate, owner, date, figures, words, clerk;
+    std::string page;  // the texts drawn on its first page, top to bottom, joined by "|"
 };
 inline Seen g_seen;
 
@@ -62,6 +65,8 @@ class StandIn : public vt::Window {
                 g_seen.figures = dw->describe("t_yingfu.text");
                 g_seen.words = dw->describe("t_22.text");
                 g_seen.clerk = dw->describe("t_caozuoyuan.text");
+                g_seen.page = vt::test::drawnText(
+                    3000, 4000, [dw](QPainter& p) { dw->pages().paintPage(p, 1, QPoint(0, 0), 1100); });
             } else if (name == "w_sms_vazarad_main") {
                 g_seen.numbers = vt::globals().get("is_电话号码").toString();
                 g_seen.count = vt::globals().get("is_shoujicount").toInt64();

@@ -3,6 +3,7 @@
 // the charging window with its receipt printed after the commit, and the reprint window.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <chrono>
 #include <thread>
 
@@ -158,6 +159,12 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
     using W = w_dueroll_add_year_shoufei;
     inModal<W>("w_dueroll_add_year_shoufei", [&](W& w) {
         EXPECT_EQ(w.title(), " 收取车辆每月管理费");
+        // The hints show whole: each line fits its label, inside the window.
+        for (vt::StaticText* hint : {w.st_3, w.st_4}) {
+            const auto* label = static_cast<const QLabel*>(hint->widget());
+            EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height()) << hint->text();
+            EXPECT_LE(hint->y() + hint->height(), w.workspaceHeight()) << hint->text();
+        }
         EXPECT_EQ(w.dw_2->rowCount(), 1);
         enter(w.sle_chehao, "粤A1");
         EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 1);
@@ -189,6 +196,8 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
     EXPECT_EQ(g_seen.owner, "张三");
     EXPECT_EQ(g_seen.id, std::to_string(a_));
     EXPECT_EQ(g_seen.clerk, "李出纳");
+    // The voucher number prints beside its label.
+    EXPECT_NE(g_seen.page.find("Autoid:|2026121809301507"), std::string::npos) << g_seen.page;
     EXPECT_EQ(
         text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301507'"),
         "1");
@@ -205,6 +214,13 @@ TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
     payment("V3", "粤A1", 2026, "40", 1);       // nothing in force
     inModal<w_dueroll_print>("w_dueroll_year_print", [&](w_dueroll_print& w) {
         EXPECT_EQ(w.title(), "管理费发票补打");
+        // The top row's buttons lie side by side: no one covers another.
+        const std::vector<vt::Control*> row{w.cb_save, w.cb_1, w.cb_2, w.cb_exit};
+        for (size_t i = 0; i < row.size(); ++i)
+            for (size_t j = i + 1; j < row.size(); ++j)
+                EXPECT_TRUE(row[i]->x() + row[i]->width() <= row[j]->x() ||
+                            row[j]->x() + row[j]->width() <= row[i]->x())
+                    << row[i]->text() << " / " << row[j]->text();
         ASSERT_EQ(w.dw_fapiaomingxi_weidayin->rowCount(), 1);
         EXPECT_EQ(w.sle_id->text(), "V1");
         EXPECT_EQ(w.dw_fapiao->describe("t_yingfu.text"), "100.50");
@@ -231,6 +247,10 @@ TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
     });
     EXPECT_EQ(g_seen.number, "V1");
     EXPECT_EQ(g_seen.lines, (std::vector<std::string>{"收取2026年服务费"}));
+    // The plate prints once, on its header line; the summary band has none.
+    const size_t plate = g_seen.page.find("A1");
+    ASSERT_NE(plate, std::string::npos) << g_seen.page;
+    EXPECT_EQ(g_seen.page.find("A1", plate + 1), std::string::npos) << g_seen.page;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "annual_fixture.h"
+#include "clerk_keys.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun_year.h"
 #include "w_dueroll_year_add.h"
@@ -43,6 +44,13 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     EXPECT_EQ(w->title(), " 按车牌号生成应缴服务费");
     EXPECT_EQ(w->dw_1->dataObject(), "dw_car_gkdj_info_feiyong_year_search");
     EXPECT_EQ(w->ddlb_1->totalItems(), 41);
+    // The card's right-hand column shows whole inside the card, and the card inside the window.
+    for (const char* column : {"车主地址", "车辆状态", "管理费金额"}) {
+        const std::string c(column);
+        const int right = std::stoi(w->dw_1->describe(c + ".x")) + std::stoi(w->dw_1->describe(c + ".width"));
+        EXPECT_LE(right, w->dw_1->width()) << column;
+    }
+    EXPECT_LE(w->dw_1->x() + w->dw_1->width(), w->workspaceWidth());
     EXPECT_FALSE(w->cb_11);
 
     // Nothing looked up, then no year.
@@ -63,6 +71,30 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     // The management fee empty: 0 is proposed.
     enter(w->sle_chehao, "粤B2");
     EXPECT_EQ(amount(w->dw_luru, 1), "0.00");
+    vt::Close(w);
+}
+
+// The tab order puts the year after the lookup: the year the clerk picks then loads its own plan into the
+// grid, and saving it writes what that year's plan holds.
+TEST_F(YearlyPlans, AYearPickedAfterTheLookupShowsThatYearsPlan) {
+    plan(a_, "粤A1", 2025, "1200", "1200");
+    plan(a_, "粤A1", 2026, "1500");
+    auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+    ASSERT_TRUE(w);
+    vt::test::activate(*w);
+    enter(w->sle_chehao, "粤A1");
+    EXPECT_EQ(amount(w->dw_luru, 1), "1500.00");  // no year yet: the latest plan
+    w->ddlb_1->setFocus();
+    vt::test::drain();
+    ASSERT_TRUE(vt::test::pick("2025"));
+    EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
+    ASSERT_TRUE(vt::test::pick("2026"));
+    EXPECT_EQ(amount(w->dw_luru, 1), "1500.00");
+    ASSERT_TRUE(vt::test::pick("2025"));
+    // Yes, replace the year's plan: the fully paid year keeps its own total, not another year's.
+    EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1500.00/0.00/0", "2025/1/1200.00/1200.00/0",
+                                                   "2025/2/1200.00/0.00/0"}));
     vt::Close(w);
 }
 
@@ -91,6 +123,27 @@ TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPla
     EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
     EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/2/500.00/0.00/1", "2026/1/1500.00/300.00/0"}));
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 1);
+    vt::Close(w);
+}
+
+TEST_F(YearlyPlans, ASaveIsReportedAsSavedOnlyWhenAPlanWasWritten) {
+    auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+    ASSERT_TRUE(w);
+    enter(w->sle_chehao, "粤A1");
+    w->ddlb_1->setText("2026");
+    // Every amount emptied and no plan of the year: nothing is written, so nothing is said to be saved.
+    w->dw_luru->setItem(1, "zongjine", Value());
+    w->dw_luru->setItem(2, "zongjine", Value());
+    EXPECT_EQ(click(w->cb_save, {}), std::vector<std::string>{});
+    EXPECT_EQ(plans(a_), std::vector<std::string>{});
+
+    // A write the database refuses rolls back and shows the database error.
+    w->dw_luru->setItem(1, "zongjine", Value(*vt::Decimal::parse("900")));
+    exec("alter table cheliang_feiyongleixing_guding_year rename to plans_away");
+    const std::vector<std::string> said = click(w->cb_save);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("数据库错误!", 0), 0u);
+    EXPECT_EQ(count("select count(*) from plans_away"), 0);
     vt::Close(w);
 }
 

@@ -1,7 +1,8 @@
 // Voiding the yearly plans on both back-ends: a plan and the yearly payments of its plate and year move
-// together in one unit of work, a restore takes back only what the void marked, a voided plan is deleted
-// with those payments, and the monthly payments of the same plate and year are never touched. The monthly
-// payment voiding window is also reached under its yearly name.
+// together in one unit of work (a payment voided on its own stays out of it), a restore takes back only
+// what the void marked, a voided plan is deleted with those payments, and the monthly payments of the same
+// plate and year are never touched. The monthly payment voiding window is also reached under its yearly
+// name.
 #include <gtest/gtest.h>
 
 #include "annual_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废成功!"}));
         EXPECT_EQ(planFlag(plan_), "1");
         EXPECT_EQ(flags(paid_), "1/1");
-        EXPECT_EQ(flags(before_), "1/0") << "voided on its own: the void leaves it unmarked";
+        EXPECT_EQ(flags(before_), "1/0");  // voided on its own: the plan's void does not mark it
         EXPECT_EQ(planFlag(other_), "0");
         EXPECT_EQ(monthly(), "0/0");
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"该自编号号不存在或已经作废,请核实!"}));

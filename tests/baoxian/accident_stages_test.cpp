@@ -200,7 +200,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
               1);
 }
 
-TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheWholeSubmitAndKeepsTheMarks) {
+TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRest) {
     reported(1, "粤B12345");
     reported(2, "粤B12345");
     open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
@@ -212,11 +212,17 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheWholeSubmitAndKeepsTheMarks)
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
         EXPECT_EQ(lastShown().text, "数据提交失败！");
-        EXPECT_EQ(w.dw_1->rowCount(), 2);
-        EXPECT_EQ(w.dw_1->getItem(1, "bz_tijiao").toInt64(), 1) << "the marks stay";
+        EXPECT_EQ(moment("tijiaoriqi", 1), "<null>") << "nothing of the failed submit is written";
+        // The list as it stands now: the case submitted elsewhere has left it, the other keeps its mark.
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "bz_tijiao").toInt64(), 1) << "the mark stays";
+        dialogs_->answerMessageBox(1);
+        w.cb_1->click();
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
     });
-    EXPECT_EQ(moment("tijiaoriqi", 1), "<null>") << "nothing of the failed submit is written";
-    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1"), 1);
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1"), 2);
+    EXPECT_NE(moment("tijiaoriqi", 1), "<null>");
 }
 
 TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
@@ -233,6 +239,13 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
             w.dw_1->acceptText();
         }
         EXPECT_FALSE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "a compensation of 0 still stamps";
+        // An emptied compensation is refused as a negative one is.
+        dialogs_->answerMessageBox(1);
+        type(w.dw_1, 1, "peifujine", "");
+        EXPECT_EQ(lastShown().text, "数据项 '' 未通过有效性检查。");
+        EXPECT_EQ(w.dw_1->getItem(1, "peifujine").toDecimal().toString(), "0.00");
+        w.dw_1->setEditText("0");
+        w.dw_1->acceptText();
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
         EXPECT_EQ(lastShown().text, "数据保存成功！");

@@ -2,6 +2,10 @@
 // insurer look-up, the generation of the policy rows and their save.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -258,6 +262,47 @@ TEST_F(PolicyEntry, AnyKeyInASearchBoxDropsTheGeneratedRows) {
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_FALSE(w.cb_save->enabled());
     });
+}
+
+// The clerk edits what the generation read, the policy number or a premium, after 生成凭证: the rows
+// generated are dropped and 保存 waits for the next generation, so the save stores what is shown.
+TEST_F(PolicyEntry, AnEditAfterTheGenerationDropsTheRowsUntilTheNext) {
+    dialogs_->answerMessageBox(1);
+    entry([&](Entry& w) {
+        w.widget()->show();
+        prepare(w, "粤B12345", "P-A", "2025-03-15", "2026-03-14", {{500, 5}});
+        w.cb_10->click();
+        ASSERT_TRUE(w.cb_save->enabled());
+        // Keys into the policy number.
+        w.sle_baoxiandanhao->setFocus();
+        auto* number = qobject_cast<QLineEdit*>(w.sle_baoxiandanhao->widget());
+        ASSERT_NE(number, nullptr);
+        number->selectAll();
+        QTest::keyClicks(number, "P-B");
+        EXPECT_EQ(w.dw_3->rowCount(), 0);
+        EXPECT_FALSE(w.cb_save->enabled());
+        w.cb_10->click();
+        ASSERT_EQ(w.dw_3->rowCount(), 1);
+        EXPECT_EQ(w.dw_3->getItem(1, "baoxiandanhao").toString(), "P-B");
+        // Keys into a premium of the kind grid, Tab to leave it.
+        w.dw_luru->setFocus();
+        w.dw_luru->setRow(1);
+        w.dw_luru->setColumn("baofei");
+        auto* premium = qobject_cast<QLineEdit*>(w.dw_luru->editorWidget());
+        ASSERT_NE(premium, nullptr);
+        premium->setFocus();
+        premium->selectAll();
+        QTest::keyClicks(premium, "900");
+        QTest::keyClick(premium, Qt::Key_Tab);
+        EXPECT_EQ(w.dw_3->rowCount(), 0);
+        EXPECT_FALSE(w.cb_save->enabled());
+        w.cb_10->click();
+        ASSERT_TRUE(w.cb_save->enabled());
+        w.cb_save->click();
+        EXPECT_EQ(lastShown().text, "保险录入成功！");
+    });
+    EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-B' and baofei = 900"), 1);
+    EXPECT_EQ(count("select count(*) from baoxianmingxi"), 1);
 }
 
 TEST_F(PolicyEntry, SaveStoresThePolicyAndClearsTheWindow) {

@@ -2,11 +2,16 @@
 // back-ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "baoxian_fixture.h"
 #include "dwmodel/row_changed.h"
+#include "row_guard.h"
+#include "series_names.h"
 #include "w_car_vazarad_add_zuofei.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
 
@@ -102,6 +107,65 @@ TEST_F(PolicyLists, TheListFollowsTheRadioButtonAndOnlyVoidRowsAreDeleted) {
     EXPECT_EQ(flags("P-C"), "");
 }
 
+// A second desk restores the void policy between the list's read and the clerk's delete: the live row
+// stays, and the clerk is told it changed.
+TEST_F(PolicyLists, APurgeLeavesARowAnotherDeskRestoredMeanwhile) {
+    policy(1, "P-C", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
+    policy(2, "P-D", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
+    open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
+        w.rb_2->click();
+        ASSERT_EQ(w.dw_1->rowCount(), 2);
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute("update baoxianmingxi set bz_zuofei = 0 where id = 1"), 0);
+        ASSERT_EQ(other.commit(), 0);
+        w.dw_1->setRow(w.dw_1->find("id = 1", 1, 2));
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(1);  // changed meanwhile
+        w.cb_delete->click();
+        EXPECT_EQ(lastShown().text, kRowChangedText);
+        EXPECT_EQ(w.dw_1->rowCount(), 1) << "the list shows what is stored";
+        // The row still void goes.
+        w.dw_1->setRow(1);
+        dialogs_->answerMessageBox(1);
+        w.cb_delete->click();
+        EXPECT_EQ(w.dw_1->rowCount(), 0);
+    });
+    EXPECT_EQ(flags("P-C"), "0");
+    EXPECT_EQ(flags("P-D"), "");
+}
+
+// An un-void while another desk saves a policy under the number: the un-void waits for that save's lock
+// and then sees the valid policy, so the number never has two.
+TEST_F(PolicyLists, AnUnvoidWaitsForASaveOfTheNumber) {
+    policy(1, "P-RE", "粤B12345", "交强险", "2023-01-01", "2023-12-31", 1);
+    std::promise<void> locked;
+    std::thread desk([&] {
+        vt::Transaction other;
+        if (connectOther(other) != 0) {
+            locked.set_value();
+            return;
+        }
+        other.lockSeries(series::kPolicies);
+        other.execute(
+            "insert into baoxianmingxi (id, baoxiandanhao, chehao, baoxianleixing, bz_zuofei, yibanli) "
+            "values "
+            "(2, 'P-RE', '粤B12345', '交强险', 0, 0)");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.commit();
+    });
+    locked.get_future().wait();
+    open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
+        w.sle_baoxiandanhao->setText("P-RE");
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "该保险单号不存在或未被作废,请核实!");
+    });
+    desk.join();
+    EXPECT_EQ(flags("P-RE"), "10");
+}
+
 TEST_F(PolicyLists, AnEmptyListIsNeitherPrintedNorExported) {
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
@@ -139,7 +203,7 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         w.cb_1->triggerEvent("clicked");
         EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, vt::dw::kRowChangedText);
         EXPECT_EQ(lastShown().text, "数据提交失败！");
-        EXPECT_EQ(w.dw_1->getItem(1, "yibanli").toInt64(), 1);
+        EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the row settled elsewhere left it";
 
         // Unticking in the settled list brings the row back to the unsettled one.
         w.rb_2->setChecked(true);
@@ -149,6 +213,37 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         w.cb_1->triggerEvent("clicked");
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 1);
+    });
+    EXPECT_EQ(count("select count(*) from baoxianmingxi where yibanli = 1"), 2);
+}
+
+// Two rows ticked, one settled by a second desk meanwhile: the submit fails, the list is read again with
+// the other tick kept, and the retry settles it.
+TEST_F(PolicyLists, AFailedSubmitReadsTheListAgainKeepingTheTicksStillValid) {
+    policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
+    policy(2, "P-B", "粤B12388", "交强险", "2024-01-01", "2024-12-31");
+    open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
+        ASSERT_EQ(w.dw_1->rowCount(), 2);
+        for (long id : {1, 2}) {
+            const long row = w.dw_1->find("id = " + std::to_string(id), 1, 2);
+            w.dw_1->setRow(row);
+            w.dw_1->setColumn("yibanli");
+            w.dw_1->setText("1");
+            ASSERT_EQ(w.dw_1->acceptText(), 1);
+        }
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 2"), 0);
+        ASSERT_EQ(other.commit(), 0);
+        for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);
+        w.cb_1->click();
+        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "yibanli").toInt64(), 1) << "the tick stays";
+        dialogs_->answerMessageBox(1);
+        w.cb_1->click();
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
     });
     EXPECT_EQ(count("select count(*) from baoxianmingxi where yibanli = 1"), 2);
 }

@@ -110,6 +110,13 @@ TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
             EXPECT_EQ(w.sle_nian->text(), "2024") << typed;
         }
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-12-01");
+        // A month or year typed with blanks is the value without them, for the check and the period.
+        w.sle_yue->setText(" 5");
+        w.sle_nian->setText("2024 ");
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(w.sle_yue->text(), "5");
+        EXPECT_EQ(w.sle_nian->text(), "2024");
+        EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-05-01");
     });
 }
 

@@ -15,6 +15,7 @@
 #include "../tallydesk/report_fixture.h"
 #include "clerk_keys.h"
 #include "fee_registration_list.h"
+#include "list_export.h"
 #include "list_standins.h"
 #include "m_main.h"
 #include "main_menu_rows.h"
@@ -407,7 +408,7 @@ TEST_F(FeeRegistration, TheListsQueryPrintAndExportTheRowsShown) {
 
         const std::string path = dir.filePath(QString::fromUtf8(c.cls)).toStdString() + ".xlsx";
         dialogs_->answerFileSave(path);
-        EXPECT_EQ(click(w->cb_导入excel), "成功|存储文件成功!");
+        EXPECT_EQ(click(w->cb_导入excel), "成功|" + list_export_saved_text(path));
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
         dialogs_->answerFileSave(path);
         EXPECT_EQ(click(w->cb_导入excel, {2}), "保存|文件" + path + "已经存在，是否要覆盖?");

@@ -16,6 +16,7 @@
 #include "expiry_form.h"
 #include "host_globals.h"
 #include "host_services.h"
+#include "list_export.h"
 #include "list_standins.h"
 #include "platform/platform.h"
 #include "program_window_fixture.h"
@@ -364,12 +365,14 @@ TEST_F(NoteMessage, ExportSavesTheShownRowsOfEveryPage) {
     // The affiliation page exports like every other page.
     const std::string path = data_.filePath("guakao.xls").toStdString();
     dialogs_->answerFileSave(path);
-    EXPECT_EQ(click(*w, kAffiliation, "cb_27", {1}).text, "存储文件成功!");
+    EXPECT_EQ(click(*w, kAffiliation, "cb_27", {2}).text,
+              list_export_saved_text(data_.filePath("guakao.xlsx").toStdString()));
     EXPECT_TRUE(QFileInfo::exists(data_.filePath("guakao.xlsx")));
 
     // The maintenance page saves an empty list as its headers.
     dialogs_->answerFileSave(data_.filePath("erjiwei.xlsx").toStdString());
-    EXPECT_EQ(click(*w, kMaintenance, "cb_18", {1}).text, "存储文件成功!");
+    EXPECT_EQ(click(*w, kMaintenance, "cb_18", {2}).text,
+              list_export_saved_text(data_.filePath("erjiwei.xlsx").toStdString()));
     EXPECT_TRUE(QFileInfo::exists(data_.filePath("erjiwei.xlsx")));
 }
 

@@ -3,8 +3,10 @@
 // save that posts, moves the arrears, prints the stored bill and starts the next one; a stored bill
 // changed and closed; the entry form's payment rule; wrong input; and the printed receipt page.
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -417,6 +419,58 @@ TEST_F(FeeBillEditor, TheBillTemplateNumbersANewBillAndSavesItUnderTheFinalNumbe
               1);
     EXPECT_EQ(count("table_Car_feiyong_detail where 收费编号 = '20261218ab002'"), 1);
     EXPECT_EQ(count("应收款表"), 0);
+}
+
+// A stored bill's header keeps its vehicle: plate, owner and archive number take no input. A failed save
+// of a correction keeps what the clerk typed, and the retry stores it.
+TEST_F(FeeBillEditor, AStoredBillKeepsItsVehicleAndAFailedSaveKeepsTheCorrection) {
+    ASSERT_EQ(
+        db().execute("insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名, 档案号, 制单人) "
+                     "values ('20261217ab001', '湘A10001', '张三', 'DJ007', 'ab')"),
+        0);
+    ASSERT_EQ(
+        db().execute("insert into table_Car_feiyong_detail (收费编号, 车牌号, 费用名称, 应收欠款, 欠款余额) "
+                     "values ('20261217ab001', '湘A10001', '服务费', 0, 80)"),
+        0);
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "20261217ab001", [&](fee_bill_editor& w) {
+        w.dw_main->setFocus();
+        for (const char* column : {"车牌号", "车主姓名", "档案号"}) {
+            const std::string before = w.dw_main->getItem(1, column).toString();
+            w.dw_main->setRow(1);
+            w.dw_main->setColumn(column);
+            // Keys into the cell: it takes none.
+            if (auto* cell = qobject_cast<QLineEdit*>(w.dw_main->editorWidget()); cell && cell->isVisible()) {
+                cell->setFocus();
+                cell->selectAll();
+                QTest::keyClicks(cell, "B20000");
+                QTest::keyClick(cell, Qt::Key_Tab);
+            }
+            w.dw_main->acceptText();
+            EXPECT_EQ(w.dw_main->getItem(1, column).toString(), before) << column << " took input";
+        }
+        w.dw_main->setColumn("备注");
+        auto* line = qobject_cast<QLineEdit*>(w.dw_main->editorWidget());
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, "fix2");
+        QTest::keyClick(line, Qt::Key_Tab);
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == 0 ? 2627L : 0L; });
+        dialogs_->answerMessageBox(2);  // print? No
+        dialogs_->answerMessageBox(1);  // the database's report
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存失败！");
+        db().setWriteFault(nullptr);
+        EXPECT_EQ(w.dw_main->getItem(1, "备注").toString(), "fix2") << "the correction stays";
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
+        dialogs_->answerMessageBox(2);
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+    }));
+    EXPECT_EQ(
+        count(
+            "table_cheliangfeiyong_total where 备注 = 'fix2' and 车牌号 = '湘A10001' and 车主姓名 = '张三'"),
+        1);
 }
 
 TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {

@@ -307,6 +307,61 @@ TEST_F(FeeBillSave, AFailureRollsBackTheWholeBillAndTheRetryWritesItOnce) {
     EXPECT_EQ(arrears(), Dec("30"));
 }
 
+// A duplicate key met once at any write of a new bill (its header, a ledger row, the arrears, a line)
+// fails the save with nothing stored; the next save stores the bill once, under the number it would have
+// had, its ledger rows and arrears moved once.
+TEST_F(FeeBillSave, ADuplicateKeyAtAnyWriteFailsTheBillWholeAndTheRetryStoresItOnce) {
+    const std::vector<Line> bill = {{"管理费", "0", "0", "50"}, {"服务费", "0", "20", "-20"}};
+    int writes = 0;
+    db().setWriteFault([&](std::string_view) {
+        ++writes;
+        return 0L;
+    });
+    ASSERT_TRUE(save(bill)) << db().SQLErrText;
+    db().setWriteFault(nullptr);
+    ASSERT_GE(writes, 5);
+    for (int at = 0; at < writes; ++at) {
+        SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
+        for (const char* sql :
+             {"delete from table_cheliangfeiyong_total", "delete from table_Car_feiyong_detail",
+              "delete from 应收款表", "delete from 应付款表", "update table_车辆登记表 set 欠费总数 = 0"})
+            ASSERT_EQ(db().execute(sql), 0) << sql;
+        ASSERT_EQ(db().commit(), 0);
+        vt::dw::DataStore head("dw_car_feiyong_dengji_new_total");
+        vt::dw::DataStore lines("dw_car_feiyong_dengji_new_detail");
+        fill(db(), head, lines, bill);
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
+        EXPECT_FALSE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"));
+        db().setWriteFault(nullptr);
+        EXPECT_EQ(count("table_cheliangfeiyong_total") + count("table_Car_feiyong_detail") +
+                      count("应收款表") + count("应付款表"),
+                  0);
+        EXPECT_EQ(arrears(), Decimal(0));
+        ASSERT_TRUE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")) << db().SQLErrText;
+        EXPECT_EQ(count("table_cheliangfeiyong_total where 收费编号 = '20261218ab001'"), 1);
+        EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
+        EXPECT_EQ(count("应收款表") + count("应付款表"), 2);
+        EXPECT_EQ(arrears(), Dec("30"));
+    }
+}
+
+// The save moves the arrears on the transaction it is given, the bill's own, and leaves the program's
+// shared one alone.
+TEST_F(FeeBillSave, TheArrearsMoveOnTheTransactionGiven) {
+    vt::Transaction t;
+    ASSERT_EQ(connectOther(t), 0) << t.SQLErrText;
+    t.setServerClock(vt::ToDateTime(kDay, vt::ToTime("09:30:00")));
+    vt::dw::DataStore head("dw_car_feiyong_dengji_new_total");
+    vt::dw::DataStore lines("dw_car_feiyong_dengji_new_detail");
+    fill(t, head, lines, {{"管理费", "0", "0", "50"}});
+    ASSERT_TRUE(fee_bill_save(t, head, lines, true, {.moves_arrears = true}, "ab")) << t.SQLErrText;
+    EXPECT_FALSE(db().holdsUncommittedWork());
+    db().rollback();
+    EXPECT_EQ(arrears(), Dec("50"));
+    EXPECT_EQ(count("应收款表"), 1);
+}
+
 // Two desks of one operator save bills at the same moment: every bill is stored, under its own number.
 TEST_F(FeeBillSave, TwoDesksSavingAtOnceNeverShareANumber) {
     constexpr int kDesks = 2;

@@ -99,21 +99,42 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
     EXPECT_EQ(sum("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘A10000'"), Dec("0"));
 
     // Bill it: 管理费 300 of which 100 paid, and a service fee of 50 overpaid by 30.
+    // The clerk types the plate and the owner into the head, then the lines: 增加费用 puts the focus into
+    // the new line's fee, picked from its list; Enter walks the line (category, standard, carried, due,
+    // paid) to the proposed balance.
     inWindow<fee_bill_editor>("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
-        type(w.dw_main, 1, "车牌号", "湘A10000");
-        type(w.dw_main, 1, "车主姓名", "赵六");
+        using namespace vt::test;
+        activate(w);
+        ASSERT_TRUE(clickCell(w.dw_main, 1, "车牌号"));
+        typeText("湘A10000");
+        ASSERT_TRUE(clickCell(w.dw_main, 1, "车主姓名"));
+        typeText("赵六");
+        pressTab();
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10000");
+        EXPECT_EQ(w.dw_main->getItem(1, "车主姓名").toString(), "赵六");
         struct Line {
             const char *fee, *charge, *paid, *balance;
         };
         long row = 0;
         for (const Line& l : {Line{"管理费", "300", "100", "200"}, Line{"服务费", "50", "80", "-30"}}) {
             w.shl_1->click();
+            drain();
             ++row;
-            type(w.dw_detail, row, "费用名称", l.fee);
-            type(w.dw_detail, row, "收费标准", l.charge);
-            type(w.dw_detail, row, "本次实收", l.paid);
-            w.dw_detail->setColumn("欠款余额");
-            EXPECT_EQ(w.dw_detail->getItem(row, "欠款余额").toDecimal(), Dec(l.balance));
+            ASSERT_EQ(w.dw_detail->getColumnName(), "费用名称");
+            ASSERT_TRUE(pick(l.fee));
+            pressEnter();  // 费用类别
+            pressEnter();  // 收费标准
+            ASSERT_EQ(w.dw_detail->getColumnName(), "收费标准");
+            typeText(l.charge);
+            pressEnter();  // 应收欠款
+            pressEnter();  // 本次应收
+            pressEnter();  // 本次实收
+            ASSERT_EQ(w.dw_detail->getColumnName(), "本次实收");
+            typeText(l.paid);
+            pressEnter();  // 欠款余额
+            ASSERT_EQ(w.dw_detail->getColumnName(), "欠款余额");
+            EXPECT_EQ(w.dw_detail->getItem(row, "本次应收").toDecimal(), Dec(l.charge)) << l.fee;
+            EXPECT_EQ(w.dw_detail->getItem(row, "欠款余额").toDecimal(), Dec(l.balance)) << l.fee;
         }
         EXPECT_EQ(click(w.cb_3, {2, 1}).text, "数据保存成功！");  // no receipt
     });

@@ -493,10 +493,27 @@ TEST_F(DataWindowTest, AmountTypedWithAThirdPlaceIsHeldAtTheColumnsPlaces) {
     line->setFocus();
     line->selectAll();
     QTest::keyClicks(line, "500.555");
+    events_.clear();
     QTest::keyClick(line, Qt::Key_Tab);
     EXPECT_EQ(dw_->getItem(1, "jine").toString(), "500.56");
     EXPECT_EQ(dw_->renderer().displayText(*dw_->renderer().object("jine"), 1), "500.56");
     EXPECT_EQ(dw_->describe("evaluate('jine * 1000', 1)"), "500560.00");
+    // itemchanged is handed the figure the column holds, so a script posting its data posts 500.56; a
+    // text the column holds as it stands reaches it as typed.
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ(events_.front(), "itemchanged(1,jine,500.56)");
+    dw_->setRow(2);
+    dw_->setColumn("jine");
+    line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "7.5");
+    events_.clear();
+    QTest::keyClick(line, Qt::Key_Tab);
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ(events_.front(), "itemchanged(2,jine,7.5)");
+    EXPECT_EQ(dw_->getItem(2, "jine").toDecimal(), Dec("7.5"));
 }
 
 // What the user typed and has not saved keeps a second open of the window from replacing it; rows a

@@ -14,6 +14,7 @@
 
 #include "dwexport/saveas.h"
 #include "text/text.h"
+#include "window/busy.h"
 #include "window/dialogs.h"
 #include "window_fixture.h"
 
@@ -329,6 +330,21 @@ TEST_F(SaveAsTest, SpreadsheetIsAnXlsxWorkbookWithTypedCells) {
     EXPECT_NE(files.at("xl/styles.xml").find("formatCode=\"0.00\""), std::string::npos);
 }
 
+// A save shows, once it lasts, the program's progress window, and takes it away when it is done.
+TEST_F(SaveAsTest, LongSavesShowTheProgressWindow) {
+    std::vector<std::string> shown;
+    vt::setBusyWindow({[&](const std::string& text) { shown.push_back("open " + text); },
+                       [&] { shown.push_back("close"); }});
+    vt::setBusyDelay(0);
+    for (SaveAsType type : {SaveAsType::Excel, SaveAsType::CSV}) {
+        ASSERT_EQ(vt::dw::saveAs(ds, (dir / "busy.out").string(), type, true), 1);
+    }
+    vt::setBusyDelay(400);
+    vt::setBusyWindow({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"open 正在保存数据,请稍候...", "close",
+                                               "open 正在保存数据,请稍候...", "close"}));
+}
+
 TEST_F(SaveAsTest, SpreadsheetWithoutHeadingsStartsWithTheFirstRow) {
     const fs::path p = dir / "bare.xlsx";
     ASSERT_EQ(vt::dw::saveAs(ds, p.string(), SaveAsType::Excel, false), 1);
@@ -382,7 +398,7 @@ TEST_F(SaveAsTest, SpreadsheetColumnsFitTheirDataAndLongTextsWrap) {
     ASSERT_FALSE(wrap.empty());
     EXPECT_EQ(cellStyle(sheet, "G3"), wrap);
     EXPECT_EQ(cellStyle(sheet, "A2"), "");
-    EXPECT_EQ(cellStyle(sheet, "G1"), "");
+    EXPECT_NE(cellStyle(sheet, "G1"), wrap) << "the heading is bold, not wrapped";
     // Rows with wrapped text are as high as their lines (15 points each): 2 and 5 lines, then one.
     auto rowHeight = [&](int r) {
         const size_t at = sheet.find("<row r=\"" + std::to_string(r) + "\"");

@@ -1,13 +1,23 @@
 // The registration list driven as a clerk drives it: display only, the empty-list messages, delete by
 // plate after the question, the registration form opened on the current vehicle and the list read again
 // when it closes, the filter that finds nothing, the group-message numbers and the export.
+#include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "enrolbook_fixture.h"
 #include "list_standins.h"
@@ -100,6 +110,15 @@ TEST_F(RegistrationList, ShowsEveryVehicleForReadingOnly) {
     w_guakao_dengji_view* w = openList();
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     enrolbook_screenshot(*w);
+    // Every caption of the button row shows whole, in its own button.
+    for (vt::CommandButton* b :
+         {w->cb_查询, w->cb_修改, w->cb_删除, w->cb_2, w->cb_保存, w->cb_导入excel, w->cb_1, w->cb_退出}) {
+        const auto* button = static_cast<const QPushButton*>(b->widget());
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().trimmed()) + 2 * margin,
+                  button->width())
+            << b->text();
+    }
     for (const char* column : {"登记编号", "车辆状态", "车主姓名", "车牌号码", "管理费金额"})
         EXPECT_EQ(w->dw_1->describe(std::string(column) + ".tabsequence"), "0") << column;
 }
@@ -182,17 +201,76 @@ TEST_F(RegistrationList, GathersTheListedMobileNumbersAfresh) {
     EXPECT_EQ(g_smsOpened, 1);
 }
 
-TEST_F(RegistrationList, ExportsTheListAsAWorkbook) {
+// What a spreadsheet reader sees of the workbook: the heading row's fonts, the frozen pane, the filter, the
+// page set-up and print titles, and each number and date cell of the first data row (a line each).
+std::string readWorkbookLayout(const std::string& path) {
+    const std::string script =
+        "import sys, datetime, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print('bold', all(c.font.b for c in ws[1] if c.value is not None))\n"
+        "print('freeze', ws.freeze_panes)\n"
+        "print('filter', ws.auto_filter.ref)\n"
+        "ps = ws.page_setup\n"
+        "print('page', ps.orientation, ps.paperSize, ps.fitToWidth, ps.fitToHeight,"
+        " ws.sheet_properties.pageSetUpPr.fitToPage)\n"
+        "print('titles', ws.print_title_rows)\n"
+        "for c in ws[2]:\n"
+        "    if isinstance(c.value, float): print('n', repr(c.value))\n"
+        "    elif isinstance(c.value, datetime.datetime): print('d', c.number_format)\n";
+    const std::string py =
+        QDir::temp().filePath(QString("vantorel_xlsx_%1.py").arg(::getpid())).toStdString();
+    std::ofstream(py) << script;
+    std::string out;
+    if (FILE* p = popen(("/usr/bin/python3 '" + py + "' '" + path + "' 2>&1").c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    std::remove(py.c_str());
+    return out;
+}
+
+TEST_F(RegistrationList, ExportsTheListAsAWorkbookReadyToUse) {
     registerVehicles({"'DJ1', '湘A1', '甲', '1301'"});
+    ASSERT_EQ(db().execute("update table_车辆登记表 set 核定吨数 = 3.7, 入籍日期 = '2026-06-19' "
+                           "where 登记编号 = 'DJ1'"),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string typed = dir.path().toStdString() + "/车辆.xls";
+    const std::string written = typed + "x";
+    std::vector<std::string> opened;
+    vt::setUrlOpener([&](const std::string& url) {
+        opened.push_back(QUrl(QString::fromStdString(url)).toLocalFile().toStdString());
+        return true;
+    });
     w_guakao_dengji_view* w = openList();
     dialogs_->answerFileSave(typed);
-    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(1);  // Yes: open it
     w->cb_导入excel->click();
-    EXPECT_EQ(lastText(), "存储文件成功!");
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(typed + "x")));
+    // The file dialog offers the workbook once; the success names the file and offers to open it.
+    EXPECT_EQ(dialogs_->shown().front().text, "excel files(*.xlsx),*.xlsx");
+    EXPECT_EQ(lastText(), "存储文件成功!\n" + written + "\n\n是否打开这个文件?");
+    EXPECT_EQ(dialogs_->shown().back().buttons, vt::MsgButtons::YesNo);
+    EXPECT_EQ(opened, std::vector<std::string>{written});
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(written)));
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
+        const std::string layout = readWorkbookLayout(written);
+        for (const char* line : {"bold True\n", "freeze A2\n", "page landscape 9 None 0 True\n",
+                                 "titles $1:$1\n", "n 3.7\n", "d yyyy-mm-dd\n"})
+            EXPECT_NE(layout.find(line), std::string::npos) << line << " in\n" << layout;
+        EXPECT_NE(layout.find("filter A1:"), std::string::npos) << layout;
+        EXPECT_EQ(layout.find("3.70000"), std::string::npos) << layout;
+    }
+    // No: the file stays closed.
+    opened.clear();
+    dialogs_->answerFileSave(typed);
+    dialogs_->answerMessageBox(1);  // overwrite
+    dialogs_->answerMessageBox(2);  // do not open
+    w->cb_导入excel->click();
+    EXPECT_TRUE(opened.empty());
     // An existing file is kept when the clerk says No.
     dialogs_->answerFileSave(typed);
     dialogs_->answerMessageBox(2);

@@ -189,6 +189,26 @@ TEST_F(ErrorReport, RuntimeErrorOfAScriptReachesTheWindowAndTheLog) {
     EXPECT_NE(raw[0], lines[0]) << "a Chinese label is not written as UTF-8";
 }
 
+// A script that stops with a system error after writing leaves nothing on the shared transaction: the
+// next commit, by any window, stores none of it.
+TEST_F(ErrorReport, AScriptStoppedByASystemErrorRollsItsWorkBack) {
+    ASSERT_EQ(db().execute("create table t_half (id integer not null, owner varchar(20))"), 0);
+    ASSERT_EQ(db().execute("insert into t_half (id, owner) values (1, 'old')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    vt::NonVisualObject script;
+    script.setName("n_half");
+    script.on("ue_correct", [&](vt::Args&) -> vt::Value {
+        db().execute("update t_half set owner = 'half' where id = 1");
+        throw std::out_of_range("stoll");
+    });
+    EXPECT_TRUE(withWindow([&] { script.triggerEvent("ue_correct"); }));
+    EXPECT_FALSE(db().holdsUncommittedWork());
+    ASSERT_EQ(db().commit(), 0);
+    std::string owner;
+    ASSERT_EQ(db().selectInto("select owner from t_half where id = 1", {}, {&owner}), 0);
+    EXPECT_EQ(owner, "old");
+}
+
 TEST_F(ErrorReport, FailedStatementReachesTheWindowAndEachReportAddsOneBlock) {
     ASSERT_EQ(db().execute("create table t_code (code char(10) not null primary key)"), 0) << db().SQLErrText;
     ASSERT_EQ(db().execute("insert into t_code (code) values (:c)", {"A"}), 0) << db().SQLErrText;

@@ -15,6 +15,7 @@
 
 #include "expiry_form.h"
 #include "expiry_history_list.h"
+#include "list_export.h"
 #include "list_standins.h"
 #include "m_main.h"
 #include "program_window_fixture.h"
@@ -131,8 +132,16 @@ TEST_F(HistoryList, EachKindFromTheMenuDeletesExactlyTheRowShown) {
         EXPECT_EQ(w->title(), k.title);
         EXPECT_EQ(w->st_3->text(), k.title);
         EXPECT_EQ(w->st_1->text(), k.title);
+        // The permit list's heading is wider than the others'.
+        EXPECT_EQ(w->st_1->width(), k.list == kKinds[2].list ? 974 : 923);
+        // The controls built hidden are there and never shown.
+        for (const char* hidden : {"cb_取销", "cb_查找", "dw_上级部门"}) {
+            const vt::Control* c = w->control(hidden);
+            ASSERT_TRUE(c) << hidden;
+            EXPECT_FALSE(c->visible()) << hidden;
+        }
         ASSERT_EQ(w->dw_1->rowCount(), 2);
-        if (k.list == kKinds[3].list) screenshot(*w);
+        if (k.list == kKinds[3].list || k.list == kKinds[2].list) screenshot(*w);
 
         // No deletes nothing and still reads the table again.
         handling(k, "H3", "年检");
@@ -222,7 +231,7 @@ TEST_F(HistoryList, PrintExportAndQueryWorkOnTheRowsShown) {
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath("保险.xlsx").toStdString();
     dialogs_->answerFileSave(path);
-    EXPECT_EQ(click(w->cb_导入excel), "存储文件成功!");
+    EXPECT_EQ(click(w->cb_导入excel), list_export_saved_text(path));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
     dialogs_->answerFileSave(QDir(dir.path()).filePath("无此目录/保险.xlsx").toStdString());
     EXPECT_EQ(click(w->cb_导入excel), "存储文件失败!");

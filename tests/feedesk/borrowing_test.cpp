@@ -19,6 +19,7 @@
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
 #include "register_feedesk.h"
+#include "row_guard.h"
 #include "schema/schema.h"
 #include "w_qiankuan_add.h"
 #include "w_qiankuan_print.h"
@@ -424,6 +425,26 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     click(w->button("cb_查询"), {1});
     EXPECT_EQ(rows("select id2 from qiankuanmingxi"), "2");
     EXPECT_EQ(owing(a_), "100.00");
+}
+
+// A second desk restores the void back-payment after the list was read: the purge leaves the document
+// that its arrears stand on, and says the row changed.
+TEST_F(Borrowing, ThePurgeLeavesADocumentAnotherDeskRestored) {
+    ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
+    ASSERT_EQ(qiankuan_zuofei(db(), 1, false), 0);
+    vt::Open("w_qiankuan_zuofei");
+    auto* w = vt::openInstance<w_qiankuan_zuofei>("w_qiankuan_zuofei");
+    ASSERT_TRUE(w);
+    w->rb_2->setChecked(true);
+    click(w->rb_2, {});
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0);
+    ASSERT_EQ(qiankuan_zuofei(other, 1, true), 0);
+    EXPECT_EQ(click(w->button("cb_查询"), {1, 1}).text, kRowChangedText);
+    EXPECT_EQ(rows("select bz_zuofei from qiankuanmingxi where id2 = 1"), "0");
+    EXPECT_EQ(owing(a_), "-200.00") << "the restored document explains the arrears";
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
 }
 
 TEST_F(Borrowing, TheArrearsListShowsEveryVehicleThatOwesOrIsOwed) {

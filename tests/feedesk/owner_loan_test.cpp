@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include "desk_fixture.h"
@@ -16,6 +18,7 @@
 #include "main_menu_rows.h"
 #include "owner_loan.h"
 #include "register_feedesk.h"
+#include "row_guard.h"
 #include "schema/schema.h"
 #include "w_haikuanjihua_add.h"
 #include "w_haikuanjihua_chaxun.h"
@@ -145,6 +148,41 @@ TEST_F(OwnerLoan, TheLoanAndItsInstalmentsAreStoredTogetherUnderTheirFinalNumber
     EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua"), "3");
 }
 
+// A duplicate key met once at any write of the loan fails it with nothing stored; the next save stores
+// the loan once with all its instalments.
+TEST_F(OwnerLoan, ADuplicateKeyAtAnyWriteStoresNoHalfLoan) {
+    auto fill = [&](vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
+        loan.setTransObject(db());
+        lines.setTransObject(db());
+        loan.insertRow(0);
+        loan.setItem(1, "id", Value(1));
+        loan.setItem(1, "danganhao", Value(a_));
+        loan.setItem(1, "zongqiankuan", Value(money("90")));
+        for (int i = 0; i < 3; ++i) {
+            const long r = lines.insertRow(0);
+            lines.setItem(r, "id", Value(1 + i));
+            lines.setItem(r, "qihao", Value(1 + i));
+            lines.setItem(r, "jine", Value(money("30")));
+        }
+    };
+    for (int at = 0; at < 4; ++at) {
+        SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
+        vt::dw::DataStore loan("d_haikuanjihua_update"), lines("d_haikuanjihua_mingxi_update");
+        fill(loan, lines);
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
+        EXPECT_FALSE(owner_loan_save(db(), loan, lines));
+        db().setWriteFault(nullptr);
+        EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua") + "|" +
+                      rows("select count(*) from cheliang_haikuanjihua_mingxi"),
+                  "2|3");
+        EXPECT_EQ(owner_loan_save(db(), loan, lines).value_or(0), 42);
+        EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua_mingxi where parentid = 42"), "3");
+        store("delete from cheliang_haikuanjihua_mingxi where parentid = 42");
+        store("delete from cheliang_haikuanjihua where id = 42");
+    }
+}
+
 TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         EXPECT_FALSE(w.cb_save->enabled());
@@ -263,6 +301,59 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
               "1 300.00\n2 300.00\n3 300.00");
 }
 
+// The saved loan is the plan on screen: an edit of an instalment amount or of the loan total after
+// 生成凭证 drops the voucher until the next one; a failed save keeps 保存 for the retry.
+TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
+    whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
+        w.widget()->show();
+        enter(w.sle_chehao, "湘A00001");
+        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
+        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        w.sle_qiankuanxiangmu->setText("借款");
+        w.sle_zongqiankuan->setText("1000");
+        w.sle_qishu->setText("2");
+        click(w.cb_1, {});
+        EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
+        // Keys into the first instalment: 700, then Tab.
+        vt::DataWindow* plan = w.dw_haikuanjihua_mingxi_luru;
+        plan->setFocus();
+        plan->setRow(1);
+        plan->setColumn("jine");
+        auto* cell = qobject_cast<QLineEdit*>(plan->editorWidget());
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClicks(cell, "700");
+        QTest::keyClick(cell, Qt::Key_Tab);
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_mingxi->rowCount(), 0);
+        plan->setItem(2, "jine", Value(money("300")));
+        EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
+        // Keys into the loan total.
+        auto* total = qobject_cast<QLineEdit*>(w.sle_zongqiankuan->widget());
+        ASSERT_NE(total, nullptr);
+        w.sle_zongqiankuan->setFocus();
+        total->selectAll();
+        QTest::keyClicks(total, "5000");
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_haikuanjihua->rowCount(), 0);
+        w.sle_zongqiankuan->setText("1000");
+        EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
+        // A failed save keeps the voucher and 保存.
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == 1 ? 547L : 0L; });
+        EXPECT_EQ(click(w.cb_save, {1, 1}).text,
+                  "数据提交失败！");  // the database's report, then the window's
+        db().setWriteFault(nullptr);
+        EXPECT_TRUE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_mingxi->rowCount(), 2);
+        EXPECT_EQ(click(w.cb_save).text, "保存成功！");
+    });
+    EXPECT_EQ(rows("select zongqiankuan from cheliang_haikuanjihua where id = 42"), "1000.00");
+    EXPECT_EQ(rows("select jine from cheliang_haikuanjihua_mingxi where parentid = 42 order by qihao"),
+              "700.00\n300.00");
+}
+
 TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
     whileOpen<w_haikuanjihua_chaxun>("w_haikuanjihua_chaxun", [this](w_haikuanjihua_chaxun& w) {
         EXPECT_EQ(w.dw_1->rowCount(), 1);
@@ -376,6 +467,29 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
     w->rb_1->setChecked(true);
     click(w->rb_1, {});
     EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
+}
+
+// A second desk restores the void loan after the list was read: the delete leaves the live loan and its
+// live instalments, and says the row changed.
+TEST_F(OwnerLoan, ThePurgeOfALoanAnotherDeskRestoredLeavesItWhole) {
+    vt::Open("w_huankuanjihua_zuofei");
+    auto* w = vt::openInstance<w_huankuanjihua_zuofei>("w_huankuanjihua_zuofei");
+    ASSERT_TRUE(w);
+    w->sle_danjuhao->setText("41");
+    EXPECT_EQ(click(w->cb_1).text, "作废成功!");
+    w->rb_2->setChecked(true);
+    click(w->rb_2, {});
+    ASSERT_EQ(column(w->dw_1, "id"), "41,40");
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0);
+    ASSERT_EQ(owner_loan_zuofei(other, 41, true), 0);
+    w->dw_1->setRow(1);
+    EXPECT_EQ(click(w->button("cb_查询"), {1, 1}).text, kRowChangedText);
+    EXPECT_EQ(
+        rows("select bz_zuofei from cheliang_haikuanjihua where id = 41") + "|" +
+            rows("select count(*) from cheliang_haikuanjihua_mingxi where parentid = 41 and bz_zuofei = 0"),
+        "0|3");
+    EXPECT_EQ(column(w->dw_1, "id"), "40");
 }
 
 TEST_F(OwnerLoan, TheReportsListEveryLoanAndInstalmentDisplayOnly) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
 #include "register_feedesk.h"
@@ -303,9 +304,12 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
         enter(w.sle_qiankuan, "0");
         EXPECT_EQ(lastShown().text, "应收金额为0,请核实!");
 
-        // A deduction counts against the receivable like any other row.
-        w.dw_luru->setItem(1, "jine", vt::Value(*vt::Decimal::parse("300.50")));
-        w.dw_luru->setItem(2, "jine", vt::Value(*vt::Decimal::parse("-50")));
+        // A deduction counts against the receivable like any other row: the cashier types both amounts.
+        vt::test::activate(w);
+        vt::test::focusCell(w.dw_luru, 1, "jine");
+        vt::test::typeText("300.50");
+        vt::test::focusCell(w.dw_luru, 2, "jine");
+        vt::test::typeText("-50");
         for (const Case& c :
              {Case{"0", nullptr, "250.50"}, Case{"100.25", nullptr, "150.25"}, Case{"250.5", nullptr, "0"},
               Case{"abc", nullptr, "250.50"}, Case{"-5", "欠款不能为负数,请核实!", nullptr},

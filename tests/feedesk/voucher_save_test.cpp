@@ -226,4 +226,71 @@ TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
     });
 }
 
+// The vehicle left the register after the voucher was generated: the voucher is stored, and no
+// arrears move since no vehicle carries them.
+TEST_F(VoucherSave, AVoucherWhoseVehicleLeftTheRegisterIsStored) {
+    voucher([&](Voucher& w) {
+        generate(w, "300.50");
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute("delete from table_车辆登记表 where id = :id", {Value(vehicle_)}), 0);
+        ASSERT_EQ(other.commit(), 0);
+        dialogs_->answerMessageBox(2);
+        w.cb_save->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+        EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8"), 1);
+        EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8"), 3);
+        EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 8"), 1);
+    });
+}
+
+// A duplicate key met once at any write of the save fails it with one report and nothing stored; the
+// retry then stores the voucher once under the number it would have had, its arrears moved once.
+TEST_F(VoucherSave, ADuplicateKeyAtAnyWriteFailsTheSaveWholeAndTheRetryStoresItOnce) {
+    int writes = 0;
+    voucher([&](Voucher& w) {
+        generate(w, "300.50");
+        db().setWriteFault([&](std::string_view) {
+            ++writes;
+            return 0L;
+        });
+        dialogs_->answerMessageBox(2);
+        w.cb_save->triggerEvent("clicked");
+        db().setWriteFault(nullptr);
+    });
+    ASSERT_GE(writes, 6);  // receipt, three lines, arrears, arrears line
+    for (int at = 0; at < writes; ++at) {
+        SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
+        ASSERT_EQ(db().execute("delete from fapiaomingxi where fapiaohao <> 7"), 0);
+        ASSERT_EQ(db().execute("delete from shoukuan where fapiaohao <> 7"), 0);
+        ASSERT_EQ(db().execute("delete from qiankuanmingxi where fapiaohao <> 7"), 0);
+        ASSERT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = 100"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        voucher([&](Voucher& w) {
+            generate(w, "300.50");
+            int write = 0;
+            db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
+            dialogs_->answerMessageBox(1);
+            const size_t before = dialogs_->shown().size();
+            w.cb_save->triggerEvent("clicked");
+            db().setWriteFault(nullptr);
+            EXPECT_EQ(dialogs_->shown().size(), before + 1) << "one report";
+            EXPECT_EQ(lastShown().title, "错误");
+            EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
+            EXPECT_EQ(count("select count(*) from shoukuan"), 1);
+            EXPECT_EQ(count("select count(*) from qiankuanmingxi"), 1);
+            EXPECT_EQ(arrearsTotal(), money("100"));
+
+            dialogs_->answerMessageBox(2);
+            w.cb_save->triggerEvent("clicked");
+            EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+            EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8"), 1);
+            EXPECT_EQ(count("select count(*) from fapiaomingxi"), 2);
+            EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8"), 3);
+            EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 8"), 1);
+            EXPECT_EQ(arrearsTotal(), money("400.50"));
+        });
+    }
+}
+
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(SystemError, PrintsTheSixLinesOfTheRecord) {
     vt::Open("w_system_error");
     opened()->cb_print->triggerEvent("clicked");
     const std::string out = vt::print::lastOutputFile();
-    EXPECT_EQ(fs::path(out).filename(), "System Error.pdf");
+    EXPECT_EQ(fs::path(out).filename(), "System Error-1.pdf");
     std::string text;
     if (std::FILE* p = ::popen(("pdftotext -layout '" + out + "' - 2>/dev/null").c_str(), "r")) {
         char buf[512];

@@ -8,19 +8,29 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDate>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
+#include "dwmodel/datastore.h"
 #include "host.h"
 #include "host_globals.h"
 #include "host_services.h"
@@ -29,12 +39,16 @@
 #include "password.h"
 #include "platform/platform.h"
 #include "platform/text_messages.h"
+#include "print/print.h"
 #include "sql/transaction.h"
 #include "uo_toolbar.h"
 #include "w_login.h"
+#include "w_main.h"
 #include "w_message.h"
 #include "w_note_message.h"
 #include "w_sms_main.h"
+#include "window/busy.h"
+#include "window/graphics.h"
 #include "window/window.h"
 #include "window_fixture.h"
 
@@ -109,6 +123,17 @@ class w_splash : public vt::Window {
             vt::Open("w_login");
             vt::Close(this);
         });
+    }
+};
+
+// A pop-up without a title bar, as the splash is defined.
+class w_untitled : public vt::Window {
+  public:
+    w_untitled() {
+        setClassName("w_untitled");
+        setWindowType(vt::WindowType::Popup);
+        setTitleBar(false);
+        setMaxBox(false);
     }
 };
 
@@ -422,7 +447,7 @@ class AnswerEveryDialog : public vt::DialogService {
     int fileOpen(vt::FileRequest&) override { return 0; }
     int fileSave(vt::FileRequest&) override { return 0; }
     int chooseFolder(const std::string&, std::string&) override { return 0; }
-    int printSetup(std::string&) override { return 0; }
+    int printSetup(std::string&, std::string*) override { return 0; }
     int chooseColor(long&) override { return 0; }
     int retrievalArguments(std::vector<vt::RetrievalArgument>&) override { return 0; }
 };
@@ -503,13 +528,97 @@ TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosen
     dialogs_ = &vt::test::scriptDialogs();
 }
 
+std::vector<std::string> windowMenu(vt::Window* frame);
+
+// The main menu is a map of the work: a drop-down per task with its access key, submenus with theirs,
+// every window's item once, the destructive items away from the exit; the daily jobs on the toolbar.
+TEST_F(HostStartTest, MainMenuIsAMapByTaskWithTheDailyJobsOnTheToolbar) {
+    vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    vt::Menu* menu = frame->menu();
+    std::vector<std::string> top;
+    for (vt::MenuItem* g : menu->items())
+        if (g->visible()) top.push_back(g->text());
+    EXPECT_EQ(
+        top, (std::vector<std::string>{"系统(&S)", "车辆登记(&C)", "收费收款(&F)", "服务费(&D)", "保险(&I)",
+                                       "事故理赔(&A)", "借款按揭(&L)", "到期处理(&E)", "提醒(&T)", "报表(&R)",
+                                       "基础数据(&B)", "窗口(&W)", "帮助(&H)"}));
+    // Every drop-down and submenu has an access key, no drop-down is a wall, separators stand between items.
+    std::function<void(vt::MenuItem*)> walk = [&](vt::MenuItem* m) {
+        if (m->items().empty()) return;
+        SCOPED_TRACE(m->name());
+        if (m != menu) EXPECT_NE(m->text().find("(&"), std::string::npos) << m->text();
+        if (m != menu) EXPECT_LE(m->items().size(), 20u);
+        EXPECT_NE(m->items().front()->text(), "-");
+        EXPECT_NE(m->items().back()->text(), "-");
+        for (vt::MenuItem* i : m->items()) walk(i);
+    };
+    walk(menu);
+    int entries = 0;
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (!vt::classes().contains(e.className)) continue;
+        ++entries;
+        EXPECT_NE(menu->item(std::string(e.item)), nullptr) << e.item;
+    }
+    EXPECT_GT(entries, 180);
+    // The exit ends the system drop-down after a separator; the clearing of data sits in a submenu.
+    const std::vector<vt::MenuItem*>& system = menu->item("m_system")->items();
+    ASSERT_GE(system.size(), 2u);
+    EXPECT_EQ(system.back()->name(), "m_exit");
+    EXPECT_EQ(system[system.size() - 2]->text(), "-");
+    EXPECT_EQ(menu->item("m_data_dele_all")->parentItem()->name(), "m_sys_clear");
+    EXPECT_EQ(menu->item("m_feiyong_dengji")->parentItem()->name(), "m_finance");
+
+    // The toolbar: the daily jobs, then the exit; the reminder board opens again after it was closed.
+    QToolBar* bar = frame->widget()->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> buttons;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator()) buttons.push_back(a->text().toStdString());
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"挂靠登记", "收费登记", "收款凭证", "个人提醒", "服务总台", "退出"}));
+    for (int round = 0; round < 2; ++round) {
+        bar->actions().at(3)->trigger();
+        drain();
+        vt::Window* board = vt::openInstance("w_note_message");
+        ASSERT_NE(board, nullptr) << "round " << round;
+        vt::Close(board);
+        drain();
+    }
+}
+
+// The window menu lists the pop-ups too; Ctrl+F4 closes the active sheet.
+TEST_F(HostStartTest, WindowMenuListsPopupsAndCtrlF4ClosesTheActiveSheet) {
+    vt::registerClass<w_cheliang_feiyong_dengji>("w_cheliang_feiyong_dengji");
+    vt::Window* frame = loginAsNewAdmin();
+    ASSERT_NE(frame, nullptr);
+    frame->menu()->item("m_feiyong_dengji")->click();
+    frame->menu()->item("m_bus_color_weihu")->click();
+    drain();
+    ASSERT_EQ(frame->sheets().size(), 1u);
+    const std::vector<std::string> listed = windowMenu(frame);
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_NE(listed[listed.size() - 2].find("收费单据"), std::string::npos);
+    EXPECT_NE(listed.back().find("车身颜色设置"), std::string::npos);
+
+    vt::MenuItem* close = frame->menu()->item("m_close_sheet");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    vt::test::triggerMenu(*frame->menu(), "m_close_sheet");
+    EXPECT_TRUE(frame->sheets().empty()) << "Ctrl+F4 closed the sheet";
+    EXPECT_TRUE(vt::isOpen("w_bus_color_weihu"));
+}
+
 // The code tables are maintained from one drop-down, each in a window of its own beside the frame.
 TEST_F(HostStartTest, BaseDataMenuOpensTheCodeTables) {
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
     vt::MenuItem* group = frame->menu()->item("m_basedata");
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->items().size(), 11u);
+    const auto tables = std::count_if(group->items().begin(), group->items().end(),
+                                      [](const vt::MenuItem* i) { return i->text() != "-"; });
+    EXPECT_EQ(tables, 11);
     frame->menu()->item("m_bus_color_weihu")->click();
     vt::Window* w = vt::openInstance("w_bus_color_weihu");
     ASSERT_NE(w, nullptr);
@@ -534,7 +643,8 @@ TEST_F(HostStartTest, WindowMenuListsTheOpenSheetsAndActivatesTheChosenOne) {
     vt::registerClass<w_xs_ajgl>("w_xs_ajgl");
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
-    const std::vector<std::string> own{"层叠(&C)", "平铺(&T)", "重叠(&L)", "排列图标(&I)"};
+    const std::vector<std::string> own{"层叠(&C)", "平铺(&T)", "重叠(&L)", "排列图标(&I)",
+                                       "关闭(&O)\tCtrl+F4"};
     EXPECT_EQ(windowMenu(frame), own);
 
     frame->menu()->item("m_feiyong_dengji")->click();
@@ -604,6 +714,78 @@ TEST_F(HostStartTest, ProgressWindowOpensWithTextAndClosesQuietly) {
     drain();
     EXPECT_FALSE(vt::isOpen("w_message"));
     vt::closeMessageWindow();
+}
+
+// The desk shows who works, on what day and database, and the next log-in proposes the last user, the
+// cursor waiting in the password.
+TEST_F(HostStartTest, StatusBarShowsOperatorDateAndDatabaseAndTheLoginProposesTheLastUser) {
+    vt::Window* frame = loginAsNewAdmin("Adm-1");
+    ASSERT_NE(frame, nullptr);
+    auto* bar = static_cast<vt::w_main*>(frame)->uo_statusbar;
+    drain();
+    EXPECT_EQ(bar->of_gettext(1), "操作员: 管理员");
+    EXPECT_EQ(bar->of_gettext(2), "日期: " + QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+    EXPECT_EQ(bar->of_gettext(3), "数据库: SQLite vantorel.db");
+    EXPECT_TRUE(bar->widget()->isVisible());
+    EXPECT_EQ(bar->widget()->parentWidget(), frame->widget()->statusBar()) << "beside the micro-help";
+    EXPECT_EQ(vt::ProfileString("app.ini", "Login", "LastUser", ""), "admin");
+    vt::Close(frame);
+    drain();
+    vt::sqlca().disconnect();
+
+    vt::w_login* login = startToLogin();
+    ASSERT_NE(login, nullptr);
+    drain();
+    EXPECT_EQ(login->sle_userid->text(), "admin");
+    vt::test::activate(*login);
+    EXPECT_EQ(QApplication::focusWidget(), login->sle_password->widget()) << "the password is asked for";
+}
+
+// The program's windows carry its own icon; long work shows in w_message; a print the clerk sends to a file
+// names the file.
+TEST_F(HostStartTest, DeskShowsTheProgramsIconLongWorkAndWherePrintsWent) {
+    vt::w_login* login = startToLogin();
+    ASSERT_NE(login, nullptr);
+    // The log-in has no maximise box; a window without a title bar (the splash) gets no frame either.
+    EXPECT_FALSE(login->widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    vt::registerClass<w_untitled>("w_untitled");
+    vt::Ref<vt::Window> splash = vt::Open("w_untitled");
+    ASSERT_TRUE(splash.isValid());
+    EXPECT_TRUE(splash->widget()->windowFlags() & Qt::FramelessWindowHint);
+    vt::Close(splash.get());
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull()) << "res/icons/vantorel-*.png";
+    EXPECT_EQ(icon.pixmap(48).toImage(), vt::programIcon().pixmap(48).toImage());
+    EXPECT_EQ(vt::iconFromName("AppIcon!").pixmap(48).toImage(), icon.pixmap(48).toImage())
+        << "the splash's AppIcon! is the program's icon";
+
+    vt::setBusyDelay(0);
+    {
+        vt::BusyScope busy("正在导出数据,请稍候...");
+        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                  Qt::WaitCursor);
+        vt::BusyScope::tick();
+        auto* w = vt::openInstance<vt::w_message>("w_message");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->st_1->text(), "正在导出数据,请稍候...");
+    }
+    vt::setBusyDelay(400);
+    drain();
+    EXPECT_FALSE(vt::isOpen("w_message"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    dialogs_->answerMessageBox(1);
+    vt::dw::DataStore ds;
+    ASSERT_EQ(ds.create("release 6; datawindow(units=1 processing=0 print.documentname=\"收款凭据\")\n"
+                        "detail(height=20) table(column=(type=char(10) name=a dbname=\"a\"))\n"
+                        "column(band=detail id=1 name=a x=\"0\" y=\"0\" width=\"100\" height=\"20\")"),
+              1);
+    ds.setItem(ds.insertRow(0), "a", vt::Value(std::string("x")));
+    ASSERT_EQ(vt::print::setDefaultPrinter(vt::print::kPdfPrinter), 1);
+    ASSERT_EQ(vt::print::printDataStore(ds), 1);
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_EQ(dialogs_->shown().back().text,
+              "已打印到文件:\n" + (dir_ / "print" / "收款凭据-1.pdf").string());
 }
 
 TEST_F(HostStartTest, ResizeServiceIsFoundByItsName) {

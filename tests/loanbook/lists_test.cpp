@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "carloan_kit.h"
+#include "list_export.h"
 #include "list_standins.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_xs_ajhkgl_search.h"
@@ -108,7 +109,7 @@ TEST_F(LoanLists, SearchPrintsAndExportsTheRowsFound) {
         EXPECT_EQ(g_handed.str_align_3, 3);
         screenshot(w);
         dialogs_->answerFileSave(path);
-        EXPECT_EQ(click(w.cb_2, {1}), Texts{"存储文件成功!"});
+        EXPECT_EQ(click(w.cb_2, {2}), Texts{list_export_saved_text(path)});
         // an existing file is replaced only after Yes
         dialogs_->answerFileSave(path);
         EXPECT_EQ(click(w.cb_2, {2}), Texts{"文件" + path + "已经存在，是否要覆盖?"});

@@ -190,6 +190,33 @@ TEST_F(Schedule, RegenerationReplacesThePaidScheduleOnlyWhenSaved) {
     EXPECT_EQ(count("select count(*) from tb_xs_ajhkb where fds_ajbm = 'AJ-1'"), 12);
 }
 
+// Yes to the question, then the parameter dialog closed by its close box, or a generation whose due dates
+// cannot be read: the stored schedule, paid instalments included, stays on screen and in the database.
+TEST_F(Schedule, TheCloseBoxOrAFailedGenerationLeavesTheStoredSchedule) {
+    contract("AJ-00001", "100000", "1", "12", "5", "0");
+    run("insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm, fdb_sfjk, fds_pjh) values ('AJ-00001001', 'AJ-00001', "
+        "1, "
+        "'PJ1')");
+    inSchedule("AJ-00001", [&](w_xs_ajhkgl& w) {
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        dialogs_->answerMessageBox(1);
+        regenerate(w, [](w_xs_ajjlsc& d) { d.widget()->window()->close(); });
+        vt::test::drain();
+        EXPECT_FALSE(vt::isOpen("w_xs_ajjlsc"));
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        // Another desk empties the parameter table: the generation fails and replaces nothing.
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute("delete from tb_gy_xtcsb"), 0);
+        ASSERT_EQ(other.commit(), 0);
+        dialogs_->answerMessageBox(1);
+        regenerate(w, [](w_xs_ajjlsc& d) { choose(d, "2013-01", "10"); });
+        EXPECT_EQ(w.dw_1->rowCount(), 1) << "the stored schedule is shown again";
+        EXPECT_FALSE(w.pb_2->enabled());
+    });
+    EXPECT_EQ(count("select count(*) from tb_xs_ajhkb where fds_ajbm = 'AJ-00001' and fds_pjh = 'PJ1'"), 1);
+}
+
 TEST_F(Schedule, PaymentsAreSavedAndAnEditAfterASaveCanBeSavedAgain) {
     inSchedule("AJ-1", [&](w_xs_ajhkgl& w) {
         regenerate(w, [](w_xs_ajjlsc& d) { choose(d, "2013-01", "31"); });

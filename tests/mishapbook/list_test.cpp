@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "list_export.h"
 #include "m_main.h"
 #include "mishap_fixture.h"
 #include "register_list.h"
@@ -45,7 +46,7 @@ TEST_F(RegisterList, EachMemberAnswersAnEmptyListWithItsMessages) {
             const std::string path =
                 dir.filePath(QString::fromUtf8(m.frame.className)).toStdString() + ".xlsx";
             dialogs_->answerFileSave(path);
-            EXPECT_EQ(click(w->button("cb_导入excel")).text, "存储文件成功!");
+            EXPECT_EQ(click(w->button("cb_导入excel")).text, list_export_saved_text(path));
             EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
         } else {
             EXPECT_FALSE(w->button("cb_修改"));

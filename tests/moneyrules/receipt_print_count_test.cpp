@@ -42,23 +42,23 @@ TEST_F(ReceiptPrintCount, CountsEachPrintOfAReceiptInForce) {
         {"void: not counted", 3, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(receipt_count_print(db(), c.number), std::nullopt) << c.name;
+        EXPECT_TRUE(receipt_count_print(db(), c.number).ok()) << c.name;
         EXPECT_EQ(printed(c.number), c.after) << c.name;
     }
-    EXPECT_EQ(receipt_count_print(db(), 99), std::nullopt) << "no such receipt is no failure";
+    EXPECT_TRUE(receipt_count_print(db(), 99).ok()) << "no such receipt is no failure";
 }
 
 TEST_F(ReceiptPrintCount, TheCountIsCommittedOnItsOwn) {
-    ASSERT_EQ(receipt_count_print(db(), 1), std::nullopt);
+    ASSERT_TRUE(receipt_count_print(db(), 1).ok());
     db().rollback();
     EXPECT_EQ(printed(1), 1);
 }
 
 TEST_F(ReceiptPrintCount, AFailedRaiseAnswersTheDatabaseError) {
     ASSERT_EQ(db().execute("drop table fapiaomingxi"), 0) << db().SQLErrText;
-    const std::optional<std::string> error = receipt_count_print(db(), 1);
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(error->empty());
+    const money_result r = receipt_count_print(db(), 1);
+    ASSERT_EQ(r.state, money_result::status::failed);
+    EXPECT_FALSE(r.error.empty());
 }
 
 }  // namespace

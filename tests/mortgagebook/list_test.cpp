@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dwrender/renderer.h"
+#include "list_export.h"
 #include "m_main.h"
 #include "mortgage_fixture.h"
 #include "mortgage_list.h"
@@ -51,7 +52,7 @@ TEST_F(MortgageList, EachMemberAnswersAnEmptyListWithItsMessages) {
             // A modify list still saves a sheet with the heading row only.
             const std::string path = dir.filePath(QString::fromUtf8(m.className)).toStdString() + ".xlsx";
             dialogs_->answerFileSave(path);
-            EXPECT_EQ(click(w->cb_导入excel).text, "存储文件成功!");
+            EXPECT_EQ(click(w->cb_导入excel).text, list_export_saved_text(path));
             EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
         } else {
             EXPECT_FALSE(w->cb_修改);

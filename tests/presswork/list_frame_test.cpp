@@ -14,6 +14,7 @@
 
 #include "database_window_fixture.h"
 #include "datawindow/definition.h"
+#include "list_export.h"
 #include "list_frame.h"
 #include "list_standins.h"
 #include "sql/transaction.h"
@@ -313,7 +314,7 @@ TEST_F(ListFrame, ExportWritesTheRowsShownUnderTheirHeadingsAfterTheOverwriteQue
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 
     dialogs_->answerFileSave(path);
-    EXPECT_EQ(click(w->cb_导入excel).text, "存储文件成功!");
+    EXPECT_EQ(click(w->cb_导入excel).text, list_export_saved_text(path));
     // Headings, then the rows shown in their order; neither the row numbers nor the total.
     EXPECT_EQ(readSheet(path), "id|车牌号|金额\n4|苏C003|200\n1|苏A001|100\n3|苏B002|50.5\n");
 
@@ -326,7 +327,7 @@ TEST_F(ListFrame, ExportWritesTheRowsShownUnderTheirHeadingsAfterTheOverwriteQue
     EXPECT_EQ(asked.text, "文件" + path + "已经存在，是否要覆盖?");
     EXPECT_EQ(readSheet(path), "id|车牌号|金额\n4|苏C003|200\n1|苏A001|100\n3|苏B002|50.5\n");
     dialogs_->answerFileSave(path);
-    EXPECT_EQ(click(w->cb_导入excel, {1, 1}).text, "存储文件成功!");  // Yes
+    EXPECT_EQ(click(w->cb_导入excel, {1, 2}).text, list_export_saved_text(path));  // Yes
     EXPECT_EQ(readSheet(path), "id|车牌号|金额\n3|苏B002|50.5\n");
 }
 

@@ -125,14 +125,21 @@ TEST(PrintSettingsCore, PaperSizeStepsSnapToTheBoundTheyMoveTowards) {
         const char* to;
     };
     const std::vector<Step> cases = {
-        {"41.90cm", true, kPaperMaxWidth, "41.91cm"},    {"41.91cm", true, kPaperMaxWidth, "41.91cm"},
-        {"86.36cm", true, kPaperMaxWidth, "41.91cm"},    {"86.36cm", false, kPaperMaxWidth, "86.35cm"},
-        {"231.19cm", true, kPaperMaxHeight, "231.19cm"}, {"1.28cm", false, kPaperMaxWidth, "1.27cm"},
-        {"1.27cm", false, kPaperMaxWidth, "1.27cm"},     {"", true, kPaperMaxWidth, "0.01cm"},
-        {"", false, kPaperMaxWidth, "1.27cm"},           {"21.00cm", true, kPaperMaxWidth, "21.01cm"},
+        {"41.90cm", true, kPaperMaxWidth, "41.91cm"},
+        {"41.91cm", true, kPaperMaxWidth, "41.91cm"},
+        {"86.36cm", true, kPaperMaxWidth, "41.91cm"},
+        {"86.36cm", false, kPaperMaxWidth, "86.35cm"},
+        {"231.19cm", true, kPaperMaxHeight, "231.19cm"},
+        {"1.28cm", false, kPaperMaxWidth, "1.27cm"},
+        {"1.27cm", false, kPaperMaxWidth, "1.27cm"},
+        {"", true, kPaperMaxWidth, "0.01cm"},
+        {"", false, kPaperMaxWidth, "1.27cm"},
+        {"21.00cm", true, kPaperMaxWidth, "21.01cm"},
         // onto a whole or a tenth: the two places stay
-        {"20.99cm", true, kPaperMaxWidth, "21.00cm"},    {"9.99cm", true, kPaperMaxWidth, "10.00cm"},
-        {"21.01cm", false, kPaperMaxWidth, "21.00cm"},   {"14.81cm", false, kPaperMaxWidth, "14.80cm"},
+        {"20.99cm", true, kPaperMaxWidth, "21.00cm"},
+        {"9.99cm", true, kPaperMaxWidth, "10.00cm"},
+        {"21.01cm", false, kPaperMaxWidth, "21.00cm"},
+        {"14.81cm", false, kPaperMaxWidth, "14.80cm"},
         {"41.89cm", true, kPaperMaxWidth, "41.90cm"},
     };
     for (const Step& c : cases) EXPECT_EQ(stepPaperSize(c.from, c.up, c.upper), c.to) << c.from;

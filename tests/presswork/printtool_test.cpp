@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QWidget>
 
 #include "../search/shot.h"
 #include "dwrender/pagination.h"
@@ -423,6 +424,11 @@ TEST_F(PrintTool, PrintsTheChosenColumnsWithTitlesAndRowNumbers) {
     w->cb_ok->triggerEvent("clicked");
     w->cb_4->triggerEvent("clicked");
     keepScreenshot(*w, "w_printtool_report");
+    // The report covers the split bar: what shows where the bar lies is the report.
+    QWidget* bar = w->st_spliter->widget();
+    QWidget* shown = bar->parentWidget()->childAt(bar->geometry().center());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown == w->dw_3->widget() || w->dw_3->widget()->isAncestorOf(shown));
 
     // "金额" is left out; "asd" (1 per row) is printed but not listed; the summary total is 8.
     const vt::dw::Pagination& pages = w->dw_3->pages();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -519,7 +520,7 @@ TEST_F(TempFolder, LinePrintingJobWritesItsLinesToThePdfPrinter) {
     EXPECT_EQ(print::PrintClose(job), 1);
     EXPECT_EQ(print::Print(job, "after close"), -1);
     const std::string out = print::lastOutputFile();
-    EXPECT_EQ(out, (dir_ / "print" / "System Error.pdf").string());
+    EXPECT_EQ(out, (dir_ / "print" / "System Error-1.pdf").string());
     EXPECT_EQ(pdfPages(out), 2);
     const std::string text = pdfText(out);
     if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
@@ -666,6 +667,51 @@ TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
     ASSERT_EQ(dw_->print(&error), 1) << error;
     EXPECT_EQ(seen, (std::vector<std::string>{"page 1/1", "page 2/1", "page 3/1", "page 4/1", "end 3"}));
     EXPECT_EQ(pdfPages(file), 3);
+}
+
+// The clerk's prints to the PDF printer: the file named in the print dialog (once), else a new file named
+// after the document in the printer's folder, never over an earlier print; each path is told. A file the
+// script names is its own business and is not told.
+TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
+    ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
+    std::vector<std::string> told;
+    print::setPrintedFileNotice([&](const std::string& path) { told.push_back(path); });
+    dw::DataStore ds;
+    ASSERT_EQ(ds.create(reportSyntax(false, "print.documentname=\"收款凭据\"")), 1);
+    for (int i = 0; i < 3; ++i) ds.setItem(ds.insertRow(0), "grp", Value(std::string("r")));
+    const fs::path folder = dir_ / "print";
+
+    ScriptedDialogService* dialogs = &vt::test::scriptDialogs();
+    const std::string chosen = (dir_ / "我的凭据.pdf").string();
+    dialogs->answerPrintSetup(1, "PDF", chosen);
+    ASSERT_EQ(PrintSetup(), 1);
+    setDialogService(nullptr);
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    const std::vector<std::string> want{chosen, (folder / "收款凭据-1.pdf").string(),
+                                        (folder / "收款凭据-2.pdf").string()};
+    EXPECT_EQ(told, want);
+    for (const std::string& f : want) EXPECT_EQ(pdfPages(f), 1) << f;
+
+    ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + (dir_ / "script.pdf").string() + "'"), "");
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    EXPECT_EQ(told.size(), 3u) << "a file the script names is not told";
+    print::setPrintedFileNotice(nullptr);
+}
+
+// A layout without margins still prints clear of the paper's edge, on paper and in the preview alike.
+TEST_F(TempFolder, PagesKeepAMarginPrintersCanPrint) {
+    dw::DataStore ds;
+    ASSERT_EQ(ds.create(reportSyntax(false,
+                                     "print.margin.left=0 print.margin.top=0 print.margin.right=0 "
+                                     "print.margin.bottom=0 print.orientation=1")),
+              1);
+    const print::PageSetup p = print::pageSetup(ds, print::kPdfPrinter);
+    const int least = int(std::ceil(print::kLeastMarginMm * 96 / 25.4));
+    for (int m : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}) EXPECT_EQ(m, least);
+    ASSERT_EQ(ds.modify("DataWindow.Print.Margin.Left=200"), "");
+    EXPECT_EQ(print::pageSetup(ds, print::kPdfPrinter).marginLeft, 200) << "a wider margin stays";
 }
 
 // The print set-up dialog starts on the current printer and its choice becomes the current printer.

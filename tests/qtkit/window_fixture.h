@@ -88,10 +88,13 @@ class WindowFixture : public testing::Test {
         classes().clear();
         message().clear();
         dialogs_ = &scriptDialogs();
+        // Nothing a test opens reaches the desktop's programs (a test checks openings with its own opener).
+        setUrlOpener([](const std::string&) { return true; });
     }
     void TearDown() override {
         closeAllWindows();
         drain();
+        setUrlOpener(nullptr);
         endDialogs(*dialogs_);
         resetKeyState();
     }

@@ -9,6 +9,7 @@
 
 #include "../search/shot.h"
 #include "database_window_fixture.h"
+#include "list_export.h"
 #include "register_rootpane.h"
 #include "schema/schema.h"
 #include "w_consumer_dengji_list.h"
@@ -162,10 +163,10 @@ TEST_F(CustomerList, SpreadsheetSaveAsksBeforeOverwriting) {
     EXPECT_FALSE(fs::exists(written));
 
     dialogs_->answerFileSave(typed);
-    dialogs_->answerMessageBox(1);
+    dialogs_->answerMessageBox(2);
     w->cb_excel->triggerEvent("clicked");
     EXPECT_EQ(lastShown().title, "成功");
-    EXPECT_EQ(lastShown().text, "存储文件成功!");
+    EXPECT_EQ(lastShown().text, list_export_saved_text(written));
     ASSERT_TRUE(fs::exists(written));
     EXPECT_EQ(dialogs_->shown().front().text, "excel files(*.xlsx),*.xlsx");
 

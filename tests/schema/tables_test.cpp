@@ -102,6 +102,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegisterDuplicateTest,
                              return std::string(info.param.name);
                          });
 
+// On the shared server the register's pages keep room for the row versions the monthly accrual's
+// arrears update writes, and no index holds the arrears: the update stays on its page.
+TEST_F(TablesTest, RegisterLeavesRoomForItsArrearsUpdates) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database rewrites rows in place";
+    std::string options;
+    ASSERT_EQ(db().selectInto("select array_to_string(reloptions, ',') from pg_class where oid = "
+                              "'table_车辆登记表'::regclass",
+                              {}, {&options}),
+              0)
+        << db().SQLErrText;
+    EXPECT_NE(options.find("fillfactor=70"), std::string::npos) << options;
+    long indexed = -1;
+    ASSERT_EQ(
+        db().selectInto("select count(*) from pg_index i join pg_attribute a on a.attrelid = i.indrelid "
+                        "and a.attnum = any(i.indkey) where i.indrelid = 'table_车辆登记表'::regclass "
+                        "and a.attname = '欠费总数'",
+                        {}, {&indexed}),
+        0)
+        << db().SQLErrText;
+    EXPECT_EQ(indexed, 0);
+}
+
 TEST_F(TablesTest, FleetViewReadsTheRegister) {
     ASSERT_EQ(db().execute("insert into T_车辆类型 (车辆类型编号, 车辆类型) values ('Q7', '特种车')"), 0);
     int32_t a = registerVehicle("湘C11111", "DJ201", "牵引车", "12.5");

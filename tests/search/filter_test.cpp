@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "grid_window.h"
 #include "platform/platform.h"
@@ -152,6 +153,21 @@ TEST_F(Filter, SetUpListsColumnsAndStartsWithOneRow) {
         f.uob_cancel->click();
     });
     EXPECT_EQ(result, "N");
+}
+
+// Esc pressed right after the dialog opens, wherever the opening left the focus, closes it as cancel
+// does: a plain close with no result, and the grid keeps its rows unfiltered.
+TEST_F(Filter, EscRightAfterOpeningCancels) {
+    bool open = true;
+    const std::string result = openFilter([&open](w_dw_filter& f) {
+        vt::Ref<w_dw_filter> alive(&f);
+        vt::test::activate(f);
+        vt::test::pressEsc();
+        open = alive && alive->isOpen();
+    });
+    EXPECT_FALSE(open) << "Esc did not close the dialog";
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(dw->rowCount(), 3);
 }
 
 TEST_F(Filter, RefusedHandOvers) {

@@ -143,6 +143,16 @@ TEST_F(Find, EnterKeepsTheRowAndTheNextSearchWritesBack) {
     EXPECT_FALSE(w->dw_find->visible());
 }
 
+TEST_F(Find, AControlByteInTheTextIsRefusedInChinese) {
+    // A pasted text can carry the bytes that the statement layer refuses; the clerk reads why.
+    dialogs_->answerMessageBox(1);
+    commit(std::string("A") + '\x01');
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    const std::string& text = dialogs_->shown()[0].text;
+    EXPECT_EQ(text.rfind("查询内容中有不能使用的控制字符", 0), 0u) << text;
+    EXPECT_NE(text.find("control character in statement"), std::string::npos) << text;
+}
+
 TEST_F(Find, MenuChoosesFieldAndLimit) {
     // The first right click builds the menu from the host's columns.
     w->sle_find->triggerEvent("rbuttondown", {0, 10, 10});

@@ -69,7 +69,7 @@ TEST_F(DocumentNumberTest, ADuplicateIsSavedUnderTheNextNumberAndTheUnitOfWorkCo
     // A provisional number read before another workstation stored it: the first write meets it.
     int writes = 0;
     auto stored = saveWithDocumentNumber(
-        db(), "bill:F", [] { return std::optional<std::string>("F0001"); },
+        db(), "bill:F", {"bill", "bill_no"}, [] { return std::optional<std::string>("F0001"); },
         [&](const std::string& number) {
             ++writes;
             return db().execute("insert into bill (bill_no, amount) values (:n, 2.50)", {Value(number)}) == 0;
@@ -86,7 +86,7 @@ TEST_F(DocumentNumberTest, ADuplicateIsSavedUnderTheNextNumberAndTheUnitOfWorkCo
 TEST_F(DocumentNumberTest, AnotherFailureEndsTheSaveAndTheCommitRollsBack) {
     int writes = 0;
     auto stored = saveWithDocumentNumber(
-        db(), "bill:G", [&] { return nextInSeries(db(), "bill", "bill_no", "G", 4); },
+        db(), "bill:G", {"bill", "bill_no"}, [&] { return nextInSeries(db(), "bill", "bill_no", "G", 4); },
         [&](const std::string& number) {
             ++writes;
             if (db().execute("insert into bill (bill_no, amount) values (:n, 1)", {Value(number)}) != 0)
@@ -102,6 +102,78 @@ TEST_F(DocumentNumberTest, AnotherFailureEndsTheSaveAndTheCommitRollsBack) {
     EXPECT_EQ(n, 0);
 }
 
+// A document of a numbered row and two lines: what a failed attempt wrote is gone before the next one,
+// and a duplicate of any key but the document's own number fails the save with that error.
+TEST_F(DocumentNumberTest, EachAttemptIsUndoneAndOnlyTheOwnNumberIsRetried) {
+    run("create table line (id integer not null primary key, bill_no varchar(30) not null)");
+    run("insert into line (id, bill_no) values (7, 'X')");
+    run("insert into bill (bill_no, amount) values ('H0001', 1)");
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* name;
+        const char* number;  // read under the lock: H0001 is stored already
+        int firstLineId;     // 7 meets the stored line: a duplicate of another key
+        bool stored;
+    } cases[] = {{"own number taken", "H0001", 8, true}, {"another key", "H0005", 7, false}};
+    for (const Case& c : cases) {
+        int writes = 0;
+        int lineId = c.firstLineId;
+        auto stored = saveWithDocumentNumber(
+            db(), "bill:H", {"bill", "bill_no"}, [&] { return std::optional<std::string>(c.number); },
+            [&](const std::string& number) {
+                ++writes;
+                // The lines first here, so that a failed attempt leaves rows the next must not keep.
+                if (db().execute("insert into line (id, bill_no) values (:i, :n)",
+                                 {Value(lineId), Value(number)}) != 0)
+                    return false;
+                return db().execute("insert into bill (bill_no, amount) values (:n, 3)", {Value(number)}) ==
+                       0;
+            });
+        EXPECT_EQ(stored.has_value(), c.stored) << c.name;
+        if (c.stored) {
+            EXPECT_EQ(*stored, "H0002") << c.name;
+            EXPECT_EQ(writes, 2) << c.name;
+            ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+            long lines = 0;
+            ASSERT_EQ(db().selectInto("select count(*) from line where id = 8", {}, {&lines}), 0);
+            EXPECT_EQ(lines, 1) << c.name << ": the first attempt's line stayed";
+            run("delete from bill where bill_no = 'H0002'");
+            run("delete from line where id = 8");
+            ASSERT_EQ(db().commit(), 0);
+        } else {
+            EXPECT_EQ(writes, 1) << c.name;
+            EXPECT_EQ(db().SQLDBCode, 2627) << c.name;
+            EXPECT_NE(db().commit(), 0) << c.name;
+        }
+    }
+}
+
+// A duplicate key injected at one write fails the save once, with nothing stored and the series where it
+// was; the same save then stores the document under the number it would have had.
+TEST_F(DocumentNumberTest, AnInjectedDuplicateFailsTheSaveAndLeavesTheSeries) {
+    auto save = [&] {
+        return saveWithDocumentNumber(
+            db(), "bill:K", {"bill", "bill_no"},
+            [&] { return nextInSeries(db(), "bill", "bill_no", "K", 3); },
+            [&](const std::string& number) {
+                return db().execute("insert into bill (bill_no, amount) values (:n, 1)", {Value(number)}) ==
+                           0 &&
+                       db().execute("update bill set amount = 2 where bill_no = :n", {Value(number)}) == 0;
+            });
+    };
+    for (int at = 0; at < 2; ++at) {
+        int write = 0;
+        db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
+        EXPECT_FALSE(save()) << "write " << at;
+        EXPECT_EQ(db().SQLDBCode, 2627);
+        EXPECT_EQ(write, at + 1) << "written again after the injected duplicate";
+        db().rollback();
+    }
+    db().setWriteFault(nullptr);
+    EXPECT_EQ(save(), "K001");
+    ASSERT_EQ(db().commit(), 0);
+}
+
 TEST_F(DocumentNumberTest, TwoWorkstationsSavingAtOnceNeverTakeOneNumber) {
     Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
@@ -109,7 +181,8 @@ TEST_F(DocumentNumberTest, TwoWorkstationsSavingAtOnceNeverTakeOneNumber) {
     auto saveMany = [](Transaction& tx, int who, std::vector<std::string>& errors) {
         for (int i = 0; i < kEach; ++i) {
             auto stored = saveWithDocumentNumber(
-                tx, "plain:P", [&] { return nextInSeries(tx, "plain", "bill_no", "P", 3); },
+                tx, "plain:P", {"plain", "bill_no"},
+                [&] { return nextInSeries(tx, "plain", "bill_no", "P", 3); },
                 [&](const std::string& number) {
                     // Widen the gap between reading the highest number and storing the next.
                     std::this_thread::sleep_for(std::chrono::milliseconds(3));

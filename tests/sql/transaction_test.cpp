@@ -280,6 +280,60 @@ TEST_F(SqlTest, QueryReportsDeclaredColumnTypes) {
     EXPECT_EQ(seen, 1);
 }
 
+// A list's rows are read as they arrive: a row handler may run other statements on the same connection
+// meanwhile, a handler that stops leaves the connection usable, and a read that fails half-way undoes only
+// itself (the rest of the unit of work still reads).
+TEST_F(SqlTest, RowsReadAsTheyArriveLeaveTheConnectionUsable) {
+    for (int i = 3; i <= 300; ++i)
+        run("insert into item (id, code, qty) values (:i, 'C', :q)", {Value(i), Value(i % 7)});
+    // Another statement inside the read: every row still arrives, in order, and the writes hold.
+    long seen = 0, last = 0;
+    bool ordered = true;
+    ASSERT_EQ(
+        db().query("select id from item order by id", {}, nullptr,
+                   [&](const std::vector<Value>& row) {
+                       ordered = ordered && row[0].toInt64() > last;
+                       last = row[0].toInt64();
+                       if (++seen == 10) {
+                           long qty = -1;
+                           EXPECT_EQ(db().selectInto("select qty from item where id = 7", {}, {&qty}), 0)
+                               << db().SQLErrText;
+                           EXPECT_EQ(qty, 0);
+                           EXPECT_EQ(db().execute("update item set qty = 99 where id = 8"), 0)
+                               << db().SQLErrText;
+                       }
+                       return true;
+                   }),
+        0)
+        << db().SQLErrText;
+    EXPECT_EQ(seen, 300);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(db().SQLNRows, 300);
+    // Stopped after one row: the next statements run and see the unit of work.
+    seen = 0;
+    db().query("select id from item", {}, nullptr, [&](const std::vector<Value>&) { return ++seen < 1; });
+    EXPECT_EQ(seen, 1);
+    long qty = -1;
+    ASSERT_EQ(db().selectInto("select qty from item where id = 8", {}, {&qty}), 0) << db().SQLErrText;
+    EXPECT_EQ(qty, 99);
+    // A division by zero at id 150 ends the read with the server's code; the earlier writes stay.
+    // (SQLite's division by zero answers null.)
+    seen = 0;
+    if (onPostgres()) {
+        EXPECT_EQ(db().query("select id, 10 / (id - 150) from item order by id", {}, nullptr,
+                             [&](const std::vector<Value>&) {
+                                 ++seen;
+                                 return true;
+                             }),
+                  -1);
+        EXPECT_EQ(db().SQLDBCode, 8134) << db().SQLErrText;
+        EXPECT_LT(seen, 150);
+    }
+    EXPECT_EQ(count(), 300);
+    ASSERT_EQ(db().rollback(), 0) << db().SQLErrText;
+    EXPECT_EQ(count(), 2);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Error codes of the original server
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -168,6 +169,23 @@ TEST(DeskDialogs, ButtonsAndQuestionsAreChinese) {
     EXPECT_EQ(service.retrievalArguments(arguments), 0);
     EXPECT_EQ(title, "请输入检索参数");
     EXPECT_TRUE(seen.contains("确定") && seen.contains("取消")) << seen.join("|").toStdString();
+}
+
+// The save dialog offers each file type with its pattern once, whether or not the description names it.
+TEST(DeskDialogs, SaveDialogShowsEachPatternOnce) {
+    QtDialogService service;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    FileRequest r;
+    r.title = "请输入保存的文件名";
+    r.filter = "excel files(*.xlsx),*.xlsx,Text Files,*.txt;*.csv";
+    EXPECT_EQ(service.fileSave(r), 0);
+    EXPECT_EQ(filters, (QStringList{"excel files (*.xlsx)", "Text Files (*.txt *.csv)"}));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "row_guard.h"
+
+#include "dwcontrol/datawindow_control.h"
+#include "dwmodel/datastore.h"
+#include "window/window.h"
+
+row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
+    const long rc = tx.execute(sql, params);
+    if (rc < 0) return row_outcome::failed;
+    return rc == 0 && tx.SQLNRows > 0 ? row_outcome::done : row_outcome::changed;
+}
+
+void row_changed_message() {
+    vt::MessageBox("提示", kRowChangedText);
+}
+
+bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
+    switch (row_act(tx, sql, params)) {
+        case row_outcome::done:
+            return true;
+        case row_outcome::changed:
+            row_changed_message();
+            return false;
+        case row_outcome::failed:
+            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+            return false;
+    }
+    return false;
+}
+
+void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std::function<void()>& reread) {
+    struct Mark {
+        vt::Value key;
+        std::vector<std::pair<int, vt::Value>> items;
+    };
+    const vt::dw::DataStore& model = list.model();
+    const int keyColumn = model.columnNumber(key);
+    const int columns = model.columnCount();
+    std::vector<Mark> marks;
+    for (long row = 1; row <= model.rowCount(); ++row) {
+        Mark mark{model.getItem(row, keyColumn), {}};
+        for (int c = 1; c <= columns; ++c)
+            if (model.getItemStatus(row, c) == vt::dw::RowStatus::DataModified)
+                mark.items.emplace_back(c, model.getItem(row, c));
+        if (!mark.items.empty()) marks.push_back(std::move(mark));
+    }
+    reread();
+    for (const Mark& mark : marks) {
+        for (long row = 1; row <= list.rowCount(); ++row) {
+            const vt::Value k = list.model().getItem(row, keyColumn);
+            if (k.isNull() || mark.key.isNull() || k.toString() != mark.key.toString()) continue;
+            for (const auto& [c, v] : mark.items) list.model().setItem(row, c, v);
+            break;
+        }
+    }
+}

@@ -1,0 +1,36 @@
+// row_guard: an action on a row that a list read earlier (delete, void, restore, un-void, submit,
+// receive, settle) states in its own statement the state it expects ("... where id = :id and bz_zuofei =
+// 1"). When no row matches, nothing was written, and the clerk is told that the row changed meanwhile;
+// the caller rolls its unit of work back and reads the list again.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sql/transaction.h"
+
+// The clerk's message for a row that another desk changed since the list was read.
+inline constexpr const char* kRowChangedText = "该记录已被其他用户修改,请重新查询!";
+
+enum class row_outcome { done, changed, failed };
+
+// Runs the UPDATE or DELETE `sql`, whose WHERE states the state expected, inside the caller's unit of
+// work: done when it touched at least one row, changed when it touched none, failed on a database error.
+row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
+
+// row_act, with the clerk told what went wrong: kRowChangedText for a changed row, the database error
+// report for a failed statement. True when done.
+bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
+
+// Tells the clerk that the row changed meanwhile.
+void row_changed_message();
+
+namespace vt {
+class DataWindow;
+}
+
+// After a failed submit of the marks of `list`: reads the list again through `reread` and puts back the
+// marks (every column the clerk changed) on each row, found by its `key`, that is still listed; a row that
+// left the list (another desk moved it on meanwhile) loses its marks. So the retry writes what still
+// applies, and only that.
+void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std::function<void()>& reread);

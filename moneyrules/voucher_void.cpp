@@ -1,0 +1,42 @@
+#include "voucher_void.h"
+
+#include "arrears_change.h"
+
+money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool restore) {
+    const vt::Value n(fapiaohao);
+    const char* state = restore ? "bz_zuofei = 1" : "coalesce(bz_zuofei, 0) <> 1";
+    vt::Value owing, vehicle;
+    const long read = tx.selectInto(
+        std::string("select qiankuan, danganhao from fapiaomingxi where fapiaohao = :n and ") + state, {n},
+        {&owing, &vehicle});
+    if (read < 0) return money_result::failed(tx);
+    if (read == 100) return money_result::changed();
+    const vt::Value target(restore ? 0 : 1);
+    const long flagged = tx.execute(
+        std::string("update fapiaomingxi set bz_zuofei = :t where fapiaohao = :n and ") + state, {target, n});
+    if (flagged < 0) return money_result::failed(tx);
+    if (flagged != 0 || tx.SQLNRows != 1) return money_result::changed();
+    if (tx.execute("update shoukuan set bz_zuofei = :t where fapiaohao = :n and bz_guding = 0", {target, n}) <
+        0)
+        return money_result::failed(tx);
+    const vt::Decimal q = owing.isNull() ? vt::Decimal(0) : owing.toDecimal();
+    if (q <= vt::Decimal(0)) return money_result::done();
+    if (tx.execute("update qiankuanmingxi set bz_zuofei = :t where fapiaohao = :n", {target, n}) < 0 ||
+        arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                       vt::Value(restore ? q : -q)) < 0)
+        return money_result::failed(tx);
+    return money_result::done();
+}
+
+money_result voucher_purge_rows(vt::Transaction& tx, int64_t fapiaohao) {
+    const vt::Value n(fapiaohao);
+    int64_t isVoid = 0;
+    if (tx.selectInto("select count(*) from fapiaomingxi where fapiaohao = :n and bz_zuofei = 1", {n},
+                      {&isVoid}) < 0)
+        return money_result::failed(tx);
+    if (isVoid != 1) return money_result::changed();
+    if (tx.execute("delete from qiankuanmingxi where fapiaohao = :n and bz_zuofei = 1", {n}) < 0 ||
+        tx.execute("delete from shoukuan where fapiaohao = :n and bz_zuofei = 1", {n}) < 0)
+        return money_result::failed(tx);
+    return money_result::done();
+}

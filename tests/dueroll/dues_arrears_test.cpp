@@ -1,0 +1,205 @@
+// Where the dues desks meet the arrears, on both back-ends: a payment of a month the accrual charged takes
+// what is open off 欠费总数 and its void and restore move it back and forth; a plan void touches only the
+// payments of its fee type that it voids, its restore revives only those, and a payment purged while its
+// plan is void leaves the plan's received amounts. After every step the arrears are what the records
+// explain.
+#include <gtest/gtest.h>
+
+#include "arrears_explained.h"
+#include "charge_fixture.h"
+#include "dues_charge.h"
+#include "dues_money.h"
+#include "dues_payment.h"
+#include "dwmodel/datastore.h"
+#include "monthly_accrual.h"
+#include "str_system.h"
+#include "yearly_dues.h"
+
+namespace {
+
+using vt::Value;
+using Amounts = std::array<Value, 12>;
+
+class DuesArrears : public DuesTest {
+  protected:
+    void SetUp() override {
+        DuesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:15")));
+        str_sys.userid = "07";
+    }
+    void accrue(int month) {
+        vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"}, arrears{"d_qiankuanmingxi"},
+            log{"d_cheliang_gudingkoukuan"};
+        accrual_buffers buffers{receipts, lines, arrears, log};
+        ASSERT_EQ(
+            accrue_month(db(), kMonthlyPlan, 2026, month,
+                         vt::DateTime(*vt::Date::make(2026, month, 5), *vt::Time::make(8, 0, 0)), buffers)
+                .state,
+            accrual_result::State::Accrued);
+    }
+    // Pays `amount` for `month` at the monthly desk's rule; answers the new payment's id.
+    int64_t pay(int month, const char* amount) {
+        Amounts a;
+        a[static_cast<size_t>(month - 1)] = Value(*vt::Decimal::parse(amount));
+        const dues_charge_result r = dues_charge_months(
+            db(), kMonthlyDues, {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
+            Value(2026), a, true);
+        EXPECT_EQ(r.message, "缴费成功!");
+        int64_t id = 0;
+        db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&id});
+        // The next save takes the next second's voucher.
+        pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:15")).addSeconds(++saves_));
+        return id;
+    }
+    std::string arrears() {
+        vt::Value v;
+        db().selectInto("select 欠费总数 from table_车辆登记表 where id = :i", {Value(vehicle_)}, {&v});
+        return vt::String(v, "0.00");
+    }
+    dues_void_result voidPayment(int64_t id, int flag) {
+        return dues_payment_set_void(db(), kMonthlyDues, std::to_string(id), flag);
+    }
+    money_result voidPlan(const dues_book& book, int64_t id, bool restore) {
+        money_result r = dues_plan_void(db(), book, id, restore);
+        if (r.ok())
+            EXPECT_EQ(db().commit(), 0);
+        else
+            db().rollback();
+        return r;
+    }
+    void explained(const std::string& step) { vt::test::expectArrearsExplained(db(), step); }
+    int saves_ = 0;
+};
+
+TEST_F(DuesArrears, APaymentOfAnAccruedMonthTakesTheOpenPartOffTheArrears) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100");
+    accrue(12);
+    EXPECT_EQ(arrears(), "100.00");
+    // Sixty of the hundred, then the rest: each takes what it pays of what is open.
+    const int64_t first = pay(12, "60");
+    EXPECT_EQ(arrears(), "40.00");
+    explained("sixty paid");
+    const int64_t second = pay(12, "40");
+    EXPECT_EQ(arrears(), "0.00");
+    explained("the rest paid");
+
+    // A void gives back what the payment took off; a restore takes it off again.
+    EXPECT_EQ(voidPayment(first, 1), dues_void_result::Done);
+    EXPECT_EQ(arrears(), "60.00");
+    explained("sixty voided");
+    EXPECT_EQ(voidPayment(first, 1), dues_void_result::NotFound);
+    EXPECT_EQ(arrears(), "60.00");
+    EXPECT_EQ(voidPayment(first, 0), dues_void_result::Done);
+    EXPECT_EQ(arrears(), "0.00");
+    EXPECT_EQ(voidPayment(second, 1), dues_void_result::Done);
+    EXPECT_EQ(arrears(), "40.00");
+    explained("forty voided");
+    EXPECT_EQ(received(p, 12), "60.00");
+}
+
+TEST_F(DuesArrears, AMonthNotYetAccruedMovesNothingAndIsNotChargedAgain) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100");
+    pay(11, "100");
+    EXPECT_EQ(arrears(), "0.00");
+    accrue(11);  // the month is paid: the accrual charges nothing of it
+    EXPECT_EQ(arrears(), "0.00");
+    EXPECT_EQ(received(p, 11), "100.00");
+    explained("paid before the accrual");
+}
+
+TEST_F(DuesArrears, APlanRestoreRevivesOnlyThePaymentsItsVoidTook) {
+    // Monthly: January paid and voided on its own, February paid; the plan voided and restored.
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100");
+    const int64_t jan = pay(1, "100");
+    const int64_t feb = pay(2, "100");
+    ASSERT_EQ(voidPayment(jan, 1), dues_void_result::Done);
+    EXPECT_EQ(received(p, 1), "0.00");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
+    EXPECT_EQ(column(jan, "bz_delete").toInt64(), 0);
+    EXPECT_EQ(column(feb, "bz_delete").toInt64(), 1);
+    // A payment voided with its plan does not come back alone.
+    EXPECT_EQ(voidPayment(feb, 0), dues_void_result::NotFound);
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, true).ok());
+    EXPECT_EQ(column(jan, "bz_ZUOFEI").toInt64(), 1);
+    EXPECT_EQ(column(feb, "bz_ZUOFEI").toInt64(), 0);
+    EXPECT_EQ(received(p, 1), "0.00");
+    EXPECT_EQ(received(p, 2), "100.00");
+    // The plan's state is stated: a second restore finds nothing.
+    EXPECT_EQ(voidPlan(kMonthlyDues, p, true).state, money_result::status::changed);
+
+    // Yearly: 300 live and 200 voided on its own against a plan that received 300.
+    exec(
+        "insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
+        "zongjine, yishoujine, bz_zuofei) values (:d, '粤A1', '1', 2025, 1500, 300, 0)",
+        {Value(vehicle_)});
+    int64_t yp = 0;
+    db().selectInto("select max(id) from cheliang_feiyongleixing_guding_year", {}, {&yp});
+    for (const char* flag : {"0", "1"})
+        exec(std::string(
+                 "insert into T_cheliang_guanlifei_jilubiao_year (chepaiNO, jiaokuanyear, jiaokuanyue, "
+                 "jiankuanjine, autoid, bz_ZUOFEI) values ('粤A1', 2025, 12, ") +
+             (flag[0] == '0' ? "300" : "200") + ", 'Y" + flag + "', " + flag + ")");
+    ASSERT_TRUE(voidPlan(kYearlyDues, yp, false).ok());
+    ASSERT_TRUE(voidPlan(kYearlyDues, yp, true).ok());
+    int64_t live = 0;
+    db().selectInto("select sum(jiankuanjine) from T_cheliang_guanlifei_jilubiao_year where bz_ZUOFEI = 0",
+                    {}, {&live});
+    EXPECT_EQ(live, 300);
+    explained("plans voided and restored");
+}
+
+TEST_F(DuesArrears, APlanVoidLeavesThePaymentsOfAnotherFeeType) {
+    const int64_t service = plan("粤A1", 2026, "1", 0, "100");
+    const int64_t other = plan("粤A1", 2026, "2", 0, "100");
+    const int64_t jan = pay(1, "100");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, other, false).ok());
+    EXPECT_EQ(column(jan, "bz_ZUOFEI").toInt64(), 0);
+    EXPECT_EQ(column(jan, "bz_delete").toInt64(), 0);
+    // Deleting the void plan of the other type leaves the service fee's payment.
+    ASSERT_TRUE(dues_plan_purge(db(), kMonthlyDues, other).ok());
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(column(jan, "id").toInt64(), jan);
+    EXPECT_EQ(received(service, 1), "100.00");
+    // A live plan is not purged.
+    EXPECT_EQ(dues_plan_purge(db(), kMonthlyDues, service).state, money_result::status::changed);
+    db().rollback();
+}
+
+TEST_F(DuesArrears, APaymentPurgedWhileItsPlanIsVoidLeavesThePlan) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100");
+    accrue(1);
+    const int64_t jan = pay(1, "100");
+    EXPECT_EQ(arrears(), "0.00");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
+    // The plan's void gives the arrears back: the month is owed again.
+    EXPECT_EQ(arrears(), "100.00");
+    explained("plan voided");
+    ASSERT_TRUE(dues_payment_purge(db(), kMonthlyDues, jan).ok());
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, true).ok());
+    EXPECT_EQ(received(p, 1), "0.00");
+    EXPECT_EQ(arrears(), "100.00");
+    explained("payment purged, plan restored");
+    // January can be paid again, and the payment settles the accrued month.
+    pay(1, "100");
+    EXPECT_EQ(arrears(), "0.00");
+    explained("paid again");
+}
+
+// A database from before the payments named their fee type and arrears row: the next start adds both
+// columns, the older payments take the service fee, and a plan void finds them.
+TEST_F(DuesArrears, AnOlderDatabaseGainsThePaymentsFeeTypeAndItsPlanVoidFindsThem) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100");
+    exec("alter table T_cheliang_guanlifei_jilubiao drop column qiankuan_id");
+    exec("alter table T_cheliang_guanlifei_jilubiao drop column feiyongleixing");
+    const int64_t old = payment("V1", "粤A1", 2026, Value(1), "100");
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(column(old, "feiyongleixing").toString(), "1");
+    EXPECT_TRUE(column(old, "qiankuan_id").isNull());
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
+    EXPECT_EQ(column(old, "bz_delete").toInt64(), 1);
+}
+
+}  // namespace
