@@ -63,8 +63,9 @@ void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bo
     auto asking = std::make_shared<bool>(false);
     w->on("closequery", [dw, save = std::move(save), asking](vt::Args&) -> vt::Value {
         if (*asking) return 0;
-        if (dw->acceptText() != 1) return 1;
-        if (dw->model().modifiedCount() + dw->model().deletedCount() == 0) return 0;
+        // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would
+        // lose: only what the clerk entered is asked about.
+        if (!dw->holdsUserInput()) return 0;
         *asking = true;
         const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
                                           vt::MsgButtons::YesNoCancel);

@@ -15,10 +15,11 @@ void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* sa
 // "请在数据窗口第<n>列输入正确的格式!" titled "数据类型不匹配", and the value refused.
 void rootpane_itemerror(vt::DataWindow* dw);
 // The leave question, asked on every way out of `w` (its leave button, Esc, the close box, the frame's
-// exit): after taking the value being typed (a value refused keeps the form), a form with nothing unsaved
-// in `dw` closes at once; else "你是否要保存你所填写的数据？": Yes runs `save` and closes only when it
-// succeeded (it tells its own failure), No rolls back and closes, Cancel keeps the form. `save` must not
-// close the window itself.
+// exit): a form holding nothing the clerk entered and has not saved (DataWindow::holdsUserInput: the
+// values the form proposes itself do not count, the value being typed does) closes at once; else
+// "你是否要保存你所填写的数据？": Yes runs `save` and closes only when it succeeded (it tells its own
+// failure, a refused value included), No rolls back and closes, discarding the value being typed, Cancel
+// keeps the form. `save` must not close the window itself.
 void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save);
 // Reads the grid dw_1 of the open list `listClass` again (the form that closes changed what it shows);
 // nothing when that list is not open.

@@ -455,7 +455,7 @@ DataWindow::Accept DataWindow::acceptPending() {
                 return Accept::RefusedStay;
             case 2:
                 model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
-                userEntered_ = true;
+                model_->markEntered(row);
                 editor_->setEdited(false);
                 syncRows();
                 return Accept::Done;
@@ -513,7 +513,7 @@ DataWindow::Accept DataWindow::acceptPending() {
         return Accept::Done;
     }
     if (model_->setItem(row, column, v) != 1) return Accept::RefusedStay;
-    userEntered_ = true;
+    model_->markEntered(row);
     editor_->setEdited(false);
     syncRows();
     editor_->showText(itemText(row, column));

@@ -254,7 +254,9 @@ TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     vt::Ref<vt::Window> alive(w);
-    // The proposals count as entries: the question comes; Cancel keeps the form.
+    // The proposals are nothing the clerk typed; once something is typed, the question comes; Cancel
+    // keeps the form.
+    type(w->dw_1, "固定电话", "0731-9");
     auto box = clickAnswered(w->cb_1, 3);
     EXPECT_EQ(box.title, "保存数据");
     EXPECT_EQ(box.text, "你是否要保存你所填写的数据？");
@@ -277,6 +279,7 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     vt::Ref<vt::Window> alive(w);
+    type(w->dw_1, "新车主", "赵六");
     dialogs_->answerMessageBox(2);
     w->triggerEvent("key", {vt::Value(static_cast<long long>(vt::KeyEscape)), vt::Value(0)});
     vt::test::drain();
@@ -286,6 +289,7 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
     w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     alive = vt::Ref<vt::Window>(w);
+    type(w->dw_1, "新车主", "赵六");
     clickAnswered(w->cb_1, 2);
     EXPECT_FALSE(alive);
     EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);

@@ -242,7 +242,7 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         // An emptied compensation is refused as a negative one is.
         dialogs_->answerMessageBox(1);
         type(w.dw_1, 1, "peifujine", "");
-        EXPECT_EQ(lastShown().text, "数据项 '' 未通过有效性检查。");
+        EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         EXPECT_EQ(w.dw_1->getItem(1, "peifujine").toDecimal().toString(), "0.00");
         w.dw_1->setEditText("0");
         w.dw_1->acceptText();

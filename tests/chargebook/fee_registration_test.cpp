@@ -265,11 +265,16 @@ TEST_F(FeeRegistration, TheFramesExitAsksTheLeaveQuestionOfAFormHoldingInput) {
 }
 
 // "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" and a form
-// with nothing unsaved close; "Cancel" stays.
+// with nothing unsaved close (the time a new form proposes is nothing the clerk typed); "Cancel" stays.
 TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(w);
     vt::Ref<w_feiyong_dengji> alive(w);
+    EXPECT_EQ(click(w->cb_2, {}), "");
+    EXPECT_FALSE(alive && alive->isOpen());
+    w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    alive = vt::Ref<w_feiyong_dengji>(w);
+    type(w->dw_1, "车主姓名", "张三");
     EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
     EXPECT_TRUE(alive && alive->isOpen());
     EXPECT_EQ(count(), 0);

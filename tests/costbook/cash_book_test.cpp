@@ -99,9 +99,10 @@ TEST_F(CashBook, ANewRecordIsProposedSavedUnauditedAndTheFormStartsAgain) {
     click(w->cb_2, {});
     EXPECT_FALSE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
 
-    // A fresh form counts its proposals as input: the question, and No stores nothing.
+    // The date and operator a fresh form proposes are nothing the clerk typed: leaving asks nothing and
+    // stores nothing.
     w = form("");
-    EXPECT_EQ(click(w->cb_2, {2}).text, "你是否要保存你所填写的数据？");
+    click(w->cb_2, {});
     EXPECT_FALSE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
     EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
 }
@@ -168,6 +169,9 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     ASSERT_TRUE(f);
     w->dw_1->setRow(2);
     click(w->button("cb_查询"), {});
+    // The untouched form opened afresh on the record.
+    f = vt::openInstance<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    ASSERT_TRUE(f);
     EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
     type(f->dw_1, "备注", "未存");
     w->dw_1->setRow(1);

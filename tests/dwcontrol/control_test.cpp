@@ -534,6 +534,7 @@ TEST_F(DataWindowTest, HoldsUserInputFromTypingUntilTheRowsAreSavedReadOrReset) 
     dw_->model().resetUpdate();
     EXPECT_FALSE(dw_->holdsUserInput()) << "nothing left unsaved";
     dw_->setItem(1, "chepai", Value("X1"));
+    EXPECT_FALSE(dw_->holdsUserInput()) << "a value the script proposed after the save";
     auto* again = qobject_cast<QLineEdit*>(dw_->editorWidget());
     ASSERT_NE(again, nullptr);
     again->setFocus();

@@ -295,6 +295,8 @@ TEST_F(RegistrationForm, TheCardShowsTheStoredRegistration) {
         EXPECT_EQ(g_card.rows, 1);
         EXPECT_EQ(g_card.owner, "张三");
         EXPECT_EQ(g_card.plate, "湘A00001");
+        // The typed owner is not saved: Esc asks, and No discards it.
+        dialogs_->answerMessageBox(2);
         w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
     }));
 }
@@ -391,6 +393,7 @@ TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
             EXPECT_TRUE(w.isOpen()) << way;
         }
         // The input typed is still there: No, asked on Esc, leaves without it.
+        EXPECT_EQ(w.dw_1->acceptText(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A60000");
         focusCell(w.dw_1, 1, "车牌号码");
         dialogs_->answerMessageBox(2);

@@ -314,8 +314,11 @@ TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {
     EXPECT_TRUE(dialogs_->shown().empty());
     EXPECT_EQ(vt::openInstance("w_car_guakao_daoqi_chuli"), nullptr);
 
-    // A new handling always asks: Cancel stays, Yes without the new date refuses and stays, No leaves.
+    // A new handling asks once something is typed: Cancel stays, Yes without the new date refuses and
+    // stays, No leaves.
     w = open("w_car_guakao_daoqi_chuli", "粤A12345");
+    w->dw_1->setColumn("备注");
+    w->dw_1->setEditText("已通知");
     for (int answer : {3, 1}) {
         dialogs_->answerMessageBox(answer);
         if (answer == 1) dialogs_->answerMessageBox(1);

@@ -153,8 +153,8 @@ TEST_F(AccidentForm, AnImpossibleDateIsRefusedWithItsColumnNumber) {
 TEST_F(AccidentForm, LeavingAsksAndYesRunsTheChecks) {
     Form* w = form();
     ASSERT_TRUE(w);
-    // The proposed number counts as an entry: leaving asks, and No closes.
-    click(w->cb_2, {2});
+    // The proposed number is nothing the clerk typed: leaving asks nothing.
+    click(w->cb_2, {});
     vt::test::drain();
     EXPECT_EQ(vt::openInstance("w_shigu_dengji"), nullptr);
 

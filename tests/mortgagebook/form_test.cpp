@@ -194,9 +194,14 @@ TEST_F(MortgageForm, WrongInputIsRejectedAndStopsTheSave) {
 }
 
 TEST_F(MortgageForm, LeavingAsksWhenAnythingIsTypedAndYesRunsTheChecks) {
-    // A fresh add form asks: its proposed number counts as a change.
+    // A fresh add form asks nothing: its proposed number is nothing the clerk typed.
     Registration* w = registration();
     ASSERT_TRUE(w);
+    EXPECT_EQ(click(w->cb_2, {}).text, "");
+    EXPECT_FALSE(vt::openInstance("w_car_anjie_guanli_dengji"));
+    w = registration();
+    ASSERT_TRUE(w);
+    type(w->dw_1, 1, "车牌号", "湘Z99999");
     const auto asked = click(w->cb_2, {3});
     EXPECT_EQ(asked.title, "保存数据");
     EXPECT_EQ(asked.text, "你是否要保存你所填写的数据？");
@@ -227,6 +232,7 @@ TEST_F(MortgageForm, EscAsksTheLeaveQuestionAndEnterMovesOnLikeTab) {
     w->dw_1->setColumn("编号");
     EXPECT_EQ(w->dw_1->triggerEvent("ue_enter").toInt64(), 1);
     EXPECT_EQ(w->dw_1->getColumnName(), "车牌号");
+    w->dw_1->setEditText("湘A00001");  // typed, not yet taken
     dialogs_->answerMessageBox(2);
     w->triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
     vt::test::drain();

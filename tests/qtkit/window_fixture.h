@@ -22,30 +22,13 @@ inline void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Closes `w` as a test's clean-up: a form holding unsaved rows in a data window of its own is answered
-// No to its leave question, so what the test typed is discarded; other windows close as ever.
+// Closes `w` as a test's clean-up: a window with a close request of its own (a leave question) holding
+// what the user entered and has not saved is answered No, so what the test typed is discarded; other
+// windows close as ever.
 inline int closeDiscarding(Window* w) {
     auto* scripted = dynamic_cast<ScriptedDialogService*>(&dialogs());
-    bool queued = false;
-    if (w && scripted) {
-        for (Control* c : w->controls()) {
-            auto* dw = dynamic_cast<DataWindow*>(c);
-            if (!dw) continue;
-            dw->acceptText();
-            if (dw->model().modifiedCount() + dw->model().deletedCount() > 0) {
-                queued = true;
-                break;
-            }
-        }
-    }
-    if (!queued) return Close(w);
-    const size_t before = scripted->pendingAnswers();
-    scripted->answerMessageBox(2);
-    const int rc = Close(w);
-    // A window without a leave question leaves the answer unused: it is taken here.
-    if (scripted->pendingAnswers() > before)
-        scripted->messageBox("", "", MsgIcon::Information, MsgButtons::OK, 1);
-    return rc;
+    if (w && scripted && w->hasScript("closequery") && w->holdsUserInput()) scripted->answerMessageBox(2);
+    return Close(w);
 }
 
 // Runs `act` on the open window of class W once its opener waits in the modal loop; `act` ends by closing

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -392,7 +393,9 @@ TEST_F(MdiTest, WindowsOpenInsideTheFramesWorkArea) {
     frame->move(0, 0);
     drain();
     QWidget* work = frame->mdiArea()->parentWidget();
-    const QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
+    // The part of the work area on the screen (the frame may be larger than the screen).
+    const QRect area =
+        QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(work->screen()->availableGeometry());
     ASSERT_GT(area.top(), 0) << "the frame's menu lies above its work area";
     struct Case {
         const char* what;
