@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -21,6 +22,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "window/center.h"
 #include "window/graphics.h"
@@ -98,7 +102,9 @@ class WindowManager {
     // `ask` false: the window's own closequery is not raised (the windows it owns are still asked).
     static int close(Window* w, bool ask = true);
     static void closeAll();
-    static void placeOnDesk(Window* w);
+    // `decoration`: the window manager's frame around the window; none: as around the program's frame.
+    static void placeOnDesk(Window* w, std::optional<QMargins> decoration = std::nullopt);
+    static void refitOnDesk(Window* w);
     static void focusFirstControl(Window* w);
 
     // The window a pop-up opened from `opener` belongs to: the frame of a sheet, the owner of a pop-up or
@@ -747,7 +753,7 @@ void Window::arrangeSheets(ArrangeSheets how) {
 // While the program's frame is open, a window of its own opens inside the frame's work area on the
 // screen (below the frame's menu and toolbar, above its status bar): centred on it unless it placed
 // itself inside. One larger than that area gets the area's size and its work space scrolls.
-void WindowManager::placeOnDesk(Window* w) {
+void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiven) {
     if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
     const Window* frame = nullptr;
     for (const Window* o : openWindows()) {
@@ -763,11 +769,13 @@ void WindowManager::placeOnDesk(Window* w) {
     const QRect work(frame->workspace_->mapToGlobal(QPoint(0, 0)), frame->workspace_->size());
     if (const QRect inside = work.intersected(available); inside.width() > 0 && inside.height() > 0)
         area = inside;
-    // The window manager's frame around a window, as it draws it around the program's frame.
+    // The window manager's frame around a window, as it draws it around the program's frame until the
+    // window's own frame is known.
     const QRect outer = frame->top_->frameGeometry();
     const QRect inner = frame->top_->geometry();
-    const QMargins decoration(inner.left() - outer.left(), inner.top() - outer.top(),
-                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins decoration =
+        decorationGiven.value_or(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                          outer.right() - inner.right(), outer.bottom() - inner.bottom()));
     const int extraW = decoration.left() + decoration.right();
     const int extraH = decoration.top() + decoration.bottom();
     QSize size = w->top_->size();
@@ -796,6 +804,32 @@ void WindowManager::placeOnDesk(Window* w) {
     const QPoint at = w->top_->pos();
     if (!area.contains(QRect(at, QSize(outerW, outerH))))
         w->top_->move(area.x() + (area.width() - outerW) / 2, area.y() + (area.height() - outerH) / 2);
+}
+
+// The window manager frames a window after it is shown, and not always as it frames the program's frame
+// (a handle at the bottom of a window that can be resized): once the window's own frame is known, the
+// window is placed again with it. Checked for a short while after the window is shown.
+void WindowManager::refitOnDesk(Window* w) {
+    if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
+    QPointer<QMainWindow> top = w->top_.data();
+    Ref<Window> alive(w);
+    auto tries = std::make_shared<int>(0);
+    auto check = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = check;
+    *check = [top, alive, tries, self] {
+        if (!top || !alive.isValid() || !alive->isOpen() || !top->isVisible()) return;
+        const QRect outer = top->frameGeometry();
+        const QRect inner = top->geometry();
+        if (outer != inner) {
+            placeOnDesk(alive.get(),
+                        QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+            return;
+        }
+        if (++*tries >= 20) return;
+        if (auto again = self.lock()) QTimer::singleShot(50, top, [again] { (*again)(); });
+    };
+    QTimer::singleShot(0, top, [check] { (*check)(); });
 }
 
 // The keyboard starts on the first control of the window's Tab chain that can take it (the chain runs
@@ -899,6 +933,7 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
                 break;
         }
         w->shown_ = true;
+        WindowManager::refitOnDesk(w);
         WindowManager::focusFirstControl(w);
         if (frame) {
             frame->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(w->subWindow_.data()));

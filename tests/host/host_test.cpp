@@ -482,6 +482,12 @@ std::string offTheDesk(vt::Window* frame, vt::Window* w) {
     return text(at) + " outside " + text(area);
 }
 
+// offTheDesk once the window manager has framed the window (at once without one).
+std::string offTheDeskWhenFramed(vt::Window* frame, vt::Window* w) {
+    QTest::qWaitFor([&] { return offTheDesk(frame, w).empty(); }, 1000);
+    return offTheDesk(frame, w);
+}
+
 std::string kindOfDefinition(const vt::MainMenuEntry& e) {
     std::unique_ptr<vt::Object> object = vt::classes().create(e.className);
     auto* w = dynamic_cast<vt::Window*>(object.get());
@@ -517,7 +523,7 @@ TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosen
             QTimer::singleShot(0, [&] {
                 if (vt::Window* w = vt::openInstance(e.className)) {
                     seen = kindOf(frame, w);
-                    EXPECT_EQ(offTheDesk(frame, w), "");
+                    EXPECT_EQ(offTheDeskWhenFramed(frame, w), "");
                     vt::Close(w);
                 }
             });
@@ -533,7 +539,7 @@ TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosen
         vt::Ref<vt::Window> first(vt::openInstance(e.className));
         ASSERT_TRUE(first.isValid());
         EXPECT_EQ(kindOf(frame, first.get()), expected);
-        EXPECT_EQ(offTheDesk(frame, first.get()), "");
+        EXPECT_EQ(offTheDeskWhenFramed(frame, first.get()), "");
         if (first->holdsUserInput()) continue;
         action->trigger();
         drain();
