@@ -54,7 +54,7 @@ change_form::change_form(const Look& look) : numbered_frame(frameLook(look)), lo
         }
     });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    cb_leave->on("clicked", [this](vt::Args&) { wf_leave_with([this] { return wf_save(true); }); });
+    wf_leave_with([this] { return wf_save(true); });
 }
 
 void change_form::tip(const std::string& text) {

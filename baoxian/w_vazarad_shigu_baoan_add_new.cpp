@@ -6,6 +6,7 @@
 #include "f_barcode2string.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
+#include "rootpane_form.h"
 #include "text/text.h"
 
 namespace {
@@ -87,7 +88,12 @@ w_vazarad_shigu_baoan_add_new::w_vazarad_shigu_baoan_add_new() {
     });
     cb_3->on("clicked", [this](vt::Args&) { save(); });
     cb_1->on("clicked", [this](vt::Args&) { print(); });
-    cb_2->on("clicked", [this](vt::Args&) { leave(); });
+    rootpane_leave_question(this, dw_1, [this] {
+        if (write()) return true;
+        vt::MessageBox("错误！！！", "保存失败");
+        return false;
+    });
+    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
         if (dw_1->getColumn() < 15) {
@@ -110,8 +116,11 @@ bool w_vazarad_shigu_baoan_add_new::write() {
     if (row < 1) row = 1;
     if (row <= dw_1->rowCount() &&
         accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2)) &&
-        tx.commit() == 0)
+        tx.commit() == 0) {
+        // The row is stored: nothing of it is left to ask about on the way out.
+        dw_1->model().resetUpdate();
         return true;
+    }
     tx.rollback();
     return false;
 }
@@ -130,30 +139,6 @@ void w_vazarad_shigu_baoan_add_new::save() {
     dw_1->reset();
     dw_1->insertRow(0);
     dw_1->setColumn("chehao");
-}
-
-void w_vazarad_shigu_baoan_add_new::leave() {
-    dw_1->acceptText();
-    if (dw_1->model().modifiedCount() == 0) {
-        vt::Close(this);
-        return;
-    }
-    switch (vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
-                           vt::MsgButtons::YesNoCancel)) {
-        case 1:
-            if (write()) {
-                vt::Close(this);
-            } else {
-                vt::MessageBox("错误！！！", "保存失败");
-            }
-            break;
-        case 2:
-            vt::sqlca().rollback();
-            vt::Close(this);
-            break;
-        default:
-            break;
-    }
 }
 
 void w_vazarad_shigu_baoan_add_new::print() {

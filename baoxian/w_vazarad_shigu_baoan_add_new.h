@@ -44,6 +44,5 @@ class w_vazarad_shigu_baoan_add_new : public vt::Window {
     // anything failed.
     bool write();
     void save();
-    void leave();
     void print();
 };

@@ -25,6 +25,8 @@ void handover_opener_row::handOver(const vt::DataWindow& list, long row) {
     vt::DataWindow* grid = target(targetRow);
     if (!grid) return;
     for (const auto& [to, from] : columns_) grid->setItem(targetRow, to, list.getItem(row, from));
+    // The clerk's pick counts as entered, as a typed value does.
+    grid->model().markEntered(targetRow);
 }
 
 handover_opener_header::handover_opener_header(std::string openerClass, std::string gridName,

@@ -103,9 +103,8 @@ w_feiyong_dengji::w_feiyong_dengji() {
             vt::Close(this);
         }
     });
-    cb_2->on("clicked", [this](vt::Args&) {
-        if (rootpane_leave_wants_save(this, dw_1) && wf_save("错误！！！", "保存失败")) vt::Close(this);
-    });
+    rootpane_leave_question(this, dw_1, [this] { return wf_save("错误！！！", "保存失败"); });
+    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
 void w_feiyong_dengji::wf_open(const std::string& key) {

@@ -2,8 +2,8 @@
 // Opened with "" it adds a registration: one new row stamped with the server's time. Opened with a
 // registration number it changes that registration, whose unit and period columns are then display-only.
 // The heading st_3 tells the mode. pb_1 opens the vehicle finder w_find_cp, which writes the picked plate
-// and owner into the form's row; Esc closes at once, F5 saves, Enter moves to the next field (from the last
-// one back to the first).
+// and owner into the form's row; Esc asks as the leave button does, F5 saves, Enter moves to the next field
+// (from the last one back to the first).
 //
 // Choosing the unit (月, 季, 年) opens that unit's period column and empties and locks the other two;
 // "否" for 本次是否欠款 sets the owed amount to 0 and locks it, "是" opens it again.

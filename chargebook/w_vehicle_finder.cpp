@@ -76,6 +76,12 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     dw_1->on("doubleclicked", [this](vt::Args&) {
         if (dw_1->rowCount() > 0) cb_2->triggerEvent("clicked");
     });
+    // Enter on the list picks the current row, as OK does.
+    dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
+    dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
+        if (dw_1->rowCount() > 0) cb_2->triggerEvent("clicked");
+        return 1;
+    });
     cb_2->on("clicked", [this](vt::Args&) { wf_ok(); });
     cb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }

@@ -73,15 +73,13 @@ w_cheliang_caiwu_shouzhi::w_cheliang_caiwu_shouzhi() {
             dw_1->reset();
             dw_1->insertRow(0);
         });
-    cb_2->on("clicked", [this](vt::Args&) {
-        if (!rootpane_leave_wants_save(this, dw_1)) return;
-        if (wf_save()) {
-            vt::Close(this);
-        } else {
-            // The input stays for another try.
-            vt::MessageBox("错误！！！", "保存失败");
-        }
+    rootpane_leave_question(this, dw_1, [this] {
+        if (wf_save()) return true;
+        // The input stays for another try.
+        vt::MessageBox("错误！！！", "保存失败");
+        return false;
     });
+    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
 void w_cheliang_caiwu_shouzhi::wf_open(const std::string& key) {

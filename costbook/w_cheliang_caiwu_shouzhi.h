@@ -7,8 +7,8 @@
 // takes the table's defaults (its audit flag "0"), a correction changes the one record that was read, by
 // its id, and only while the record still holds what was read. After a save the form holds a blank row for
 // a further record. "[ESC]放弃" asks whether to save what was typed: Yes saves and closes, and a failed save
-// keeps the form open with its input; No rolls back and closes. Esc closes at once. Closing a correction
-// reads the edit list w_cheliang_caiwu_shouzhi_edit again while it is open.
+// keeps the form open with its input; No rolls back and closes. Esc and the close box ask as the leave button
+// does. Closing a correction reads the edit list w_cheliang_caiwu_shouzhi_edit again while it is open.
 #pragma once
 
 #include <string>

@@ -127,7 +127,8 @@ w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
     dw_1->on("dberror", [](vt::Args&) -> vt::Value { return 0; });
 
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    cb_2->on("clicked", [this](vt::Args&) { wf_leave(); });
+    rootpane_leave_question(this, dw_1, [this] { return wf_leave_save(); });
+    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // The card shows the stored registration the form was opened with.
     cb_1->on("clicked", [this](vt::Args&) {
         dw_2->setTransObject(vt::sqlca());
@@ -228,14 +229,13 @@ void w_guakao_dengji::wf_save() {
     if (addMode()) freshRow();
 }
 
-void w_guakao_dengji::wf_leave() {
-    if (!rootpane_leave_wants_save(this, dw_1)) return;
-    if (!wf_check()) return;
+bool w_guakao_dengji::wf_leave_save() {
+    if (!wf_check()) return false;
     if (!wf_write()) {
         vt::MessageBox("错误！！！", "保存失败");
-        return;
+        return false;
     }
-    vt::Close(this);
+    return true;
 }
 
 void w_guakao_dengji::wf_choose_picture(const char* column) {

@@ -57,7 +57,8 @@ class w_guakao_dengji : public vt::Window {
     // Writes the row and commits; answers whether it was stored.
     bool wf_write();
     void wf_save();
-    void wf_leave();
+    // The save of a Yes to the leave question.
+    bool wf_leave_save();
     // The file dialog of a picture label: stores the chosen path in `column`.
     void wf_choose_picture(const char* column);
     void wf_show_picture(const char* viewer);

@@ -84,7 +84,8 @@ expiry_form::expiry_form(const expiry_kind& kind) : kind_(kind) {
     dw_1->on("dberror", [](vt::Args&) -> vt::Value { return 0; });
 
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    cb_2->on("clicked", [this](vt::Args&) { wf_leave(); });
+    rootpane_leave_question(this, dw_1, [this] { return wf_check() && wf_write(); });
+    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     on("close", [this](vt::Args&) {
         if (newMode()) return;
         vt::Window* list = vt::openInstance(kind_.listWindow);
@@ -244,10 +245,4 @@ bool expiry_form::wf_save() {
     else
         prepareNew();
     return true;
-}
-
-void expiry_form::wf_leave() {
-    if (!rootpane_leave_wants_save(this, dw_1)) return;
-    if (!wf_check() || !wf_write()) return;
-    vt::Close(this);
 }

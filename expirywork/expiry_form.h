@@ -51,7 +51,6 @@ class expiry_form : public vt::Window {
     // new handling names a plate the register does not hold, -1 when the statement failed.
     long writeRegister(const std::string& plate, long row);
     bool latestOfPlate(const std::string& plate, long row);
-    void wf_leave();
 
     const expiry_kind& kind_;
 };

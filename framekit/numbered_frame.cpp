@@ -147,6 +147,7 @@ void numbered_frame::wf_tell_saved() {
     vt::MessageBox("数据", "数据保存成功！");
 }
 
-void numbered_frame::wf_leave_with(const std::function<bool()>& save) {
-    if (rootpane_leave_wants_save(this, dw_1) && save()) vt::Close(this);
+void numbered_frame::wf_leave_with(std::function<bool()> save) {
+    rootpane_leave_question(this, dw_1, std::move(save));
+    cb_leave->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }

@@ -1,10 +1,10 @@
 // numbered_frame: the frame of the register forms whose records carry a number of their own series (the
 // change records, the accidents and claims, the mortgage registrations and repayments). One free-form grid
 // dw_1 under a banner; opened with "" the form is in add mode, opened with a key it retrieves the records
-// of that key, and the heading st_3 tells which. Esc closes at once, F5 saves, Enter moves on like Tab (or
-// back to the first column from a given column on), a value that does not fit its column is refused with
-// the column's position, and pb_1 opens the form's vehicle finder. A form opened on a key reads its list
-// again when it closes.
+// of that key, and the heading st_3 tells which. Esc asks as the leave button does, F5 saves, Enter moves on
+// like Tab (or back to the first column from a given column on), a value that does not fit its column is
+// refused with the column's position, and pb_1 opens the form's vehicle finder. A form opened on a key reads
+// its list again when it closes.
 //
 // Numbers are the highest stored whole number of the series plus one, at least as wide as the series
 // ("00001", "100000"); stored values that are not whole numbers are skipped. The number proposed in a new
@@ -90,9 +90,9 @@ class numbered_frame : public vt::Window {
     static void wf_tell_database_failure();
     // "数据保存成功！".
     static void wf_tell_saved();
-    // The leave button: closes at once when nothing is unsaved, else asks; Yes runs `save`, and the form
-    // closes when it stored the rows.
-    void wf_leave_with(const std::function<bool()>& save);
+    // The leave question on every way out of the form (rootpane_leave_question): Yes runs `save`, and the
+    // form closes when it stored the rows. The leave button closes the form through it.
+    void wf_leave_with(std::function<bool()> save);
 
   private:
     Look look_;

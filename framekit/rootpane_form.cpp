@@ -1,5 +1,6 @@
 #include "rootpane_form.h"
 
+#include <memory>
 #include <string>
 
 #include "sql/transaction.h"
@@ -56,17 +57,26 @@ void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleContro
     });
 }
 
-bool rootpane_leave_wants_save(vt::Window* w, vt::DataWindow* dw) {
-    if (dw->acceptText() != 1) return false;
-    if (dw->model().modifiedCount() + dw->model().deletedCount() == 0) {
-        vt::Close(w);
-        return false;
-    }
-    const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
-                                      vt::MsgButtons::YesNoCancel);
-    if (answer == 2) {
-        vt::sqlca().rollback();
-        vt::Close(w);
-    }
-    return answer == 1;
+void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
+    // A save that closes the window after all, or a close asked for while the question is open, is let
+    // through rather than asked twice.
+    auto asking = std::make_shared<bool>(false);
+    w->on("closequery", [dw, save = std::move(save), asking](vt::Args&) -> vt::Value {
+        if (*asking) return 0;
+        // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would
+        // lose: only what the clerk entered is asked about.
+        if (!dw->holdsUserInput()) return 0;
+        *asking = true;
+        const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
+                                          vt::MsgButtons::YesNoCancel);
+        bool leave = false;
+        if (answer == 1) {
+            leave = save();
+        } else if (answer == 2) {
+            vt::sqlca().rollback();
+            leave = true;
+        }
+        *asking = false;
+        return leave ? 0 : 1;
+    });
 }

@@ -1,19 +1,26 @@
 // What the entry forms on one free-form data window share: Esc leaves and F5 saves wherever the focus is,
+// every way out asks the leave question while the form holds unsaved input,
 // a typed value that does not fit its column is refused with the position of the column, and the banner
 // follows the window's width.
 #pragma once
 
+#include <functional>
+
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
 
-// Esc closes `w` at once, without a question; F5 clicks `save`. The keys work in the window and in `dw`.
+// Esc closes `w` (through its close request, see rootpane_leave_question); F5 clicks `save`. The keys work
+// in the window and in `dw`.
 void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* save);
 // "请在数据窗口第<n>列输入正确的格式!" titled "数据类型不匹配", and the value refused.
 void rootpane_itemerror(vt::DataWindow* dw);
-// The leave button: closes `w` at once when nothing in `dw` is unsaved (after taking the value being
-// typed); else asks "你是否要保存你所填写的数据？": No rolls back and closes, Cancel keeps the form. True for
-// Yes: the caller saves, and closes when the save succeeded.
-bool rootpane_leave_wants_save(vt::Window* w, vt::DataWindow* dw);
+// The leave question, asked on every way out of `w` (its leave button, Esc, the close box, the frame's
+// exit): a form holding nothing the clerk entered and has not saved (DataWindow::holdsUserInput: the
+// values the form proposes itself do not count, the value being typed does) closes at once; else
+// "你是否要保存你所填写的数据？": Yes runs `save` and closes only when it succeeded (it tells its own
+// failure, a refused value included), No rolls back and closes, discarding the value being typed, Cancel
+// keeps the form. `save` must not close the window itself.
+void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save);
 // Reads the grid dw_1 of the open list `listClass` again (the form that closes changed what it shows);
 // nothing when that list is not open.
 void rootpane_reread_list(const char* listClass);

@@ -186,12 +186,10 @@ void w_xs_ajgl::build() {
     pb_10->on("clicked", [this](vt::Args&) { wf_delete(); });
     pb_11->on("clicked", [this](vt::Args&) { wf_modify(); });
     pb_7->on("clicked", [this](vt::Args&) { wf_schedule(); });
+    // Every way out asks about an unsaved contract, the exit button as the close box and the frame's exit.
+    on("closequery", [this](vt::Args&) -> vt::Value { return wf_need_save() ? 0 : 1; });
     pb_5->on(
-        "clicked",
-        [this](vt::Args&) {
-            if (wf_need_save()) vt::Close(this);
-        },
-        vt::ScriptMode::Override);
+        "clicked", [this](vt::Args&) { vt::Close(this); }, vt::ScriptMode::Override);
 }
 
 std::string w_xs_ajgl::wf_getbz() {

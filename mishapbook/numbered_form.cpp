@@ -46,7 +46,7 @@ numbered_form::numbered_form(const Look& look)
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { wf_open(openMessage().stringParm); });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    cb_2->on("clicked", [this](vt::Args&) { wf_leave_with([this] { return wf_store(true); }); });
+    wf_leave_with([this] { return wf_store(true); });
 }
 
 std::vector<std::pair<std::string, vt::Value>> numbered_form::wf_prepare(long row) {

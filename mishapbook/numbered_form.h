@@ -1,9 +1,9 @@
 // numbered_form: the register forms on the numbered register frame whose grid may hold several records
 // (the accident form, the claim form, the mortgage registration and repayment forms). Opened with "" it
 // prepares one new record with a proposed number; opened with a key (an accident number, a plate) it
-// retrieves the records of that key. The heading st_3 shows the mode. Esc closes at once, F5 saves, Enter
-// moves on like Tab, and pb_1 opens the form's vehicle finder, which writes the picked vehicle into the
-// current row.
+// retrieves the records of that key. The heading st_3 shows the mode. Esc asks as the leave button does, F5
+// saves, Enter moves on like Tab, and pb_1 opens the form's vehicle finder, which writes the picked vehicle
+// into the current row.
 //
 // Numbers are the highest stored whole number plus one, at least five digits wide ("00001", "00042",
 // "100000"); a stored number that is not a whole number is skipped. Every save checks each new or changed

@@ -217,7 +217,6 @@ DataWindowObject* DataWindow::dwObject(std::string_view name) {
 
 int DataWindow::setDataObject(std::string_view name) {
     editor_->clear();
-    userEntered_ = false;
     // A report file carries its own layout and rows; anything else is a data object by name.
     const int r = dw::isReportFile(name) ? dw::loadReport(*model_, name) : model_->setDataObject(name);
     model_->setCurrentRow(0);
@@ -231,7 +230,6 @@ int DataWindow::setDataObject(std::string_view name) {
 
 int DataWindow::create(std::string_view syntax, std::string* error) {
     editor_->clear();
-    userEntered_ = false;
     const int r = model_->create(syntax, error);
     model_->setCurrentRow(0);
     column_ = 0;
@@ -276,7 +274,6 @@ long DataWindow::retrieve(const std::vector<Value>& given) {
     }
     lastArguments_ = args;
     editor_->clear();
-    userEntered_ = false;
     model_->setCurrentRow(0);
     selected_.clear();
     scrollY_ = 0;
@@ -324,7 +321,6 @@ int DataWindow::deleteRow(long row) {
 
 int DataWindow::reset() {
     editor_->clear();
-    userEntered_ = false;
     const int r = model_->reset();
     model_->setCurrentRow(0);
     selected_.clear();
@@ -336,14 +332,13 @@ int DataWindow::reset() {
 int DataWindow::update(bool accept, bool resetFlags) {
     if (accept && acceptText() != 1) return -1;
     const int r = model_->update(false, resetFlags);
-    if (r == 1 && resetFlags) userEntered_ = false;
     rowsChanged();
     return r;
 }
 
 bool DataWindow::holdsUserInput() const {
     if (editor_->active() && editor_->edited()) return true;
-    return userEntered_ && model_->modifiedCount() + model_->deletedCount() > 0;
+    return model_->enteredCount() + model_->deletedCount() > 0;
 }
 
 int DataWindow::filter() {
@@ -742,6 +737,8 @@ void DataWindow::paintCanvas(QPainter& p) {
     auto it = std::lower_bound(body_.begin(), body_.end(), scrollY_,
                                [](const Placed& pl, int y) { return pl.y + pl.band.height <= y; });
     const int bottom = scrollY_ + (h - header - footer);
+    // Of several rows, the current one is marked, so the clerk sees which row a button acts on.
+    const long current = model_->rowCount() > 1 ? getRow() : 0;
     for (; it != body_.end() && it->y < bottom; ++it) {
         dw::PaintOptions o;
         o.firstRowOnPage = first;
@@ -750,7 +747,16 @@ void DataWindow::paintCanvas(QPainter& p) {
             o.selected = isSelected(it->band.row);
             if (edited && it->band.row == getRow()) o.hideObject = edited->name;
         }
-        renderer_.paintBand(p, it->band, QPoint(-scrollX_, header + it->y - scrollY_), o);
+        const QPoint at(-scrollX_, header + it->y - scrollY_);
+        renderer_.paintBand(p, it->band, at, o);
+        if (current > 0 && it->band.kind == dw::BandKind::Detail && it->band.row == current &&
+            it->band.height > 2) {
+            p.save();
+            p.setPen(QPen(canvas_->palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(0, at.y(), w - 1, it->band.height - 1));
+            p.restore();
+        }
     }
     p.restore();
 

@@ -192,8 +192,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     int setEditText(std::string_view text);
     void setText(std::string_view text) override { setEditText(text); }
     int acceptText();
-    // Something the user entered that is not saved yet: a pending edit, or a value the user entered while
-    // the rows still hold changes that no save, retrieve or reset has cleared.
+    // Something the user entered that is not saved yet: a pending edit, a row holding a value the user
+    // entered (the model's markEntered: the editor marks what it writes, a finder what it hands over), or
+    // deleted rows. Values a script set alone do not count.
     bool holdsUserInput() const override;
     // Inside itemchanged: writes the value being changed into its row now, as the engine will when the
     // event accepts it, so that the script's follow-up work sees it there. 1, or -1 outside itemchanged.
@@ -324,7 +325,6 @@ class DataWindow : public Control, private dw::ModelEvents {
     };
     std::optional<Changing> changing_;  // the item of the running itemchanged
     bool inAccept_ = false;
-    bool userEntered_ = false;  // a value entered by the user since the last save, retrieve or reset
 
     // Column resizing in a grid: the heading being dragged, its right edge when the drag began.
     struct Snapshot {

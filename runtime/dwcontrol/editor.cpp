@@ -404,6 +404,17 @@ int DataWindow::writeChangingItem() {
     return 1;
 }
 
+// The field's label as the clerk sees it: the text of the column's heading or caption `<name>_t`, without
+// its colon; the column's name where it has none.
+static std::string fieldLabel(const dw::DataStore& model, const std::string& column) {
+    std::string label = model.describe(column + "_t.text");
+    if (label == "!" || label == "?") label.clear();
+    QString t = QString::fromStdString(label).simplified();
+    while (t.endsWith(':') || t.endsWith(QChar(0xFF1A))) t.chop(1);
+    t = t.trimmed();
+    return t.isEmpty() ? column : t.toStdString();
+}
+
 // The edit path: type check and validation rule (itemerror on failure), then itemchanged, then the write.
 // Errors here either lose a user's entry or let a bad value into the rows, so every refusal keeps the
 // pending text in the editor unless a script asked for the stored value back.
@@ -444,7 +455,7 @@ DataWindow::Accept DataWindow::acceptPending() {
                 return Accept::RefusedStay;
             case 2:
                 model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
-                userEntered_ = true;
+                model_->markEntered(row);
                 editor_->setEdited(false);
                 syncRows();
                 return Accept::Done;
@@ -456,8 +467,12 @@ DataWindow::Accept DataWindow::acceptPending() {
                 if (message.size() >= 2 && (message.front() == '\'' || message.front() == '"') &&
                     message.back() == message.front())
                     message = message.substr(1, message.size() - 2);
-                if (message.empty()) message = "数据项 '" + text + "' 未通过有效性检查。";
+                if (message.empty()) message = "请在\"" + fieldLabel(*model_, name) + "\"中输入正确的格式!";
                 MessageBox("数据窗口错误", message, MsgIcon::Exclamation, MsgButtons::OK, 1);
+                // The value stays refused in its field, and the cursor goes back into it.
+                if (alive && editor_->active()) {
+                    if (QWidget* field = editorWidget()) field->setFocus(Qt::OtherFocusReason);
+                }
                 return Accept::RefusedStay;
             }
         }
@@ -498,7 +513,7 @@ DataWindow::Accept DataWindow::acceptPending() {
         return Accept::Done;
     }
     if (model_->setItem(row, column, v) != 1) return Accept::RefusedStay;
-    userEntered_ = true;
+    model_->markEntered(row);
     editor_->setEdited(false);
     syncRows();
     editor_->showText(itemText(row, column));

@@ -388,6 +388,28 @@ long DataStore::modifiedCount() const {
     return n;
 }
 
+int DataStore::markEntered(long row) {
+    const auto& primary = store_->buf[0];
+    if (row < 1 || row > long(primary.size())) return -1;
+    const uint32_t slot = primary[row - 1];
+    const auto s = RowStatus(store_->status[slot]);
+    if (s != RowStatus::DataModified && s != RowStatus::NewModified) return -1;
+    store_->edit(slot).entered = true;
+    return 1;
+}
+
+long DataStore::enteredCount() const {
+    long n = 0;
+    for (int b = 0; b < 2; ++b)
+        for (uint32_t slot : store_->buf[b]) {
+            auto s = RowStatus(store_->status[slot]);
+            if (s != RowStatus::DataModified && s != RowStatus::NewModified) continue;
+            const RowEdit* e = store_->findEdit(slot);
+            if (e && e->entered) ++n;
+        }
+    return n;
+}
+
 long DataStore::insertRow(long row) {
     auto& primary = store_->buf[0];
     if (row < 0 || row > long(primary.size()) + 1) {

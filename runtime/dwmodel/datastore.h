@@ -122,6 +122,13 @@ class DataStore : public ExpressionContext {
     long filteredCount() const;
     long deletedCount() const;
     long modifiedCount() const;
+    // Marks the modified row `row` as holding a value the user entered (typed, picked, chosen in a finder),
+    // as against values a script put there. The mark goes with the row's modified flags: a save, a
+    // ResetUpdate, a retrieve or a reset clears it, and a rolled-back save gives it back with them.
+    // 1, or -1 for a row that does not exist or holds no change.
+    int markEntered(long row);
+    // Of the modified rows (primary and filter buffers), those marked by markEntered.
+    long enteredCount() const;
     // Inserts an empty row (initial values of the definition) before `row`; 0 appends. Answers its number.
     long insertRow(long row);
     // Moves a row to the delete buffer (a row never saved just goes). 0 = the current row.

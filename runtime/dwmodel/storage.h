@@ -229,6 +229,7 @@ struct Column {
 struct RowEdit {
     std::vector<uint8_t> modified;
     std::vector<std::optional<Value>> original;  // set on first change of a row that came from the database
+    bool entered = false;                        // a value of the row was entered by the user (markEntered)
 };
 
 // The update flags that an Update (or a ResetUpdate) cleared after writing inside a unit of work that has

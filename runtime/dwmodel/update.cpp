@@ -280,6 +280,7 @@ namespace {
 // The flags of a row edited again after its flags were reset: the item flags of both, and the values of
 // the older edit, which are the values the database holds once the newer writes are undone.
 void mergeEdit(RowEdit& older, const RowEdit& newer) {
+    older.entered = older.entered || newer.entered;
     if (older.modified.size() != newer.modified.size()) return;  // the columns changed in between
     for (size_t c = 0; c < older.modified.size(); ++c) {
         older.modified[c] |= newer.modified[c];

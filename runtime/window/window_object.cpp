@@ -13,12 +13,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "window/center.h"
 #include "window/graphics.h"
@@ -96,6 +102,10 @@ class WindowManager {
     // `ask` false: the window's own closequery is not raised (the windows it owns are still asked).
     static int close(Window* w, bool ask = true);
     static void closeAll();
+    // `decoration`: the window manager's frame around the window; none: as around the program's frame.
+    static void placeOnDesk(Window* w, std::optional<QMargins> decoration = std::nullopt);
+    static void refitOnDesk(Window* w);
+    static void focusFirstControl(Window* w);
 
     // The window a pop-up opened from `opener` belongs to: the frame of a sheet, the owner of a pop-up or
     // child window, or the opener itself when it is a response window, a main window or a frame.
@@ -658,6 +668,9 @@ void Window::build(Window* parent) {
         case WindowType::MDIHelp: {
             top_->setParent(nullptr, Qt::Window);
             mdi_ = new QMdiArea(workspace_);
+            // A sheet larger than the sheet area scrolls into view.
+            mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             auto* layout = new QVBoxLayout(workspace_);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(mdi_);
@@ -737,6 +750,103 @@ void Window::arrangeSheets(ArrangeSheets how) {
     }
 }
 
+// While the program's frame is open, a window of its own opens inside the frame's work area on the
+// screen (below the frame's menu and toolbar, above its status bar): centred on it unless it placed
+// itself inside. One larger than that area gets the area's size and its work space scrolls.
+void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiven) {
+    if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
+    const Window* frame = nullptr;
+    for (const Window* o : openWindows()) {
+        if (o != w && o->mdi_ && o->top_ && o->top_->isVisible() && !o->top_->isMinimized()) {
+            frame = o;
+            break;
+        }
+    }
+    QScreen* screen = frame ? frame->top_->screen() : nullptr;
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    QRect area = available;
+    const QRect work(frame->workspace_->mapToGlobal(QPoint(0, 0)), frame->workspace_->size());
+    if (const QRect inside = work.intersected(available); inside.width() > 0 && inside.height() > 0)
+        area = inside;
+    // The window manager's frame around a window, as it draws it around the program's frame until the
+    // window's own frame is known.
+    const QRect outer = frame->top_->frameGeometry();
+    const QRect inner = frame->top_->geometry();
+    const QMargins decoration =
+        decorationGiven.value_or(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                          outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+    const int extraW = decoration.left() + decoration.right();
+    const int extraH = decoration.top() + decoration.bottom();
+    QSize size = w->top_->size();
+    if (size.width() + extraW > area.width() || size.height() + extraH > area.height()) {
+        if (!qobject_cast<QScrollArea*>(w->top_->centralWidget())) {
+            if (w->top_->layout()) w->top_->layout()->activate();
+            const QSize designed = w->workspace_->size();
+            QWidget* work = w->top_->takeCentralWidget();
+            work->setFixedSize(designed);
+            auto* scroll = new QScrollArea;
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(work);
+            w->top_->setCentralWidget(scroll);
+        }
+        size = size.boundedTo(QSize(area.width() - extraW, area.height() - extraH));
+        w->top_->setMinimumSize(0, 0);
+        if (w->resizable_) {
+            w->top_->resize(size);
+        } else {
+            w->top_->setFixedSize(size);
+        }
+    }
+    const int outerW = size.width() + extraW;
+    const int outerH = size.height() + extraH;
+    // One that placed itself inside the work area stays where it is.
+    const QPoint at = w->top_->pos();
+    if (!area.contains(QRect(at, QSize(outerW, outerH))))
+        w->top_->move(area.x() + (area.width() - outerW) / 2, area.y() + (area.height() - outerH) / 2);
+}
+
+// The window manager frames a window after it is shown, and not always as it frames the program's frame
+// (a handle at the bottom of a window that can be resized): once the window's own frame is known, the
+// window is placed again with it. Checked for a short while after the window is shown.
+void WindowManager::refitOnDesk(Window* w) {
+    if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
+    QPointer<QMainWindow> top = w->top_.data();
+    Ref<Window> alive(w);
+    auto tries = std::make_shared<int>(0);
+    auto check = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = check;
+    *check = [top, alive, tries, self] {
+        if (!top || !alive.isValid() || !alive->isOpen() || !top->isVisible()) return;
+        const QRect outer = top->frameGeometry();
+        const QRect inner = top->geometry();
+        if (outer != inner) {
+            placeOnDesk(alive.get(),
+                        QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+            return;
+        }
+        if (++*tries >= 20) return;
+        if (auto again = self.lock()) QTimer::singleShot(50, top, [again] { (*again)(); });
+    };
+    QTimer::singleShot(0, top, [check] { (*check)(); });
+}
+
+// The keyboard starts on the first control of the window's Tab chain that can take it (the chain runs
+// in tab order), unless the open script put the focus on a control already.
+void WindowManager::focusFirstControl(Window* w) {
+    QWidget* top = w->top_;
+    QWidget* f = top->focusWidget();
+    if (f && f != w->workspace_.data() && top->isAncestorOf(f)) return;
+    for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
+        if (!top->isAncestorOf(c) || c->focusProxy()) continue;
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(top)) {
+            c->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Opening and closing
 
@@ -809,6 +919,7 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     if (!alive.isValid() || !w->isOpen()) return w;
 
     if (w->visible_) {
+        WindowManager::placeOnDesk(w);
         QWidget* shown = w->subWindow_ ? w->subWindow_.data() : w->top_.data();
         switch (w->initialState_) {
             case WindowState::Maximized:
@@ -822,6 +933,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
                 break;
         }
         w->shown_ = true;
+        WindowManager::refitOnDesk(w);
+        WindowManager::focusFirstControl(w);
         if (frame) {
             frame->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(w->subWindow_.data()));
             frame->showMenuOf(w);
@@ -864,6 +977,8 @@ int WindowManager::close(Window* w, bool ask) {
     if (ask) {
         const Value q = w->triggerEvent("closequery");
         if (!alive.isValid()) return -1;
+        // A script of closequery that closed the window itself has closed it already.
+        if (w->closing_) return 1;
         if (!q.isNull() && q.toInt64() == 1) return -1;
     }
     w->closing_ = true;

@@ -47,7 +47,7 @@ TEST_F(CancellationLayup, ANewCancellationMarksTheVehicleInBothStatusColumns) {
     // A correction rewrites the record and leaves the register as it stands.
     ASSERT_EQ(db().execute("update table_车辆登记表 set 状态 = '1' where 车牌号码 = '湘A00001'"), 0);
     ASSERT_EQ(db().commit(), 0);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     w = open<w_guakao_change_dengji>("w_guakao_change_dengji", "00001");
     ASSERT_NE(w, nullptr);
@@ -196,7 +196,7 @@ TEST_F(CancellationLayup, TheLayUpFinderWritesIntoTheFormThatIsOpen) {
     auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
     ASSERT_NE(finder, nullptr);
     vt::Ref<vt::Window> finderAlive(finder);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     // The form is gone: OK writes nowhere and the finder closes.
     finder->cb_2->click();

@@ -94,7 +94,7 @@ TEST_F(Lists, EveryListOpensByItsNameWithItsButtons) {
         EXPECT_EQ(w->dw_1->describe("DataWindow.ReadOnly"), "yes")
             << "nothing typed rides along with a delete";
         screenshot(*w);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }
@@ -170,7 +170,7 @@ TEST_F(Lists, ModifyOpensTheFormWhichRefreshesTheListWhenItCloses) {
     ASSERT_EQ(db().execute("insert into table_车主异动记录表 (车主异动编号) values ('00003')"), 0);
     ASSERT_EQ(db().execute("update table_车主异动记录表 set 备注 = '改' where 车主异动编号 = '00001'"), 0);
     ASSERT_EQ(db().commit(), 0);
-    vt::Close(form);
+    vt::test::closeDiscarding(form);
     vt::test::drain();
     ASSERT_EQ(list->dw_1->rowCount(), 1);
     EXPECT_EQ(list->dw_1->getItem(1, "备注").toString(), "改");
@@ -252,7 +252,7 @@ TEST_F(Lists, PrintHandsTheTitlesToThePrintTool) {
         EXPECT_EQ(g_handed.str_title_3, "todaypage");
         EXPECT_EQ(g_handed.str_align_3, 3);
         EXPECT_EQ(g_handed.str_dw.get(), w->dw_1);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }
@@ -419,7 +419,7 @@ TEST_F(Lists, PurgeDeletesOnlyAVehicleThatIsStillCancelled) {
     EXPECT_EQ(count("table_挂靠注销记录表", "车牌号 = '湘A00002'"), 1) << "nothing else of the vehicle goes";
     EXPECT_EQ(w->dw_1->rowCount(), 1);
 
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     ASSERT_EQ(db().execute("delete from table_车辆登记表 where 车牌号码 = '湘A00004'"), 0);
     ASSERT_EQ(db().commit(), 0);

@@ -223,7 +223,7 @@ TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
     EXPECT_EQ(clickAnswered(old->cb_3).text, "数据保存成功！");
     EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00001' and 新车主 = '乙二'"), 1);
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三") << "the later transfer's owner stays";
-    vt::Close(old);
+    vt::test::closeDiscarding(old);
     vt::test::drain();
 
     auto* latest = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "00002");
@@ -257,7 +257,9 @@ TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     vt::Ref<vt::Window> alive(w);
-    // The proposals count as entries: the question comes; Cancel keeps the form.
+    // The proposals are nothing the clerk typed; once something is typed, the question comes; Cancel
+    // keeps the form.
+    type(w->dw_1, "固定电话", "0731-9");
     auto box = clickAnswered(w->cb_1, 3);
     EXPECT_EQ(box.title, "保存数据");
     EXPECT_EQ(box.text, "你是否要保存你所填写的数据？");
@@ -276,17 +278,21 @@ TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "赵六");
 }
 
-TEST_F(OwnerTransfer, EscClosesAtOnceAndNoLeaveWritesNothing) {
+TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     vt::Ref<vt::Window> alive(w);
+    type(w->dw_1, "新车主", "赵六");
+    dialogs_->answerMessageBox(2);
     w->triggerEvent("key", {vt::Value(static_cast<long long>(vt::KeyEscape)), vt::Value(0)});
     vt::test::drain();
+    EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(alive);
 
     w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     alive = vt::Ref<vt::Window>(w);
+    type(w->dw_1, "新车主", "赵六");
     clickAnswered(w->cb_1, 2);
     EXPECT_FALSE(alive);
     EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
@@ -356,7 +362,7 @@ TEST_F(OwnerTransfer, TheFinderWritesOnlyIntoTheFormThatOpenedIt) {
     finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
     ASSERT_NE(finder, nullptr);
     vt::Ref<vt::Window> finderAlive(finder);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     finder->cb_2->click();
     vt::test::drain();

@@ -255,7 +255,8 @@ TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
     }
     Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setItem(1, "chehao", vt::Value("粤B99999"));
+    w->dw_1->setColumn("chehao");
+    w->dw_1->setEditText("粤B99999");  // typed
     dialogs_->answerMessageBox(3);
     w->cb_2->triggerEvent("clicked");
     EXPECT_EQ(lastShown().text, "你是否要保存你所填写的数据？");

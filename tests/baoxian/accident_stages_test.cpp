@@ -229,10 +229,10 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
     reported(1, "粤B12345", "bz_tijiao = 1");
     open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {
         // A negative amount is refused and the cell keeps the focus until the clerk puts it right.
-        for (const char* column : {"baopeijine", "peifujine"}) {
+        for (auto [column, label] : {std::pair{"baopeijine", "报赔金额"}, {"peifujine", "赔付金额"}}) {
             dialogs_->answerMessageBox(1);
             type(w.dw_1, 1, column, "-5");
-            EXPECT_EQ(lastShown().text, "数据项 '-5' 未通过有效性检查。") << column;
+            EXPECT_EQ(lastShown().text, std::string("请在\"") + label + "\"中输入正确的格式!") << column;
             EXPECT_EQ(w.dw_1->getItem(1, column).toDecimal().toString(), "0.00") << column;
             EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << column;
             w.dw_1->setEditText("0");
@@ -242,7 +242,7 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         // An emptied compensation is refused as a negative one is.
         dialogs_->answerMessageBox(1);
         type(w.dw_1, 1, "peifujine", "");
-        EXPECT_EQ(lastShown().text, "数据项 '' 未通过有效性检查。");
+        EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         EXPECT_EQ(w.dw_1->getItem(1, "peifujine").toDecimal().toString(), "0.00");
         w.dw_1->setEditText("0");
         w.dw_1->acceptText();

@@ -55,7 +55,7 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
     void open(const char* name, std::function<void(W&)> act) {
         vt::test::whenOpen<W>(name, [act](W& w) {
             act(w);
-            vt::Close(&w);
+            vt::test::closeDiscarding(&w);
         });
         vt::Open(name);
     }

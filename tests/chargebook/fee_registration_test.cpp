@@ -233,12 +233,48 @@ TEST_F(FeeRegistration, ANewRegistrationPassesTheChecksInOrderAndIsStored) {
     EXPECT_EQ(arrears, vt::Decimal(50));
 }
 
+// The frame's exit asks each window it holds in turn and stops at the first that stays: the frame stays
+// with it. Closing the frame is what its close box and the menu's exit do.
+TEST_F(FeeRegistration, TheFramesExitAsksTheLeaveQuestionOfAFormHoldingInput) {
+    class w_desk : public vt::Window {
+      public:
+        w_desk() {
+            setClassName("w_desk");
+            setWindowType(vt::WindowType::MDIHelp);
+            resize(5000, 3000);
+        }
+    };
+    vt::registerClass<w_desk>("w_desk");
+    vt::Ref<vt::Window> frame = vt::Open("w_desk");
+    ASSERT_TRUE(frame);
+    vt::Ref<vt::Window> form = vt::OpenWithParm("w_feiyong_dengji", std::string(), {.parent = frame.get()});
+    ASSERT_TRUE(form);
+    type(form.as<w_feiyong_dengji>()->dw_1, "车牌号", "湘A10001");
+    dialogs_->answerMessageBox(3);
+    frame->widget()->close();
+    vt::test::drain();
+    EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
+    EXPECT_TRUE(form && form->isOpen());
+    EXPECT_TRUE(frame && frame->isOpen());
+    dialogs_->answerMessageBox(2);
+    EXPECT_EQ(vt::Close(frame.get()), 1);
+    vt::test::drain();
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(count(), 0);
+}
+
 // "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" and a form
-// with nothing unsaved close; "Cancel" stays.
+// with nothing unsaved close (the time a new form proposes is nothing the clerk typed); "Cancel" stays.
 TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(w);
     vt::Ref<w_feiyong_dengji> alive(w);
+    EXPECT_EQ(click(w->cb_2, {}), "");
+    EXPECT_FALSE(alive && alive->isOpen());
+    w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    alive = vt::Ref<w_feiyong_dengji>(w);
+    type(w->dw_1, "车主姓名", "张三");
     EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
     EXPECT_TRUE(alive && alive->isOpen());
     EXPECT_EQ(count(), 0);
@@ -330,7 +366,7 @@ TEST_F(FeeRegistration, BothListsAnswerAnEmptyListWithTheirMessages) {
             EXPECT_EQ(click(w->button("cb_修改")), "提示|系统没有数据不能修改");
             EXPECT_EQ(click(w->button("cb_删除")), "提示|没有数据不能删除");
         }
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     EXPECT_TRUE(vt::test::reportLog().printed.empty());
@@ -381,7 +417,7 @@ TEST_F(FeeRegistration, TheListsQueryPrintAndExportTheRowsShown) {
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
         dialogs_->answerFileSave(path);
         EXPECT_EQ(click(w->cb_导入excel, {2}), "保存|文件" + path + "已经存在，是否要覆盖?");
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }

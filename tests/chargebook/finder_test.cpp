@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "datawindow/definition.h"
 #include "register_chargebook.h"
@@ -193,6 +194,24 @@ TEST_F(FindCp, EnterInTheSearchFieldSearches) {
     finder->sle_1->setText("1234");
     EXPECT_EQ(finder->sle_1->triggerEvent("key", {vt::KeyEnter, 0}).toInt64(), 1);
     EXPECT_EQ(plates(), (std::vector<std::string>{"粤B1234"}));
+}
+
+// On the keyboard: the search typed and Enter, the arrow down the list, Enter picks the row as OK does.
+TEST_F(FindCp, EnterOnTheListPicksTheCurrentRowAsOkDoes) {
+    using namespace vt::test;
+    activate(*finder);
+    finder->rb_2->setChecked(true);
+    finder->sle_1->setFocus();
+    drain();
+    typeText("粤B");
+    pressEnter();
+    ASSERT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤B1234"}));
+    EXPECT_EQ(finder->focusedControl(), finder->dw_1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(finder->dw_1->getRow(), 2);
+    pressEnter();
+    EXPECT_FALSE(finder);
+    EXPECT_EQ(formItem(2, "车牌号"), "粤B1234");
 }
 
 TEST_F(FindCp, OkWritesThePickedVehicleIntoTheFormsCurrentRecord) {

@@ -237,7 +237,7 @@ TEST_F(NoteMessage, OpensOnTheFirstPageWithEveryListRetrieved) {
     w->tab_1->selectTab(2);
     w->tab_1->selectTab(1);
     EXPECT_EQ(w->list(kCommercial)->rowCount(), 3);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     w = board();
     ASSERT_TRUE(w);
@@ -323,7 +323,7 @@ TEST_F(NoteMessage, SettingsRowDecidesWhatEachPageLists) {
         w_note_message* w = board();
         ASSERT_TRUE(w);
         EXPECT_EQ(rowCounts(*w), c.counts);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }
@@ -504,7 +504,7 @@ TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002", "湘A00005"}))
         << "the open board keeps what it retrieved";
 
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     w = board();
     ASSERT_TRUE(w);

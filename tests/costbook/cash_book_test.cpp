@@ -99,9 +99,10 @@ TEST_F(CashBook, ANewRecordIsProposedSavedUnauditedAndTheFormStartsAgain) {
     click(w->cb_2, {});
     EXPECT_FALSE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
 
-    // A fresh form counts its proposals as input: the question, and No stores nothing.
+    // The date and operator a fresh form proposes are nothing the clerk typed: leaving asks nothing and
+    // stores nothing.
     w = form("");
-    EXPECT_EQ(click(w->cb_2, {2}).text, "你是否要保存你所填写的数据？");
+    click(w->cb_2, {});
     EXPECT_FALSE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
     EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
 }
@@ -119,7 +120,7 @@ TEST_F(CashBook, ACorrectionChangesExactlyTheRecordReadAndAFailedSaveKeepsTheInp
     EXPECT_EQ(read("select count(*) from table_other_Change_Money where 备注 = '改过'"), "1");
     EXPECT_EQ(read("select count(*) from table_other_Change_Money where 审核人 = '赵' and 审核标志 = '1'"),
               "2");
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
 
     // The record changed elsewhere since it was read: the save fails, the form keeps what was typed, and
@@ -158,7 +159,7 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->dw_1->getItem(1, "收支编号").toString().substr(0, 3), "SZ1");
     record("SZ4", "1", "1", "1");
-    vt::Close(f);
+    vt::test::closeDiscarding(f);
     vt::test::drain();
     EXPECT_EQ(numbers(w), "SZ1,SZ4");
 
@@ -168,13 +169,16 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     ASSERT_TRUE(f);
     w->dw_1->setRow(2);
     click(w->button("cb_查询"), {});
+    // The untouched form opened afresh on the record.
+    f = vt::openInstance<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    ASSERT_TRUE(f);
     EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
     type(f->dw_1, "备注", "未存");
     w->dw_1->setRow(1);
     click(w->button("cb_查询"), {});
     EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
     EXPECT_EQ(f->dw_1->getItem(1, "备注").toString(), "未存");
-    vt::Close(f);
+    vt::test::closeDiscarding(f);
     vt::test::drain();
 
     // Deleting the current record by its id: No keeps it, Yes removes it; the preset stays.

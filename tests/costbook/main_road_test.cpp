@@ -68,7 +68,7 @@ class MainRoad : public vt::test::ProgramWindowTest {
             ran = true;
             vt::Ref<W> alive(&w);
             inside(w);
-            if (alive && alive->isOpen()) vt::Close(&w);
+            if (alive && alive->isOpen()) vt::test::closeDiscarding(&w);
         });
         vt::OpenWithParm(cls, parm);
         EXPECT_TRUE(ran) << cls;

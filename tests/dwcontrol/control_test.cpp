@@ -116,6 +116,29 @@ TEST_F(DataWindowTest, GridDrawsHeaderColourRowsAndGridLinesTabularNoLines) {
     EXPECT_EQ(tabular.pixelColor(inCanvas + QPoint(3, 2)), QColor(192, 192, 192));
 }
 
+// Of several rows the current one is framed in the highlight colour, and the frame follows the row; a
+// single row is not framed.
+TEST_F(DataWindowTest, TheCurrentRowOfSeveralIsMarked) {
+    const QColor mark = QApplication::palette().color(QPalette::Highlight);
+    auto marked = [&](int rowTop) {
+        const QImage image = picture();
+        const QPoint inCanvas = dw_->canvas()->mapTo(dw_->widget(), QPoint(0, 0));
+        int n = 0;
+        for (int x = 0; x < dw_->canvas()->width(); ++x)
+            if (image.pixelColor(inCanvas + QPoint(x, rowTop)) == mark) ++n;
+        return n;
+    };
+    make(1, 3);
+    dw_->setRow(2);
+    EXPECT_GT(marked(40), 20) << "row 2 is current";
+    EXPECT_EQ(marked(60), 0);
+    dw_->setRow(3);
+    EXPECT_EQ(marked(40), 0);
+    EXPECT_GT(marked(60), 20);
+    make(1, 1);
+    EXPECT_EQ(marked(20), 0);
+}
+
 TEST_F(DataWindowTest, BandColourExpressionIsEvaluatedPerRowAndSelectionHighlights) {
     make(0, 3, "16777215~tif(mod(getrow(),2)=0, rgb(255,0,0), rgb(0,255,0))");
     const QPoint in = dw_->canvas()->mapTo(dw_->widget(), QPoint(0, 0));
@@ -511,6 +534,7 @@ TEST_F(DataWindowTest, HoldsUserInputFromTypingUntilTheRowsAreSavedReadOrReset) 
     dw_->model().resetUpdate();
     EXPECT_FALSE(dw_->holdsUserInput()) << "nothing left unsaved";
     dw_->setItem(1, "chepai", Value("X1"));
+    EXPECT_FALSE(dw_->holdsUserInput()) << "a value the script proposed after the save";
     auto* again = qobject_cast<QLineEdit*>(dw_->editorWidget());
     ASSERT_NE(again, nullptr);
     again->setFocus();
@@ -710,6 +734,58 @@ TEST_F(WindowFixture, DataWindowTakesItsTabOrderPlace) {
     EXPECT_EQ(w->focusedControl(), w->dw_grid);
     w->focusNext();
     EXPECT_EQ(w->focusedControl(), w->sle_b);
+}
+
+// A form whose amount has a rule without a message of its own, and a field without a caption.
+class w_rule_form : public Window {
+  public:
+    DataWindow* dw_1;
+    CommandButton* cb_save;
+    w_rule_form() {
+        setClassName("w_rule_form");
+        dw_1 = add<DataWindow>("dw_1", {0, 0, 1800, 400});
+        dw_1->create(R"(release 6; datawindow(units=0 processing=0) detail(height=200)
+table(column=(type=char(10) name=bh dbname="bh")
+ column=(type=decimal(2) name=jine dbname="jine" validation="number(gettext()) >= 0")
+ column=(type=long name=shu dbname="shu" validation="number(gettext()) > 0"))
+text(band=detail name=jine_t text="收费金额：" x="440" y="8" width="300" height="64")
+column(band=detail id=1 name=bh tabsequence=10 x="0" y="8" width="400" height="64")
+column(band=detail id=2 name=jine tabsequence=20 x="760" y="8" width="400" height="64")
+column(band=detail id=3 name=shu tabsequence=30 x="1200" y="8" width="400" height="64"))");
+        dw_1->insertRow(0);
+        cb_save = add<CommandButton>("cb_save", {0, 500, 400, 100});
+    }
+};
+
+// The runtime's own message about a refused value names the field by the caption the clerk sees (or
+// the column, where it has none), and the cursor is back in the field afterwards, even when the value
+// was taken because a button was pressed.
+TEST_F(WindowFixture, ARefusedValueIsNamedByItsCaptionAndKeepsTheCursor) {
+    registerClass<w_rule_form>("w_rule_form");
+    auto* w = Open("w_rule_form").as<w_rule_form>();
+    ASSERT_NE(w, nullptr);
+    activate(*w);
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case{"jine", "-5", "请在\"收费金额\"中输入正确的格式!"},
+                          Case{"shu", "0", "请在\"shu\"中输入正确的格式!"}}) {
+        focusCell(w->dw_1, 1, c.column);
+        typeText(c.typed);
+        w->cb_save->setFocus();
+        drain();
+        dialogs_->answerMessageBox(1);
+        EXPECT_NE(w->dw_1->acceptText(), 1) << c.column;
+        ASSERT_FALSE(dialogs_->shown().empty());
+        EXPECT_EQ(dialogs_->shown().back().text, c.message);
+        drain();
+        EXPECT_EQ(w->focusedControl(), w->dw_1) << c.column;
+        EXPECT_EQ(w->dw_1->getColumnName(), c.column);
+        w->dw_1->setEditText("1");
+        EXPECT_EQ(w->dw_1->acceptText(), 1);
+    }
 }
 
 // A form with a plain cell before two masked ones, a date and a month.

@@ -376,9 +376,12 @@ TEST_P(UnitOfWorkTest, FlagsAreResetOnlyWhenTheUnitOfWorkCommits) {
     db().AutoCommit = c.autoCommit;
     open(1);
     ds.setItem(1, "owner", Value("sun"));
+    // The user's mark on a row goes and comes back with the row's flags.
+    ASSERT_EQ(ds.markEntered(1), 1);
     ds.deleteRow(3);
     long added = ds.insertRow(0);
     ds.setItem(added, "plate", Value("N5"));
+    EXPECT_EQ(ds.enteredCount(), 1);
     for (int i = 0; i < c.begins; ++i) run("begin transaction action_begin");
 
     ASSERT_EQ(ds.update(true, !c.byHand), 1) << ds.lastError();
@@ -389,6 +392,7 @@ TEST_P(UnitOfWorkTest, FlagsAreResetOnlyWhenTheUnitOfWorkCommits) {
     EXPECT_EQ(db().execute(c.end), c.endCode) << db().SQLErrText;
 
     EXPECT_EQ(ds.modifiedCount(), c.flagsBack ? 2 : 0);
+    EXPECT_EQ(ds.enteredCount(), c.flagsBack ? 1 : 0);
     EXPECT_EQ(ds.deletedCount(), c.flagsBack ? 1 : 0);
     EXPECT_EQ(cell("select count(*) from car where plate = 'N5'"), c.flagsBack ? "0" : "1");
     if (c.flagsBack) {
@@ -404,7 +408,7 @@ TEST_P(UnitOfWorkTest, FlagsAreResetOnlyWhenTheUnitOfWorkCommits) {
     EXPECT_EQ(cell("select count(*) from car where owner = 'sun'"), "1");
     EXPECT_EQ(cell("select count(*) from car where plate = 'C3'"), "0");
     EXPECT_EQ(cell("select count(*) from car"), "3");
-    EXPECT_EQ(ds.modifiedCount() + ds.deletedCount(), 0);
+    EXPECT_EQ(ds.modifiedCount() + ds.deletedCount() + ds.enteredCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

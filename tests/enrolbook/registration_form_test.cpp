@@ -60,7 +60,7 @@ class RegistrationForm : public EnrolbookWindowTest {
             ran = true;
             vt::Ref<w_guakao_dengji> alive(&w);
             inside(w);
-            if (alive && alive->isOpen()) vt::Close(&w);
+            if (alive && alive->isOpen()) vt::test::closeDiscarding(&w);
         });
         vt::OpenWithParm("w_guakao_dengji", number);
         return ran;
@@ -128,6 +128,19 @@ TEST_F(RegistrationForm, RegistersAVehicleWithCodeTableValuesAndStartsTheNext) {
             "所在区域 = '开发区' and 车身颜色 = '天蓝' and 保险公司 = '国瑞保险' and 投保险种 = '车船税险' "
             "and 管理费金额 = 0 and 车辆状态 = '正常经营' and 状态 = '1' and 欠费总数 = 0"),
         1);
+}
+
+// The form opens with the keyboard in its first field: the first keys land there, the first Tab goes to
+// the second field.
+TEST_F(RegistrationForm, TheFormOpensWithTheKeyboardInTheFirstField) {
+    ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
+        using namespace vt::test;
+        activate(w);
+        typeText("DJ102");
+        pressTab();
+        EXPECT_EQ(w.dw_1->getItem(1, "登记编号").toString(), "DJ102");
+        EXPECT_EQ(w.dw_1->getColumnName(), "车主姓名");
+    }));
 }
 
 // The clerk registers a vehicle on the keyboard: digits into the date masks (reached by Enter, by a
@@ -282,6 +295,8 @@ TEST_F(RegistrationForm, TheCardShowsTheStoredRegistration) {
         EXPECT_EQ(g_card.rows, 1);
         EXPECT_EQ(g_card.owner, "张三");
         EXPECT_EQ(g_card.plate, "湘A00001");
+        // The typed owner is not saved: Esc asks, and No discards it.
+        dialogs_->answerMessageBox(2);
         w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
     }));
 }
@@ -352,13 +367,47 @@ TEST_F(RegistrationForm, LeavingAsksAboutChangesAndYesRunsTheChecks) {
     }));
 }
 
-TEST_F(RegistrationForm, EscLeavesAtOnceWithoutSaving) {
+// Every way out of a form holding typed input asks the leave question: the leave button, Esc pressed in
+// the field, the close box as the window manager closes it; Cancel keeps the form, No discards the input.
+TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
     ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
-        fillRequired(w.dw_1, "DJ600", "湘A60000");
-        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        using namespace vt::test;
+        activate(w);
+        focusCell(w.dw_1, 1, "车牌号码");
+        typeText("湘A60000");
+        const std::vector<std::pair<const char*, std::function<void()>>> ways{
+            {"the leave button", [&] { w.cb_2->click(); }},
+            {"Esc in the field", [&] { pressEsc(); }},
+            {"the close box",
+             [&] {
+                 w.widget()->close();
+                 drain();
+             }},
+        };
+        for (const auto& [way, leave] : ways) {
+            const size_t before = dialogs_->shown().size();
+            dialogs_->answerMessageBox(3);
+            leave();
+            ASSERT_EQ(dialogs_->shown().size(), before + 1) << way << " asked nothing";
+            EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？") << way;
+            EXPECT_TRUE(w.isOpen()) << way;
+        }
+        // The input typed is still there: No, asked on Esc, leaves without it.
+        EXPECT_EQ(w.dw_1->acceptText(), 1);
+        EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A60000");
+        focusCell(w.dw_1, 1, "车牌号码");
+        dialogs_->answerMessageBox(2);
+        pressEsc();
         EXPECT_FALSE(w.isOpen());
     }));
     EXPECT_EQ(committed("车牌号码 = '湘A60000'"), 0);
+    // A form holding nothing unsaved closes on Esc without a question.
+    ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
+        const size_t before = dialogs_->shown().size();
+        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        EXPECT_FALSE(w.isOpen());
+        EXPECT_EQ(dialogs_->shown().size(), before);
+    }));
 }
 
 TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {

@@ -165,7 +165,7 @@ TEST_F(ExpiryForm, RequiredNewValuesAreAskedForInTheirOrder) {
         EXPECT_EQ(save(w), c.message) << c.form;
         EXPECT_EQ(dialogs_->shown().back().title, "提示");
         EXPECT_TRUE(w->isOpen());
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     EXPECT_EQ(count("table_挂靠到期历史表") + count("table_保险历史记录表") + count("table_年审历史记录表"),
@@ -193,7 +193,7 @@ TEST_F(ExpiryForm, AFailedWriteLeavesBothTablesAndTheFormAsTheyWere) {
     EXPECT_EQ(save(w), "更新资料失败，请检查车牌号是否正确！");
     EXPECT_TRUE(w->isOpen());
     EXPECT_EQ(count("table_二级维护历史表"), 0);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
 
     // The history row cannot be stored: the register keeps its date, the form what was typed.
@@ -314,8 +314,11 @@ TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {
     EXPECT_TRUE(dialogs_->shown().empty());
     EXPECT_EQ(vt::openInstance("w_car_guakao_daoqi_chuli"), nullptr);
 
-    // A new handling always asks: Cancel stays, Yes without the new date refuses and stays, No leaves.
+    // A new handling asks once something is typed: Cancel stays, Yes without the new date refuses and
+    // stays, No leaves.
     w = open("w_car_guakao_daoqi_chuli", "粤A12345");
+    w->dw_1->setColumn("备注");
+    w->dw_1->setEditText("已通知");
     for (int answer : {3, 1}) {
         dialogs_->answerMessageBox(answer);
         if (answer == 1) dialogs_->answerMessageBox(1);

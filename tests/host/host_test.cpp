@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -464,6 +465,29 @@ std::string kindOf(vt::Window* frame, vt::Window* w) {
     return "owned by another window";
 }
 
+// Where a window of its own lies on the desk: "" when wholly inside the part of the frame's work area (below
+// its menu and toolbar, above its status bar) that is on the screen, else where it is.
+std::string offTheDesk(vt::Window* frame, vt::Window* w) {
+    QWidget* top = w->widget();
+    if (!top->isWindow()) return {};
+    QWidget* work = frame->mdiArea()->parentWidget();
+    const QRect area =
+        QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(top->screen()->availableGeometry());
+    const QRect at = top->frameGeometry();
+    if (area.contains(at)) return {};
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    return text(at) + " outside " + text(area);
+}
+
+// offTheDesk once the window manager has framed the window (at once without one).
+std::string offTheDeskWhenFramed(vt::Window* frame, vt::Window* w) {
+    QTest::qWaitFor([&] { return offTheDesk(frame, w).empty(); }, 1000);
+    return offTheDesk(frame, w);
+}
+
 std::string kindOfDefinition(const vt::MainMenuEntry& e) {
     std::unique_ptr<vt::Object> object = vt::classes().create(e.className);
     auto* w = dynamic_cast<vt::Window*>(object.get());
@@ -482,6 +506,7 @@ std::string kindOfDefinition(const vt::MainMenuEntry& e) {
 
 // Every item of the main menu, chosen on the frame's menu bar, opens its window in the kind the window's
 // definition gives; chosen a second time, a window holding nothing typed opens afresh in its place.
+// Each also opens inside the frame's work area on the screen.
 TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosenAgain) {
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
@@ -498,6 +523,7 @@ TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosen
             QTimer::singleShot(0, [&] {
                 if (vt::Window* w = vt::openInstance(e.className)) {
                     seen = kindOf(frame, w);
+                    EXPECT_EQ(offTheDeskWhenFramed(frame, w), "");
                     vt::Close(w);
                 }
             });
@@ -513,6 +539,7 @@ TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosen
         vt::Ref<vt::Window> first(vt::openInstance(e.className));
         ASSERT_TRUE(first.isValid());
         EXPECT_EQ(kindOf(frame, first.get()), expected);
+        EXPECT_EQ(offTheDeskWhenFramed(frame, first.get()), "");
         if (first->holdsUserInput()) continue;
         action->trigger();
         drain();

@@ -40,7 +40,7 @@ TEST_F(AccidentForm, NumbersSkipWhatIsNoWholeNumberAndGrowPastFiveDigits) {
         Form* w = form();
         ASSERT_TRUE(w);
         EXPECT_EQ(w->dw_1->getItem(1, "事故编号").toString(), c.next);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }
@@ -100,7 +100,7 @@ TEST_F(AccidentForm, ANewAccidentIsCheckedInOrder) {
         const auto box = click(w->cb_3);
         EXPECT_EQ(box.title, "提示");
         EXPECT_EQ(box.text, c.message);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     // A cancelled vehicle's plate is registered; an empty number is stored as none.
@@ -135,7 +135,7 @@ TEST_F(AccidentForm, AStoredAccidentNeedsItsNumberAndKeepsItFree) {
     EXPECT_EQ(count("事故编号 = '00003' and 车辆牌号 = '湘Z99999'"), 1);
     // Closing a form opened on a stored accident reads the open accident list again.
     EXPECT_EQ(list->dw_1->find("事故编号 = '00003'", 1, 2), 0) << "not before the form closes";
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     EXPECT_GT(list->dw_1->find("事故编号 = '00003'", 1, 2), 0);
 }
@@ -153,8 +153,8 @@ TEST_F(AccidentForm, AnImpossibleDateIsRefusedWithItsColumnNumber) {
 TEST_F(AccidentForm, LeavingAsksAndYesRunsTheChecks) {
     Form* w = form();
     ASSERT_TRUE(w);
-    // The proposed number counts as an entry: leaving asks, and No closes.
-    click(w->cb_2, {2});
+    // The proposed number is nothing the clerk typed: leaving asks nothing.
+    click(w->cb_2, {});
     vt::test::drain();
     EXPECT_EQ(vt::openInstance("w_shigu_dengji"), nullptr);
 
@@ -223,7 +223,7 @@ TEST_F(AccidentForm, ThePickerWritesTheVehicleIntoTheFormsCurrentRow) {
     vt::test::drain();
     picker = vt::openInstance<w_find_cp_accecs>("w_find_cp_accecs");
     ASSERT_TRUE(picker);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     picker->cb_2->click();
     vt::test::drain();

@@ -56,7 +56,7 @@ TEST_F(ClaimForm, ANewClaimIsCheckedInOrder) {
         type(w->dw_1, 1, "自编号", c.number);
         type(w->dw_1, 1, "车牌号", c.plate);
         EXPECT_EQ(click(w->cb_3).text, c.message);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     EXPECT_EQ(count("1 = 1"), 1);
@@ -90,7 +90,7 @@ TEST_F(ClaimForm, APlatesClaimsAreChangedAndPrintedTogether) {
     EXPECT_EQ(g_previewRows, 2);
 
     EXPECT_EQ(list->dw_1->find("备注 = 'b'", 1, 3), 0) << "not before the form closes";
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     EXPECT_GT(list->dw_1->find("备注 = 'b'", 1, 3), 0) << "the claim list is read again";
 }

@@ -52,7 +52,7 @@ TEST_F(RegisterList, EachMemberAnswersAnEmptyListWithItsMessages) {
             EXPECT_FALSE(w->button("cb_修改"));
             EXPECT_EQ(click(w->button("cb_导入excel")).text, "无数据,不能导出");
         }
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }

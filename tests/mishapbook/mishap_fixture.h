@@ -63,7 +63,7 @@ class MishapTest : public vt::test::ClerkWindowTest {
         for (const char* name : {"w_find_cp_accecs", "w_find_cp_accecs_lipei", "w_shigu_dengji",
                                  "w_shigu_dengjilipei", "w_shigu_dengji_view", "w_shigu_dengji_search",
                                  "w_shigu_dengji_lipei_view", "w_shigu_dengji_lipei_search"})
-            if (vt::Window* w = vt::openInstance(name)) vt::Close(w);
+            if (vt::Window* w = vt::openInstance(name)) vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     void TearDown() override {

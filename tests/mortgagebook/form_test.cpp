@@ -116,7 +116,7 @@ TEST_F(MortgageForm, AddingRefusesMissingOrUnknownPlatesAndNumbersInUse) {
         EXPECT_EQ(box.title, "提示");
         EXPECT_EQ(box.text, c.message);
         EXPECT_EQ(w->dw_1->getItem(1, "编号").toString(), c.number);
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     EXPECT_EQ(count("TAB_车辆按揭还款表"), 1);
@@ -197,9 +197,14 @@ TEST_F(MortgageForm, WrongInputIsRejectedAndStopsTheSave) {
 }
 
 TEST_F(MortgageForm, LeavingAsksWhenAnythingIsTypedAndYesRunsTheChecks) {
-    // A fresh add form asks: its proposed number counts as a change.
+    // A fresh add form asks nothing: its proposed number is nothing the clerk typed.
     Registration* w = registration();
     ASSERT_TRUE(w);
+    EXPECT_EQ(click(w->cb_2, {}).text, "");
+    EXPECT_FALSE(vt::openInstance("w_car_anjie_guanli_dengji"));
+    w = registration();
+    ASSERT_TRUE(w);
+    type(w->dw_1, 1, "车牌号", "湘Z99999");
     const auto asked = click(w->cb_2, {3});
     EXPECT_EQ(asked.title, "保存数据");
     EXPECT_EQ(asked.text, "你是否要保存你所填写的数据？");
@@ -223,15 +228,18 @@ TEST_F(MortgageForm, LeavingAsksWhenAnythingIsTypedAndYesRunsTheChecks) {
     EXPECT_EQ(count("Tab_车辆按揭登记", "车牌号 = '湘A00001'"), 1);
 }
 
-TEST_F(MortgageForm, EscClosesAtOnceAndEnterMovesOnLikeTab) {
+TEST_F(MortgageForm, EscAsksTheLeaveQuestionAndEnterMovesOnLikeTab) {
     Repayment* w = repayment();
     ASSERT_TRUE(w);
     w->dw_1->setFocus();
     w->dw_1->setColumn("编号");
     EXPECT_EQ(w->dw_1->triggerEvent("ue_enter").toInt64(), 1);
     EXPECT_EQ(w->dw_1->getColumnName(), "车牌号");
+    w->dw_1->setEditText("湘A00001");  // typed, not yet taken
+    dialogs_->answerMessageBox(2);
     w->triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
     vt::test::drain();
+    EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(vt::openInstance("w_car_anjie_guanli_huankuan_dengji"));
     EXPECT_EQ(count("TAB_车辆按揭还款表"), 0);
 }
@@ -250,12 +258,12 @@ TEST_F(MortgageForm, ASecondOpenTakesTheNewPlateOnlyWhenNothingWasTyped) {
     EXPECT_EQ(w->dw_1->getItem(1, "备注").toString(), "未存");
 
     // An add form holding only what it prepared takes the plate; one with a typed field does not.
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     w = repayment();
     w->of_retarget("湘A00001");
     EXPECT_EQ(w->st_3->text(), Repayment::kModifyCaption);
-    vt::Close(w);
+    vt::test::closeDiscarding(w);
     vt::test::drain();
     w = repayment();
     type(w->dw_1, 1, "车牌号", "湘A00001");
@@ -288,7 +296,7 @@ TEST_F(MortgageForm, TypedRepaymentsAndBalancesAreShownAndStoredToTheCent) {
         // The saved row stays on the form; saving it again changes that row, it adds none.
         type(w->dw_1, 1, "备注", "已核");
         EXPECT_EQ(click(w->cb_3).text, "数据保存成功！");
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
     EXPECT_EQ(principal - repaid, vt::Decimal(0));
@@ -386,7 +394,7 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     EXPECT_EQ(r->dw_1->getItem(1, "编号").toString(), "00001");
     r->pb_1->click();
     rf = vt::openInstance<w_find_cp_anjie_dengji>("w_find_cp_anjie_dengji_huankuan");
-    vt::Close(r);
+    vt::test::closeDiscarding(r);
     vt::test::drain();
     rf->dw_1->setRow(2);
     rf->cb_2->click();

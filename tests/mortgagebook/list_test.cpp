@@ -58,7 +58,7 @@ TEST_F(MortgageList, EachMemberAnswersAnEmptyListWithItsMessages) {
             EXPECT_FALSE(w->cb_修改);
             EXPECT_EQ(click(w->cb_导入excel).text, "无数据,不能导出");
         }
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }
@@ -116,7 +116,7 @@ TEST_F(MortgageList, AQueryThatFindsNothingShowsEveryRowAgain) {
         w->cb_保存->click();
         EXPECT_EQ(g_tool.rows, 2);
         EXPECT_EQ(g_tool.title1, "车辆按揭还款列表");
-        vt::Close(w);
+        vt::test::closeDiscarding(w);
         vt::test::drain();
     }
 }
@@ -137,7 +137,7 @@ TEST_F(MortgageList, ModifyOpensTheFormOnThePlateAndItsCloseReadsTheListAgain) {
     w->dw_1->setRow(3);
     w->cb_修改->click();
     EXPECT_EQ(form->is_编号, "湘B00002");
-    vt::Close(form);
+    vt::test::closeDiscarding(form);
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(2, "备注").toString(), "改过");
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
 
 namespace vt::test {
@@ -19,6 +20,15 @@ namespace vt::test {
 // Runs the queued events (posted events, deferred window destruction).
 inline void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Closes `w` as a test's clean-up: a window with a close request of its own (a leave question) holding
+// what the user entered and has not saved is answered No, so what the test typed is discarded; other
+// windows close as ever.
+inline int closeDiscarding(Window* w) {
+    auto* scripted = dynamic_cast<ScriptedDialogService*>(&dialogs());
+    if (w && scripted && w->hasScript("closequery") && w->holdsUserInput()) scripted->answerMessageBox(2);
+    return Close(w);
 }
 
 // Runs `act` on the open window of class W once its opener waits in the modal loop; `act` ends by closing
@@ -35,7 +45,7 @@ void whenOpen(const char* className, std::function<void(W&)> act) {
         act(*w);
         if (alive && alive->isOpen()) {
             ADD_FAILURE() << className << " was left open";
-            Close(alive.get());
+            closeDiscarding(alive.get());
         }
     });
 }

@@ -173,6 +173,51 @@ TEST_F(KeyboardTest, TabFollowsExplicitTabOrderAndSkipsZero) {
     EXPECT_EQ(w_->focusedControl(), w_->sle_name) << "the window's own focus moves follow the chain too";
 }
 
+// A window opens with the keyboard on the first control of its Tab chain (a label, a control out of the
+// chain or a disabled one is passed over), unless its open script put the focus elsewhere.
+class w_first_field : public Window {
+  public:
+    StaticText* st_1;
+    SingleLineEdit* sle_off;
+    SingleLineEdit* sle_second;
+    SingleLineEdit* sle_first;
+    static inline bool focusInOpen = false;
+
+    w_first_field() {
+        setClassName("w_first_field");
+        resize(3000, 2000);
+        st_1 = add<StaticText>("st_1", {40, 40, 400, 80});
+        sle_off = add<SingleLineEdit>("sle_off", {40, 160, 800, 88});
+        sle_second = add<SingleLineEdit>("sle_second", {40, 280, 800, 88});
+        sle_first = add<SingleLineEdit>("sle_first", {40, 400, 800, 88});
+        sle_off->setTabOrder(0);
+        sle_second->setTabOrder(20);
+        sle_first->setTabOrder(10);
+        on("open", [this](Args&) {
+            if (w_first_field::focusInOpen) sle_second->setFocus();
+        });
+    }
+};
+
+TEST_F(KeyboardTest, AWindowOpensWithTheKeyboardOnItsFirstField) {
+    registerClass<w_first_field>("w_first_field");
+    for (bool focusInOpen : {false, true}) {
+        w_first_field::focusInOpen = focusInOpen;
+        auto* w = Open("w_first_field").as<w_first_field>();
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(w->widget());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+        drain();
+        EXPECT_EQ(w->focusedControl(), focusInOpen ? w->sle_second : w->sle_first) << focusInOpen;
+        QTest::keyClicks(QApplication::focusWidget(), "A1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w->focusedControl(), focusInOpen ? w->sle_first : w->sle_second) << focusInOpen;
+        EXPECT_EQ((focusInOpen ? w->sle_second : w->sle_first)->text(), "A1");
+        Close(w);
+        drain();
+    }
+}
+
 TEST_F(KeyboardTest, AccessKeyClicksTheButton) {
     focus(w_->sle_name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -368,6 +370,60 @@ TEST_F(MdiTest, ClosingTheFrameClosesSheetsAndStopsWhenOneRefuses) {
     a->keepOpen = false;
     EXPECT_EQ(Close(frame), 1);
     EXPECT_TRUE(openWindows().empty());
+}
+
+// While the frame is open, a window of its own opens inside the frame's work area: one placed over the
+// frame's menu is centred on the work area, one placed inside stays, and one larger than the area gets
+// the area's size with its work space scrolling at the size it was designed for.
+class w_placed : public Window {
+  public:
+    static inline Rect place{0, 0, 1000, 600};
+    w_placed() {
+        setClassName("w_placed");
+        setWindowType(WindowType::Popup);
+        move(place.x, place.y);
+        resize(place.width, place.height);
+    }
+};
+
+TEST_F(MdiTest, WindowsOpenInsideTheFramesWorkArea) {
+    registerClass<w_placed>("w_placed");
+    Window* frame = Open("w_frame").get();
+    ASSERT_NE(frame, nullptr);
+    frame->move(0, 0);
+    drain();
+    QWidget* work = frame->mdiArea()->parentWidget();
+    // The part of the work area on the screen (the frame may be larger than the screen).
+    const QRect area =
+        QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(work->screen()->availableGeometry());
+    ASSERT_GT(area.top(), 0) << "the frame's menu lies above its work area";
+    struct Case {
+        const char* what;
+        Rect place;
+        bool centred;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"over the menu", {0, 0, 1000, 600}, true, false},
+                          Case{"inside", {200, 600, 1000, 600}, false, false},
+                          Case{"larger than the area", {0, 0, 6000, 5000}, true, true}}) {
+        w_placed::place = c.place;
+        Window* w = Open("w_placed", {.parent = frame}).get();
+        ASSERT_NE(w, nullptr) << c.what;
+        drain();
+        const QRect at = w->widget()->frameGeometry();
+        EXPECT_TRUE(area.contains(at)) << c.what;
+        if (c.centred) {
+            EXPECT_LE(std::abs(at.center().x() - area.center().x()), 1) << c.what;
+            EXPECT_LE(std::abs(at.center().y() - area.center().y()), 1) << c.what;
+        } else {
+            EXPECT_EQ(at.topLeft(), QPoint(unitsToPixelsX(c.place.x), unitsToPixelsY(c.place.y))) << c.what;
+        }
+        auto* scroll = qobject_cast<QScrollArea*>(w->widget()->centralWidget());
+        EXPECT_EQ(scroll != nullptr, c.scrolls) << c.what;
+        if (scroll) EXPECT_EQ(w->workspaceWidth(), pixelsToUnitsX(scroll->widget()->width()));
+        Close(w);
+        drain();
+    }
 }
 
 TEST_F(MdiTest, SheetNeedsAnOpenFrame) {
