@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_databases.h"
+#include "bench_fill.h"
 #include "dwmodel/datastore.h"
 #include "monthly_accrual.h"
 #include "register_costbook.h"
@@ -29,21 +30,10 @@
 
 namespace {
 
-constexpr int kVehicles = 10000;
-constexpr int kBatch = 500;
-constexpr int kYear = 2026;
+using vt::bench::insertRows;
 
-// Inserts one row per vehicle, kBatch to a statement; `row` gives the values of vehicle i (from 1).
-template <class Row>
-bool insertRows(vt::Transaction& tx, const std::string& head, int count, Row row) {
-    for (int first = 1; first <= count; first += kBatch) {
-        std::string sql = head + " values ";
-        for (int i = first; i < first + kBatch && i <= count; ++i)
-            sql += (i == first ? "(" : ", (") + row(i) + ")";
-        if (tx.execute(sql) != 0) return false;
-    }
-    return true;
-}
+constexpr int kVehicles = 10000;
+constexpr int kYear = 2026;
 
 std::string months(const char* due) {
     std::string v;

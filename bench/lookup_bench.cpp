@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_databases.h"
+#include "bench_fill.h"
 #include "dwmodel/datastore.h"
 #include "fee_bill_number.h"
 #include "register_chargebook.h"
@@ -26,20 +27,10 @@
 
 namespace {
 
+using vt::bench::insertRows;
+
 constexpr int kBills = 20000;
 constexpr int kVehicles = 20000;
-constexpr int kBatch = 500;
-
-template <class Row>
-bool insertRows(vt::Transaction& tx, const std::string& head, int count, Row row) {
-    for (int first = 0; first < count; first += kBatch) {
-        std::string sql = head + " values ";
-        for (int i = first; i < first + kBatch && i < count; ++i)
-            sql += (i == first ? "(" : ", (") + row(i) + ")";
-        if (tx.execute(sql) != 0) return false;
-    }
-    return true;
-}
 
 // Bill i: day i / 1000 of December, operator "op" + (i / 100) % 10, sequence i % 100 + 1.
 std::string billNumber(int i) {
@@ -51,18 +42,22 @@ std::string billNumber(int i) {
 std::string fill(vt::Transaction& tx, bool analyze) {
     if (vt::installSchema(tx) != 0) return "schema: " + tx.SQLErrText;
     const bool filled =
-        insertRows(tx, "insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名)", kBills,
-                   [](int i) {
-                       return "'" + billNumber(i) + "', '鄂A" + std::to_string(i) + "', '车主" +
-                              std::to_string(i) + "'";
-                   }) &&
-        insertRows(tx, "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态)", kVehicles,
-                   [](int i) {
-                       // Registration numbers in no order of their insertion.
-                       const std::string n = std::to_string((i * 7919) % kVehicles + 100000);
-                       return "'DJ" + n + "', '鄂A" + std::to_string(i) + "', '车主" + std::to_string(i) +
-                              "', '正常经营'";
-                   });
+        insertRows(
+            tx, "insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名)", kBills,
+            [](int i) {
+                return "'" + billNumber(i) + "', '鄂A" + std::to_string(i) + "', '车主" + std::to_string(i) +
+                       "'";
+            },
+            0) &&
+        insertRows(
+            tx, "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态)", kVehicles,
+            [](int i) {
+                // Registration numbers in no order of their insertion.
+                const std::string n = std::to_string((i * 7919) % kVehicles + 100000);
+                return "'DJ" + n + "', '鄂A" + std::to_string(i) + "', '车主" + std::to_string(i) +
+                       "', '正常经营'";
+            },
+            0);
     if (!filled) return tx.SQLErrText;
     if (analyze)
         for (const char* table : {"table_cheliangfeiyong_total", "table_车辆登记表"})

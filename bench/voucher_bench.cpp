@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_databases.h"
+#include "bench_fill.h"
 #include "bench_replay.h"
 #include "dwmodel/datastore.h"
 #include "register_feedesk.h"
@@ -26,19 +27,9 @@
 
 namespace {
 
-constexpr int kVehicles = 10000;
-constexpr int kBatch = 500;
+using vt::bench::insertRows;
 
-template <class Row>
-bool insertRows(vt::Transaction& tx, const std::string& head, int count, Row row) {
-    for (int first = 1; first <= count; first += kBatch) {
-        std::string sql = head + " values ";
-        for (int i = first; i < first + kBatch && i <= count; ++i)
-            sql += (i == first ? "(" : ", (") + row(i) + ")";
-        if (tx.execute(sql) != 0) return false;
-    }
-    return true;
-}
+constexpr int kVehicles = 10000;
 
 std::string fill(vt::Transaction& tx, bool analyze) {
     if (vt::installSchema(tx) != 0) return "schema: " + tx.SQLErrText;
