@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -93,6 +94,26 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
         press(Qt::Key_A, Qt::ControlModifier);
         press(Qt::Key_Delete);
         typeText(text);
+    }
+    // Double-clicks the object `name` of `row` (0: the heading) of `dw` with the mouse.
+    static bool doubleClick(vt::DataWindow* dw, long row, const std::string& name) {
+        QWidget* canvas = dw->canvas();
+        for (int y = 1; y < canvas->height(); y += 2) {
+            for (int x = 1; x < canvas->width(); x += 2) {
+                long at = 0;
+                std::string o = dw->objectAt({x, y}, &at);
+                o.resize(std::min(o.size(), o.find('\t')));
+                if (at == row && o == name) {
+                    // A hand's double-click is a click and then the double-click.
+                    QTest::mouseClick(canvas, Qt::LeftButton, {}, {x + 2, y + 2});
+                    QTest::mouseDClick(canvas, Qt::LeftButton, {}, {x + 2, y + 2});
+                    vt::test::drain();
+                    return true;
+                }
+            }
+        }
+        ADD_FAILURE() << name << " of row " << row << " is not in view";
+        return false;
     }
     static bool displayOnly(vt::DataWindow* dw, const char* column) {
         return dw->describe(std::string(column) + ".edit.displayonly") == "yes";
@@ -366,10 +387,9 @@ TEST_F(FeeRegistration, AStoredRegistrationIsChangedFromTheListAndTheListReadAga
     ASSERT_TRUE(list);
     ASSERT_EQ(list->dw_1->rowCount(), 2);
     EXPECT_EQ(vt::Dec(list->dw_1->describe("Evaluate('compute_2', 1)")), vt::Dec("300"));
-    list->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL, Value()});
+    ASSERT_TRUE(doubleClick(list->dw_1, 0, "收费编号_t"));  // the heading is no registration
     EXPECT_FALSE(vt::isOpen("w_feiyong_dengji"));
-    list->dw_1->setRow(2);
-    list->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL, Value()});
+    ASSERT_TRUE(doubleClick(list->dw_1, 2, "车牌号"));
     auto* form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->is_收费编号, "F002");
