@@ -1,4 +1,6 @@
-// The older fee registration driven as a clerk drives it, on both back-ends: the form's unit and owed
+// The older fee registration driven as a clerk drives it (keys into the focused field, picks from the
+// drop-downs' own lists, Tab, Enter, F5 and Esc, mouse clicks on buttons and rows), on both back-ends: the
+// form's unit and owed
 // amount switches, its checks in order with their messages, a new registration stored and a stored one
 // changed from the maintenance list; a failed or refused save keeping the form open with what was typed;
 // the leave question; the two lists' buttons; and the statistics of the fee bill lines by date range.
@@ -129,12 +131,8 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
         if (dialogs_->shown().size() == before) return "";
         return dialogs_->shown().back().title + "|" + dialogs_->shown().back().text;
     }
-    // Raises the clicked event of `button`, as the lists' buttons are driven here.
+    // Clicks `button` with the mouse.
     std::string click(vt::Control* button, std::initializer_list<int> answers = {1}) {
-        return answering([button] { button->triggerEvent("clicked"); }, answers);
-    }
-    // Clicks `button` of the form with the mouse.
-    std::string clickMouse(vt::Control* button, std::initializer_list<int> answers = {1}) {
         return answering([button] { QTest::mouseClick(button->widget(), Qt::LeftButton); }, answers);
     }
     // F5 in the form: its save.
@@ -343,21 +341,21 @@ TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(w);
     vt::Ref<w_feiyong_dengji> alive(w);
-    EXPECT_EQ(clickMouse(w->cb_2, {}), "");
+    EXPECT_EQ(click(w->cb_2, {}), "");
     EXPECT_FALSE(alive && alive->isOpen());
     w = open<w_feiyong_dengji>("w_feiyong_dengji");
     alive = vt::Ref<w_feiyong_dengji>(w);
     vt::test::activate(*w);
     key(w->dw_1, "车主姓名", "张三");
-    EXPECT_EQ(clickMouse(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
+    EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
     EXPECT_TRUE(alive && alive->isOpen());
     EXPECT_EQ(count(), 0);
-    EXPECT_EQ(clickMouse(w->cb_2, {3}), "保存数据|你是否要保存你所填写的数据？");
+    EXPECT_EQ(click(w->cb_2, {3}), "保存数据|你是否要保存你所填写的数据？");
     EXPECT_TRUE(alive && alive->isOpen());
     for (auto [column, value] :
          {std::pair{"车牌号", "湘A10001"}, {"收费编号", "F010"}, {"费用到期时间", "20270131"}})
         key(w->dw_1, column, value);
-    clickMouse(w->cb_2, {1});
+    click(w->cb_2, {1});
     EXPECT_FALSE(alive && alive->isOpen());
     EXPECT_EQ(count("收费编号 = 'F010'"), 1);
 
@@ -373,7 +371,7 @@ TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     // Stored and unchanged: leaving asks nothing.
     w = open<w_feiyong_dengji>("w_feiyong_dengji", "F010");
     alive = vt::Ref<w_feiyong_dengji>(w);
-    EXPECT_EQ(clickMouse(w->cb_2, {}), "");
+    EXPECT_EQ(click(w->cb_2, {}), "");
     EXPECT_FALSE(alive && alive->isOpen());
 }
 
