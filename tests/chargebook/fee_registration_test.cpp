@@ -1,9 +1,9 @@
 // The older fee registration driven as a clerk drives it (keys into the focused field, picks from the
-// drop-downs' own lists, Tab, Enter, F5 and Esc, mouse clicks on buttons and rows), on both back-ends: the
-// form's unit and owed
-// amount switches, its checks in order with their messages, a new registration stored and a stored one
-// changed from the maintenance list; a failed or refused save keeping the form open with what was typed;
-// the leave question; the two lists' buttons; and the statistics of the fee bill lines by date range.
+// drop-downs' own lists, Tab, Enter, F5 and Esc, the mouse on buttons and rows), on both back-ends: the
+// form's unit and owed amount switches, its checks in order with their messages, a new registration
+// stored and a stored one changed from the maintenance list; a failed or refused save keeping the form
+// open with what was typed; the leave question; the two lists' buttons; and the statistics of the fee
+// bill lines by date range.
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
