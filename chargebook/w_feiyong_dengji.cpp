@@ -217,6 +217,8 @@ bool w_feiyong_dengji::wf_save(const char* failureTitle, const char* failureText
 }
 
 bool w_feiyong_dengji::of_holds_typing() const {
+    // What the clerk typed into the field the cursor is in counts before it is taken into the row.
+    if (dw_1->holdsUserInput()) return true;
     const vt::dw::DataStore& rows = dw_1->model();
     for (long row = 1; row <= rows.rowCount(); ++row) {
         const std::optional<vt::dw::RowStatus> status = rows.getItemStatus(row, 0);

@@ -81,6 +81,10 @@ class DwCanvas : public QWidget {
     }
     void keyPressEvent(QKeyEvent* e) override {
         e->accept();
+        // A key the item's editor left to its parent has been through the control's keys already, on its
+        // way into the editor: it is not taken a second time.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != this && isAncestorOf(focus)) return;
         owner_->keyPress(virtualKey(e->key()), e->modifiers(), e->key());
     }
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
@@ -1029,7 +1033,16 @@ int DataWindow::sendTab(bool backwards) {
         }
         if (editable(*order[size_t(i)], row)) break;
     }
-    if (!leaveItem()) return -1;
+    // Leaving the field accepts it; an itemchanged script that puts the cursor elsewhere (SetColumn,
+    // SetRow) is where the Tab ends, not the next field the Tab would have reached.
+    Ref<DataWindow> alive(this);
+    const long fromRow = getRow();
+    const int fromColumn = column_;
+    if (!leaveItem() || !alive) return -1;
+    if (getRow() != fromRow || column_ != fromColumn) {
+        if (QWidget* w = editor_->widget()) w->setFocus();
+        return 1;
+    }
     if (row != getRow()) {
         if (changeRow(row, true) != 1) return -1;
     }

@@ -1,14 +1,19 @@
-// The older fee registration driven as a clerk drives it, on both back-ends: the form's unit and owed
-// amount switches, its checks in order with their messages, a new registration stored and a stored one
-// changed from the maintenance list; a failed or refused save keeping the form open with what was typed;
-// the leave question; the two lists' buttons; and the statistics of the fee bill lines by date range.
+// The older fee registration driven as a clerk drives it (keys into the focused field, picks from the
+// drop-downs' own lists, Tab, Enter, F5 and Esc, the mouse on buttons and rows), on both back-ends: the
+// form's unit and owed amount switches, its checks in order with their messages, a new registration
+// stored and a stored one changed from the maintenance list; a failed or refused save keeping the form
+// open with what was typed; the leave question; the two lists' buttons; and the statistics of the fee
+// bill lines by date range.
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "list_standins.h"
 #include "m_main.h"
 #include "main_menu_rows.h"
+#include "refdata_dataobjects.h"
 #include "register_chargebook.h"
 #include "text/text.h"
 #include "w_feiyong_dengji.h"
@@ -47,6 +53,8 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
         pinClocks(dt(2026, 12, 18, 9, 30, 0));
         vt::globals().set("is_报表标题", Value("长沙运输公司"));
         register_chargebook();
+        // The period lists of the form read the code tables' data objects, as in the program.
+        register_refdata_dataobjects();
         vt::registerClass<list_standins::w_dw_filter>("w_dw_filter");
         vt::registerClass<vt::test::w_printtool_probe>("w_printtool");
         g_filter = nullptr;
@@ -80,25 +88,56 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
         return vt::openInstance<W>(className);
     }
 
-    static int type(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        return dw->acceptText();
+    // Keys `text` into `column` of the form's row as the clerk does: the field reached, what it holds
+    // selected and typed over (an empty text clears it). The field is taken when it is left.
+    static void key(vt::DataWindow* dw, const char* column, const std::string& text) {
+        using namespace vt::test;
+        focusCell(dw, 1, column);
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        typeText(text);
+    }
+    // Double-clicks the object `name` of `row` (0: the heading) of `dw` with the mouse.
+    static bool doubleClick(vt::DataWindow* dw, long row, const std::string& name) {
+        QWidget* canvas = dw->canvas();
+        for (int y = 1; y < canvas->height(); y += 2) {
+            for (int x = 1; x < canvas->width(); x += 2) {
+                long at = 0;
+                std::string o = dw->objectAt({x, y}, &at);
+                o.resize(std::min(o.size(), o.find('\t')));
+                if (at == row && o == name) {
+                    // A hand's double-click is a click and then the double-click.
+                    QTest::mouseClick(canvas, Qt::LeftButton, {}, {x + 2, y + 2});
+                    QTest::mouseDClick(canvas, Qt::LeftButton, {}, {x + 2, y + 2});
+                    vt::test::drain();
+                    return true;
+                }
+            }
+        }
+        ADD_FAILURE() << name << " of row " << row << " is not in view";
+        return false;
     }
     static bool displayOnly(vt::DataWindow* dw, const char* column) {
         return dw->describe(std::string(column) + ".edit.displayonly") == "yes";
     }
 
-    // Clicks `button`, answering its message boxes with `answers`; the last box shown ("" when none).
-    std::string click(vt::Control* button, std::initializer_list<int> answers = {1}) {
+    // Runs `act`, answering its message boxes with `answers`; the last box shown ("" when none).
+    std::string answering(const std::function<void()>& act, std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        button->triggerEvent("clicked");
+        act();
         vt::test::drain();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return "";
         return dialogs_->shown().back().title + "|" + dialogs_->shown().back().text;
+    }
+    // Clicks `button` with the mouse.
+    std::string click(vt::Control* button, std::initializer_list<int> answers = {1}) {
+        return answering([button] { QTest::mouseClick(button->widget(), Qt::LeftButton); }, answers);
+    }
+    // F5 in the form: its save.
+    std::string saveByKey(std::initializer_list<int> answers = {1}) {
+        return answering([] { vt::test::press(Qt::Key_F5); }, answers);
     }
 
     static void shot(vt::Window& w) {
@@ -109,53 +148,83 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
     }
 };
 
-// Choosing the unit opens its own period column and empties and locks the other two; "否" sets the
-// owed amount to 0 and locks it, "是" opens it again.
+// Choosing the unit opens its own period column (the cursor goes there) and empties and locks the other
+// two; "否" sets the owed amount to 0 and locks it, "是" opens it again. Letters for the tonnage are
+// refused; Enter moves on in tab order.
 TEST_F(FeeRegistration, TheUnitAndTheOwingChoicesLockAndEmptyTheirFields) {
+    using namespace vt::test;
     auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(w);
+    activate(*w);
     EXPECT_EQ(w->st_3->text(), "车辆费用登记录入");
     EXPECT_EQ(w->dw_1->getItem(1, "收费时间").toDateTime(), dt(2026, 12, 18, 9, 30, 0));
-    type(w->dw_1, "所交年月", "2026-12");
-    type(w->dw_1, "所交季度", "第四季度");
+    // Every period picked from its list first.
+    focusCell(w->dw_1, 1, "所交年月");
+    ASSERT_TRUE(pick("2026年12月"));
+    pressTab();
+    ASSERT_EQ(w->dw_1->getColumnName(), "所交季度");
+    ASSERT_TRUE(pick("第四季度"));
+    pressTab();
+    ASSERT_EQ(w->dw_1->getColumnName(), "所交年");
+    ASSERT_TRUE(pick("2026年"));
+    pressTab();
+    EXPECT_EQ(w->dw_1->getItem(1, "所交年月").toString(), "2026年12月");
+    EXPECT_EQ(w->dw_1->getItem(1, "所交季度").toString(), "第四季度");
     struct Case {
         const char* unit;
         const char* open;
+        const char* period;  // picked in the open column for the next unit to empty
     };
-    for (const Case& c : {Case{"年", "所交年"}, Case{"月", "所交年月"}, Case{"季", "所交季度"}}) {
+    for (const Case& c : {Case{"年", "所交年", "2027年"}, Case{"月", "所交年月", "2026年11月"},
+                          Case{"季", "所交季度", "第一季度"}}) {
         SCOPED_TRACE(c.unit);
-        type(w->dw_1, c.open, "");
-        type(w->dw_1, "收费标准", c.unit);
+        focusCell(w->dw_1, 1, "收费标准");
+        ASSERT_TRUE(pick(c.unit));
+        pressTab();
+        EXPECT_EQ(w->dw_1->getItem(1, "收费标准").toString(), c.unit);
         EXPECT_EQ(w->dw_1->getColumnName(), c.open);
-        for (const char* period : {"所交年月", "所交季度", "所交年"}) {
+        for (const char* period : kPeriodColumns) {
             EXPECT_EQ(displayOnly(w->dw_1, period), std::string(period) != c.open) << period;
             if (std::string(period) != c.open) {
-                EXPECT_EQ(w->dw_1->getItem(1, period), Value(std::string()));
+                EXPECT_EQ(w->dw_1->getItem(1, period), Value(std::string())) << period;
             }
         }
+        ASSERT_TRUE(pick(c.period));
+        pressTab();
+        EXPECT_EQ(w->dw_1->getItem(1, c.open).toString(), c.period);
     }
-    type(w->dw_1, "所欠金额", "30");
-    type(w->dw_1, "本次是否欠款", "否");
+    key(w->dw_1, "所欠金额", "30");
+    pressTab();
+    EXPECT_EQ(w->dw_1->getItem(1, "所欠金额").toDecimal(), vt::Decimal(30));
+    focusCell(w->dw_1, 1, "本次是否欠款");
+    ASSERT_TRUE(pick("否"));
+    pressTab();
     EXPECT_EQ(w->dw_1->getItem(1, "所欠金额").toDecimal(), vt::Decimal(0));
     EXPECT_TRUE(displayOnly(w->dw_1, "所欠金额"));
     EXPECT_EQ(w->dw_1->getColumnName(), "费用到期时间");
-    type(w->dw_1, "本次是否欠款", "是");
+    focusCell(w->dw_1, 1, "本次是否欠款");
+    ASSERT_TRUE(pick("是"));
+    pressTab();
     EXPECT_FALSE(displayOnly(w->dw_1, "所欠金额"));
+    EXPECT_EQ(w->dw_1->getColumnName(), "费用到期时间");
 
-    // Letters for the tonnage are refused with the column's place.
+    // Letters for the tonnage are refused with the column's place, and the cursor stays.
+    key(w->dw_1, "征收吨位", "abc");
     dialogs_->answerMessageBox(1);
-    EXPECT_NE(type(w->dw_1, "征收吨位", "abc"), 1);
+    pressTab();
+    ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(dialogs_->shown().back().title + "|" + dialogs_->shown().back().text,
               "数据类型不匹配|请在数据窗口第14列输入正确的格式!");
     EXPECT_TRUE(w->dw_1->getItem(1, "征收吨位").isNull());
-    w->dw_1->setEditText("");
+    EXPECT_EQ(w->dw_1->getColumnName(), "征收吨位");
+    key(w->dw_1, "征收吨位", "");
 
     // Enter moves on in tab order, and from the last field back to the first.
-    w->dw_1->setColumn("车主姓名");
-    w->dw_1->triggerEvent("ue_enter");
+    focusCell(w->dw_1, 1, "车主姓名");
+    pressEnter();
     EXPECT_EQ(w->dw_1->getColumnName(), "费用名称");
-    w->dw_1->setColumn("包缴率");
-    w->dw_1->triggerEvent("ue_enter");
+    focusCell(w->dw_1, 1, "包缴率");
+    pressEnter();
     EXPECT_EQ(w->dw_1->getColumnName(), "收费编号");
     shot(*w);
 }
@@ -204,22 +273,23 @@ TEST_F(FeeRegistration, ANewRegistrationPassesTheChecksInOrderAndIsStored) {
         {"车牌号", "湘Z99999", "提示|你输入的车牌号错误，请确定该车已经在挂靠登记中登记!....."},
         {"车牌号", "湘A10002", "提示|收费编号不能为空，请填写<收费编号>再登记!....."},
         {"收费编号", " F001 ", "提示|费用到期时间不能为空，请填写<费用到期时间>再登记!....."},
-        {"费用到期时间", "2026-12-18", "提示|<收费编号>数据重复，请重新输入!....."},
+        {"费用到期时间", "20261218", "提示|<收费编号>数据重复，请重新输入!....."},
         // a due date on the registration day is earlier than the registration's time of day
         {"收费编号", "F002", "提醒|你输入的费用到期时间小于收费时间，请重新填写！"},
-        {"费用到期时间", "2027-12-18", ""},
+        {"费用到期时间", "20271218", ""},
     };
-    type(w->dw_1, "本次交费金额", "1234.56");
+    vt::test::activate(*w);
+    key(w->dw_1, "本次交费金额", "1234.56");
     vt::Ref<w_feiyong_dengji> alive(w);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.value);
-        type(w->dw_1, s.column, s.value);
+        key(w->dw_1, s.column, s.value);
         if (*s.refusal) {
-            EXPECT_EQ(click(w->cb_3), s.refusal);
+            EXPECT_EQ(saveByKey(), s.refusal);
             EXPECT_EQ(count(), 1);
             ASSERT_TRUE(alive && alive->isOpen());
         } else {
-            EXPECT_EQ(click(w->cb_3), "数据|数据保存成功！");
+            EXPECT_EQ(saveByKey(), "数据|数据保存成功！");
         }
     }
     EXPECT_FALSE(alive && alive->isOpen());
@@ -249,7 +319,8 @@ TEST_F(FeeRegistration, TheFramesExitAsksTheLeaveQuestionOfAFormHoldingInput) {
     ASSERT_TRUE(frame);
     vt::Ref<vt::Window> form = vt::OpenWithParm("w_feiyong_dengji", std::string(), {.parent = frame.get()});
     ASSERT_TRUE(form);
-    type(form.as<w_feiyong_dengji>()->dw_1, "车牌号", "湘A10001");
+    vt::test::activate(*form);
+    key(form.as<w_feiyong_dengji>()->dw_1, "车牌号", "湘A10001");
     dialogs_->answerMessageBox(3);
     frame->widget()->close();
     vt::test::drain();
@@ -274,23 +345,26 @@ TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     EXPECT_FALSE(alive && alive->isOpen());
     w = open<w_feiyong_dengji>("w_feiyong_dengji");
     alive = vt::Ref<w_feiyong_dengji>(w);
-    type(w->dw_1, "车主姓名", "张三");
+    vt::test::activate(*w);
+    key(w->dw_1, "车主姓名", "张三");
     EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
     EXPECT_TRUE(alive && alive->isOpen());
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(click(w->cb_2, {3}), "保存数据|你是否要保存你所填写的数据？");
     EXPECT_TRUE(alive && alive->isOpen());
     for (auto [column, value] :
-         {std::pair{"车牌号", "湘A10001"}, {"收费编号", "F010"}, {"费用到期时间", "2027-01-31"}})
-        type(w->dw_1, column, value);
+         {std::pair{"车牌号", "湘A10001"}, {"收费编号", "F010"}, {"费用到期时间", "20270131"}})
+        key(w->dw_1, column, value);
     click(w->cb_2, {1});
     EXPECT_FALSE(alive && alive->isOpen());
     EXPECT_EQ(count("收费编号 = 'F010'"), 1);
 
+    // Esc asks as well; "No" leaves without saving.
     w = open<w_feiyong_dengji>("w_feiyong_dengji");
     alive = vt::Ref<w_feiyong_dengji>(w);
-    type(w->dw_1, "车牌号", "湘A10002");
-    click(w->cb_2, {2});
+    vt::test::activate(*w);
+    key(w->dw_1, "车牌号", "湘A10002");
+    EXPECT_EQ(answering([] { vt::test::pressEsc(); }, {2}), "保存数据|你是否要保存你所填写的数据？");
     EXPECT_FALSE(alive && alive->isOpen());
     EXPECT_EQ(count(), 1);
 
@@ -311,10 +385,9 @@ TEST_F(FeeRegistration, AStoredRegistrationIsChangedFromTheListAndTheListReadAga
     ASSERT_TRUE(list);
     ASSERT_EQ(list->dw_1->rowCount(), 2);
     EXPECT_EQ(vt::Dec(list->dw_1->describe("Evaluate('compute_2', 1)")), vt::Dec("300"));
-    list->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL, Value()});
+    ASSERT_TRUE(doubleClick(list->dw_1, 0, "收费编号_t"));  // the heading is no registration
     EXPECT_FALSE(vt::isOpen("w_feiyong_dengji"));
-    list->dw_1->setRow(2);
-    list->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL, Value()});
+    ASSERT_TRUE(doubleClick(list->dw_1, 2, "车牌号"));
     auto* form = vt::openInstance<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->is_收费编号, "F002");
@@ -323,15 +396,16 @@ TEST_F(FeeRegistration, AStoredRegistrationIsChangedFromTheListAndTheListReadAga
         EXPECT_TRUE(displayOnly(form->dw_1, column)) << column;
     shot(*form);
 
-    type(form->dw_1, "收费编号", "F001");
-    EXPECT_EQ(click(form->cb_3, {1, 1}), "数据|数据保存失败！");
-    type(form->dw_1, "收费编号", "   ");
-    EXPECT_EQ(click(form->cb_3), "提示|<收费编号>不能为，请重新输入!.....");
+    vt::test::activate(*form);
+    key(form->dw_1, "收费编号", "F001");
+    EXPECT_EQ(saveByKey({1, 1}), "数据|数据保存失败！");
+    key(form->dw_1, "收费编号", "   ");
+    EXPECT_EQ(saveByKey(), "提示|<收费编号>不能为，请重新输入!.....");
     EXPECT_EQ(form->dw_1->getItem(1, "收费编号").toString(), "   ");
-    type(form->dw_1, "收费编号", "F003");
-    type(form->dw_1, "本次交费金额", "199.99");
+    key(form->dw_1, "收费编号", "F003");
+    key(form->dw_1, "本次交费金额", "199.99");
     vt::Ref<w_feiyong_dengji> alive(form);
-    EXPECT_EQ(click(form->cb_3), "数据|数据保存成功！");
+    EXPECT_EQ(saveByKey(), "数据|数据保存成功！");
     EXPECT_FALSE(alive && alive->isOpen());
     EXPECT_EQ(count("收费编号 = 'F003' and 本次交费金额 = 199.99"), 1);
     EXPECT_EQ(count(), 2);
@@ -346,8 +420,9 @@ TEST_F(FeeRegistration, AChangeMadeElsewhereMeanwhileFailsTheSave) {
     ASSERT_TRUE(form);
     exec("update tab_费用登记表 set 本次交费金额 = 150 where 收费编号 = 'F001'");
     ASSERT_EQ(db().commit(), 0);
-    type(form->dw_1, "车主姓名", "王五");
-    EXPECT_EQ(click(form->cb_3, {1, 1}), "数据|数据保存失败！");
+    vt::test::activate(*form);
+    key(form->dw_1, "车主姓名", "王五");
+    EXPECT_EQ(saveByKey({1, 1}), "数据|数据保存失败！");
     EXPECT_EQ(form->dw_1->getItem(1, "车主姓名").toString(), "王五");
     EXPECT_EQ(count("本次交费金额 = 150 and 车主姓名 = '张三'"), 1);
 }
@@ -441,7 +516,8 @@ TEST_F(FeeRegistration, DeleteRemovesExactlyTheRowShown) {
     EXPECT_EQ(w->dw_1->rowCount(), 2);
 }
 
-// The form open from an earlier modify takes the next registration only when nothing was typed into it.
+// The form open from an earlier modify takes the next registration only when nothing was typed into it,
+// also when what was typed is still in the field.
 TEST_F(FeeRegistration, ASecondModifyBringsTheOpenFormForward) {
     stored("F001", "湘A10001", "100");
     stored("F002", "湘A10002", "200");
@@ -457,11 +533,14 @@ TEST_F(FeeRegistration, ASecondModifyBringsTheOpenFormForward) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->is_收费编号, "F002");
     EXPECT_EQ(form->dw_1->getItem(1, "收费编号").toString(), "F002");
-    type(form->dw_1, "车主姓名", "王五");
+    vt::test::activate(*form);
+    key(form->dw_1, "车主姓名", "王五");
     list->dw_1->setRow(1);
     click(list->cb_修改, {});
+    // The name is still in its field, not yet taken into the row: it counts as typed all the same.
     EXPECT_EQ(form->is_收费编号, "F002");
-    EXPECT_EQ(form->dw_1->getItem(1, "车主姓名").toString(), "王五");
+    EXPECT_EQ(form->dw_1->getColumnName(), "车主姓名");
+    EXPECT_EQ(form->dw_1->getText(), "王五");
 }
 
 TEST_F(FeeRegistration, TheMainMenuOpensTheFormAndTheLists) {

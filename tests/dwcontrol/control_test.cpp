@@ -837,5 +837,80 @@ TEST_F(WindowFixture, MaskedCellsTakeTypedDigitsFromTheirFirstPosition) {
     }
 }
 
+// A form whose itemchanged script puts the cursor on the amount when the unit or the number changes.
+class w_jump_form : public Window {
+  public:
+    DataWindow* dw_1;
+    w_jump_form() {
+        setClassName("w_jump_form");
+        dw_1 = add<DataWindow>("dw_1", {0, 0, 2400, 400});
+        dw_1->create(R"(release 6; datawindow(units=0 processing=0) detail(height=100)
+table(column=(type=char(10) name=bh dbname="bh") column=(type=char(2) name=dw dbname="dw" values="月~t月/年~t年/")
+ column=(type=char(10) name=bz dbname="bz") column=(type=decimal(2) name=je dbname="je")
+ column=(type=char(10) name=sl dbname="sl"))
+column(band=detail id=1 name=bh tabsequence=10 x="0" y="8" width="400" height="64")
+column(band=detail id=2 name=dw tabsequence=20 x="440" y="8" width="400" height="64" ddlb.limit=0 ddlb.allowedit=no)
+column(band=detail id=3 name=bz tabsequence=30 x="880" y="8" width="400" height="64")
+column(band=detail id=5 name=sl tabsequence=35 x="1320" y="8" width="400" height="64")
+column(band=detail id=4 name=je tabsequence=40 x="1760" y="8" width="400" height="64"))");
+        dw_1->insertRow(0);
+        dw_1->on("itemchanged", [this](Args& a) -> Value {
+            if (a.object(1) && a.object(1)->name() != "bz") dw_1->setColumn("je");
+            return 0;
+        });
+        dw_1->bindEvent("ue_enter", EventId::ProcessEnter);
+        dw_1->on("ue_enter", [this](Args&) -> Value {
+            ++enters;
+            return 0;
+        });
+    }
+    int enters = 0;
+};
+
+// Tab out of an edited field ends where the field's itemchanged script put the cursor, with the typed or
+// picked value taken; a Tab the script does not redirect goes on in tab order.
+TEST_F(WindowFixture, TabEndsWhereTheItemChangedScriptPutTheCursor) {
+    registerClass<w_jump_form>("w_jump_form");
+    auto* w = Open("w_jump_form").as<w_jump_form>();
+    ASSERT_NE(w, nullptr);
+    activate(*w);
+    focusCell(w->dw_1, 1, "bh");
+    typeText("A1");
+    pressTab();
+    EXPECT_EQ(w->dw_1->getColumnName(), "je");
+    EXPECT_EQ(w->dw_1->getItem(1, "bh").toString(), "A1");
+    EXPECT_EQ(QApplication::focusWidget(), w->dw_1->editorWidget());
+
+    focusCell(w->dw_1, 1, "dw");
+    ASSERT_TRUE(pick("年"));
+    pressTab();
+    EXPECT_EQ(w->dw_1->getColumnName(), "je");
+    EXPECT_EQ(w->dw_1->getItem(1, "dw").toString(), "年");
+
+    focusCell(w->dw_1, 1, "bz");
+    typeText("x");
+    pressTab();
+    EXPECT_EQ(w->dw_1->getColumnName(), "sl");
+    EXPECT_EQ(w->dw_1->getItem(1, "bz").toString(), "x");
+    focusCell(w->dw_1, 1, "bh");
+    pressTab();  // nothing typed: no itemchanged
+    EXPECT_EQ(w->dw_1->getColumnName(), "dw");
+}
+
+// Enter reaches the data window's Enter event once, from a drop-down list as from an edit, also when the
+// script lets the key go on.
+TEST_F(WindowFixture, EnterInAFieldRaisesTheEnterEventOnce) {
+    registerClass<w_jump_form>("w_jump_form");
+    auto* w = Open("w_jump_form").as<w_jump_form>();
+    ASSERT_NE(w, nullptr);
+    activate(*w);
+    for (const char* column : {"dw", "bh"}) {
+        focusCell(w->dw_1, 1, column);
+        w->enters = 0;
+        pressEnter();
+        EXPECT_EQ(w->enters, 1) << column;
+    }
+}
+
 }  // namespace
 }  // namespace vt::test
