@@ -90,8 +90,7 @@ class DwCanvas : public QWidget {
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
     void wheelEvent(QWheelEvent* e) override {
         e->accept();
-        if (e->angleDelta().y() < 0) owner_->scrollNextRow();
-        if (e->angleDelta().y() > 0) owner_->scrollPriorRow();
+        owner_->wheel(e->angleDelta(), e->modifiers());
     }
     // The control given the focus puts the insertion point into the current item's editor.
     void focusInEvent(QFocusEvent* e) override {
@@ -149,8 +148,18 @@ DataWindow::DataWindow()
     hbar_->setFocusPolicy(Qt::NoFocus);
     frame_->setFocusProxy(canvas_);
     editor_ = std::make_unique<DwEditor>(this, canvas_);
-    QObject::connect(vbar_, &QScrollBar::valueChanged, canvas_, [this](int v) { setScroll(v); });
+    QObject::connect(vbar_, &QScrollBar::valueChanged, canvas_, [this](int v) {
+        if (previewing()) {
+            scrollPreviewTo({previewOffset_.x(), v});
+            return;
+        }
+        setScroll(v);
+    });
     QObject::connect(hbar_, &QScrollBar::valueChanged, canvas_, [this](int v) {
+        if (previewing()) {
+            scrollPreviewTo({v, previewOffset_.y()});
+            return;
+        }
         scrollX_ = v;
         placeEditor();
         canvas_->update();
@@ -647,12 +656,14 @@ void DataWindow::layoutChildren() {
     const QRect inner = frame_->contentsRect();
     const int barW = vbar_->sizeHint().width();
     const int barH = hbar_->sizeHint().height();
+    if (previewing()) {
+        layoutPreview(inner, barW, barH);
+        return;
+    }
     const int header = renderer_.bandHeight(dw::BandKind::Header);
     const int footer = renderer_.bandHeight(dw::BandKind::Footer);
-    // A preview moves by printed page (ScrollNextPage, the keys), not by scroll bar.
-    const bool preview = previewing();
-    bool needV = vScrollBar_ && !preview && bodyTotal_ > inner.height() - header - footer;
-    bool needH = hScrollBar_ && !preview && renderer_.contentWidth() > inner.width() - (needV ? barW : 0);
+    bool needV = vScrollBar_ && bodyTotal_ > inner.height() - header - footer;
+    bool needH = hScrollBar_ && renderer_.contentWidth() > inner.width() - (needV ? barW : 0);
     if (vScrollBar_ && needH && !needV) needV = bodyTotal_ > inner.height() - header - footer - barH;
     const int cw = std::max(0, inner.width() - (needV ? barW : 0));
     const int ch = std::max(0, inner.height() - (needH ? barH : 0));

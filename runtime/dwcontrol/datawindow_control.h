@@ -38,9 +38,13 @@
 // the print layout, at DataWindow.Print.Preview.Zoom, with rulers in centimetres when
 // DataWindow.Print.Preview.Rulers is on) and does not edit. ScrollNextPage and ScrollPriorPage move by
 // printed page (not past the ends), ScrollToRow shows the page that holds the row; each makes the page's
-// first row current (rowfocuschanged) and raises scrollvertical. FirstRowOnPage and LastRowOnPage answer
-// the rows of the page in view. Evaluate through Describe answers page() and pagecount() from the print
-// layout, in preview or not: page() of a row is the page that row prints on.
+// first row current (rowfocuschanged), shows the page from its top and raises scrollvertical. A page
+// larger than the view at its zoom scrolls both ways: the scroll bars (where switched on), the wheel
+// (Shift or a sideways wheel for across) and the arrow keys move over the page, the rulers staying at the
+// edges; the wheel and the up and down arrows go on to the next or prior page at the page's end, Page
+// Down and Page Up move by page. A vertical move raises scrollvertical as well. FirstRowOnPage and
+// LastRowOnPage answer the rows of the page in view. Evaluate through Describe answers page() and pagecount()
+// from the print layout, in preview or not: page() of a row is the page that row prints on.
 //
 // Two answers come from the export module: Describe("DataWindow.Data.HTMLTable") is the rows as an HTML
 // table, and a DataObject that names a report file (".psr") loads that file's layout and rows.
@@ -219,6 +223,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     bool previewing() const;
     // The page in view in preview (1-based).
     long previewPage() const { return previewPage_; }
+    // How far the preview's view is scrolled over the page, in pixels from its left and top.
+    QPoint previewOffset() const { return previewOffset_; }
     // The print layout of the current rows and print set-up (used by the preview and by Evaluate).
     const dw::Pagination& pages() const;
 
@@ -288,7 +294,14 @@ class DataWindow : public Control, private dw::ModelEvents {
     long lastRowOnPage() const;
     bool readOnly() const;
     void paintPreview(QPainter& p);
-    long movePreview(long page);
+    long movePreview(long page, bool atEnd = false);
+    QSize previewExtent() const;
+    QPoint previewLimit() const;
+    long previewScrollPosition() const;
+    void layoutPreview(const QRect& inner, int barW, int barH);
+    bool scrollPreviewTo(QPoint offset);
+    void stepPreview(int dx, int dy);
+    void wheel(QPoint angleDelta, Qt::KeyboardModifiers mods);
     std::optional<std::string> evaluatePaged(std::string_view path) const;
 
     std::unique_ptr<dw::DataStore> model_;
@@ -345,6 +358,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     mutable uint64_t specRevision_ = UINT64_MAX;  // the definition the page set-up was read from
     mutable const void* specDefinition_ = nullptr;
     long previewPage_ = 1;
+    QPoint previewOffset_;  // the preview's view over the page
     QMetaObject::Connection focusConnection_;
 };
 

@@ -167,6 +167,19 @@ void DataWindow::mouseDoubleClick(QPoint pos, Qt::MouseButton button, Qt::Keyboa
     triggerEvent("doubleclicked", mouseArgs(pos, row, object));
 }
 
+// The wheel turns the rows by one a notch; over a preview it scrolls the page (Shift turns it across).
+void DataWindow::wheel(QPoint angleDelta, Qt::KeyboardModifiers mods) {
+    if (previewing()) {
+        QPoint d = angleDelta;
+        if ((mods & Qt::ShiftModifier) && d.x() == 0) d = QPoint(d.y(), 0);
+        const int lines = std::max(1, QApplication::wheelScrollLines());
+        stepPreview(-d.x() * lines / 120, -d.y() * lines / 120);
+        return;
+    }
+    if (angleDelta.y() < 0) scrollNextRow();
+    if (angleDelta.y() > 0) scrollPriorRow();
+}
+
 // A key on the canvas or the editor: the bound key-down events first, then the control's own keys (Tab,
 // arrows, pages, space on a check box), then the window's part (default and cancel buttons). Answers
 // whether the key was used.
@@ -177,6 +190,15 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
     if (!alive) return true;
     if (key == KeyEnter && (raiseBound(EventId::ProcessEnter) || !alive)) return true;
     const bool list = editor_->active() && (editor_->style() == "ddlb" || editor_->style() == "dddw");
+    // Over a preview the arrows scroll the page in view.
+    if (previewing()) {
+        const int dx = key == KeyLeftArrow ? -1 : key == KeyRightArrow ? 1 : 0;
+        const int dy = key == KeyUpArrow ? -1 : key == KeyDownArrow ? 1 : 0;
+        if (dx || dy) {
+            stepPreview(dx, dy);
+            return true;
+        }
+    }
     switch (key) {
         case KeyTab:
             sendTab(flags & 1);

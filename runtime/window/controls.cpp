@@ -477,6 +477,8 @@ int Control::tabOrder() const {
 
 // Sets the tab order: 0 strips Tab focus from the widget (and its focus proxy, which takes the focus for
 // compound controls), another value gives back what was stripped; the holder then re-links its chain.
+// A click still gives the focus. The proxy's policy is read first: setting the widget's passes on to its
+// proxy, and a data window's frame, which takes no focus itself, would leave its page unclickable.
 void Control::setTabOrder(int order) {
     if (order < 0) order = 0;
     QWidget* w = widget_;
@@ -484,11 +486,9 @@ void Control::setTabOrder(int order) {
     const bool wasOut = tabOrder_ == 0;
     if (order == 0 && !wasOut && w) {
         tabPolicy_ = w->focusPolicy();
+        if (proxy) proxyTabPolicy_ = proxy->focusPolicy();
         w->setFocusPolicy(Qt::FocusPolicy(tabPolicy_ & ~Qt::TabFocus));
-        if (proxy) {
-            proxyTabPolicy_ = proxy->focusPolicy();
-            proxy->setFocusPolicy(Qt::FocusPolicy(proxyTabPolicy_ & ~Qt::TabFocus));
-        }
+        if (proxy) proxy->setFocusPolicy(Qt::FocusPolicy(proxyTabPolicy_ & ~Qt::TabFocus));
     } else if (order != 0 && wasOut && w) {
         w->setFocusPolicy(tabPolicy_);
         if (proxy) proxy->setFocusPolicy(proxyTabPolicy_);

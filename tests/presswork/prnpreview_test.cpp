@@ -2,6 +2,9 @@
 // printer list pressworker.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "platform/platform.h"
 #include "pressworker.h"
 #include "printsettings.h"
@@ -124,6 +128,41 @@ TEST_F(Preview, ShowsTheSourcesRowsAsPagesAndLeavesTheSourceAlone) {
     EXPECT_EQ(vt::Lower(prop(*w->dw_print, "Preview.Rulers")), "yes");
     EXPECT_EQ(prop(source, "Orientation"), "0");
     EXPECT_NE(vt::Lower(prop(source, "Preview")), "yes");
+}
+
+// A wide page (landscape at 200 per cent) is larger than the preview: both scroll bars are offered, and
+// the clerk who clicks into the page and presses the right arrow comes to the page's right edge.
+TEST_F(Preview, AWidePageScrollsToItsRightEdge) {
+    source.modify("DataWindow.Print.Orientation=1");
+    w_dw_prnpreview* w = open(&source);
+    vt::test::activate(*w);
+    w->sle_scale->setFocus();
+    vt::test::drain();
+    vt::test::press(Qt::Key_A, Qt::ControlModifier);
+    vt::test::typeText("200");
+    vt::test::pressTab();
+    ASSERT_EQ(prop(*w->dw_print, "Preview.Zoom"), "200");
+    QScrollBar* across = nullptr;
+    QScrollBar* down = nullptr;
+    for (QScrollBar* bar : w->dw_print->widget()->findChildren<QScrollBar*>())
+        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+    ASSERT_TRUE(across && down);
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_TRUE(down->isVisible());
+    QWidget* page = w->dw_print->canvas();
+    const int width = page->width();
+    const int middle = page->height() / 2;
+    auto at = [&](int x) { return page->grab().toImage().pixelColor(x, middle); };
+    EXPECT_EQ(at(width - 5), QColor(Qt::white)) << "the page runs on past the view";
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(width / 2, middle));
+    vt::test::drain();
+    ASSERT_EQ(QApplication::focusWidget(), page) << "a click gives the page the keyboard";
+    for (int i = 0; i < 300 && across->value() < across->maximum(); ++i) vt::test::press(Qt::Key_Right);
+    EXPECT_EQ(across->value(), across->maximum());
+    EXPECT_EQ(w->dw_print->previewOffset().x(), across->maximum());
+    EXPECT_EQ(at(width - 5), QColor(128, 128, 128)) << "beyond the page's right edge";
+    EXPECT_EQ(at(width - 15), QColor(Qt::white)) << "the page's right edge";
+    keepScreenshot(*w, "w_dw_prnpreview_right_edge");
 }
 
 TEST_F(Preview, ZoomFieldTakesTenToFourHundred) {

@@ -1,12 +1,16 @@
 // Printing of data windows: the page layout (bands, groups, page numbers, aggregates per page), page
 // ranges, print jobs to PDF with copies, parity and skipped pages, line printing and raw bytes, the
 // printer stand-in's settings, and the preview of the data-window control.
+#include <QApplication>
 #include <QFile>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -652,6 +656,81 @@ TEST_F(ControlPreview, PagesAreNavigatedByPrintedPage) {
     const QImage half = dw_->grab().toImage();
     EXPECT_EQ(half.pixelColor(30 + 400, 30 + 100), QColor(128, 128, 128));
     EXPECT_EQ(small.pixelColor(30 + 400, 30 + 100), QColor(Qt::white));
+}
+
+// A page larger than the view at its zoom scrolls both ways, as in any viewer: both scroll bars are
+// offered, the arrows, the wheel (Shift for across) and the bars move over the page with the rulers kept
+// at the edges, scrolling right shows the page's right edge, and the wheel goes on to the next page at
+// the bottom of one. A page that fits offers no bar.
+TEST_F(ControlPreview, APageLargerThanTheViewScrollsBothWays) {
+    ASSERT_EQ(dw_->modify("datawindow.print.preview=yes datawindow.print.preview.rulers=yes "
+                          "datawindow.print.preview.zoom=200"),
+              "");
+    QWidget* canvas = dw_->canvas();
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    QScrollBar* across = nullptr;
+    QScrollBar* down = nullptr;
+    for (QScrollBar* bar : dw_->widget()->findChildren<QScrollBar*>())
+        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+    ASSERT_TRUE(across && down);
+    ASSERT_TRUE(across->isVisible()) << "the page at 200% is wider than the view";
+    ASSERT_TRUE(down->isVisible());
+    std::vector<long> scrolled;
+    dw_->on("scrollvertical", [&](Args& a) -> Value {
+        scrolled.push_back(long(a.toLong(0)));
+        return Value();
+    });
+    const int w = canvas->width();
+    const int h = canvas->height();
+    const QColor grey(128, 128, 128);
+    auto at = [&](int x, int y) { return canvas->grab().toImage().pixelColor(x, y); };
+    EXPECT_EQ(at(w - 5, h / 2), QColor(Qt::white)) << "the page runs on past the view";
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(w / 2, h / 2));
+    ASSERT_TRUE(canvas->hasFocus());
+    for (int i = 0; i < 200 && dw_->previewOffset().x() < across->maximum(); ++i)
+        QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_EQ(dw_->previewOffset().x(), across->maximum());
+    EXPECT_EQ(across->value(), across->maximum());
+    EXPECT_EQ(at(w - 5, h / 2), grey) << "the grey beyond the page's right edge";
+    EXPECT_EQ(at(w - 15, h / 2), QColor(Qt::white)) << "the page's right edge";
+    EXPECT_EQ(at(5, h / 2), QColor(240, 240, 240)) << "the left ruler stays in place";
+    EXPECT_TRUE(scrolled.empty()) << "no vertical move";
+
+    auto turn = [&](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(w / 2, h / 2), canvas->mapToGlobal(QPointF(w / 2, h / 2)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &e);
+    };
+    const int right = dw_->previewOffset().x();
+    turn(120, Qt::ShiftModifier);
+    EXPECT_LT(dw_->previewOffset().x(), right) << "Shift turns the wheel across";
+    EXPECT_EQ(dw_->previewOffset().y(), 0);
+    across->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(dw_->previewOffset().x(), 0);
+
+    // Down the page, on to the next page from its top, and back up to the first page's bottom.
+    for (int i = 0; i < 400 && dw_->previewOffset().y() < down->maximum(); ++i) turn(-120, Qt::NoModifier);
+    EXPECT_EQ(dw_->previewOffset().y(), down->maximum());
+    EXPECT_EQ(dw_->previewPage(), 1);
+    EXPECT_FALSE(scrolled.empty()) << "a vertical scroll raises scrollvertical";
+    EXPECT_EQ(at(w / 2, h - 5), grey) << "below the page's bottom edge";
+    turn(-120, Qt::NoModifier);
+    EXPECT_EQ(dw_->previewPage(), 2);
+    EXPECT_EQ(dw_->previewOffset().y(), 0);
+    QTest::keyClick(canvas, Qt::Key_Up);
+    EXPECT_EQ(dw_->previewPage(), 1);
+    EXPECT_EQ(dw_->previewOffset().y(), down->maximum());
+    QTest::keyClick(canvas, Qt::Key_PageDown);
+    EXPECT_EQ(dw_->previewPage(), 2) << "Page Down moves by page";
+    EXPECT_EQ(dw_->previewOffset().y(), 0);
+
+    ASSERT_EQ(dw_->modify("datawindow.print.preview.zoom=50"), "");
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(dw_->previewOffset(), QPoint(0, 0));
 }
 
 TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
