@@ -108,6 +108,17 @@ void awaitResult(PGconn* conn, bool& announced) {
 
 Oid paramText(const Value& value, std::string& out, int& format);
 
+// Undoes a failed statement: back to its own savepoint when it had one; otherwise a transaction the
+// server has put in error is rolled back, and `err` says the transaction was lost.
+void undoFailedStatement(PGconn* conn, bool savepoint, DbError& err) {
+    if (savepoint) {
+        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
+    } else if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        err.transactionLost = true;
+    }
+}
+
 class PgBackend;
 
 class PgStatement final : public Statement {
@@ -501,12 +512,7 @@ class PgBackend final : public Backend {
         }
         if (err.connectionLost) return false;
         if (!ok) {
-            if (mode.savepoint) {
-                PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
-            } else if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
-                PQclear(PQexec(conn_, "ROLLBACK"));
-                err.transactionLost = true;
-            }
+            undoFailedStatement(conn_, mode.savepoint, err);
             return false;
         }
         if (mode.savepoint && !plain("RELEASE SAVEPOINT vt_statement")) return false;
@@ -838,12 +844,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
         reset();
         if (err.dbCode == 0) backend_->error(nullptr, err);
         if (err.connectionLost) return false;
-        if (mode.savepoint) {
-            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
-        } else if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
-            PQclear(PQexec(conn, "ROLLBACK"));
-            err.transactionLost = true;
-        }
+        undoFailedStatement(conn, mode.savepoint, err);
         return false;
     }
     if (res_) {
@@ -962,12 +963,7 @@ void PgStatement::endStream(DbError& err, bool failed) {
     drained_ = false;
     streamRowsEnded_ = true;
     if (!failed || lost || err.connectionLost) return;
-    if (streamSavepoint_) {
-        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT vt_statement; RELEASE SAVEPOINT vt_statement"));
-    } else if (PQtransactionStatus(conn) == PQTRANS_INERROR) {
-        PQclear(PQexec(conn, "ROLLBACK"));
-        err.transactionLost = true;
-    }
+    undoFailedStatement(conn, streamSavepoint_, err);
 }
 
 void PgStatement::describe() {
