@@ -23,50 +23,96 @@ long paidLine(vt::Transaction& tx, const vt::dw::DataStore& lines) {
     return 0;
 }
 
+// What the save reads under its locks, in one statement: the highest receipt number, how many stored
+// live lines paid a month of a line already (as voucher_month_paid counts them, over all lines), and
+// the highest line and arrears ids.
+struct under_locks {
+    vt::Value receipt = vt::Value::null(vt::Type::Long), paid = vt::Value::null(vt::Type::Long),
+              line = vt::Value::null(vt::Type::Long), arrears = vt::Value::null(vt::Type::Long);
+};
+
+std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::DataStore& lines) {
+    std::string paid = "0";
+    vt::Params params;
+    if (lines.rowCount() > 0) {
+        paid = "(select count(*) from shoukuan where bz_zuofei <> 1 and (";
+        for (long row = 1; row <= lines.rowCount(); ++row) {
+            const std::string n = std::to_string(row);
+            paid += (row > 1 ? " or " : "") + ("(danganhao = :d" + n) + " and niandu = :y" + n +
+                    " and yuefen = :m" + n + " and feiyongleixing = :k" + n + ")";
+            for (const char* column : {"danganhao", "niandu", "yuefen", "feiyongleixing"})
+                params.push_back(lines.getItem(row, column));
+        }
+        paid += "))";
+    }
+    under_locks read;
+    if (tx.selectInto("select (select max(fapiaohao) from fapiaomingxi), " + paid +
+                          ", (select max(id) from shoukuan), (select max(id) from qiankuanmingxi)",
+                      params, {&read.receipt, &read.paid, &read.line, &read.arrears}) != 0)
+        return std::nullopt;
+    return read;
+}
+
 }  // namespace
 
 voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw::DataStore& lines,
                            vt::dw::DataStore& owing) {
     voucher_saved saved;
-    const std::optional<std::string> stored = vt::saveWithDocumentNumber(
-        tx, series::kReceipts, {"fapiaomingxi", "fapiaohao"},
-        [&]() -> std::optional<std::string> {
-            const std::optional<long> next = next_key(tx, "fapiaomingxi", "fapiaohao");
-            return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
-        },
-        [&](const std::string& number) {
-            const long fapiaohao = std::stol(number);
-            const long refused = paidLine(tx, lines);
-            if (refused != 0) {
-                saved.paidLine = refused > 0 ? refused : 0;
-                return false;
-            }
-            // The arrears rows are numbered by the borrowing desk as well, under their own lock.
-            if (tx.lockSeries(series::kArrearsLines) != 0) return false;
-            const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
-            const std::optional<long> arrearsId = next_key(tx, "qiankuanmingxi", "id");
-            if (!firstLine || !arrearsId) return false;
-            const long lastLine = *firstLine + lines.rowCount() - 1;
-            head.setItem(1, "fapiaohao", vt::Value(fapiaohao));
-            head.setItem(1, "pingzhenghao1", vt::Value(*firstLine));
-            head.setItem(1, "pingzhenghao2", vt::Value(lastLine));
-            if (head.update(true, false) != 1) return false;
-            for (long row = 1; row <= lines.rowCount(); ++row) {
-                lines.setItem(row, "id", vt::Value(*firstLine + row - 1));
-                lines.setItem(row, "fapiaohao", vt::Value(fapiaohao));
-            }
-            if (lines.update(true, false) != 1) return false;
-            if (owing.rowCount() < 1) return true;
-            owing.setItem(1, "id", vt::Value(*arrearsId));
-            owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
-            // A vehicle that left the register has no arrears to move: the voucher is stored all the same.
-            const vt::Value vehicle = owing.getItem(1, "danganhao");
-            if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                               owing.getItem(1, "qiankuan")) < 0)
-                return false;
-            return owing.update(true, false) == 1;
-        });
-    if (!stored || tx.commit() != 0) {
+    std::optional<std::string> stored;
+    {
+        // On a server the locks and the writes go out without waiting for each answer: the save reads
+        // once under the locks, writes, and learns how the writes went with the release of its attempt.
+        vt::Transaction::DeferredAnswers ahead(tx);
+        // The receipts first, then the arrears rows, which the borrowing desk numbers as well: the order
+        // every desk takes them in.
+        std::optional<under_locks> first;
+        if (tx.lockSeries(series::kReceipts) == 0 && tx.lockSeries(series::kArrearsLines) == 0)
+            first = read_under_locks(tx, lines);
+        if (first)
+            stored = vt::saveWithDocumentNumber(
+                tx, series::kReceipts, {"fapiaomingxi", "fapiaohao"},
+                [&]() -> std::optional<std::string> {
+                    const std::optional<long> next =
+                        first ? next_key_above(first->receipt) : next_key(tx, "fapiaomingxi", "fapiaohao");
+                    return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
+                },
+                [&](const std::string& number) {
+                    // An attempt after the first reads again what another path may have written.
+                    std::optional<under_locks> now = first ? first : read_under_locks(tx, lines);
+                    first.reset();
+                    if (!now) return false;
+                    const long fapiaohao = std::stol(number);
+                    if (!now->paid.isNull() && now->paid.toInt64() != 0) {
+                        const long refused = paidLine(tx, lines);
+                        saved.paidLine = refused > 0 ? refused : 0;
+                        return false;
+                    }
+                    const long firstLine = next_key_above(now->line);
+                    const long arrearsId = next_key_above(now->arrears);
+                    const long lastLine = firstLine + lines.rowCount() - 1;
+                    head.setItem(1, "fapiaohao", vt::Value(fapiaohao));
+                    head.setItem(1, "pingzhenghao1", vt::Value(firstLine));
+                    head.setItem(1, "pingzhenghao2", vt::Value(lastLine));
+                    if (head.update(true, false) != 1) return false;
+                    for (long row = 1; row <= lines.rowCount(); ++row) {
+                        lines.setItem(row, "id", vt::Value(firstLine + row - 1));
+                        lines.setItem(row, "fapiaohao", vt::Value(fapiaohao));
+                    }
+                    if (lines.update(true, false) != 1) return false;
+                    if (owing.rowCount() < 1) return true;
+                    owing.setItem(1, "id", vt::Value(arrearsId));
+                    owing.setItem(1, "fapiaohao", vt::Value(fapiaohao));
+                    // A vehicle that left the register has no arrears to move: the voucher is stored all
+                    // the same.
+                    const vt::Value vehicle = owing.getItem(1, "danganhao");
+                    if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                                       owing.getItem(1, "qiankuan")) < 0)
+                        return false;
+                    return owing.update(true, false) == 1;
+                });
+        if (stored && tx.commit() != 0) stored.reset();
+    }
+    if (!stored) {
         if (saved.paidLine == 0) saved.error = tx.SQLErrText;
         tx.rollback();
         return saved;

@@ -10,3 +10,6 @@
 // under the lock of the table's series where two desks may write at once. `table` and `column` are the
 // program's own names, never user input.
 std::optional<long> next_key(vt::Transaction& tx, const char* table, const char* column);
+
+// The next key above `highest`, the highest key stored (null when none is): what next_key answers.
+long next_key_above(const vt::Value& highest);

@@ -281,6 +281,7 @@ class DataStore : public ExpressionContext {
     // `identity`: the identity column an INSERT fills, whose new key is read next.
     bool runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer, long row,
                       bool expectRow, bool* skipped, const std::string& identity = {});
+    void reportFailure(long code, const std::string& text, const std::string& sql, Buffer buffer, long row);
     void fail(std::string text) const { lastError_ = std::move(text); }
     friend struct FullState;
 

@@ -71,10 +71,18 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
         }
     }
     if (identity.empty())
-        tx_->execute(sql, params);
+        tx_->execute(sql, params,
+                     expectRow ? vt::Transaction::Answer::Awaited : vt::Transaction::Answer::MayGoAhead);
     else
         tx_->executeInsert(sql, params, identity);
     bool failed = tx_->SQLCode.value_or(-1) < 0;
+    if (!failed && tx_->answerDeferred()) {
+        // Its answer comes later (Transaction::DeferredAnswers): a failure is reported then.
+        tx_->whenAheadFails([this, sql = std::string(sql), buffer, row](long code, const std::string& text) {
+            reportFailure(code, text, sql, buffer, row);
+        });
+        return true;
+    }
     if (!failed && expectRow && (tx_->SQLCode == 100 || tx_->SQLNRows == 0)) {
         tx_->SQLCode = -1;
         tx_->SQLDBCode = 0;
@@ -85,10 +93,16 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
     // One save, one transaction: the next COMMIT must roll back what this update already wrote. A failed
     // statement has marked the unit of work already; a row that changed underneath is marked here.
     tx_->markUnitOfWorkFailed(tx_->SQLDBCode, tx_->SQLErrText);
-    lastError_ = tx_->SQLErrText;
-    if (!events_) return false;
-    auto report = [events = events_, code = tx_->SQLDBCode, text = tx_->SQLErrText, sql = std::string(sql),
-                   buffer, row] {
+    reportFailure(tx_->SQLDBCode, tx_->SQLErrText, sql, buffer, row);
+    return false;
+}
+
+// The dberror event of a failed statement, or the message of the failure.
+void DataStore::reportFailure(long code, const std::string& text, const std::string& sql, Buffer buffer,
+                              long row) {
+    lastError_ = text;
+    if (!events_) return;
+    auto report = [events = events_, code, text, sql, buffer, row] {
         if (events->dbError(code, text, sql, buffer, row) != 1) events->dbErrorMessage(text);
     };
     // An action that may still answer the failure itself (a number taken meanwhile) holds the report.
@@ -96,7 +110,6 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
         tx_->holdReport(std::move(report));
     else
         report();
-    return false;
 }
 
 int DataStore::update(bool accept, bool resetFlags) {

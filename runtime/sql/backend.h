@@ -36,6 +36,9 @@ struct DbError {
     std::string text;  // SQLErrText: the server's message, never a password
     bool connectionLost = false;
     bool transactionLost = false;  // the database rolled the whole transaction back on its own
+    // The failed statement was one sent ahead (RunMode::ahead): its place among those sent ahead since
+    // answers were last read, counting from 0. -1: the statement that reported the failure failed itself.
+    int ahead = -1;
 };
 
 // How a statement runs with respect to the transaction around it.
@@ -43,6 +46,14 @@ struct RunMode {
     bool begin = false;      // open the transaction first (lazy BEGIN)
     bool savepoint = false;  // inside a transaction: a failure must undo only this statement
     bool stream = false;     // the rows are read once, in order, as the server sends them (a retrieve)
+    // Sent ahead: the statement goes out without its answer being awaited (it returns no rows); the
+    // answer is read with the next statement that is awaited, which fails in its stead when it failed.
+    // Only where the back-end sendsAhead(); a statement is sent ahead only when it has no savepoint.
+    bool ahead = false;
+    // A failure leaves the transaction as the database left it (failed, on a server): the caller rolls
+    // back, to a savepoint or whole. Without it, a failure outside a savepoint ends a transaction that
+    // the server put in error.
+    bool keepFailed = false;
 };
 
 // A prepared statement, reused across executions. The back-end text numbers its parameters by distinct
@@ -110,6 +121,18 @@ class Backend {
     // Whether an INSERT can answer its new key as a result row ("... RETURNING column"), in the same round
     // trip; otherwise lastIdentity() asks for it.
     virtual bool insertReturnsKey() const { return false; }
+
+    // Whether statements can be sent ahead of their answers (RunMode::ahead), how many were sent since the
+    // answers were last read, and reading those answers now: false with the first failure in `err` (its
+    // `ahead` set). sendAhead sends a statement of the program's own (no parameters, no rows, such as a
+    // savepoint) ahead of its answer.
+    virtual bool sendsAhead() const { return false; }
+    virtual int sentAhead() const { return 0; }
+    virtual bool readAnswers(DbError& err) {
+        (void)err;
+        return true;
+    }
+    virtual bool sendAhead(std::string_view sql, DbError& err) { return exec(sql, err); }
 
     // The server clock getdate() reads: pinned, or nullopt for the real clock.
     virtual bool setClock(std::optional<DateTime> fixed, DbError& err) = 0;

@@ -125,8 +125,9 @@ std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_v
         while (refused.count(*number)) number = followingNumber(*number);
         Transaction::FailureMark before = tx.failureMark();
         if (tx.savepoint(kAttempt) != 0) break;
-        if (write(*number)) {
-            if (tx.releaseSavepoint(kAttempt) != 0) break;
+        // The release reads the answers of writes sent ahead (Transaction::DeferredAnswers): its failure
+        // is theirs.
+        if (write(*number) && tx.releaseSavepoint(kAttempt) == 0) {
             tx.endReportHold(false);
             return number;
         }

@@ -7,7 +7,9 @@
 // while rows are still coming, the rest of them is first read into memory. Inside a transaction a statement
 // runs under a savepoint, so that a failed statement undoes only itself and the rest of the unit of work
 // stays usable, as on the original server. BEGIN, SAVEPOINT, the statement and RELEASE go out as one
-// pipeline: one round trip per statement.
+// pipeline: one round trip per statement. A statement sent ahead (RunMode::ahead) stays in the pipeline
+// unanswered: its answer is read with the next statement that is awaited (or the COMMIT), so that the
+// writes of a save and the read or the COMMIT after them cost one round trip together.
 //
 // Error mapping onto the original server's codes (SQLDBCode), by SQLSTATE:
 //   23505 unique violation                    2627  duplicate key
@@ -155,6 +157,10 @@ class PgStatement final : public Statement {
     // Another statement needs the connection while rows are still coming: reads the rest of this
     // statement's results into memory and leaves the pipeline.
     void drainStream();
+    // A plan sent ahead that the server did not make: it is prepared again at the next run.
+    void forgetPrepared(const std::string& name) {
+        std::erase_if(prepared_, [&](const Prepared& p) { return p.name == name; });
+    }
 
     const std::vector<ColumnInfo>& columns() override { return columns_; }
     int64_t changes() const override { return changes_; }
@@ -263,29 +269,37 @@ class PgBackend final : public Backend {
 
     bool begin(DbError& err) override { return simple("BEGIN", err); }
     bool commit(DbError& err) override {
-        settle();
+        if (!ahead_.empty()) return commitAfterAhead(err);
+        if (!quiet(err)) return false;
         if (!inTransaction()) return true;
         PGresult* r = PQexec(conn_, "COMMIT");
-        bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        // A transaction the server had already marked failed answers COMMIT with ROLLBACK.
-        if (ok && std::strcmp(PQcmdStatus(r), "ROLLBACK") == 0) {
-            err.dbCode = 50000;
-            err.text = "the transaction was rolled back by the server";
-            ok = false;
-        } else if (!ok) {
-            error(r, err);
-        }
+        const bool ok = committed(r, err);
         PQclear(r);
         clockSetInTransaction_ = false;
         return ok;
     }
+    // Whether the COMMIT's result `r` tells a commit. A transaction the server had already marked failed
+    // answers COMMIT with ROLLBACK.
+    bool committed(PGresult* r, DbError& err) {
+        if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) {
+            error(r, err);
+            return false;
+        }
+        if (std::strcmp(PQcmdStatus(r), "ROLLBACK") != 0) return true;
+        err.dbCode = 50000;
+        err.text = "the transaction was rolled back by the server";
+        return false;
+    }
     bool rollback(DbError& err) override {
+        settle();
+        unreported_.reset();  // what failed ahead is undone with the rest
         if (!inTransaction()) return true;
         bool ok = simple("ROLLBACK", err);
         restoreClock();
         return ok;
     }
     bool inTransaction() const override {
+        if (!ahead_.empty()) return true;  // statements go ahead inside a transaction only
         settle();
         auto s = PQtransactionStatus(conn_);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
@@ -296,6 +310,99 @@ class PgBackend final : public Backend {
     }
 
     bool exec(std::string_view sql, DbError& err) override { return simple(std::string(sql).c_str(), err); }
+
+    // Statements sent ahead of their answers (RunMode::ahead): each step of theirs in the order sent,
+    // with the place of its statement among them.
+    struct AheadStep {
+        enum Kind { kBegin, kPrepare, kExecute } kind;
+        int statement;
+        PgStatement* owner;  // a plan being made: forgotten by its statement when the server refused it
+        std::string name;
+    };
+    bool sendsAhead() const override { return true; }
+    int sentAhead() const override { return aheadStatements_; }
+    void noteAhead(AheadStep step) { ahead_.push_back(std::move(step)); }
+    void countAhead() { ++aheadStatements_; }
+
+    bool sendAhead(std::string_view sql, DbError& err) override {
+        drainStream();
+        bool sent =
+            PQenterPipelineMode(conn_) == 1 &&
+            PQsendQueryParams(conn_, std::string(sql).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        noteAhead({AheadStep::kExecute, aheadStatements_++, nullptr, {}});
+        if (sent) sent = PQflush(conn_) == 0;
+        if (!sent) error(nullptr, err);
+        return sent;
+    }
+
+    // Reads the answers of the statements sent ahead, inside the pipeline of the statement that reads
+    // them (its sync follows them): false with the first failure, its place in `err.ahead`. After a
+    // failure the server skipped everything up to the sync.
+    bool takeAhead(bool& announced, DbError& err) {
+        bool ok = true;
+        for (const AheadStep& step : ahead_) {
+            awaitResult(conn_, announced);
+            PGresult* r = PQgetResult(conn_);
+            if (!r) {  // the connection broke
+                if (ok) error(nullptr, err), err.ahead = step.statement;
+                ok = false;
+                break;
+            }
+            const auto status = PQresultStatus(r);
+            if (status == PGRES_FATAL_ERROR && ok) {
+                error(r, err);
+                err.ahead = step.statement;
+                ok = false;
+            }
+            if (step.kind == AheadStep::kPrepare && status != PGRES_COMMAND_OK)
+                step.owner->forgetPrepared(step.name);
+            PQclear(r);
+            PQclear(PQgetResult(conn_));  // the null that ends each step's results
+        }
+        ahead_.clear();
+        aheadStatements_ = 0;
+        return ok;
+    }
+
+    // Reads the answers sent ahead in a round trip of their own.
+    bool readAnswers(DbError& err) override {
+        if (ahead_.empty()) return true;
+        PQpipelineSync(conn_);
+        bool announced = false;
+        const bool ok = takeAhead(announced, err);
+        toSync();
+        PQexitPipelineMode(conn_);
+        return ok;
+    }
+
+    // The answers sent ahead and the COMMIT in one round trip. After a failure among them the server
+    // skipped the COMMIT: the transaction stays, failed, for the caller to roll back.
+    bool commitAfterAhead(DbError& err) {
+        PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn_);
+        bool announced = false;
+        bool ok = takeAhead(announced, err);
+        awaitResult(conn_, announced);
+        PGresult* r = PQgetResult(conn_);
+        if (ok) ok = committed(r, err);
+        if (r) {
+            PQclear(r);
+            PQclear(PQgetResult(conn_));
+        }
+        toSync();
+        PQexitPipelineMode(conn_);
+        clockSetInTransaction_ = false;
+        return ok;
+    }
+
+    // Reads the pipeline's results up to its sync point.
+    void toSync() {
+        for (PGresult* r = PQgetResult(conn_); r; r = PQgetResult(conn_)) {
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync) break;
+        }
+    }
 
     // Backups hold the connection's schema (public in a normal installation). The tools reach the server
     // as this connection does; the password travels in their environment only.
@@ -437,8 +544,8 @@ class PgBackend final : public Backend {
     bool copiesRows() const override { return true; }
     bool copyRows(std::string_view table, const std::vector<std::string>& columns,
                   const std::vector<Value>& values, RunMode mode, DbError& err, int64_t& rows) override {
-        settle();
         rows = 0;
+        if (!quiet(err)) return false;
         auto plain = [&](const char* sql) {
             PGresult* r = PQexec(conn_, sql);
             const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -512,7 +619,7 @@ class PgBackend final : public Backend {
         }
         if (err.connectionLost) return false;
         if (!ok) {
-            undoFailedStatement(conn_, mode.savepoint, err);
+            if (!mode.keepFailed) undoFailedStatement(conn_, mode.savepoint, err);
             return false;
         }
         if (mode.savepoint && !plain("RELEASE SAVEPOINT vt_statement")) return false;
@@ -625,7 +732,7 @@ class PgBackend final : public Backend {
     }
 
     bool simple(const char* sql, DbError& err) {
-        settle();
+        if (!quiet(err)) return false;
         PGresult* r = PQexec(conn_, sql);
         auto st = PQresultStatus(r);
         bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
@@ -660,10 +767,20 @@ class PgBackend final : public Backend {
     PGconn* conn() const { return conn_; }
     std::string nextName() { return "vt_s" + std::to_string(++names_); }
 
-    // The statement whose rows are still coming, if any; settle() reads the rest of them into memory so
-    // that the connection can take another statement.
+    // The statement whose rows are still coming, if any; drainStream() reads the rest of them into memory
+    // so that the connection can take another statement. settle() also reads the answers sent ahead,
+    // keeping a failure among them for the next call that reports one (quiet()), and leaves the
+    // connection free for a plain query.
     PgStatement* streaming = nullptr;
+    void drainStream() const;
     void settle() const;
+    bool quiet(DbError& err) {
+        settle();
+        if (!unreported_) return true;
+        err = *unreported_;
+        unreported_.reset();
+        return false;
+    }
 
   private:
     PGconn* conn_;
@@ -673,6 +790,9 @@ class PgBackend final : public Backend {
     int names_ = 0;
     bool closing_ = false;
     std::unique_ptr<PgStatement> seriesLock_;
+    std::vector<AheadStep> ahead_;
+    int aheadStatements_ = 0;
+    mutable std::optional<DbError> unreported_;  // a failure sent ahead, read where nobody was told
 };
 
 // The argument's type oid and text as the server receives it. Strings go untyped, so that the server reads
@@ -729,8 +849,16 @@ Oid paramText(const Value& value, std::string& out, int& format) {
     }
 }
 
-void PgBackend::settle() const {
+void PgBackend::drainStream() const {
     if (streaming) streaming->drainStream();
+}
+
+void PgBackend::settle() const {
+    drainStream();
+    if (ahead_.empty()) return;
+    auto* self = const_cast<PgBackend*>(this);
+    DbError err;
+    if (!self->readAnswers(err) && !unreported_) unreported_ = err;
 }
 
 PgStatement::~PgStatement() {
@@ -743,7 +871,7 @@ PgStatement::~PgStatement() {
 
 bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbError& err) {
     reset();
-    backend_->settle();
+    backend_->drainStream();
     changes_ = 0;
     PGconn* conn = backend_->conn();
     size_t n = paramCount > 0 ? static_cast<size_t>(paramCount) : 0;
@@ -766,7 +894,35 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     if (!prep) newName = backend_->nextName();
     const std::string& name = prep ? prep->name : newName;
 
-    // One pipeline: [BEGIN] [SAVEPOINT] [PREPARE] EXECUTE [RELEASE], then a sync.
+    if (mode.ahead && !mode.savepoint && !mode.stream) {
+        // [BEGIN] [PREPARE] EXECUTE into the pipeline, unanswered; sent now, so that the server runs it
+        // while the program goes on.
+        bool sent = PQenterPipelineMode(conn) == 1;
+        const int index = backend_->sentAhead();
+        if (mode.begin) {
+            sent = sent && PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+            backend_->noteAhead({PgBackend::AheadStep::kBegin, index, nullptr, {}});
+        }
+        if (!prep) {
+            sent = sent &&
+                   PQsendPrepare(conn, name.c_str(), sql_.c_str(), static_cast<int>(n), types_.data()) == 1;
+            backend_->noteAhead({PgBackend::AheadStep::kPrepare, index, this, name});
+            prepared_.push_back({types_, name});
+        }
+        sent = sent && PQsendQueryPrepared(conn, name.c_str(), static_cast<int>(n), values_.data(),
+                                           lengths_.data(), formats_.data(), 0) == 1;
+        backend_->noteAhead({PgBackend::AheadStep::kExecute, index, nullptr, {}});
+        backend_->countAhead();
+        if (sent) sent = PQflush(conn) == 0;
+        if (!sent) {
+            backend_->error(nullptr, err);
+            err.connectionLost = err.connectionLost || PQstatus(conn) != CONNECTION_OK;
+            return false;
+        }
+        return true;
+    }
+
+    // One pipeline: [answers sent ahead] [BEGIN] [SAVEPOINT] [PREPARE] EXECUTE [RELEASE], then a sync.
     enum Step { kBegin, kSavepoint, kPrepare, kExecute, kRelease };
     Step steps[5];
     int count = 0;
@@ -792,6 +948,9 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     bool failed = !sent;
     bool prepared = false;
     bool announced = false;
+    // A statement sent ahead that failed fails this one, which the server then skipped.
+    bool aheadFailed = false;
+    if (sent && backend_->sentAhead() > 0) aheadFailed = failed = !backend_->takeAhead(announced, err);
     if (sent) {
         for (int i = 0; i < count; ++i) {
             if (steps[i] == kExecute && mode.stream && !failed) PQsetSingleRowMode(conn);
@@ -843,7 +1002,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     if (failed) {
         reset();
         if (err.dbCode == 0) backend_->error(nullptr, err);
-        if (err.connectionLost) return false;
+        if (err.connectionLost || aheadFailed || mode.keepFailed) return false;
         undoFailedStatement(conn, mode.savepoint, err);
         return false;
     }

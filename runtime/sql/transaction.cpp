@@ -285,6 +285,23 @@ struct Transaction::Impl {
     int reportHolds = 0;
     std::function<void()> heldReport;
     WriteFault writeFault;
+    int answersAhead = 0;  // DeferredAnswers alive
+    bool lastAhead = false;
+    // What to do when the answer of a statement sent ahead tells a failure, by its place among them.
+    std::vector<std::function<void(long, const std::string&)>> aheadReports;
+
+    // A statement goes ahead of its answer: the places start again once the answers were read.
+    void goesAhead() {
+        if (backend->sentAhead() == 0) aheadReports.clear();
+        lastAhead = true;
+    }
+    // Tells the statement sent ahead whose answer `err` is of its failure.
+    void reportAhead(const DbError& err) {
+        if (err.ahead < 0 || static_cast<size_t>(err.ahead) >= aheadReports.size()) return;
+        auto report = std::move(aheadReports[static_cast<size_t>(err.ahead)]);
+        aheadReports.clear();
+        if (report) report(err.dbCode, err.text);
+    }
 
     // Tells every enlisted member that is still alive how the unit of work ended, once.
     void settle(bool committed) {
@@ -376,11 +393,21 @@ struct Transaction::Impl {
     }
 
     // How the next statement runs: a lazy BEGIN when one is due, a savepoint whenever it runs inside one.
+    // Inside DeferredAnswers no savepoint: the action gives up at the first failure.
     RunMode mode(bool autoCommit) const {
         RunMode m;
         bool inTxn = backend->inTransaction();
         m.begin = !inTxn && (!autoCommit || trancount > 0);
         m.savepoint = inTxn || m.begin;
+        if (m.savepoint && answersAhead > 0 && backend->sendsAhead())
+            m.savepoint = false, m.keepFailed = true;
+        return m;
+    }
+    // The mode of a statement that answers no rows: ahead of its answer where it may go.
+    RunMode modeAhead(bool autoCommit) {
+        RunMode m = mode(autoCommit);
+        m.ahead = m.keepFailed;
+        if (m.ahead) goesAhead();
         return m;
     }
 
@@ -654,7 +681,9 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
         impl.statementsInTransaction = 0;
         impl.wrote = false;
     }
-    return failOutcome(t, err);
+    failOutcome(t, err);
+    impl.reportAhead(err);
+    return -1;
 }
 
 // A statement that could not start: not connected, or on a connection that went (which fails the unit of
@@ -679,14 +708,22 @@ long Transaction::savepoint(std::string_view name) {
     if (!savepointName(name)) return failOutcome(*this, DbError{102, "not a savepoint name"});
     DbError err;
     RunMode m = impl_->mode(AutoCommit);
-    if (!m.savepoint) return failOutcome(*this, DbError{0, "a savepoint needs a unit of work"});
+    if (!m.savepoint && !m.keepFailed)
+        return failOutcome(*this, DbError{0, "a savepoint needs a unit of work"});
+    if (m.keepFailed) impl_->goesAhead();
     if (m.begin) {
-        if (!impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
+        const bool begun =
+            m.keepFailed ? impl_->backend->sendAhead("BEGIN", err) : impl_->backend->begin(err);
+        if (!begun) return failStatement(*this, *impl_, err, false);
         impl_->statementsInTransaction = 0, impl_->wrote = false;
     }
     const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
-    if (!impl_->backend->exec((tsql ? "save transaction " : "savepoint ") + std::string(name), err))
+    const std::string text = (tsql ? "save transaction " : "savepoint ") + std::string(name);
+    if (m.keepFailed) {
+        if (!impl_->backend->sendAhead(text, err)) return failStatement(*this, *impl_, err, true);
+    } else if (!impl_->backend->exec(text, err)) {
         return failStatement(*this, *impl_, err, true);
+    }
     impl_->savepoints.emplace_back(std::string(name), impl_->members.size());
     setOk(*this, 0, 0);
     return 0;
@@ -709,6 +746,11 @@ long Transaction::rollbackToSavepoint(std::string_view name) {
         return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
     DbError err;
     const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
+    impl_->lastAhead = false;
+    // What went ahead since the savepoint is undone whatever it answers.
+    DbError discarded;
+    impl_->backend->readAnswers(discarded);
+    impl_->aheadReports.clear();
     if (!impl_->backend->exec((tsql ? "rollback transaction " : "rollback to savepoint ") + std::string(name),
                               err))
         return failStatement(*this, *impl_, err, true);
@@ -730,14 +772,46 @@ long Transaction::releaseSavepoint(std::string_view name) {
     const size_t at = openSavepoint(open, name);
     if (at == open.size() || !impl_->backend->inTransaction())
         return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
-    open.resize(at);
     DbError err;
-    // T-SQL has no release: the savepoint's work simply stays with the transaction.
-    if (impl_->backend->dialect() != sql::Dialect::TSql &&
-        !impl_->backend->exec("release savepoint " + std::string(name), err))
-        return failStatement(*this, *impl_, err, true);
+    impl_->lastAhead = false;
+    // T-SQL has no release: the savepoint's work simply stays with the transaction. Answers sent ahead
+    // are read with the release: a failure among them keeps the savepoint, to be rolled back to.
+    const std::string text = "release savepoint " + std::string(name);
+    if (impl_->backend->dialect() != sql::Dialect::TSql) {
+        const bool ahead = impl_->backend->sentAhead() > 0;
+        const bool released = ahead ? impl_->backend->sendAhead(text, err) && impl_->backend->readAnswers(err)
+                                    : impl_->backend->exec(text, err);
+        if (!released) {
+            if (err.ahead < 0) open.resize(at);
+            return failStatement(*this, *impl_, err, true);
+        }
+    }
+    open.resize(at);
     setOk(*this, 0, 0);
     return 0;
+}
+
+Transaction::DeferredAnswers::DeferredAnswers(Transaction& tx) : tx_(tx) {
+    ++tx_.impl_->answersAhead;
+}
+
+Transaction::DeferredAnswers::~DeferredAnswers() {
+    Impl& impl = *tx_.impl_;
+    if (--impl.answersAhead > 0 || !impl.backend || impl.backend->sentAhead() == 0) return;
+    DbError err;
+    if (!impl.backend->readAnswers(err)) failStatement(tx_, impl, err, true);
+}
+
+bool Transaction::answerDeferred() const {
+    return impl_->lastAhead;
+}
+
+void Transaction::whenAheadFails(std::function<void(long dbCode, const std::string& text)> failed) {
+    if (!impl_->lastAhead || !impl_->backend) return;
+    const int sent = impl_->backend->sentAhead();
+    if (sent < 1) return;
+    impl_->aheadReports.resize(static_cast<size_t>(sent));
+    impl_->aheadReports.back() = std::move(failed);
 }
 
 void Transaction::holdReports() {
@@ -767,7 +841,8 @@ void Transaction::setWriteFault(WriteFault fault) {
 long Transaction::lockSeries(std::string_view series) {
     DbError err;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
-    RunMode m = impl_->mode(AutoCommit);
+    impl_->lastAhead = false;
+    RunMode m = impl_->modeAhead(AutoCommit);
     if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
     impl_->lastWasInsert = false;
@@ -839,17 +914,19 @@ long Transaction::disconnect() {
     return rc;
 }
 
-long Transaction::execute(std::string_view sql, const Params& params) {
-    return executeReturning(sql, params, {});
+long Transaction::execute(std::string_view sql, const Params& params, Answer answer) {
+    return executeReturning(sql, params, {}, answer == Answer::MayGoAhead);
 }
 
 long Transaction::executeInsert(std::string_view sql, const Params& params, std::string_view identityColumn) {
     const bool returning = impl_->backend && impl_->backend->insertReturnsKey();
-    return executeReturning(sql, params, returning ? identityColumn : std::string_view());
+    return executeReturning(sql, params, returning ? identityColumn : std::string_view(), false);
 }
 
-long Transaction::executeReturning(std::string_view sql, const Params& params, std::string_view returning) {
+long Transaction::executeReturning(std::string_view sql, const Params& params, std::string_view returning,
+                                   bool mayGoAhead) {
     DbError err;
+    impl_->lastAhead = false;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
     Impl::Lease lease;
     bool inTxn = impl_->backend->inTransaction();
@@ -885,17 +962,25 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         default:
             break;
     }
-    RunMode m = impl_->mode(AutoCommit);
     Statement* st = lease->st.get();
-    if (impl_->writeFault &&
-        (lease->tr.kind == sql::StatementKind::Insert || lease->tr.kind == sql::StatementKind::Update ||
-         lease->tr.kind == sql::StatementKind::Delete)) {
+    const bool write = lease->tr.kind == sql::StatementKind::Insert ||
+                       lease->tr.kind == sql::StatementKind::Update ||
+                       lease->tr.kind == sql::StatementKind::Delete;
+    RunMode m = impl_->mode(AutoCommit);
+    if (impl_->writeFault && write) {
         if (long code = impl_->writeFault(sql); code != 0)
             return failStatement(*this, *impl_, DbError{code, "injected failure"}, m.savepoint);
     }
+    if (write && mayGoAhead && returning.empty()) m = impl_->modeAhead(AutoCommit);
     if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
         return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
+    if (m.ahead) {
+        impl_->wrote = true;
+        impl_->lastWasInsert = lease->tr.kind == sql::StatementKind::Insert;
+        setOk(*this, 0, 0);
+        return 0;
+    }
     while (st->next(err)) {
         if (returning.empty() || impl_->insertedKey || st->columnCount() < 1) continue;
         const Cell key = st->cell(0);
@@ -1049,12 +1134,15 @@ long Transaction::commit() {
         DbError reported{impl_->failedDbCode, impl_->failedText};
         return failOutcome(*this, reported);
     }
+    impl_->lastAhead = false;
     if (!impl_->backend->commit(err)) {
         if (err.connectionLost) impl_->lost = true;
         DbError ignored;
         if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);
         impl_->settle(false);
-        return failOutcome(*this, err);
+        failOutcome(*this, err);
+        impl_->reportAhead(err);
+        return -1;
     }
     impl_->settle(true);
     setOk(*this, 0, 0);
@@ -1079,6 +1167,8 @@ long Transaction::rollback() {
         keptText = SQLErrText;
     }
     impl_->failed = false;
+    impl_->lastAhead = false;
+    impl_->aheadReports.clear();
     DbError err;
     bool ok = impl_->lost || impl_->backend->rollback(err);
     if (!ok && err.connectionLost)

@@ -127,7 +127,10 @@ class Transaction {
     // EXECUTE IMMEDIATE / dynamic SQL with bound arguments (INSERT, UPDATE, DELETE, DDL, transaction
     // statements such as "begin transaction name", "commit transaction", "rollback transaction name",
     // "SET TRANSACTION ISOLATION LEVEL ..."). Returns SQLCode.
-    long execute(std::string_view sql, const Params& params = {});
+    // Inside DeferredAnswers an INSERT, UPDATE or DELETE may go ahead of its answer; `Awaited` keeps one
+    // whose row count the caller reads.
+    enum class Answer { MayGoAhead, Awaited };
+    long execute(std::string_view sql, const Params& params = {}, Answer answer = Answer::MayGoAhead);
     // Singleton SELECT ... INTO: the first row is copied into `into`; no row gives 100 and leaves every
     // variable as it was; more than one row gives -1 (the original server's answer) and copies nothing.
     long selectInto(std::string_view sql, const Params& params, const Intos& into);
@@ -231,6 +234,33 @@ class Transaction {
     long rollbackToSavepoint(std::string_view name);
     long releaseSavepoint(std::string_view name);
 
+    // Answers read later. While a DeferredAnswers lives, on a back-end that can send statements ahead of
+    // their answers (PostgreSQL), an INSERT, UPDATE or DELETE run by execute() or a data window's update,
+    // the series lock and a savepoint go out without waiting for the server: they report success at once
+    // (SQLNRows 0) and their answers are read with the next statement that waits for one (a SELECT, the
+    // release of a savepoint, the COMMIT), in the same round trip. A failure among them is reported by
+    // that statement, with the failed one's code and text, and the server skips everything after it: the
+    // unit of work stays failed until ROLLBACK or a rollback to a savepoint taken before the failure.
+    // Statements inside the scope run without a savepoint of their own. For an action that gives up at
+    // its first failure and reads no row count of its writes; elsewhere (SQLite) statements run and
+    // answer one by one as always. Data windows updated inside the scope must outlive it.
+    class DeferredAnswers {
+      public:
+        explicit DeferredAnswers(Transaction& tx);
+        // Reads the answers still outstanding: a failure among them fails the unit of work.
+        ~DeferredAnswers();
+        DeferredAnswers(const DeferredAnswers&) = delete;
+        DeferredAnswers& operator=(const DeferredAnswers&) = delete;
+
+      private:
+        Transaction& tx_;
+    };
+    // Whether the last execute() went ahead of its answer.
+    bool answerDeferred() const;
+    // What to do, besides failing, when the answer of the last statement (one that went ahead) tells a
+    // failure: called with its code and text once the statement that read the answer has failed.
+    void whenAheadFails(std::function<void(long dbCode, const std::string& text)> failed);
+
     // Reports of failed updates held back while an action may still answer the failure on its own (a
     // number another desk took, written again under the next one). While held, a data window's database
     // error report is kept here instead of shown, the latest replacing any earlier one; ending the hold
@@ -258,7 +288,8 @@ class Transaction {
     struct Impl;
 
   private:
-    long executeReturning(std::string_view sql, const Params& params, std::string_view returning);
+    long executeReturning(std::string_view sql, const Params& params, std::string_view returning,
+                          bool mayGoAhead);
     friend class Cursor;
     friend class Procedure;
     friend class TxCursor;

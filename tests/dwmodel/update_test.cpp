@@ -37,13 +37,15 @@ std::string carsSyntax(int mode, bool inPlace = false) {
 struct Recorder : ModelEvents {
     std::vector<std::string> sql;
     std::vector<long> dbCodes;
+    std::vector<long> dbRows;
     long retrieveStartAnswer = 0;
     long sqlPreview(SqlKind kind, std::string_view text, const Params&, Buffer, long) override {
         if (kind != SqlKind::Select) sql.emplace_back(text);
         return 0;
     }
-    long dbError(long code, std::string_view, std::string_view, Buffer, long) override {
+    long dbError(long code, std::string_view, std::string_view, Buffer, long row) override {
         dbCodes.push_back(code);
+        dbRows.push_back(row);
         return 1;
     }
     long retrieveStart() override { return retrieveStartAnswer; }
@@ -289,6 +291,60 @@ TEST_F(UpdateTest, FailedUpdateResetsNothingAndARetryWritesOnce) {
     EXPECT_EQ(Dec(cell("select amount from car where plate = 'A1'")), Decimal::fromParts(1399, 2));
     EXPECT_EQ(cell("select count(*) from car where plate = 'D4'"), "1");
     EXPECT_EQ(cell("select count(*) from car"), "3");
+}
+
+// Inside Transaction::DeferredAnswers the inserts of an update go ahead of their answers on the server: a
+// failed one is reported once, with its own row, when its answer is read (here by the COMMIT), and the
+// rolled-back save gives the rows their flags back. An UPDATE waits for its answer, as it must see that
+// its row is still there.
+TEST_F(UpdateTest, AnInsertSentAheadReportsItsFailureOnceWithItsRow) {
+    run("create table tag (plate char(10) primary key, note varchar(20))");
+    run("insert into tag (plate, note) values ('A1', 'old')");
+    ASSERT_EQ(db().commit(), 0);
+    std::string error;
+    ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=char(10) key=yes update=yes updatewhereclause=yes name=plate dbname="tag.plate" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=note dbname="tag.note" )
+ retrieve="select plate, note from tag order by plate" update="tag" updatewhere=0 updatekeyinplace=no )
+)dw",
+                        &error),
+              1)
+        << error;
+    ds.setTransObject(db());
+    ds.setEvents(&events);
+    ASSERT_EQ(ds.retrieve(), 1);
+    {
+        Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        ASSERT_EQ(other.execute("delete from tag"), 0);
+        ASSERT_EQ(other.commit(), 0);
+    }
+    ds.setItem(1, "note", Value("new"));
+    {
+        Transaction::DeferredAnswers ahead(db());
+        EXPECT_EQ(ds.update(true, false), -1) << "the row went meanwhile";
+        EXPECT_EQ(db().SQLErrText, kRowChangedText);
+    }
+    db().rollback();
+    events.dbCodes.clear();
+    events.dbRows.clear();
+
+    ASSERT_EQ(ds.retrieve(), 0);
+    run("insert into tag (plate, note) values ('A1', 'old')");
+    ASSERT_EQ(db().commit(), 0);
+    ds.setItem(ds.insertRow(0), "plate", Value("Z9"));
+    ds.setItem(ds.insertRow(0), "plate", Value("A1"));  // taken
+    {
+        Transaction::DeferredAnswers ahead(db());
+        EXPECT_EQ(ds.update(), onPostgres() ? 1 : -1);
+        EXPECT_EQ(db().commit(), -1);
+        EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+    }
+    EXPECT_EQ(events.dbCodes, std::vector<long>{2627});
+    EXPECT_EQ(events.dbRows, std::vector<long>{2});
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::NewModified);
+    EXPECT_EQ(ds.getItemStatus(2, 0), RowStatus::NewModified);
+    EXPECT_EQ(cell("select count(*) from tag"), "1");
 }
 
 // One save, one transaction: whatever fails the update, the COMMIT that follows rolls back the rows the

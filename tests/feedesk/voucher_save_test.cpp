@@ -250,11 +250,14 @@ TEST_F(VoucherSave, OnlyAMonthPaidMeanwhileIsRefusedAndATakenNumberIsPassedOver)
             generate(w, "300.50");
             std::optional<vt::test::NumberTakenMeanwhile> taken;
             if (c.ownNumber) {
-                taken.emplace(db(), other, onPostgres(), "fapiaomingxi", [&](vt::Transaction& t) {
-                    return t.execute(
-                               "insert into fapiaomingxi (fapiaohao, danganhao, yingfu, shifu, qiankuan) "
-                               "values (8, 99, 20, 20, 0)") == 0;
-                });
+                taken.emplace(
+                    db(), other, onPostgres(), "fapiaomingxi",
+                    [&](vt::Transaction& t) {
+                        return t.execute(
+                                   "insert into fapiaomingxi (fapiaohao, danganhao, yingfu, shifu, qiankuan) "
+                                   "values (8, 99, 20, 20, 0)") == 0;
+                    },
+                    true);
             } else {
                 ASSERT_EQ(
                     other.execute("insert into shoukuan (id, fapiaohao, danganhao, niandu, yuefen, "

@@ -816,6 +816,85 @@ TEST_F(SqlTest, FailedStatementDoesNotPoisonTheTransaction) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Answers read later (DeferredAnswers): on the server a write goes out without waiting for its answer, and
+// its failure is reported by the statement that reads the answer; on SQLite each statement answers at once.
+
+TEST_F(SqlTest, AWriteSentAheadThatFailsFailsTheUnitOfWorkWhereverItsAnswerIsRead) {
+    enum class ReadBy { Select, Commit, EndOfScope };
+    for (ReadBy by : {ReadBy::Select, ReadBy::Commit, ReadBy::EndOfScope}) {
+        SCOPED_TRACE(static_cast<int>(by));
+        {
+            Transaction::DeferredAnswers ahead(db());
+            run("insert into item (id, code) values (3, 'C')");
+            const long duplicate = db().execute("insert into item (id, code) values (1, 'dup')");
+            EXPECT_EQ(duplicate, onPostgres() ? 0 : -1) << "the server's answer comes later";
+            db().execute("insert into item (id, code) values (4, 'D')");
+            if (by == ReadBy::Select) {
+                long n = 0;
+                const long read = db().selectInto("select count(*) from item", {}, {&n});
+                EXPECT_EQ(read, onPostgres() ? -1 : 0);
+                if (onPostgres()) EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+            }
+            if (by == ReadBy::Commit) {
+                EXPECT_EQ(db().commit(), -1);
+                EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+            }
+        }
+        if (by != ReadBy::Commit) {
+            EXPECT_TRUE(db().unitOfWorkFailed());
+            EXPECT_EQ(db().commit(), -1);
+            EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+        }
+        EXPECT_EQ(committedCount(), 2) << "nothing of the unit of work is stored";
+        // The next unit of work starts clean.
+        run("insert into item (id, code) values (3, 'C')");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+        EXPECT_EQ(committedCount(), 3);
+        run("delete from item where id = 3");
+        ASSERT_EQ(db().commit(), 0);
+    }
+}
+
+TEST_F(SqlTest, AnAttemptUnderASavepointIsUndoneWhenAWriteAheadFailed) {
+    {
+        Transaction::DeferredAnswers ahead(db());
+        run("insert into item (id, code) values (3, 'C')");
+        const Transaction::FailureMark before = db().failureMark();
+        ASSERT_EQ(db().savepoint("attempt"), 0) << db().SQLErrText;
+        // The release reads the answers of what went ahead: its failure is theirs, and the savepoint stays.
+        const bool written = db().execute("insert into item (id, code) values (1, 'dup')") == 0 &&
+                             db().releaseSavepoint("attempt") == 0;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+        EXPECT_EQ(db().rollbackToSavepoint("attempt"), 0) << db().SQLErrText;
+        EXPECT_EQ(db().releaseSavepoint("attempt"), 0) << db().SQLErrText;
+        db().restoreFailureMark(before);
+        run("insert into item (id, code) values (4, 'D')");
+        EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+    EXPECT_EQ(committedCount(), 4);
+}
+
+// A statement whose plan the server refused while it went ahead is planned again at its next run.
+TEST_F(SqlTest, AStatementRefusedAheadRunsOnceItsTableExists) {
+    {
+        Transaction::DeferredAnswers ahead(db());
+        db().execute("insert into later (id) values (1)");
+        EXPECT_EQ(db().commit(), -1);
+        EXPECT_EQ(db().SQLDBCode, 208) << db().SQLErrText;
+    }
+    db().rollback();
+    run("create table later (id integer)");
+    ASSERT_EQ(db().commit(), 0);
+    {
+        Transaction::DeferredAnswers ahead(db());
+        EXPECT_EQ(db().execute("insert into later (id) values (1)"), 0) << db().SQLErrText;
+        EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+    EXPECT_EQ(count("later"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Cursors
 
 TEST_F(SqlTest, CursorFetchesEveryRowWhileOtherStatementsRun) {

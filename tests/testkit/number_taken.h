@@ -21,20 +21,22 @@ class NumberTakenMeanwhile {
   public:
     // `clerk` saves; `other` is the second workstation's connection; `table` is the numbered table (the
     // first INSERT into it is the numbered write); `store` writes the other desk's row on `other`, which
-    // answers whether its statements succeeded, and is then committed.
+    // answers whether its statements succeeded, and is then committed. With `serverRefuses` (a numbered
+    // column under a unique index) the write goes on and the server itself refuses it; otherwise the
+    // duplicate key is reported for it.
     NumberTakenMeanwhile(Transaction& clerk, Transaction& other, bool onPostgres, std::string table,
-                         std::function<bool(Transaction&)> store)
+                         std::function<bool(Transaction&)> store, bool serverRefuses = false)
         : clerk_(clerk), other_(other), table_(lower(table)), store_(std::move(store)) {
         if (!onPostgres) {
             storeNow();
             return;
         }
-        clerk_.setWriteFault([this](std::string_view sql) -> long {
+        clerk_.setWriteFault([this, serverRefuses](std::string_view sql) -> long {
             if (met_) return 0;
             const std::string s = lower(std::string(sql));
             if (s.rfind("insert into ", 0) != 0 || s.find(table_) == std::string::npos) return 0;
             storeNow();
-            return 2627;
+            return serverRefuses ? 0 : 2627;
         });
     }
     ~NumberTakenMeanwhile() { clerk_.setWriteFault(nullptr); }
