@@ -393,7 +393,13 @@ void BM_Update(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DataStoreRetrieve)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);
-BENCHMARK(BM_DataStoreRetrievePg)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);
+// Five rounds each, so that the medians of the retrieve and of its limit are both of five.
+BENCHMARK(BM_DataStoreRetrievePg)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100'000)
+    ->Arg(300'000)
+    ->Arg(1'000'000)
+    ->Iterations(5);
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortChinese)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // children. Update generation lives in update.cpp, the full state and import in state.cpp.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -322,6 +323,13 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
             return -1;
         }
         if (r == 2) return rowCount();
+    }
+    // A whole number argument goes to the database as an integer: a server compares it with an integer
+    // column through the column's index, where a double would convert the column's value of every row.
+    for (Value& v : params) {
+        if (v.type() != Type::Double || v.isNull()) continue;
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = Value(static_cast<long long>(d));
     }
 
     const size_t ncols = st.cols.size();
