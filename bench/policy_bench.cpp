@@ -4,6 +4,7 @@
 // VANTOREL_PG_URL in a schema of this run (BM_UninsuredLookupsPg, skipped without a server).
 // BM_UninsuredLookupsPgVsSqlite runs both in one benchmark, alternately, and prints the medians and their
 // ratio (pg_over_sqlite); per_vehicle_pg_ms is the former way, one look-up per vehicle, for comparison.
+// The PostgreSQL tables are vacuumed and analysed once filled, as the server keeps a working database.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,6 +79,23 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A PostgreSQL database as the server keeps it: statistics gathered and the visibility map set
+// (autovacuum's work, which would otherwise start in the middle of the measurement); an error text when it
+// could not.
+std::string settle(vt::Transaction& tx) {
+    PGconn* conn = PQconnectdb(tx.Database.c_str());
+    PGresult* r = PQexec(conn, "vacuum analyze baoxianmingxi, table_车辆登记表");
+    const std::string problem = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(conn);
+    PQclear(r);
+    PQfinish(conn);
+    return problem;
+}
+
+std::string fillSettled(vt::Transaction& tx) {
+    std::string problem = fill(tx);
+    return problem.empty() ? settle(tx) : problem;
+}
+
 void lookUpFilled(benchmark::State& state, vt::Transaction& tx) {
     if (const std::string problem = fill(tx); !problem.empty()) {
         state.SkipWithError(problem.c_str());
@@ -94,7 +112,11 @@ BENCHMARK(BM_UninsuredLookups)->Unit(benchmark::kMillisecond);
 
 void BM_UninsuredLookupsPg(benchmark::State& state) {
     vt::Transaction tx;
-    onPostgresSchema(state, tx, "vantorel_policy_bench_", [&] { lookUpFilled(state, tx); });
+    onPostgresSchema(state, tx, "vantorel_policy_bench_", [&] {
+        if (const std::string problem = fillSettled(tx); !problem.empty())
+            return state.SkipWithError(problem.c_str());
+        lookUpAll(state, tx);
+    });
 }
 BENCHMARK(BM_UninsuredLookupsPg)->Unit(benchmark::kMillisecond);
 
@@ -104,7 +126,7 @@ void BM_UninsuredLookupsPgVsSqlite(benchmark::State& state) {
         if (const std::string problem = fill(lite); !problem.empty())
             return state.SkipWithError(problem.c_str());
         onPostgresSchema(state, pg, "vantorel_policy_ratio_", [&] {
-            if (const std::string problem = fill(pg); !problem.empty())
+            if (const std::string problem = fillSettled(pg); !problem.empty())
                 return state.SkipWithError(problem.c_str());
             std::vector<double> liteMs, pgMs;
             bool ok = true;
