@@ -4,7 +4,11 @@
 // VANTOREL_PG_URL in a schema of this run (BM_UninsuredLookupsPg, skipped without a server).
 // BM_UninsuredLookupsPgVsSqlite runs both in one benchmark, alternately, and prints the medians and their
 // ratio (pg_over_sqlite); per_vehicle_pg_ms is the former way, one look-up per vehicle, for comparison.
+// Beside them the limit: the same statement on a plain libpq connection (libpq_ms, pg_over_libpq), and
+// libpq_one_pass_ms, the same rows read by PostgreSQL's own one-pass form.
+// The PostgreSQL tables are vacuumed and analysed once filled, as the server keeps a working database.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +82,53 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The list's statement as PostgreSQL receives it, and the same rows read in one pass (each vehicle's rows
+// sorted newest first, the first one kept), which only PostgreSQL's own SQL can say.
+constexpr const char* kLimitSql =
+    "select p.danganhao, p.id, p.baoxiandanhao, p.baofei, p.baoe, p.toubaoriqi, p.kaishiriqi, p.shixiaoriqi "
+    "from baoxianmingxi p join (select danganhao, max(id) as maxid from baoxianmingxi "
+    "where baoxianleixing = $1 and bz_zuofei <> 1 group by danganhao) m on p.id = m.maxid";
+constexpr const char* kOnePassSql =
+    "select distinct on (danganhao) danganhao, id, baoxiandanhao, baofei, baoe, toubaoriqi, kaishiriqi, "
+    "shixiaoriqi from baoxianmingxi where baoxianleixing = $1 and bz_zuofei <> 1 order by danganhao, id desc";
+
+// The median time of `runs` executions of `sql` (prepared once) on a plain libpq connection reading the
+// whole result; a negative time when a run missed a vehicle.
+double libpqMs(const std::string& address, const char* sql, int runs) {
+    PGconn* conn = PQconnectdb(address.c_str());
+    PQclear(PQprepare(conn, "limit", sql, 1, nullptr));
+    std::vector<double> ms;
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    for (int i = 0; ok && i < runs; ++i) {
+        const char* kind[] = {"交强险"};
+        const auto start = std::chrono::steady_clock::now();
+        PGresult* r = PQexecPrepared(conn, "limit", 1, kind, nullptr, nullptr, 0);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ok = PQntuples(r) == kVehicles;
+        PQclear(r);
+    }
+    PQfinish(conn);
+    return ok ? median(ms) : -1;
+}
+
+// A PostgreSQL database as the server keeps it: statistics gathered and the visibility map set
+// (autovacuum's work, which would otherwise start in the middle of the measurement); an error text when it
+// could not.
+std::string settle(vt::Transaction& tx) {
+    PGconn* conn = PQconnectdb(tx.Database.c_str());
+    PGresult* r = PQexec(conn, "vacuum analyze baoxianmingxi, table_车辆登记表");
+    const std::string problem = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(conn);
+    PQclear(r);
+    PQfinish(conn);
+    return problem;
+}
+
+std::string fillSettled(vt::Transaction& tx) {
+    std::string problem = fill(tx);
+    return problem.empty() ? settle(tx) : problem;
+}
+
 void lookUpFilled(benchmark::State& state, vt::Transaction& tx) {
     if (const std::string problem = fill(tx); !problem.empty()) {
         state.SkipWithError(problem.c_str());
@@ -94,7 +145,11 @@ BENCHMARK(BM_UninsuredLookups)->Unit(benchmark::kMillisecond);
 
 void BM_UninsuredLookupsPg(benchmark::State& state) {
     vt::Transaction tx;
-    onPostgresSchema(state, tx, "vantorel_policy_bench_", [&] { lookUpFilled(state, tx); });
+    onPostgresSchema(state, tx, "vantorel_policy_bench_", [&] {
+        if (const std::string problem = fillSettled(tx); !problem.empty())
+            return state.SkipWithError(problem.c_str());
+        lookUpAll(state, tx);
+    });
 }
 BENCHMARK(BM_UninsuredLookupsPg)->Unit(benchmark::kMillisecond);
 
@@ -104,7 +159,7 @@ void BM_UninsuredLookupsPgVsSqlite(benchmark::State& state) {
         if (const std::string problem = fill(lite); !problem.empty())
             return state.SkipWithError(problem.c_str());
         onPostgresSchema(state, pg, "vantorel_policy_ratio_", [&] {
-            if (const std::string problem = fill(pg); !problem.empty())
+            if (const std::string problem = fillSettled(pg); !problem.empty())
                 return state.SkipWithError(problem.c_str());
             std::vector<double> liteMs, pgMs;
             bool ok = true;
@@ -114,7 +169,13 @@ void BM_UninsuredLookupsPgVsSqlite(benchmark::State& state) {
             }
             bool perOk = true;
             const double perVehicle = msOf([&] { return lookUpPerVehicle(pg); }, perOk);
-            if (!ok || !perOk) return state.SkipWithError("a vehicle's policy was not found");
+            const double limit = libpqMs(pg.Database, kLimitSql, 9),
+                         onePass = libpqMs(pg.Database, kOnePassSql, 9);
+            if (!ok || !perOk || limit < 0 || onePass < 0)
+                return state.SkipWithError("a vehicle's policy was not found");
+            state.counters["libpq_ms"] = limit;
+            state.counters["pg_over_libpq"] = median(pgMs) / limit;
+            state.counters["libpq_one_pass_ms"] = onePass;
             state.counters["sqlite_ms"] = median(liteMs);
             state.counters["pg_ms"] = median(pgMs);
             state.counters["pg_over_sqlite"] = median(pgMs) / median(liteMs);

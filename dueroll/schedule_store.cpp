@@ -1,5 +1,9 @@
 #include "schedule_store.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 #include "window/busy.h"
 
 namespace {
@@ -19,33 +23,88 @@ std::optional<long> schedule_count(vt::Transaction& tx, const fixed_plan& plan, 
     return static_cast<long>(n);
 }
 
-bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const plan_row& row) {
-    // What the live row shows received (the newest, should there be several), kept by the new row.
-    std::vector<vt::Value> received(plan.periods, vt::Value(vt::Decimal(0)));
-    std::string paid;
-    for (int p = 1; p <= plan.periods; ++p) paid += (p > 1 ? ", " : "") + plan.paid(p);
-    vt::Intos into;
-    for (vt::Value& v : received) into.push_back(&v);
-    if (tx.selectInto(std::string("select ") + paid + " from " + plan.table + kWhere +
-                          " and bz_zuofei = 0 and id = (select max(id) from " + plan.table + kWhere +
-                          " and bz_zuofei = 0)",
-                      nameOf(row), into) < 0)
-        return false;
-    if (tx.execute(std::string("delete from ") + plan.table + kWhere, nameOf(row)) < 0) return false;
+namespace {
 
-    std::string columns = "danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei";
-    std::string values = ":d, :c, :f, :y, 0";
-    vt::Params params{vt::Value(row.danganhao), vt::Value(row.chehao), vt::Value(std::to_string(row.feeType)),
-                      vt::Value(row.year)};
-    for (int p = 1; p <= plan.periods; ++p) {
-        const std::string n = std::to_string(p);
-        columns += ", " + plan.due(p) + ", " + plan.paid(p);
-        values += ", :due" + n + ", :paid" + n;
-        params.push_back(vt::Value(p <= static_cast<int>(row.due.size()) ? row.due[p - 1] : vt::Decimal(0)));
-        params.push_back(received[p - 1].isNull() ? vt::Value(vt::Decimal(0)) : received[p - 1]);
+// Vehicles per DELETE of a batch: well inside every back-end's limit of host variables.
+constexpr size_t kVehiclesPerDelete = 500;
+
+// What the live row of each vehicle's schedule of fee type `feeType` and year `year` shows received (the
+// newest live row, should there be several), by vehicle, in one read; null when the read failed.
+std::optional<std::map<long, std::vector<vt::Value>>> receivedOf(vt::Transaction& tx, const fixed_plan& plan,
+                                                                 const std::string& feeType, long year) {
+    std::string paid;
+    for (int p = 1; p <= plan.periods; ++p) paid += ", p." + plan.paid(p);
+    std::map<long, std::vector<vt::Value>> received;
+    tx.query(std::string("select p.danganhao") + paid + " from " + plan.table +
+                 " p join (select danganhao, " + "max(id) as maxid from " + plan.table +
+                 " where ltrim(rtrim(feiyongleixing)) = :f and yearwhich = :y and bz_zuofei = 0 "
+                 "group by danganhao) m on p.id = m.maxid",
+             {vt::Value(feeType), vt::Value(year)}, nullptr, [&](const std::vector<vt::Value>& row) {
+                 if (!row[0].isNull())
+                     received[static_cast<long>(row[0].toInt64())].assign(row.begin() + 1, row.end());
+                 return true;
+             });
+    if (tx.SQLCode.value_or(-1) == -1) return std::nullopt;
+    return received;
+}
+
+}  // namespace
+
+bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows) {
+    // Each schedule once: a name that comes again is written with its later amounts, where the later one
+    // stands (as replacing one row after the other would leave it).
+    using Name = std::tuple<long, long, long>;
+    std::map<Name, size_t> last;
+    for (size_t i = 0; i < rows.size(); ++i) last[{rows[i].danganhao, rows[i].feeType, rows[i].year}] = i;
+    // The vehicles of each fee type and year, read and cleared together.
+    std::map<std::pair<long, long>, std::vector<long>> groups;
+    for (const auto& [name, i] : last)
+        groups[{std::get<1>(name), std::get<2>(name)}].push_back(std::get<0>(name));
+    std::map<Name, std::vector<vt::Value>> kept;
+    for (const auto& [group, vehicles] : groups) {
+        const std::string feeType = std::to_string(group.first);
+        const auto received = receivedOf(tx, plan, feeType, group.second);
+        if (!received) return false;
+        for (const auto& [vehicle, values] : *received) kept[{vehicle, group.first, group.second}] = values;
+        for (size_t from = 0; from < vehicles.size(); from += kVehiclesPerDelete) {
+            std::string list;
+            vt::Params params{vt::Value(feeType), vt::Value(group.second)};
+            for (size_t v = from; v < std::min(vehicles.size(), from + kVehiclesPerDelete); ++v) {
+                list += (v > from ? ", :d" : ":d") + std::to_string(v - from);
+                params.push_back(vt::Value(vehicles[v]));
+            }
+            if (tx.execute(
+                    std::string("delete from ") + plan.table +
+                        " where ltrim(rtrim(feiyongleixing)) = :f and yearwhich = :y and danganhao in (" +
+                        list + ")",
+                    params) < 0)
+                return false;
+            vt::BusyScope::tick();
+        }
     }
-    return tx.execute(std::string("insert into ") + plan.table + " (" + columns + ") values (" + values + ")",
-                      params) == 0;
+    std::vector<std::string> columns{"danganhao", "chehao", "feiyongleixing", "yearwhich", "bz_zuofei"};
+    for (int p = 1; p <= plan.periods; ++p) {
+        columns.push_back(plan.due(p));
+        columns.push_back(plan.paid(p));
+    }
+    std::vector<vt::Value> values;
+    values.reserve(last.size() * columns.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const plan_row& row = rows[i];
+        const Name name{row.danganhao, row.feeType, row.year};
+        if (last[name] != i) continue;
+        const auto found = kept.find(name);
+        values.insert(values.end(),
+                      {vt::Value(row.danganhao), vt::Value(row.chehao),
+                       vt::Value(std::to_string(row.feeType)), vt::Value(row.year), vt::Value(0L)});
+        for (int p = 1; p <= plan.periods; ++p) {
+            values.push_back(
+                vt::Value(p <= static_cast<int>(row.due.size()) ? row.due[p - 1] : vt::Decimal(0)));
+            const vt::Value* got = found == kept.end() ? nullptr : &found->second[static_cast<size_t>(p - 1)];
+            values.push_back(!got || got->isNull() ? vt::Value(vt::Decimal(0)) : *got);
+        }
+    }
+    return tx.insertRows(plan.table, columns, values) == 0;
 }
 
 schedule_written schedule_save(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows,
@@ -71,10 +130,7 @@ schedule_written schedule_write_all(vt::Transaction& tx, const fixed_plan& plan,
     }
     // A fleet's plans take a while: the clerk sees the work, the screen stays painted.
     vt::BusyScope busy("正在生成应缴服务费,请稍候...");
-    for (const plan_row& row : rows) {
-        if (!schedule_replace(tx, plan, row)) break;
-        vt::BusyScope::tick();
-    }
+    schedule_replace(tx, plan, rows);
     // A commit after a failed statement rolls back and reports that failure.
     return tx.commit() == 0 ? schedule_written::Saved : schedule_written::Failed;
 }

@@ -15,8 +15,9 @@
 // Stored rows (void or not) of the schedule of `row`; empty when the read failed.
 std::optional<long> schedule_count(vt::Transaction& tx, const fixed_plan& plan, const plan_row& row);
 
-// Replaces the schedule of `row` inside the caller's unit of work; false at the first failed statement.
-bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const plan_row& row);
+// Replaces the schedules of `rows` inside the caller's unit of work, a read and a deletion per fee type and
+// year and one insertion for all, whatever the number of vehicles; false at the first failed statement.
+bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows);
 
 enum class schedule_written { Saved, Declined, Failed };
 

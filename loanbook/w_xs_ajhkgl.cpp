@@ -2,38 +2,20 @@
 #include "w_xs_ajhkgl.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "begin_trans.h"
 #include "commit_trans.h"
 #include "f_setwhere.h"
 #include "gf_setwhere.h"
 #include "loan_calculation.h"
+#include "loan_due_months.h"
 #include "rollback_trans.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "u_ncs_dwserver.h"
 #include "window/center.h"
-
-namespace {
-
-// yyyymm of a date, as a number: 201302.
-int yearMonth(const vt::Date& d) {
-    return d.year() * 100 + d.month();
-}
-
-// One date of the server's date arithmetic, "from" the one-row parameter table. Null when the select
-// fails or finds no row; the database error report has then been shown.
-vt::Value serverDateAdd(vt::Transaction& t, const char* unit, long long amount, const vt::DateTime& from) {
-    const std::string sql = std::string("select dateadd(") + unit + ", :n, :d) from tb_gy_xtcsb";
-    vt::Value out;
-    if (t.selectInto(sql, {vt::Value(amount), vt::Value(from)}, {&out}) != 0 || out.isNull()) {
-        vt::OpenWithParm("w_system_error", u_ncs_dwserver::dbErrorReport(t, sql));
-        return {};
-    }
-    return vt::Value(out.toDateTime());
-}
-
-}  // namespace
 
 w_xs_ajhkgl::w_xs_ajhkgl() : wroot_sheet("") {
     setClassName("w_xs_ajhkgl");
@@ -118,31 +100,22 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
     const std::vector<LoanInstalment> rows =
         loan_instalments(amount.isNull() ? vt::Decimal(0) : amount.toDecimal(), static_cast<int>(n),
                          r.isNull() ? vt::Decimal(0) : r.toDecimal(), method.toString());
-    bool ok = true;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        // Day d of the month, or the month's last day when it has no day d.
-        vt::Value due = serverDateAdd(t, "dd", day - 1, monthStart);
-        if (due.isNull()) {
-            ok = false;
-            break;
-        }
-        if (yearMonth(due.toDateTime().date()) > yearMonth(monthStart.date())) {
-            const int k = due.toDateTime().date().day();
-            due = serverDateAdd(t, "dd", day - 1 - k, monthStart);
-            if (due.isNull()) {
-                ok = false;
-                break;
-            }
-        }
+    std::string failed;
+    const std::optional<std::vector<loan_due_month>> months =
+        loan_due_months(t, monthStart, day, rows.size(), failed);
+    if (!months) vt::OpenWithParm("w_system_error", u_ncs_dwserver::dbErrorReport(t, failed));
+    const bool ok = months.has_value();
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        const vt::DateTime& start = (*months)[i].start;
         const long row = dw_1->insertRow(0);
         char period[16], number[16];
-        std::snprintf(period, sizeof period, "%04d%02d", monthStart.date().year(), monthStart.date().month());
+        std::snprintf(period, sizeof period, "%04d%02d", start.date().year(), start.date().month());
         std::snprintf(number, sizeof number, "%03zu", i + 1);
         dw_1->setItem(row, "fdn_yjbj", vt::Value(rows[i].principal));
         dw_1->setItem(row, "fdn_yjlx", vt::Value(rows[i].interest));
         dw_1->setItem(row, "fdn_yjje", vt::Value(rows[i].amount));
         dw_1->setItem(row, "fds_ajqs", vt::Value(period));
-        dw_1->setItem(row, "fds_yjrq", due);
+        dw_1->setItem(row, "fds_yjrq", vt::Value((*months)[i].due));
         dw_1->setItem(row, "fds_hkbm", vt::Value(is_fds_ajbm + number));
         dw_1->setItem(row, "fds_ajbm", vt::Value(is_fds_ajbm));
         dw_1->setItem(row, "fds_czybm", vt::Value(str_sys.username));
@@ -150,12 +123,6 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
         dw_1->setItem(row, "客户名称", buyer);
         dw_1->setItem(row, "合同编号", contract);
         dw_1->setItem(row, "手机号码", mobile);
-        const vt::Value next = serverDateAdd(t, "mm", 1, monthStart);
-        if (next.isNull()) {
-            ok = false;
-            break;
-        }
-        monthStart = next.toDateTime();
     }
     t.rollback();  // the reads hold nothing open
     if (!ok || rows.empty()) {

@@ -319,6 +319,11 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         t.hostNames.clear();
         return t;
     }
+    // The server reads a common table expression that names itself as a recursive one; PostgreSQL does so
+    // only after WITH RECURSIVE (which reads every other one as a plain WITH does).
+    if (dialect == Dialect::PostgreSQL && headIs(0, "with") && !headIs(1, "recursive") &&
+        startsWithNoCase(text, "with"))
+        text.insert(4, " RECURSIVE");
 
     placeholders(text, dialect, t);
     return t;

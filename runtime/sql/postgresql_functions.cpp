@@ -71,7 +71,13 @@ BEGIN
 END
 $d$;
 
-CREATE OR REPLACE FUNCTION vt_int(text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $f$
+-- The date and number functions whose body is a CASE are not STRICT: PostgreSQL puts the body of a
+-- plain SQL function into the statement in place of the call (planned once, then as quick as the
+-- expression itself) only when nothing in it could answer a value for a null argument, which a CASE
+-- could, so a STRICT one ran as a function call of its own for every row, and a constant one while
+-- planning. Each body answers null for a null argument itself (its last branch, WHEN $1, takes any unit
+-- but a null one).
+CREATE OR REPLACE FUNCTION vt_int(text) RETURNS integer LANGUAGE sql IMMUTABLE AS $f$
   SELECT CASE WHEN btrim($1) = '' THEN 0 ELSE CAST(btrim($1) AS integer) END
 $f$;
 CREATE OR REPLACE FUNCTION vt_int(numeric) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $f$
@@ -82,22 +88,22 @@ CREATE OR REPLACE FUNCTION vt_int(double precision) RETURNS integer LANGUAGE sql
 $f$;
 
 CREATE OR REPLACE FUNCTION vt_dateadd(text, double precision, timestamp) RETURNS timestamp
-LANGUAGE sql IMMUTABLE STRICT AS $f$
+LANGUAGE sql IMMUTABLE AS $f$
   SELECT date_trunc('second', CASE $1
     WHEN 'year' THEN $3 + make_interval(years => CAST(trunc($2) AS integer))
     WHEN 'month' THEN $3 + make_interval(months => CAST(trunc($2) AS integer))
     WHEN 'day' THEN $3 + make_interval(days => CAST(trunc($2) AS integer))
     WHEN 'hour' THEN $3 + make_interval(hours => CAST(trunc($2) AS integer))
     WHEN 'minute' THEN $3 + make_interval(mins => CAST(trunc($2) AS integer))
-    ELSE $3 + make_interval(secs => trunc($2)) END)
+    WHEN $1 THEN $3 + make_interval(secs => trunc($2)) END)
 $f$;
 CREATE OR REPLACE FUNCTION vt_dateadd(text, double precision, text) RETURNS timestamp
-LANGUAGE sql STABLE STRICT AS $f$
+LANGUAGE sql STABLE AS $f$
   SELECT vt_dateadd($1, $2, CAST($3 AS timestamp))
 $f$;
 
 CREATE OR REPLACE FUNCTION vt_datediff(text, timestamp, timestamp) RETURNS integer
-LANGUAGE sql IMMUTABLE STRICT AS $f$
+LANGUAGE sql IMMUTABLE AS $f$
   SELECT CAST(CASE $1
     WHEN 'year' THEN extract(year FROM $3) - extract(year FROM $2)
     WHEN 'month' THEN (extract(year FROM $3) - extract(year FROM $2)) * 12
@@ -108,20 +114,20 @@ LANGUAGE sql IMMUTABLE STRICT AS $f$
     WHEN 'minute' THEN (CAST($3 AS date) - CAST($2 AS date)) * 1440
                        + (extract(hour FROM $3) * 60 + extract(minute FROM $3))
                        - (extract(hour FROM $2) * 60 + extract(minute FROM $2))
-    ELSE extract(epoch FROM date_trunc('second', $3)) - extract(epoch FROM date_trunc('second', $2)) END
+    WHEN $1 THEN extract(epoch FROM date_trunc('second', $3)) - extract(epoch FROM date_trunc('second', $2)) END
   AS integer)
 $f$;
-CREATE OR REPLACE FUNCTION vt_datediff(text, text, text) RETURNS integer LANGUAGE sql STABLE STRICT AS $f$
+CREATE OR REPLACE FUNCTION vt_datediff(text, text, text) RETURNS integer LANGUAGE sql STABLE AS $f$
   SELECT vt_datediff($1, CAST($2 AS timestamp), CAST($3 AS timestamp))
 $f$;
 
-CREATE OR REPLACE FUNCTION vt_datepart(text, timestamp) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $f$
+CREATE OR REPLACE FUNCTION vt_datepart(text, timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS $f$
   SELECT CAST(floor(CASE $1
     WHEN 'year' THEN extract(year FROM $2) WHEN 'month' THEN extract(month FROM $2)
     WHEN 'day' THEN extract(day FROM $2) WHEN 'hour' THEN extract(hour FROM $2)
-    WHEN 'minute' THEN extract(minute FROM $2) ELSE extract(second FROM $2) END) AS integer)
+    WHEN 'minute' THEN extract(minute FROM $2) WHEN $1 THEN extract(second FROM $2) END) AS integer)
 $f$;
-CREATE OR REPLACE FUNCTION vt_datepart(text, text) RETURNS integer LANGUAGE sql STABLE STRICT AS $f$
+CREATE OR REPLACE FUNCTION vt_datepart(text, text) RETURNS integer LANGUAGE sql STABLE AS $f$
   SELECT vt_datepart($1, CAST($2 AS timestamp))
 $f$;
 )SQL";

@@ -2,11 +2,13 @@
 // standing, the expiry warning and the policy-number query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "policy_sql.h"
 #include "w_car_vazarad_baojing_search.h"
 #include "w_car_vazarad_case_search.h"
 #include "w_car_vazarad_weitoubao_search.h"
@@ -56,6 +58,68 @@ TEST_F(PolicyQueries, UninsuredListJudgesEachLiveVehicleByItsLatestRowOfTheKind)
             });
     }
     EXPECT_EQ(shownCount(), 0u);
+}
+
+TEST_F(PolicyQueries, LatestOfEveryVehicleIsWhatEachVehicleReadsAlone) {
+    // By vehicle: the highest id among its rows of the kind (in any case) that are not void (1), whatever
+    // their dates; a row marked 2 counts; blanks at the end of the number go; empty amounts and dates
+    // stay empty. A row of no vehicle is its own entry (0).
+    const int64_t a = vehicle("粤B12345"), b = vehicle("粤B12388"), c = vehicle("湘A00001");
+    struct Row {
+        int64_t id;
+        int64_t vehicle;  // 0: none
+        const char* kind;
+        int zuofei;
+        const char* number;
+        const char* end;  // nullptr: none
+    };
+    for (const Row& r : {
+             Row{10, a, "GPS险", 0, "P-10", "2024-01-01 00:00:00"},
+             Row{11, a, "gps险", 0, "P-11  ", nullptr},
+             Row{12, a, "GPS险", 1, "P-12", "2025-01-01 00:00:00"},
+             Row{13, a, "交强险", 0, "P-13", "2030-01-01 00:00:00"},
+             Row{20, b, "GPS险", 2, "P-20", "2023-06-30 23:59:59"},
+             Row{21, b, "GPS险", 1, "P-21", "2029-06-30 23:59:59"},
+             Row{30, c, "交强险", 0, "P-30", "2024-01-01 00:00:00"},
+             Row{40, 0, "GpS险", 0, "P-40", "2026-01-01 00:00:00"},
+         }) {
+        ASSERT_EQ(db().execute(
+                      "insert into baoxianmingxi (id, baoxiandanhao, danganhao, baoxianleixing, "
+                      "baofei, shixiaoriqi, bz_zuofei) values (:id, :n, :d, :k, :f, :e, :z)",
+                      {vt::Value(r.id), vt::Value(r.number),
+                       r.vehicle ? vt::Value(r.vehicle) : vt::Value::null(vt::Type::Long), vt::Value(r.kind),
+                       r.id == 20 ? vt::Value(vt::Decimal::parse("812.35").value())
+                                  : vt::Value::null(vt::Type::Decimal),
+                       r.end ? vt::Value(vt::ToDateTime(r.end)) : vt::Value::null(vt::Type::DateTime),
+                       vt::Value(r.zuofei)}),
+                  0)
+            << db().SQLErrText;
+    }
+    ASSERT_EQ(db().commit(), 0);
+    const auto all = policy_latest_of_all(db(), "Gps险");
+    ASSERT_TRUE(all);
+    std::vector<std::string> seen;
+    for (const auto& [vehicle, p] : *all)
+        seen.push_back(std::to_string(vehicle == a   ? 1
+                                      : vehicle == b ? 2
+                                                     : vehicle) +
+                       ":" + std::to_string(p.id) + ":" + p.baoxiandanhao + ":" +
+                       (p.baofei.isNull() ? "-" : p.baofei.toDecimal().toString()) + ":" +
+                       (p.shixiaoriqi.isNull() ? "-" : vt::String(p.shixiaoriqi, "yyyy-mm-dd hh:mm:ss")) +
+                       ":" + (p.toubaoriqi.isNull() ? "-" : "?"));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:40:P-40:-:2026-01-01 00:00:00:-", "1:11:P-11:-:-:-",
+                                              "2:20:P-20:812.35:2023-06-30 23:59:59:-"}));
+    for (const int64_t v : {a, b, c}) {
+        const auto alone = policy_latest(db(), static_cast<long>(v), "Gps险");
+        ASSERT_TRUE(alone);
+        const auto found = all->find(static_cast<long>(v));
+        ASSERT_EQ(alone->has_value(), found != all->end()) << v;
+        if (found != all->end()) {
+            EXPECT_EQ((*alone)->id, found->second.id);
+            EXPECT_EQ((*alone)->baoxiandanhao, found->second.baoxiandanhao);
+        }
+    }
 }
 
 TEST_F(PolicyQueries, StatusListsEveryKindWithTheLatestValidPolicy) {

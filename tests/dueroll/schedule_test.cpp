@@ -103,6 +103,61 @@ TEST_F(Schedules, ReplacingAYearLeavesOtherYearsVoidRowsAreReplacedTooButGiveNot
               dec("100.00"));
 }
 
+TEST_F(Schedules, ABatchOfVehiclesReplacesEachScheduleAsOneVehicleAtATimeWould) {
+    // a: two live rows of the year (the newest one's received is kept) and one of another fee type;
+    // b: a void row only, stored with blanks around its fee type (replaced, nothing received kept);
+    // c: nothing stored; d: not in the batch, untouched; a's year 2025 untouched. b comes twice: the later
+    // amounts win and it is stored once.
+    const long a = vehicle("鄂B001"), b = vehicle("鄂B002"), c = vehicle("鄂B003"), d = vehicle("鄂B004");
+    schedule(a, "鄂B001", 1, 2026, "10");
+    schedule(a, "鄂B001", 1, 2026, "20");
+    schedule(a, "鄂B001", 2, 2026, "30");
+    schedule(a, "鄂B001", 1, 2025, "40");
+    schedule(b, "鄂B002", 1, 2026, "50", 1);
+    schedule(d, "鄂B004", 1, 2026, "60");
+    run("update CHELIANG_feiyongleixing_guding set feiyongleixing = ' 1 ' where danganhao = :b", {Value(b)});
+    run("update CHELIANG_feiyongleixing_guding set yuefen2yishou = 5, yuefen12yishou = null "
+        "where danganhao = :a and YUEFEN1 = 10",
+        {Value(a)});
+    run("update CHELIANG_feiyongleixing_guding set yuefen1yishou = 7, yuefen12yishou = 8 "
+        "where danganhao = :a and YUEFEN1 = 20",
+        {Value(a)});
+    run("update CHELIANG_feiyongleixing_guding set yuefen1yishou = 9 where danganhao in (:b, :d)",
+        {Value(b), Value(d)});
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(schedule_write_all(db(), kMonthlyPlan,
+                                 {rowOf(b, "鄂B002", 1, 2026, "1"), rowOf(a, "鄂B001", 1, 2026, "2"),
+                                  rowOf(c, "鄂B003", 1, 2026, "3"), rowOf(b, "鄂B002", 1, 2026, "4")},
+                                 true, [] { return true; }),
+              schedule_written::Saved)
+        << db().SQLErrText;
+    // Every row in the order of its id: vehicle, fee type, year, void mark, months 1 and 12 due and
+    // received, month 2 received.
+    std::vector<std::string> rows;
+    db().query(
+        "select danganhao, feiyongleixing, yearwhich, bz_zuofei, YUEFEN1, yuefen1yishou, yuefen2yishou, "
+        "YUEFEN12, yuefen12yishou from CHELIANG_feiyongleixing_guding order by id",
+        {}, nullptr, [&](const std::vector<Value>& r) {
+            const long v = static_cast<long>(r[0].toInt64());
+            std::string line = v == a ? "a" : v == b ? "b" : v == c ? "c" : v == d ? "d" : "?";
+            line += "|" + r[1].toString();
+            for (size_t i = 2; i < r.size(); ++i)
+                line += "|" + (r[i].isNull() ? std::string("null")
+                               : i < 4       ? r[i].toString()
+                                             : r[i].toDecimal().normalized().toString());
+            rows.push_back(line);
+            return true;
+        });
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "a|2|2026|0|30|0|0|30|0",
+                        "a|1|2025|0|40|0|0|40|0",
+                        "d|1|2026|0|60|9|0|60|0",
+                        "a|1|2026|0|2|7|0|2|8",
+                        "c|1|2026|0|3|0|0|3|0",
+                        "b|1|2026|0|4|0|0|4|0",
+                    }));
+}
+
 TEST_F(Schedules, AYearlyFeeIsSplitIntoTwelveMonthsCutAtTheCent) {
     struct Case {
         const char* yearly;
