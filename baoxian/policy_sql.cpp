@@ -60,12 +60,19 @@ std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, lo
 std::optional<std::map<long, LatestPolicy>> policy_latest_of_all(vt::Transaction& tx,
                                                                  const std::string& kind) {
     std::map<long, LatestPolicy> all;
+    // The live rows of the kind, newest first within each vehicle: the first of each vehicle is its
+    // latest. One pass over the table on every back-end.
+    bool first = true;
+    vt::Value vehicle;
     tx.query(
-        "select p.danganhao, p.id, p.baoxiandanhao, p.baofei, p.baoe, p.toubaoriqi, p.kaishiriqi, "
-        "p.shixiaoriqi "
-        "from baoxianmingxi p join (select danganhao, max(id) as maxid from baoxianmingxi "
-        "where baoxianleixing = :k and bz_zuofei <> 1 group by danganhao) m on p.id = m.maxid",
+        "select danganhao, id, baoxiandanhao, baofei, baoe, toubaoriqi, kaishiriqi, shixiaoriqi "
+        "from baoxianmingxi where baoxianleixing = :k and bz_zuofei <> 1 order by danganhao, id desc",
         {vt::Value(kind)}, nullptr, [&](const std::vector<vt::Value>& row) {
+            const bool same = !first && row[0].isNull() == vehicle.isNull() &&
+                              (row[0].isNull() || row[0].toInt64() == vehicle.toInt64());
+            first = false;
+            if (same) return true;
+            vehicle = row[0];
             LatestPolicy& p = all[static_cast<long>(row[0].toInt64())];
             p.id = row[1].toInt64();
             p.baoxiandanhao = vt::Trim(row[2].toString());
