@@ -20,6 +20,7 @@
 
 #include "bench_databases.h"
 #include "bench_fill.h"
+#include "bench_timing.h"
 #include "dwmodel/datastore.h"
 #include "monthly_accrual.h"
 #include "register_costbook.h"
@@ -29,6 +30,9 @@
 #include "sql/transaction.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 using vt::bench::insertRows;
 
@@ -148,12 +152,6 @@ double setBasedAccrual(PGconn* conn, int year, int month) {
     return ok ? ms : -1;
 }
 
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void accrue(benchmark::State& state, bool analyze) {
     vt::Transaction& tx = vt::sqlca();
     register_dueroll();
@@ -195,10 +193,10 @@ void accrue(benchmark::State& state, bool analyze) {
         lines = result.lines;
     }
     if (!times.empty()) {
-        state.counters["median_ms"] = medianOf(times) * 1000;
+        state.counters["median_ms"] = median(times) * 1000;
         if (!limits.empty()) {
-            state.counters["limit_ms"] = medianOf(limits);
-            state.counters["ratio"] = medianOf(times) * 1000 / medianOf(limits);
+            state.counters["limit_ms"] = median(limits);
+            state.counters["ratio"] = median(times) * 1000 / median(limits);
         }
     }
     if (limitConn) PQfinish(limitConn);
@@ -253,9 +251,9 @@ void BM_MonthlyAccrualPgVsSqlite(benchmark::State& state) {
                 }
                 state.SetIterationTime((liteMs.back() + pgMs.back()) / 1000);
             }
-            state.counters["sqlite_ms"] = medianOf(liteMs);
-            state.counters["pg_ms"] = medianOf(pgMs);
-            state.counters["pg_over_sqlite"] = medianOf(pgMs) / medianOf(liteMs);
+            state.counters["sqlite_ms"] = median(liteMs);
+            state.counters["pg_ms"] = median(pgMs);
+            state.counters["pg_over_sqlite"] = median(pgMs) / median(liteMs);
         });
     });
 }

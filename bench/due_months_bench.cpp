@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "bench_databases.h"
+#include "bench_timing.h"
 #include "loan_due_months.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 constexpr size_t kMonths = 360;
 const vt::DateTime kFirst(vt::Date::make(2013, 1, 1).value(), vt::Time());
@@ -49,17 +53,6 @@ bool readMonthByMonth(vt::Transaction& tx) {
     }
     tx.rollback();
     return true;
-}
-
-double msOf(const std::function<bool()>& f, bool& ok) {
-    auto start = std::chrono::steady_clock::now();
-    ok = f() && ok;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_LoanDueMonthsPgVsSqlite(benchmark::State& state) {

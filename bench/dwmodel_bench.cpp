@@ -23,11 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "dwmodel/datastore.h"
 #include "scan_file.h"
 #include "sql/convert.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 const char* const kScanObject = R"dw(release 6; datawindow(processing=1)
 table(column=(type=long key=yes updatewhereclause=yes name=id dbname="scan.id" )
@@ -97,12 +101,6 @@ struct Connected {
         }
     }
 };
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The limit of a PostgreSQL retrieve: the same rows read with libpq alone, one row at a time as they
 // arrive, into the typed variables a row needs. Answers the milliseconds it took.

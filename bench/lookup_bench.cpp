@@ -18,6 +18,7 @@
 
 #include "bench_databases.h"
 #include "bench_fill.h"
+#include "bench_timing.h"
 #include "dwmodel/datastore.h"
 #include "fee_bill_number.h"
 #include "register_chargebook.h"
@@ -26,6 +27,9 @@
 #include "sql/transaction.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 using vt::bench::insertRows;
 
@@ -63,18 +67,6 @@ std::string fill(vt::Transaction& tx, bool analyze) {
         for (const char* table : {"table_cheliangfeiyong_total", "table_车辆登记表"})
             tx.execute(std::string("analyze ") + table);
     return tx.commit() == 0 ? std::string() : tx.SQLErrText;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <class F>
-double msOf(F f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 PGconn* limitConnection(vt::Transaction& tx) {

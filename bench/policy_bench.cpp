@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "bench_databases.h"
+#include "bench_timing.h"
 #include "policy_sql.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 constexpr int kVehicles = 2000;
 
@@ -69,17 +73,6 @@ void lookUpAll(benchmark::State& state, vt::Transaction& tx) {
     for (auto _ : state)
         if (!lookUpOnce(tx)) state.SkipWithError("a vehicle's policy was not found");
     state.counters["vehicles"] = kVehicles;
-}
-
-double msOf(const std::function<bool()>& f, bool& ok) {
-    auto start = std::chrono::steady_clock::now();
-    ok = f() && ok;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The list's statement as PostgreSQL receives it, and the same rows read in one pass (each vehicle's rows

@@ -17,12 +17,16 @@
 
 #include "bench_databases.h"
 #include "bench_fill.h"
+#include "bench_timing.h"
 #include "fixed_plan.h"
 #include "schedule_store.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 constexpr int kVehicles = 2000;
 constexpr long kYear = 2026;
@@ -100,17 +104,6 @@ bool generateOneByOne(vt::Transaction& tx, const std::vector<plan_row>& rows) {
             return false;
     }
     return tx.commit() == 0;
-}
-
-double msOf(const std::function<bool()>& f, bool& ok) {
-    auto start = std::chrono::steady_clock::now();
-    ok = f() && ok;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_ScheduleBatchPgVsSqlite(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "bench_databases.h"
 #include "bench_fill.h"
 #include "bench_replay.h"
+#include "bench_timing.h"
 #include "dwmodel/datastore.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
@@ -26,6 +27,9 @@
 #include "voucher_save.h"
 
 namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
 
 using vt::bench::insertRows;
 
@@ -59,11 +63,6 @@ std::string fill(vt::Transaction& tx, bool analyze) {
         for (const char* table : {"table_车辆登记表", "fapiaomingxi", "shoukuan"})
             tx.execute(std::string("analyze ") + table);
     return tx.commit() == 0 ? std::string() : tx.SQLErrText;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Generates and saves vehicle `vehicle`'s voucher over January to March 2026 of fee kind 3, 300.00 of

@@ -61,7 +61,7 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
     std::optional<std::string> stored;
     {
         // On a server the locks and the writes go out without waiting for each answer: the save reads
-        // once under the locks, writes, and learns how the writes went with the release of its attempt.
+        // once under the locks, writes, and learns how the writes went with the COMMIT.
         vt::Transaction::DeferredAnswers ahead(tx);
         // The receipts first, then the arrears rows, which the borrowing desk numbers as well: the order
         // every desk takes them in.
@@ -109,8 +109,8 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                                        owing.getItem(1, "qiankuan")) < 0)
                         return false;
                     return owing.update(true, false) == 1;
-                });
-        if (stored && tx.commit() != 0) stored.reset();
+                },
+                5, true);
     }
     if (!stored) {
         if (saved.paidLine == 0) saved.error = tx.SQLErrText;

@@ -110,7 +110,7 @@ std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_v
                                                   const DocumentNumberColumn& numbered,
                                                   const std::function<std::optional<std::string>()>& next,
                                                   const std::function<bool(const std::string& number)>& write,
-                                                  int attempts) {
+                                                  int attempts, bool commit) {
     requireName(numbered.table);
     requireName(numbered.column);
     if (tx.lockSeries(series) != 0) return std::nullopt;
@@ -125,11 +125,15 @@ std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_v
         while (refused.count(*number)) number = followingNumber(*number);
         Transaction::FailureMark before = tx.failureMark();
         if (tx.savepoint(kAttempt) != 0) break;
-        // The release reads the answers of writes sent ahead (Transaction::DeferredAnswers): its failure
-        // is theirs.
-        if (write(*number) && tx.releaseSavepoint(kAttempt) == 0) {
-            tx.endReportHold(false);
-            return number;
+        // The release, or the COMMIT, reads the answers of writes sent ahead (Transaction::DeferredAnswers):
+        // its failure is theirs, and the savepoint stays to undo them.
+        if (write(*number)) {
+            if ((commit ? tx.commitOrKeep() : tx.releaseSavepoint(kAttempt)) == 0) {
+                tx.endReportHold(false);
+                return number;
+            }
+            // A COMMIT that failed on its own rolled the unit of work back: nothing is left to undo.
+            if (commit && !tx.unitOfWorkFailed()) break;
         }
         // Nothing of the attempt stays, whatever follows.
         const long code = tx.SQLDBCode;

@@ -47,10 +47,16 @@ struct DocumentNumberColumn {
 // failed update is shown once, for the failure that ends the save, none for an attempt written again.
 // Answers the number stored; nullopt when the lock, the read or a write failed, the unit of work then
 // being failed and the outcome fields of `tx` telling why.
+//
+// With `commit`, an attempt whose writes succeeded commits the unit of work at once (no release first):
+// where the writes went ahead of their answers (Transaction::DeferredAnswers) the COMMIT reads them, one
+// round trip for both, and a duplicate of the document's own number found there is written again as
+// above. The number answered is then committed; nullopt as above, or when the COMMIT failed otherwise
+// (the unit of work then rolled back).
 std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_view series,
                                                   const DocumentNumberColumn& numbered,
                                                   const std::function<std::optional<std::string>()>& next,
                                                   const std::function<bool(const std::string& number)>& write,
-                                                  int attempts = 5);
+                                                  int attempts = 5, bool commit = false);
 
 }  // namespace vt

@@ -1113,8 +1113,17 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
 }
 
 long Transaction::commit() {
+    return commitUnit(false);
+}
+
+long Transaction::commitOrKeep() {
+    return commitUnit(true);
+}
+
+long Transaction::commitUnit(bool keepAfterAheadFailure) {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     const bool wrote = impl_->wrote;
+    const int trancount = impl_->trancount, statements = impl_->statementsInTransaction;
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
@@ -1136,6 +1145,14 @@ long Transaction::commit() {
     }
     impl_->lastAhead = false;
     if (!impl_->backend->commit(err)) {
+        if (keepAfterAheadFailure && err.ahead >= 0 && !err.connectionLost &&
+            impl_->backend->inTransaction()) {
+            // The server skipped the COMMIT after the failure: the unit of work stays, failed.
+            impl_->trancount = trancount;
+            impl_->statementsInTransaction = statements;
+            impl_->wrote = wrote;
+            return failStatement(*this, *impl_, err, true);
+        }
         if (err.connectionLost) impl_->lost = true;
         DbError ignored;
         if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);

@@ -143,6 +143,10 @@ class Transaction {
     // COMMIT and ROLLBACK statements.
     long commit();
     long rollback();
+    // COMMIT, except that where a statement sent ahead of its answer failed (DeferredAnswers), which the
+    // server then skipped the COMMIT for, the unit of work stays open and failed, to be rolled back to a
+    // savepoint taken before the failure or whole. Returns SQLCode.
+    long commitOrKeep();
 
     // Cursors: DECLARE c CURSOR FOR <select>; OPEN; FETCH c INTO ...; CLOSE. Other statements may run on
     // the same transaction while a cursor is open.
@@ -288,6 +292,7 @@ class Transaction {
     struct Impl;
 
   private:
+    long commitUnit(bool keepAfterAheadFailure);
     long executeReturning(std::string_view sql, const Params& params, std::string_view returning,
                           bool mayGoAhead);
     friend class Cursor;

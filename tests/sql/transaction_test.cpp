@@ -875,6 +875,29 @@ TEST_F(SqlTest, AnAttemptUnderASavepointIsUndoneWhenAWriteAheadFailed) {
     EXPECT_EQ(committedCount(), 4);
 }
 
+// The COMMIT that reads the answers of a failed attempt leaves the unit of work open and failed where the
+// server skipped it, so that the attempt can be undone and the rest committed.
+TEST_F(SqlTest, ACommitThatReadsAFailedWriteAheadKeepsTheUnitOfWorkForItsSavepoint) {
+    {
+        Transaction::DeferredAnswers ahead(db());
+        run("insert into item (id, code) values (3, 'C')");
+        const Transaction::FailureMark before = db().failureMark();
+        ASSERT_EQ(db().savepoint("attempt"), 0) << db().SQLErrText;
+        if (db().execute("insert into item (id, code) values (1, 'dup')") == 0) {
+            EXPECT_TRUE(onPostgres()) << "only a server answers later";
+            EXPECT_EQ(db().commitOrKeep(), -1);
+            EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+        }
+        EXPECT_TRUE(db().unitOfWorkFailed());
+        EXPECT_EQ(db().rollbackToSavepoint("attempt"), 0) << db().SQLErrText;
+        EXPECT_EQ(db().releaseSavepoint("attempt"), 0) << db().SQLErrText;
+        db().restoreFailureMark(before);
+        run("insert into item (id, code) values (4, 'D')");
+        EXPECT_EQ(db().commitOrKeep(), 0) << db().SQLErrText;
+    }
+    EXPECT_EQ(committedCount(), 4);
+}
+
 // A statement whose plan the server refused while it went ahead is planned again at its next run.
 TEST_F(SqlTest, AStatementRefusedAheadRunsOnceItsTableExists) {
     {
