@@ -52,3 +52,15 @@ inline void onPostgresSchema(benchmark::State& state, vt::Transaction& tx, const
     PQclear(PQexec(conn, ("set client_min_messages = warning; drop schema " + schema + " cascade").c_str()));
     PQfinish(conn);
 }
+
+// Leaves the tables `tables` (a comma-separated list) of the PostgreSQL schema of `tx` as the server keeps
+// a working database: statistics gathered and the visibility map set, autovacuum's work, which would
+// otherwise start in the middle of a measurement. An error text when it could not.
+inline std::string settlePostgresTables(const vt::Transaction& tx, const std::string& tables) {
+    PGconn* conn = PQconnectdb(tx.Database.c_str());
+    PGresult* r = PQexec(conn, ("vacuum analyze " + tables).c_str());
+    const std::string problem = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(conn);
+    PQclear(r);
+    PQfinish(conn);
+    return problem;
+}

@@ -105,16 +105,8 @@ double libpqMs(const std::string& address, const char* sql, int runs) {
     return ok ? median(ms) : -1;
 }
 
-// A PostgreSQL database as the server keeps it: statistics gathered and the visibility map set
-// (autovacuum's work, which would otherwise start in the middle of the measurement); an error text when it
-// could not.
 std::string settle(vt::Transaction& tx) {
-    PGconn* conn = PQconnectdb(tx.Database.c_str());
-    PGresult* r = PQexec(conn, "vacuum analyze baoxianmingxi, table_车辆登记表");
-    const std::string problem = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(conn);
-    PQclear(r);
-    PQfinish(conn);
-    return problem;
+    return settlePostgresTables(tx, "baoxianmingxi, table_车辆登记表");
 }
 
 std::string fillSettled(vt::Transaction& tx) {

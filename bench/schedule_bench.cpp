@@ -46,14 +46,8 @@ std::string fill(vt::Transaction& tx) {
     return tx.commit() == 0 ? std::string() : tx.SQLErrText;
 }
 
-// As the server keeps a working database: statistics gathered, the visibility map set.
 std::string settle(vt::Transaction& tx) {
-    PGconn* conn = PQconnectdb(tx.Database.c_str());
-    PGresult* r = PQexec(conn, "vacuum analyze CHELIANG_feiyongleixing_guding");
-    const std::string problem = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(conn);
-    PQclear(r);
-    PQfinish(conn);
-    return problem;
+    return settlePostgresTables(tx, "CHELIANG_feiyongleixing_guding");
 }
 
 std::vector<plan_row> batch() {

@@ -2,7 +2,8 @@
 // voucher over three months of one fee kind with part left owing, among 10,000 vehicles with 10,000
 // receipts and 30,000 collection lines stored before. Each timed run saves the voucher of the next
 // vehicle. On a fresh SQLite file (BM_VoucherSave) and on the PostgreSQL server of VANTOREL_PG_URL in a
-// schema of this run (BM_VoucherSavePg, skipped without a server).
+// schema of this run (BM_VoucherSavePg, skipped without a server). The PostgreSQL tables are vacuumed and
+// analysed once filled, as the server keeps a working database.
 //
 // Counters: median_ms (the median of the timed saves). On PostgreSQL each save's statements are recorded
 // and replayed pipelined (bench_replay.h) on a plain libpq connection to a second schema filled alike, so
@@ -35,7 +36,7 @@ using vt::bench::insertRows;
 
 constexpr int kVehicles = 10000;
 
-std::string fill(vt::Transaction& tx, bool analyze) {
+std::string fill(vt::Transaction& tx, bool settle) {
     if (vt::installSchema(tx) != 0) return "schema: " + tx.SQLErrText;
     const bool filled =
         insertRows(tx, "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态)", kVehicles,
@@ -59,10 +60,9 @@ std::string fill(vt::Transaction& tx, bool analyze) {
                               ", 2025, " + std::to_string((i - 1) % 3 + 1) + ", 3, 100, 0";
                    });
     if (!filled) return tx.SQLErrText;
-    if (analyze)
-        for (const char* table : {"table_车辆登记表", "fapiaomingxi", "shoukuan"})
-            tx.execute(std::string("analyze ") + table);
-    return tx.commit() == 0 ? std::string() : tx.SQLErrText;
+    if (tx.commit() != 0) return tx.SQLErrText;
+    return settle ? settlePostgresTables(tx, "table_车辆登记表, fapiaomingxi, shoukuan, qiankuanmingxi")
+                  : std::string();
 }
 
 // Generates and saves vehicle `vehicle`'s voucher over January to March 2026 of fee kind 3, 300.00 of
