@@ -49,12 +49,16 @@ void stampMonth(vt::dw::DataStore& ds, long row, const std::optional<vt::Date>& 
 
 }  // namespace
 
+std::string voucher_line_of_month(const std::string& suffix) {
+    return "(danganhao = :d" + suffix + " and niandu = :y" + suffix + " and yuefen = :m" + suffix +
+           " and feiyongleixing = :k" + suffix + ")";
+}
+
 std::optional<int64_t> voucher_month_paid(vt::Transaction& tx, const vt::Value& vehicle,
                                           const vt::Value& year, const vt::Value& month,
                                           const vt::Value& kind) {
     int64_t count = 0;
-    if (tx.selectInto("select count(*) from shoukuan where danganhao = :d and niandu = :y and yuefen = :m "
-                      "and feiyongleixing = :k and bz_zuofei <> 1",
+    if (tx.selectInto("select count(*) from shoukuan where bz_zuofei <> 1 and " + voucher_line_of_month(""),
                       {vehicle, year, month, kind}, {&count}) < 0)
         return std::nullopt;
     return count;

@@ -43,6 +43,10 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
                                    const voucher_entry& entry, vt::dw::DataStore& lines,
                                    vt::dw::DataStore& head, vt::dw::DataStore& owing);
 
+// The condition, on a row of shoukuan, of a line of vehicle :d, year :y, month :m and fee kind :k, each
+// host variable's name followed by `suffix`; void or not (bz_zuofei is the caller's).
+std::string voucher_line_of_month(const std::string& suffix);
+
 // Lines of `vehicle` for fee kind `kind` in that year and month that are in force; empty when the read
 // failed.
 std::optional<int64_t> voucher_month_paid(vt::Transaction& tx, const vt::Value& vehicle,

@@ -37,9 +37,7 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
     if (lines.rowCount() > 0) {
         paid = "(select count(*) from shoukuan where bz_zuofei <> 1 and (";
         for (long row = 1; row <= lines.rowCount(); ++row) {
-            const std::string n = std::to_string(row);
-            paid += (row > 1 ? " or " : "") + ("(danganhao = :d" + n) + " and niandu = :y" + n +
-                    " and yuefen = :m" + n + " and feiyongleixing = :k" + n + ")";
+            paid += (row > 1 ? " or " : "") + voucher_line_of_month(std::to_string(row));
             for (const char* column : {"danganhao", "niandu", "yuefen", "feiyongleixing"})
                 params.push_back(lines.getItem(row, column));
         }

@@ -322,14 +322,15 @@ class PgBackend final : public Backend {
     bool sendsAhead() const override { return true; }
     int sentAhead() const override { return aheadStatements_; }
     void noteAhead(AheadStep step) { ahead_.push_back(std::move(step)); }
-    void countAhead() { ++aheadStatements_; }
+    // The place of the next statement sent ahead.
+    int nextAhead() { return aheadStatements_++; }
 
     bool sendAhead(std::string_view sql, DbError& err) override {
         drainStream();
         bool sent =
             PQenterPipelineMode(conn_) == 1 &&
             PQsendQueryParams(conn_, std::string(sql).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        noteAhead({AheadStep::kExecute, aheadStatements_++, nullptr, {}});
+        noteAhead({AheadStep::kExecute, nextAhead(), nullptr, {}});
         if (sent) sent = PQflush(conn_) == 0;
         if (!sent) error(nullptr, err);
         return sent;
@@ -898,7 +899,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
         // [BEGIN] [PREPARE] EXECUTE into the pipeline, unanswered; sent now, so that the server runs it
         // while the program goes on.
         bool sent = PQenterPipelineMode(conn) == 1;
-        const int index = backend_->sentAhead();
+        const int index = backend_->nextAhead();
         if (mode.begin) {
             sent = sent && PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
             backend_->noteAhead({PgBackend::AheadStep::kBegin, index, nullptr, {}});
@@ -912,14 +913,9 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
         sent = sent && PQsendQueryPrepared(conn, name.c_str(), static_cast<int>(n), values_.data(),
                                            lengths_.data(), formats_.data(), 0) == 1;
         backend_->noteAhead({PgBackend::AheadStep::kExecute, index, nullptr, {}});
-        backend_->countAhead();
         if (sent) sent = PQflush(conn) == 0;
-        if (!sent) {
-            backend_->error(nullptr, err);
-            err.connectionLost = err.connectionLost || PQstatus(conn) != CONNECTION_OK;
-            return false;
-        }
-        return true;
+        if (!sent) backend_->error(nullptr, err);
+        return sent;
     }
 
     // One pipeline: [answers sent ahead] [BEGIN] [SAVEPOINT] [PREPARE] EXECUTE [RELEASE], then a sync.

@@ -31,6 +31,19 @@ namespace {
 
 constexpr size_t kCacheLimit = 512;  // prepared statements kept per connection
 
+// A name of a table, column or procedure that goes into a statement as it is: letters, digits, "_" and any
+// non-ASCII character (the schema's Chinese names), not led by a digit.
+bool identifierChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c >= 0x80;
+}
+
+bool plainIdentifier(std::string_view s) {
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+    for (char c : s)
+        if (!identifierChar(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 // The local clock to the second: the server clock of an embedded database when nothing pins it.
 DateTime localNow() {
     std::time_t now = std::time(nullptr);
@@ -1001,15 +1014,8 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
 
 long Transaction::insertRows(std::string_view table, const std::vector<std::string>& columns,
                              const std::vector<Value>& values) {
-    auto plain = [](std::string_view name) {
-        bool ok = !name.empty();
-        for (unsigned char c : name)
-            ok = ok && (c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '_');
-        return ok;
-    };
-    bool named = plain(table) && !columns.empty() && values.size() % columns.size() == 0;
-    for (const std::string& c : columns) named = named && plain(c);
+    bool named = plainIdentifier(table) && !columns.empty() && values.size() % columns.size() == 0;
+    for (const std::string& c : columns) named = named && plainIdentifier(c);
     DbError err;
     if (!named) {
         err.dbCode = 102;
@@ -1268,21 +1274,10 @@ void TxCursor::detach() {
 
 namespace {
 
-bool identifierChar(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c >= 0x80;
-}
-
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-bool plainIdentifier(std::string_view s) {
-    if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
-    for (char c : s)
-        if (!identifierChar(static_cast<unsigned char>(c))) return false;
-    return true;
 }
 
 }  // namespace
