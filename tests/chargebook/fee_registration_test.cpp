@@ -251,10 +251,20 @@ TEST_F(FeeRegistration, AClerkPicksTheUnitTheOwingFlagAndTheShareFromTheirLists)
     pressTab();
     EXPECT_EQ(w->dw_1->getItem(1, "本次是否欠款").toString(), "否");
     EXPECT_TRUE(displayOnly(w->dw_1, "所欠金额"));
-    focusCell(w->dw_1, 1, "包缴率");
-    ASSERT_TRUE(pick("75%"));
-    pressEnter();  // from the last field back to the first
-    EXPECT_EQ(w->dw_1->getItem(1, "包缴率").toString(), "75%");
+    // The share picked is taken however the field is left: Tab (which stays on the last field), Enter
+    // (back to the first) or a click on another field.
+    const std::pair<const char*, std::function<void()>> leaving[] = {
+        {"75%", [] { pressTab(); }},
+        {"100%", [] { pressEnter(); }},
+        {"75%", [w] { clickCell(w->dw_1, 1, "车主姓名"); }},
+    };
+    for (const auto& [share, leave] : leaving) {
+        SCOPED_TRACE(share);
+        focusCell(w->dw_1, 1, "包缴率");
+        ASSERT_TRUE(pick(share));
+        leave();
+        EXPECT_EQ(w->dw_1->getItem(1, "包缴率").toString(), share);
+    }
 }
 
 // Each check refuses in its turn with its message and writes nothing; the row passing all of them is
