@@ -345,13 +345,26 @@ TEST_F(FeeRegistration, TheFramesExitAsksTheLeaveQuestionOfAFormHoldingInput) {
     EXPECT_EQ(count(), 0);
 }
 
-// "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" and a form
-// with nothing unsaved close (the time a new form proposes is nothing the clerk typed); "Cancel" stays.
+// "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" closes;
+// "Cancel" stays. 放弃 asks on a new form also when nothing was typed (the form stamped its time on the
+// row): "Yes" there answers with the checks' refusal and stores nothing. Esc on such a form and 放弃 on a
+// stored registration left unchanged close without asking.
 TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(w);
     vt::Ref<w_feiyong_dengji> alive(w);
-    EXPECT_EQ(click(w->cb_2, {}), "");
+    EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
+    EXPECT_TRUE(alive && alive->isOpen());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(click(w->cb_2, {3}), "保存数据|你是否要保存你所填写的数据？");
+    EXPECT_TRUE(alive && alive->isOpen());
+    EXPECT_EQ(click(w->cb_2, {2}), "保存数据|你是否要保存你所填写的数据？");
+    EXPECT_FALSE(alive && alive->isOpen());
+    EXPECT_EQ(count(), 0);
+    w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    alive = vt::Ref<w_feiyong_dengji>(w);
+    vt::test::activate(*w);
+    EXPECT_EQ(answering([] { vt::test::pressEsc(); }, {}), "");
     EXPECT_FALSE(alive && alive->isOpen());
     w = open<w_feiyong_dengji>("w_feiyong_dengji");
     alive = vt::Ref<w_feiyong_dengji>(w);
