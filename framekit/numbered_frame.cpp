@@ -79,7 +79,7 @@ numbered_frame::numbered_frame(const Look& look) : look_(look) {
     });
     pb_1->on("clicked", [this](vt::Args&) { vt::Open(look_.finder); });
     on("close", [this](vt::Args&) {
-        if (st_3->text() != look_.modifyCaption) return;
+        if (!shownOnRecord_) return;
         vt::Window* list = vt::openInstance(look_.list);
         if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
             dw->setTransObject(vt::sqlca());
@@ -102,6 +102,7 @@ std::string numbered_frame::wf_get_code() {
 
 bool numbered_frame::wf_show_mode(const std::string& key) {
     st_3->setText(key.empty() ? look_.addCaption : look_.modifyCaption);
+    if (!key.empty()) shownOnRecord_ = true;
     return key.empty();
 }
 

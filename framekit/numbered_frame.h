@@ -73,7 +73,8 @@ class numbered_frame : public vt::Window {
     };
     explicit numbered_frame(const Look& look);
 
-    // Shows the mode for `key` in the heading: true for add mode ("").
+    // Shows the mode for `key` in the heading: true for add mode (""). A form once shown on a record reads
+    // its list again when it closes, whatever mode it ends in.
     bool wf_show_mode(const std::string& key);
     // The number proposed in the current new row; empty when none is.
     const std::string& proposed() const { return proposed_; }
@@ -98,4 +99,5 @@ class numbered_frame : public vt::Window {
     Look look_;
     std::string proposed_;
     bool numbering_ = false;
+    bool shownOnRecord_ = false;
 };

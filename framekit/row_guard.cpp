@@ -2,6 +2,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
+#include "dwmodel/row_changed.h"
 #include "window/window.h"
 
 row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
@@ -26,6 +27,21 @@ bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Pa
             return false;
     }
     return false;
+}
+
+row_outcome row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags) {
+    // The data window's report is held until it is known whether the failure was a row changed meanwhile,
+    // which is told with this system's text instead of the engine's.
+    tx.holdReports();
+    if (dw.update(false, resetFlags) == 1) {
+        tx.endReportHold(false);
+        return row_outcome::done;
+    }
+    const bool changed = tx.SQLDBCode == 0 && tx.SQLErrText == vt::dw::kRowChangedText;
+    tx.endReportHold(!changed);
+    if (!changed) return row_outcome::failed;
+    row_changed_message();
+    return row_outcome::changed;
 }
 
 void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std::function<void()>& reread) {

@@ -1,0 +1,283 @@
+// Every action on a row that a window read earlier, on both back-ends: a second workstation changes the
+// row between the read and the click in the way that matters for the action (voided, restored, settled,
+// received, deleted, its plate moved to another vehicle), and the action writes nothing and tells the clerk
+// that the row changed meanwhile. docs/windows.md lists the actions; a new one is added there and here.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clerk_keys.h"
+#include "deliverables.h"
+#include "host.h"
+#include "list_frame.h"
+#include "number_void_frame.h"
+#include "program_window_fixture.h"
+#include "row_guard.h"
+#include "w_car_anjie_add_zuofei.h"
+#include "w_guakao_lost_cheliang_search.h"
+#include "w_member_make_card_view.h"
+#include "w_vazarad_shigu_baoan_jiesuan.h"
+#include "w_vazarad_shigu_baoan_lipei.h"
+#include "w_vazarad_shigu_baoan_peifu.h"
+#include "w_vazarad_shigu_baoan_tijiao.h"
+#include "w_vazarad_shigu_baoan_yibanli.h"
+#include "window/registry.h"
+#include "window/window.h"
+#include "window_fixture.h"
+
+namespace {
+
+// One action on a row read earlier.
+struct RowAction {
+    const char* name;
+    const char* window;             // the window's class, opened as its menu item opens it
+    std::vector<const char*> rows;  // the rows as the window reads them
+    // The clerk's read and choice of the row, up to the click.
+    std::function<void(vt::Window&)> choose;
+    const char* elsewhere;  // the second workstation's change, committed before the click
+    std::function<void(vt::Window&)> click;
+    int questions;  // the questions the action asks (answered Yes) before it writes
+    // A count that stays 1 while the action wrote nothing over the other desk's change.
+    const char* unchanged;
+};
+
+template <class W>
+W& as(vt::Window& w) {
+    return *dynamic_cast<W*>(&w);
+}
+
+// Marks a cell as the clerk does: the value typed into it and taken.
+void mark(vt::DataWindow* dw, const char* key, const char* column, const char* text) {
+    const long row = dw->find(key, 1, dw->rowCount());
+    ASSERT_GT(row, 0) << key << " is not listed";
+    dw->setRow(row);
+    dw->setColumn(column);
+    dw->setEditText(text);
+    ASSERT_EQ(dw->acceptText(), 1);
+}
+
+void current(vt::DataWindow* dw, const char* key) {
+    const long row = dw->find(key, 1, dw->rowCount());
+    ASSERT_GT(row, 0) << key << " is not listed";
+    dw->setRow(row);
+}
+
+// The void list of a void-by-number window, the row chosen by `key`.
+void voidList(vt::Window& w, const char* key) {
+    auto& f = as<number_void_frame>(w);
+    f.rb_2->setChecked(true);
+    f.rb_2->triggerEvent("clicked");
+    current(f.dw_1, key);
+}
+
+const char* const kCase =
+    "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan, bz_tijiao, "
+    "peifujine, "
+    "bz_peifu, bz_lingxianjin, bz_zuofei) values (1, '湘A00001', '1', '张三', 'PD-1', 1, ";
+
+std::vector<RowAction> actions() {
+    const std::string submitted = std::string(kCase) + "1, 0, 0, 0, 0)";
+    static std::deque<std::string> keep;
+    auto row = [](std::string sql) { return keep.emplace_back(std::move(sql)).c_str(); };
+    return {
+        {"submission of a case voided meanwhile",
+         "w_vazarad_shigu_baoan_tijiao",
+         {row(std::string(kCase) + "0, 0, 0, 0, 0)")},
+         [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_tijiao>(w).dw_1, "id = 1", "bz_tijiao", "1"); },
+         "update baoxianchuxian set bz_zuofei = 1 where id = 1",
+         [](vt::Window& w) { as<w_vazarad_shigu_baoan_tijiao>(w).cb_1->triggerEvent("clicked"); },
+         0,
+         "select count(*) from baoxianchuxian where id = 1 and bz_tijiao = 0 and tijiaoriqi is null"},
+        {"claim voucher of a case voided meanwhile",
+         "w_vazarad_shigu_baoan_lipei",
+         {row(submitted)},
+         [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_lipei>(w).dw_1, "id = 1", "peifujine", "300"); },
+         "update baoxianchuxian set bz_zuofei = 1 where id = 1",
+         [](vt::Window& w) { as<w_vazarad_shigu_baoan_lipei>(w).cb_1->triggerEvent("clicked"); },
+         0,
+         "select count(*) from baoxianchuxian where id = 1 and peifujine = 0"},
+        {"compensation received on a case voided meanwhile",
+         "w_vazarad_shigu_baoan_peifu",
+         {row(std::string(kCase) + "1, 300, 0, 0, 0)")},
+         [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_peifu>(w).dw_1, "id = 1", "bz_peifu", "1"); },
+         "update baoxianchuxian set bz_zuofei = 1 where id = 1",
+         [](vt::Window& w) { as<w_vazarad_shigu_baoan_peifu>(w).cb_1->triggerEvent("clicked"); },
+         0,
+         "select count(*) from baoxianchuxian where id = 1 and bz_peifu = 0"},
+        {"settlement of a case voided meanwhile",
+         "w_vazarad_shigu_baoan_jiesuan",
+         {row(std::string(kCase) + "1, 300, 1, 0, 0)")},
+         [](vt::Window& w) {
+             auto& s = as<w_vazarad_shigu_baoan_jiesuan>(w);
+             s.sle_chezhu->setText("张三");
+             s.sle_chezhu->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+             ASSERT_EQ(s.dw_luru->getItem(1, "id").toInt64(), 1);
+         },
+         "update baoxianchuxian set bz_zuofei = 1 where id = 1",
+         [](vt::Window& w) { as<w_vazarad_shigu_baoan_jiesuan>(w).cb_save->triggerEvent("clicked"); },
+         0,
+         "select count(*) from baoxianchuxian where id = 1 and bz_lingxianjin = 0 and caozuoyuan is null"},
+        {"the case list's delete of a case settled meanwhile",
+         "w_vazarad_shigu_lipei_list",
+         {row(std::string(kCase) + "1, 300, 1, 0, 0)")},
+         [](vt::Window& w) { current(as<list_frame>(w).dw_1, "id = 1"); },
+         "update baoxianchuxian set bz_lingxianjin = 1 where id = 1",
+         [](vt::Window& w) { as<list_frame>(w).button("cb_删除")->triggerEvent("clicked"); },
+         1,
+         "select count(*) from baoxianchuxian where id = 1"},
+        {"the accident void list's delete of a case restored meanwhile",
+         "w_vazarad_shigu_baoan_add_zuofei",
+         {row(std::string(kCase) + "0, 0, 0, 0, 1)")},
+         [](vt::Window& w) { voidList(w, "id = 1"); },
+         "update baoxianchuxian set bz_zuofei = 0 where id = 1",
+         [](vt::Window& w) { as<list_frame>(w).button("cb_查询")->triggerEvent("clicked"); },
+         1,
+         "select count(*) from baoxianchuxian where id = 1"},
+        {"the policy reconciliation of a policy settled meanwhile",
+         "w_vazarad_shigu_baoan_yibanli",
+         {"insert into baoxianmingxi (id, baoxiandanhao, chehao, danganhao, baoxianleixing, kaishiriqi, "
+          "shixiaoriqi, bz_zuofei, yibanli) values (1, 'P-1', '湘A00001', 1, '交强险', '2024-01-01', "
+          "'2024-12-31', 0, 0)"},
+         [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_yibanli>(w).dw_1, "id = 1", "yibanli", "1"); },
+         "update baoxianmingxi set yibanli = 1, beizhu = '别处' where id = 1",
+         [](vt::Window& w) { as<w_vazarad_shigu_baoan_yibanli>(w).cb_1->triggerEvent("clicked"); },
+         0,
+         "select count(*) from baoxianmingxi where id = 1 and beizhu = '别处'"},
+        {"the policy void list's delete of a policy restored meanwhile",
+         "w_car_vazarad_add_zuofei",
+         {"insert into baoxianmingxi (id, baoxiandanhao, chehao, danganhao, baoxianleixing, kaishiriqi, "
+          "shixiaoriqi, bz_zuofei) values (1, 'P-1', '湘A00001', 1, '交强险', '2024-01-01', '2024-12-31', "
+          "1)"},
+         [](vt::Window& w) { voidList(w, "id = 1"); },
+         "update baoxianmingxi set bz_zuofei = 0 where id = 1",
+         [](vt::Window& w) { as<list_frame>(w).button("cb_查询")->triggerEvent("clicked"); },
+         1,
+         "select count(*) from baoxianmingxi where id = 1"},
+        {"the voucher purge of a receipt restored meanwhile",
+         "w_shoukuan_zuofei",
+         {"insert into fapiaomingxi (fapiaohao, danganhao, chehao, qiankuan, bz_zuofei) values (501, 1, "
+          "'湘A00001', 0, 1)",
+          "insert into shoukuan (id, fapiaohao, danganhao, bz_zuofei) values (1, 501, 1, 1)"},
+         [](vt::Window& w) { voidList(w, "fapiaohao = 501"); },
+         "update fapiaomingxi set bz_zuofei = 0 where fapiaohao = 501",
+         [](vt::Window& w) { as<list_frame>(w).button("cb_查询")->triggerEvent("clicked"); },
+         1,
+         "select count(*) from shoukuan where fapiaohao = 501"},
+        {"the car-loan void list's delete of a contract restored meanwhile",
+         "w_car_anjie_add_zuofei",
+         {"insert into tb_xs_ajblb (fds_ajbm, bz_zuofei) values ('AJ-1', 1)"},
+         [](vt::Window& w) {
+             auto& l = as<w_car_anjie_add_zuofei>(w);
+             l.rb_2->setChecked(true);
+             l.rb_2->triggerEvent("clicked");
+             current(l.dw_1, "fds_ajbm = 'AJ-1'");
+         },
+         "update tb_xs_ajblb set bz_zuofei = 0 where fds_ajbm = 'AJ-1'",
+         [](vt::Window& w) { as<w_car_anjie_add_zuofei>(w).cb_查询->triggerEvent("clicked"); },
+         1,
+         "select count(*) from tb_xs_ajblb where fds_ajbm = 'AJ-1'"},
+        {"the member list's delete of a vehicle whose plate moved meanwhile",
+         "w_member_make_card_view",
+         {},
+         [](vt::Window& w) { current(as<w_member_make_card_view>(w).dw_1, "车牌号码 = '湘A00001'"); },
+         "update table_车辆登记表 set 车牌号码 = '湘A00099' where 车牌号码 = '湘A00001'; "
+         "insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态) values (2, '9', "
+         "'湘A00001', "
+         "'李四', '正常经营')",
+         [](vt::Window& w) { as<w_member_make_card_view>(w).cb_删除->triggerEvent("clicked"); },
+         1,
+         "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001' and 车主姓名 = '李四'"},
+        {"the purge of a cancelled vehicle restored meanwhile",
+         "w_guakao_lost_cheliang_search",
+         {"update table_车辆登记表 set 车辆状态 = '已注销', 状态 = '0' where 车牌号码 = '湘A00001'"},
+         [](vt::Window& w) { current(as<w_guakao_lost_cheliang_search>(w).dw_1, "车牌号码 = '湘A00001'"); },
+         "update table_车辆登记表 set 车辆状态 = '正常经营', 状态 = '1' where 车牌号码 = '湘A00001'",
+         [](vt::Window& w) { as<w_guakao_lost_cheliang_search>(w).cb_1->triggerEvent("clicked"); },
+         1,
+         "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001'"},
+    };
+}
+
+class RowsAsTheyStand : public vt::test::ProgramWindowTest {
+  protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vt::classes().clear();
+        vt::registerHostClasses();
+        vt::registerDeliverables();
+        for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+                 {"gs_tishi", "提示"}, {"gs_操作员姓名", "王会计"}, {"gs_yhmc", "操作员甲"}})
+            vt::globals().set(name, vt::Value(value));
+    }
+    void TearDown() override {
+        ProgramWindowTest::TearDown();
+        vt::classes().clear();
+    }
+    void run(const std::string& sql) { ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText; }
+    long count(const std::string& sql) {
+        db().rollback();
+        int64_t n = 0;
+        EXPECT_GE(db().selectInto(sql, {}, {&n}), 0) << sql << ": " << db().SQLErrText;
+        db().rollback();
+        return static_cast<long>(n);
+    }
+    // The tables every case starts from: one vehicle, 湘A00001 of 张三, id 1.
+    void lay(const RowAction& a) {
+        db().rollback();
+        for (const char* table : {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan",
+                                  "tb_xs_ajblb", "table_车辆登记表"})
+            run(std::string("delete from ") + table);
+        run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, '7', "
+            "'湘A00001', '张三', '正常经营', '1')");
+        for (const char* sql : a.rows) run(sql);
+        ASSERT_EQ(db().commit(), 0);
+    }
+    void elsewhere(const std::string& statements) {
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0);
+        size_t from = 0;
+        while (from < statements.size()) {
+            const size_t end = statements.find("; ", from);
+            const std::string sql = statements.substr(from, end == std::string::npos ? end : end - from);
+            ASSERT_EQ(other.execute(sql), 0) << sql << ": " << other.SQLErrText;
+            from = end == std::string::npos ? statements.size() : end + 2;
+        }
+        ASSERT_EQ(other.commit(), 0);
+    }
+};
+
+TEST_F(RowsAsTheyStand, EveryActionOnARowReadEarlierWritesNothingOverAChangeAndSaysSo) {
+    for (const RowAction& a : actions()) {
+        SCOPED_TRACE(a.name);
+        lay(a);
+        if (HasFatalFailure()) return;
+        bool ran = false;
+        vt::test::whenOpen<vt::Window>(a.window, [&](vt::Window& w) {
+            ran = true;
+            vt::Ref<vt::Window> alive(&w);
+            vt::test::activate(w);
+            a.choose(w);
+            elsewhere(a.elsewhere);
+            for (int i = 0; i < a.questions; ++i) dialogs_->answerMessageBox(1);
+            dialogs_->answerMessageBox(1);
+            const size_t before = dialogs_->shown().size();
+            a.click(w);
+            vt::test::drain();
+            ASSERT_EQ(dialogs_->shown().size(), before + a.questions + 1)
+                << "one message after the questions";
+            EXPECT_EQ(dialogs_->shown().back().text, kRowChangedText);
+            EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+            if (alive && alive->isOpen()) vt::Close(alive.get());
+        });
+        vt::Open(a.window);
+        vt::test::drain();
+        EXPECT_TRUE(ran) << a.window << " did not open";
+        EXPECT_EQ(count(a.unchanged), 1) << "written over the other desk's change: " << a.unchanged;
+    }
+}
+
+}  // namespace
