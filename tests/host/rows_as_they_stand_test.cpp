@@ -217,7 +217,11 @@ class RowsAsTheyStand : public vt::test::ProgramWindowTest {
         ProgramWindowTest::TearDown();
         vt::classes().clear();
     }
-    void run(const std::string& sql) { ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText; }
+    bool run(const std::string& sql) {
+        const bool ran = db().execute(sql) >= 0;
+        EXPECT_TRUE(ran) << sql << ": " << db().SQLErrText;
+        return ran;
+    }
     long count(const std::string& sql) {
         db().rollback();
         int64_t n = 0;
@@ -226,15 +230,18 @@ class RowsAsTheyStand : public vt::test::ProgramWindowTest {
         return static_cast<long>(n);
     }
     // The tables every case starts from: one vehicle, 湘A00001 of 张三, id 1.
-    void lay(const RowAction& a) {
+    bool lay(const RowAction& a) {
         db().rollback();
         for (const char* table : {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan",
                                   "tb_xs_ajblb", "table_车辆登记表"})
-            run(std::string("delete from ") + table);
-        run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, '7', "
-            "'湘A00001', '张三', '正常经营', '1')");
-        for (const char* sql : a.rows) run(sql);
-        ASSERT_EQ(db().commit(), 0);
+            if (!run(std::string("delete from ") + table)) return false;
+        if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
+                 "'7', "
+                 "'湘A00001', '张三', '正常经营', '1')"))
+            return false;
+        for (const char* sql : a.rows)
+            if (!run(sql)) return false;
+        return db().commit() == 0;
     }
     void elsewhere(const std::string& statements) {
         vt::Transaction other;
@@ -253,8 +260,7 @@ class RowsAsTheyStand : public vt::test::ProgramWindowTest {
 TEST_F(RowsAsTheyStand, EveryActionOnARowReadEarlierWritesNothingOverAChangeAndSaysSo) {
     for (const RowAction& a : actions()) {
         SCOPED_TRACE(a.name);
-        lay(a);
-        if (HasFatalFailure()) return;
+        if (!lay(a)) continue;
         bool ran = false;
         vt::test::whenOpen<vt::Window>(a.window, [&](vt::Window& w) {
             ran = true;
