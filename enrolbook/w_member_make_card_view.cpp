@@ -1,7 +1,5 @@
 #include "w_member_make_card_view.h"
 
-#include "row_guard.h"
-
 #include "list_output.h"
 #include "sql/transaction.h"
 
@@ -32,13 +30,3 @@ w_member_make_card_view::w_member_make_card_view()
     cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
-// Removes exactly the vehicle the row shows: the id the list read, while it still carries the plate the
-// list showed (a plate moved to another vehicle meanwhile leaves both rows alone, and the clerk is told);
-// its fees, ledgers and histories keep their rows.
-void w_member_make_card_view::wf_delete() {
-    list_delete(dw_1, [this](long row) {
-        return row_act_or_report(vt::sqlca(),
-                                 "delete from table_车辆登记表 where id = :id and 车牌号码 = :plate",
-                                 {dw_1->getItem(row, "id"), dw_1->getItem(row, "车牌号码")});
-    });
-}

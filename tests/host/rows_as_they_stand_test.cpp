@@ -73,6 +73,17 @@ void voidList(vt::Window& w, const char* key) {
     current(f.dw_1, key);
 }
 
+// The list's row chosen by `key`, and a button of the window by its control name.
+std::function<void(vt::Window&)> choose(const char* key) {
+    return [key](vt::Window& w) { current(w.control<vt::DataWindow>("dw_1"), key); };
+}
+std::function<void(vt::Window&)> voidRow(const char* key) {
+    return [key](vt::Window& w) { voidList(w, key); };
+}
+std::function<void(vt::Window&)> press(const char* button) {
+    return [button](vt::Window& w) { w.control<vt::CommandButton>(button)->triggerEvent("clicked"); };
+}
+
 const char* const kCase =
     "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan, bz_tijiao, "
     "peifujine, "
@@ -190,6 +201,76 @@ std::vector<RowAction> actions() {
          [](vt::Window& w) { as<w_member_make_card_view>(w).cb_删除->triggerEvent("clicked"); },
          1,
          "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001' and 车主姓名 = '李四'"},
+        {"the registration list's delete of a vehicle whose plate moved meanwhile",
+         "w_guakao_dengji_view",
+         {},
+         choose("车牌号码 = '湘A00001'"),
+         "update table_车辆登记表 set 车牌号码 = '湘A00099' where 车牌号码 = '湘A00001'; "
+         "insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态) values (2, '9', "
+         "'湘A00001', "
+         "'李四', '正常经营')",
+         press("cb_删除"),
+         1,
+         "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001' and 车主姓名 = '李四'"},
+        {"the owner loan void list's delete of a loan restored meanwhile",
+         "w_huankuanjihua_zuofei",
+         {"insert into cheliang_haikuanjihua (id, danganhao, chehao, zongqiankuan, bz_zuofei) values (41, 1, "
+          "'湘A00001', 300, 1)"},
+         voidRow("id = 41"),
+         "update cheliang_haikuanjihua set bz_zuofei = 0 where id = 41",
+         press("cb_查询"),
+         1,
+         "select count(*) from cheliang_haikuanjihua where id = 41"},
+        {"the back-payment void list's delete of a document restored meanwhile",
+         "w_qiankuan_zuofei",
+         {"insert into qiankuanmingxi (id, id2, danganhao, chehao, qiankuan, qiankuanleixing, bz_zuofei) "
+          "values "
+          "(1, 1, 1, '湘A00001', -300, 2, 1)"},
+         voidRow("id2 = 1"),
+         "update qiankuanmingxi set bz_zuofei = 0 where id2 = 1",
+         press("cb_查询"),
+         1,
+         "select count(*) from qiankuanmingxi where id2 = 1"},
+        {"the dues plan void list's delete of a plan restored meanwhile",
+         "w_dueroll_add_zuofei",
+         {"insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
+          "bz_zuofei) "
+          "values (1, '湘A00001', '1', 2026, 1)"},
+         voidRow("chehao = '湘A00001'"),
+         "update CHELIANG_feiyongleixing_guding set bz_zuofei = 0",
+         press("cb_查询"),
+         1,
+         "select count(*) from CHELIANG_feiyongleixing_guding"},
+        {"the dues payment void list's delete of a payment restored meanwhile",
+         "w_dueroll_add_shoufei_zuofei",
+         {"insert into T_cheliang_guanlifei_jilubiao (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, "
+          "jiankuanjine, "
+          "bz_ZUOFEI) values ('张三', '湘A00001', 2026, 1, 300, 1)"},
+         voidRow("chepaiNO = '湘A00001'"),
+         "update T_cheliang_guanlifei_jilubiao set bz_ZUOFEI = 0",
+         press("cb_查询"),
+         1,
+         "select count(*) from T_cheliang_guanlifei_jilubiao"},
+        {"the plate change list's delete of a record deleted meanwhile",
+         "w_cheliang_change_dengji_view",
+         {"insert into table_车牌变更记录表 (牌照变更编号, 原车牌号, 新车牌号, 操作员, 变更原因) values "
+          "('00001', "
+          "'湘A00001', '湘A00001', '员', '换号')"},
+         choose("牌照变更编号 = '00001'"),
+         "delete from table_车牌变更记录表",
+         press("cb_删除"),
+         1,
+         "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001'"},
+        {"a ledger list's delete of a row deleted and entered again meanwhile",
+         "w_cheliang_feiyong_yingshou_new_list",
+         {"insert into 应收款表 (车牌号, 摘要, 增加欠款, 记录时间) values ('湘A00001', '管理费', 100, "
+          "'2026-06-01 00:00:00')"},
+         choose("摘要 = '管理费'"),
+         "delete from 应收款表; insert into 应收款表 (车牌号, 摘要, 增加欠款, 记录时间) values ('湘A00001', "
+         "'管理费', 100, '2026-06-01 00:00:00')",
+         press("cb_删除"),
+         1,
+         "select count(*) from 应收款表"},
         {"the purge of a cancelled vehicle restored meanwhile",
          "w_guakao_lost_cheliang_search",
          {"update table_车辆登记表 set 车辆状态 = '已注销', 状态 = '0' where 车牌号码 = '湘A00001'"},
@@ -232,8 +313,10 @@ class RowsAsTheyStand : public vt::test::ProgramWindowTest {
     // The tables every case starts from: one vehicle, 湘A00001 of 张三, id 1.
     bool lay(const RowAction& a) {
         db().rollback();
-        for (const char* table : {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan",
-                                  "tb_xs_ajblb", "table_车辆登记表"})
+        for (const char* table :
+             {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan", "tb_xs_ajblb",
+              "cheliang_haikuanjihua", "qiankuanmingxi", "CHELIANG_feiyongleixing_guding",
+              "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表", "应收款表", "table_车辆登记表"})
             if (!run(std::string("delete from ") + table)) return false;
         if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
                  "'7', "
