@@ -29,4 +29,3 @@ w_member_make_card_view::w_member_make_card_view()
     cb_导入excel->on("clicked", [this](vt::Args&) { list_export(dw_1, false); });
     cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
-
