@@ -261,6 +261,15 @@ std::vector<RowAction> actions() {
          press("cb_删除"),
          1,
          "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001'"},
+        {"the cancellation list's restore of a cancellation deleted meanwhile",
+         "w_guakao_change_dengji_view",
+         {"update table_车辆登记表 set 车辆状态 = '已注销', 状态 = '0' where 车牌号码 = '湘A00001'",
+          "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号) values ('00001', '湘A00001')"},
+         choose("挂靠注销编号 = '00001'"),
+         "delete from table_挂靠注销记录表",
+         press("cb_删除"),
+         1,
+         "select count(*) from table_车辆登记表 where 车辆状态 = '已注销'"},
         {"a ledger list's delete of a row deleted and entered again meanwhile",
          "w_cheliang_feiyong_yingshou_new_list",
          {"insert into 应收款表 (车牌号, 摘要, 增加欠款, 记录时间) values ('湘A00001', '管理费', 100, "
@@ -316,7 +325,8 @@ class RowsAsTheyStand : public vt::test::ProgramWindowTest {
         for (const char* table :
              {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan", "tb_xs_ajblb",
               "cheliang_haikuanjihua", "qiankuanmingxi", "CHELIANG_feiyongleixing_guding",
-              "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表", "应收款表", "table_车辆登记表"})
+              "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表", "table_挂靠注销记录表", "应收款表",
+              "table_车辆登记表"})
             if (!run(std::string("delete from ") + table)) return false;
         if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
                  "'7', "
