@@ -116,6 +116,7 @@ TEST_F(PlateChange, AStoredChangeIsCorrectedWithoutTouchingThePlates) {
     // The next save adds a record: the heading and the fields say so.
     EXPECT_EQ(w->st_3->text(), "车辆牌照变更登记");
     EXPECT_EQ(w->dw_1->describe("变更时间.edit.displayonly"), "yes");
+    screenshot(*w);
 }
 
 }  // namespace

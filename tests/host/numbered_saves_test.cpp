@@ -29,6 +29,7 @@
 #include "w_qiankuan_add.h"
 #include "w_vazarad_shigu_baoan_add.h"
 #include "w_xs_ajgl_new.h"
+#include "whole_program_fixture.h"
 #include "window/registry.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -67,14 +68,11 @@ struct NumberedSave {
     std::vector<std::string> clean;
 };
 
-class NumberedSaves : public vt::test::ProgramWindowTest {
+class NumberedSaves : public WholeProgramTest {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
         vt::test::standInForPreview([](vt::DataWindow&) {});
         pinClocks(vt::DateTime(*vt::Date::make(2026, 12, 18), *vt::Time::make(9, 30, 15)));
         for (const char* sql : {
@@ -114,8 +112,7 @@ class NumberedSaves : public vt::test::ProgramWindowTest {
         str_sys.username = "管理员";
     }
     void TearDown() override {
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
+        WholeProgramTest::TearDown();
         str_sys = {};
     }
 

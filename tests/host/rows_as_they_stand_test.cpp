@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "clerk_keys.h"
-#include "deliverables.h"
-#include "host.h"
 #include "list_frame.h"
 #include "number_void_frame.h"
-#include "program_window_fixture.h"
 #include "row_guard.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_guakao_lost_cheliang_search.h"
@@ -24,7 +21,7 @@
 #include "w_vazarad_shigu_baoan_peifu.h"
 #include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
-#include "window/registry.h"
+#include "whole_program_fixture.h"
 #include "window/window.h"
 #include "window_fixture.h"
 
@@ -291,21 +288,14 @@ std::vector<RowAction> actions() {
     };
 }
 
-class RowsAsTheyStand : public vt::test::ProgramWindowTest {
+class RowsAsTheyStand : public WholeProgramTest {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
         for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
                  {"gs_tishi", "提示"}, {"gs_操作员姓名", "王会计"}, {"gs_yhmc", "操作员甲"}})
             vt::globals().set(name, vt::Value(value));
-    }
-    void TearDown() override {
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
     }
     bool run(const std::string& sql) {
         const bool ran = db().execute(sql) >= 0;
