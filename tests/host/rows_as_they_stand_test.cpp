@@ -267,6 +267,34 @@ std::vector<RowAction> actions() {
          press("cb_删除"),
          1,
          "select count(*) from table_车辆登记表 where 车辆状态 = '已注销'"},
+        {"the fee line list's delete of a line deleted meanwhile",
+         "w_cheliang_feiyong_dengji_new_list",
+         {"insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名, 收费时间) values ('SF1', "
+          "'湘A00001', "
+          "'张三', '2026-03-02 10:00:00')",
+          "insert into table_Car_feiyong_detail (id, 收费编号, 费用名称, 收费标准, 本次应收, 本次实收, "
+          "审核状态) "
+          "values (3, 'SF1', '管理费', 100, 100, 100, '0')"},
+         choose("table_car_feiyong_detail_id = 3"),
+         "delete from table_Car_feiyong_detail",
+         press("cb_删除"),
+         1,
+         "select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF1'"},
+        {"the second maintenance void of a record voided meanwhile",
+         "w_vazarad_erbao_zuofei",
+         {"insert into cheliang_jidujian (id, chehao, danganhao, chezhu, niandu, yuefen, jidu, leixing, "
+          "bz_zuofei, "
+          "yibanli) values (1, '湘A00001', 1, '张三', 2024, 1, 1, 1, 0, 1)"},
+         [](vt::Window& w) {
+             w.control<vt::RadioButton>("rb_1")->triggerEvent("clicked");
+             auto* list = w.control<vt::DataWindow>("dw_1");
+             ASSERT_EQ(list->rowCount(), 1);
+             list->triggerEvent("clicked", {0, 0, 1});
+         },
+         "update cheliang_jidujian set bz_zuofei = 1, beizhu = '别处'",
+         press("cb_1"),
+         0,
+         "select count(*) from cheliang_jidujian where beizhu = '别处'"},
         {"a ledger list's delete of a row deleted and entered again meanwhile",
          "w_cheliang_feiyong_yingshou_new_list",
          {"insert into 应收款表 (车牌号, 摘要, 增加欠款, 记录时间) values ('湘A00001', '管理费', 100, "
@@ -316,6 +344,7 @@ class RowsAsTheyStand : public WholeProgramTest {
              {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan", "tb_xs_ajblb",
               "cheliang_haikuanjihua", "qiankuanmingxi", "CHELIANG_feiyongleixing_guding",
               "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表", "table_挂靠注销记录表", "应收款表",
+              "table_Car_feiyong_detail", "table_cheliangfeiyong_total", "cheliang_jidujian",
               "table_车辆登记表"})
             if (!run(std::string("delete from ") + table)) return false;
         if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
