@@ -13,6 +13,7 @@
 #include "list_frame.h"
 #include "number_void_frame.h"
 #include "row_guard.h"
+#include "str_system.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_guakao_lost_cheliang_search.h"
 #include "w_member_make_card_view.h"
@@ -21,6 +22,7 @@
 #include "w_vazarad_shigu_baoan_peifu.h"
 #include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
+#include "w_xs_ajgl.h"
 #include "whole_program_fixture.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -295,6 +297,20 @@ std::vector<RowAction> actions() {
          press("cb_1"),
          0,
          "select count(*) from cheliang_jidujian where beizhu = '别处'"},
+        {"the car-loan contract form's delete of a contract removed meanwhile",
+         "w_xs_ajgl",
+         {"insert into Car_SALE_OutStore (销售单号, 厂牌型号) values ('XS001', '解放')",
+          "insert into tb_xs_xsjlb (fds_xsdjh, fds_clbm, fds_khbm, fdn_clsj, fdn_yfje) values ('XS001', "
+          "'CL001', "
+          "'KH001', 150000, 30000)",
+          "insert into tb_xs_ajblb (fds_ajbm, fds_xsdjh, fdn_dkje, fdn_dknx, fdn_dkqs) values ('XS0011', "
+          "'XS001', "
+          "1000, 1, 12)"},
+         [](vt::Window& w) { ASSERT_EQ(as<w_xs_ajgl>(w).dw_2->getItem(1, "fds_ajbm").toString(), "XS0011"); },
+         "delete from tb_xs_ajblb",
+         [](vt::Window& w) { as<w_xs_ajgl>(w).pb_10->click(); },
+         1,
+         "select count(*) from tb_xs_xsjlb where fds_xsdjh = 'XS001'"},
         {"a ledger list's delete of a row deleted and entered again meanwhile",
          "w_cheliang_feiyong_yingshou_new_list",
          {"insert into 应收款表 (车牌号, 摘要, 增加欠款, 记录时间) values ('湘A00001', '管理费', 100, "
@@ -324,6 +340,13 @@ class RowsAsTheyStand : public WholeProgramTest {
         for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
                  {"gs_tishi", "提示"}, {"gs_操作员姓名", "王会计"}, {"gs_yhmc", "操作员甲"}})
             vt::globals().set(name, vt::Value(value));
+        str_sys = {};
+        str_sys.userid = "admin";
+        str_sys.username = "管理员";
+    }
+    void TearDown() override {
+        WholeProgramTest::TearDown();
+        str_sys = {};
     }
     bool run(const std::string& sql) {
         const bool ran = db().execute(sql) >= 0;
@@ -345,7 +368,7 @@ class RowsAsTheyStand : public WholeProgramTest {
               "cheliang_haikuanjihua", "qiankuanmingxi", "CHELIANG_feiyongleixing_guding",
               "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表", "table_挂靠注销记录表", "应收款表",
               "table_Car_feiyong_detail", "table_cheliangfeiyong_total", "cheliang_jidujian",
-              "table_车辆登记表"})
+              "Car_SALE_OutStore", "tb_xs_xsjlb", "table_车辆登记表"})
             if (!run(std::string("delete from ") + table)) return false;
         if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
                  "'7', "
