@@ -418,7 +418,9 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
     ASSERT_EQ(marks.retrieve({Value(41)}), 3);
     store("delete from cheliang_haikuanjihua where id = 41");
     marks.setItem(1, "bz_yihaikuan", Value(1 - marks.getItem(1, "bz_yihaikuan").toInt64()));
-    EXPECT_FALSE(owner_loan_repay(db(), marks));
+    dialogs_->answerMessageBox(1);
+    EXPECT_EQ(owner_loan_repay(db(), marks), row_outcome::changed);
+    EXPECT_EQ(dialogs_->shown().back().text, kRowChangedText);
     EXPECT_EQ(rows("select sum(bz_yihaikuan) from cheliang_haikuanjihua_mingxi where parentid = 41"), "3");
 }
 

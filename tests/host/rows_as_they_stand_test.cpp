@@ -16,6 +16,7 @@
 #include "str_system.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_guakao_lost_cheliang_search.h"
+#include "w_haikuanjihua_haikuan_add.h"
 #include "w_member_make_card_view.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
 #include "w_vazarad_shigu_baoan_lipei.h"
@@ -311,6 +312,29 @@ std::vector<RowAction> actions() {
          [](vt::Window& w) { as<w_xs_ajgl>(w).pb_10->click(); },
          1,
          "select count(*) from tb_xs_xsjlb where fds_xsdjh = 'XS001'"},
+        {"the repayment of an instalment whose loan was voided meanwhile",
+         "w_haikuanjihua_haikuan_add",
+         {"insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
+          "yihaiqiankuan, bz_zuofei) values (41, 1, '湘A00001', '借款', 1, 300, 0, 0)",
+          "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, bz_yihaikuan) "
+          "values "
+          "(229, 41, 1, 300, 0, 0)"},
+         [](vt::Window& w) {
+             auto& r = as<w_haikuanjihua_haikuan_add>(w);
+             r.sle_chehao->setText("湘A00001");
+             r.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+             ASSERT_EQ(r.dw_list->rowCount(), 1);
+             r.dw_list->triggerEvent("clicked", {vt::Value(0), vt::Value(0), vt::Value(1), vt::Value()});
+             vt::DataWindow* grid = r.dw_haikuanjihua_mingxi_haikuan;
+             ASSERT_EQ(grid->rowCount(), 1);
+             grid->setItem(1, "bz_yihaikuan", vt::Value(1));
+             grid->triggerEvent("itemchanged", {1, grid->dwObject("bz_yihaikuan"), std::string("1")});
+         },
+         "update cheliang_haikuanjihua set bz_zuofei = 1; update cheliang_haikuanjihua_mingxi set bz_zuofei "
+         "= 1",
+         [](vt::Window& w) { as<w_haikuanjihua_haikuan_add>(w).cb_save->triggerEvent("clicked"); },
+         0,
+         "select count(*) from cheliang_haikuanjihua_mingxi where id = 229 and bz_yihaikuan = 0"},
         {"a ledger list's delete of a row deleted and entered again meanwhile",
          "w_cheliang_feiyong_yingshou_new_list",
          {"insert into 应收款表 (车牌号, 摘要, 增加欠款, 记录时间) values ('湘A00001', '管理费', 100, "
@@ -365,10 +389,10 @@ class RowsAsTheyStand : public WholeProgramTest {
         db().rollback();
         for (const char* table :
              {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan", "tb_xs_ajblb",
-              "cheliang_haikuanjihua", "qiankuanmingxi", "CHELIANG_feiyongleixing_guding",
-              "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表", "table_挂靠注销记录表", "应收款表",
-              "table_Car_feiyong_detail", "table_cheliangfeiyong_total", "cheliang_jidujian",
-              "Car_SALE_OutStore", "tb_xs_xsjlb", "table_车辆登记表"})
+              "cheliang_haikuanjihua", "cheliang_haikuanjihua_mingxi", "qiankuanmingxi",
+              "CHELIANG_feiyongleixing_guding", "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表",
+              "table_挂靠注销记录表", "应收款表", "table_Car_feiyong_detail", "table_cheliangfeiyong_total",
+              "cheliang_jidujian", "Car_SALE_OutStore", "tb_xs_xsjlb", "table_车辆登记表"})
             if (!run(std::string("delete from ") + table)) return false;
         if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
                  "'7', "
