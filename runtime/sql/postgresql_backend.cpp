@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <charconv>
@@ -751,9 +752,8 @@ class PgBackend final : public Backend {
         err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
         err.dbCode = mapSqlState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
         err.connectionLost = err.dbCode == 10025;
-        if (err.connectionLost) err.text = sql::connectionLostText(err.text);
-        if (err.dbCode == 1105) err.text = sql::diskFullText(err.text);
-        if (err.dbCode == 1222) err.text = sql::busyText("另一个连接锁住了要用的数据", err.text);
+        err.text = err.dbCode == 1222 ? sql::busyText("另一个连接锁住了要用的数据", err.text)
+                                      : sql::headedText(err.dbCode, err.text);
     }
 
     bool currentSchema(std::string& schema) {
@@ -1264,7 +1264,11 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     }
     auto backend = std::make_unique<PgBackend>(conn, secret);
     DbError setup;
-    bool ok = backend->exec("SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning", setup);
+    // A lock another workstation holds is waited for as long as on the embedded database, then reported.
+    const std::string session =
+        "SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning; SET lock_timeout = " +
+        std::to_string(std::max<long long>(1, lockWaitLimit().count()));
+    bool ok = backend->exec(session, setup);
     // The server functions of the dialect (idempotent; serialises itself against other connections).
     if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
     if (ok) ok = backend->holdSchemaLock(setup);
