@@ -1,5 +1,6 @@
 #include "list_output.h"
 
+#include "f_dberror_box.h"
 #include "sql/transaction.h"
 #include "str_printtool.h"
 #include "window/window.h"
@@ -38,7 +39,10 @@ void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
         if (removed && tx.commit() == 0) {
             list->model().resetUpdate();
         } else {
+            // A removal that failed told why; a COMMIT that failed is told here, after its rollback.
+            const std::string reason = tx.SQLErrText;
             tx.rollback();
+            if (removed) f_dberror_box(reason);
         }
     }
     if (policy.reread) {

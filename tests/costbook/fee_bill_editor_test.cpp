@@ -459,8 +459,9 @@ TEST_F(FeeBillEditor, AStoredBillKeepsItsVehicleAndAFailedSaveKeepsTheCorrection
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == 0 ? 2627L : 0L; });
         dialogs_->answerMessageBox(2);  // print? No
-        dialogs_->answerMessageBox(1);  // the database's report
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存失败！");
+        // One box: the editor's text, the reason beneath it.
+        const std::string failed = answered([&] { w.cb_3->click(); }).text;
+        EXPECT_EQ(failed.rfind("数据保存失败！\n数据重复!", 0), 0u) << failed;
         db().setWriteFault(nullptr);
         EXPECT_EQ(w.dw_main->getItem(1, "备注").toString(), "fix2") << "the correction stays";
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
@@ -485,7 +486,8 @@ TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {
         dialogs_->answerMessageBox(2);  // print? No
         const auto failed = answered([&] { w.cb_3->click(); });
         EXPECT_EQ(failed.title, "数据");
-        EXPECT_EQ(failed.text, "数据保存失败！");
+        // The posting's write failed: the reason is told beneath the editor's text.
+        EXPECT_EQ(failed.text.rfind("数据保存失败！\n数据库语句错误!", 0), 0u) << failed.text;
         EXPECT_EQ(w.dw_detail->rowCount(), 1);
         EXPECT_EQ(w.dw_detail->getItem(1, "本次实收").toDecimal(), Dec("20"));
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
