@@ -112,6 +112,16 @@ class FeeBillEditor : public vt::test::ProgramWindowTest {
         return ran;
     }
 
+    // A bill of one service fee of 20 paid for 湘A10002, up to the save's print question, answered No.
+    void typeServiceFeeBill(fee_bill_editor& w) {
+        type(w.dw_main, 1, "车牌号", "湘A10002");
+        w.shl_1->click();
+        type(w.dw_detail, 1, "费用名称", "服务费");
+        type(w.dw_detail, 1, "本次实收", "20");
+        type(w.dw_detail, 1, "欠款余额", "-20");
+        dialogs_->answerMessageBox(2);  // print? No
+    }
+
     // Runs `act`, answering the last message box it shows with `answer` (and those queued before it);
     // answers that box.
     vt::ScriptedDialogService::Shown answered(const std::function<void()>& act, int answer = 1) {
@@ -479,12 +489,7 @@ TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {
     ASSERT_EQ(db().execute("drop table 应付款表"), 0);
     ASSERT_EQ(db().commit(), 0);
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
-        type(w.dw_main, 1, "车牌号", "湘A10002");
-        w.shl_1->click();
-        type(w.dw_detail, 1, "费用名称", "服务费");
-        type(w.dw_detail, 1, "本次实收", "20");
-        type(w.dw_detail, 1, "欠款余额", "-20");
-        dialogs_->answerMessageBox(2);  // print? No
+        typeServiceFeeBill(w);
         const auto failed = answered([&] { w.cb_3->click(); });
         EXPECT_EQ(failed.title, "数据");
         // The posting's write failed: the reason is told beneath the editor's text.
@@ -514,12 +519,7 @@ TEST_F(FeeBillEditor, ABillSavedWhileAnotherDeskHoldsTheTableSaysTheDatabaseIsBu
         0)
         << other.SQLErrText;
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
-        type(w.dw_main, 1, "车牌号", "湘A10002");
-        w.shl_1->click();
-        type(w.dw_detail, 1, "费用名称", "服务费");
-        type(w.dw_detail, 1, "本次实收", "20");
-        type(w.dw_detail, 1, "欠款余额", "-20");
-        dialogs_->answerMessageBox(2);  // print? No
+        typeServiceFeeBill(w);
         const auto busy = answered([&] { w.cb_3->click(); });
         EXPECT_EQ(busy.text.rfind("数据保存失败！\n数据库正忙!", 0), 0u) << busy.text;
         EXPECT_EQ(w.dw_detail->getItem(1, "本次实收").toDecimal(), Dec("20"));
