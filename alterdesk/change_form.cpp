@@ -173,18 +173,13 @@ bool change_form::wf_save(bool leaving) {
     // The record first, then the register: a record refused for a number taken meanwhile is written again
     // under the next one.
     long registered = 0;
-    bool recordWritten = false;
     const bool stored = wf_store_rows(numbered ? row : 0, [&] {
-        recordWritten = dw_1->update(true, false) == 1;
-        if (!recordWritten) return false;
+        if (dw_1->update(true, false) != 1) return false;
         registered = wf_register(row, add);
         return registered == 0;
     });
     if (!stored) {
         if (registered == 1) return false;  // refused with the form's own message
-        // A record the data window could not write was reported by it; a failed register statement or
-        // commit is reported here.
-        if (recordWritten) wf_tell_database_failure();
         wf_tell_failure(leaving);
         return false;
     }

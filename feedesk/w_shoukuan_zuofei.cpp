@@ -1,7 +1,7 @@
 #include "w_shoukuan_zuofei.h"
 
+#include "f_dberror_box.h"
 #include "row_guard.h"
-
 #include "sql/transaction.h"
 #include "voucher_void.h"
 #include "window/center.h"
@@ -62,7 +62,8 @@ int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
 bool w_shoukuan_zuofei::wf_delete_row(long row) {
     const vt::Value n = dw_1->getItem(row, "fapiaohao");
     if (n.isNull()) return false;
-    const money_result r = voucher_purge_rows(vt::sqlca(), n.toInt64());
-    if (r.state == money_result::status::changed) row_changed_message();
-    return r.ok() && number_void_frame::wf_delete_row(row);
+    const money_result purged = voucher_purge_rows(vt::sqlca(), n.toInt64());
+    if (purged.state == money_result::status::changed) row_changed_message();
+    if (purged.state == money_result::status::failed) f_dberror_box(purged.error);
+    return purged.ok() && number_void_frame::wf_delete_row(row);
 }

@@ -1,7 +1,7 @@
 #include "list_output.h"
 
+#include "f_dberror_box.h"
 #include "row_guard.h"
-
 #include "sql/transaction.h"
 #include "str_printtool.h"
 #include "window/window.h"
@@ -44,7 +44,10 @@ void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
         if (removed && tx.commit() == 0) {
             list->model().resetUpdate();
         } else {
+            // A removal that failed told why; a COMMIT that failed is told here, after its rollback.
+            const std::string reason = tx.SQLErrText;
             tx.rollback();
+            if (removed) f_dberror_box(reason);
         }
     }
     if (policy.reread) {

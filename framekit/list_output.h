@@ -34,7 +34,9 @@ struct list_delete_policy {
 // key column is told as changed meanwhile and nothing is written. The update flags stay for the commit.
 bool list_delete_row(vt::DataWindow* list, long row);
 // Asks the policy's question ("是否真的删除当前行数据？") and on Yes deletes the current row in one
-// transaction, committed only when the whole deletion succeeded. The rows are read again whatever the answer
+// transaction, committed only when the whole deletion succeeded (a COMMIT that fails is told with the
+// database's report, f_dberror_box; `remove` tells its own failures). The rows are read again whatever the
+// answer
 // ("没有数据不能删除" for an empty list).
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy);
 void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});

@@ -67,11 +67,12 @@ long mapSqliteError(int extended, std::string_view msg) {
     return 50000;
 }
 
-// Waits while another connection holds the lock a statement needs, about ten seconds in all before the
-// lock error is reported; the program is told when a wait begins, so that it shows the busy cursor.
+// Waits while another connection holds the lock a statement needs, lockWaitLimit() in all (ten seconds)
+// before the lock error is reported; the program is told when a wait begins, so that it shows the busy
+// cursor.
 int waitWhileBusy(void*, int count) {
     if (count == 0) sql::databaseWaitBegins();
-    if (count >= 1000) return 0;
+    if (count * sql::kLockWaitStep >= lockWaitLimit()) return 0;
     std::this_thread::sleep_for(sql::kLockWaitStep);
     return 1;
 }
@@ -449,10 +450,11 @@ class SqliteBackend final : public Backend {
         err.text = msg ? msg : "";
         err.dbCode = mapSqliteError(sqlite3_extended_errcode(db_), err.text);
         err.connectionLost = false;
-        if (err.dbCode == 1105) err.text = sql::diskFullText(err.text);
         if (err.dbCode == 1222)
             err.text = sql::busyText(
                 "另一个工作站正在写入数据库 " + std::string(sqlite3_db_filename(db_, "main")), err.text);
+        else
+            err.text = sql::headedText(err.dbCode, err.text);
     }
 
   private:

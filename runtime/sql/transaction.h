@@ -20,6 +20,7 @@
 // come back when it does not commit. A text holds one statement: several are refused (SQLDBCode 102).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -332,6 +333,12 @@ Transaction& sqlca();
 // workstation writing the SQLite file), once as the wait begins; the program shows the busy cursor. Null
 // (the default) tells nobody.
 void setDatabaseWaitHook(std::function<void()> hook);
+
+// How long a statement waits for a lock another connection holds before it gives up with the busy report
+// (SQLDBCode 1222, "数据库正忙!"): ten seconds unless set (tests shorten it). The embedded database reads it
+// at every wait; the server takes it as its lock_timeout when a connection opens.
+void setLockWaitLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds lockWaitLimit();
 
 // The ODBC data source that a connect target names, or "" when it names a database file or a server
 // address: "odbc:NAME" names NAME; a bare name (no path separator, no database file extension, no existing

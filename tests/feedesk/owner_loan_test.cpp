@@ -288,7 +288,8 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
         click(w.cb_1, {});
         ASSERT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
         store("alter table cheliang_haikuanjihua_mingxi rename to cheliang_haikuanjihua_mingxi_away");
-        EXPECT_EQ(click(w.cb_save).text, "数据提交失败！");
+        const std::string failed = click(w.cb_save).text;
+        EXPECT_EQ(failed.rfind("数据提交失败！\n数据库语句错误!", 0), 0u) << failed;
         EXPECT_TRUE(w.cb_save->enabled()) << "the clerk tries again";
         EXPECT_EQ(w.dw_mingxi->rowCount(), 3);
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_luru->rowCount(), 3);
@@ -342,8 +343,8 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
         // A failed save keeps the voucher and 保存.
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == 1 ? 547L : 0L; });
-        EXPECT_EQ(click(w.cb_save, {1, 1}).text,
-                  "数据提交失败！");  // the database's report, then the window's
+        // One box: the window's text, the reason beneath it.
+        EXPECT_EQ(click(w.cb_save).text.rfind("数据提交失败！\n数据与其他记录不符", 0), 0u);
         db().setWriteFault(nullptr);
         EXPECT_TRUE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_mingxi->rowCount(), 2);
