@@ -355,6 +355,22 @@ int DataWindow::setEditText(std::string_view text) {
 
 // Converts the pending text to the column's type. Empty text is null, except in a text column where it
 // stays an empty string; `ok` is false when the text is no value of the type.
+// The database holds an amount of a decimal(n) column in DECIMAL(18, n): at most 18 - n whole digits. An
+// entry past them is wrong input where it is typed; let through, SQLite would store another number and
+// the server refuse the save.
+static bool fitsStoredDecimal(const dw::ColumnSpec& spec, const Value& v) {
+    constexpr int kStoredDigits = 18;
+    if (spec.type.kind != dw::ColumnKind::Decimal || spec.typeText.find('(') == std::string::npos ||
+        v.isNull())
+        return true;
+    const int places = std::min(spec.type.size, Decimal::kMaxScale);
+    const Decimal held = v.toDecimal().round(places);
+    __int128 whole = 1;
+    for (int k = places; k < kStoredDigits; ++k) whole *= 10;
+    const Decimal limit = Decimal::fromParts(whole, 0);
+    return !held.overflowed() && held < limit && -limit < held;
+}
+
 Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bool* ok) {
     *ok = true;
     const auto cols = model_->definition().columns();
@@ -386,7 +402,7 @@ Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bo
     else if (isNumeric(t))
         valid = IsNumber(text);
     Value v = Value::null(t);
-    if (!valid || !v.assign(Value(typed))) {
+    if (!valid || !v.assign(Value(typed)) || !fitsStoredDecimal(cols[size_t(o.column - 1)], v)) {
         *ok = false;
         return {};
     }

@@ -1,0 +1,138 @@
+// The SQLite file as the rest of the process and other programs meet it: whatever else the process opens
+// and closes of the database files leaves the connection's locks, so another program beside it writes
+// into the same log and every save stays; a disk already full at the start is told as a full disk.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sql/transaction.h"
+#include "testkit.h"
+
+namespace vt {
+namespace {
+
+// The locks /proc/locks lists on the file at `path` that this process holds: its record locks and the
+// locks of open file descriptions (listed without a process, or with the one that took them).
+int locksHeldOn(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    const std::string inode = ":" + std::to_string(st.st_ino);
+    const std::string self = std::to_string(getpid());
+    std::ifstream in("/proc/locks");
+    int held = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, mode, pid, file;
+        fields >> number >> kind;
+        if (kind == "->") continue;  // a waiter, not a lock held
+        fields >> advisory >> mode >> pid >> file;
+        if (file.size() < inode.size() || file.compare(file.size() - inode.size(), inode.size(), inode) != 0)
+            continue;
+        if ((kind == "POSIX" && pid == self) || (kind == "OFDLCK" && (pid == "-1" || pid == self))) ++held;
+    }
+    return held;
+}
+
+// Every write SQLite makes fails as on a full disk while one of these lives.
+class FullDisk {
+  public:
+    FullDisk() : vfs_(sqlite3_vfs_find(nullptr)) {
+        vfs_->xSetSystemCall(vfs_, "write", reinterpret_cast<sqlite3_syscall_ptr>(refuseWrite));
+        vfs_->xSetSystemCall(vfs_, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(refusePwrite));
+        vfs_->xSetSystemCall(vfs_, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(refusePwrite));
+    }
+    ~FullDisk() {
+        for (const char* call : {"write", "pwrite", "pwrite64"}) vfs_->xSetSystemCall(vfs_, call, nullptr);
+    }
+
+  private:
+    static ssize_t refuseWrite(int, const void*, size_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static ssize_t refusePwrite(int, const void*, size_t, off_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    sqlite3_vfs* vfs_;
+};
+
+class SqliteFileTest : public test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (onPostgres()) GTEST_SKIP() << "the files of the embedded database only";
+        file_ = db().Database;
+        save("create table desk (id integer primary key, who varchar(20))");
+    }
+
+    void save(const std::string& sql) {
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+
+    std::string file_;
+};
+
+// A file dialog that lists the database's folder opens the database, its -wal and its -shm to read their
+// type and closes them again. The connection keeps its locks all along, so the sqlite3 shell writing
+// meanwhile joins the log the program writes, and the program's next save is in the file another program
+// reads.
+TEST_F(SqliteFileTest, ReadersOfTheFilesInTheProcessLeaveTheLocks) {
+    save("insert into desk (id, who) values (1, 'program')");
+    const int onDatabase = locksHeldOn(file_), onShm = locksHeldOn(file_ + "-shm");
+    ASSERT_GT(onShm, 0);
+    auto expectLocksKept = [&](const char* step) {
+        EXPECT_EQ(locksHeldOn(file_), onDatabase) << step;
+        EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm) << step;
+    };
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string path = file_ + suffix;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << path;
+        char head[64];
+        EXPECT_GE(::read(fd, head, sizeof head), 0) << path;
+        ::close(fd);
+    }
+    expectLocksKept("after the files were opened and closed");
+
+    test::ShellAnswer wrote = test::sqliteShell(file_, "insert into desk (id, who) values (2, 'shell');");
+    ASSERT_TRUE(wrote.ok) << wrote.out;
+    expectLocksKept("after the shell wrote");
+    save("insert into desk (id, who) values (3, 'program')");
+    expectLocksKept("after the program saved again");
+
+    test::ShellAnswer seen =
+        test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
+    ASSERT_TRUE(seen.ok) << seen.out;
+    EXPECT_EQ(seen.out, "1,2,3\n");
+}
+
+// A disk already full when the program connects: growing the -shm of the database fails, which SQLite
+// tells as an I/O error; the program tells it as a save that meets the full disk does.
+TEST_F(SqliteFileTest, DiskFullAtConnectIsToldAsDiskFull) {
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;  // the -wal and -shm go with the last connection
+    Transaction t;
+    t.Database = file_;
+    {
+        FullDisk full;
+        EXPECT_NE(t.connect(), 0);
+    }
+    EXPECT_EQ(t.SQLDBCode, 1105) << t.SQLErrText;
+    EXPECT_EQ(t.SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << t.SQLErrText;
+    ASSERT_EQ(t.connect(), 0) << t.SQLErrText;  // space again: it connects
+    t.disconnect();
+}
+
+}  // namespace
+}  // namespace vt
