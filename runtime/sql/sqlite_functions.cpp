@@ -532,11 +532,10 @@ bool registerSqliteFunctions(sqlite3* db, std::function<vt::DateTime()> clock) {
         int args;
         Fn fn;
     };
-    static constexpr F kFunctions[] = {{"vt_add", 2, addFn},           {"vt_int", 1, intFn},
-                                       {"vt_decimal", 2, decimalFn},   {"vt_datetime", 1, datetimeFn},
-                                       {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
-                                       {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn},
-                                       {"vt_right", 2, rightFn}};
+    static constexpr F kFunctions[] = {
+        {"vt_add", 2, addFn},           {"vt_int", 1, intFn},           {"vt_decimal", 2, decimalFn},
+        {"vt_datetime", 1, datetimeFn}, {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
+        {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn}, {"vt_right", 2, rightFn}};
     bool ok = true;
     for (const F& f : kFunctions)
         ok = sqlite3_create_function_v2(db, f.name, f.args, kPure, nullptr, f.fn, nullptr, nullptr,
