@@ -451,26 +451,24 @@ TEST_F(MoneyTest, TheSqliteShellWritesEveryTableWithAmounts) {
                                         quoted(table) + " where rowid = last_insert_rowid();\n");
         ASSERT_TRUE(inserted.ok) << table << ": " << inserted.out;
         const std::string rowid = Trim(inserted.out);
-        for (const auto& [name, places] : amounts) {
-            Value v = Value::null(Type::Decimal);
-            const std::string read =
-                "select " + quoted(name) + " from " + quoted(table) + " where rowid = " + rowid;
-            ASSERT_EQ(db().selectInto(read, {}, {&v}), 0) << read << ": " << db().SQLErrText;
-            EXPECT_EQ(v.toDecimal(), held('1', '0', places)) << table << "." << name << " inserted";
-        }
+        // The program reads each amount the shell wrote at the column's places.
+        auto expectHeld = [&](char whole, char digit, const char* step) {
+            for (const auto& [name, places] : amounts) {
+                Value v = Value::null(Type::Decimal);
+                const std::string read =
+                    "select " + quoted(name) + " from " + quoted(table) + " where rowid = " + rowid;
+                ASSERT_EQ(db().selectInto(read, {}, {&v}), 0) << read << ": " << db().SQLErrText;
+                EXPECT_EQ(v.toDecimal(), held(whole, digit, places)) << table << "." << name << " " << step;
+            }
+        };
+        expectHeld('1', '0', "inserted");
         std::string set;
         for (const auto& [name, places] : amounts)
             set += (set.empty() ? "" : ", ") + quoted(name) + " = " + typed('2', '6', places);
         test::ShellAnswer updated = test::sqliteShell(
             file, "update " + quoted(table) + " set " + set + " where rowid = " + rowid + ";");
         ASSERT_TRUE(updated.ok) << table << ": " << updated.out;
-        for (const auto& [name, places] : amounts) {
-            Value v = Value::null(Type::Decimal);
-            const std::string read =
-                "select " + quoted(name) + " from " + quoted(table) + " where rowid = " + rowid;
-            ASSERT_EQ(db().selectInto(read, {}, {&v}), 0) << read << ": " << db().SQLErrText;
-            EXPECT_EQ(v.toDecimal(), held('2', '6', places)) << table << "." << name << " updated";
-        }
+        expectHeld('2', '6', "updated");
         db().rollback();  // the next read starts from what the shell wrote
     }
     EXPECT_GT(tested, 20);
