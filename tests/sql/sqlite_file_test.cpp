@@ -1,6 +1,7 @@
 // The SQLite file as the rest of the process and other programs meet it: whatever else the process opens
-// and closes of the database files leaves the connection's locks, so another program beside it writes
-// into the same log and every save stays; a disk already full at the start is told as a full disk.
+// and closes of the database files (the file dialogs the program shows on their folder) leaves the
+// connection's locks, so another program beside it writes into the same log and every save stays; a disk
+// already full at the start is told as a full disk.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -8,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +22,7 @@
 
 #include "sql/transaction.h"
 #include "testkit.h"
+#include "window/dialogs.h"
 
 namespace vt {
 namespace {
@@ -112,6 +119,44 @@ TEST_F(SqliteFileTest, ReadersOfTheFilesInTheProcessLeaveTheLocks) {
     save("insert into desk (id, who) values (3, 'program')");
     expectLocksKept("after the program saved again");
 
+    test::ShellAnswer seen =
+        test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
+    ASSERT_TRUE(seen.ok) << seen.out;
+    EXPECT_EQ(seen.out, "1,2,3\n");
+}
+
+// Each kind of file dialog the program shows (open, save, folder), on the database's folder until it has
+// listed the files there, then cancelled: the locks stay all along, and what the program and the shell
+// write afterwards is in the file another program reads.
+TEST_F(SqliteFileTest, FileDialogsOnTheDatabasesFolderLeaveTheLocks) {
+    save("insert into desk (id, who) values (1, 'program')");
+    const int onShm = locksHeldOn(file_ + "-shm");
+    ASSERT_GT(onShm, 0);
+    const std::string folder = std::filesystem::path(file_).parent_path().string();
+    QtDialogService shown;
+    // Cancels the dialog once it had time to list the folder, checking the locks while it is open.
+    auto cancelLater = [&](const char* kind) {
+        QTimer::singleShot(1500, [&, kind] {
+            EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm) << kind << " dialog open";
+            QWidget* dialog = QApplication::activeModalWidget();
+            EXPECT_NE(dialog, nullptr) << kind;
+            if (dialog) dialog->close();
+        });
+    };
+    FileRequest open{.title = "打开", .directory = folder};
+    cancelLater("open");
+    EXPECT_EQ(shown.fileOpen(open), 0);
+    FileRequest saveAs{.title = "另存为", .extension = "xls", .directory = folder};
+    cancelLater("save");
+    EXPECT_EQ(shown.fileSave(saveAs), 0);
+    std::string chosen = folder;
+    cancelLater("folder");
+    EXPECT_EQ(shown.chooseFolder("选择文件夹", chosen), 0);
+    EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm);
+
+    test::ShellAnswer wrote = test::sqliteShell(file_, "insert into desk (id, who) values (2, 'shell');");
+    ASSERT_TRUE(wrote.ok) << wrote.out;
+    save("insert into desk (id, who) values (3, 'program')");
     test::ShellAnswer seen =
         test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
     ASSERT_TRUE(seen.ok) << seen.out;
