@@ -11,7 +11,7 @@ namespace {
 bool fitsStoredDecimal(const ColumnSpec& spec, const Value& v) {
     if (spec.type.kind != ColumnKind::Decimal || spec.typeText.find('(') == std::string::npos || v.isNull())
         return true;
-    const int places = std::min(spec.type.size, Decimal::kMaxScale);
+    const int places = std::clamp(spec.type.size, 0, Decimal::kMaxScale);
     const Decimal held = v.toDecimal().round(places);
     __int128 whole = 1;
     for (int k = places; k < kStoredDecimalDigits; ++k) whole *= 10;
