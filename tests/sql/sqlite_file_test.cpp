@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,11 +30,14 @@ namespace vt {
 namespace {
 
 // The locks /proc/locks lists on the file at `path` that this process holds: its record locks and the
-// locks of open file descriptions (listed without a process, or with the one that took them).
+// locks of open file descriptions (listed without a process, or with the one that took them), the file
+// named by its device and inode.
 int locksHeldOn(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return 0;
-    const std::string inode = ":" + std::to_string(st.st_ino);
+    char id[64];  // as the list names the file: device (major:minor, hex) and inode
+    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
     const std::string self = std::to_string(getpid());
     std::ifstream in("/proc/locks");
     int held = 0;
@@ -42,8 +47,7 @@ int locksHeldOn(const std::string& path) {
         fields >> number >> kind;
         if (kind == "->") continue;  // a waiter, not a lock held
         fields >> advisory >> mode >> pid >> file;
-        if (file.size() < inode.size() || file.compare(file.size() - inode.size(), inode.size(), inode) != 0)
-            continue;
+        if (file != id) continue;
         if ((kind == "POSIX" && pid == self) || (kind == "OFDLCK" && (pid == "-1" || pid == self))) ++held;
     }
     return held;
@@ -88,7 +92,34 @@ class SqliteFileTest : public test::DatabaseTest {
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
 
+    // The program saves row 1 and notes the locks it holds on the database and its -shm.
+    void saveFirstAndNoteLocks() {
+        save("insert into desk (id, who) values (1, 'program')");
+        onDatabase_ = locksHeldOn(file_);
+        onShm_ = locksHeldOn(file_ + "-shm");
+        ASSERT_GT(onShm_, 0);
+    }
+    void expectLocksKept(const char* step) {
+        EXPECT_EQ(locksHeldOn(file_), onDatabase_) << step;
+        EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm_) << step;
+    }
+
+    // The sqlite3 shell writes row 2 beside the program, the program saves row 3, and the shell reads all
+    // three: the program and the shell write one file and one log, the locks kept throughout.
+    void expectOneFileWithTheShell() {
+        test::ShellAnswer wrote = test::sqliteShell(file_, "insert into desk (id, who) values (2, 'shell');");
+        ASSERT_TRUE(wrote.ok) << wrote.out;
+        expectLocksKept("after the shell wrote");
+        save("insert into desk (id, who) values (3, 'program')");
+        expectLocksKept("after the program saved again");
+        test::ShellAnswer seen =
+            test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
+        ASSERT_TRUE(seen.ok) << seen.out;
+        EXPECT_EQ(seen.out, "1,2,3\n");
+    }
+
     std::string file_;
+    int onDatabase_ = 0, onShm_ = 0;
 };
 
 // A file dialog that lists the database's folder opens the database, its -wal and its -shm to read their
@@ -96,13 +127,7 @@ class SqliteFileTest : public test::DatabaseTest {
 // meanwhile joins the log the program writes, and the program's next save is in the file another program
 // reads.
 TEST_F(SqliteFileTest, ReadersOfTheFilesInTheProcessLeaveTheLocks) {
-    save("insert into desk (id, who) values (1, 'program')");
-    const int onDatabase = locksHeldOn(file_), onShm = locksHeldOn(file_ + "-shm");
-    ASSERT_GT(onShm, 0);
-    auto expectLocksKept = [&](const char* step) {
-        EXPECT_EQ(locksHeldOn(file_), onDatabase) << step;
-        EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm) << step;
-    };
+    saveFirstAndNoteLocks();
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string path = file_ + suffix;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -112,55 +137,36 @@ TEST_F(SqliteFileTest, ReadersOfTheFilesInTheProcessLeaveTheLocks) {
         ::close(fd);
     }
     expectLocksKept("after the files were opened and closed");
-
-    test::ShellAnswer wrote = test::sqliteShell(file_, "insert into desk (id, who) values (2, 'shell');");
-    ASSERT_TRUE(wrote.ok) << wrote.out;
-    expectLocksKept("after the shell wrote");
-    save("insert into desk (id, who) values (3, 'program')");
-    expectLocksKept("after the program saved again");
-
-    test::ShellAnswer seen =
-        test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
-    ASSERT_TRUE(seen.ok) << seen.out;
-    EXPECT_EQ(seen.out, "1,2,3\n");
+    expectOneFileWithTheShell();
 }
 
 // Each kind of file dialog the program shows (open, save, folder), on the database's folder until it has
 // listed the files there, then cancelled: the locks stay all along, and what the program and the shell
 // write afterwards is in the file another program reads.
 TEST_F(SqliteFileTest, FileDialogsOnTheDatabasesFolderLeaveTheLocks) {
-    save("insert into desk (id, who) values (1, 'program')");
-    const int onShm = locksHeldOn(file_ + "-shm");
-    ASSERT_GT(onShm, 0);
+    saveFirstAndNoteLocks();
     const std::string folder = std::filesystem::path(file_).parent_path().string();
     QtDialogService shown;
     // Cancels the dialog once it had time to list the folder, checking the locks while it is open.
     auto cancelLater = [&](const char* kind) {
         QTimer::singleShot(1500, [&, kind] {
-            EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm) << kind << " dialog open";
+            expectLocksKept(kind);
             QWidget* dialog = QApplication::activeModalWidget();
             EXPECT_NE(dialog, nullptr) << kind;
             if (dialog) dialog->close();
         });
     };
     FileRequest open{.title = "打开", .directory = folder};
-    cancelLater("open");
+    cancelLater("with the open dialog shown");
     EXPECT_EQ(shown.fileOpen(open), 0);
     FileRequest saveAs{.title = "另存为", .extension = "xls", .directory = folder};
-    cancelLater("save");
+    cancelLater("with the save dialog shown");
     EXPECT_EQ(shown.fileSave(saveAs), 0);
     std::string chosen = folder;
-    cancelLater("folder");
+    cancelLater("with the folder dialog shown");
     EXPECT_EQ(shown.chooseFolder("选择文件夹", chosen), 0);
-    EXPECT_EQ(locksHeldOn(file_ + "-shm"), onShm);
-
-    test::ShellAnswer wrote = test::sqliteShell(file_, "insert into desk (id, who) values (2, 'shell');");
-    ASSERT_TRUE(wrote.ok) << wrote.out;
-    save("insert into desk (id, who) values (3, 'program')");
-    test::ShellAnswer seen =
-        test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
-    ASSERT_TRUE(seen.ok) << seen.out;
-    EXPECT_EQ(seen.out, "1,2,3\n");
+    expectLocksKept("after the dialogs were cancelled");
+    expectOneFileWithTheShell();
 }
 
 // A disk already full when the program connects: growing the -shm of the database fails, which SQLite
