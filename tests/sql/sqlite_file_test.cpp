@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,13 +14,11 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "held_locks.h"
 #include "sql/transaction.h"
 #include "testkit.h"
 #include "window/dialogs.h"
@@ -29,29 +26,7 @@
 namespace vt {
 namespace {
 
-// The locks /proc/locks lists on the file at `path` that this process holds: its record locks and the
-// locks of open file descriptions (listed without a process, or with the one that took them), the file
-// named by its device and inode.
-int locksHeldOn(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    char id[64];  // as the list names the file: device (major:minor, hex) and inode
-    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long>(st.st_ino));
-    const std::string self = std::to_string(getpid());
-    std::ifstream in("/proc/locks");
-    int held = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string number, kind, advisory, mode, pid, file;
-        fields >> number >> kind;
-        if (kind == "->") continue;  // a waiter, not a lock held
-        fields >> advisory >> mode >> pid >> file;
-        if (file != id) continue;
-        if ((kind == "POSIX" && pid == self) || (kind == "OFDLCK" && (pid == "-1" || pid == self))) ++held;
-    }
-    return held;
-}
+using test::locksHeldOn;
 
 // Every write SQLite makes fails as on a full disk while one of these lives.
 class FullDisk {
