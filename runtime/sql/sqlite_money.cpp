@@ -4,11 +4,12 @@
 // on a table also rounds the amounts already there, so a database that an earlier build wrote (binary
 // fractions such as 1000.3000000000001, amounts with a third place) holds exact figures from then on.
 //
-// The triggers are plain SQLite: they call only SQLite's own round() (which reads a binary fraction as
-// the decimal it stands for before rounding), so the file stays a database that any SQLite program (the
-// sqlite3 shell, a data source's driver) writes, its amounts held there as the program holds them. An
-// earlier build's triggers called a function of the program's own connection, which other programs lack:
-// they are replaced at the next start, as any trigger whose text differs.
+// The triggers are plain SQLite: an amount is read as the decimal of 15 significant digits it stands for
+// (printf, as the program reads a stored binary fraction) and rounded by SQLite's own round(), so the file
+// stays a database that any SQLite program (the sqlite3 shell, a data source's driver) writes, its
+// amounts held there as the program holds them. An earlier build's triggers called a function of the
+// program's own connection, which other programs lack: they are replaced at the next start, as any
+// trigger whose text differs.
 #include <cctype>
 #include <string>
 #include <utility>
@@ -81,6 +82,11 @@ bool rows(Backend& be, const std::string& sql, DbError& err, std::vector<std::ve
     return err.dbCode == 0 && err.text.empty();
 }
 
+// The amount `x` as a decimal column of `scale` places holds it, in SQLite's own functions.
+std::string heldAt(const std::string& x, const std::string& scale) {
+    return "round(CAST(printf('%.15g', " + x + ") AS REAL), " + scale + ")";
+}
+
 }  // namespace
 
 bool holdDecimalsAtScale(Backend& be, DbError& err, bool* missing) {
@@ -117,9 +123,8 @@ bool holdDecimalsAtScale(Backend& be, DbError& err, bool* missing) {
             }
             names += q;
             // Only a REAL holds a fraction: whole numbers, NULL and texts that are no number stay as written.
-            when += "(typeof(new." + q + ") = 'real' AND new." + q + " <> round(new." + q + ", " + s + "))";
-            set += q + " = CASE WHEN typeof(" + q + ") = 'real' THEN round(" + q + ", " + s + ") ELSE " + q +
-                   " END";
+            when += "(typeof(new." + q + ") = 'real' AND new." + q + " <> " + heldAt("new." + q, s) + ")";
+            set += q + " = CASE WHEN typeof(" + q + ") = 'real' THEN " + heldAt(q, s) + " ELSE " + q + " END";
         }
         const std::string t = quoteName(table);
         const std::string body = " BEGIN UPDATE " + t + " SET " + set + " WHERE rowid = new.rowid; END";
