@@ -12,7 +12,7 @@
 //   SQLITE_CONSTRAINT_NOTNULL                  515  null not allowed
 //   SQLITE_CONSTRAINT_FOREIGNKEY, _CHECK       547  constraint conflict
 //   SQLITE_BUSY*, SQLITE_LOCKED*              1222  lock request timed out
-//   SQLITE_FULL                               1105  no space left
+//   SQLITE_FULL, an I/O error of a full disk  1105  no space left
 //   SQLITE_MISMATCH                            245  conversion failed
 //   "no such table"                            208  invalid object name
 //   "no such column"                           207  invalid column name
@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "sql/error_text.h"
 
 #include "sql/sqlite_functions.h"
+#include "sql/sqlite_locks.h"
 
 namespace vt {
 namespace {
@@ -75,6 +77,14 @@ int waitWhileBusy(void*, int count) {
     if (count * sql::kLockWaitStep >= lockWaitLimit()) return 0;
     std::this_thread::sleep_for(sql::kLockWaitStep);
     return 1;
+}
+
+// The code of the error `db` last met: a write the full disk refused counts as SQLITE_FULL wherever SQLite
+// met it (the -shm grown on opening a database is an I/O error to SQLite, the disk being full).
+int errorCode(sqlite3* db) {
+    const int extended = sqlite3_extended_errcode(db);
+    if ((extended & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC) return SQLITE_FULL;
+    return extended;
 }
 
 void waitWhenBusy(sqlite3* db) {
@@ -448,7 +458,7 @@ class SqliteBackend final : public Backend {
     void error(DbError& err) const {
         const char* msg = sqlite3_errmsg(db_);
         err.text = msg ? msg : "";
-        err.dbCode = mapSqliteError(sqlite3_extended_errcode(db_), err.text);
+        err.dbCode = mapSqliteError(errorCode(db_), err.text);
         err.connectionLost = false;
         if (err.dbCode == 1222)
             err.text = sql::busyText(
@@ -593,6 +603,7 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err) {
+    sql::holdSqliteLocksPerFile();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -613,9 +624,12 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        err.dbCode = 10005;
+        // A disk full already is told as a write that meets it is, not as a file that cannot be opened.
+        const bool full = db && errorCode(db) == SQLITE_FULL;
+        err.dbCode = full ? 1105 : 10005;
         err.text =
             std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+        if (full) err.text = sql::diskFullText(err.text);
         sqlite3_close_v2(db);
         return nullptr;
     }
