@@ -87,11 +87,15 @@ void dues_void_window::registerMember(const dues_void_settings& settings) {
 
 int dues_void_window::wf_void(const std::string& number, bool restore) {
     if (dues_.plan) return wf_void_schedule(number, restore);
-    switch (dues_payment_set_void(vt::sqlca(), *dues_.book, number, restore ? 0 : 1)) {
+    std::string refusal;
+    switch (dues_payment_set_void(vt::sqlca(), *dues_.book, number, restore ? 0 : 1, &refusal)) {
         case dues_void_result::Done:
             return kVoidDone;
         case dues_void_result::NotFound:
             return kVoidMissing;
+        case dues_void_result::Refused:
+            vt::MessageBox("提示", refusal, vt::MsgIcon::Exclamation);
+            return kVoidReported;
         case dues_void_result::Failed:
             break;
     }

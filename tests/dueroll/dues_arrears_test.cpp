@@ -13,6 +13,7 @@
 #include "dwmodel/datastore.h"
 #include "monthly_accrual.h"
 #include "str_system.h"
+#include "voucher_void.h"
 #include "yearly_dues.h"
 
 namespace {
@@ -172,8 +173,8 @@ TEST_F(DuesArrears, APaymentPurgedWhileItsPlanIsVoidLeavesThePlan) {
     const int64_t jan = pay(1, "100");
     EXPECT_EQ(arrears(), "0.00");
     ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
-    // The plan's void gives the arrears back: the month is owed again.
-    EXPECT_EQ(arrears(), "100.00");
+    // A void plan owes nothing, the month it had paid neither.
+    EXPECT_EQ(arrears(), "0.00");
     explained("plan voided");
     ASSERT_TRUE(dues_payment_purge(db(), kMonthlyDues, jan).ok());
     ASSERT_EQ(db().commit(), 0);
@@ -185,6 +186,103 @@ TEST_F(DuesArrears, APaymentPurgedWhileItsPlanIsVoidLeavesThePlan) {
     pay(1, "100");
     EXPECT_EQ(arrears(), "0.00");
     explained("paid again");
+}
+
+// The month the accrual charged holds what the plan says it still owes, whatever the order of the
+// payments, their voids and restores, the accrual and the void and restore of its receipt.
+TEST_F(DuesArrears, AnAccruedMonthOwesWhatThePlanStillAsksInAnyOrder) {
+    struct Step {
+        char action;  // a accrue April, p pay April 50.05, v void / r restore payment n, x void / y restore
+                      // the accrual's receipt
+        int payment;  // the payment voided or restored (1 the first paid)
+        dues_void_result answer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* arrears;
+        const char* received;
+    };
+    using R = dues_void_result;
+    const std::vector<Case> cases = {
+        {"paid while the accrual's receipt was void, then restored",
+         {{'a'}, {'x'}, {'p'}, {'p'}, {'y'}},
+         "0.00",
+         "100.10"},
+        {"the early payment voided after the accrual charged the rest",
+         {{'p'}, {'a'}, {'p'}, {'v', 1, R::Done}},
+         "50.05",
+         "50.05"},
+        {"the accrual first, then the same payments and void",
+         {{'a'}, {'p'}, {'p'}, {'v', 1, R::Done}},
+         "50.05",
+         "50.05"},
+        {"a restore beyond the month's due is refused",
+         {{'p'}, {'a'}, {'p'}, {'v', 1, R::Done}, {'p'}, {'r', 1, R::Refused}},
+         "0.00",
+         "100.10"},
+        {"voided, paid again, and the restore refused",
+         {{'p'}, {'a'}, {'p'}, {'v', 2, R::Done}, {'p'}, {'r', 2, R::Refused}},
+         "0.00",
+         "100.10"},
+        {"the receipt voided after the payments and restored",
+         {{'a'}, {'p'}, {'x'}, {'v', 1, R::Done}, {'y'}},
+         "100.10",
+         "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
+                                  "qiankuanmingxi", "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
+            ASSERT_GE(db().execute(std::string("delete from ") + table), 0);
+        exec("update table_车辆登记表 set 欠费总数 = 0");
+        ASSERT_EQ(db().commit(), 0);
+        const int64_t p = plan("粤A1", 2026, "1", 0, "100.10");
+        std::vector<int64_t> payments;
+        for (const Step& step : c.steps) {
+            int64_t receipt = 0;
+            db().selectInto("select max(fapiaohao) from fapiaomingxi where caozuoyuan = '系统生成'", {},
+                            {&receipt});
+            std::string refusal;
+            switch (step.action) {
+                case 'a':
+                    accrue(4);
+                    break;
+                case 'p':
+                    payments.push_back(pay(4, "50.05"));
+                    break;
+                case 'v':
+                case 'r':
+                    EXPECT_EQ(
+                        dues_payment_set_void(db(), kMonthlyDues, std::to_string(payments[step.payment - 1]),
+                                              step.action == 'v' ? 1 : 0, &refusal),
+                        step.answer);
+                    EXPECT_EQ(refusal.empty(), step.answer != R::Refused);
+                    break;
+                default:
+                    ASSERT_TRUE(voucher_set_void(db(), receipt, step.action == 'y').ok());
+                    ASSERT_EQ(db().commit(), 0);
+            }
+            explained(std::string(1, step.action));
+        }
+        EXPECT_EQ(arrears(), c.arrears);
+        EXPECT_EQ(received(p, 4), c.received);
+    }
+}
+
+// A plan voided after the accrual owes nothing of its charged months; its restore owes them again.
+TEST_F(DuesArrears, AVoidPlanOwesNothingOfItsAccruedMonths) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100.10");
+    accrue(3);
+    accrue(4);
+    pay(4, "60");
+    EXPECT_EQ(arrears(), "140.20");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
+    EXPECT_EQ(arrears(), "0.00");
+    explained("plan voided");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, true).ok());
+    EXPECT_EQ(arrears(), "140.20");
+    explained("plan restored");
 }
 
 // A database from before the payments named their fee type and arrears row: the next start adds both
