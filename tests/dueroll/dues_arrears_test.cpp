@@ -12,6 +12,7 @@
 #include "dues_payment.h"
 #include "dwmodel/datastore.h"
 #include "monthly_accrual.h"
+#include "schedule_store.h"
 #include "str_system.h"
 #include "voucher_void.h"
 #include "yearly_dues.h"
@@ -267,6 +268,69 @@ TEST_F(DuesArrears, AnAccruedMonthOwesWhatThePlanStillAsksInAnyOrder) {
         }
         EXPECT_EQ(arrears(), c.arrears);
         EXPECT_EQ(received(p, 4), c.received);
+    }
+}
+
+// A year generated again over its void plan, by the plan window's save or by the batch, takes the void
+// plan's payments with it: a later void and restore of the new plan revives only the new plan's payments.
+TEST_F(DuesArrears, ARegeneratedYearLeavesNothingThatARestoreRevives) {
+    struct Case {
+        const char* name;
+        const fixed_plan& plan;
+        const dues_book& book;
+        bool batch;
+    };
+    const Case cases[] = {{"yearly, the plan window", kYearlyPlan, kYearlyDues, false},
+                          {"yearly, the batch", kYearlyPlan, kYearlyDues, true},
+                          {"monthly, the plan window", kMonthlyPlan, kMonthlyDues, false},
+                          {"monthly, the batch", kMonthlyPlan, kMonthlyDues, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plans = c.plan.table, payments = c.plan.payments;
+        for (const std::string& table : {plans, payments}) ASSERT_GE(db().execute("delete from " + table), 0);
+        const bool yearly = !c.book.perMonth;
+        const std::vector<vt::Decimal> due(static_cast<size_t>(c.plan.periods),
+                                           *vt::Decimal::parse(yearly ? "1200" : "100"));
+        const std::vector<plan_row> rows{{static_cast<long>(vehicle_), "粤A1", 1, 2026, due}};
+        auto generate = [&] {
+            const auto yes = [] { return true; };
+            ASSERT_EQ(c.batch ? schedule_write_all(db(), c.plan, rows, true, yes)
+                              : schedule_save(db(), c.plan, rows, yes),
+                      schedule_written::Saved);
+        };
+        auto livePlan = [&] {
+            int64_t id = 0;
+            db().selectInto("select max(id) from " + plans + " where bz_zuofei = 0", {}, {&id});
+            return id;
+        };
+        auto charge = [&](const char* amount) {
+            const dues_charge who{.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"};
+            Amounts a;
+            a[0] = Value(*vt::Decimal::parse(amount));
+            const dues_charge_result r = yearly ? dues_charge_year(db(), c.book, who, Value(2026), a[0], true)
+                                                : dues_charge_months(db(), c.book, who, Value(2026), a, true);
+            EXPECT_EQ(r.message, "缴费成功!");
+            pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:15")).addSeconds(++saves_));
+        };
+        auto figure = [&](const std::string& sql) {
+            Value v;
+            db().selectInto(sql, {}, {&v});
+            return vt::String(v, "0.00");
+        };
+        generate();
+        charge(yearly ? "300" : "30");
+        ASSERT_TRUE(voidPlan(c.book, livePlan(), false).ok());
+        generate();
+        const int64_t second = livePlan();
+        charge(yearly ? "1200" : "100");
+        ASSERT_TRUE(voidPlan(c.book, second, false).ok());
+        ASSERT_TRUE(voidPlan(c.book, second, true).ok());
+        const std::string received = c.book.receivedColumn(yearly ? 12 : 1);
+        EXPECT_EQ(figure("select sum(jiankuanjine) from " + payments + " where bz_ZUOFEI = 0"),
+                  yearly ? "1200.00" : "100.00");
+        EXPECT_EQ(figure("select " + received + " from " + plans + " where bz_zuofei = 0"),
+                  yearly ? "1200.00" : "100.00");
+        EXPECT_EQ(figure("select count(*) from " + payments), "1.00");
     }
 }
 
