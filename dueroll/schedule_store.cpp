@@ -119,14 +119,11 @@ bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::ve
                 list + ") and not exists (select 1 from " + plan.table +
                 " q where q.danganhao = p.danganhao and ltrim(rtrim(q.feiyongleixing)) = :f and q.yearwhich "
                 "= :y and q.bz_zuofei = 0))";
-            vt::Params twice{params[0], params[1], params[0], params[1]};
-            twice.insert(twice.end(), params.begin() + 2, params.end());
-            twice.insert(twice.end(), {params[0], params[1]});
             if (tx.execute(
                     "delete from qiankuanmingxi where bz_zuofei = 1 and id in (select qiankuan_id from " +
                         std::string(plan.payments) + voidPayments + " and qiankuan_id is not null)",
-                    twice) < 0 ||
-                tx.execute("delete from " + std::string(plan.payments) + voidPayments, twice) < 0 ||
+                    params) < 0 ||
+                tx.execute("delete from " + std::string(plan.payments) + voidPayments, params) < 0 ||
                 tx.execute(
                     std::string("delete from ") + plan.table +
                         " where ltrim(rtrim(feiyongleixing)) = :f and yearwhich = :y and danganhao in (" +
