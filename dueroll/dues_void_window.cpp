@@ -104,11 +104,6 @@ int dues_void_window::wf_void(const std::string& number, bool restore) {
 
 namespace {
 
-// The plan's tables as the money rules take them.
-dues_book plan_book(const fixed_plan& plan) {
-    return {.planTable = plan.table, .paymentTable = plan.payments, .perMonth = plan.periods == 12};
-}
-
 // The number a clerk typed, when it is a whole number that can name a row.
 std::optional<int64_t> typedNumber(const std::string& number) {
     if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)

@@ -11,6 +11,7 @@
 #include "dues_money.h"
 #include "dues_payment.h"
 #include "dwmodel/datastore.h"
+#include "fixed_dues_void_rule.h"
 #include "monthly_accrual.h"
 #include "schedule_store.h"
 #include "str_system.h"
@@ -347,6 +348,14 @@ TEST_F(DuesArrears, AVoidPlanOwesNothingOfItsAccruedMonths) {
     ASSERT_TRUE(voidPlan(kMonthlyDues, p, true).ok());
     EXPECT_EQ(arrears(), "140.20");
     explained("plan restored");
+    // A fee type no longer fixed retires its plans the same way, their payments with them.
+    ASSERT_GE(db().execute("update cheliang_feiyongleixing set bz_guding = 0"), 0);
+    ASSERT_EQ(fixed_dues_void_rule(db()), 0);
+    EXPECT_EQ(arrears(), "0.00");
+    explained("plan retired");
+    int64_t live = -1;
+    db().selectInto("select count(*) from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0", {}, {&live});
+    EXPECT_EQ(live, 0);
 }
 
 // A database from before the payments named their fee type and arrears row: the next start adds both

@@ -138,6 +138,23 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
     EXPECT_EQ(received(live_, 3), "150.50");
 }
 
+// A restore that would pay the month beyond its due is refused in the window's words, and nothing changes.
+TEST_F(DuesVoid, TheWindowRefusesARestoreBeyondTheMonthsDue) {
+    ASSERT_EQ(act(std::to_string(pay_), 1), dues_void_result::Done);
+    // March has been paid up to 250 of its 300 meanwhile.
+    exec("update CHELIANG_feiyongleixing_guding set yuefen3yishou = 250 where id = :i", {Value(live_)});
+    ASSERT_EQ(db().commit(), 0);
+    withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        w.sle_baoxiandanhao->setText(std::to_string(pay_));
+        EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }),
+                  "该月已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
+    });
+    EXPECT_EQ(column(pay_, "bz_ZUOFEI").toInt64(), 1);
+    EXPECT_EQ(received(live_, 3), "250.00");
+}
+
 TEST_F(DuesVoid, ThePurgeDeletesOnlyTheVoidPaymentShownAndLeavesThePlan) {
     const int64_t voided = payment("V4", "粤A1", 2026, Value(5), "40", Value(1));
     withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
