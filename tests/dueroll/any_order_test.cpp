@@ -30,6 +30,8 @@
 #include "register_costbook.h"
 #include "schedule_store.h"
 #include "text/text.h"
+#include "voucher_generate.h"
+#include "voucher_save.h"
 #include "voucher_void.h"
 
 namespace {
@@ -61,9 +63,12 @@ enum class Kind {
     RestoreReceipt,
     Borrow,
     VoidBorrow,
-    RestoreBorrow
+    RestoreBorrow,
+    Collect,
+    VoidVoucher,
+    RestoreVoucher
 };
-constexpr int kKinds = 12;
+constexpr int kKinds = 15;
 
 // One step: the action, its vehicle and month, the amount paid or borrowed, the payment or borrowing it
 // names (by the order they were made, modulo their number).
@@ -77,6 +82,7 @@ struct Step {
 
 const char* const kAmounts[] = {"50.05", "100.10", "20.02"};
 const char* const kBorrowed[] = {"30.30", "-10.10", "200"};
+const char* const kOwing[] = {"0", "20.025", "60"};  // left owing of a collection voucher of 120.12
 
 std::string describe(const Step& s) {
     static const char* const names[kKinds] = {
@@ -87,8 +93,9 @@ std::string describe(const Step& s) {
     out << names[static_cast<int>(s.kind)] << " (" << kPlates[s.vehicle] << ", month " << s.month;
     if (s.kind == Kind::Pay) out << ", " << kAmounts[s.amount];
     if (s.kind == Kind::Borrow) out << ", " << kBorrowed[s.amount];
+    if (s.kind == Kind::Collect) out << ", 120.12 leaving " << kOwing[s.amount];
     if (s.kind == Kind::VoidPayment || s.kind == Kind::RestorePayment || s.kind == Kind::VoidBorrow ||
-        s.kind == Kind::RestoreBorrow)
+        s.kind == Kind::RestoreBorrow || s.kind == Kind::VoidVoucher || s.kind == Kind::RestoreVoucher)
         out << ", #" << s.which;
     out << ")";
     return out.str();
@@ -123,6 +130,13 @@ struct Model {
     std::array<std::array<Receipt, kMonths + 1>, kVehicles> receipts{};
     std::vector<Payment> payments;
     std::vector<Borrowing> borrowings;
+    struct Voucher {
+        int vehicle, month;
+        Decimal owed;
+        bool live;
+        int64_t number;
+    };
+    std::vector<Voucher> vouchers;
 
     static Decimal due() { return money("100.10"); }
     // A month the accrual charged owes what its live plan still asks of it; a borrowing in force its amount.
@@ -133,6 +147,8 @@ struct Model {
                 total = total + atLeastZero(due() - plans[v].received[m]);
         for (const Borrowing& b : borrowings)
             if (b.vehicle == v && b.live) total = total + b.amount;
+        for (const Voucher& c : vouchers)
+            if (c.vehicle == v && c.live) total = total + c.owed;
         return total;
     }
 };
@@ -319,6 +335,48 @@ class AnyOrder : public DuesTest {
                 if (b.live == restore) return got == 100 ? "" : "answered " + std::to_string(got);
                 b.live = restore;
                 return got == 0 ? "" : "answered " + std::to_string(got);
+            }
+            case Kind::Collect: {
+                vt::dw::DataStore fees("d_shoukuan_luru"), lines("d_shoukuan_updata"), head("d_fapiaomingxi"),
+                    owed("d_qiankuanmingxi");
+                for (vt::dw::DataStore* ds : {&fees, &lines, &head, &owed}) ds->setTransObject(db());
+                const long r = fees.insertRow(0);
+                const Value month(vt::String(Value(*vt::Date::make(kYear, s.month, 1)), "yyyy-mm"));
+                fees.setItem(r, "id", Value(2));
+                fees.setItem(r, "jine", Value(money("120.12")));
+                fees.setItem(r, "date1", month);
+                fees.setItem(r, "date2", month);
+                fees.setItem(r, "fukuanleixing", Value(1));
+                fees.setItem(r, "beizhu", Value("收款"));
+                const voucher_generated g = voucher_generate(db(), fees,
+                                                             {.plate = Value(kPlates[v]),
+                                                              .vehicle = Value(ids_[v]),
+                                                              .owing = money(kOwing[s.amount]),
+                                                              .collected = *vt::Date::make(kYear, 4, 6),
+                                                              .repayment = *vt::Date::make(kYear, 6, 30),
+                                                              .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                              .operatorName = "李出纳"},
+                                                             lines, head, owed);
+                const std::optional<long> number =
+                    g.complete ? voucher_save(db(), head, lines, owed).fapiaohao : std::nullopt;
+                db().rollback();
+                bool paid = false;
+                for (const Model::Voucher& c : model.vouchers)
+                    paid = paid || (c.vehicle == v && c.month == s.month && c.live);
+                if (paid) return number ? "a month paid was collected again" : "";
+                if (!number) return "the voucher was not stored: " + g.text;
+                model.vouchers.push_back({v, s.month, money(kOwing[s.amount]).round(2), true, *number});
+                return {};
+            }
+            case Kind::VoidVoucher:
+            case Kind::RestoreVoucher: {
+                if (model.vouchers.empty()) return {};
+                Model::Voucher& c = model.vouchers[static_cast<size_t>(s.which) % model.vouchers.size()];
+                const bool restore = s.kind == Kind::RestoreVoucher;
+                const std::string got = commitOf(voucher_set_void(db(), c.number, restore));
+                if (c.live == restore) return expect(got, "changed");
+                c.live = restore;
+                return expect(got, "done");
             }
         }
         return {};
