@@ -1,12 +1,13 @@
 // The desk actions in any order, on both back-ends: long seeded random runs of the monthly plans and their
 // generation, voids and restores, the accrual and the void and restore of its receipts, the dues payments
-// and their voids and restores, and the owners' borrowings and back-payments with theirs, on three
-// vehicles, against a small model of what each vehicle owes per plan month and in all. After every step
-// the running arrears, each plan's received amounts, the service-fee arrears reminder, the receivables and
-// owners' arrears lists and every receipt's sum must be what the model says; a refusal the model expects
-// (a restore beyond the due, a second void) must come. A failing run prints its seed and the shortest
-// sequence of its steps that still fails. VANTOREL_ANY_ORDER_SEED sets the seed, VANTOREL_ANY_ORDER_STEPS
-// the number of steps.
+// and their voids and restores, collection vouchers leaving part owing and their voids and restores, fee
+// bills, the yearly plan and its charges, and the owners' borrowings and back-payments with theirs, on
+// three vehicles, against a small model of what each vehicle owes per plan month and in all. After every
+// step the running arrears (and what their records explain), each plan's received amounts, the service-fee
+// arrears reminder, the receivables and owners' arrears lists and every receipt's sum must be what the
+// model says; a refusal the model expects (a restore beyond the due, a second void, a month paid again)
+// must come. A failing run prints its seed and the shortest sequence of its steps that still fails.
+// VANTOREL_ANY_ORDER_SEED sets the seed, VANTOREL_ANY_ORDER_STEPS the number of steps.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,6 +25,7 @@
 #include "dues_money.h"
 #include "dues_payment.h"
 #include "dwmodel/datastore.h"
+#include "fee_bill_save.h"
 #include "monthly_accrual.h"
 #include "qiankuan_post.h"
 #include "register_alertdesk.h"
@@ -33,6 +35,7 @@
 #include "voucher_generate.h"
 #include "voucher_save.h"
 #include "voucher_void.h"
+#include "yearly_dues.h"
 
 namespace {
 
@@ -66,9 +69,12 @@ enum class Kind {
     RestoreBorrow,
     Collect,
     VoidVoucher,
-    RestoreVoucher
+    RestoreVoucher,
+    FeeBill,
+    YearlyPlan,
+    YearlyCharge
 };
-constexpr int kKinds = 15;
+constexpr int kKinds = 18;
 
 // One step: the action, its vehicle and month, the amount paid or borrowed, the payment or borrowing it
 // names (by the order they were made, modulo their number).
@@ -83,17 +89,35 @@ struct Step {
 const char* const kAmounts[] = {"50.05", "100.10", "20.02"};
 const char* const kBorrowed[] = {"30.30", "-10.10", "200"};
 const char* const kOwing[] = {"0", "20.025", "60"};  // left owing of a collection voucher of 120.12
+// A fee bill's line: the balance it carried, what was paid and the balance after it.
+const char* const kBills[][3] = {{"0", "50", "30.30"}, {"30.30", "30.30", "0"}, {"0", "100", "-5.05"}};
+const char* const kYearly[] = {"300", "1200", "450.45"};  // a yearly charge; the year's due is 1200
 
 std::string describe(const Step& s) {
-    static const char* const names[kKinds] = {
-        "generate the plan", "void the plan",    "restore the plan",           "accrue",     "pay",
-        "void payment",      "restore payment",  "void the accrual's receipt", "restore it", "borrow",
-        "void borrowing",    "restore borrowing"};
+    static const char* const names[kKinds] = {"generate the plan",
+                                              "void the plan",
+                                              "restore the plan",
+                                              "accrue",
+                                              "pay",
+                                              "void payment",
+                                              "restore payment",
+                                              "void the accrual's receipt",
+                                              "restore it",
+                                              "borrow",
+                                              "void borrowing",
+                                              "restore borrowing",
+                                              "collect",
+                                              "void voucher",
+                                              "restore voucher"};
     std::ostringstream out;
     out << names[static_cast<int>(s.kind)] << " (" << kPlates[s.vehicle] << ", month " << s.month;
     if (s.kind == Kind::Pay) out << ", " << kAmounts[s.amount];
     if (s.kind == Kind::Borrow) out << ", " << kBorrowed[s.amount];
     if (s.kind == Kind::Collect) out << ", 120.12 leaving " << kOwing[s.amount];
+    if (s.kind == Kind::FeeBill)
+        out << ", carried " << kBills[s.amount][0] << ", paid " << kBills[s.amount][1] << ", balance "
+            << kBills[s.amount][2];
+    if (s.kind == Kind::YearlyCharge) out << ", " << kYearly[s.amount];
     if (s.kind == Kind::VoidPayment || s.kind == Kind::RestorePayment || s.kind == Kind::VoidBorrow ||
         s.kind == Kind::RestoreBorrow || s.kind == Kind::VoidVoucher || s.kind == Kind::RestoreVoucher)
         out << ", #" << s.which;
@@ -137,6 +161,8 @@ struct Model {
         int64_t number;
     };
     std::vector<Voucher> vouchers;
+    std::array<Decimal, kVehicles> billed{};                 // what the fee bills moved
+    std::array<std::optional<Decimal>, kVehicles> yearly{};  // the yearly plan's received amount
 
     static Decimal due() { return money("100.10"); }
     // A month the accrual charged owes what its live plan still asks of it; a borrowing in force its amount.
@@ -149,7 +175,7 @@ struct Model {
             if (b.vehicle == v && b.live) total = total + b.amount;
         for (const Voucher& c : vouchers)
             if (c.vehicle == v && c.live) total = total + c.owed;
-        return total;
+        return total + billed[v];
     }
 };
 
@@ -175,8 +201,11 @@ class AnyOrder : public DuesTest {
 
     void reset() {
         db().rollback();
-        for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
-                                  "qiankuanmingxi", "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
+        for (const char* table :
+             {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
+              "T_cheliang_guanlifei_jilubiao_year", "cheliang_feiyongleixing_guding_year", "应收款表",
+              "应付款表", "table_cheliangfeiyong_total", "table_Car_feiyong_detail", "qiankuanmingxi",
+              "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
             db().execute(std::string("delete from ") + table);
         db().execute("update table_车辆登记表 set 欠费总数 = 0");
         db().commit();
@@ -378,6 +407,46 @@ class AnyOrder : public DuesTest {
                 c.live = restore;
                 return expect(got, "done");
             }
+            case Kind::FeeBill: {
+                vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"),
+                    lines("dw_car_feiyong_dengji_new_detail");
+                head.setTransObject(db());
+                lines.setTransObject(db());
+                head.insertRow(0);
+                head.setItem(1, "车牌号", Value(kPlates[v]));
+                head.setItem(1, "车主姓名", Value("张三"));
+                head.setItem(1, "收费编号", Value("provisional"));
+                const long row = lines.insertRow(0);
+                const char* const* bill = kBills[s.amount];
+                lines.setItem(row, "费用名称", Value("停车费"));
+                lines.setItem(row, "车牌号", Value(kPlates[v]));
+                lines.setItem(row, "应收欠款", Value(money(bill[0])));
+                lines.setItem(row, "本次实收", Value(money(bill[1])));
+                lines.setItem(row, "欠款余额", Value(money(bill[2])));
+                if (!fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
+                    return "the fee bill was not saved: " + db().SQLErrText;
+                model.billed[v] = model.billed[v] + money(bill[2]) - money(bill[0]);
+                return {};
+            }
+            case Kind::YearlyPlan: {
+                const plan_row row{static_cast<long>(ids_[v]), kPlates[v], 1, kYear, {money("1200")}};
+                if (schedule_save(db(), kYearlyPlan, {row}, [] { return true; }) != schedule_written::Saved)
+                    return "the yearly plan was not saved";
+                if (!model.yearly[v]) model.yearly[v] = Decimal(0);
+                return {};
+            }
+            case Kind::YearlyCharge: {
+                const Decimal amount = money(kYearly[s.amount]);
+                const dues_charge_result r = dues_charge_year(
+                    db(), kYearlyDues,
+                    {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                    Value(kYear), Value(amount), true);
+                const bool takes = model.yearly[v] && *model.yearly[v] + amount <= money("1200");
+                if (!takes) return r.outcome == dues_charge_result::Outcome::Refused ? "" : "not refused";
+                if (r.outcome != dues_charge_result::Outcome::Posted) return "refused: " + r.message;
+                model.yearly[v] = *model.yearly[v] + amount;
+                return {};
+            }
         }
         return {};
     }
@@ -400,6 +469,15 @@ class AnyOrder : public DuesTest {
             if (explained != a)
                 out << kPlates[v] << " 欠费总数 " << a.toString() << ", its records explain "
                     << explained.toString() << "; ";
+            if (model.yearly[v]) {
+                Value received;
+                db().selectInto(
+                    "select yishoujine from cheliang_feiyongleixing_guding_year where danganhao = :v",
+                    {Value(ids_[v])}, {&received});
+                if (received.toDecimal() != *model.yearly[v])
+                    out << kPlates[v] << " the year received " << received.toDecimal().toString()
+                        << ", the model " << model.yearly[v]->toString() << "; ";
+            }
             const Value id = planId(v);
             if (model.plans[v].state == Model::PlanState::None || id.isNull()) continue;
             for (int m = 1; m <= kMonths; ++m) {
@@ -493,7 +571,15 @@ Step randomStep(std::mt19937& random) {
                                     Kind::Borrow,
                                     Kind::VoidBorrow,
                                     Kind::RestoreBorrow,
-                                    Kind::Generate};
+                                    Kind::Generate,
+                                    Kind::Collect,
+                                    Kind::Collect,
+                                    Kind::VoidVoucher,
+                                    Kind::RestoreVoucher,
+                                    Kind::FeeBill,
+                                    Kind::YearlyPlan,
+                                    Kind::YearlyCharge,
+                                    Kind::YearlyCharge};
     std::uniform_int_distribution<int> kind(0, static_cast<int>(std::size(weighted)) - 1),
         vehicle(0, kVehicles - 1), month(1, kMonths), amount(0, 2), which(0, 63);
     return {weighted[kind(random)], vehicle(random), month(random), amount(random), which(random)};
