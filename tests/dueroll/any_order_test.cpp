@@ -231,6 +231,13 @@ class AnyOrder : public DuesTest {
         auto expect = [](const std::string& got, const std::string& wanted) {
             return got == wanted ? std::string() : "answered " + got + ", expected " + wanted;
         };
+        // A receipt (the accrual's or a collection voucher's) voided or restored; `live` its state.
+        auto setVoid = [&](bool& live, int64_t number, bool restore) {
+            const std::string got = commitOf(voucher_set_void(db(), number, restore));
+            if (live == restore) return expect(got, "changed");
+            live = restore;
+            return expect(got, "done");
+        };
         switch (s.kind) {
             case Kind::Generate: {
                 const plan_row row{static_cast<long>(ids_[v]), kPlates[v], 1, kYear,
@@ -332,11 +339,7 @@ class AnyOrder : public DuesTest {
             case Kind::RestoreReceipt: {
                 Model::Receipt& receipt = model.receipts[v][s.month];
                 if (!receipt.exists) return {};
-                const bool restore = s.kind == Kind::RestoreReceipt;
-                const std::string got = commitOf(voucher_set_void(db(), receipt.number, restore));
-                if (receipt.live == restore) return expect(got, "changed");
-                receipt.live = restore;
-                return expect(got, "done");
+                return setVoid(receipt.live, receipt.number, s.kind == Kind::RestoreReceipt);
             }
             case Kind::Borrow: {
                 vt::dw::DataStore buffer("d_qiankuanmingxi");
@@ -401,11 +404,7 @@ class AnyOrder : public DuesTest {
             case Kind::RestoreVoucher: {
                 if (model.vouchers.empty()) return {};
                 Model::Voucher& c = model.vouchers[static_cast<size_t>(s.which) % model.vouchers.size()];
-                const bool restore = s.kind == Kind::RestoreVoucher;
-                const std::string got = commitOf(voucher_set_void(db(), c.number, restore));
-                if (c.live == restore) return expect(got, "changed");
-                c.live = restore;
-                return expect(got, "done");
+                return setVoid(c.live, c.number, s.kind == Kind::RestoreVoucher);
             }
             case Kind::FeeBill: {
                 vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"),
