@@ -207,6 +207,11 @@ class SqliteBackend final : public Backend {
         sqlite3_finalize(begin_);
         sqlite3_finalize(commit_);
         sqlite3_finalize(rollback_);
+        // Statistics kept current as the tables grow: the tables this connection read whose statistics
+        // are missing or far behind their size are sampled again (a bounded sample of each index). It
+        // does not wait for another workstation's lock; the next close tries again.
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_exec(db_, "PRAGMA analysis_limit = 1000; PRAGMA optimize;", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
 
@@ -269,6 +274,12 @@ class SqliteBackend final : public Backend {
             if (!rollback(err)) return false;  // BEGIN without a statement yet: nothing to lose
         }
         return exec("BEGIN IMMEDIATE", err);
+    }
+
+    // A bounded sample of every index (ANALYZE under analysis_limit): milliseconds also on a file of
+    // years of records.
+    bool gatherStatistics(DbError& err) override {
+        return exec("PRAGMA analysis_limit = 1000; ANALYZE", err);
     }
 
     bool exec(std::string_view text, DbError& err) override {
