@@ -4,15 +4,19 @@
 // they hold, beside the bars the program keeps:
 //
 //   a window shows its first rows within 0.3 s and is usable within 0.5 s; a report (a window whose
-//   class name ends in _search or _report, or that opens over a default range) within 2 s; the reminder
-//   board within 0.3 s; a window holds at most 1.5x the raw size of the rows it has read.
+//   class name ends in _search or _report, opened over its default range) within 2 s; the reminder board
+//   within 0.3 s; the rows a window read are held in at most 1.5x their raw size (8 bytes a number or
+//   date, the bytes of a text; a store under 64 KB is left out, its own fixed heap outweighs its rows).
 //
 // Not part of the tests: a run takes minutes.
 //
-//   vantorel_office fill    --db=sqlite:/path/office.db | --db=pg:schema  [--vehicles=N] [--years=Y]
-//   [--seed=S] vantorel_office measure --db=... [--runs=3] [--only=text] vantorel_office rows    --db=...
-//
-// A PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, `drop` removes it.
+// Usage (a PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, drop removes it):
+//   vantorel_office fill --db=sqlite:/path/office.db | --db=pg:schema [--vehicles=N] [--years=Y]
+//                        [--seed=S]
+//   vantorel_office measure --db=... [--runs=3] [--only=text]
+//   vantorel_office accrual --db=... [--runs=3]   the next months of the year after the records
+//   vantorel_office rows --db=...
+//   vantorel_office drop --db=...
 #include <libpq-fe.h>
 #include <malloc.h>
 
@@ -27,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "accrual_set_based.h"
 #include "bench_application.h"
 #include "bench_databases.h"
 #include "bench_timing.h"
@@ -36,6 +41,7 @@
 #include "host.h"
 #include "host_globals.h"
 #include "m_main.h"
+#include "monthly_accrual.h"
 #include "office_fill.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -241,6 +247,55 @@ int measureAll(int runs, const std::string& only) {
     return misses;
 }
 
+// The monthly accrual of the year after the records: the next months not accrued yet, each accrued by the
+// program (and kept) and, on PostgreSQL, before it the same month set-based in SQL (rolled back).
+int accrueNextYear(int runs) {
+    vt::Transaction& tx = vt::sqlca();
+    vt::registerDeliverables();
+    const int year = vt::bench::kLastYear + 1;
+    int32_t plans = 0, done = 0;
+    tx.selectInto("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = :y",
+                  {vt::Value(year)}, {&plans});
+    tx.selectInto("select coalesce(max(yuefen), 0) from cheliang_gudingkoukuan where niandu = :y",
+                  {vt::Value(year)}, {&done});
+    tx.commit();
+    if (plans == 0 && !vt::bench::fillYearPlans(tx, year)) {
+        std::fprintf(stderr, "plans: %s\n", tx.SQLErrText.c_str());
+        return 1;
+    }
+    PGconn* limitConn = tx.Database.rfind("postgresql:", 0) == 0 ? PQconnectdb(tx.Database.c_str()) : nullptr;
+    std::vector<double> times, limits;
+    long vehicles = 0;
+    for (int month = done + 1; month <= std::min(12, done + runs); ++month) {
+        if (limitConn) limits.push_back(vt::bench::setBasedAccrual(limitConn, year, month));
+        vt::dw::DataStore r("d_fapiaomingxi"), l("d_shoukuan_updata"), a("d_qiankuanmingxi"),
+            g("d_cheliang_gudingkoukuan");
+        accrual_buffers buffers{r, l, a, g};
+        const vt::DateTime started(*vt::Date::make(year, month, 1), *vt::Time::make(1, 0, 0));
+        accrual_result result;
+        times.push_back(
+            msOf([&] { result = accrue_month(tx, kMonthlyPlan, year, month, started, buffers); }));
+        if (result.state != accrual_result::State::Accrued) {
+            std::fprintf(stderr, "accrual: %s\n", result.error.c_str());
+            return 1;
+        }
+        vehicles = result.vehicles;
+    }
+    if (limitConn) PQfinish(limitConn);
+    if (times.empty()) {
+        std::fprintf(stderr, "every month of %d is accrued already\n", year);
+        return 1;
+    }
+    std::printf("| accrual of a month of %d | vehicles | median ms | set-based SQL ms | ratio | bar |\n",
+                year);
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    const double limit = median(limits);
+    std::printf("| %zu months | %ld | %.0f | %s | %s | 2.0 |\n", times.size(), vehicles, median(times),
+                limits.empty() ? "-" : std::to_string(static_cast<int>(limit)).c_str(),
+                limits.empty() ? "-" : std::to_string(median(times) / limit).substr(0, 4).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,9 +308,10 @@ int main(int argc, char** argv) {
             std::remove(db.substr(7).c_str());
         return 0;
     }
-    if (command != "fill" && command != "measure" && command != "rows") {
-        std::fprintf(stderr,
-                     "usage: vantorel_office fill|measure|rows|drop --db=sqlite:<file>|pg:<schema> ...\n");
+    if (command != "fill" && command != "measure" && command != "rows" && command != "accrual") {
+        std::fprintf(
+            stderr,
+            "usage: vantorel_office fill|measure|accrual|rows|drop --db=sqlite:<file>|pg:<schema> ...\n");
         return 2;
     }
     ensureApplication();
@@ -272,6 +328,8 @@ int main(int argc, char** argv) {
     }
     if (command == "rows") {
         vt::bench::printOfficeRows(tx);
+    } else if (command == "accrual") {
+        if (accrueNextYear(std::atoi(option(argc, argv, "runs", "3").c_str())) != 0) return 1;
     } else if (command == "fill") {
         vt::registerDeliverables();
         vt::bench::OfficeSize size;

@@ -202,6 +202,12 @@ bool fillLoans(vt::Transaction& tx, const OfficeSize& size, int year) {
 
 }  // namespace
 
+bool fillYearPlans(vt::Transaction& tx, int year) {
+    int32_t vehicles = 0;
+    if (tx.selectInto("select count(*) from table_车辆登记表", {}, {&vehicles}) != 0) return false;
+    return fillPlans(tx, {.vehicles = vehicles}, year) && tx.commit() == 0;
+}
+
 std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
     if (vt::installSchema(tx) != 0) return "schema: " + tx.SQLErrText;
     std::mt19937 random(size.seed);

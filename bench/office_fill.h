@@ -23,6 +23,10 @@ struct OfficeSize {
 // Lays the office on the connected `tx` (its schema first). An error text when a step failed.
 std::string fillOffice(vt::Transaction& tx, const OfficeSize& size);
 
+// The dues plans of `year` for every vehicle of the register, as the fill lays them. False when the
+// insert failed (the transaction's SQLErrText says why).
+bool fillYearPlans(vt::Transaction& tx, int year);
+
 // The tables the office fills, comma-separated.
 std::string officeTables();
 
