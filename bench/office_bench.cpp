@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
     if (!connect(db, command == "fill")) return 1;
     vt::Transaction& tx = vt::sqlca();
     // As the program starts: the schema brought up to date (what a newer build adds, indexes too).
-    if (command == "measure") {
+    if (command == "measure" || command == "accrual") {
         double ms = 0;
         if (ms = msOf([&] { vt::installSchema(tx); }); tx.SQLCode != 0) {
             std::fprintf(stderr, "schema: %s\n", tx.SQLErrText.c_str());
