@@ -188,12 +188,17 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         for (vt::Value v :
              {vt::Value(i), vt::Value(i % 3000), vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(day)})
             receipts.push_back(v);
-        for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day),
-                            vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(i % 5000 == 3 ? "0" : "1")})
-            payments.push_back(v);
         for (vt::Value v : {vt::Value(i % 3000), vt::Value(2017 + i % 10)}) plans.push_back(v);
         for (vt::Value v : {vt::Value(i), vt::Value(i % 997 == 5 ? 2 : 1), vt::Value(0)})
             arrears.push_back(v);
+    }
+    // The dues payments: enough of them that a sample of the first thousand entries of the flag's index
+    // would make the flag look more selective to the planner than a range of days.
+    for (int i = 1; i <= 5 * kRows; ++i) {
+        const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
+        for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day),
+                            vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(i % 5000 == 3 ? "0" : "1")})
+            payments.push_back(v);
     }
     ASSERT_EQ(
         db().insertRows("fapiaomingxi", {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi"}, receipts), 0)
@@ -262,6 +267,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          {}},
         {"ix_guanlifei_shoukuantime",
          "select id from T_cheliang_guanlifei_jilubiao where shoukuantime >= :s and shoukuantime <= :e",
+         {start, end}},
+        // The days, not the flag that holds for nearly every row (the company summary's dues).
+        {"ix_guanlifei_shoukuantime",
+         "select sum(jiankuanjine) from T_cheliang_guanlifei_jilubiao where shoukuantime >= :s and "
+         "shoukuantime <= :e and bz_ZUOFEI = 0",
          {start, end}},
         {"ix_guding_year",
          "select id from CHELIANG_feiyongleixing_guding where yearwhich = :y",
