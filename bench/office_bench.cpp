@@ -186,6 +186,48 @@ bool isReport(const std::string& cls) {
     return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos;
 }
 
+// The reports a query window runs once the clerk confirms its range, over the last month of the records,
+// and the lists of a few rows among years of them: each data object retrieved as its window retrieves it.
+int measureReports(int runs) {
+    const vt::Value start(
+        vt::DateTime(*vt::Date::make(vt::bench::kLastYear, 12, 1), *vt::Time::make(0, 0, 0)));
+    const vt::Value end(
+        vt::DateTime(*vt::Date::make(vt::bench::kLastYear, 12, 31), *vt::Time::make(23, 59, 59)));
+    const struct {
+        const char* dataObject;
+        const char* what;
+        std::vector<vt::Value> args;
+    } reports[] = {
+        {"dw_shoukuan_mouth_total_report2", "公司财务汇总表, one month", {start, end}},
+        {"dw_shoukuan_otherfree_search_report", "receipts by date, one month", {start, end}},
+        {"d_fanpiao_zuofei", "the voided receipts", {vt::Value(1)}},
+        {"dw_dueroll_guanlifei_zuofei", "the voided dues payments", {vt::Value(1)}},
+        {"dw_dueroll_weidaying_list", "dues payments not yet printed", {}},
+        {"d_qiankuan_zuofei", "back-payments in force", {vt::Value(0)}},
+        {"dw_cheliang_list", "vehicle finder", {}},
+    };
+    std::printf(
+        "| report or list | data object | rows | median ms | bar | goal |\n|---|---|---:|---:|---:|---|\n");
+    int misses = 0;
+    for (const auto& r : reports) {
+        std::vector<double> ms;
+        long rows = -1;
+        for (int i = 0; i < runs; ++i) {
+            vt::dw::DataStore ds(r.dataObject);
+            ds.setTransObject(vt::sqlca());
+            ms.push_back(msOf([&] { rows = ds.retrieve(r.args); }));
+            vt::sqlca().rollback();
+        }
+        const bool ok = rows >= 0 && median(ms) <= 2000;
+        misses += !ok;
+        std::printf("| %s | %s | %ld | %.1f | 2000 | %s |\n", r.what, r.dataObject, rows, median(ms),
+                    rows < 0 ? "failed"
+                    : ok     ? "met"
+                             : "MISSED");
+    }
+    return misses;
+}
+
 int measureAll(int runs, const std::string& only) {
     ensureApplication();
     vt::registerHostClasses();
@@ -241,7 +283,8 @@ int measureAll(int runs, const std::string& only) {
                     : ok      ? "met"
                               : "MISSED");
     }
-    std::printf("\n%d of %zu items miss a bar\n", misses, table.size());
+    std::printf("\n%d of %zu items miss a bar\n\n", misses, table.size());
+    misses += measureReports(runs);
     if (frame) vt::Close(frame.get());
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     return misses;
