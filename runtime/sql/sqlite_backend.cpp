@@ -218,6 +218,11 @@ class SqliteBackend final : public Backend {
         sqlite3_finalize(begin_);
         sqlite3_finalize(commit_);
         sqlite3_finalize(rollback_);
+        // Statistics kept current as the tables grow: the tables this connection read whose statistics
+        // are missing or were taken when they held a twenty-fifth of their rows are analysed again. It
+        // does not wait for another workstation's lock; the next close tries again.
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_exec(db_, "PRAGMA optimize", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
 
@@ -281,6 +286,12 @@ class SqliteBackend final : public Backend {
         }
         return exec("BEGIN IMMEDIATE", err);
     }
+
+    // Every index read whole: a sample (analysis_limit) reads the first entries of an index, which for a
+    // flag such as "voided" all hold the same value, and so tells the planner that the flag picks a
+    // thousand rows of millions; it then prefers that index to a range of days. Seconds on a file of
+    // years of records, once, when a new build laid its indexes.
+    bool gatherStatistics(DbError& err) override { return exec("ANALYZE", err); }
 
     bool exec(std::string_view text, DbError& err) override {
         std::string copy(text);
