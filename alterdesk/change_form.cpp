@@ -46,15 +46,19 @@ change_form::change_form(const Look& look) : numbered_frame(frameLook(look)), lo
             return;
         }
         dw_1->retrieve({vt::Value(is_key)});
-        if (look_.timeEditableOnModify)
-            dw_1->modify(std::string(look_.timeColumn) + ".edit.displayonly   =false");
-        if (look_.vehicleFixedOnModify) {
-            dw_1->modify("车牌号.Protect=1");
-            pb_1->setEnabled(false);
-        }
+        wf_modify_mode(true);
     });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     wf_leave_with([this] { return wf_save(true); });
+}
+
+void change_form::wf_modify_mode(bool modify) {
+    if (look_.timeEditableOnModify)
+        dw_1->modify(std::string(look_.timeColumn) + ".edit.displayonly   =" + (modify ? "false" : "true"));
+    if (look_.vehicleFixedOnModify) {
+        dw_1->modify(std::string("车牌号.Protect=") + (modify ? "1" : "0"));
+        pb_1->setEnabled(!modify);
+    }
 }
 
 void change_form::tip(const std::string& text) {
@@ -169,18 +173,13 @@ bool change_form::wf_save(bool leaving) {
     // The record first, then the register: a record refused for a number taken meanwhile is written again
     // under the next one.
     long registered = 0;
-    bool recordWritten = false;
     const bool stored = wf_store_rows(numbered ? row : 0, [&] {
-        recordWritten = dw_1->update(true, false) == 1;
-        if (!recordWritten) return false;
+        if (dw_1->update(true, false) != 1) return false;
         registered = wf_register(row, add);
         return registered == 0;
     });
     if (!stored) {
         if (registered == 1) return false;  // refused with the form's own message
-        // A record the data window could not write was reported by it; a failed register statement or
-        // commit is reported here.
-        if (recordWritten) wf_tell_database_failure();
         wf_tell_failure(leaving);
         return false;
     }
@@ -188,6 +187,12 @@ bool change_form::wf_save(bool leaving) {
     if (leaving) return true;
     wf_tell_saved();
     dw_1->setTransObject(tx);
+    if (!add) {
+        // The next save adds a record: the heading and the fields say so.
+        is_key.clear();
+        wf_show_mode(is_key);
+        wf_modify_mode(false);
+    }
     wf_new_row(add);
     return true;
 }

@@ -2,8 +2,9 @@
 // the numbered register frame.
 // Opened with "" (or nothing) it adds a record: one new row with a proposed number, the server's time and
 // the operator; opened with a record number it edits that record, whose number is then display-only. The
-// heading tells the mode. The pick button opens the form's vehicle finder; Esc asks as the leave button does,
-// F5 saves, Enter moves on like Tab.
+// heading tells the mode, and follows it: after a stored change of a record the form adds the next one. The
+// pick button opens the form's vehicle finder; Esc asks as the leave button does, F5 saves, Enter moves on
+// like Tab.
 //
 // The save follows the row: a new row takes the add path with its checks, a retrieved row the modify path.
 // Everything one save writes (the register and the record) commits together or not at all. The number
@@ -82,6 +83,8 @@ class change_form : public numbered_frame {
   private:
     static numbered_frame::Look frameLook(const Look& look);
     void wf_new_row(bool proposals);
+    // The fields as the mode has them: the time editable and the vehicle fixed on a record.
+    void wf_modify_mode(bool modify);
 
     Look look_;
 };

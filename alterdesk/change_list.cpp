@@ -163,8 +163,7 @@ bool change_list::wf_holds_state(long row) {
 
 void change_list::wf_delete_row(long row) {
     vt::Transaction& tx = vt::sqlca();
-    dw_1->deleteRow(row);
-    if (dw_1->update(true, false) == 1 && tx.commit() == 0)
+    if (list_delete_row(dw_1, row) && tx.commit() == 0)
         dw_1->model().resetUpdate();
     else
         tx.rollback();

@@ -1,6 +1,6 @@
 #include "w_guakao_lost_cheliang_search.h"
 
-#include "dwmodel/row_changed.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 
 w_guakao_lost_cheliang_search::w_guakao_lost_cheliang_search()
@@ -47,9 +47,12 @@ void w_guakao_lost_cheliang_search::wf_purge() {
             "'已注销'",
             {dw_1->getItem(row, "车牌号码")});
         if (held != 0) {
-            const std::string error = held == 100 ? std::string(vt::dw::kRowChangedText) : tx.SQLErrText;
+            const std::string error = tx.SQLErrText;
             tx.rollback();
-            wf_dberror(error);
+            if (held == 100)
+                row_changed_message();
+            else
+                wf_dberror(error);
         } else {
             wf_delete_row(row);
         }

@@ -8,9 +8,7 @@
 #include "uo_comctl_datetime.h"
 
 std::optional<long> accident_case_next_id(vt::Transaction& tx) {
-    const std::optional<long> next = next_key(tx, "baoxianchuxian", "id");
-    if (!next) policy_dberror(tx);
-    return next;
+    return next_key(tx, "baoxianchuxian", "id");
 }
 
 AccidentPeriod accident_period(const vt::Date& accident) {

@@ -15,7 +15,7 @@
 class uo_comctl_datetime;
 
 // The number the next case takes: the highest stored case number plus one, 1 when no stored number is
-// above 0. Null when the read failed (the database error report has been shown).
+// above 0. Null when the read failed (the failure stays in `tx` for the caller to report).
 std::optional<long> accident_case_next_id(vt::Transaction& tx);
 
 // The accident's year, month and quarter as the case keeps them.

@@ -1,8 +1,10 @@
 #include "policy_number_void.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
+#include "policy_save.h"
 #include "policy_sql.h"
 #include "row_guard.h"
 #include "series_names.h"
@@ -47,6 +49,38 @@ number_void_settings void_settings(const policy_void_settings& s) {
         .restoreButton = "cb_3",
         .inForceDeleteRefusal = s.inForceDeleteRefusal,
     };
+}
+
+// The rows an un-void of `number` gives back, each checked as the entry save checks a new row
+// (policy_period_check), named by its kind's row in the entry's kind grid (the kinds as that grid reads
+// them).
+money_result revive_periods(vt::Transaction& tx, const std::string& number) {
+    std::vector<std::string> kinds;
+    auto kindRows = tx.declareCursor("select 投保险种名称 from tab_投保险种");
+    long rc = kindRows->open();
+    for (std::string kind; rc == 0 && (rc = kindRows->fetch({&kind})) == 0;) kinds.push_back(kind);
+    kindRows->close();
+    if (rc < 0) return money_result::failed(tx);
+    std::vector<policy_line> lines;
+    auto rows = tx.declareCursor(
+        "select danganhao, baoxianleixing, kaishiriqi from baoxianmingxi where baoxiandanhao = :n and "
+        "bz_zuofei = 1",
+        {vt::Value(number)});
+    rc = rows->open();
+    for (;;) {
+        policy_line l{number, vt::Value::null(vt::Type::String), {}, vt::Value::null(vt::Type::DateTime), 0};
+        if (rc != 0 || (rc = rows->fetch({&l.vehicle, &l.kind, &l.start})) != 0) break;
+        const auto at = std::find(kinds.begin(), kinds.end(), l.kind);
+        l.item = at == kinds.end() ? long(lines.size()) + 1 : long(at - kinds.begin()) + 1;
+        lines.push_back(std::move(l));
+    }
+    rows->close();
+    if (rc < 0) return money_result::failed(tx);
+    for (const policy_line& l : lines) {
+        const money_result period = policy_period_check(tx, l);
+        if (!period.ok()) return period;
+    }
+    return money_result::done();
 }
 
 }  // namespace
@@ -119,6 +153,18 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
     if (toChange <= 0 || (policy_.refuseRevive && restore && live > 0)) {
         tx.rollback();
         return kVoidMissing;
+    }
+    // Nor may it make two policies of one kind in force overlap: refused as the entry save refuses it.
+    if (restore && policy_.refuseRevive) {
+        const money_result period = revive_periods(tx, number);
+        if (!period.ok()) {
+            if (period.state == money_result::status::failed) policy_dberror(tx);
+            tx.rollback();
+            if (period.state == money_result::status::refused)
+                vt::MessageBox(vt::globals().get("gs_tishi").toString(), period.error,
+                               vt::MsgIcon::Information);
+            return kVoidReported;
+        }
     }
     // The rows still in the state the check counted.
     const row_outcome changed =

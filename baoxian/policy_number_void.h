@@ -16,7 +16,8 @@ struct policy_void_settings {
     const char* dataObject;
     const char* table;
     const char* scope;  // a further condition on the rows the window lists and changes, or ""
-    // An un-void is refused while the number has a valid row (a number may be given again once void).
+    // An un-void is refused while the number has a valid row (a number may be given again once void), and
+    // where a row would overlap its vehicle's valid policy of its kind (the entry save's check and text).
     bool refuseRevive;
     // The delete's refusal while the valid rows are shown, or null to judge the row's own flag only.
     const char* inForceDeleteRefusal;

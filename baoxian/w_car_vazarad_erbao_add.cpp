@@ -1,5 +1,6 @@
 #include "w_car_vazarad_erbao_add.h"
 
+#include "f_failure_box.h"
 #include "f_getdate.h"
 #include "f_setdate.h"
 #include "maintenance_sql.h"
@@ -171,6 +172,8 @@ void w_car_vazarad_erbao_add::wf_save() {
     std::string refusal;
     bool readFailed = false;
     dw_3->setTransObject(tx);
+    // A failure is told once, by the window's text with its reason.
+    const failure_report_hold held(tx);
     // Under the lock on the record numbers: the vehicle's current validity is read again and the record
     // takes the number after the highest one stored.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
@@ -209,7 +212,7 @@ void w_car_vazarad_erbao_add::wf_save() {
     } else if (!refusal.empty()) {
         vt::MessageBox(tishi(), refusal);
     } else if (!readFailed) {
-        vt::MessageBox(tishi(), "数据提交失败！");
+        f_failure_box(tishi(), "数据提交失败！", tx.SQLErrText);
     }
     sle_chehao->setFocus();
 }

@@ -6,6 +6,7 @@
 
 #include "dwcontrol/type_ahead.h"
 #include "f_dberror_box.h"
+#include "f_failure_box.h"
 #include "f_getdate.h"
 #include "f_setdate.h"
 #include "of_relativemonth.h"
@@ -381,6 +382,8 @@ void w_car_vazarad_info_add::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     money_result checked;
     dw_3->setTransObject(tx);
+    // A failure is told once, by the window's text with its reason.
+    const failure_report_hold held(tx);
     // Under the lock on the policy rows: the numbers and the kinds are checked again and the rows take the
     // ids after the highest one stored (policy_save_prepare).
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
@@ -415,7 +418,7 @@ void w_car_vazarad_info_add::wf_save() {
         f_dberror_box(checked.error);
     } else {
         // The checks passed (or the rows were written) and the write or the commit failed.
-        vt::MessageBox(tishi(), "数据提交失败！");
+        f_failure_box(tishi(), "数据提交失败！", tx.SQLErrText);
     }
     sle_chehao->setFocus();
 }

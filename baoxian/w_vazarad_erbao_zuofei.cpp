@@ -1,5 +1,7 @@
 #include "w_vazarad_erbao_zuofei.h"
 
+#include "row_guard.h"
+
 #include "policy_sql.h"
 #include "vehicle_lookup.h"
 #include "window_parts.h"
@@ -67,16 +69,24 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
         return;
     }
     vt::Transaction& tx = vt::sqlca();
-    tx.execute("update cheliang_jidujian set bz_zuofei = :f where id = :id",
-               {vt::Value(flag), vt::Value(id)});
-    bool done = tx.SQLCode.value_or(-1) == 0 && tx.SQLNRows > 0;
-    const bool failed = tx.SQLCode.value_or(-1) == -1 || (done && tx.commit() != 0);
+    // The record as the list showed it: in the other state. One another desk moved meanwhile is told so.
+    const row_outcome outcome =
+        row_act(tx, "update cheliang_jidujian set bz_zuofei = :f where id = :id and bz_zuofei <> :f2",
+                {vt::Value(flag), vt::Value(id), vt::Value(flag)});
+    bool done = outcome == row_outcome::done;
+    const bool failed = outcome == row_outcome::failed || (done && tx.commit() != 0);
     if (failed) {
         // The database's report first; the window's own failure text follows.
         policy_dberror(tx);
         done = false;
     }
     if (!done) tx.rollback();
+    if (outcome == row_outcome::changed &&
+        dw_1->find("id = " + std::to_string(id), 1, dw_1->rowCount()) > 0) {
+        row_changed_message();
+        voidMode(rb_1->checked());
+        return;
+    }
     if (flag == 1) {
         vt::MessageBox(tishi, done ? "作废成功!" : "作废失败!");
         voidMode(rb_1->checked());

@@ -3,6 +3,8 @@
 #include "accident_case.h"
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
+#include "f_failure_box.h"
+#include "policy_sql.h"
 
 namespace {
 
@@ -73,7 +75,9 @@ void w_vazarad_shigu_baoan_add::wf_luru(long) {
     vt::Transaction& tx = vt::sqlca();
     const vt::DateTime now = vt::Now();
     // Provisional: the case takes its final number when it is saved.
-    const long number = accident_case_next_id(tx).value_or(1);
+    const std::optional<long> next = accident_case_next_id(tx);
+    if (!next) policy_dberror(tx);
+    const long number = next.value_or(1);
     const long row = dw_luru->insertRow(0);
     const std::string plate = dw_1->getItem(1, "车牌号码").toString();
     dw_luru->setItem(row, "id", vt::Value(number));
@@ -107,9 +111,15 @@ void w_vazarad_shigu_baoan_add::save() {
     long row = dw_luru->getRow();
     if (row < 1) row = 1;
     if (row > dw_luru->rowCount()) return;
-    const bool written =
-        accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4));
-    if (written && tx.commit() == 0) {
+    bool committed = false;
+    {
+        // A failure is told once, by the window's text with its reason.
+        const failure_report_hold held(tx);
+        committed =
+            accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4)) &&
+            tx.commit() == 0;
+    }
+    if (committed) {
         const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,
                                           vt::MsgButtons::OKCancel, 2);
         if (answer == 1) {
@@ -122,6 +132,7 @@ void w_vazarad_shigu_baoan_add::save() {
         }
         return;
     }
+    const std::string reason = tx.SQLErrText;
     tx.rollback();
-    vt::MessageBox(tishi(), "数据提交失败！");
+    f_failure_box(tishi(), "数据提交失败！", reason);
 }

@@ -4,6 +4,7 @@
 #include "check_digit.h"
 #include "coreframe_users.h"
 #include "f_barcode2string.h"
+#include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "rootpane_form.h"
@@ -90,7 +91,7 @@ w_vazarad_shigu_baoan_add_new::w_vazarad_shigu_baoan_add_new() {
     cb_1->on("clicked", [this](vt::Args&) { print(); });
     rootpane_leave_question(this, dw_1, [this] {
         if (write()) return true;
-        vt::MessageBox("错误！！！", "保存失败");
+        f_failure_box("错误！！！", "保存失败", vt::sqlca().SQLErrText);
         return false;
     });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
@@ -114,6 +115,8 @@ bool w_vazarad_shigu_baoan_add_new::write() {
     vt::Transaction& tx = vt::sqlca();
     long row = dw_1->getRow();
     if (row < 1) row = 1;
+    // A failure is told once, by the form's text with its reason (the failure survives the rollback).
+    const failure_report_hold held(tx);
     if (row <= dw_1->rowCount() &&
         accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2)) &&
         tx.commit() == 0) {
@@ -127,7 +130,7 @@ bool w_vazarad_shigu_baoan_add_new::write() {
 
 void w_vazarad_shigu_baoan_add_new::save() {
     if (!write()) {
-        vt::MessageBox(tishi(), "数据提交失败！");
+        f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,

@@ -1,5 +1,7 @@
 #include "w_vazarad_shigu_baoan_jiesuan.h"
 
+#include "row_guard.h"
+
 #include "accident_case.h"
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
@@ -92,9 +94,11 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
     dw_luru->acceptText();
     il_fapiaohao = static_cast<long>(dw_luru->getItem(row, "id").toInt64());
     vt::Transaction& tx = vt::sqlca();
-    if (dw_luru->update() != 1 || tx.commit() != 0) {
+    // A case another desk voided or settled meanwhile is told as changed meanwhile, nothing written.
+    const row_outcome outcome = row_update(*dw_luru, tx);
+    if (outcome != row_outcome::done || tx.commit() != 0) {
         tx.rollback();
-        vt::MessageBox(tishi(), "数据提交失败！");
+        if (outcome != row_outcome::changed) vt::MessageBox(tishi(), "数据提交失败！");
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否立即进行打印?", vt::MsgIcon::Question,

@@ -57,7 +57,9 @@ w_vazarad_shigu_baoan_yibanli::w_vazarad_shigu_baoan_yibanli() {
 void w_vazarad_shigu_baoan_yibanli::submit() {
     vt::Transaction& tx = vt::sqlca();
     const std::string tishi = vt::globals().get("gs_tishi").toString();
-    if (dw_1->update() == 1) {
+    if (dw_1->acceptText() != 1) return;  // told as the refusal
+    const row_outcome outcome = row_update(*dw_1, tx);
+    if (outcome == row_outcome::done) {
         if (tx.commit() == 0) {
             vt::MessageBox(tishi, "数据提交成功！");
             dw_1->retrieve({vt::Value(0)});
@@ -68,7 +70,8 @@ void w_vazarad_shigu_baoan_yibanli::submit() {
     } else {
         tx.rollback();
     }
-    vt::MessageBox(tishi, "数据提交失败！");
+    // A row another desk changed meanwhile was told as such; any other failure as the submit's.
+    if (outcome != row_outcome::changed) vt::MessageBox(tishi, "数据提交失败！");
     // The rows as they stand now, with the ticks of those still listed.
     list_reread_keeping_marks(*dw_1, "id", [this] {
         dw_1->retrieve({vt::Value(rb_2->checked() ? 1 : 0)});

@@ -4,6 +4,7 @@
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
 #include "str_system.h"
+#include "text/text.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ w_rybm::w_rybm() {
     cb_3->on(
         "clicked",
         [this](vt::Args&) {
+            if (dw_1->acceptText() != 1 || !savable()) return;
             vt::Transaction& tx = vt::sqlca();
             if (dw_1->update() == 1 && tx.commit() == 0) {
                 vt::MessageBox("数据", "数据保存成功！");
@@ -122,6 +124,35 @@ std::string w_rybm::storedAccount(long row) const {
     if (!status || *status == vt::dw::RowStatus::New || *status == vt::dw::RowStatus::NewModified) return {};
     const vt::Value id = m.getItem(row, m.columnNumber("u_id"), vt::dw::Buffer::Primary, true);
     return id.isNull() ? std::string() : id.toString();
+}
+
+bool w_rybm::savable() {
+    const vt::dw::DataStore& m = dw_1->model();
+    const int qx = m.columnNumber("qx");
+    const int password = m.columnNumber("u_password");
+    for (long row = 1; row <= m.rowCount(); ++row) {
+        const std::string account = storedAccount(row);
+        if (account.empty()) continue;
+        const bool admin = vt::equalsNoCase(account, "admin");
+        const bool self = vt::equalsNoCase(account, str_sys.userid);
+        const bool barred = m.getItem(row, qx).toString() == "0";
+        const bool emptied = m.getItemStatus(row, password) == vt::dw::RowStatus::DataModified &&
+                             m.getItem(row, password).isNull();
+        std::string refusal;
+        if (admin && barred)
+            refusal = "不能禁止管理员使用电脑！";
+        else if (self && barred)
+            refusal = "不能禁止自己使用电脑！";
+        else if (admin && emptied)
+            refusal = "管理员的密码不能为空！";
+        if (refusal.empty()) continue;
+        dw_1->scrollToRow(row);
+        dw_1->setRow(row);
+        dw_1->setColumn(barred ? "qx" : "u_password");
+        vt::MessageBox("提示", refusal);
+        return false;
+    }
+    return true;
 }
 
 bool w_rybm::deletable(const std::string& account) const {

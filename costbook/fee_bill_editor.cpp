@@ -5,6 +5,7 @@
 
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
+#include "f_failure_box.h"
 #include "f_serverdatetime.h"
 #include "fee_bill_form.h"
 #include "gf_center_window.h"
@@ -216,9 +217,16 @@ void fee_bill_editor::wf_save() {
     // Asked now, printed once the bill is stored, with its final number.
     const bool print = vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation,
                                       vt::MsgButtons::YesNo, 2) == 1;
-    if (!fee_bill_save(vt::sqlca(), dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid)) {
+    bool saved = false;
+    {
+        // A failure is told once, by the editor's text with its reason.
+        const failure_report_hold held(vt::sqlca());
+        saved =
+            fee_bill_save(vt::sqlca(), dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid);
+    }
+    if (!saved) {
         // Everything typed stays for the retry.
-        vt::MessageBox("数据", "数据保存失败！");
+        f_failure_box("数据", "数据保存失败！", vt::sqlca().SQLErrText);
         return;
     }
     is_收费编号 = dw_main->getItem(head, "收费编号").toString();

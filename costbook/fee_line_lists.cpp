@@ -1,5 +1,7 @@
 #include "fee_line_lists.h"
 
+#include "row_guard.h"
+
 #include <string>
 
 #include "row_audit.h"
@@ -95,9 +97,10 @@ const list_frame_settings& checkingSettings() {
 
 fee_line_delete_result fee_line_delete(vt::Transaction& tx, long id) {
     vt::Value bill;
-    if (tx.selectInto("select 收费编号 from table_Car_feiyong_detail where id = :id", {vt::Value(id)},
-                      {&bill}) != 0)
-        return fee_line_delete_result::failed;
+    const long found = tx.selectInto("select 收费编号 from table_Car_feiyong_detail where id = :id",
+                                     {vt::Value(id)}, {&bill});
+    if (found == 100) return fee_line_delete_result::changed;
+    if (found != 0) return fee_line_delete_result::failed;
     // The delete itself refuses a line audited since it was last read.
     const long rc = tx.execute(
         "delete from table_Car_feiyong_detail where id = :id and (审核状态 is null or 审核状态 <> '1')",
@@ -156,6 +159,9 @@ bool w_cheliang_feiyong_dengji_new_list::wf_delete_row(long row) {
             return true;
         case fee_line_delete_result::audited:
             vt::MessageBox("提示", "该条记录已经审核！不能在删除");
+            return false;
+        case fee_line_delete_result::changed:
+            row_changed_message();
             return false;
         case fee_line_delete_result::failed:
             break;

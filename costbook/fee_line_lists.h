@@ -18,8 +18,9 @@
 #include "sql/transaction.h"
 
 // Deletes fee line `id` inside the open unit of work on `tx`, and its bill header when no other line of
-// the bill is left; a line audited by now is left alone. Neither commits nor rolls back.
-enum class fee_line_delete_result { deleted, audited, failed };
+// the bill is left; a line audited by now is left alone, and a line deleted by now is `changed`. Neither
+// commits nor rolls back.
+enum class fee_line_delete_result { deleted, audited, changed, failed };
 fee_line_delete_result fee_line_delete(vt::Transaction& tx, long id);
 
 class w_cheliang_feiyong_dengji_new_list : public list_frame {

@@ -2,7 +2,7 @@
 
 #include "dues_payment.h"
 #include "dues_receipt_fill.h"
-#include "f_dberror_box.h"
+#include "f_failure_box.h"
 #include "fixed_dues_void_rule.h"
 #include "gf_dw_printpreview_popup.h"
 #include "sql/transaction.h"
@@ -143,9 +143,9 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
 void dues_charge_window::wf_after_charge(const dues_charge_result& r, const std::string& plate,
                                          const std::string& clerk, vt::DataWindow* entry,
                                          vt::DataWindow* receipt) {
-    // A statement that failed is reported as the database reported it, before the form's message.
-    if (r.outcome == dues_charge_result::Outcome::Failed && !r.error.empty()) f_dberror_box(r.error);
-    vt::MessageBox("提示", r.message);
+    // One box: the form's message, with the reason beneath it when a statement failed.
+    f_failure_box("提示", r.message,
+                  r.outcome == dues_charge_result::Outcome::Failed ? r.error : std::string());
     if (r.outcome != dues_charge_result::Outcome::Posted) return;
     vt::Transaction& tx = vt::sqlca();
     dw_luru->setTransObject(tx);

@@ -19,12 +19,16 @@ std::optional<int64_t> typedId(const std::string& text) {
 }  // namespace
 
 dues_void_result dues_payment_set_void(vt::Transaction& tx, const dues_book& book, const std::string& id,
-                                       int flag) {
+                                       int flag, std::string* refusal) {
     const std::optional<int64_t> n = typedId(id);
     if (!n) return dues_void_result::NotFound;
     const money_result r = dues_payment_void(tx, book, *n, flag == 0);
     if (r.ok() && tx.commit() == 0) return dues_void_result::Done;
     tx.rollback();
+    if (r.state == money_result::status::refused) {
+        if (refusal) *refusal = r.error;
+        return dues_void_result::Refused;
+    }
     return r.state == money_result::status::changed ? dues_void_result::NotFound : dues_void_result::Failed;
 }
 

@@ -87,11 +87,15 @@ void dues_void_window::registerMember(const dues_void_settings& settings) {
 
 int dues_void_window::wf_void(const std::string& number, bool restore) {
     if (dues_.plan) return wf_void_schedule(number, restore);
-    switch (dues_payment_set_void(vt::sqlca(), *dues_.book, number, restore ? 0 : 1)) {
+    std::string refusal;
+    switch (dues_payment_set_void(vt::sqlca(), *dues_.book, number, restore ? 0 : 1, &refusal)) {
         case dues_void_result::Done:
             return kVoidDone;
         case dues_void_result::NotFound:
             return kVoidMissing;
+        case dues_void_result::Refused:
+            vt::MessageBox("提示", refusal, vt::MsgIcon::Exclamation);
+            return kVoidReported;
         case dues_void_result::Failed:
             break;
     }
@@ -99,11 +103,6 @@ int dues_void_window::wf_void(const std::string& number, bool restore) {
 }
 
 namespace {
-
-// The plan's tables as the money rules take them.
-dues_book plan_book(const fixed_plan& plan) {
-    return {.planTable = plan.table, .paymentTable = plan.payments, .perMonth = plan.periods == 12};
-}
 
 // The number a clerk typed, when it is a whole number that can name a row.
 std::optional<int64_t> typedNumber(const std::string& number) {

@@ -1,6 +1,7 @@
 // fixed_dues_void_rule: retires the live schedules of a plan whose fee type is no longer a fixed fee.
 // Every row with bz_zuofei 0 whose feiyongleixing names no fee type of cheliang_feiyongleixing with
-// bz_guding 1 (the type unflagged, or deleted) becomes void, for all vehicles and years. Void rows stay
+// bz_guding 1 (the type unflagged, or deleted) becomes void, for all vehicles and years, as a plan void
+// does it (dues_plan_void: its live payments with it, its charged months off the arrears). Void rows stay
 // as they are, and a fee type flagged fixed again restores nothing (that is the voiding window's work).
 //
 // The rule is an action of its own: it commits at once, so the caller must hold no pending work on `tx`.

@@ -9,3 +9,7 @@ std::string fixed_plan::paid(int period) const {
 }
 
 const fixed_plan kMonthlyPlan{"CHELIANG_feiyongleixing_guding", "T_cheliang_guanlifei_jilubiao", 12};
+
+dues_book plan_book(const fixed_plan& plan) {
+    return {.planTable = plan.table, .paymentTable = plan.payments, .perMonth = plan.periods == 12};
+}

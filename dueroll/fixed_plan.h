@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dues_tables.h"
 #include "value/value.h"
 
 struct fixed_plan {
@@ -16,6 +17,9 @@ struct fixed_plan {
     std::string due(int period) const;   // column of the amount due in `period` (1-based)
     std::string paid(int period) const;  // column of the amount received for it
 };
+
+// The plan's tables as the money rules take them.
+dues_book plan_book(const fixed_plan& plan);
 
 // The monthly schedules (CHELIANG_feiyongleixing_guding, YUEFENn / yuefenNyishou).
 extern const fixed_plan kMonthlyPlan;

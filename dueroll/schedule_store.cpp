@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
+#include "dues_money.h"
 #include "window/busy.h"
 
 namespace {
@@ -28,6 +30,16 @@ namespace {
 // Vehicles per DELETE of a batch: well inside every back-end's limit of host variables.
 constexpr size_t kVehiclesPerDelete = 500;
 
+// The host variables of the batch of `vehicles` from `from`, their values added to `params`.
+std::string vehicle_list(const std::vector<long>& vehicles, size_t from, vt::Params& params) {
+    std::string list;
+    for (size_t v = from; v < std::min(vehicles.size(), from + kVehiclesPerDelete); ++v) {
+        list += (v > from ? ", :d" : ":d") + std::to_string(v - from);
+        params.push_back(vt::Value(vehicles[v]));
+    }
+    return list;
+}
+
 // What the live row of each vehicle's schedule of fee type `feeType` and year `year` shows received (the
 // newest live row, should there be several), by vehicle, in one read; null when the read failed.
 std::optional<std::map<long, std::vector<vt::Value>>> receivedOf(vt::Transaction& tx, const fixed_plan& plan,
@@ -46,6 +58,32 @@ std::optional<std::map<long, std::vector<vt::Value>>> receivedOf(vt::Transaction
              });
     if (tx.SQLCode.value_or(-1) == -1) return std::nullopt;
     return received;
+}
+
+// The months the monthly accrual charged of the vehicles of `groups` (fee type and year, vehicles) owe
+// what their new schedules ask (dues_settle_month); only vehicles with a receipt of the accrual in the
+// year are settled, found in one read per batch of vehicles.
+bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, std::vector<long>>& groups) {
+    std::set<std::pair<long, long>> charged;  // vehicle, year
+    for (const auto& [group, vehicles] : groups) {
+        for (size_t from = 0; from < vehicles.size(); from += kVehiclesPerDelete) {
+            vt::Params params{vt::Value(group.second)};
+            const std::string list = vehicle_list(vehicles, from, params);
+            if (tx.query(
+                    "select distinct danganhao from fapiaomingxi where niandu = :y and rtrim(caozuoyuan) = "
+                    "'系统生成' and danganhao in (" +
+                        list + ")",
+                    params, [](const auto&) {},
+                    [&](const std::vector<vt::Value>& row) {
+                        if (!row[0].isNull()) charged.emplace(row[0].toInt64(), group.second);
+                        return true;
+                    }) < 0)
+                return false;
+        }
+    }
+    for (const auto& [vehicle, year] : charged)
+        if (!dues_settle_month(tx, vehicle, year, 0).ok()) return false;
+    return true;
 }
 
 }  // namespace
@@ -67,13 +105,26 @@ bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::ve
         if (!received) return false;
         for (const auto& [vehicle, values] : *received) kept[{vehicle, group.first, group.second}] = values;
         for (size_t from = 0; from < vehicles.size(); from += kVehiclesPerDelete) {
-            std::string list;
             vt::Params params{vt::Value(feeType), vt::Value(group.second)};
-            for (size_t v = from; v < std::min(vehicles.size(), from + kVehiclesPerDelete); ++v) {
-                list += (v > from ? ", :d" : ":d") + std::to_string(v - from);
-                params.push_back(vt::Value(vehicles[v]));
-            }
+            const std::string list = vehicle_list(vehicles, from, params);
+            // A void schedule goes for good with the void payments of its plate, year and fee type (and
+            // their void arrears rows), so that no later restore of the new schedule revives them.
+            const std::string voidPayments =
+                std::string(
+                    " where bz_ZUOFEI = 1 and ltrim(rtrim(feiyongleixing)) = :f and jiaokuanyear = "
+                    ":y and chepaiNO in (select chehao from ") +
+                plan.table +
+                " p where ltrim(rtrim(p.feiyongleixing)) = :f and p.yearwhich = :y and p.bz_zuofei = 1 and "
+                "p.danganhao in (" +
+                list + ") and not exists (select 1 from " + plan.table +
+                " q where q.danganhao = p.danganhao and ltrim(rtrim(q.feiyongleixing)) = :f and q.yearwhich "
+                "= :y and q.bz_zuofei = 0))";
             if (tx.execute(
+                    "delete from qiankuanmingxi where bz_zuofei = 1 and id in (select qiankuan_id from " +
+                        std::string(plan.payments) + voidPayments + " and qiankuan_id is not null)",
+                    params) < 0 ||
+                tx.execute("delete from " + std::string(plan.payments) + voidPayments, params) < 0 ||
+                tx.execute(
                     std::string("delete from ") + plan.table +
                         " where ltrim(rtrim(feiyongleixing)) = :f and yearwhich = :y and danganhao in (" +
                         list + ")",
@@ -104,7 +155,8 @@ bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::ve
             values.push_back(!got || got->isNull() ? vt::Value(vt::Decimal(0)) : *got);
         }
     }
-    return tx.insertRows(plan.table, columns, values) == 0;
+    if (tx.insertRows(plan.table, columns, values) != 0) return false;
+    return plan.periods != kMonthlyPlan.periods || settle_charged(tx, groups);
 }
 
 schedule_written schedule_save(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows,

@@ -1,5 +1,7 @@
 #include "registration_list.h"
 
+#include "row_guard.h"
+
 #include "gf_dw_printpreview_popup.h"
 #include "list_output.h"
 #include "rootpane_banner.h"
@@ -89,4 +91,12 @@ void registration_list::wf_open_current(const char* window) {
         return;
     }
     vt::OpenWithParm(window, dw_1->getItem(row, "登记编号").toString());
+}
+
+void registration_list::wf_delete() {
+    list_delete(dw_1, [this](long row) {
+        return row_act_or_report(vt::sqlca(),
+                                 "delete from table_车辆登记表 where id = :id and 车牌号码 = :plate",
+                                 {dw_1->getItem(row, "id"), dw_1->getItem(row, "车牌号码")});
+    });
 }

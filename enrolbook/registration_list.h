@@ -33,4 +33,8 @@ class registration_list : public vt::Window {
     void wf_export();
     // Opens `window` with the current vehicle's registration number.
     void wf_open_current(const char* window);
+    // Deletes exactly the vehicle the current row shows: the id the list read, while it still carries the
+    // plate the list showed (a plate moved to another vehicle meanwhile leaves both rows alone, and the
+    // clerk is told); its fees, ledgers and histories keep their rows.
+    void wf_delete();
 };

@@ -29,10 +29,6 @@ w_guakao_dengji_view::w_guakao_dengji_view()
     cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
-void w_guakao_dengji_view::wf_delete() {
-    list_delete(dw_1);
-}
-
 void w_guakao_dengji_view::wf_sms() {
     const long rows = dw_1->rowCount();
     if (rows < 1) {

@@ -19,6 +19,5 @@ class w_guakao_dengji_view : public registration_list {
     w_guakao_dengji_view();
 
   private:
-    void wf_delete();
     void wf_sms();
 };

@@ -29,16 +29,3 @@ w_member_make_card_view::w_member_make_card_view()
     cb_导入excel->on("clicked", [this](vt::Args&) { list_export(dw_1, false); });
     cb_退出->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
-
-// Removes exactly the current vehicle, by its id; its fees, ledgers and histories keep their rows. Plates
-// are unique: the plate shown names one vehicle, and its id is the row deleted.
-void w_member_make_card_view::wf_delete() {
-    list_delete(dw_1, [this](long row) {
-        vt::Transaction& tx = vt::sqlca();
-        int64_t id = 0;
-        return tx.selectInto("select id from table_车辆登记表 where 车牌号码 = :plate",
-                             {dw_1->getItem(row, "车牌号码")}, {&id}) == 0 &&
-               tx.execute("delete from table_车辆登记表 where id = :id",
-                          {vt::Value(static_cast<long long>(id))}) == 0;
-    });
-}

@@ -16,7 +16,4 @@ class w_member_make_card_view : public registration_list {
     vt::CommandButton* cb_退出;
 
     w_member_make_card_view();
-
-  private:
-    void wf_delete();
 };

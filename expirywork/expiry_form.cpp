@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "expiry_number.h"
-#include "f_dberror_box.h"
+#include "f_failure_box.h"
 #include "f_serverdatetime.h"
 #include "frame_colours.h"
 #include "rootpane_banner.h"
@@ -193,12 +193,12 @@ bool expiry_form::wf_write() {
     vt::Transaction& tx = vt::sqlca();
     const long row = dw_1->getRow();
     bool registerRefused = false;
-    bool historyWritten = false;
+    // A failure is told once, by the form's text with its reason.
+    const failure_report_hold held(tx);
     // The history row first, then the register; a refused register write undoes both.
     const auto write = [&](bool toRegister, const std::string& plate) {
         registerRefused = false;
-        historyWritten = dw_1->update(true, false) == 1;
-        if (!historyWritten) return false;
+        if (dw_1->update(true, false) != 1) return false;
         const long rc = toRegister ? writeRegister(plate, row) : 0;
         registerRefused = rc == 100;
         return rc == 0;
@@ -223,14 +223,10 @@ bool expiry_form::wf_write() {
     }
     if (!written || tx.commit() != 0) {
         tx.rollback();
-        if (registerRefused) {
+        if (registerRefused)
             vt::MessageBox("提示", "更新资料失败，请检查车牌号是否正确！");
-        } else {
-            // A history row the data window could not write was reported by it; a failed register
-            // statement or commit is reported here.
-            if (historyWritten) f_dberror_box(tx.SQLErrText);
-            vt::MessageBox("数据", "数据保存失败！");
-        }
+        else
+            f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
         return false;
     }
     dw_1->model().resetUpdate();

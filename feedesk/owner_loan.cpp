@@ -71,22 +71,24 @@ int owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
     return -1;
 }
 
-bool owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {
-    if (instalments.rowCount() < 1) return false;
+row_outcome owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {
+    if (instalments.rowCount() < 1) return row_outcome::failed;
     const vt::Value loan = instalments.getItem(1, "parentid");
     instalments.setTransObject(tx);
-    const bool ok =
-        instalments.update(true, false) == 1 &&
-        tx.execute(
-            "update cheliang_haikuanjihua set yihaiqiankuan = (select coalesce(sum(jine), 0) from "
-            "cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 0 and bz_yihaikuan = 1) "
-            "where id = :id",
-            {loan, loan}) == 0 &&
-        tx.SQLNRows == 1 && tx.commit() == 0;
-    if (!ok) {
+    row_outcome outcome = row_update(instalments, tx, false);
+    if (outcome == row_outcome::done) {
+        outcome =
+            row_act(tx,
+                    "update cheliang_haikuanjihua set yihaiqiankuan = (select coalesce(sum(jine), 0) from "
+                    "cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 0 and bz_yihaikuan = "
+                    "1) where id = :id and bz_zuofei = 0",
+                    {loan, loan});
+        if (outcome == row_outcome::changed) row_changed_message();
+    }
+    if (outcome != row_outcome::done || tx.commit() != 0) {
         tx.rollback();
-        return false;
+        return outcome == row_outcome::done ? row_outcome::failed : outcome;
     }
     instalments.resetUpdate();
-    return true;
+    return row_outcome::done;
 }

@@ -3,6 +3,7 @@
 #include "next_key.h"
 #include "of_monthsafter.h"
 #include "of_relativemonth.h"
+#include "text/text.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ void stampMonth(vt::dw::DataStore& ds, long row, const std::optional<vt::Date>& 
 
 }  // namespace
 
+vt::Decimal voucher_owing(const std::string& typed) {
+    return vt::Decimal::parse(vt::Trim(typed)).value_or(vt::Decimal()).round(2);
+}
+
 std::string voucher_line_of_month(const std::string& suffix) {
     return "(danganhao = :d" + suffix + " and niandu = :y" + suffix + " and yuefen = :m" + suffix +
            " and feiyongleixing = :k" + suffix + ")";
@@ -68,25 +73,27 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
                                    const voucher_entry& entry, vt::dw::DataStore& lines,
                                    vt::dw::DataStore& head, vt::dw::DataStore& owing) {
     voucher_generated run;
+    // What stays owing is held at the receipt's places before the paid share is worked out from it.
+    const vt::Decimal owed = entry.owing.round(2);
     lines.reset();
     owing.reset();
 
     // What stays owing is weighed against the whole receivable, a deduction included.
     vt::Decimal receivable;
     for (long r = 1; r <= fees.rowCount(); ++r) receivable = receivable + amountOf(fees.getItem(r, "jine"));
-    if (entry.owing > receivable) return refused(run, "提示", "欠款不能多于应收金额,请核实!");
-    if (entry.owing.sign() < 0) {
+    if (owed > receivable) return refused(run, "提示", "欠款不能多于应收金额,请核实!");
+    if (owed.sign() < 0) {
         run.owingReset = true;
         return refused(run, "提示", "欠款不能为负数,请核实!");
     }
-    run.received = receivable - entry.owing;
+    run.received = receivable - owed;
 
     if (entry.plate.isNull() || entry.plate.toString().empty())
         return refused(run, "提示", "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
     // A receipt without its collection day is in no date-ranged report; an amount owed without its
     // repayment day is in no reminder.
     if (!entry.collected) return refused(run, "提示", "请选择收款日期!", vt::MsgIcon::Exclamation);
-    if (entry.owing.sign() > 0 && !entry.repayment)
+    if (owed.sign() > 0 && !entry.repayment)
         return refused(run, "提示", "请选择还欠款日期!", vt::MsgIcon::Exclamation);
 
     // Provisional numbers; the save takes the final ones.
@@ -121,7 +128,7 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
         }
         month = first;
 
-        if (entry.sameDayRepaymentRefused && entry.owing.sign() > 0 && collectedAt && repaymentAt &&
+        if (entry.sameDayRepaymentRefused && owed.sign() > 0 && collectedAt && repaymentAt &&
             *collectedAt == *repaymentAt)
             return refused(run, "友情提示", "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
 
@@ -154,14 +161,14 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
     head.setItem(1, "danganhao", entry.vehicle);
     stampMonth(head, 1, entry.collected);
     head.setItem(1, "yingfu", vt::Value(receivable));
-    head.setItem(1, "qiankuan", vt::Value(entry.owing));
-    head.setItem(1, "shifu", vt::Value(receivable - entry.owing));
+    head.setItem(1, "qiankuan", vt::Value(owed));
+    head.setItem(1, "shifu", vt::Value(receivable - owed));
     head.setItem(1, "beizhu", vt::Value("交款"));
     head.setItem(1, "shoukuanriqi", valueOf(collectedAt));
     head.setItem(1, "pingzhenghao1", lines.getItem(1, "id"));
     head.setItem(1, "pingzhenghao2", lines.getItem(lines.rowCount(), "id"));
     head.setItem(1, "caozuoyuan", vt::Value(entry.operatorName));
-    if (entry.owing.sign() > 0) {
+    if (owed.sign() > 0) {
         const bool promised = !(collectedAt && repaymentAt && *collectedAt == *repaymentAt);
         head.setItem(1, "huankuanriqi", valueOf(promised ? repaymentAt : std::nullopt));
         owing.insertRow(0);
@@ -170,7 +177,7 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
         owing.setItem(1, "chehao", entry.plate);
         owing.setItem(1, "danganhao", entry.vehicle);
         stampMonth(owing, 1, month);
-        owing.setItem(1, "qiankuan", vt::Value(entry.owing));
+        owing.setItem(1, "qiankuan", vt::Value(owed));
         owing.setItem(1, "qiankuanleixing", vt::Value(1));
         owing.setItem(1, "beizhu", vt::Value("交款"));
         owing.setItem(1, "qiankuanriqi", valueOf(collectedAt));

@@ -13,10 +13,14 @@
 #include "value/value.h"
 #include "window/window.h"
 
+// The amount the clerk typed as staying owing (欠款), held at the receipt's two places, rounded half away
+// from zero; a text that is no number reads as 0.
+vt::Decimal voucher_owing(const std::string& typed);
+
 struct voucher_entry {
     vt::Value plate;                    // 车牌号码 of the vehicle card
     vt::Value vehicle;                  // its id
-    vt::Decimal owing;                  // what the owner stays owing
+    vt::Decimal owing;                  // what the owner stays owing (taken at two places)
     std::optional<vt::Date> collected;  // collection date
     std::optional<vt::Date> repayment;  // the date the owner promises to pay the rest by
     // A promise on the collection day itself refuses the voucher; otherwise such a date is taken as no

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "f_failure_box.h"
 #include "form_controls.h"
 #include "frame_colours.h"
 #include "host_globals.h"
@@ -272,9 +273,15 @@ void w_haikuanjihua_add::wf_voucher() {
 void w_haikuanjihua_add::wf_save() {
     dw_mingxi->acceptText();
     dw_haikuanjihua->acceptText();
-    if (!owner_loan_save(vt::sqlca(), dw_haikuanjihua->model(), dw_mingxi->model())) {
+    bool saved = false;
+    {
+        // A failure is told once, by the window's text with its reason.
+        const failure_report_hold held(vt::sqlca());
+        saved = owner_loan_save(vt::sqlca(), dw_haikuanjihua->model(), dw_mingxi->model()).has_value();
+    }
+    if (!saved) {
         // Everything stays for the retry, 保存 too.
-        vt::MessageBox("提示", "数据提交失败！");
+        f_failure_box("提示", "数据提交失败！", vt::sqlca().SQLErrText);
         return;
     }
     vt::MessageBox("提示", "保存成功！");

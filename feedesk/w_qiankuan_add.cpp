@@ -4,7 +4,7 @@
 #include <string>
 
 #include "desk_lookup.h"
-#include "f_dberror_box.h"
+#include "f_failure_box.h"
 #include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
@@ -151,11 +151,15 @@ void w_qiankuan_add::wf_save() {
     entry.operatorName = textOf(vt::globals().get("ls_czymc"));
     entry.settled = cbx_1->checked();
     entry.remittance = cbx_2->checked();
-    const std::optional<long> id2 = qiankuan_post(vt::sqlca(), dw_qiankuanmingxi->model(), entry);
+    std::optional<long> id2;
+    {
+        // A failure is told once, by the window's text with its reason.
+        const failure_report_hold held(vt::sqlca());
+        id2 = qiankuan_post(vt::sqlca(), dw_qiankuanmingxi->model(), entry);
+    }
     if (!id2) {
         // The statement's report survives the rollback.
-        f_dberror_box(vt::sqlca().SQLErrText);
-        vt::MessageBox("提示", "数据提交失败！");
+        f_failure_box("提示", "数据提交失败！", vt::sqlca().SQLErrText);
         return;
     }
     if (entry.amount.sign() > 0) {

@@ -64,11 +64,6 @@ vt::DataWindow* grid(vt::Window& w, const char* name, vt::Rect r, const char* da
     return dw;
 }
 
-// A typed amount; anything that is no number reads as 0.
-vt::Decimal amountText(const std::string& text) {
-    return vt::Decimal::parse(vt::Trim(text)).value_or(vt::Decimal());
-}
-
 vt::Decimal amountOf(const vt::Value& v) {
     return v.isNull() ? vt::Decimal() : v.toDecimal();
 }
@@ -366,7 +361,7 @@ vt::Decimal w_shoukuan_add::receivable() const {
 void w_shoukuan_add::arrearsEntered() {
     dw_luru->acceptText();
     const vt::Decimal total = receivable();
-    const vt::Decimal owing = amountText(sle_qiankuan->text());
+    const vt::Decimal owing = voucher_owing(sle_qiankuan->text());
     if (owing.sign() < 0) {
         vt::MessageBox("提示", "欠款不能为负数,请核实!");
         sle_qiankuan->setText("0");
@@ -485,7 +480,7 @@ void w_shoukuan_add::wf_generate() {
         entry.plate = dw_1->getItem(1, "车牌号码");
         entry.vehicle = dw_1->getItem(1, "id");
     }
-    entry.owing = amountText(sle_qiankuan->text());
+    entry.owing = voucher_owing(sle_qiankuan->text());
     entry.collected = pickedDay(uo_1);
     entry.repayment = pickedDay(uo_2);
     entry.sameDayRepaymentRefused = !settings_.repaymentAlwaysShown;

@@ -154,5 +154,5 @@ bool list_frame::wf_delete_allowed(long) {
 }
 
 bool list_frame::wf_delete_row(long row) {
-    return dw_1->deleteRow(row) == 1 && dw_1->update(true, false) == 1;
+    return list_delete_row(dw_1, row);
 }

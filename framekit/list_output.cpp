@@ -1,5 +1,7 @@
 #include "list_output.h"
 
+#include "f_dberror_box.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 #include "str_printtool.h"
 #include "window/window.h"
@@ -24,6 +26,11 @@ void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remo
     list_delete(list, list_delete_policy{.allowed = {}, .remove = remove, .reread = {}});
 }
 
+bool list_delete_row(vt::DataWindow* list, long row) {
+    return list->acceptText() == 1 && list->deleteRow(row) == 1 &&
+           row_update(*list, vt::sqlca(), false) == row_outcome::done;
+}
+
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
     const long row = list->getRow();
     if (row < 1) {
@@ -33,12 +40,14 @@ void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
     if (policy.allowed && !policy.allowed(row)) return;
     if (vt::MessageBox("注意", policy.question, vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1) {
         vt::Transaction& tx = vt::sqlca();
-        const bool removed =
-            policy.remove ? policy.remove(row) : list->deleteRow(row) == 1 && list->update(true, false) == 1;
+        const bool removed = policy.remove ? policy.remove(row) : list_delete_row(list, row);
         if (removed && tx.commit() == 0) {
             list->model().resetUpdate();
         } else {
+            // A removal that failed told why; a COMMIT that failed is told here, after its rollback.
+            const std::string reason = tx.SQLErrText;
             tx.rollback();
+            if (removed) f_dberror_box(reason);
         }
     }
     if (policy.reread) {

@@ -29,8 +29,14 @@ struct list_delete_policy {
     // The question asked before the deletion.
     const char* question = "是否真的删除当前行数据？";
 };
+// The default deletion of a list's row: the row leaves the list and the list's update writes it (with any
+// pending edit of other rows) by the update settings' keys, so a row another desk changed meanwhile in a
+// key column is told as changed meanwhile and nothing is written. The update flags stay for the commit.
+bool list_delete_row(vt::DataWindow* list, long row);
 // Asks the policy's question ("是否真的删除当前行数据？") and on Yes deletes the current row in one
-// transaction, committed only when the whole deletion succeeded. The rows are read again whatever the answer
+// transaction, committed only when the whole deletion succeeded (a COMMIT that fails is told with the
+// database's report, f_dberror_box; `remove` tells its own failures). The rows are read again whatever the
+// answer
 // ("没有数据不能删除" for an empty list).
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy);
 void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "f_dberror_box.h"
+#include "f_failure_box.h"
 #include "frame_colours.h"
 #include "rootpane_banner.h"
 #include "rootpane_form.h"
@@ -79,7 +79,7 @@ numbered_frame::numbered_frame(const Look& look) : look_(look) {
     });
     pb_1->on("clicked", [this](vt::Args&) { vt::Open(look_.finder); });
     on("close", [this](vt::Args&) {
-        if (st_3->text() != look_.modifyCaption) return;
+        if (!shownOnRecord_) return;
         vt::Window* list = vt::openInstance(look_.list);
         if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
             dw->setTransObject(vt::sqlca());
@@ -102,11 +102,14 @@ std::string numbered_frame::wf_get_code() {
 
 bool numbered_frame::wf_show_mode(const std::string& key) {
     st_3->setText(key.empty() ? look_.addCaption : look_.modifyCaption);
+    if (!key.empty()) shownOnRecord_ = true;
     return key.empty();
 }
 
 bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& write) {
     vt::Transaction& tx = vt::sqlca();
+    // A failure is told once, by the form's own text with its reason.
+    const failure_report_hold held(tx);
     bool written = false;
     if (numbered > 0) {
         const std::optional<std::string> number = vt::saveWithDocumentNumber(
@@ -132,15 +135,12 @@ bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& w
 }
 
 void numbered_frame::wf_tell_failure(bool leaving) {
-    if (leaving)
-        vt::MessageBox("错误！！！", "保存失败");
-    else
-        vt::MessageBox("数据", "数据保存失败！");
-}
-
-void numbered_frame::wf_tell_database_failure() {
     // The unit of work was rolled back; the failure's report survives the rollback.
-    f_dberror_box(vt::sqlca().SQLErrText);
+    const std::string& reason = vt::sqlca().SQLErrText;
+    if (leaving)
+        f_failure_box("错误！！！", "保存失败", reason);
+    else
+        f_failure_box("数据", "数据保存失败！", reason);
 }
 
 void numbered_frame::wf_tell_saved() {

@@ -73,7 +73,8 @@ class numbered_frame : public vt::Window {
     };
     explicit numbered_frame(const Look& look);
 
-    // Shows the mode for `key` in the heading: true for add mode ("").
+    // Shows the mode for `key` in the heading: true for add mode (""). A form once shown on a record reads
+    // its list again when it closes, whatever mode it ends in.
     bool wf_show_mode(const std::string& key);
     // The number proposed in the current new row; empty when none is.
     const std::string& proposed() const { return proposed_; }
@@ -83,11 +84,10 @@ class numbered_frame : public vt::Window {
     // still holds the proposal: it is given the series' next free number under the series' lock first, and
     // `write` runs again under the following number while the number proves taken.
     bool wf_store_rows(long numbered, const std::function<bool()>& write);
-    // The form's message for a save that failed: "数据保存失败！", or "保存失败" when the clerk is leaving.
+    // The form's one message for a save that failed: "数据保存失败！", or "保存失败" when the clerk is
+    // leaving, with the database's reason beneath it (the data windows' own reports were held back by
+    // wf_store_rows).
     static void wf_tell_failure(bool leaving);
-    // The database's report of the statement that failed a save, for a failure no data window reported
-    // (a plain statement of the save, or its commit).
-    static void wf_tell_database_failure();
     // "数据保存成功！".
     static void wf_tell_saved();
     // The leave question on every way out of the form (rootpane_leave_question): Yes runs `save`, and the
@@ -98,4 +98,5 @@ class numbered_frame : public vt::Window {
     Look look_;
     std::string proposed_;
     bool numbering_ = false;
+    bool shownOnRecord_ = false;
 };

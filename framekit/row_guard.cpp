@@ -2,6 +2,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
+#include "dwmodel/row_changed.h"
 #include "window/window.h"
 
 row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
@@ -26,6 +27,33 @@ bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Pa
             return false;
     }
     return false;
+}
+
+namespace {
+
+// `update` writes the rows; their report is held until it is known whether the failure was a row changed
+// meanwhile, which is told with this system's text instead of the engine's.
+row_outcome held_update(vt::Transaction& tx, const std::function<int()>& update) {
+    tx.holdReports();
+    if (update() == 1) {
+        tx.endReportHold(false);
+        return row_outcome::done;
+    }
+    const bool changed = tx.SQLDBCode == 0 && tx.SQLErrText == vt::dw::kRowChangedText;
+    tx.endReportHold(!changed);
+    if (!changed) return row_outcome::failed;
+    row_changed_message();
+    return row_outcome::changed;
+}
+
+}  // namespace
+
+row_outcome row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags) {
+    return held_update(tx, [&] { return dw.update(false, resetFlags); });
+}
+
+row_outcome row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags) {
+    return held_update(tx, [&] { return rows.update(false, resetFlags); });
 }
 
 void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std::function<void()>& reread) {

@@ -27,7 +27,19 @@ void row_changed_message();
 
 namespace vt {
 class DataWindow;
+namespace dw {
+class DataStore;
 }
+}  // namespace vt
+
+// Writes the changes of `dw` inside the caller's unit of work on `tx`, as row_act does for one statement:
+// done; changed when an UPDATE or DELETE found its row changed since the read (the clerk is told with
+// kRowChangedText alone); failed on a database error (its report is shown). The pending edit is not
+// accepted here: a caller accepts it first, since a refused entry was told as the refusal. `resetFlags`
+// false keeps the update flags for the caller to reset once its unit of work is committed.
+row_outcome row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags = true);
+// The same for the rows of a data store (a data window's model handed to a rule).
+row_outcome row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags = true);
 
 // After a failed submit of the marks of `list`: reads the list again through `reread` and puts back the
 // marks (every column the clerk changed) on each row, found by its `key`, that is still listed; a row that

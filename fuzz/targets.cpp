@@ -9,11 +9,13 @@
 #include <string>
 
 #include "datawindow/definition.h"
+#include "datawindow/typed_entry.h"
 #include "dwmodel/datastore.h"
 #include "expression/expression.h"
 #include "gf_setwhere.h"
 #include "platform/platform.h"
 #include "sql/dialect.h"
+#include "sql/transaction.h"
 
 namespace vt::fuzz {
 namespace {
@@ -121,6 +123,63 @@ int iniFile(const uint8_t* data, size_t size) {
         ProfileString(file, "Data Source", "Local DSN", "") != "fuzz.db")
         broken("a key written is not read back");
     (void)ProfileString(file, "System", "ReportTitle", "");
+    return 0;
+}
+
+int typedEntry(const uint8_t* data, size_t size) {
+    const std::string_view in = text(data, size);
+    const size_t first = in.find('\n');
+    const size_t second = first == std::string_view::npos ? first : in.find('\n', first + 1);
+    dw::ColumnSpec spec;
+    spec.typeText = std::string(in.substr(0, first));
+    spec.type = dw::parseColumnType(spec.typeText);
+    if (spec.type.kind == dw::ColumnKind::Unknown) return 0;
+    const std::string mask(first == std::string_view::npos ? std::string_view()
+                                                           : in.substr(first + 1, second - first - 1));
+    const std::string typed(second == std::string_view::npos ? std::string_view() : in.substr(second + 1));
+    const std::optional<Value> v = dw::typedEntry(spec, "", mask, typed);
+    if (!v) return 0;
+    if (v->type() != spec.type.valueType()) broken("a typed entry is not of its column's type");
+    if (spec.type.kind == dw::ColumnKind::Decimal && !v->isNull()) {
+        const std::optional<Value> again = dw::typedEntry(spec, "", "", v->toDecimal().toString());
+        if (!again || !(again->toDecimal() == v->toDecimal())) broken("an amount typed again is another");
+    }
+    return 0;
+}
+
+int retrievalArguments(const uint8_t* data, size_t size) {
+    static Transaction* tx = [] {
+        auto* t = new Transaction;
+        t->Database = ":memory:";
+        if (t->connect() != 0 ||
+            t->execute("create table fuzz_item (code char(10), amount decimal(12,2), kind integer, "
+                       "seen timestamp, day date, at_time char(8), qty integer)") != 0 ||
+            t->execute("insert into fuzz_item values ('a1', 12.50, 1, '2024-01-05 10:00:00', '2024-01-05', "
+                       "'10:00:00', 3)") != 0 ||
+            t->commit() != 0)
+            broken("the embedded database does not open");
+        return t;
+    }();
+    static const char* const kArguments = R"dw(release 6; datawindow(processing=1)
+table(column=(type=char(10) name=code dbname="code" )
+ column=(type=decimal(2) name=amount dbname="amount" )
+ retrieve="select code, amount from fuzz_item where code = :code or amount = :amount or kind = :kind or seen = :seen or day = :day or at_time = :at or qty = :qty or amount > :big"
+ arguments=(("code", string),("amount", number),("kind", long),("seen", datetime),("day", date),("at", time),("qty", decimal),("big", real)) )
+)dw";
+    dw::DataStore ds;
+    std::string error;
+    if (ds.create(kArguments, &error) != 1) broken("the fixed data store does not parse");
+    ds.setTransObject(*tx);
+    std::vector<Value> args;
+    std::string_view in = text(data, size);
+    while (!in.empty() && args.size() < 8) {
+        const size_t end = in.find('\n');
+        args.emplace_back(std::string(in.substr(0, end)));
+        in = end == std::string_view::npos ? std::string_view() : in.substr(end + 1);
+    }
+    const long rows = ds.retrieve(args);
+    if (rows > 1) broken("a retrieve read rows the table does not hold");
+    tx->rollback();
     return 0;
 }
 

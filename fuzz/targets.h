@@ -24,6 +24,12 @@ int whereSplice(const uint8_t* data, size_t size);
 int import(const uint8_t* data, size_t size);
 // An ini file: read, write a key, read again.
 int iniFile(const uint8_t* data, size_t size);
+// An entry typed into a cell: the column's type on the first line ("decimal(2)", "date", ...), its edit
+// mask on the second, the typed text after; a value it gives is typed again from its own text.
+int typedEntry(const uint8_t* data, size_t size);
+// Retrieval arguments as the clerk answers them, one per line, for a data store whose SELECT reads an
+// argument of every type, retrieved from an embedded database.
+int retrievalArguments(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     std::string_view name;  // the folder of its corpus
@@ -31,8 +37,14 @@ struct NamedTarget {
 };
 // Every target, by the name of its corpus folder.
 inline constexpr NamedTarget kTargets[] = {
-    {"dw_syntax", dataWindowSyntax}, {"expression", expression}, {"tsql", tsqlTranslation},
-    {"where_splice", whereSplice},   {"import", import},         {"ini", iniFile},
+    {"dw_syntax", dataWindowSyntax},
+    {"expression", expression},
+    {"tsql", tsqlTranslation},
+    {"where_splice", whereSplice},
+    {"import", import},
+    {"ini", iniFile},
+    {"typed_entry", typedEntry},
+    {"retrieval_arguments", retrievalArguments},
 };
 
 }  // namespace vt::fuzz

@@ -99,10 +99,13 @@ std::string sqliteCause(const std::string& path) {
 }
 
 // A start-up failure as the user sees it: the headline, the cause when the program can tell it, the setting
-// to check with the data source it holds, then the driver's own text. No password appears in it.
+// to check with the data source it holds, then the driver's own text. No password appears in it. A full
+// disk is told as a save that meets it tells it (the text names the driver's reason beneath): the setting
+// is not at fault.
 std::string startupFailure(std::string_view headline, const std::string& dsn, const std::string& database,
-                           const std::string& driverText, bool sqlite) {
+                           long dbCode, const std::string& driverText, bool sqlite) {
     std::string text(headline);
+    if (dbCode == 1105) return text + "\n" + maskPasswords(driverText);
     std::string cause;
     if (sqlite) {
         cause = sqliteCause(database);
@@ -246,7 +249,7 @@ HostStart startHost(const StartupErrorSink& onError) {
     closeMessageWindow();
     if (failed != 0) {
         std::string_view headline = failed == 1 ? "无法连接数据库!" : "数据库初始化失败!";
-        report(startupFailure(headline, dsn, tx.Database, tx.SQLErrText, sqlite));
+        report(startupFailure(headline, dsn, tx.Database, tx.SQLDBCode, tx.SQLErrText, sqlite));
         if (failed == 2) tx.disconnect();
         result.exitCode = failed;
         return result;

@@ -75,7 +75,7 @@ LoginResult checkLogin(Transaction& tx, std::string_view userId, std::string_vie
 LoginResult setFirstPassword(Transaction& tx, std::string_view userId, std::string_view password,
                              OperatorRow& who) {
     std::string_view id = trimmed(userId);
-    if (password.empty() || id != kAdmin) return LoginResult::Refused;
+    if (password.empty() || id.empty()) return LoginResult::Refused;
     UserRow row;
     long rc = readUser(tx, id, row);
     if (rc != 0) {
@@ -83,6 +83,12 @@ LoginResult setFirstPassword(Transaction& tx, std::string_view userId, std::stri
         tx.rollback();
         tx.SQLErrText = error;
         return rc == 100 ? LoginResult::Refused : LoginResult::DatabaseError;
+    }
+    // The look-up ignores case, as every log-in does: the account found is the one that must be the
+    // administrator's, whatever case was typed.
+    if (row.op.id != kAdmin) {
+        tx.rollback();
+        return LoginResult::Refused;
     }
     // Only a row without a password takes a first one; the condition is repeated in the UPDATE so two
     // workstations cannot both set it.

@@ -7,6 +7,7 @@
 #include "list_output.h"
 #include "loan_contract_void.h"
 #include "rollback_trans.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "window/center.h"
@@ -120,9 +121,15 @@ void w_car_anjie_add_zuofei::wf_delete() {
     // The contract shown, by its key, while it is still void; then its schedule, in the same transaction.
     vt::Transaction& t = vt::sqlca();
     begin_trans();
-    if (!loan_contract_purge(t, dw_1->getItem(row, "id"), code).ok()) {
-        vt::MessageBox("提示", "删除失败！");
+    const money_result purged = loan_contract_purge(t, dw_1->getItem(row, "id"), code);
+    if (!purged.ok()) {
         rollback_trans();
+        // A contract another desk restored or removed meanwhile is told as such.
+        if (purged.state == money_result::status::changed)
+            row_changed_message();
+        else
+            vt::MessageBox("提示", "删除失败！");
+        wf_reload();
         return;
     }
     commit_trans();

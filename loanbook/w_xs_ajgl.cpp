@@ -2,6 +2,8 @@
 // the save, delete, modify and schedule buttons.
 #include "w_xs_ajgl.h"
 
+#include "row_guard.h"
+
 #include <algorithm>
 
 #include "begin_trans.h"
@@ -416,10 +418,15 @@ void w_xs_ajgl::wf_delete() {
         tip("已经生成还款记录不能删除按揭记录！");
         return;
     }
-    t.execute("delete from tb_xs_ajblb where fds_ajbm = :code", {vt::Value(code)});
-    if (t.SQLCode != 0) {
-        tip("删除失败！");
+    // A contract another desk removed meanwhile is told as changed meanwhile.
+    const row_outcome removed =
+        row_act(t, "delete from tb_xs_ajblb where fds_ajbm = :code", {vt::Value(code)});
+    if (removed != row_outcome::done) {
         rollback_trans();
+        if (removed == row_outcome::changed)
+            row_changed_message();
+        else
+            tip("删除失败！");
         return;
     }
     commit_trans();

@@ -1,6 +1,7 @@
 // w_xs_ajgl_new: the numbered contract window: its loan code, the save with its checks, the print preview.
 #include "w_xs_ajgl_new.h"
 
+#include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
 #include "loan_code.h"
 #include "sql/document_number.h"
@@ -42,8 +43,14 @@ bool w_xs_ajgl_new::wf_save() {
     }
     if (!ib_need_save) return true;
     if (!wf_save_check()) return false;
-    if (!storeWithFreeCode()) {
-        vt::MessageBox("提示", "保存失败！");
+    bool stored = false;
+    {
+        // A failure is told once, by the window's text with its reason.
+        const failure_report_hold held(vt::sqlca());
+        stored = storeWithFreeCode();
+    }
+    if (!stored) {
+        f_failure_box("提示", "保存失败！", vt::sqlca().SQLErrText);
         return false;
     }
     vt::MessageBox("提示", "保存成功,请点还款管理生成每月还款记录");

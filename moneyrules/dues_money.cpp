@@ -1,7 +1,6 @@
 #include "dues_money.h"
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "arrears_change.h"
@@ -28,104 +27,142 @@ money_result read_row(vt::Transaction& tx, long rc) {
 
 // The payments of a plan: its plate, year and fee type.
 constexpr const char* kOfPlan = "chepaiNO = :p and jiaokuanyear = :y and ltrim(rtrim(feiyongleixing)) = :t";
+// The plan rows of a plate, year and fee type.
+constexpr const char* kPlanOf = "chehao = :p and yearwhich = :y and ltrim(rtrim(feiyongleixing)) = :t";
 
-// Voids (`voiding`) or revives the arrears rows that the payments selected by `which` name, each guarded by
-// its state, and moves the vehicle's arrears by each: a void raises them by what the row took off.
-money_result move_arrears_rows(vt::Transaction& tx, const dues_book& book, const std::string& which,
-                               const vt::Params& params, bool voiding) {
-    const std::string state = voiding ? "coalesce(bz_zuofei, 0) = 0" : "bz_zuofei = 1";
-    std::vector<std::tuple<int64_t, int32_t, vt::Decimal>> rows;
+// The accrual's receipts: written by the system, one per vehicle and month it charged.
+constexpr const char* kAccrualReceipt = "rtrim(caozuoyuan) = '系统生成'";
+
+// Brings the arrears the accrual's receipt `receipt` holds (its live arrears rows, and the rows older
+// payments of its month wrote without naming it) to what its month owes now: for each fee type it
+// charged, what the live plans of the vehicle, year and fee type still owe of the month (never below
+// zero), nothing when the receipt is void. The difference is written as one arrears row of the receipt
+// and moves 欠费总数 by it.
+money_result settle_receipt(vt::Transaction& tx, int64_t receipt) {
+    Value vehicle, plate, year, month, state;
+    if (money_result r =
+            read_row(tx, tx.selectInto("select danganhao, chehao, niandu, yuefen, "
+                                       "coalesce(bz_zuofei, 0) from fapiaomingxi where "
+                                       "fapiaohao = :r",
+                                       {Value(receipt)}, {&vehicle, &plate, &year, &month, &state}));
+        !r.ok())
+        return r;
+    if (vehicle.isNull() || year.isNull() || month.isNull()) return money_result::done();
+    const std::string due = kMonthlyDues.dueColumn(month.toInt64());
+    const std::string received = kMonthlyDues.receivedColumn(month.toInt64());
+    if (due.empty()) return money_result::done();
+    vt::Decimal target(0);
+    if (state.toInt64() != 1) {
+        std::vector<std::string> types;
+        if (tx.query(
+                std::string("select distinct feiyongleixing from shoukuan where fapiaohao = :r and "
+                            "coalesce(bz_zuofei, 0) <> 1 and ") +
+                    kAccrualReceipt,
+                {Value(receipt)}, [](const auto&) {},
+                [&](const std::vector<Value>& row) {
+                    if (!row[0].isNull()) types.push_back(std::to_string(row[0].toInt64()));
+                    return true;
+                }) < 0)
+            return money_result::failed(tx);
+        for (const std::string& type : types) {
+            if (tx.query(
+                    "select " + due + ", " + received + " from " + kMonthlyDues.planTable +
+                        " where danganhao = :v and yearwhich = :y and ltrim(rtrim(feiyongleixing)) = :t "
+                        "and bz_zuofei = 0",
+                    {vehicle, year, Value(type)}, [](const auto&) {},
+                    [&](const std::vector<Value>& row) {
+                        if (row[0].isNull()) return true;
+                        const vt::Decimal open =
+                            row[0].toDecimal() - (row[1].isNull() ? vt::Decimal(0) : row[1].toDecimal());
+                        if (open > vt::Decimal(0)) target = target + open;
+                        return true;
+                    }) < 0)
+                return money_result::failed(tx);
+        }
+    }
+    Value held;
+    if (tx.selectInto(
+            "select coalesce(sum(qiankuan), 0) from qiankuanmingxi where coalesce(bz_zuofei, 0) <> "
+            "1 and (fapiaohao = :r or (fapiaohao is null and qiankuanleixing = 1 and danganhao = :v "
+            "and niandu = :y and yuefen = :m))",
+            {Value(receipt), vehicle, year, month}, {&held}) < 0)
+        return money_result::failed(tx);
+    const vt::Decimal change = target - (held.isNull() ? vt::Decimal(0) : held.toDecimal());
+    if (change == vt::Decimal(0)) return money_result::done();
+    const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
+    if (!id) return money_result::failed(tx);
+    const int64_t m = month.toInt64();
+    const std::string remark = std::to_string(year.toInt64()) + "年" + std::to_string(m) + "月服务费欠费变动";
+    if (tx.execute("insert into qiankuanmingxi (id, fapiaohao, chehao, danganhao, niandu, yuefen, jidu, "
+                   "qiankuan, qiankuanleixing, beizhu, qiankuanriqi, bz_zuofei) values (:i, :r, :c, :v, :y, "
+                   ":m, :j, :q, 1, :b, getdate(), 0)",
+                   {Value(static_cast<int64_t>(*id)), Value(receipt), plate, vehicle, year, month,
+                    Value((m - 1) / 3 + 1), Value(change), Value(remark)}) != 0)
+        return money_result::failed(tx);
+    return one_row(tx, arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(change)));
+}
+
+// The vehicle of the plans of `plate`, `year` and fee type `type` (live or void); null when none names one.
+money_result plan_vehicle(vt::Transaction& tx, const dues_book& book, const Value& plate, const Value& year,
+                          const Value& type, Value& vehicle) {
+    vt::Params match{plate, year, type};
     if (tx.query(
-            "select id, danganhao, qiankuan from qiankuanmingxi where " + state +
-                " and id in (select qiankuan_id from " + book.paymentTable + " where " + which +
-                " and qiankuan_id is not null) order by id",
-            params, [](const auto&) {},
+            "select danganhao from " + std::string(book.planTable) + " where " + kPlanOf +
+                " and danganhao is not null",
+            match, [](const auto&) {},
             [&](const std::vector<Value>& row) {
-                rows.emplace_back(row[0].toInt64(),
-                                  row[1].isNull() ? 0 : static_cast<int32_t>(row[1].toInt64()),
-                                  row[2].isNull() ? vt::Decimal(0) : row[2].toDecimal());
+                if (vehicle.isNull()) vehicle = row[0];
                 return true;
             }) < 0)
         return money_result::failed(tx);
-    for (const auto& [id, vehicle, amount] : rows) {
-        if (money_result r =
-                one_row(tx, tx.execute("update qiankuanmingxi set bz_zuofei = :f where id = :i and " + state,
-                                       {Value(voiding ? 1 : 0), Value(id)}));
-            !r.ok())
-            return r;
-        if (money_result r = one_row(tx, arrears_change(tx, vehicle, Value(voiding ? -amount : amount)));
-            !r.ok())
-            return r;
-    }
     return money_result::done();
 }
 
 }  // namespace
 
+money_result dues_settle_month(vt::Transaction& tx, int64_t vehicle, int64_t year, int64_t month) {
+    // The arrears rows' lock, which the accrual holds while it runs, comes first: the accrual either wrote
+    // its receipt before this read or reads the plans as they are now. Their ids are one series with the
+    // collection and borrowing desks.
+    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
+    std::vector<int64_t> receipts;
+    vt::Params params{Value(vehicle), Value(year)};
+    if (month > 0) params.push_back(Value(month));
+    if (tx.query(
+            std::string("select fapiaohao from fapiaomingxi where danganhao = :v and niandu = :y and ") +
+                (month > 0 ? "yuefen = :m and " : "") + kAccrualReceipt + " order by fapiaohao",
+            params, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                receipts.push_back(row[0].toInt64());
+                return true;
+            }) < 0)
+        return money_result::failed(tx);
+    for (int64_t receipt : receipts)
+        if (money_result r = settle_receipt(tx, receipt); !r.ok()) return r;
+    return money_result::done();
+}
+
+money_result dues_settle_receipt(vt::Transaction& tx, int64_t receipt) {
+    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
+    return settle_receipt(tx, receipt);
+}
+
 money_result dues_settle_payment(vt::Transaction& tx, const dues_book& book, const vt::Value& planId,
                                  int64_t paymentId) {
     if (!book.perMonth) return money_result::done();
-    const std::string payments = book.paymentTable;
-    Value vehicle, plate, type;
-    if (money_result r =
-            read_row(tx, tx.selectInto("select danganhao, chehao, ltrim(rtrim(feiyongleixing)) from " +
-                                           std::string(book.planTable) + " where id = :i",
-                                       {planId}, {&vehicle, &plate, &type}));
-        !r.ok())
-        return r;
-    Value year, month, amount, remark, when, by;
+    Value vehicle, year, month;
     if (money_result r = read_row(
-            tx,
-            tx.selectInto("select jiaokuanyear, jiaokuanyue, jiankuanjine, beizhu, shoukuantime, shoukuanren "
-                          "from " +
-                              payments + " where id = :i and bz_ZUOFEI = 0",
-                          {Value(paymentId)}, {&year, &month, &amount, &remark, &when, &by}));
+            tx, tx.selectInto("select danganhao from " + std::string(book.planTable) + " where id = :i",
+                              {planId}, {&vehicle}));
         !r.ok())
         return r;
-    const std::string t = type.isNull() ? std::string() : type.toString();
-    if (vehicle.isNull() || month.isNull() || amount.isNull() || t.empty() ||
-        t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9)
-        return money_result::done();
-    const Value feeType(static_cast<int64_t>(std::stol(t)));
-
-    // The arrears rows' lock, which the accrual holds while it runs, comes first: the accrual either charged
-    // the month before this read or reads this payment's amount as received. Their ids are one series with
-    // the collection and borrowing desks.
-    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
-    // What the accrual charged of the month, less what live payments of it took off already.
-    Value charged, settled;
-    if (tx.selectInto("select coalesce(sum(jine), 0) from shoukuan where danganhao = :v and niandu = :y and "
-                      "yuefen = :m and feiyongleixing = :t and coalesce(bz_zuofei, 0) <> 1 and "
-                      "rtrim(caozuoyuan) = '系统生成'",
-                      {vehicle, year, month, feeType}, {&charged}) < 0 ||
-        tx.selectInto(
-            "select coalesce(sum(qiankuan), 0) from qiankuanmingxi where danganhao = :v and niandu = "
-            ":y and yuefen = :m and coalesce(bz_zuofei, 0) <> 1 and id in (select qiankuan_id from " +
-                payments + " where ltrim(rtrim(feiyongleixing)) = :t and qiankuan_id is not null)",
-            {vehicle, year, month, Value(t)}, {&settled}) < 0)
-        return money_result::failed(tx);
-    const vt::Decimal open = (charged.isNull() ? vt::Decimal(0) : charged.toDecimal()) +
-                             (settled.isNull() ? vt::Decimal(0) : settled.toDecimal());
-    const vt::Decimal paid = amount.toDecimal();
-    const vt::Decimal part = paid < open ? paid : open;
-    if (part <= vt::Decimal(0)) return money_result::done();
-
-    const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
-    if (!id) return money_result::failed(tx);
-    const int64_t m = month.toInt64();
-    if (tx.execute(
-            "insert into qiankuanmingxi (id, chehao, danganhao, niandu, yuefen, jidu, qiankuan, "
-            "qiankuanleixing, beizhu, qiankuanriqi, bz_zuofei, caozuoyuan) values (:i, :c, :v, :y, :m, "
-            ":j, :q, 1, :b, :d, 0, :o)",
-            {Value(static_cast<int64_t>(*id)), plate, vehicle, year, month, Value((m - 1) / 3 + 1),
-             Value(-part), remark, when, by}) != 0)
-        return money_result::failed(tx);
-    if (money_result r = one_row(
-            tx, tx.execute("update " + payments + " set qiankuan_id = :q where id = :i and bz_ZUOFEI = 0",
-                           {Value(static_cast<int64_t>(*id)), Value(paymentId)}));
+    if (money_result r = read_row(tx, tx.selectInto("select jiaokuanyear, jiaokuanyue from " +
+                                                        std::string(book.paymentTable) + " where id = :i",
+                                                    {Value(paymentId)}, {&year, &month}));
         !r.ok())
         return r;
-    return one_row(tx, arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(-part)));
+    if (vehicle.isNull() || year.isNull() || month.isNull()) return money_result::done();
+    return dues_settle_month(tx, vehicle.toInt64(), year.toInt64(), month.toInt64());
 }
 
 money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64_t paymentId, bool restore) {
@@ -141,22 +178,38 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
                                        {key}, {&plate, &year, &month, &amount, &type}));
         !r.ok())
         return r;
+    const std::string column = month.isNull() ? std::string() : book.receivedColumn(month.toInt64());
+    const std::string ofPlan = " where " + std::string(kPlanOf) + " and bz_zuofei = 0";
+    const vt::Params match{plate, year, type};
+    const vt::Decimal a = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
+    if (restore && !column.empty()) {
+        // The payment comes back into its live plan, and never beyond what the plan asks of its month.
+        Value due, received;
+        const long read = tx.selectInto(
+            "select " + book.dueColumn(month.toInt64()) + ", " + column + " from " + book.planTable + ofPlan,
+            match, {&due, &received});
+        if (read < 0) return money_result::failed(tx);
+        if (read == 100) return money_result::refused("该缴费记录的缴费计划已作废或已删除,不能取消作废!");
+        const vt::Decimal got = received.isNull() ? vt::Decimal(0) : received.toDecimal();
+        if (!due.isNull() && got + a > due.toDecimal())
+            return money_result::refused(std::string(book.perMonth ? "该月" : "该年") +
+                                         "已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
+    }
     if (money_result r =
             one_row(tx, tx.execute("update " + payments + " set bz_ZUOFEI = :f where id = :i and " + state,
                                    {Value(restore ? 0 : 1), key}));
         !r.ok())
         return r;
-    const std::string column = month.isNull() ? std::string() : book.receivedColumn(month.toInt64());
-    if (!column.empty() && !amount.isNull()) {
-        const vt::Decimal a = amount.toDecimal();
-        if (tx.execute(
-                "update " + std::string(book.planTable) + " set " + column + " = " + column +
-                    " + :a where chehao = :p and yearwhich = :y and ltrim(rtrim(feiyongleixing)) = :t and "
-                    "bz_zuofei = 0",
-                {Value(restore ? a : -a), plate, year, type}) < 0)
-            return money_result::failed(tx);
-    }
-    return move_arrears_rows(tx, book, "id = :i", {key}, !restore);
+    if (!column.empty() && !amount.isNull() &&
+        tx.execute(
+            "update " + std::string(book.planTable) + " set " + column + " = " + column + " + :a" + ofPlan,
+            {Value(restore ? a : -a), plate, year, type}) < 0)
+        return money_result::failed(tx);
+    if (!book.perMonth || month.isNull() || year.isNull()) return money_result::done();
+    Value vehicle;
+    if (money_result r = plan_vehicle(tx, book, plate, year, type, vehicle); !r.ok()) return r;
+    if (vehicle.isNull()) return money_result::done();
+    return dues_settle_month(tx, vehicle.toInt64(), year.toInt64(), month.toInt64());
 }
 
 money_result dues_payment_purge(vt::Transaction& tx, const dues_book& book, int64_t paymentId) {
@@ -192,11 +245,11 @@ money_result dues_plan_void(vt::Transaction& tx, const dues_book& book, int64_t 
     const std::string plans = book.planTable, payments = book.paymentTable;
     const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei = 0";
     const Value key(planId);
-    Value plate, year, type;
-    if (money_result r =
-            read_row(tx, tx.selectInto("select chehao, yearwhich, ltrim(rtrim(feiyongleixing)) from " +
-                                           plans + " where id = :i and " + state,
-                                       {key}, {&plate, &year, &type}));
+    Value plate, year, type, vehicle;
+    if (money_result r = read_row(
+            tx, tx.selectInto("select chehao, yearwhich, ltrim(rtrim(feiyongleixing)), danganhao from " +
+                                  plans + " where id = :i and " + state,
+                              {key}, {&plate, &year, &type, &vehicle}));
         !r.ok())
         return r;
     if (money_result r =
@@ -209,14 +262,15 @@ money_result dues_plan_void(vt::Transaction& tx, const dues_book& book, int64_t 
     const std::string which =
         std::string(kOfPlan) +
         (restore ? " and bz_delete = 1" : " and bz_ZUOFEI = 0 and coalesce(bz_delete, 0) = 0");
-    if (money_result r = move_arrears_rows(tx, book, which, match, !restore); !r.ok()) return r;
     if (tx.execute("update " + payments +
                        (restore ? " set bz_delete = 0, bz_ZUOFEI = 0 where "
                                 : " set bz_delete = 1, bz_ZUOFEI = 1 where ") +
                        which,
                    match) < 0)
         return money_result::failed(tx);
-    return money_result::done();
+    // A void plan owes nothing: the months the accrual charged leave the arrears, and come back with it.
+    if (!book.perMonth || vehicle.isNull() || year.isNull()) return money_result::done();
+    return dues_settle_month(tx, vehicle.toInt64(), year.toInt64(), 0);
 }
 
 money_result dues_plan_purge(vt::Transaction& tx, const dues_book& book, int64_t planId) {

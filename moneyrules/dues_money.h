@@ -1,17 +1,23 @@
 // dues_money: how the payments of the fixed dues and their plans move money, each on the transaction it
 // is given, inside the caller's unit of work (the caller commits or rolls back).
 //
-// The arrears. The monthly accrual raises a vehicle's 欠费总数 by what each month of a live plan still
-// owed (its collection lines, written by the system). A payment of such a month at a dues desk lowers
-// 欠费总数 by the part of its amount the accrual charged and no earlier live payment of the month took
-// off; the movement is stored as an arrears row (qiankuanmingxi, type 1, the negative part, the month
-// paid) named by the payment's qiankuan_id. Voiding the payment voids that row and raises 欠费总数 by it;
-// a restore revives the row and lowers it again. A month the accrual has not charged moves nothing.
+// The arrears. Once the monthly accrual has charged a month (its receipt fapiaomingxi and collection lines
+// shoukuan, written by the system, and an arrears row of the receipt that raised 欠费总数), that month
+// holds in the arrears what the live plans of its fee types still owe of it: the due less the received
+// amount, never below zero; nothing once the receipt is void or the plan void. Every action that changes
+// what a month owes (a payment, its void or restore, a plan's void, restore or regeneration, the void or
+// restore of the accrual's receipt) settles the month: the difference between what it owes and what the
+// receipt's live arrears rows hold is written as a new arrears row of the receipt (type 1, the month) and
+// moves 欠费总数 by it. So the same actions in any order end at the same figure. Arrears rows that
+// payments wrote before (no receipt named, the month paid) count with the month's rows. A month the
+// accrual has not charged moves nothing: the accrual later charges what is still due.
 //
 // The plans. A plan void voids the live payments of the plan's plate, year and fee type and marks them
 // voided with the plan (bz_delete 1); its restore revives those and no other. A payment voided with its
-// plan comes back with the plan only. A payment purged while its plan is void takes its amount out of
-// the plan's received amounts, so the restored plan shows what its live payments paid.
+// plan comes back with the plan only; one voided on its own comes back only into its live plan and never
+// beyond the month's due (refused). A payment purged while its plan is void takes its amount out of the
+// plan's received amounts, so the restored plan shows what its live payments paid. A regenerated year
+// leaves no void payment of a void plan behind (schedule_replace).
 //
 // Every statement states the state it expects; where no row matches, the result is `changed` and the
 // caller rolls back what was written.
@@ -23,14 +29,22 @@
 #include "money_result.h"
 #include "value/value.h"
 
-// After payment `paymentId` of plan row `planId` was inserted: takes what the accrual charged of its month
-// and is still open off the vehicle's arrears, as described above. Nothing for a yearly book (the accrual
-// charges monthly plans only) or a month not charged.
+// Settles the months of vehicle `vehicle` in `year` that the accrual charged (month 1 to 12, or 0 for
+// every month of the year), as described above.
+money_result dues_settle_month(vt::Transaction& tx, int64_t vehicle, int64_t year, int64_t month);
+
+// Settles the month of the accrual's receipt `receipt` (after its void or restore).
+money_result dues_settle_receipt(vt::Transaction& tx, int64_t receipt);
+
+// After payment `paymentId` of plan row `planId` was inserted: settles its month. Nothing for a yearly
+// book (the accrual charges monthly plans only).
 money_result dues_settle_payment(vt::Transaction& tx, const dues_book& book, const vt::Value& planId,
                                  int64_t paymentId);
 
 // Voids (restore false) or restores one payment voided on its own: the flag, the received amount of its
-// month in the live plan row of its plate, year and fee type, and its arrears row with 欠费总数.
+// month in the live plan row of its plate, year and fee type, and the month settled. A restore is refused
+// (`refused`, with the clerk's message) when no live plan takes the payment, or when it would pay the
+// month (the yearly book: the year) beyond its due.
 money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64_t paymentId, bool restore);
 
 // Deletes a void payment for good, with its void arrears row; one voided with its plan takes its amount
@@ -38,7 +52,7 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
 money_result dues_payment_purge(vt::Transaction& tx, const dues_book& book, int64_t paymentId);
 
 // Voids (restore false) or restores plan row `planId` with the payments of its plate, year and fee type
-// as described above, moving their arrears rows and 欠费总数.
+// as described above, and settles the months of the plan's year.
 money_result dues_plan_void(vt::Transaction& tx, const dues_book& book, int64_t planId, bool restore);
 
 // Deletes a void plan row for good with the void payments of its plate, year and fee type and their

@@ -11,3 +11,9 @@ std::string dues_book::dueColumn(long month) const {
     if (month < 1 || month > 12) return {};
     return "YUEFEN" + std::to_string(month);
 }
+
+const dues_book kMonthlyDues{
+    .planTable = "CHELIANG_feiyongleixing_guding",
+    .paymentTable = "T_cheliang_guanlifei_jilubiao",
+    .perMonth = true,
+};

@@ -18,3 +18,6 @@ struct dues_book {
     // The plan column that holds what is due for `month`, empty as above.
     std::string dueColumn(long month) const;
 };
+
+// The monthly fixed dues (the service fee among them), the one book the monthly accrual charges.
+extern const dues_book kMonthlyDues;

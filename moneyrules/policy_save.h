@@ -22,6 +22,11 @@ struct policy_line {
 // The refusal of a number already in force.
 inline constexpr const char* kPolicyNumberInUse = "保险单号已经存在,请核实!";
 
+// The check of one row against its vehicle's latest policy of its kind that is not void: refused with
+// "该车第N项保险有效期载止为...,请核实!" when that policy is valid on or after the row's start. An un-void
+// is checked so too, so that it never makes two policies of one kind in force overlap.
+money_result policy_period_check(vt::Transaction& tx, const policy_line& l);
+
 // Refuses a number that a policy in force already holds (kPolicyNumberInUse), then a row whose vehicle's
 // latest policy of its kind is valid on or after the row's start ("该车第N项保险有效期载止为...,请核实!");
 // else sets `firstId` to the id the first row takes (one above the highest stored) and answers done.

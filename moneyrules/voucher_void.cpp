@@ -1,14 +1,16 @@
 #include "voucher_void.h"
 
 #include "arrears_change.h"
+#include "dues_money.h"
 
 money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool restore) {
     const vt::Value n(fapiaohao);
     const char* state = restore ? "bz_zuofei = 1" : "coalesce(bz_zuofei, 0) <> 1";
-    vt::Value owing, vehicle;
+    vt::Value vehicle, by;
     const long read = tx.selectInto(
-        std::string("select qiankuan, danganhao from fapiaomingxi where fapiaohao = :n and ") + state, {n},
-        {&owing, &vehicle});
+        std::string("select danganhao, rtrim(caozuoyuan) from fapiaomingxi where fapiaohao = :n and ") +
+            state,
+        {n}, {&vehicle, &by});
     if (read < 0) return money_result::failed(tx);
     if (read == 100) return money_result::changed();
     const vt::Value target(restore ? 0 : 1);
@@ -19,12 +21,23 @@ money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool resto
     if (tx.execute("update shoukuan set bz_zuofei = :t where fapiaohao = :n and bz_guding = 0", {target, n}) <
         0)
         return money_result::failed(tx);
-    const vt::Decimal q = owing.isNull() ? vt::Decimal(0) : owing.toDecimal();
-    if (q <= vt::Decimal(0)) return money_result::done();
-    if (tx.execute("update qiankuanmingxi set bz_zuofei = :t where fapiaohao = :n", {target, n}) < 0 ||
-        arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                       vt::Value(restore ? q : -q)) < 0)
+    // The arrears rows of the receipt follow it; the arrears move by what they hold.
+    vt::Value held;
+    if (tx.selectInto(
+            std::string("select coalesce(sum(qiankuan), 0) from qiankuanmingxi where fapiaohao = :n "
+                        "and ") +
+                state,
+            {n}, {&held}) < 0)
         return money_result::failed(tx);
+    const vt::Decimal q = held.isNull() ? vt::Decimal(0) : held.toDecimal();
+    if (tx.execute(std::string("update qiankuanmingxi set bz_zuofei = :t where fapiaohao = :n and ") + state,
+                   {target, n}) < 0 ||
+        (q != vt::Decimal(0) &&
+         arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                        vt::Value(restore ? q : -q)) < 0))
+        return money_result::failed(tx);
+    // The accrual's receipt comes back owing what its month owes now, after the payments made meanwhile.
+    if (restore && !by.isNull() && by.toString() == "系统生成") return dues_settle_receipt(tx, fapiaohao);
     return money_result::done();
 }
 

@@ -4,9 +4,10 @@
 //
 // A void takes the receipt in force (bz_zuofei <> 1), a restore a void one (bz_zuofei = 1), each stated in
 // the receipt's statement, so two desks never move one voucher's arrears twice. The receipt's lines
-// (except those of the fixed dues, bz_guding 1) and, where the voucher left arrears (qiankuan above 0),
-// its arrears rows follow, and the vehicle's 欠费总数 moves by that amount: down at a void, up at a
-// restore.
+// (except those of the fixed dues, bz_guding 1) and its arrears rows follow, and the vehicle's 欠费总数
+// moves by what those rows hold: down at a void, up at a restore. A restored receipt of the monthly
+// accrual then owes what its month owes now (dues_settle_receipt): a month paid while it was void owes
+// nothing.
 #pragma once
 
 #include <cstdint>

@@ -39,6 +39,8 @@ CREATE TABLE CHELIANG_feiyongleixing_guding (
 
 CREATE INDEX ix_guding_chehao_year ON CHELIANG_feiyongleixing_guding (chehao, yearwhich);
 CREATE INDEX ix_guding_danganhao ON CHELIANG_feiyongleixing_guding (danganhao, yearwhich);
+-- The plans of one year (the accrual, the yearly lists) among years of them.
+CREATE INDEX ix_guding_year ON CHELIANG_feiyongleixing_guding (yearwhich);
 
 -- cheliang_gudingkoukuan: one row per month the automatic accrual has run. The unique month is the last
 -- guard against a second run of the same month.
@@ -84,6 +86,9 @@ CREATE TABLE T_cheliang_guanlifei_jilubiao (
 
 CREATE INDEX ix_guanlifei_plate_year ON T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear);
 CREATE INDEX ix_guanlifei_autoid ON T_cheliang_guanlifei_jilubiao (autoid);
+-- The payments of a range of days, and the few voided or not yet printed among years of them.
+CREATE INDEX ix_guanlifei_shoukuantime ON T_cheliang_guanlifei_jilubiao (shoukuantime);
+CREATE INDEX ix_guanlifei_zuofei_print ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI, bz_print);
 
 -- The automatic accrual ships switched off: an administrator switches it on (1) and may move its day.
 INSERT INTO sys_parameter (Class_name, Param_int) VALUES ('zidongkouchugudingfeiyong', 0);

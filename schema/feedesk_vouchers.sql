@@ -30,6 +30,8 @@ CREATE TABLE shoukuan (
 );
 CREATE INDEX ix_shoukuan_fapiaohao ON shoukuan (fapiaohao);
 CREATE INDEX ix_shoukuan_danganhao ON shoukuan (danganhao, feiyongleixing);
+-- The reports of a range of days read the lines of those days only.
+CREATE INDEX ix_shoukuan_shoukuanriqi ON shoukuan (shoukuanriqi);
 
 -- fapiaomingxi: one row per receipt; yingfu = shifu + qiankuan. bz_dayin counts the prints.
 CREATE TABLE fapiaomingxi (
@@ -54,6 +56,9 @@ CREATE TABLE fapiaomingxi (
 );
 CREATE INDEX ix_fapiaomingxi_danganhao ON fapiaomingxi (danganhao);
 CREATE INDEX ix_fapiaomingxi_huankuanriqi ON fapiaomingxi (huankuanriqi);
+-- The reports of a range of days, and the few voided receipts among years of them.
+CREATE INDEX ix_fapiaomingxi_shoukuanriqi ON fapiaomingxi (shoukuanriqi);
+CREATE INDEX ix_fapiaomingxi_bz_zuofei ON fapiaomingxi (bz_zuofei);
 
 -- qiankuanmingxi: arrears arising (qiankuanleixing 1) and repaid (2), signed amounts.
 CREATE TABLE qiankuanmingxi (
@@ -77,6 +82,8 @@ CREATE TABLE qiankuanmingxi (
 );
 CREATE INDEX ix_qiankuanmingxi_danganhao ON qiankuanmingxi (danganhao);
 CREATE INDEX ix_qiankuanmingxi_fapiaohao ON qiankuanmingxi (fapiaohao);
+-- The back-payments (kind 2), a few among the arrears every month's accrual writes.
+CREATE INDEX ix_qiankuanmingxi_leixing ON qiankuanmingxi (qiankuanleixing, bz_zuofei);
 
 INSERT INTO cheliang_fukuanleixing (id, fukuanleixing, beizhu) VALUES (1, '现金', NULL);
 INSERT INTO cheliang_fukuanleixing (id, fukuanleixing, beizhu) VALUES (2, '转账', NULL);

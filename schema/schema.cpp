@@ -518,7 +518,14 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         reportFailure(tx, "", err.dbCode, err.text, "");
         return -1;
     }
-    return tx.commit();
+    if (const long rc = tx.commit(); rc != 0) return rc;
+    // New indexes are chosen by statistics that cover them; they are no part of the schema, so a failure
+    // here leaves the install done.
+    if (!steps.empty()) {
+        DbError ignored;
+        be->gatherStatistics(ignored);
+    }
+    return 0;
 }
 
 long installSchema(Transaction& tx) {

@@ -30,9 +30,10 @@ inline constexpr long kNotOurDatabase = 90001;
 // Nothing is dropped or rebuilt. The whole run is one transaction under a lock, so a second installer
 // started at the same moment waits and then finds everything there. A database that holds tables but
 // none of the files' is refused unchanged (SQLDBCode kNotOurDatabase, SQLErrText a message for the user).
-// Commits on success; on the first failing statement rolls everything back and reports that statement in
-// SQLErrText. Returns SQLCode (0 on success). Ends any unit of work open on `tx`: call it right after
-// connecting.
+// Commits on success, then, where it laid anything, has the back-end gather its planner's statistics
+// (Backend::gatherStatistics); on the first failing statement rolls everything back and reports that
+// statement in SQLErrText. Returns SQLCode (0 on success). Ends any unit of work open on `tx`: call it right
+// after connecting.
 //
 // The files hold CREATE TABLE, CREATE [UNIQUE] INDEX, CREATE VIEW and INSERT statements in the dialect the
 // runtime translates, and CREATE TRIGGER statements in SQLite's own form (BEGIN ... END): SQLite is the

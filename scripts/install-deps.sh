@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei fonts-wqy-zenhei
-  libsqlite3-dev libpq-dev libxlsxwriter-dev
+  libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql postgresql-contrib poppler-utils python3-openpyxl libreoffice-writer-nogui fonts-liberation2

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "datawindow/typed_entry.h"
 #include "dwcontrol/control_internal.h"
 #include "expression/expression.h"
 #include "text/text.h"
@@ -353,44 +354,16 @@ int DataWindow::setEditText(std::string_view text) {
     return 1;
 }
 
-// Converts the pending text to the column's type. Empty text is null, except in a text column where it
-// stays an empty string; `ok` is false when the text is no value of the type.
+// Converts the pending text to the column's type (dw::typedEntry); `ok` is false when the text is no
+// value the column holds.
 Value DataWindow::convert(const dw::RenderObject& o, const std::string& text, bool* ok) {
-    *ok = true;
     const auto cols = model_->definition().columns();
-    if (o.column < 1 || o.column > int(cols.size())) {
-        *ok = false;
-        return {};
-    }
-    const Type t = cols[size_t(o.column - 1)].type.valueType();
-    if (t == Type::String) {
-        const std::string textCase = Lower(model_->describe(o.name + ".edit.case"));
-        if (textCase == "upper") return Value(Upper(text));
-        if (textCase == "lower") return Value(Lower(text));
-        return Value(text);
-    }
-    if (text.empty()) return Value::null(t);
-    bool valid = true;
-    std::string typed = text;
-    if (t == Type::Date || t == Type::DateTime) {
-        valid = IsDate(typed);
-        // A month mask ("yyyy-mm") types a month: it stands for the month's first day.
-        const std::string mask = Lower(model_->describe(o.name + ".editmask.mask"));
-        if (!valid && mask.find("yyyy") != std::string::npos && mask.find("mm") != std::string::npos &&
-            mask.find("dd") == std::string::npos && mask.size() >= 7) {
-            typed = text + mask[4] + "01";
-            valid = IsDate(typed);
-        }
-    } else if (t == Type::Time)
-        valid = IsTime(text);
-    else if (isNumeric(t))
-        valid = IsNumber(text);
-    Value v = Value::null(t);
-    if (!valid || !v.assign(Value(typed))) {
-        *ok = false;
-        return {};
-    }
-    return v;
+    std::optional<Value> v;
+    if (o.column >= 1 && o.column <= int(cols.size()))
+        v = dw::typedEntry(cols[size_t(o.column - 1)], model_->describe(o.name + ".edit.case"),
+                           model_->describe(o.name + ".editmask.mask"), text);
+    *ok = v.has_value();
+    return v ? *v : Value();
 }
 
 int DataWindow::acceptText() {

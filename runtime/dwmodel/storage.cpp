@@ -276,7 +276,7 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
             else
                 break;
             if (x.overflowed()) break;
-            x = heldAtScale(*this, x);
+            // A retrieve holds what the database stores, places beyond the column's included.
             int64_t m = 0;
             if (!compactDecimal(x, scale, &m)) {
                 widen();
@@ -498,7 +498,8 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
             }
             if (!ok && !appending) return false;
             null = null || !ok;
-            x = heldAtScale(*this, x);
+            // What enters the column is held at its places; what a retrieve appends is held as stored.
+            if (!appending) x = heldAtScale(*this, x);
             if (!wide) {
                 int64_t m = 0;
                 if (compactDecimal(x, scale, &m)) {

@@ -209,7 +209,9 @@ struct Column {
             nulls[slot >> 6] &= ~bit;
     }
     void clear();
-    // Appends a cell for a new slot; false when `v` cannot be converted (the cell is null then).
+    // Appends a cell read from the database for a new slot; false when `v` cannot be converted (the cell is
+    // null then). A decimal is held as stored, places beyond the column's included: a retrieve never
+    // changes a stored amount (what enters the column otherwise is held at its places).
     bool append(uint32_t slot, const Value& v);
     // Appends a cell read from the database for a new slot, as append() would store the Value the
     // transaction object makes of it with the result column's type `declared`, without making that Value

@@ -140,6 +140,11 @@ class Backend {
     // The connection is about to close: statements being destroyed need not free anything on the server.
     virtual void closing() {}
 
+    // Gathers the statistics the planner chooses its indexes by, where the back-end keeps none of its own
+    // accord (SQLite; PostgreSQL's autovacuum keeps them). Called once the schema laid new tables or
+    // indexes; without them SQLite takes any index over a full scan, even one that matches most rows.
+    virtual bool gatherStatistics(DbError& err) { return true; }
+
     // For the benchmarks, which replay an action's statements on a plain connection: told of each
     // statement as a server back-end sends it, in its own SQL with its arguments as the server receives
     // them (text, null where absent; format 1 binary; type 0 untyped). Null (the default) tells nobody.

@@ -25,4 +25,51 @@ std::string busyText(std::string_view holder, std::string_view driverText) {
     return withDriverText(std::move(text), driverText);
 }
 
+std::string headedText(long dbCode, std::string_view driverText) {
+    const char* headline = nullptr;
+    switch (dbCode) {
+        case 10025:
+            return connectionLostText(driverText);
+        case 1105:
+            return diskFullText(driverText);
+        case 1222:
+            return busyText({}, driverText);
+        case 2627:
+            headline = "数据重复!数据库中已有相同编号的记录。";
+            break;
+        case 515:
+            headline = "缺少必须填写的数据!";
+            break;
+        case 547:
+            headline = "数据与其他记录不符(仍被引用或不合规则)!";
+            break;
+        case 245:
+            headline = "数据格式不正确!";
+            break;
+        case 8115:
+            headline = "数值超出范围!";
+            break;
+        case 8152:
+            headline = "文字太长,超出栏目的长度!";
+            break;
+        case 8134:
+            headline = "计算中除数为零!";
+            break;
+        case 1205:
+            headline = "与另一个工作站的操作冲突,操作没有保存,请重新操作。";
+            break;
+        case 208:
+        case 207:
+        case 102:
+            headline = "数据库语句错误!请与系统管理员联系。";
+            break;
+        case 10005:
+            headline = "无法连接数据库!";
+            break;
+        default:
+            return std::string(driverText);
+    }
+    return withDriverText(headline, driverText);
+}
+
 }  // namespace vt::sql

@@ -1,6 +1,8 @@
-// The headlines a clerk reads above the driver's own text when the database itself fails: a connection
-// that went, a full disk, a database another connection keeps busy. The back-ends put them in SQLErrText
-// (headline first, the driver's text on the lines below), so every error box shows what happened.
+// The headlines a clerk reads above the driver's own text when the database fails a statement: a connection
+// that went, a full disk, a database another connection keeps busy, and the common kinds of refusal (a
+// duplicate key, a value out of range, a conflict with another workstation, ...). The back-ends put them in
+// SQLErrText (headline first, the driver's text on the lines below, kept for the error log), so every
+// error box says in Chinese what happened.
 #pragma once
 
 #include <string>
@@ -15,5 +17,10 @@ std::string diskFullText(std::string_view driverText);
 // "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty),
 // and the driver's text.
 std::string busyText(std::string_view holder, std::string_view driverText);
+
+// The headline of the error code `dbCode` (SQLDBCode, the original server's numbers) and the driver's
+// text; a code of no common kind keeps the driver's text alone. The busy database (1222) is told by
+// busyText, which can name who holds it.
+std::string headedText(long dbCode, std::string_view driverText);
 
 }  // namespace vt::sql

@@ -44,6 +44,7 @@
 #include "sql/backend.h"
 #include "sql/postgresql_functions.h"
 #include "sql/scan.h"
+#include "sql/sqlite_locks.h"
 #include "text/text.h"
 
 namespace vt {
@@ -842,6 +843,7 @@ std::string odbcDataSourceName(std::string_view target, bool explicitSource) {
 
 std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& user,
                                   const std::string& password, DbError& err) {
+    sql::holdSqliteLocksPerFile();  // a data source may be a SQLite file, opened by the same library
     err.dbCode = 10005;
     if (dsn.empty()) {
         err.text = "no ODBC data source is named to connect to";

@@ -30,7 +30,10 @@
 //   anything else                            50000  with the server's own message
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <charconv>
@@ -120,6 +123,44 @@ void undoFailedStatement(PGconn* conn, bool savepoint, DbError& err) {
         err.transactionLost = true;
     }
 }
+
+// The password of a connection for the outside tools, in a file of the temporary folder that only the
+// user may read (libpq ignores a password file others can read), removed when the object goes. Without a
+// password no file is made and path() is empty; a file that cannot be written leaves failed() true.
+class ToolPasswordFile {
+  public:
+    explicit ToolPasswordFile(const std::string& password) {
+        if (password.empty()) return;
+        std::string name = (std::filesystem::temp_directory_path() / "vantorel-pgpass-XXXXXX").string();
+        const int fd = mkstemp(name.data());  // created 0600, a new name no one else holds
+        if (fd < 0) {
+            failed_ = true;
+            return;
+        }
+        path_ = name;
+        // Any host, port, database and user: the file serves the one connection it was made for.
+        std::string line = "*:*:*:*:";
+        for (const char c : password) {
+            if (c == ':' || c == '\\') line += '\\';
+            line += c;
+        }
+        line += '\n';
+        failed_ = fchmod(fd, 0600) != 0 || write(fd, line.data(), line.size()) != ssize_t(line.size());
+        close(fd);
+    }
+    ~ToolPasswordFile() {
+        if (!path_.empty()) unlink(path_.c_str());
+    }
+    ToolPasswordFile(const ToolPasswordFile&) = delete;
+    ToolPasswordFile& operator=(const ToolPasswordFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool failed() const { return failed_; }
+
+  private:
+    std::string path_;
+    bool failed_ = false;
+};
 
 class PgBackend;
 
@@ -406,16 +447,18 @@ class PgBackend final : public Backend {
     }
 
     // Backups hold the connection's schema (public in a normal installation). The tools reach the server
-    // as this connection does; the password travels in their environment only.
+    // as this connection does; the password travels in a file only the user can read, gone afterwards.
     MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                const MaintenancePump& pump) override {
         std::string schema;
         if (!currentSchema(schema)) return {MaintenanceError::Failed, "cannot read the connection's schema"};
+        const ToolPasswordFile passwordFile(secret_);
+        if (passwordFile.failed()) return {MaintenanceError::Failed, "cannot write the tools' password file"};
         std::string partial = target + ".part";
         std::string out;
         int rc = sql::runTool(
             {tools.pgDump, "--format=custom", "--schema=\"" + schema + "\"", "--file=" + partial},
-            toolEnvironment(), pump, out);
+            toolEnvironment(passwordFile), pump, out);
         std::error_code ec;
         if (rc != 0) {
             std::filesystem::remove(partial, ec);
@@ -444,9 +487,12 @@ class PgBackend final : public Backend {
         std::string schema;
         if (!currentSchema(schema)) return {MaintenanceError::Failed, "cannot read the connection's schema"};
         // The table of contents: every table must lie in this schema, and the runtime's catalogue be there.
+        const ToolPasswordFile passwordFile(secret_);
+        if (passwordFile.failed()) return {MaintenanceError::Failed, "cannot write the tools' password file"};
         std::string list = source + ".list";
         std::string out;
-        int rc = sql::runTool({tools.pgRestore, "--list", source}, toolEnvironment(), pump, out, list);
+        int rc =
+            sql::runTool({tools.pgRestore, "--list", source}, toolEnvironment(passwordFile), pump, out, list);
         std::ifstream in(list);
         std::stringstream kept;
         bool ours = false, foreign = false;
@@ -490,7 +536,7 @@ class PgBackend final : public Backend {
         rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
                            "--exit-on-error", "--no-owner", "--no-privileges", "--use-list=" + list,
                            "--dbname=" + std::string(PQdb(conn_)), source},
-                          toolEnvironment(), pump, out);
+                          toolEnvironment(passwordFile), pump, out);
         exclusiveUse(false, err);
         std::filesystem::remove(list, ec);
         if (rc != 0)
@@ -706,9 +752,8 @@ class PgBackend final : public Backend {
         err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
         err.dbCode = mapSqlState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
         err.connectionLost = err.dbCode == 10025;
-        if (err.connectionLost) err.text = sql::connectionLostText(err.text);
-        if (err.dbCode == 1105) err.text = sql::diskFullText(err.text);
-        if (err.dbCode == 1222) err.text = sql::busyText("另一个连接锁住了要用的数据", err.text);
+        err.text = err.dbCode == 1222 ? sql::busyText("另一个连接锁住了要用的数据", err.text)
+                                      : sql::headedText(err.dbCode, err.text);
     }
 
     bool currentSchema(std::string& schema) {
@@ -720,14 +765,15 @@ class PgBackend final : public Backend {
         return ok && !schema.empty();
     }
 
-    // The connection's address for pg_dump and pg_restore, the password among it.
-    std::vector<std::string> toolEnvironment() const {
+    // The connection's address for pg_dump and pg_restore; the password, when there is one, in
+    // `passwordFile` (which the environment names), never in the environment itself.
+    std::vector<std::string> toolEnvironment(const ToolPasswordFile& passwordFile) const {
         std::vector<std::string> env;
         if (const char* h = PQhost(conn_); h && *h) env.push_back(std::string("PGHOST=") + h);
         if (const char* p = PQport(conn_); p && *p) env.push_back(std::string("PGPORT=") + p);
         if (const char* u = PQuser(conn_); u && *u) env.push_back(std::string("PGUSER=") + u);
         if (const char* d = PQdb(conn_); d && *d) env.push_back(std::string("PGDATABASE=") + d);
-        if (!secret_.empty()) env.push_back("PGPASSWORD=" + secret_);
+        if (!passwordFile.path().empty()) env.push_back("PGPASSFILE=" + passwordFile.path());
         env.push_back("PGCONNECT_TIMEOUT=5");
         return env;
     }
@@ -1218,7 +1264,11 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     }
     auto backend = std::make_unique<PgBackend>(conn, secret);
     DbError setup;
-    bool ok = backend->exec("SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning", setup);
+    // A lock another workstation holds is waited for as long as on the embedded database, then reported.
+    const std::string session =
+        "SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning; SET lock_timeout = " +
+        std::to_string(std::max<long long>(1, lockWaitLimit().count()));
+    bool ok = backend->exec(session, setup);
     // The server functions of the dialect (idempotent; serialises itself against other connections).
     if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
     if (ok) ok = backend->holdSchemaLock(setup);

@@ -12,7 +12,7 @@
 //   SQLITE_CONSTRAINT_NOTNULL                  515  null not allowed
 //   SQLITE_CONSTRAINT_FOREIGNKEY, _CHECK       547  constraint conflict
 //   SQLITE_BUSY*, SQLITE_LOCKED*              1222  lock request timed out
-//   SQLITE_FULL                               1105  no space left
+//   SQLITE_FULL, an I/O error of a full disk  1105  no space left
 //   SQLITE_MISMATCH                            245  conversion failed
 //   "no such table"                            208  invalid object name
 //   "no such column"                           207  invalid column name
@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "sql/error_text.h"
 
 #include "sql/sqlite_functions.h"
+#include "sql/sqlite_locks.h"
 
 namespace vt {
 namespace {
@@ -67,13 +69,22 @@ long mapSqliteError(int extended, std::string_view msg) {
     return 50000;
 }
 
-// Waits while another connection holds the lock a statement needs, about ten seconds in all before the
-// lock error is reported; the program is told when a wait begins, so that it shows the busy cursor.
+// Waits while another connection holds the lock a statement needs, lockWaitLimit() in all (ten seconds)
+// before the lock error is reported; the program is told when a wait begins, so that it shows the busy
+// cursor.
 int waitWhileBusy(void*, int count) {
     if (count == 0) sql::databaseWaitBegins();
-    if (count >= 1000) return 0;
+    if (count * sql::kLockWaitStep >= lockWaitLimit()) return 0;
     std::this_thread::sleep_for(sql::kLockWaitStep);
     return 1;
+}
+
+// The code of the error `db` last met: a write the full disk refused counts as SQLITE_FULL wherever SQLite
+// met it (the -shm grown on opening a database is an I/O error to SQLite, the disk being full).
+int errorCode(sqlite3* db) {
+    const int extended = sqlite3_extended_errcode(db);
+    if ((extended & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC) return SQLITE_FULL;
+    return extended;
 }
 
 void waitWhenBusy(sqlite3* db) {
@@ -207,6 +218,11 @@ class SqliteBackend final : public Backend {
         sqlite3_finalize(begin_);
         sqlite3_finalize(commit_);
         sqlite3_finalize(rollback_);
+        // Statistics kept current as the tables grow: the tables this connection read whose statistics
+        // are missing or were taken when they held a twenty-fifth of their rows are analysed again. It
+        // does not wait for another workstation's lock; the next close tries again.
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_exec(db_, "PRAGMA optimize", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
 
@@ -270,6 +286,12 @@ class SqliteBackend final : public Backend {
         }
         return exec("BEGIN IMMEDIATE", err);
     }
+
+    // Every index read whole: a sample (analysis_limit) reads the first entries of an index, which for a
+    // flag such as "voided" all hold the same value, and so tells the planner that the flag picks a
+    // thousand rows of millions; it then prefers that index to a range of days. Seconds on a file of
+    // years of records, once, when a new build laid its indexes.
+    bool gatherStatistics(DbError& err) override { return exec("ANALYZE", err); }
 
     bool exec(std::string_view text, DbError& err) override {
         std::string copy(text);
@@ -447,12 +469,13 @@ class SqliteBackend final : public Backend {
     void error(DbError& err) const {
         const char* msg = sqlite3_errmsg(db_);
         err.text = msg ? msg : "";
-        err.dbCode = mapSqliteError(sqlite3_extended_errcode(db_), err.text);
+        err.dbCode = mapSqliteError(errorCode(db_), err.text);
         err.connectionLost = false;
-        if (err.dbCode == 1105) err.text = sql::diskFullText(err.text);
         if (err.dbCode == 1222)
             err.text = sql::busyText(
                 "另一个工作站正在写入数据库 " + std::string(sqlite3_db_filename(db_, "main")), err.text);
+        else
+            err.text = sql::headedText(err.dbCode, err.text);
     }
 
   private:
@@ -591,6 +614,7 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err) {
+    sql::holdSqliteLocksPerFile();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -611,9 +635,12 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        err.dbCode = 10005;
+        // A disk full already is told as a write that meets it is, not as a file that cannot be opened.
+        const bool full = db && errorCode(db) == SQLITE_FULL;
+        err.dbCode = full ? 1105 : 10005;
         err.text =
             std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+        if (full) err.text = sql::diskFullText(err.text);
         sqlite3_close_v2(db);
         return nullptr;
     }

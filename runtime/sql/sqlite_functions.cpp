@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,26 +226,6 @@ void exactArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op, double
     resultExact(ctx, op == '+' ? *a + *b : op == '-' ? *a - *b : *a * *b);
 }
 
-// vt_scaled(x, s): an amount as a decimal column of scale s holds it, rounded half away from zero to s
-// places (a stored binary fraction read as the decimal it stands for first). Whole numbers, texts that
-// are no number and NULL come back unchanged.
-void scaledFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const int scale = sqlite3_value_int(argv[1]);
-    std::optional<Decimal> x;
-    switch (sqlite3_value_type(argv[0])) {
-        case SQLITE_FLOAT:
-            x = decimalFromReal(sqlite3_value_double(argv[0]));
-            break;
-        case SQLITE_TEXT:
-            x = exactOf(argv[0]);
-            break;
-        default:
-            break;
-    }
-    if (!x || x->overflowed()) return sqlite3_result_value(ctx, argv[0]);
-    sqlite3_result_double(ctx, x->round(scale).toDouble());
-}
-
 // sum() and avg() in place of SQLite's own: whole numbers add as whole numbers (as SQLite's sum does),
 // money adds exactly, and a value of no exact decimal makes the binary total the answer. Also window
 // functions, so "sum(x) over (...)" works as before.
@@ -257,9 +238,15 @@ struct Total {
     double binary = 0;
 };
 
-// SQLite hands out the state zeroed, which is an empty Total.
+// SQLite hands out the state zeroed, which is an empty Total, but aligned only to 8 bytes, where the
+// decimal's 16-byte mantissa needs 16: the Total lives at the first address of the block so aligned, the
+// block being large enough to hold it from there.
 Total* totalOf(sqlite3_context* ctx, bool make) {
-    return static_cast<Total*>(sqlite3_aggregate_context(ctx, make ? sizeof(Total) : 0));
+    constexpr size_t kBlock = sizeof(Total) + alignof(Total);
+    void* p = sqlite3_aggregate_context(ctx, make ? int(kBlock) : 0);
+    if (!p) return nullptr;
+    size_t space = kBlock;
+    return static_cast<Total*>(std::align(alignof(Total), sizeof(Total), p, space));
 }
 
 void totalStep(sqlite3_context* ctx, sqlite3_value* v, int sign) {
@@ -545,11 +532,10 @@ bool registerSqliteFunctions(sqlite3* db, std::function<vt::DateTime()> clock) {
         int args;
         Fn fn;
     };
-    static constexpr F kFunctions[] = {{"vt_add", 2, addFn},           {"vt_int", 1, intFn},
-                                       {"vt_decimal", 2, decimalFn},   {"vt_datetime", 1, datetimeFn},
-                                       {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
-                                       {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn},
-                                       {"vt_right", 2, rightFn},       {"vt_scaled", 2, scaledFn}};
+    static constexpr F kFunctions[] = {
+        {"vt_add", 2, addFn},           {"vt_int", 1, intFn},           {"vt_decimal", 2, decimalFn},
+        {"vt_datetime", 1, datetimeFn}, {"vt_datekey", 1, datekeyFn},   {"vt_dateadd", 3, dateaddFn},
+        {"vt_datediff", 3, datediffFn}, {"vt_datepart", 2, datepartFn}, {"vt_right", 2, rightFn}};
     bool ok = true;
     for (const F& f : kFunctions)
         ok = sqlite3_create_function_v2(db, f.name, f.args, kPure, nullptr, f.fn, nullptr, nullptr,

@@ -3,6 +3,13 @@
 // written amount to its column's scale (half away from zero, as the server's numeric does). Laying them
 // on a table also rounds the amounts already there, so a database that an earlier build wrote (binary
 // fractions such as 1000.3000000000001, amounts with a third place) holds exact figures from then on.
+//
+// The triggers are plain SQLite: an amount is read as the decimal of 15 significant digits it stands for
+// (printf, as the program reads a stored binary fraction) and rounded by SQLite's own round(), so the file
+// stays a database that any SQLite program (the sqlite3 shell, a data source's driver) writes, its
+// amounts held there as the program holds them. An earlier build's triggers called a function of the
+// program's own connection, which other programs lack: they are replaced at the next start, as any
+// trigger whose text differs.
 #include <cctype>
 #include <string>
 #include <utility>
@@ -75,18 +82,15 @@ bool rows(Backend& be, const std::string& sql, DbError& err, std::vector<std::ve
     return err.dbCode == 0 && err.text.empty();
 }
 
+// The amount `x` as a decimal column of `scale` places holds it, in SQLite's own functions.
+std::string heldAt(const std::string& x, const std::string& scale) {
+    return "round(CAST(printf('%.15g', " + x + ") AS REAL), " + scale + ")";
+}
+
 }  // namespace
 
 bool holdDecimalsAtScale(Backend& be, DbError& err, bool* missing) {
     if (be.dialect() != Dialect::SQLite) return true;
-    {
-        // Only a connection of our own driver has the rounding function; another driver's connection to
-        // a SQLite file (a data source) leaves the tables as they are.
-        DbError probe;
-        std::unique_ptr<Statement> st = be.prepare("SELECT vt_scaled(1.5, 0)", probe);
-        if (!st || !st->run({}, 0, RunMode{}, probe)) return true;
-        st->reset();
-    }
     std::vector<std::vector<std::string>> tables, triggers;
     if (!rows(
             be,
@@ -118,8 +122,9 @@ bool holdDecimalsAtScale(Backend& be, DbError& err, bool* missing) {
                 set += ", ";
             }
             names += q;
-            when += "new." + q + " IS NOT vt_scaled(new." + q + ", " + s + ")";
-            set += q + " = vt_scaled(" + q + ", " + s + ")";
+            // Only a REAL holds a fraction: whole numbers, NULL and texts that are no number stay as written.
+            when += "(typeof(new." + q + ") = 'real' AND new." + q + " <> " + heldAt("new." + q, s) + ")";
+            set += q + " = CASE WHEN typeof(" + q + ") = 'real' THEN " + heldAt(q, s) + " ELSE " + q + " END";
         }
         const std::string t = quoteName(table);
         const std::string body = " BEGIN UPDATE " + t + " SET " + set + " WHERE rowid = new.rowid; END";
@@ -136,12 +141,14 @@ bool holdDecimalsAtScale(Backend& be, DbError& err, bool* missing) {
             *missing = true;
             return true;
         }
-        // New triggers (a new table, a column added): first the amounts already stored, then the triggers.
+        // New triggers (a new table, a column added, an earlier build's): the old ones go first (they may
+        // call what this connection lacks), then the amounts already stored are rounded, then the new
+        // triggers are laid.
         std::string old = when;
         for (size_t k; (k = old.find("new.")) != std::string::npos;) old.erase(k, 4);
-        if (!be.exec("UPDATE " + t + " SET " + set + " WHERE " + old, err) ||
-            !be.exec("DROP TRIGGER IF EXISTS " + quoteName(insertName), err) ||
-            !be.exec("DROP TRIGGER IF EXISTS " + quoteName(updateName), err) || !be.exec(insertSql, err) ||
+        if (!be.exec("DROP TRIGGER IF EXISTS " + quoteName(insertName), err) ||
+            !be.exec("DROP TRIGGER IF EXISTS " + quoteName(updateName), err) ||
+            !be.exec("UPDATE " + t + " SET " + set + " WHERE " + old, err) || !be.exec(insertSql, err) ||
             !be.exec(updateSql, err))
             return false;
     }

@@ -13,6 +13,7 @@
 #include "text/invariant.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -468,6 +469,25 @@ struct Transaction::Impl {
         return true;
     }
     static void forgetCursor(TxCursor* c);
+
+    // A read whose statement found the connection gone runs once more on a new connection when the unit
+    // of work it belongs to holds nothing the new connection would lack: nothing written, no explicit
+    // transaction, no failure before it, no answer still to come. Answers whether it may; the caller
+    // then lets go of its statement and runs the read again through readAgain().
+    bool mayReadAgain(const DbError& err) const {
+        return err.connectionLost && !readingAgain && reopen && !wrote && trancount == 0 && !failed &&
+               !lostWork && backend && backend->sentAhead() == 0;
+    }
+    template <class Read>
+    long readAgain(Lease& lease, const Read& read) {
+        lease.release();
+        lost = true;  // the next statement opens the connection again
+        readingAgain = true;
+        const long rc = read();
+        readingAgain = false;
+        return rc;
+    }
+    bool readingAgain = false;
 };
 
 namespace {
@@ -984,7 +1004,8 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
     RunMode m = impl_->mode(AutoCommit);
     if (impl_->writeFault && write) {
         if (long code = impl_->writeFault(sql); code != 0)
-            return failStatement(*this, *impl_, DbError{code, "injected failure"}, m.savepoint);
+            return failStatement(*this, *impl_, DbError{code, sql::headedText(code, "injected failure")},
+                                 m.savepoint);
     }
     if (write && mayGoAhead && returning.empty()) m = impl_->modeAhead(AutoCommit);
     if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
@@ -1038,7 +1059,8 @@ long Transaction::insertRows(std::string_view table, const std::vector<std::stri
         const RunMode m = impl_->mode(AutoCommit);
         if (impl_->writeFault) {
             if (long code = impl_->writeFault(head); code != 0)
-                return failStatement(*this, *impl_, DbError{code, "injected failure"}, m.savepoint);
+                return failStatement(*this, *impl_, DbError{code, sql::headedText(code, "injected failure")},
+                                     m.savepoint);
         }
         if (!impl_->backend->copyRows(table, columns, values, m, err, rows))
             return failStatement(*this, *impl_, err, m.savepoint);
@@ -1077,8 +1099,11 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
     if (!lease->st) return execute(sql, params);  // a transaction statement has no row
     RunMode m = impl_->mode(AutoCommit);
     Statement* st = lease->st.get();
-    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) {
+        if (impl_->mayReadAgain(err))
+            return impl_->readAgain(lease, [&] { return selectInto(sql, params, into); });
         return failStatement(*this, *impl_, err, m.savepoint);
+    }
     impl_->ranStatement(m);
     impl_->lastWasInsert = false;
     if (!st->next(err)) {
@@ -1224,6 +1249,7 @@ long TxCursor::open() {
     }
     RunMode m = impl.mode(t_->AutoCommit);
     if (!lease_->st->run(params_, static_cast<int>(lease_->tr.hostNames.size()), m, err)) {
+        if (impl.mayReadAgain(err)) return impl.readAgain(lease_, [&] { return open(); });
         lease_.release();
         return failStatement(*t_, impl, err, m.savepoint);
     }
@@ -1481,8 +1507,12 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     RunMode m = impl_->mode(AutoCommit);
     m.stream = true;  // read once, in order: the rows may come as the server sends them
     Statement* st = lease->st.get();
-    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
+    if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) {
+        // No row has reached the sink yet: the read may start again on a new connection.
+        if (impl_->mayReadAgain(err))
+            return impl_->readAgain(lease, [&] { return queryCells(sql, params, sink); });
         return failStatement(*this, *impl_, err, m.savepoint);
+    }
     impl_->ranStatement(m);
     impl_->lastWasInsert = false;
     // The first row comes before the columns: an expression column takes the type of what it holds.
@@ -1671,6 +1701,18 @@ std::function<void()>& databaseWaitHook() {
 
 void setDatabaseWaitHook(std::function<void()> hook) {
     databaseWaitHook() = std::move(hook);
+}
+
+namespace {
+std::atomic<std::chrono::milliseconds::rep> lockWaitLimitMs{10000};
+}  // namespace
+
+void setLockWaitLimit(std::chrono::milliseconds limit) {
+    lockWaitLimitMs = limit.count();
+}
+
+std::chrono::milliseconds lockWaitLimit() {
+    return std::chrono::milliseconds(lockWaitLimitMs.load());
 }
 
 void sql::databaseWaitBegins() {

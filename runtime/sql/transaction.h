@@ -22,9 +22,12 @@
 // With AutoCommit off (the program's setting) the first statement after a COMMIT or ROLLBACK opens the
 // unit of work. On PostgreSQL the savepoint, the statement and its release travel in one round trip, and a
 // retrieve reads its rows as the server sends them (a statement run while rows are still coming first
-// reads the rest into memory). Batch work writes its rows with insertRows, not one statement per row.
+// reads the rest into memory). Batch work writes its rows with insertRows, not one statement per row. A
+// read (SELECT INTO, retrieve, cursor) that finds the connection gone runs again at once on a new connection
+// when its unit of work has written nothing; a unit of work that wrote fails whole until it is ended.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -337,6 +340,12 @@ Transaction& sqlca();
 // workstation writing the SQLite file), once as the wait begins; the program shows the busy cursor. Null
 // (the default) tells nobody.
 void setDatabaseWaitHook(std::function<void()> hook);
+
+// How long a statement waits for a lock another connection holds before it gives up with the busy report
+// (SQLDBCode 1222, "数据库正忙!"): ten seconds unless set (tests shorten it). The embedded database reads it
+// at every wait; the server takes it as its lock_timeout when a connection opens.
+void setLockWaitLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds lockWaitLimit();
 
 // The ODBC data source that a connect target names, or "" when it names a database file or a server
 // address: "odbc:NAME" names NAME; a bare name (no path separator, no database file extension, no existing

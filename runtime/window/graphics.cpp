@@ -235,17 +235,26 @@ QIcon stockIcon(std::string_view name) {
 QIcon iconFromName(std::string_view name) {
     if (name.find('!') != std::string_view::npos) return stockIcon(name);
     const QString path = picturePath(name);
-    const std::string key = lowerName(name);
-    if (key.find(".bmp") != std::string::npos) {
+    // A picture file is read and decoded once: a tree or list shows one picture on hundreds of items, and
+    // each item set again would decode the file again. The pictures beside the program do not change while
+    // it runs; a missing one is looked for again next time.
+    static std::unordered_map<std::string, QIcon> loaded;
+    const std::string pathKey = path.toStdString();
+    if (auto it = loaded.find(pathKey); it != loaded.end()) return it->second;
+    QIcon icon;
+    if (lowerName(name).find(".bmp") != std::string::npos) {
         QImage image(path);
         if (image.isNull()) return {};
         QPixmap pixmap = QPixmap::fromImage(image);
         const QColor mask = image.pixelColor(0, 0);
         pixmap.setMask(pixmap.createMaskFromColor(mask, Qt::MaskInColor));
-        return QIcon(pixmap);
+        icon = QIcon(pixmap);
+    } else {
+        icon = QIcon(path);
+        if (icon.availableSizes().isEmpty() && QPixmap(path).isNull()) return {};
     }
-    QIcon icon(path);
-    return icon.availableSizes().isEmpty() && QPixmap(path).isNull() ? QIcon() : icon;
+    loaded.emplace(pathKey, icon);
+    return icon;
 }
 
 QPixmap pixmapFromName(std::string_view name) {

@@ -183,8 +183,10 @@ TEST_F(CancellationLayup, AFailedRecordWriteUndoesTheStatus) {
     ASSERT_NE(w, nullptr);
     w->dw_1->setItem(1, "车牌号", vt::Value("湘A00001"));
     w->dw_1->setItem(1, "挂靠注销编号", vt::Value("00009 "));
-    dialogs_->answerMessageBox(1);  // the data window's own error report
-    EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存失败！");
+    const size_t before = dialogs_->shown().size();
+    const std::string text = clickAnswered(w->cb_3).text;
+    EXPECT_EQ(text.rfind("数据保存失败！\n数据重复!", 0), 0u) << text;
+    EXPECT_EQ(dialogs_->shown().size() - before, 1u) << "one box for one failure";
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '正常经营' and 状态 = '1'"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "change_list.h"
 #include "list_export.h"
 #include "list_standins.h"
+#include "row_guard.h"
 #include "w_cheliang_change_dengji.h"
 #include "w_chezhu_change_dengji.h"
 #include "w_guakao_change_dengji_view.h"
@@ -401,9 +402,9 @@ TEST_F(Lists, PurgeDeletesOnlyAVehicleThatIsStillCancelled) {
     };
 
     w->dw_1->setRow(rowOf("湘A00004"));
-    dialogs_->answerMessageBox(1);  // the database's report
+    dialogs_->answerMessageBox(1);  // changed meanwhile
     auto box = clickAnswered(w->cb_1);
-    EXPECT_EQ(box.title, "数据窗口错误");
+    EXPECT_EQ(box.text, kRowChangedText);
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00004'"), 1) << "a restored vehicle stays";
 
     w->dw_1->setRow(rowOf("湘A00002"));

@@ -113,9 +113,10 @@ TEST_F(OwnerTransfer, AFailedRecordWriteLeavesTheRegisterAlone) {
     ASSERT_NE(w, nullptr);
     fillTransfer(*w);
     w->dw_1->setItem(1, "车主异动编号", vt::Value("00009 "));
-    dialogs_->answerMessageBox(1);  // the data window's own error report
+    const size_t before = dialogs_->shown().size();
     const auto box = clickAnswered(w->cb_3);
-    EXPECT_EQ(box.text, "数据保存失败！");
+    EXPECT_EQ(dialogs_->shown().size() - before, 1u) << "one box for one failure";
+    EXPECT_EQ(box.text.rfind("数据保存失败！\n数据重复!", 0), 0u) << box.text;
     EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六") << "what was typed stays";
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
     EXPECT_EQ(registerValue("湘A00001", "电话号码2"), "13800000001");
@@ -131,15 +132,14 @@ TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
     ASSERT_EQ(db().execute("alter table table_车辆登记表 rename column 车主地址 to 车主地址_old"), 0)
         << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
-    // The database's report of the failed statement, then the form's message.
-    dialogs_->answerMessageBox(1);
+    // The form's message, with the database's reason beneath it.
     dialogs_->answerMessageBox(1);
     w->cb_3->click();
     vt::test::drain();
     EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-    ASSERT_EQ(dialogs_->shown().size(), 2u);
-    EXPECT_EQ(dialogs_->shown()[0].title, "错误");
-    EXPECT_EQ(dialogs_->shown()[1].text, "数据保存失败！");
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text.rfind("数据保存失败！\n数据库语句错误!", 0), 0u)
+        << dialogs_->shown()[0].text;
     EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六");
     EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三");
@@ -148,23 +148,18 @@ TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
 // A duplicate key met once at the record's write or at the register's: the transfer fails with nothing
 // stored, and the next save stores it once under the number shown.
 TEST_F(OwnerTransfer, ADuplicateKeyAtAnyWriteStoresTheTransferOnceOrNotAtAll) {
-    struct Case {
-        size_t boxes;  // the database's report (once) and the form's message
-        const char* message;
-    };
-    const Case cases[] = {{2, "数据保存失败！"}, {2, "数据保存失败！"}};
     for (int at = 0; at < 2; ++at) {
         SCOPED_TRACE("duplicate at write " + std::to_string(at + 1));
-        const Case& c = cases[at];
         auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
         ASSERT_NE(w, nullptr);
         fillTransfer(*w);
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
         const size_t before = dialogs_->shown().size();
-        for (size_t i = 1; i < c.boxes; ++i) dialogs_->answerMessageBox(1);
-        EXPECT_EQ(clickAnswered(w->cb_3).text, c.message);
-        EXPECT_EQ(dialogs_->shown().size() - before, c.boxes);
+        // One box: the form's message with the reason beneath it.
+        const std::string text = clickAnswered(w->cb_3).text;
+        EXPECT_EQ(text.rfind("数据保存失败！\n数据重复!", 0), 0u) << text;
+        EXPECT_EQ(dialogs_->shown().size() - before, 1u);
         db().setWriteFault(nullptr);
         EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0);
         EXPECT_EQ(count("table_车辆登记表", "车主姓名 = '赵六'"), 0);

@@ -113,6 +113,10 @@ TEST_F(PlateChange, AStoredChangeIsCorrectedWithoutTouchingThePlates) {
               1);
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A88888'"), 1);
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00002'"), 1);
+    // The next save adds a record: the heading and the fields say so.
+    EXPECT_EQ(w->st_3->text(), "车辆牌照变更登记");
+    EXPECT_EQ(w->dw_1->describe("变更时间.edit.displayonly"), "yes");
+    screenshot(*w);
 }
 
 }  // namespace

@@ -155,10 +155,12 @@ TEST_F(AccidentReport, FailedSaveKeepsTheEntries) {
     w->dw_luru->setItem(1, "jiashiyuan", vt::Value("李师傅"));
     ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
     ASSERT_EQ(db().commit(), 0);
-    dialogs_->answerMessageBox(1);  // the database error report
+    // One box: the window's text, the reason beneath it.
+    const size_t before = dialogs_->shown().size();
     dialogs_->answerMessageBox(1);
     w->cb_save->triggerEvent("clicked");
-    EXPECT_EQ(lastShown().text, "数据提交失败！");
+    EXPECT_EQ(dialogs_->shown().size() - before, 1u);
+    EXPECT_EQ(lastShown().text.rfind("数据提交失败！\n数据库语句错误!", 0), 0u) << lastShown().text;
     EXPECT_EQ(w->dw_luru->getItem(1, "jiashiyuan").toString(), "李师傅");
     EXPECT_TRUE(w->cb_save->enabled());
 }
@@ -264,9 +266,9 @@ TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
 
     ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
     ASSERT_EQ(db().commit(), 0);
-    for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);  // Yes, the error report, the failure
+    for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);  // Yes, the failure with its reason
     w->cb_2->triggerEvent("clicked");
-    EXPECT_EQ(lastShown().text, "保存失败");
+    EXPECT_EQ(lastShown().text.rfind("保存失败\n数据库语句错误!", 0), 0u) << lastShown().text;
     EXPECT_EQ(lastShown().title, "错误！！！");
     EXPECT_TRUE(w->isOpen()) << "the entries stay after a failed save";
     EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B99999");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "row_guard.h"
 #include "settlement_slip.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
 #include "w_vazarad_shigu_baoan_lipei.h"
@@ -209,10 +210,9 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
         type(w.dw_1, 1, "bz_tijiao", "1");
         type(w.dw_1, 2, "bz_tijiao", "1");
         elsewhere("update baoxianchuxian set bz_tijiao = 1 where id = 2");  // submitted on another desk
-        dialogs_->answerMessageBox(1);                                      // the database error report
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
-        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(lastShown().text, kRowChangedText) << "told once, as changed meanwhile";
         EXPECT_EQ(moment("tijiaoriqi", 1), "<null>") << "nothing of the failed submit is written";
         // The list as it stands now: the case submitted elsewhere has left it, the other keeps its mark.
         ASSERT_EQ(w.dw_1->rowCount(), 1);
@@ -245,6 +245,12 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         type(w.dw_1, 1, "peifujine", "");
         EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         EXPECT_EQ(w.dw_1->getItem(1, "peifujine").toDecimal().toString(), "0.00");
+        // Saved with the refused text still in the cell: told as the refusal again, not as a failed save.
+        dialogs_->answerMessageBox(1);
+        const size_t before = dialogs_->shown().size();
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(dialogs_->shown().size(), before + 1);
+        EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         w.dw_1->setEditText("0");
         w.dw_1->acceptText();
         dialogs_->answerMessageBox(1);
@@ -261,10 +267,9 @@ TEST_F(AccidentStages, ACaseVoidedBeforeTheSettlementIsNotSettled) {
         w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyEnter, 0});
         ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
         elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = 1");
-        dialogs_->answerMessageBox(1);  // the database error report
         dialogs_->answerMessageBox(1);
         w.cb_save->triggerEvent("clicked");
-        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(lastShown().text, kRowChangedText);
         EXPECT_TRUE(w.cb_save->enabled());
     });
     EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_lingxianjin = 0 and caozuoyuan is null and "

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "baoxian_fixture.h"
-#include "dwmodel/row_changed.h"
 #include "row_guard.h"
 #include "series_names.h"
 #include "w_car_vazarad_add_zuofei.h"
@@ -42,6 +41,7 @@ TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
     policy(5, "P-MIX", "粤B12388", "商业险", "2024-01-01", "2024-12-31", 1);
     policy(6, "P-RE", "粤B12388", "交强险", "2022-01-01", "2022-12-31", 1);
     policy(7, "P-RE", "粤B12345", "车上人员险", "2024-01-01", "2024-12-31");
+    policy(8, "P-OVER", "粤B12345", "车上人员险", "2024-06-01", "2025-05-31", 1);  // overlaps policy 7
     struct Case {
         const char* name;
         bool unvoid;
@@ -60,6 +60,8 @@ TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
              Case{"void of a number with a valid row", false, "P-MIX", "作废成功!", "P-MIX", "11"},
              Case{"un-void", true, "P-B", "取消作废成功!", "P-B", "0"},
              Case{"un-void of a number a valid policy carries", true, "P-RE", notVoid, "P-RE", "10"},
+             Case{"un-void overlapping a valid policy of its kind", true, "P-OVER",
+                  "该车第3项保险有效期载止为2024-12-31,请核实!", "P-OVER", "1"},
          }) {
         dialogs_->answerMessageBox(1);
         open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
@@ -184,7 +186,7 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
     policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
     policy(2, "P-B", "粤B12345", "交强险", "2024-01-01", "2024-12-31", 1);  // void rows are listed too
     policy(3, "P-C", "粤B12388", "交强险", "2024-01-01", "2024-12-31");
-    for (int i = 0; i < 4; ++i) dialogs_->answerMessageBox(1);  // the row's change is reported too
+    for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
     open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 3);
@@ -201,8 +203,7 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
         ASSERT_EQ(other.commit(), 0);
         w.cb_1->triggerEvent("clicked");
-        EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, vt::dw::kRowChangedText);
-        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(lastShown().text, kRowChangedText) << "told once, as changed meanwhile";
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the row settled elsewhere left it";
 
         // Unticking in the settled list brings the row back to the unsettled one.
@@ -235,9 +236,9 @@ TEST_F(PolicyLists, AFailedSubmitReadsTheListAgainKeepingTheTicksStillValid) {
         ASSERT_EQ(connectOther(other), 0);
         ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 2"), 0);
         ASSERT_EQ(other.commit(), 0);
-        for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
         w.cb_1->click();
-        EXPECT_EQ(lastShown().text, "数据提交失败！");
+        EXPECT_EQ(lastShown().text, kRowChangedText);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "yibanli").toInt64(), 1) << "the tick stays";

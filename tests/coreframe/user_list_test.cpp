@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "dwmodel/datastore.h"
 #include "text/text.h"
 #include "users_support.h"
@@ -125,6 +126,57 @@ TEST_F(UserList, TheAdministratorAndTheLoggedInOperatorCannotBeDeleted) {
         }
     });
     EXPECT_EQ(committedCount("t_user where u_id in ('admin', 'clerk')"), 2);
+}
+
+// 存盘 refuses what would shut the accounts' manager out: the administrator or the signed-in operator
+// barred from the computer, the administrator's password emptied. Nothing is stored; the row is shown.
+TEST_F(UserList, TheAdministratorAndTheSignedInOperatorCannotBeBarredNorTheAdministratorLeftWithoutPassword) {
+    struct Case {
+        const char* name;
+        const char* account;
+        const char* column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the administrator barred", "admin", "qx", "不能禁止管理员使用电脑！"},
+        {"the signed-in operator barred", "clerk", "qx", "不能禁止自己使用电脑！"},
+        {"the administrator's password emptied", "admin", "u_password", "管理员的密码不能为空！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+            vt::test::activate(w);
+            const long row = rowOf(w.dw_1, c.account);
+            if (std::string(c.column) == "qx") {
+                vt::test::focusCell(w.dw_1, row, "qx");
+                ASSERT_TRUE(vt::test::pick("禁止"));
+                vt::test::pressTab();
+            } else {
+                // A password typed and then taken away again.
+                keysInto(w.dw_1, row, "u_password", "x");
+                typeInto(w.dw_1, row, "u_password", "");
+                ASSERT_TRUE(w.dw_1->getItem(row, "u_password").isNull());
+            }
+            dialogs_->answerMessageBox(1);
+            w.cb_3->click();
+            EXPECT_EQ(lastShown().text, c.message);
+            EXPECT_EQ(w.dw_1->getRow(), row);
+            w.dw_1->model().resetUpdate();
+        });
+        EXPECT_EQ(committedCount("t_user where u_id in ('admin', 'clerk') and qx = '1'"), 2);
+        EXPECT_TRUE(vt::verifyPassword("adminpw", storedPassword("admin")));
+    }
+    // Barring another account is stored as before.
+    inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
+        vt::test::activate(w);
+        vt::test::focusCell(w.dw_1, rowOf(w.dw_1, "temp"), "qx");
+        ASSERT_TRUE(vt::test::pick("禁止"));
+        vt::test::pressTab();
+        dialogs_->answerMessageBox(1);
+        w.cb_3->click();
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+    });
+    EXPECT_EQ(committedCount("t_user where u_id = 'temp' and qx = '0'"), 1);
 }
 
 // A duplicate account fails the save, the rows stay as typed and the close asks first.

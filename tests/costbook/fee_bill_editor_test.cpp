@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -109,6 +110,16 @@ class FeeBillEditor : public vt::test::ProgramWindowTest {
         });
         vt::OpenWithParm(cls, parm);
         return ran;
+    }
+
+    // A bill of one service fee of 20 paid for 湘A10002, up to the save's print question, answered No.
+    void typeServiceFeeBill(fee_bill_editor& w) {
+        type(w.dw_main, 1, "车牌号", "湘A10002");
+        w.shl_1->click();
+        type(w.dw_detail, 1, "费用名称", "服务费");
+        type(w.dw_detail, 1, "本次实收", "20");
+        type(w.dw_detail, 1, "欠款余额", "-20");
+        dialogs_->answerMessageBox(2);  // print? No
     }
 
     // Runs `act`, answering the last message box it shows with `answer` (and those queued before it);
@@ -459,8 +470,9 @@ TEST_F(FeeBillEditor, AStoredBillKeepsItsVehicleAndAFailedSaveKeepsTheCorrection
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == 0 ? 2627L : 0L; });
         dialogs_->answerMessageBox(2);  // print? No
-        dialogs_->answerMessageBox(1);  // the database's report
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存失败！");
+        // One box: the editor's text, the reason beneath it.
+        const std::string failed = answered([&] { w.cb_3->click(); }).text;
+        EXPECT_EQ(failed.rfind("数据保存失败！\n数据重复!", 0), 0u) << failed;
         db().setWriteFault(nullptr);
         EXPECT_EQ(w.dw_main->getItem(1, "备注").toString(), "fix2") << "the correction stays";
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
@@ -477,15 +489,11 @@ TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {
     ASSERT_EQ(db().execute("drop table 应付款表"), 0);
     ASSERT_EQ(db().commit(), 0);
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
-        type(w.dw_main, 1, "车牌号", "湘A10002");
-        w.shl_1->click();
-        type(w.dw_detail, 1, "费用名称", "服务费");
-        type(w.dw_detail, 1, "本次实收", "20");
-        type(w.dw_detail, 1, "欠款余额", "-20");
-        dialogs_->answerMessageBox(2);  // print? No
+        typeServiceFeeBill(w);
         const auto failed = answered([&] { w.cb_3->click(); });
         EXPECT_EQ(failed.title, "数据");
-        EXPECT_EQ(failed.text, "数据保存失败！");
+        // The posting's write failed: the reason is told beneath the editor's text.
+        EXPECT_EQ(failed.text.rfind("数据保存失败！\n数据库语句错误!", 0), 0u) << failed.text;
         EXPECT_EQ(w.dw_detail->rowCount(), 1);
         EXPECT_EQ(w.dw_detail->getItem(1, "本次实收").toDecimal(), Dec("20"));
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
@@ -494,6 +502,34 @@ TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {
     EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
     EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
     EXPECT_EQ(g_receipt.shown, 0);
+}
+
+// A bill saved while another workstation holds the bill table: the wait ends at the lock wait limit
+// (shortened here) with one box that names the busy database beneath the editor's text; nothing is
+// stored, the bill stays as typed, and the next click stores it.
+TEST_F(FeeBillEditor, ABillSavedWhileAnotherDeskHoldsTheTableSaysTheDatabaseIsBusy) {
+    vt::setLockWaitLimit(std::chrono::milliseconds(300));
+    ASSERT_EQ(db().disconnect(), 0);
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_GE(
+        other.execute(onPostgres() ? "lock table table_cheliangfeiyong_total in share row exclusive mode"
+                                   : "delete from table_cheliangfeiyong_total where 1 = 0"),
+        0)
+        << other.SQLErrText;
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        typeServiceFeeBill(w);
+        const auto busy = answered([&] { w.cb_3->click(); });
+        EXPECT_EQ(busy.text.rfind("数据保存失败！\n数据库正忙!", 0), 0u) << busy.text;
+        EXPECT_EQ(w.dw_detail->getItem(1, "本次实收").toDecimal(), Dec("20"));
+        other.rollback();
+        dialogs_->answerMessageBox(2);
+        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+    }));
+    other.disconnect();
+    vt::setLockWaitLimit(std::chrono::seconds(10));
+    EXPECT_EQ(count("table_cheliangfeiyong_total where 车牌号 = '湘A10002'"), 1);
 }
 
 }  // namespace

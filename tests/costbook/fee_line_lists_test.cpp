@@ -199,7 +199,7 @@ TEST_F(FeeLineLists, ALineAuditedSinceItWasCheckedIsNotDeleted) {
     store("update table_Car_feiyong_detail set 审核状态 = '1' where id = 3");
     EXPECT_EQ(fee_line_delete(tx, 3), fee_line_delete_result::audited);
     tx.rollback();
-    EXPECT_EQ(fee_line_delete(tx, 99), fee_line_delete_result::failed);
+    EXPECT_EQ(fee_line_delete(tx, 99), fee_line_delete_result::changed) << "a line deleted meanwhile";
     tx.rollback();
     store("update table_Car_feiyong_detail set 审核状态 = null where id = 3");
     EXPECT_EQ(fee_line_delete(tx, 3), fee_line_delete_result::deleted);

@@ -11,6 +11,7 @@
 #include "list_frame.h"
 #include "list_standins.h"
 #include "register_costbook.h"
+#include "row_guard.h"
 #include "schema/schema.h"
 #include "text/text.h"
 #include "window_actions.h"
@@ -164,9 +165,9 @@ TEST_P(LedgerDelete, ExactlyTheRowShownGoesAndNothingElse) {
     EXPECT_EQ(total(w, "compute_1"), Dec(s + "100"));
     EXPECT_EQ(read(std::string("select count(*) from ") + c.table), "4");
     EXPECT_EQ(Dec(read("select 欠费总数 from table_车辆登记表")), Dec("88.88")) << "no arrears move";
-    // A row gone meanwhile: the delete fails without a message and the list shows what is stored.
+    // A row gone meanwhile: the delete writes nothing, says so, and the list shows what is stored.
     store(std::string("delete from ") + c.table + " where 摘要 = '管理费'");
-    EXPECT_EQ(click(w->button("cb_删除")).text, "是否真的删除当前行数据？");
+    EXPECT_EQ(click(w->button("cb_删除"), {1, 1}).text, kRowChangedText);
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     EXPECT_EQ(click(w->button("cb_删除")).text, "没有数据不能删除");
     EXPECT_EQ(read(std::string("select count(*) from ") + c.table), "3");

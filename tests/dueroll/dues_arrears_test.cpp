@@ -11,8 +11,11 @@
 #include "dues_money.h"
 #include "dues_payment.h"
 #include "dwmodel/datastore.h"
+#include "fixed_dues_void_rule.h"
 #include "monthly_accrual.h"
+#include "schedule_store.h"
 #include "str_system.h"
+#include "voucher_void.h"
 #include "yearly_dues.h"
 
 namespace {
@@ -172,8 +175,8 @@ TEST_F(DuesArrears, APaymentPurgedWhileItsPlanIsVoidLeavesThePlan) {
     const int64_t jan = pay(1, "100");
     EXPECT_EQ(arrears(), "0.00");
     ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
-    // The plan's void gives the arrears back: the month is owed again.
-    EXPECT_EQ(arrears(), "100.00");
+    // A void plan owes nothing, the month it had paid neither.
+    EXPECT_EQ(arrears(), "0.00");
     explained("plan voided");
     ASSERT_TRUE(dues_payment_purge(db(), kMonthlyDues, jan).ok());
     ASSERT_EQ(db().commit(), 0);
@@ -185,6 +188,174 @@ TEST_F(DuesArrears, APaymentPurgedWhileItsPlanIsVoidLeavesThePlan) {
     pay(1, "100");
     EXPECT_EQ(arrears(), "0.00");
     explained("paid again");
+}
+
+// The month the accrual charged holds what the plan says it still owes, whatever the order of the
+// payments, their voids and restores, the accrual and the void and restore of its receipt.
+TEST_F(DuesArrears, AnAccruedMonthOwesWhatThePlanStillAsksInAnyOrder) {
+    struct Step {
+        char action;  // a accrue April, p pay April 50.05, v void / r restore payment n, x void / y restore
+                      // the accrual's receipt
+        int payment;  // the payment voided or restored (1 the first paid)
+        dues_void_result answer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* arrears;
+        const char* received;
+    };
+    using R = dues_void_result;
+    const std::vector<Case> cases = {
+        {"paid while the accrual's receipt was void, then restored",
+         {{'a'}, {'x'}, {'p'}, {'p'}, {'y'}},
+         "0.00",
+         "100.10"},
+        {"the early payment voided after the accrual charged the rest",
+         {{'p'}, {'a'}, {'p'}, {'v', 1, R::Done}},
+         "50.05",
+         "50.05"},
+        {"the accrual first, then the same payments and void",
+         {{'a'}, {'p'}, {'p'}, {'v', 1, R::Done}},
+         "50.05",
+         "50.05"},
+        {"a restore beyond the month's due is refused",
+         {{'p'}, {'a'}, {'p'}, {'v', 1, R::Done}, {'p'}, {'r', 1, R::Refused}},
+         "0.00",
+         "100.10"},
+        {"voided, paid again, and the restore refused",
+         {{'p'}, {'a'}, {'p'}, {'v', 2, R::Done}, {'p'}, {'r', 2, R::Refused}},
+         "0.00",
+         "100.10"},
+        {"the receipt voided after the payments and restored",
+         {{'a'}, {'p'}, {'x'}, {'v', 1, R::Done}, {'y'}},
+         "100.10",
+         "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
+                                  "qiankuanmingxi", "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
+            ASSERT_GE(db().execute(std::string("delete from ") + table), 0);
+        exec("update table_车辆登记表 set 欠费总数 = 0");
+        ASSERT_EQ(db().commit(), 0);
+        const int64_t p = plan("粤A1", 2026, "1", 0, "100.10");
+        std::vector<int64_t> payments;
+        for (const Step& step : c.steps) {
+            int64_t receipt = 0;
+            db().selectInto("select max(fapiaohao) from fapiaomingxi where caozuoyuan = '系统生成'", {},
+                            {&receipt});
+            std::string refusal;
+            switch (step.action) {
+                case 'a':
+                    accrue(4);
+                    break;
+                case 'p':
+                    payments.push_back(pay(4, "50.05"));
+                    break;
+                case 'v':
+                case 'r':
+                    EXPECT_EQ(
+                        dues_payment_set_void(db(), kMonthlyDues, std::to_string(payments[step.payment - 1]),
+                                              step.action == 'v' ? 1 : 0, &refusal),
+                        step.answer);
+                    EXPECT_EQ(refusal.empty(), step.answer != R::Refused);
+                    break;
+                default:
+                    ASSERT_TRUE(voucher_set_void(db(), receipt, step.action == 'y').ok());
+                    ASSERT_EQ(db().commit(), 0);
+            }
+            explained(std::string(1, step.action));
+        }
+        EXPECT_EQ(arrears(), c.arrears);
+        EXPECT_EQ(received(p, 4), c.received);
+    }
+}
+
+// A year generated again over its void plan, by the plan window's save or by the batch, takes the void
+// plan's payments with it: a later void and restore of the new plan revives only the new plan's payments.
+TEST_F(DuesArrears, ARegeneratedYearLeavesNothingThatARestoreRevives) {
+    struct Case {
+        const char* name;
+        const fixed_plan& plan;
+        const dues_book& book;
+        bool batch;
+    };
+    const Case cases[] = {{"yearly, the plan window", kYearlyPlan, kYearlyDues, false},
+                          {"yearly, the batch", kYearlyPlan, kYearlyDues, true},
+                          {"monthly, the plan window", kMonthlyPlan, kMonthlyDues, false},
+                          {"monthly, the batch", kMonthlyPlan, kMonthlyDues, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plans = c.plan.table, payments = c.plan.payments;
+        for (const std::string& table : {plans, payments}) ASSERT_GE(db().execute("delete from " + table), 0);
+        const bool yearly = !c.book.perMonth;
+        const std::vector<vt::Decimal> due(static_cast<size_t>(c.plan.periods),
+                                           *vt::Decimal::parse(yearly ? "1200" : "100"));
+        const std::vector<plan_row> rows{{static_cast<long>(vehicle_), "粤A1", 1, 2026, due}};
+        auto generate = [&] {
+            const auto yes = [] { return true; };
+            ASSERT_EQ(c.batch ? schedule_write_all(db(), c.plan, rows, true, yes)
+                              : schedule_save(db(), c.plan, rows, yes),
+                      schedule_written::Saved);
+        };
+        auto livePlan = [&] {
+            int64_t id = 0;
+            db().selectInto("select max(id) from " + plans + " where bz_zuofei = 0", {}, {&id});
+            return id;
+        };
+        auto charge = [&](const char* amount) {
+            const dues_charge who{.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"};
+            Amounts a;
+            a[0] = Value(*vt::Decimal::parse(amount));
+            const dues_charge_result r = yearly ? dues_charge_year(db(), c.book, who, Value(2026), a[0], true)
+                                                : dues_charge_months(db(), c.book, who, Value(2026), a, true);
+            EXPECT_EQ(r.message, "缴费成功!");
+            pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:15")).addSeconds(++saves_));
+        };
+        auto figure = [&](const std::string& sql) {
+            Value v;
+            db().selectInto(sql, {}, {&v});
+            return vt::String(v, "0.00");
+        };
+        generate();
+        charge(yearly ? "300" : "30");
+        ASSERT_TRUE(voidPlan(c.book, livePlan(), false).ok());
+        generate();
+        const int64_t second = livePlan();
+        charge(yearly ? "1200" : "100");
+        ASSERT_TRUE(voidPlan(c.book, second, false).ok());
+        ASSERT_TRUE(voidPlan(c.book, second, true).ok());
+        const std::string received = c.book.receivedColumn(yearly ? 12 : 1);
+        EXPECT_EQ(figure("select sum(jiankuanjine) from " + payments + " where bz_ZUOFEI = 0"),
+                  yearly ? "1200.00" : "100.00");
+        EXPECT_EQ(figure("select " + received + " from " + plans + " where bz_zuofei = 0"),
+                  yearly ? "1200.00" : "100.00");
+        EXPECT_EQ(figure("select count(*) from " + payments), "1.00");
+    }
+}
+
+// A plan voided after the accrual owes nothing of its charged months; its restore owes them again.
+TEST_F(DuesArrears, AVoidPlanOwesNothingOfItsAccruedMonths) {
+    const int64_t p = plan("粤A1", 2026, "1", 0, "100.10");
+    accrue(3);
+    accrue(4);
+    pay(4, "60");
+    EXPECT_EQ(arrears(), "140.20");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, false).ok());
+    EXPECT_EQ(arrears(), "0.00");
+    explained("plan voided");
+    ASSERT_TRUE(voidPlan(kMonthlyDues, p, true).ok());
+    EXPECT_EQ(arrears(), "140.20");
+    explained("plan restored");
+    // A fee type no longer fixed retires its plans the same way, their payments with them.
+    ASSERT_GE(db().execute("update cheliang_feiyongleixing set bz_guding = 0"), 0);
+    ASSERT_EQ(fixed_dues_void_rule(db()), 0);
+    EXPECT_EQ(arrears(), "0.00");
+    explained("plan retired");
+    int64_t live = -1;
+    db().selectInto("select count(*) from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0", {}, {&live});
+    EXPECT_EQ(live, 0);
 }
 
 // A database from before the payments named their fee type and arrears row: the next start adds both

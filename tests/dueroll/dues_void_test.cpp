@@ -60,26 +60,30 @@ TEST_F(DuesVoid, TextsThatNameNoPaymentFindNothing) {
     EXPECT_EQ(months3(), (std::vector<std::string>{"150.50", "150.50", "150.50"}));
 }
 
-TEST_F(DuesVoid, APaymentWithoutALivePlanOrMonthChangesItsFlagAlone) {
+TEST_F(DuesVoid, APaymentWithoutAMonthChangesItsFlagAloneAndOneWithoutALivePlanStaysVoid) {
     struct Case {
         const char* name;
         const char* plate;
         int year;
         Value month;
+        dues_void_result restored;
     };
     const std::vector<Case> cases = {
-        {"month 13", "粤A1", 2026, Value(13)},
-        {"month 0", "粤A1", 2026, Value(0)},
-        {"no month", "粤A1", 2026, Value::null(vt::Type::Long)},
-        {"no plan of that year", "粤A1", 2025, Value(3)},
-        {"another plate", "粤A9", 2026, Value(3)},
+        {"month 13", "粤A1", 2026, Value(13), dues_void_result::Done},
+        {"month 0", "粤A1", 2026, Value(0), dues_void_result::Done},
+        {"no month", "粤A1", 2026, Value::null(vt::Type::Long), dues_void_result::Done},
+        {"no plan of that year", "粤A1", 2025, Value(3), dues_void_result::Refused},
+        {"another plate", "粤A9", 2026, Value(3), dues_void_result::Refused},
     };
     for (const Case& c : cases) {
         const int64_t id = payment("V3", c.plate, c.year, c.month, "20");
         EXPECT_EQ(act(std::to_string(id), 1), dues_void_result::Done) << c.name;
         EXPECT_EQ(column(id, "bz_ZUOFEI").toInt64(), 1) << c.name;
-        EXPECT_EQ(act(std::to_string(id), 0), dues_void_result::Done) << c.name;
-        EXPECT_EQ(column(id, "bz_ZUOFEI").toInt64(), 0) << c.name;
+        std::string refusal;
+        EXPECT_EQ(dues_payment_set_void(db(), kMonthlyDues, std::to_string(id), 0, &refusal), c.restored)
+            << c.name;
+        EXPECT_EQ(column(id, "bz_ZUOFEI").toInt64(), c.restored == dues_void_result::Done ? 0 : 1) << c.name;
+        EXPECT_EQ(refusal.empty(), c.restored == dues_void_result::Done) << c.name;
     }
     EXPECT_EQ(months3(), (std::vector<std::string>{"150.50", "150.50", "150.50"}));
 }
@@ -132,6 +136,23 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
         EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }), "该单号不存在或未被作废,请核实!");
     });
     EXPECT_EQ(received(live_, 3), "150.50");
+}
+
+// A restore that would pay the month beyond its due is refused in the window's words, and nothing changes.
+TEST_F(DuesVoid, TheWindowRefusesARestoreBeyondTheMonthsDue) {
+    ASSERT_EQ(act(std::to_string(pay_), 1), dues_void_result::Done);
+    // March has been paid up to 250 of its 300 meanwhile.
+    exec("update CHELIANG_feiyongleixing_guding set yuefen3yishou = 250 where id = :i", {Value(live_)});
+    ASSERT_EQ(db().commit(), 0);
+    withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
+        w.rb_2->setChecked(true);
+        w.rb_2->triggerEvent("clicked");
+        w.sle_baoxiandanhao->setText(std::to_string(pay_));
+        EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }),
+                  "该月已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
+    });
+    EXPECT_EQ(column(pay_, "bz_ZUOFEI").toInt64(), 1);
+    EXPECT_EQ(received(live_, 3), "250.00");
 }
 
 TEST_F(DuesVoid, ThePurgeDeletesOnlyTheVoidPaymentShownAndLeavesThePlan) {

@@ -228,7 +228,7 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
     ASSERT_EQ(marks.retrieve({Value(*loanId)}), 3);
     marks.setItem(1, "bz_yihaikuan", Value(1));
     marks.setItem(1, "haikuanriqi", Value("2026-04-06"));
-    ASSERT_TRUE(owner_loan_repay(db(), marks)) << db().SQLErrText;
+    ASSERT_EQ(owner_loan_repay(db(), marks), row_outcome::done) << db().SQLErrText;
     EXPECT_EQ(arrears(first), "70.00");
     explained("an owner loan and an instalment repaid");
 

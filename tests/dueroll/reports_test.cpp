@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "dwmodel/datastore.h"
 #include "main_menu_rows.h"
 #include "range_reports.h"
+#include "register_alertdesk.h"
 #include "reports_fixture.h"
 #include "w_diglog2_parent.h"
 
@@ -54,6 +56,41 @@ class YearReports : public DuesReportTest {
         return w;
     }
 };
+
+// What was received in January, February and April (250.50 each) reads as stored in every list of the
+// plans, though some declare those months without places: a retrieve never changes a stored amount, and
+// each row still adds up (due less received is what it owes).
+TEST_F(YearReports, EveryPlanListReadsTheReceivedAmountsAsStored) {
+    register_alertdesk();
+    std::string cols = "danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei",
+                vals = "1, '辽E', '1', 2026, 0";
+    for (int m = 1; m <= 12; ++m) {
+        cols += ", YUEFEN" + std::to_string(m) + ", yuefen" + std::to_string(m) + "yishou";
+        vals += std::string(", 300, ") + (m == 1 || m == 2 || m == 4 ? "250.50" : "0");
+    }
+    exec("insert into CHELIANG_feiyongleixing_guding (" + cols + ") values (" + vals + ")");
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* dataObject;
+        int argument;
+    };
+    for (const Case& c :
+         {Case{"dw_dueroll_mouth_search_year", 2026}, Case{"dw_dueroll_guanlifei_report", 2026},
+          Case{"dw_shoukuan_fuweifei_qiankuan_tixing", 2026}, Case{"dw_gukaodengji_dueroll_zuofei", 0}}) {
+        SCOPED_TRACE(c.dataObject);
+        vt::dw::DataStore ds(c.dataObject);
+        ds.setTransObject(db());
+        ASSERT_GE(ds.retrieve({Value(c.argument)}), 1) << db().SQLErrText;
+        const long row = ds.find("chehao = '辽E'", 1, ds.rowCount());
+        ASSERT_GE(row, 1);
+        for (int m : {1, 2, 4}) {
+            SCOPED_TRACE(m);
+            const std::string n = std::to_string(m);
+            EXPECT_EQ(ds.getItem(row, "yuefen" + n + "yishou").toDecimal(), money("250.50"));
+            EXPECT_EQ(ds.getItem(row, "yuefen" + n + "qiankuan").toDecimal(), money("49.50"));
+        }
+    }
+}
 
 TEST_F(YearReports, TheMonthlyReportListsEverySchedulesOfTheYearAndANotAccruedMonthOwesNothing) {
     fillSchedules();

@@ -770,9 +770,15 @@ TEST_F(WindowFixture, ARefusedValueIsNamedByItsCaptionAndKeepsTheCursor) {
         const char* typed;
         const char* message;
     };
-    for (const Case& c : {Case{"jine", "-5", "请在\"收费金额\"中输入正确的格式!"},
-                          Case{"shu", "0", "请在\"shu\"中输入正确的格式!"}}) {
+    // An amount past the 18 digits the database holds of a decimal(2) column: 38 digits, and 17 whole
+    // digits with the 2 places.
+    for (const Case& c :
+         {Case{"jine", "-5", "请在\"收费金额\"中输入正确的格式!"},
+          Case{"jine", "12345678901234567890123456789012345678", "请在\"收费金额\"中输入正确的格式!"},
+          Case{"jine", "10000000000000000", "请在\"收费金额\"中输入正确的格式!"},
+          Case{"shu", "0", "请在\"shu\"中输入正确的格式!"}}) {
         focusCell(w->dw_1, 1, c.column);
+        press(Qt::Key_A, Qt::ControlModifier);  // what the field holds gives way to what is typed
         typeText(c.typed);
         w->cb_save->setFocus();
         drain();
@@ -786,6 +792,11 @@ TEST_F(WindowFixture, ARefusedValueIsNamedByItsCaptionAndKeepsTheCursor) {
         w->dw_1->setEditText("1");
         EXPECT_EQ(w->dw_1->acceptText(), 1);
     }
+    focusCell(w->dw_1, 1, "jine");  // the widest amount the column holds is taken
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText("9999999999999999.99");
+    EXPECT_EQ(w->dw_1->acceptText(), 1);
+    EXPECT_EQ(w->dw_1->getItem(1, "jine").toString(), "9999999999999999.99");
 }
 
 // A form with a plain cell before two masked ones, a date and a month.

@@ -205,8 +205,9 @@ TEST_F(ExpiryForm, AFailedWriteLeavesBothTablesAndTheFormAsTheyWere) {
     w = open("w_car_yingyunzheng_daoqi_chuli", "粤A12345");
     ASSERT_NE(w, nullptr);
     w->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2015-06-30")));
-    dialogs_->answerMessageBox(1);  // the database's own report comes first
-    EXPECT_EQ(save(w), "数据保存失败！");
+    // One box: the form's text, the reason beneath it.
+    const std::string failed = save(w);
+    EXPECT_EQ(failed.rfind("数据保存失败！\n缺少必须填写的数据!", 0), 0u) << failed;
     EXPECT_TRUE(w->isOpen());
     EXPECT_EQ(w->dw_1->getItem(1, "新营运证到期时间").toDateTime().date(), vt::ToDate("2015-06-30"));
     EXPECT_TRUE(stored("select 营运证期时间 from table_车辆登记表 where 车牌号码 = '粤A12345'").isNull());

@@ -22,6 +22,7 @@
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 #include "register_mishapbook.h"
+#include "row_guard.h"
 #include "w_shigu_dengji.h"
 
 namespace {
@@ -167,14 +168,8 @@ TEST_F(HistoryList, ARowRemovedElsewhereIsRolledBackAndTheListShowsTheTableAsItS
     auto* w = vt::openInstance<expiry_history_list>(k.list);
     ASSERT_TRUE(w);
     run(std::string("delete from ") + k.table + " where 编号 = 'H2'");
-    int reported = 0;
-    w->dw_1->on("dberror", [&reported](vt::Args&) -> vt::Value {
-        ++reported;
-        return 1;
-    });
     w->dw_1->setRow(rowOf(w->dw_1, "H2"));
-    click(w->cb_删除, {1});
-    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(click(w->cb_删除, {1, 1}), kRowChangedText) << "told as changed meanwhile, once";
     EXPECT_EQ(numbers(k), "H1");
     EXPECT_EQ(shown(w->dw_1), "H1");
 }

@@ -282,6 +282,26 @@ TEST_F(CollectionWindows, APurgeDeletesOnlyAVoidVoucherAndKeepsItsFixedFeeLines)
     EXPECT_EQ(owing(a_), "1000.50");
 }
 
+// A purge the database fails is told, with the reason, and deletes nothing.
+TEST_F(CollectionWindows, APurgeTheDatabaseFailsIsToldAndDeletesNothing) {
+    store("update shoukuan set fapiaohao = 3, bz_zuofei = 0, bz_guding = 1 where id = 3");
+    auto* w = open<w_shoukuan_zuofei>("w_shoukuan_zuofei");
+    ASSERT_TRUE(w);
+    w->rb_2->setChecked(true);
+    click(w->rb_2, {});
+    ASSERT_EQ(column(w->dw_1, "fapiaohao"), "3");
+    const std::string arrears = read("select count(*) from qiankuanmingxi where fapiaohao = 3");
+    db().setWriteFault([](std::string_view sql) {
+        return std::string(sql).find("delete from qiankuanmingxi") == 0 ? 547L : 0L;
+    });
+    const auto failed = click(w->button("cb_查询"), {1, 1});  // Yes, then the failure
+    db().setWriteFault(nullptr);
+    EXPECT_EQ(failed.text.rfind("数据库错误!\n数据与其他记录不符", 0), 0u) << failed.text;
+    EXPECT_EQ(read("select count(*) from fapiaomingxi where fapiaohao = 3"), "1");
+    EXPECT_EQ(read("select count(*) from qiankuanmingxi where fapiaohao = 3"), arrears);
+    EXPECT_EQ(owing(a_), "1000.50");
+}
+
 TEST_F(CollectionWindows, TheMainMenuOpensTheThreeWindows) {
     expectMainMenuOpens({"w_shoukuan_mingxi_list", "w_shoukuan_zuofei", "w_chezhu_feiyong_huizong_list"});
 }

@@ -288,7 +288,8 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
         click(w.cb_1, {});
         ASSERT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
         store("alter table cheliang_haikuanjihua_mingxi rename to cheliang_haikuanjihua_mingxi_away");
-        EXPECT_EQ(click(w.cb_save).text, "数据提交失败！");
+        const std::string failed = click(w.cb_save).text;
+        EXPECT_EQ(failed.rfind("数据提交失败！\n数据库语句错误!", 0), 0u) << failed;
         EXPECT_TRUE(w.cb_save->enabled()) << "the clerk tries again";
         EXPECT_EQ(w.dw_mingxi->rowCount(), 3);
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_luru->rowCount(), 3);
@@ -342,8 +343,8 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
         // A failed save keeps the voucher and 保存.
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == 1 ? 547L : 0L; });
-        EXPECT_EQ(click(w.cb_save, {1, 1}).text,
-                  "数据提交失败！");  // the database's report, then the window's
+        // One box: the window's text, the reason beneath it.
+        EXPECT_EQ(click(w.cb_save).text.rfind("数据提交失败！\n数据与其他记录不符", 0), 0u);
         db().setWriteFault(nullptr);
         EXPECT_TRUE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_mingxi->rowCount(), 2);
@@ -418,7 +419,9 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
     ASSERT_EQ(marks.retrieve({Value(41)}), 3);
     store("delete from cheliang_haikuanjihua where id = 41");
     marks.setItem(1, "bz_yihaikuan", Value(1 - marks.getItem(1, "bz_yihaikuan").toInt64()));
-    EXPECT_FALSE(owner_loan_repay(db(), marks));
+    dialogs_->answerMessageBox(1);
+    EXPECT_EQ(owner_loan_repay(db(), marks), row_outcome::changed);
+    EXPECT_EQ(dialogs_->shown().back().text, kRowChangedText);
     EXPECT_EQ(rows("select sum(bz_yihaikuan) from cheliang_haikuanjihua_mingxi where parentid = 41"), "3");
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
+#include "f_num2rmb.h"
 #include "host_globals.h"
 #include "m_main.h"
 #include "register_chargebook.h"
@@ -192,6 +194,50 @@ TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
         EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "养路费");
         EXPECT_EQ(w.dw_luru->getItem(3, "feiyongleixing").toString(), "月固定费");
     });
+}
+
+// An amount due and an amount owed typed with a third decimal, on each of the three forms: both are held
+// at the receipt's two places before the paid share is worked out, so the stored receipt adds up, the
+// arrears take what it owes and the printed receipt and its amount in words say what it stores.
+TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsWorkedOut) {
+    struct Case {
+        const char* form;
+        std::string vehicle;  // what the cashier types into the id box
+    };
+    for (const Case& c : {Case{"w_feiyongqiankuan_huankuan_add", std::to_string(a_)},
+                          Case{"w_shoukuan_add", "0001"}, Case{"w_shoukuan_add67", "0001"}}) {
+        SCOPED_TRACE(c.form);
+        for (const char* sql : {"delete from qiankuanmingxi", "delete from shoukuan",
+                                "delete from fapiaomingxi", "update table_车辆登记表 set 欠费总数 = 0"})
+            ASSERT_GE(db().execute(sql), 0);
+        ASSERT_EQ(db().commit(), 0);
+        form<w_shoukuan_add>(c.form, [&](w_shoukuan_add& w) {
+            enter(w.sle_id, c.vehicle);
+            w.dw_luru->setRow(2);
+            w.sle_nian1->setText("2026");
+            w.sle_yue1->setText("05");
+            w.sle_nian2->setText("2026");
+            w.sle_yue2->setText("05");
+            w.cb_11->triggerEvent("clicked");
+            w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("500.555")));
+            EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
+            enter(w.sle_qiankuan, "1.005");
+            w.uo_1->of_setdate(Value(day(2026, 5, 6)));
+            w.uo_2->of_setdate(Value(day(2026, 8, 1)));
+            w.cb_10->triggerEvent("clicked");
+            ASSERT_TRUE(w.cb_save->enabled());
+            EXPECT_EQ(w.dw_luru->describe("t_shishou.text"), "499.55");
+            dialogs_->answerMessageBox(1);  // print now
+            w.cb_save->triggerEvent("clicked");
+        });
+        EXPECT_EQ(number("select count(*) from fapiaomingxi where yingfu = 500.56 and qiankuan = 1.01 and "
+                         "shifu = 499.55"),
+                  1);
+        EXPECT_EQ(number("select count(*) from qiankuanmingxi where qiankuan = 1.01"), 1);
+        EXPECT_EQ(number("select count(*) from table_车辆登记表 where 欠费总数 = 1.01"), 1);
+        EXPECT_EQ(g_receipt.paid, "499.55");
+        EXPECT_EQ(g_receipt.words, f_num2rmb(Value(*vt::Decimal::parse("499.55"))));
+    }
 }
 
 TEST_F(VoucherVariants, TheFleetFormKeepsASetRepaymentDateAndPrintsTheRemindersOfItsReceipt) {

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "clerk_keys.h"
-#include "deliverables.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
-#include "host.h"
-#include "program_window_fixture.h"
 #include "text/text.h"
+#include "whole_program_fixture.h"
 #include "window/registry.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -27,23 +25,16 @@ void dataWindows(const vt::Container& holder, std::vector<vt::DataWindow*>& out)
     }
 }
 
-class DropDownsAfterOpen : public vt::test::ProgramWindowTest {
+class DropDownsAfterOpen : public WholeProgramTest {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
         ASSERT_EQ(db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
                                "('0001', '湘A10000', '赵六', '正常')"),
                   0)
             << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-    }
-    void TearDown() override {
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
     }
 };
 

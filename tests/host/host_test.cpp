@@ -272,6 +272,19 @@ TEST_F(HostStartTest, FirstLoginChoosesAdministratorPasswordThenOpensTheFrame) {
     EXPECT_EQ(vt::globals().get("gs_yhkl").toString(), "") << "the typed password is not kept";
 }
 
+TEST_F(HostStartTest, FirstLoginTypedInAnotherCaseStoresThePasswordAndOpensTheFrame) {
+    vt::w_login* login = startToLogin();
+    ASSERT_NE(login, nullptr);
+    dialogs_->answerMessageBox(1);
+    type(login, "Admin", "");
+    ASSERT_TRUE(login->choosingPassword());
+    type(login, "Admin", "Adm-1", "Adm-1");
+    EXPECT_NE(vt::openInstance("w_main"), nullptr);
+    EXPECT_FALSE(vt::isOpen("w_login"));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"首次登录,请为管理员设置密码(输入两次)!"}));
+    EXPECT_EQ(str_sys.userid, "admin");
+}
+
 TEST_F(HostStartTest, WrongPasswordUnknownUserAndBarredAccountStayAtTheLogin) {
     ASSERT_NE(loginAsNewAdmin("Adm-1"), nullptr);
     ASSERT_EQ(vt::sqlca().execute("insert into t_user (u_id, u_name, u_password, qx) values "

@@ -128,6 +128,23 @@ TEST_F(LoginTest, AdministratorChoosesFirstPasswordWhichIsStoredAsHash) {
     EXPECT_FALSE(db().unitOfWorkFailed());
 }
 
+// The account is found whatever case the administrator's name is typed in, and so is the first password
+// stored for it: no round back to the log-in.
+TEST_F(LoginTest, FirstPasswordIsTakenInAnyCaseOfTheAdministratorsName) {
+    for (const char* typed : {"Admin", "ADMIN", " aDmin "}) {
+        SCOPED_TRACE(typed);
+        ASSERT_EQ(db().execute("update t_user set u_password = null where u_id = 'admin'"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        OperatorRow who;
+        EXPECT_EQ(checkLogin(db(), typed, "", who), LoginResult::ChoosePassword);
+        ASSERT_EQ(setFirstPassword(db(), typed, "Adm-2024", who), LoginResult::Ok) << db().SQLErrText;
+        EXPECT_EQ(who.id, "admin") << "the session holds the stored id";
+        EXPECT_TRUE(isPasswordHash(storedPassword("admin")));
+        EXPECT_EQ(checkLogin(db(), typed, "Adm-2024", who), LoginResult::Ok);
+        EXPECT_EQ(setFirstPassword(db(), typed, "Other-1", who), LoginResult::Refused);
+    }
+}
+
 TEST_F(LoginTest, FirstPasswordOnlyForTheAdministrator) {
     OperatorRow who;
     EXPECT_EQ(checkLogin(db(), "sys", "", who), LoginResult::NoPassword);

@@ -1,11 +1,13 @@
 // Every numbered save driven as the clerk drives it, on both back-ends, against duplicate keys: a second
 // workstation's row under the save's own number is passed over (the document is stored once, under the
-// next number, with one message), and a duplicate of another key at any write of the save fails it with the
-// database's report, stores nothing and keeps what was typed; the next click then stores the document once
-// under the number it would have had.
+// next number, with one message), and a duplicate of another key at any write of the save, or a table
+// another workstation holds, fails it with one box (the form's text, the reason beneath it in Chinese),
+// stores nothing and keeps what was typed; the next click then stores the document once under the number
+// it would have had.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,10 +27,12 @@
 #include "w_car_vazarad_erbao_add.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_cheliang_change_dengji.h"
+#include "w_chezhu_change_dengji.h"
 #include "w_dueroll_add_shoufei_new.h"
 #include "w_qiankuan_add.h"
 #include "w_vazarad_shigu_baoan_add.h"
 #include "w_xs_ajgl_new.h"
+#include "whole_program_fixture.h"
 #include "window/registry.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -55,8 +59,9 @@ struct NumberedSave {
     // The answers of the boxes a stored save shows, the first being its success message `saved`.
     std::vector<int> answers;
     const char* saved;
-    // The boxes a failed save shows: the database's report and the form's own message.
-    int failureBoxes;
+    // The one box a failed save shows: the form's own text, the database's reason beneath it; null for a
+    // save without a window, which shows none.
+    const char* failed;
     // Whether what the clerk typed is still there.
     std::function<bool(vt::Window*)> kept;
     // The other desk's row under `number`.
@@ -67,14 +72,11 @@ struct NumberedSave {
     std::vector<std::string> clean;
 };
 
-class NumberedSaves : public vt::test::ProgramWindowTest {
+class NumberedSaves : public WholeProgramTest {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
         vt::test::standInForPreview([](vt::DataWindow&) {});
         pinClocks(vt::DateTime(*vt::Date::make(2026, 12, 18), *vt::Time::make(9, 30, 15)));
         for (const char* sql : {
@@ -114,8 +116,7 @@ class NumberedSaves : public vt::test::ProgramWindowTest {
         str_sys.username = "管理员";
     }
     void TearDown() override {
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
+        WholeProgramTest::TearDown();
         str_sys = {};
     }
 
@@ -223,7 +224,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) { return click(as<w_car_vazarad_info_add>(w).cb_save); },
          {1},
          "保险录入成功！",
-         2,
+         "数据提交失败！",
          [](vt::Window* w) {
              auto& f = as<w_car_vazarad_info_add>(w);
              return f.dw_3->rowCount() == 1 && f.sle_baoxiandanhao->text() == "P-9" && f.cb_save->enabled();
@@ -257,7 +258,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) { return click(as<w_car_vazarad_erbao_add>(w).cb_save); },
          {1},
          "录入成功！",
-         2,
+         "数据提交失败！",
          [](vt::Window* w) {
              auto& f = as<w_car_vazarad_erbao_add>(w);
              return f.dw_3->rowCount() == 1 && f.cb_save->enabled();
@@ -288,7 +289,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) { return click(as<w_vazarad_shigu_baoan_add>(w).cb_save); },
          {1},
          "保存成功，是否继续录入?",
-         2,
+         "数据提交失败！",
          [](vt::Window* w) {
              return as<w_vazarad_shigu_baoan_add>(w).dw_luru->getItem(1, "jiashiyuan").toString() == "李师傅";
          },
@@ -319,7 +320,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) { return click(as<w_qiankuan_add>(w).cb_10); },
          {1},
          "借款成功",
-         2,
+         "数据提交失败！",
          [](vt::Window* w) {
              auto& f = as<w_qiankuan_add>(w);
              return f.dw_luru->getItem(1, "qiankuan").toDecimal() == vt::Decimal(500) &&
@@ -353,7 +354,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) { return click(as<w_dueroll_add_shoufei_new>(w).cb_2); },
          {1, 2},
          "缴费成功!",
-         2,
+         "缴费失败!",
          [](vt::Window* w) {
              auto& f = as<w_dueroll_add_shoufei_new>(w);
              return f.dw_2->getItem(1, "mouth1").toDecimal() == vt::Decimal(100);
@@ -394,7 +395,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          },
          {1},
          "保存成功,请点还款管理生成每月还款记录",
-         2,
+         "保存失败！",
          [](vt::Window* w) {
              auto& f = as<w_xs_ajgl_new>(w);
              return f.dw_2->getItem(1, "购车人").toString() == "王五" && f.pb_12->enabled();
@@ -427,7 +428,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          },
          {1},
          "数据保存成功！",
-         2,
+         "数据保存失败！",
          [](vt::Window* w) { return as<expiry_form>(w).dw_1->getItem(1, "备注").toString() == "续签一年"; },
          [](vt::Transaction& t, const std::string& n) {
              return t.execute("insert into table_挂靠到期历史表 (编号, 车牌号) values (:n, '粤C1')",
@@ -467,7 +468,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          },
          {},
          nullptr,
-         0,
+         nullptr,
          nullptr,
          [](vt::Transaction& t, const std::string& n) {
              return t.execute(
@@ -480,6 +481,43 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
                      {"select count(*) from wenxintixing where fapiaohao = 501", 1}};
          },
          {"delete from wenxintixing", "delete from baoxianmingxi"}},
+        {"owner transfer",
+         "w_chezhu_change_dengji",
+         [] { vt::Open("w_chezhu_change_dengji"); },
+         "table_车主异动记录表",
+         "00001",
+         "00002",
+         [](vt::Window* w) {
+             auto& f = as<w_chezhu_change_dengji>(w);
+             typeCell(f.dw_1, "车牌号", kPlate);
+             f.dw_1->setItem(1, "原车主", Value("张三"));
+             typeCell(f.dw_1, "新车主", "赵六");
+             typeCell(f.dw_1, "固定电话", "0731-9");
+             f.dw_1->setItem(1, "所在区域", Value("新区"));
+             typeCell(f.dw_1, "新车主住址", "新地址");
+             typeCell(f.dw_1, "手机号码", "13900000009");
+             typeCell(f.dw_1, "身份证号", "ID009");
+         },
+         [](vt::Window* w) { return click(as<w_chezhu_change_dengji>(w).cb_3); },
+         {1},
+         "数据保存成功！",
+         "数据保存失败！",
+         [](vt::Window* w) {
+             return as<w_chezhu_change_dengji>(w).dw_1->getItem(1, "新车主").toString() == "赵六";
+         },
+         [](vt::Transaction& t, const std::string& n) {
+             return t.execute("insert into table_车主异动记录表 (车主异动编号, 车牌号) values (:n, '粤C1')",
+                              {Value(n)}) == 0;
+         },
+         [](const std::string& n) -> std::vector<std::pair<std::string, long>> {
+             return {{"select count(*) from table_车主异动记录表 where 车主异动编号 = '" + n +
+                          "' and 新车主 = '赵六'",
+                      1},
+                     {"select count(*) from table_车主异动记录表 where 新车主 = '赵六'", 1},
+                     {"select count(*) from table_车辆登记表 where 车主姓名 = '赵六'", 1}};
+         },
+         {"delete from table_车主异动记录表",
+          "update table_车辆登记表 set 车主姓名 = '张三' where 车牌号码 = '粤B12345'"}},
         {"plate change",
          "w_cheliang_change_dengji",
          [] { vt::Open("w_cheliang_change_dengji"); },
@@ -495,7 +533,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) { return click(as<w_cheliang_change_dengji>(w).cb_3); },
          {1},
          "数据保存成功！",
-         2,
+         "数据保存失败！",
          [](vt::Window* w) {
              return as<w_cheliang_change_dengji>(w).dw_1->getItem(1, "新车牌号").toString() == "粤B88888";
          },
@@ -581,19 +619,15 @@ TEST_F(NumberedSaves, AnOwnNumberTakenIsPassedOverAndAnyOtherDuplicateFailsTheSa
                 int write = 0;
                 db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
                 bool seen = true;
-                const std::vector<std::string> boxes = save(w, std::vector<int>(s.failureBoxes, 1), seen);
+                const std::vector<std::string> boxes = save(w, std::vector<int>(s.failed ? 1 : 0, 1), seen);
                 db().setWriteFault(nullptr);
                 EXPECT_GT(write, at);
-                EXPECT_EQ(boxes.size(), static_cast<size_t>(s.failureBoxes)) << testing::PrintToString(boxes);
-                int reports = 0;
-                for (const std::string& b : boxes) {
-                    if (b.find("injected failure") != std::string::npos) ++reports;
-                    if (s.saved) {
-                        EXPECT_NE(b, s.saved);
-                    }
-                }
                 if (s.window) {
-                    EXPECT_EQ(reports, 1) << "the database's report, once";
+                    // One box for one failure: the form's text, the reason beneath it in Chinese, the
+                    // database's own text below that.
+                    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+                    EXPECT_EQ(boxes[0].rfind(std::string(s.failed) + "\n数据重复!", 0), 0u) << boxes[0];
+                    EXPECT_NE(boxes[0].find("injected failure"), std::string::npos) << boxes[0];
                     EXPECT_TRUE(s.kept(w)) << "what was typed is kept";
                 } else {
                     EXPECT_FALSE(seen);
@@ -609,6 +643,53 @@ TEST_F(NumberedSaves, AnOwnNumberTakenIsPassedOverAndAnyOtherDuplicateFailsTheSa
             cleanUp(s);
         }
     }
+}
+
+// Another workstation holds the numbered table while the clerk saves: the save waits as long as the lock
+// wait limit (shortened here from ten seconds), then fails with one box naming the busy database under
+// the form's text, stores nothing and keeps what was typed; once the other desk is done the next click
+// stores the document once, under the number it would have had.
+TEST_F(NumberedSaves, ATableHeldByAnotherWorkstationEndsTheWaitWithTheBusyMessage) {
+    vt::setLockWaitLimit(std::chrono::milliseconds(300));
+    ASSERT_EQ(db().disconnect(), 0);
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    for (const NumberedSave& s : saves(vehicle_)) {
+        if (!s.window) continue;  // the reminders are written inside a receipt's save
+        SCOPED_TRACE(s.name);
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        // The server: inserts wait for the table; the embedded database: one writer at a time.
+        const std::string hold = onPostgres()
+                                     ? "lock table " + std::string(s.table) + " in share row exclusive mode"
+                                     : "delete from " + std::string(s.table) + " where 1 = 0";
+        ASSERT_GE(other.execute(hold), 0) << other.SQLErrText;
+        withWindow(s, [&](vt::Window* w) {
+            s.type(w);
+            const size_t before = dialogs_->shown().size();
+            dialogs_->answerMessageBox(1);
+            s.save(w);
+            vt::test::drain();
+            const std::vector<std::string> boxes = shownSince(before);
+            ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+            EXPECT_EQ(boxes[0].rfind(std::string(s.failed) + "\n数据库正忙!", 0), 0u) << boxes[0];
+            EXPECT_TRUE(s.kept(w)) << "what was typed is kept";
+            expectStored(s, s.first, false);
+            other.rollback();
+            const size_t again = dialogs_->shown().size();
+            for (int a : s.answers) dialogs_->answerMessageBox(a);
+            EXPECT_TRUE(s.save(w));
+            vt::test::drain();
+            const std::vector<std::string> later = shownSince(again);
+            ASSERT_EQ(later.size(), s.answers.size()) << testing::PrintToString(later);
+            if (s.saved) {
+                EXPECT_EQ(later.front(), s.saved);
+            }
+        });
+        other.disconnect();
+        expectStored(s, s.first, true);
+        cleanUp(s);
+    }
+    vt::setLockWaitLimit(std::chrono::seconds(10));
 }
 
 }  // namespace

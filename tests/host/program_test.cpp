@@ -95,6 +95,34 @@ TEST_F(ProgramTest, LeavingFromInsideEndsTheProcess) {
     }
 }
 
+// The program on its default database, vantorel.db in its folder: each kind of file dialog shown on that
+// folder and cancelled leaves the program's locks, so the sqlite3 shell writing beside it joins the same
+// log, and the program's next save (the administrator's first password) is in the file after the program
+// is killed.
+TEST_F(ProgramTest, FileDialogsOnTheDatabasesFolderLoseNoSave) {
+    Outcome r = run("dialogs-kill", dir_);
+    EXPECT_TRUE(r.ended) << r.messages;
+    std::vector<int> locks;
+    for (size_t at = r.messages.find("locks: "); at != std::string::npos;
+         at = r.messages.find("locks: ", at + 1))
+        locks.push_back(std::stoi(r.messages.substr(at + 7)));
+    ASSERT_EQ(locks.size(), 8u) << r.messages;  // before and after each dialog, after the shell, at the frame
+    for (int held : locks) EXPECT_GT(held, 0) << r.messages;
+    EXPECT_NE(r.messages.find("shell: 0"), std::string::npos) << r.messages;
+
+    const std::string command =
+        "sqlite3 '" + (dir_ / "vantorel.db").string() +
+        "' \"select count(*) from shell_desk; select count(*) from t_user where u_id = "
+        "'admin' and u_password like 'pbkdf2%';\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string seen;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) seen.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << seen;
+    EXPECT_EQ(seen, "1\n1\n") << r.messages;
+}
+
 // A database file that may be written, in a folder that may not: the start-up error says that the folder is
 // the problem. Root may write anywhere, so root runs the program as "nobody".
 TEST_F(ProgramTest, DatabaseInAFolderThatTakesNoNewFilesIsExplained) {

@@ -6,22 +6,33 @@
 //   escape        Esc on the log-in window
 //   menu-exit     first log-in as admin (choosing a password), then 系统 -> 退出系统
 //   toolbar-exit  the same log-in, then the toolbar's exit button
+//   dialogs-kill  at the log-in window, each kind of file dialog (open, save, folder) shown on the folder
+//                 of vantorel.db and cancelled, then the sqlite3 shell writes the file beside the program,
+//                 then the first log-in (a save: the password chosen), and the program killed once its
+//                 frame shows; the locks on vantorel.db-shm written out ("locks: <n>") at every step
 //   (empty)       only answers message boxes
 // It never ends the program itself: the program has to end on its own.
+#include <signal.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
 #include <algorithm>
 #include <cstdio>
+
+#include "held_locks.h"
 
 namespace {
 
@@ -82,7 +93,43 @@ class Driver : public QObject {
         }
     }
 
+    // The dialog steps of "dialogs-kill"; true while they are not done.
+    bool dialogsFirst(QMainWindow* login) {
+        if (course_ != "dialogs-kill" || dialogsDone_) return false;
+        if (dialog_ && ++ticks_ < 15) return true;  // 1.5 s to list the folder
+        if (dialog_) {
+            dialog_->reject();
+            delete dialog_;
+            dialog_ = nullptr;
+            printLocks();
+        }
+        if (kind_ < 3) {
+            printLocks();
+            dialog_ = new QFileDialog(login, "", QDir::currentPath());
+            if (kind_ == 0) dialog_->setFileMode(QFileDialog::ExistingFile);
+            if (kind_ == 1) dialog_->setAcceptMode(QFileDialog::AcceptSave);
+            if (kind_ == 2) dialog_->setFileMode(QFileDialog::Directory);
+            dialog_->open();
+            ++kind_;
+            ticks_ = 0;
+            return true;
+        }
+        const int shell = QProcess::execute(
+            "sqlite3",
+            {"vantorel.db", "create table shell_desk (x integer); insert into shell_desk values (1);"});
+        std::fprintf(stderr, "shell: %d\n", shell);
+        printLocks();
+        dialogsDone_ = true;
+        return false;
+    }
+
+    static void printLocks() {
+        std::fprintf(stderr, "locks: %d\n", vt::test::locksHeldOn("vantorel.db-shm"));
+        std::fflush(stderr);
+    }
+
     void atLogin(QMainWindow* login) {
+        if (dialogsFirst(login)) return;
         if (course_ == "cancel") {
             done_ = true;
             press(button(login, "取消(&C)"));
@@ -107,6 +154,10 @@ class Driver : public QObject {
 
     void atFrame(QMainWindow* frame) {
         done_ = true;
+        if (course_ == "dialogs-kill") {
+            printLocks();
+            ::raise(SIGKILL);
+        }
         if (course_ == "menu-exit") {
             for (QAction* top : frame->menuBar()->actions()) {
                 if (!top->menu()) continue;
@@ -132,6 +183,10 @@ class Driver : public QObject {
 
     QString course_;
     bool done_ = false;
+    bool dialogsDone_ = false;
+    QFileDialog* dialog_ = nullptr;
+    int kind_ = 0;
+    int ticks_ = 0;
 };
 
 void startDriver() {

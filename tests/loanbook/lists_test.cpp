@@ -12,6 +12,7 @@
 #include "carloan_kit.h"
 #include "list_export.h"
 #include "list_standins.h"
+#include "row_guard.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_xs_ajhkgl_search.h"
 #include "w_xs_anjie_mingxi_list.h"
@@ -202,9 +203,13 @@ TEST_F(Voiding, DeletesOnlyAVoidedContractAndTakesItsScheduleWithIt) {
         EXPECT_EQ(count("select count(*) from tb_xs_ajblb where fds_ajbm = 'AJ-3'"), 1);
         // restored by another workstation meanwhile: nothing is deleted
         run("update tb_xs_ajblb set bz_zuofei = 0 where fds_ajbm = 'AJ-3'");
-        EXPECT_EQ(click(w.cb_查询, {1, 1}), Texts({"你确认要删除该按揭记录吗", "删除失败！"}));
+        EXPECT_EQ(click(w.cb_查询, {1, 1}), Texts({"你确认要删除该按揭记录吗", kRowChangedText}));
         EXPECT_EQ(count("select count(*) from tb_xs_ajhkb where fds_ajbm = 'AJ-3'"), 1);
+        EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the restored contract left it";
         run("update tb_xs_ajblb set bz_zuofei = 1 where fds_ajbm = 'AJ-3'");
+        w.rb_2->triggerEvent("clicked");
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        w.dw_1->setRow(1);
         EXPECT_EQ(click(w.cb_查询, {1}), Texts{"你确认要删除该按揭记录吗"});
         EXPECT_EQ(w.dw_1->rowCount(), 0);
     });

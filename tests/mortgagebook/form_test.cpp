@@ -168,8 +168,9 @@ TEST_F(MortgageForm, AChangedRowThatAnotherDeskChangedIsNotOverwritten) {
     ASSERT_TRUE(w);
     store("update Tab_车辆按揭登记 set 备注 = '别处改过'");
     type(w->dw_1, 1, "备注", "本处");
-    const auto box = click(w->cb_3, {1, 1});  // the database error report, then the form's message
-    EXPECT_EQ(box.text, "数据保存失败！");
+    // One box: the form's message, the reason beneath it.
+    const auto box = click(w->cb_3, {1});
+    EXPECT_EQ(box.text.rfind("数据保存失败！\n数据在读取之后已被其他用户修改或删除", 0), 0u) << box.text;
     // What was typed stays; the other desk's change too.
     EXPECT_EQ(w->dw_1->getItem(1, "备注").toString(), "本处");
     EXPECT_EQ(count("Tab_车辆按揭登记", "备注 = '别处改过'"), 1);

@@ -14,6 +14,7 @@
 #include "schema/schema.h"
 #include "sql/backend.h"
 #include "testkit.h"
+#include "text/text.h"
 
 namespace vt {
 namespace {
@@ -377,6 +378,100 @@ TEST_F(MoneyTest, CompanySummaryAddsToTheCent) {
     EXPECT_EQ(figure("总欠款"), money("300.30"));
     EXPECT_EQ(figure("已还欠款"), money("0.90"));
     EXPECT_EQ(figure("尚欠款"), money("299.40"));
+}
+
+// Another SQLite program (the sqlite3 shell) writes every table with amounts: an insert and an update of
+// each amount, with one place more than its column holds. Both store, and the amounts are held at the
+// column's places as the program holds them.
+TEST_F(MoneyTest, TheSqliteShellWritesEveryTableWithAmounts) {
+    if (onPostgres()) GTEST_SKIP() << "the file of the embedded database only";
+    const std::string file = db().Database;
+    auto rowsOf = [&](const std::string& select, const Params& params) {
+        std::vector<std::vector<Value>> rows;
+        EXPECT_GE(db().query(
+                      select, params, [](const std::vector<ColumnInfo>&) {},
+                      [&](const std::vector<Value>& r) {
+                          rows.push_back(r);
+                          return true;
+                      }),
+                  0)
+            << select << ": " << db().SQLErrText;
+        return rows;
+    };
+    std::vector<std::string> tables;
+    for (const auto& r : rowsOf("select name from sqlite_master where type = 'table' and name not like "
+                                "'sqlite%' order by name",
+                                {}))
+        tables.push_back(r[0].toString());
+    auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
+    // "1.005" at two places, "1.5" at none: one half of the column's last place more.
+    auto typed = [](char whole, char digit, int places) {
+        return std::string(1, whole) + "." + std::string(size_t(places), digit) + "5";
+    };
+    auto held = [](char whole, char digit, int places) {
+        Decimal typed =
+            *Decimal::parse(std::string(1, whole) + "." + std::string(size_t(places), digit) + "5");
+        return typed.round(places);
+    };
+    int tested = 0;
+    for (const std::string& table : tables) {
+        std::vector<std::pair<std::string, int>> amounts;
+        std::string names, values;
+        // cid, name, type, notnull, dflt_value, pk
+        for (const auto& c : rowsOf("select * from pragma_table_info(:t) order by cid", {Value(table)})) {
+            const std::string name = c[1].toString(), type = Lower(c[2].toString());
+            int places = -1;
+            if ((type.rfind("decimal(", 0) == 0 || type.rfind("numeric(", 0) == 0) &&
+                type.find(',') != std::string::npos)
+                places = std::stoi(type.substr(type.find(',') + 1));
+            std::string value;
+            if (places >= 0) {
+                amounts.emplace_back(name, places);
+                value = typed('1', '0', places);
+            } else if (c[3].toInt64() == 0 || !c[4].isNull() || (c[5].toInt64() == 1 && type == "integer")) {
+                continue;  // the column's default, or the row's number
+            } else if (type.find("int") != std::string::npos || type == "bit") {
+                value = "0";
+            } else if (type.find("date") != std::string::npos || type.find("time") != std::string::npos) {
+                value = "'2024-01-05 00:00:00'";
+            } else if (type.find("char") != std::string::npos || type.find("text") != std::string::npos) {
+                value = "'shell'";
+            } else {
+                value = "0";
+            }
+            names += (names.empty() ? "" : ", ") + quoted(name);
+            values += (values.empty() ? "" : ", ") + value;
+        }
+        if (amounts.empty()) continue;
+        ++tested;
+        test::ShellAnswer inserted =
+            test::sqliteShell(file, "insert into " + quoted(table) + " (" + names + ") values (" + values +
+                                        ");\n"
+                                        "select rowid from " +
+                                        quoted(table) + " where rowid = last_insert_rowid();\n");
+        ASSERT_TRUE(inserted.ok) << table << ": " << inserted.out;
+        const std::string rowid = Trim(inserted.out);
+        // The program reads each amount the shell wrote at the column's places.
+        auto expectHeld = [&](char whole, char digit, const char* step) {
+            for (const auto& [name, places] : amounts) {
+                Value v = Value::null(Type::Decimal);
+                const std::string read =
+                    "select " + quoted(name) + " from " + quoted(table) + " where rowid = " + rowid;
+                ASSERT_EQ(db().selectInto(read, {}, {&v}), 0) << read << ": " << db().SQLErrText;
+                EXPECT_EQ(v.toDecimal(), held(whole, digit, places)) << table << "." << name << " " << step;
+            }
+        };
+        expectHeld('1', '0', "inserted");
+        std::string set;
+        for (const auto& [name, places] : amounts)
+            set += (set.empty() ? "" : ", ") + quoted(name) + " = " + typed('2', '6', places);
+        test::ShellAnswer updated = test::sqliteShell(
+            file, "update " + quoted(table) + " set " + set + " where rowid = " + rowid + ";");
+        ASSERT_TRUE(updated.ok) << table << ": " << updated.out;
+        expectHeld('2', '6', "updated");
+        db().rollback();  // the next read starts from what the shell wrote
+    }
+    EXPECT_GT(tested, 20);
 }
 
 }  // namespace

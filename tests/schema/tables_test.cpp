@@ -176,6 +176,129 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
     EXPECT_EQ(found, 2);
 }
 
+// Among years of records the few rows a list or report asks for are read through an index: the voided
+// receipts, the receipts and the dues payments of a month's days, the dues payments not yet printed, the
+// plans of one year. A database of an earlier build gains the indexes at its next start, and on the
+// embedded database the start gathers the statistics the planner needs to weigh them.
+TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
+    constexpr int kRows = 20000;
+    std::vector<vt::Value> receipts, payments, plans, arrears;
+    for (int i = 1; i <= kRows; ++i) {
+        const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
+        for (vt::Value v :
+             {vt::Value(i), vt::Value(i % 3000), vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(day)})
+            receipts.push_back(v);
+        for (vt::Value v : {vt::Value(i % 3000), vt::Value(2017 + i % 10)}) plans.push_back(v);
+        for (vt::Value v : {vt::Value(i), vt::Value(i % 997 == 5 ? 2 : 1), vt::Value(0)})
+            arrears.push_back(v);
+    }
+    // The dues payments: enough of them that a sample of the first thousand entries of the flag's index
+    // would make the flag look more selective to the planner than a range of days.
+    for (int i = 1; i <= 5 * kRows; ++i) {
+        const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
+        for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day),
+                            vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(i % 5000 == 3 ? "0" : "1")})
+            payments.push_back(v);
+    }
+    ASSERT_EQ(
+        db().insertRows("fapiaomingxi", {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi"}, receipts), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao",
+                              {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print"}, payments),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("CHELIANG_feiyongleixing_guding", {"danganhao", "yearwhich"}, plans), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("qiankuanmingxi", {"id", "qiankuanleixing", "bz_zuofei"}, arrears), 0)
+        << db().SQLErrText;
+    const char* const indexes[] = {"ix_fapiaomingxi_bz_zuofei",
+                                   "ix_fapiaomingxi_shoukuanriqi",
+                                   "ix_guanlifei_zuofei_print",
+                                   "ix_guanlifei_shoukuantime",
+                                   "ix_guding_year",
+                                   "ix_qiankuanmingxi_leixing"};
+    for (const char* index : indexes)
+        ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    if (onPostgres()) {
+        // What the server's autovacuum does once the rows are in.
+        for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao",
+                                  "CHELIANG_feiyongleixing_guding", "qiankuanmingxi"})
+            ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    } else {
+        long sampled = 0;
+        ASSERT_EQ(
+            db().selectInto("select count(*) from sqlite_stat1 where tbl = 'fapiaomingxi'", {}, {&sampled}),
+            0)
+            << db().SQLErrText;
+        EXPECT_GT(sampled, 0) << "the start gathered no statistics";
+    }
+    auto plan = [&](const std::string& select, const vt::Params& params) {
+        std::string text;
+        EXPECT_EQ(db().query((onPostgres() ? "explain " : "explain query plan ") + select, params, nullptr,
+                             [&](const std::vector<vt::Value>& row) {
+                                 for (const vt::Value& v : row) text += v.toString() + " ";
+                                 text += "\n";
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        return text;
+    };
+    const vt::Value start(vt::DateTime(vt::ToDate("2020-03-01"), vt::ToTime("00:00:00")));
+    const vt::Value end(vt::DateTime(vt::ToDate("2020-03-31"), vt::ToTime("23:59:59")));
+    const struct {
+        const char* index;
+        std::string select;
+        vt::Params params;
+    } cases[] = {
+        {"ix_fapiaomingxi_bz_zuofei",
+         "select fapiaohao from fapiaomingxi where fapiaomingxi.bz_zuofei = :b",
+         {vt::Value(1)}},
+        {"ix_fapiaomingxi_shoukuanriqi",
+         "select fapiaohao from fapiaomingxi where fapiaomingxi.shoukuanriqi >= :s and "
+         "fapiaomingxi.shoukuanriqi "
+         "<= :e and fapiaomingxi.bz_zuofei <> 1",
+         {start, end}},
+        {"ix_guanlifei_zuofei_print",
+         "select id from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0 and bz_print = '0'",
+         {}},
+        {"ix_guanlifei_shoukuantime",
+         "select id from T_cheliang_guanlifei_jilubiao where shoukuantime >= :s and shoukuantime <= :e",
+         {start, end}},
+        // The days, not the flag that holds for nearly every row (the company summary's dues).
+        {"ix_guanlifei_shoukuantime",
+         "select sum(jiankuanjine) from T_cheliang_guanlifei_jilubiao where shoukuantime >= :s and "
+         "shoukuantime <= :e and bz_ZUOFEI = 0",
+         {start, end}},
+        {"ix_guding_year",
+         "select id from CHELIANG_feiyongleixing_guding where yearwhich = :y",
+         {vt::Value(2020)}},
+        {"ix_qiankuanmingxi_leixing",
+         "select id from qiankuanmingxi where bz_zuofei = :f and qiankuanleixing = 2 order by id",
+         {vt::Value(0)}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = plan(c.select, c.params);
+        EXPECT_NE(text.find(c.index), std::string::npos) << c.select << "\n" << text;
+    }
+    // The rows read are the rows asked for.
+    long voided = 0, inMarch = 0;
+    ASSERT_EQ(
+        db().selectInto("select count(*) from fapiaomingxi where bz_zuofei = :b", {vt::Value(1)}, {&voided}),
+        0);
+    EXPECT_EQ(voided, kRows / 1000);
+    ASSERT_EQ(
+        db().selectInto("select count(*) from fapiaomingxi where shoukuanriqi >= :s and shoukuanriqi <= :e",
+                        {start, end}, {&inMarch}),
+        0)
+        << db().SQLErrText;
+    EXPECT_GT(inMarch, 0);
+    EXPECT_LT(inMarch, kRows / 50);
+}
+
 TEST_F(TablesTest, FleetViewReadsTheRegister) {
     ASSERT_EQ(db().execute("insert into T_车辆类型 (车辆类型编号, 车辆类型) values ('Q7', '特种车')"), 0);
     int32_t a = registerVehicle("湘C11111", "DJ201", "牵引车", "12.5");

@@ -212,6 +212,46 @@ TEST_F(MaintenanceTest, TheToolsUseTheConnectionsOwnAddressBeforeInheritedVariab
     EXPECT_EQ(items(), before);
 }
 
+// The password of the connection reaches the tools in a file only the user can read, removed once they
+// ran; never in their environment, where other processes of the user (and root) can read it.
+TEST_F(MaintenanceTest, TheToolsGetThePasswordInAPrivateFileNotInTheirEnvironment) {
+    if (!onPostgres()) GTEST_SKIP() << "the outside tools serve the PostgreSQL back-end";
+    const std::string record = file("tool.txt");
+    auto tool = [&](const char* name, const char* real) {
+        const std::string path = file(name);
+        std::ofstream(path)
+            << "#!/bin/sh\n"
+            << "{ env | grep '^PGPASS' ; stat -c '%a' \"$PGPASSFILE\" ; cat \"$PGPASSFILE\" ; } >> " << record
+            << "\nexec " << real << " \"$@\"\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    };
+    const MaintenanceTools tools{tool("dump.sh", "pg_dump"), tool("restore.sh", "pg_restore")};
+    // The workstation alone on the database, connected with a password (the test server trusts its
+    // clients: any password is taken).
+    db().disconnect();
+    Transaction other;
+    other.LogPass = "se:cr\\et";
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    MaintenanceResult b = backupDatabase(other, file("pass.bak"), tools);
+    MaintenanceResult r = b ? restoreDatabase(other, file("pass.bak"), tools) : MaintenanceResult{};
+    other.disconnect();
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    ASSERT_TRUE(b) << b.text;
+    EXPECT_TRUE(r) << r.text;
+    std::ifstream in(record);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // pg_dump once, pg_restore twice (its table of contents, then the restore).
+    ASSERT_EQ(lines.size(), 9u);
+    for (size_t i = 0; i < lines.size(); i += 3) {
+        ASSERT_EQ(lines[i].rfind("PGPASSFILE=", 0), 0u) << lines[i] << ": no PGPASSWORD beside it";
+        EXPECT_EQ(lines[i + 1], "600");
+        EXPECT_EQ(lines[i + 2], "*:*:*:*:se\\:cr\\\\et");
+        EXPECT_FALSE(fs::exists(lines[i].substr(std::string("PGPASSFILE=").size()))) << "removed afterwards";
+    }
+}
+
 TEST_F(MaintenanceTest, ARestoreIsRefusedWhileAnotherWorkstationUsesTheDatabase) {
     ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
     run("insert into item (id, name) values (6, 'kept')");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -665,27 +667,71 @@ void terminateBackend(Transaction& other, Transaction& t) {
     }
 }
 
-// A connection lost while idle: the statement that meets it says so in Chinese above the driver's text,
-// and the next one runs on a new connection; no restart is needed.
-TEST_F(SqlTest, LostConnectionIsReopenedAtTheNextStatement) {
+// A connection lost while idle: a read (a SELECT INTO, a retrieve, a cursor) that meets it runs on a new
+// connection at once, since its unit of work had written nothing; a write that meets it says so in Chinese
+// above the driver's text, and the next statement runs on a new connection; no restart is needed.
+TEST_F(SqlTest, LostConnectionIsReopenedByAReadAndAtTheStatementAfterAWrite) {
     if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
     Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
-    ASSERT_EQ(db().commit(), 0);
+    struct Read {
+        const char* name;
+        std::function<long(long&)> run;  // the count of items into its argument; the SQLCode
+    };
+    const Read reads[] = {
+        {"select into", [&](long& n) { return db().selectInto("select count(*) from item", {}, {&n}); }},
+        {"retrieve",
+         [&](long& n) {
+             return db().query("select id from item", {}, nullptr, [&](const std::vector<Value>&) {
+                 ++n;
+                 return true;
+             });
+         }},
+        {"cursor",
+         [&](long& n) {
+             auto cursor = db().declareCursor("select count(*) from item");
+             const long rc = cursor->open();
+             if (rc == 0) cursor->fetch({&n});
+             cursor->close();
+             return rc;
+         }},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(db().rollback(), 0);
+        terminateBackend(other, db());
+        long n = 0;
+        EXPECT_EQ(r.run(n), 0) << db().SQLErrText;
+        EXPECT_EQ(n, 2);
+        EXPECT_TRUE(db().connected());
+        EXPECT_FALSE(db().unitOfWorkFailed());
+    }
+    ASSERT_EQ(db().rollback(), 0);
     terminateBackend(other, db());
-
-    long n = -1;
-    EXPECT_EQ(db().selectInto("select count(*) from item", {}, {&n}), -1);
+    EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'C')"), -1);
     EXPECT_EQ(db().SQLDBCode, 10025);
     EXPECT_EQ(db().SQLErrText.rfind("与数据库服务器的连接已断开!", 0), 0u) << db().SQLErrText;
     EXPECT_GT(db().SQLErrText.find('\n'), 0u) << "the driver's text follows the headline";
-    EXPECT_EQ(db().selectInto("select count(*) from item", {}, {&n}), 0) << db().SQLErrText;
-    EXPECT_EQ(n, 2);
-    EXPECT_TRUE(db().connected());
     db().rollback();
     run("insert into item (id, code) values (3, 'C')");
     EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
     EXPECT_EQ(committedCount(), 3);
+    other.disconnect();
+}
+
+// A read in a unit of work that wrote does not go on on a new connection: the work went with the old one.
+TEST_F(SqlTest, AReadAfterAWriteOfItsUnitOfWorkFailsWithTheLostConnection) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    run("insert into item (id, code) values (3, 'C')");
+    terminateBackend(other, db());
+    long n = 0;
+    EXPECT_EQ(db().selectInto("select count(*) from item", {}, {&n}), -1);
+    EXPECT_EQ(db().SQLDBCode, 10025);
+    EXPECT_EQ(db().commit(), -1);
+    db().rollback();
+    EXPECT_EQ(committedCount(), 2);
     other.disconnect();
 }
 
@@ -737,6 +783,69 @@ TEST_F(SqlTest, RollbackKeepsTheFailureForTheCaller) {
     EXPECT_EQ(db().SQLDBCode, 0);
 }
 
+// The common kinds of failure are headed in Chinese, with the database's own text on the lines below for
+// the error log; the original server's code stays as it was.
+TEST_F(SqlTest, CommonFailuresAreHeadedInChineseAboveTheDatabasesText) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        long code;
+        const char* headline;
+        bool serverOnly;  // the embedded database does not refuse it
+    };
+    const Case cases[] = {
+        {"duplicate key", "insert into item (id, code) values (1, 'X')", 2627, "数据重复!", false},
+        {"null not allowed", "insert into item (id, code) values (3, null)", 515, "缺少必须填写的数据!",
+         false},
+        {"constraint", "insert into note (id, item_id) values (1, 99)", 547, "数据与其他记录不符", false},
+        {"check", "update item set qty = -1 where id = 1", 547, "数据与其他记录不符", false},
+        {"overflow", "update item set amount = 1e20 where id = 1", 8115, "数值超出范围!", true},
+        {"division by zero", "update item set qty = qty / 0 where id = 1", 8134, "计算中除数为零!", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.serverOnly && !onPostgres()) continue;
+        EXPECT_EQ(db().execute(c.sql, {Value(std::string(50, 'x'))}), -1);
+        EXPECT_EQ(db().SQLDBCode, c.code) << db().SQLErrText;
+        EXPECT_EQ(db().SQLErrText.rfind(c.headline, 0), 0u) << db().SQLErrText;
+        const size_t below = db().SQLErrText.find('\n');
+        ASSERT_NE(below, std::string::npos) << "the database's own text follows";
+        EXPECT_GT(db().SQLErrText.size(), below + 1);
+        db().rollback();
+    }
+}
+
+// Two workstations each waiting for the other's row: the server ends one of them, which is told as a
+// conflict with another workstation.
+TEST_F(SqlTest, ADeadlockIsToldAsAConflictWithAnotherWorkstation) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database lets one writer in at a time";
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    run("update item set qty = 7 where id = 1");
+    ASSERT_EQ(other.execute("update item set qty = 7 where id = 2"), 0) << other.SQLErrText;
+    // The one the server ends rolls back, and so lets the other go on.
+    long theirs = 0, theirCode = 0;
+    std::string theirText;
+    std::thread t([&] {
+        theirs = other.execute("update item set qty = 8 where id = 1");
+        theirCode = other.SQLDBCode;
+        theirText = other.SQLErrText;
+        other.rollback();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const long mine = db().execute("update item set qty = 8 where id = 2");
+    const long myCode = db().SQLDBCode;
+    const std::string myText = db().SQLErrText;
+    db().rollback();
+    t.join();
+    other.disconnect();
+    ASSERT_NE(mine == -1, theirs == -1) << "one of the two is ended, the other goes on";
+    const long code = mine == -1 ? myCode : theirCode;
+    const std::string& text = mine == -1 ? myText : theirText;
+    EXPECT_EQ(code, 1205) << text;
+    EXPECT_EQ(text.rfind("与另一个工作站的操作冲突", 0), 0u) << text;
+}
+
 // A database that another workstation keeps busy, and a full disk: a Chinese headline says what
 // happened, the driver's text follows.
 TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
@@ -767,6 +876,35 @@ TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
     EXPECT_EQ(db().SQLDBCode, 1105);
     EXPECT_EQ(db().SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << db().SQLErrText;
     db().rollback();
+}
+
+// A lock another workstation keeps is waited for as long as the limit says (ten seconds unless set), on
+// both back-ends: then the statement fails with the busy report, nothing of it is stored, and once the
+// lock is free the same statement goes through.
+TEST_F(SqlTest, AWaitForALockEndsAtTheLimitWithTheBusyReport) {
+    setLockWaitLimit(std::chrono::milliseconds(300));
+    ASSERT_EQ(db().disconnect(), 0);
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("update item set qty = 7 where id = 1"), 0) << other.SQLErrText;
+    const auto start = std::chrono::steady_clock::now();
+    const long rc = db().execute("update item set qty = 8 where id = 1");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    setLockWaitLimit(std::chrono::seconds(10));
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(db().SQLDBCode, 1222);
+    EXPECT_EQ(db().SQLErrText.rfind("数据库正忙!", 0), 0u) << db().SQLErrText;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "waited past the limit";
+    db().rollback();
+    ASSERT_EQ(other.commit(), 0);
+    other.disconnect();
+    run("update item set qty = 8 where id = 1");
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    long qty = 0;
+    EXPECT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0);
+    EXPECT_EQ(qty, 8);
 }
 
 // A statement that waits for a lock another workstation holds (the write lock of the file; the row on the

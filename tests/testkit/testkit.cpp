@@ -97,6 +97,28 @@ std::string postgresUrl() {
     return v && *v ? std::string(v) : std::string(kDefaultPgUrl);
 }
 
+ShellAnswer sqliteShell(const std::string& file, const std::string& sql) {
+    ShellAnswer answer;
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+        ADD_FAILURE() << "the sqlite3 shell is not installed (scripts/install-deps.sh installs it)";
+        return answer;
+    }
+    const std::filesystem::path script = tempFolder().path / ("shell-" + std::to_string(getpid()) + ".sql");
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(script.c_str(), "w"), std::fclose);
+        if (!out) return answer;
+        std::fwrite(sql.data(), 1, sql.size(), out.get());
+    }
+    const std::string command = "sqlite3 -bail '" + file + "' < '" + script.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return answer;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) answer.out.append(buffer, n);
+    answer.ok = pclose(pipe) == 0;
+    std::filesystem::remove(script);
+    return answer;
+}
+
 void DatabaseTest::SetUp() {
     resetSqlca();
     if (databaseUnderTest() == Db::PostgreSQL) {

@@ -26,6 +26,15 @@ Db databaseUnderTest();
 // The PostgreSQL server address the kit uses.
 std::string postgresUrl();
 
+// What the sqlite3 shell, another SQLite program beside ours, answers to the statements `sql` on the file
+// `file`: its output and errors, and whether it ran them all (it stops at the first failure). No shell
+// installed fails the test (scripts/install-deps.sh installs it).
+struct ShellAnswer {
+    bool ok = false;
+    std::string out;
+};
+ShellAnswer sqliteShell(const std::string& file, const std::string& sql);
+
 class DatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -1,0 +1,408 @@
+// The office after years of records: `vantorel_office fill` lays an office on a database (office_fill.h),
+// `vantorel_office measure` opens every main-menu item on it as the frame opens it and prints, sorted by
+// time, the median of a few openings on each back-end with the rows its data windows read and the heap
+// they hold, beside the bars the program keeps:
+//
+//   a window shows its first rows within 0.3 s and is usable within 0.5 s; a report (a window whose
+//   class name ends in _search or _report, opened over its default range) within 2 s; the reminder board
+//   within 0.3 s; the rows a window read are held in at most 1.5x their raw size (8 bytes a number or
+//   date, the bytes of a text; a store under 64 KB is left out, its own fixed heap outweighs its rows).
+//
+// Not part of the tests: a run takes minutes.
+//
+// Usage (a PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, drop removes it):
+//   vantorel_office fill --db=sqlite:/path/office.db | --db=pg:schema [--vehicles=N] [--years=Y]
+//                        [--seed=S]
+//   vantorel_office measure --db=... [--runs=3] [--only=text]
+//   vantorel_office accrual --db=... [--runs=3]   the next months of the year after the records
+//   vantorel_office rows --db=...
+//   vantorel_office drop --db=...
+#include <libpq-fe.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "accrual_set_based.h"
+#include "bench_application.h"
+#include "bench_databases.h"
+#include "bench_timing.h"
+#include "deliverables.h"
+#include "dwcontrol/datawindow_control.h"
+#include "dwmodel/datastore.h"
+#include "host.h"
+#include "host_globals.h"
+#include "m_main.h"
+#include "monthly_accrual.h"
+#include "office_fill.h"
+#include "schema/schema.h"
+#include "sql/transaction.h"
+#include "str_system.h"
+#include "window/dialogs.h"
+#include "window/registry.h"
+#include "window/window.h"
+
+namespace {
+
+using vt::bench::median;
+using vt::bench::msOf;
+
+std::string option(int argc, char** argv, const char* name, const char* fallback) {
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 2; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) return argv[i] + prefix.size();
+    return fallback;
+}
+
+std::string serverUrl() {
+    const char* env = std::getenv("VANTOREL_PG_URL");
+    return env && *env ? env : "postgresql://vantorel@127.0.0.1:55432/vantorel";
+}
+
+// Runs one statement on the server outside the program's connection.
+void onServer(const std::string& sql) {
+    PGconn* conn = PQconnectdb(serverUrl().c_str());
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "%s", PQerrorMessage(conn));
+    PQclear(r);
+    PQfinish(conn);
+}
+
+// Connects sqlca to the database `db` names: "sqlite:<file>" or "pg:<schema>".
+bool connect(const std::string& db, bool create) {
+    vt::Transaction& tx = vt::sqlca();
+    tx.AutoCommit = false;
+    if (db.rfind("sqlite:", 0) == 0) {
+        tx.Database = db.substr(7);
+    } else if (db.rfind("pg:", 0) == 0) {
+        const std::string schema = db.substr(3), base = serverUrl();
+        if (create) onServer("create schema if not exists " + schema);
+        tx.Database = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
+                      schema + "%2Cpublic";
+    } else {
+        std::fprintf(stderr, "--db=sqlite:<file> or --db=pg:<schema>\n");
+        return false;
+    }
+    if (tx.connect() != 0) {
+        std::fprintf(stderr, "connect: %s\n", tx.SQLErrText.c_str());
+        return false;
+    }
+    return true;
+}
+
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd - vt::dw::cachedRowBytes();
+}
+
+// The data windows of an open window, nested ones included.
+std::vector<vt::DataWindow*> dataWindowsOf(vt::Window& w) {
+    std::vector<vt::DataWindow*> found;
+    if (!w.widget()) return found;
+    for (QWidget* child : w.widget()->findChildren<QWidget*>())
+        if (auto* dw = dynamic_cast<vt::DataWindow*>(vt::Control::controlOf(child)))
+            if (std::find(found.begin(), found.end(), dw) == found.end()) found.push_back(dw);
+    return found;
+}
+
+// The raw size of the rows of `store`: 8 bytes per number or date, the bytes of each text.
+double rawBytes(const vt::dw::DataStore& store) {
+    double bytes = 0;
+    for (vt::dw::Buffer b : {vt::dw::Buffer::Primary, vt::dw::Buffer::Filter})
+        for (long row = 1; row <= store.rowCountOf(b); ++row)
+            for (int c = 1; c <= store.columnCount(); ++c) {
+                const vt::Value v = store.getItem(row, c, b);
+                bytes += v.type() == vt::Type::String ? static_cast<double>(v.toString().size()) : 8;
+            }
+    return bytes;
+}
+
+struct Opening {
+    double firstMs = 0;   // the click on the menu item until the window was open (its open event done)
+    double usableMs = 0;  // until the events it posted have run too
+    long rows = 0;        // rows its data windows read (shown and filtered out)
+    double heldBytes = 0;
+    double rawBytes = 0;
+    bool opened = false;
+};
+
+// Opens `entry` from the main menu as the frame does, measures it, closes it again.
+Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
+    Opening o;
+    vt::MenuItem* item = menu.item(std::string(entry.item));
+    if (!item) return o;
+    const std::string cls(entry.className);
+    auto start = std::chrono::steady_clock::now();
+    auto measure = [&] {
+        vt::Window* w = vt::openInstance(cls);
+        if (!w || o.opened) return;
+        o.opened = true;
+        o.firstMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        o.usableMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // What the rows hold: the heap the stores give back when emptied.
+        for (vt::DataWindow* dw : dataWindowsOf(*w)) {
+            vt::dw::DataStore& store = dw->model();
+            o.rows += store.rowCountOf(vt::dw::Buffer::Primary) + store.rowCountOf(vt::dw::Buffer::Filter);
+            o.rawBytes += rawBytes(store);
+            const size_t full = heapInUse();
+            store.reset();
+            o.heldBytes += static_cast<double>(full) - static_cast<double>(heapInUse());
+        }
+        vt::Close(w);
+    };
+    // A response window runs its own loop inside the click: it is measured from there.
+    QTimer::singleShot(0, measure);
+    item->click();
+    if (!o.opened) measure();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    vt::sqlca().rollback();
+    return o;
+}
+
+struct Row {
+    std::string text, cls;
+    double firstMs, usableMs, heldBytes, rawBytes;
+    long rows;
+    bool opened;
+};
+
+bool isReport(const std::string& cls) {
+    auto endsWith = [&](const char* s) {
+        const size_t n = std::strlen(s);
+        return cls.size() >= n && cls.compare(cls.size() - n, n, s) == 0;
+    };
+    return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos;
+}
+
+// The reports a query window runs once the clerk confirms its range, over the last month of the records,
+// and the lists of a few rows among years of them: each data object retrieved as its window retrieves it.
+int measureReports(int runs) {
+    const vt::Value start(
+        vt::DateTime(*vt::Date::make(vt::bench::kLastYear, 12, 1), *vt::Time::make(0, 0, 0)));
+    const vt::Value end(
+        vt::DateTime(*vt::Date::make(vt::bench::kLastYear, 12, 31), *vt::Time::make(23, 59, 59)));
+    const struct {
+        const char* dataObject;
+        const char* what;
+        std::vector<vt::Value> args;
+    } reports[] = {
+        {"dw_shoukuan_mouth_total_report2", "公司财务汇总表, one month", {start, end}},
+        {"dw_shoukuan_otherfree_search_report", "receipts by date, one month", {start, end}},
+        {"d_fanpiao_zuofei", "the voided receipts", {vt::Value(1)}},
+        {"dw_dueroll_guanlifei_zuofei", "the voided dues payments", {vt::Value(1)}},
+        {"dw_dueroll_weidaying_list", "dues payments not yet printed", {}},
+        {"d_qiankuan_zuofei", "back-payments in force", {vt::Value(0)}},
+        {"dw_cheliang_list", "vehicle finder", {}},
+    };
+    std::printf(
+        "| report or list | data object | rows | median ms | bar | goal |\n|---|---|---:|---:|---:|---|\n");
+    int misses = 0;
+    for (const auto& r : reports) {
+        std::vector<double> ms;
+        long rows = -1;
+        for (int i = 0; i < runs; ++i) {
+            vt::dw::DataStore ds(r.dataObject);
+            ds.setTransObject(vt::sqlca());
+            ms.push_back(msOf([&] { rows = ds.retrieve(r.args); }));
+            vt::sqlca().rollback();
+        }
+        const bool ok = rows >= 0 && median(ms) <= 2000;
+        misses += !ok;
+        std::printf("| %s | %s | %ld | %.1f | 2000 | %s |\n", r.what, r.dataObject, rows, median(ms),
+                    rows < 0 ? "failed"
+                    : ok     ? "met"
+                             : "MISSED");
+    }
+    return misses;
+}
+
+int measureAll(int runs, const std::string& only) {
+    ensureApplication();
+    vt::registerHostClasses();
+    vt::registerDeliverables();
+    vt::declareHostGlobals();
+    str_sys.userid = "01";
+    str_sys.dbver = vt::sqlca().Database.rfind("postgresql:", 0) == 0 ? "PostgreSQL" : "SQLite";
+    // No dialog waits for a person: every box takes its default answer.
+    vt::setDialogService(std::make_unique<vt::ScriptedDialogService>([](const std::string&) {}));
+    vt::Ref<vt::Window> frame = vt::Open("w_main");
+    vt::m_main menu;
+    std::vector<Row> table;
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (!only.empty() && std::string(e.className).find(only) == std::string::npos &&
+            std::string(e.text).find(only) == std::string::npos)
+            continue;
+        if (e.lockFrame) continue;  // the screen lock waits for a password
+        std::vector<double> first, usable;
+        Opening last;
+        for (int r = 0; r < runs; ++r) {
+            last = openOnce(menu, e);
+            first.push_back(last.firstMs);
+            usable.push_back(last.usableMs);
+        }
+        table.push_back({std::string(e.text), std::string(e.className), median(first), median(usable),
+                         last.heldBytes, last.rawBytes, last.rows, last.opened});
+        std::fprintf(stderr, "%-40s %8.1f ms %8ld rows\n", table.back().cls.c_str(), table.back().usableMs,
+                     table.back().rows);
+    }
+    std::sort(table.begin(), table.end(), [](const Row& a, const Row& b) { return a.usableMs > b.usableMs; });
+    std::printf(
+        "| menu item | window | first rows ms | usable ms | bar | rows read | held MB | held/raw | goal |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---|\n");
+    int misses = 0;
+    for (const Row& r : table) {
+        const bool board = r.cls == "w_note_message";
+        const bool report = isReport(r.cls);
+        const double firstBar = board    ? 300
+                                : report ? 2000
+                                         : 300,
+                     usableBar = board    ? 300
+                                 : report ? 2000
+                                          : 500;
+        const double ratio = r.rawBytes > 0 ? r.heldBytes / r.rawBytes : 0;
+        const bool memoryOk =
+            r.rawBytes < 65536 || ratio <= 1.5;  // a store of a few rows is mostly its own fixed heap
+        const bool ok = r.opened && r.firstMs <= firstBar && r.usableMs <= usableBar && memoryOk;
+        misses += !ok;
+        std::printf("| %s | %s | %.1f | %.1f | %.0f/%.0f | %ld | %.1f | %.2f | %s |\n", r.text.c_str(),
+                    r.cls.c_str(), r.firstMs, r.usableMs, firstBar, usableBar, r.rows, r.heldBytes / 1e6,
+                    ratio,
+                    !r.opened ? "did not open"
+                    : ok      ? "met"
+                              : "MISSED");
+    }
+    std::printf("\n%d of %zu items miss a bar\n\n", misses, table.size());
+    misses += measureReports(runs);
+    if (frame) vt::Close(frame.get());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return misses;
+}
+
+// The monthly accrual of the year after the records: the next months not accrued yet, each accrued by the
+// program (and kept) and, on PostgreSQL, before it the same month set-based in SQL (rolled back).
+int accrueNextYear(int runs) {
+    vt::Transaction& tx = vt::sqlca();
+    vt::registerDeliverables();
+    const int year = vt::bench::kLastYear + 1;
+    int32_t plans = 0, done = 0;
+    tx.selectInto("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = :y",
+                  {vt::Value(year)}, {&plans});
+    tx.selectInto("select coalesce(max(yuefen), 0) from cheliang_gudingkoukuan where niandu = :y",
+                  {vt::Value(year)}, {&done});
+    tx.commit();
+    if (plans == 0 && !vt::bench::fillYearPlans(tx, year)) {
+        std::fprintf(stderr, "plans: %s\n", tx.SQLErrText.c_str());
+        return 1;
+    }
+    PGconn* limitConn = tx.Database.rfind("postgresql:", 0) == 0 ? PQconnectdb(tx.Database.c_str()) : nullptr;
+    std::vector<double> times, limits;
+    long vehicles = 0;
+    for (int month = done + 1; month <= std::min(12, done + runs); ++month) {
+        if (limitConn) limits.push_back(vt::bench::setBasedAccrual(limitConn, year, month));
+        vt::dw::DataStore r("d_fapiaomingxi"), l("d_shoukuan_updata"), a("d_qiankuanmingxi"),
+            g("d_cheliang_gudingkoukuan");
+        accrual_buffers buffers{r, l, a, g};
+        const vt::DateTime started(*vt::Date::make(year, month, 1), *vt::Time::make(1, 0, 0));
+        accrual_result result;
+        times.push_back(
+            msOf([&] { result = accrue_month(tx, kMonthlyPlan, year, month, started, buffers); }));
+        if (result.state != accrual_result::State::Accrued) {
+            std::fprintf(stderr, "accrual: %s\n", result.error.c_str());
+            return 1;
+        }
+        vehicles = result.vehicles;
+    }
+    if (limitConn) PQfinish(limitConn);
+    if (times.empty()) {
+        std::fprintf(stderr, "every month of %d is accrued already\n", year);
+        return 1;
+    }
+    std::printf("| accrual of a month of %d | vehicles | median ms | set-based SQL ms | ratio | bar |\n",
+                year);
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    const double limit = median(limits);
+    std::printf("| %zu months | %ld | %.0f | %s | %s | 2.0 |\n", times.size(), vehicles, median(times),
+                limits.empty() ? "-" : std::to_string(static_cast<int>(limit)).c_str(),
+                limits.empty() ? "-" : std::to_string(median(times) / limit).substr(0, 4).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    const std::string db = option(argc, argv, "db", "");
+    if (command == "drop") {
+        if (db.rfind("pg:", 0) == 0)
+            onServer("set client_min_messages = warning; drop schema if exists " + db.substr(3) + " cascade");
+        else if (db.rfind("sqlite:", 0) == 0)
+            std::remove(db.substr(7).c_str());
+        return 0;
+    }
+    if (command != "fill" && command != "measure" && command != "rows" && command != "accrual") {
+        std::fprintf(
+            stderr,
+            "usage: vantorel_office fill|measure|accrual|rows|drop --db=sqlite:<file>|pg:<schema> ...\n");
+        return 2;
+    }
+    ensureApplication();
+    if (!connect(db, command == "fill")) return 1;
+    vt::Transaction& tx = vt::sqlca();
+    // As the program starts: the schema brought up to date (what a newer build adds, indexes too).
+    if (command == "measure" || command == "accrual") {
+        double ms = 0;
+        if (ms = msOf([&] { vt::installSchema(tx); }); tx.SQLCode != 0) {
+            std::fprintf(stderr, "schema: %s\n", tx.SQLErrText.c_str());
+            return 1;
+        }
+        std::printf("schema brought up to date in %.0f ms\n\n", ms);
+    }
+    if (command == "rows") {
+        vt::bench::printOfficeRows(tx);
+    } else if (command == "accrual") {
+        if (accrueNextYear(std::atoi(option(argc, argv, "runs", "3").c_str())) != 0) return 1;
+    } else if (command == "fill") {
+        vt::registerDeliverables();
+        vt::bench::OfficeSize size;
+        size.vehicles = std::atoi(option(argc, argv, "vehicles", "50000").c_str());
+        size.years = std::atoi(option(argc, argv, "years", "10").c_str());
+        size.seed = static_cast<unsigned>(std::atoi(option(argc, argv, "seed", "1").c_str()));
+        double ms = 0;
+        const std::string problem = [&] {
+            std::string p;
+            ms = msOf([&] { p = vt::bench::fillOffice(tx, size); });
+            return p;
+        }();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "fill: %s\n", problem.c_str());
+            return 1;
+        }
+        if (db.rfind("pg:", 0) == 0) {
+            const std::string p = settlePostgresTables(tx, vt::bench::officeTables());
+            if (!p.empty()) std::fprintf(stderr, "vacuum: %s\n", p.c_str());
+        }
+        std::printf("%d vehicles, %d years, seed %u: laid in %.0f s\n\n", size.vehicles, size.years,
+                    size.seed, ms / 1000);
+        vt::bench::printOfficeRows(tx);
+    } else {
+        const int misses =
+            measureAll(std::atoi(option(argc, argv, "runs", "3").c_str()), option(argc, argv, "only", ""));
+        // The registry of the windows ends after the application object: nothing is left to tidy.
+        std::fflush(stdout);
+        std::_Exit(misses ? 3 : 0);
+    }
+    tx.disconnect();
+    return 0;
+}

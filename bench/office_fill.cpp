@@ -1,0 +1,267 @@
+#include "office_fill.h"
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "dwmodel/datastore.h"
+#include "monthly_accrual.h"
+#include "schema/schema.h"
+#include "value/value.h"
+
+namespace vt::bench {
+
+namespace {
+
+constexpr size_t kSinkRows = 5000;
+
+// Rows of one table gathered and written kSinkRows at a time through the back-end's bulk insert.
+class RowSink {
+  public:
+    RowSink(vt::Transaction& tx, std::string table, std::vector<std::string> columns)
+        : tx_(tx), table_(std::move(table)), columns_(std::move(columns)) {}
+    template <class... V>
+    bool add(V&&... v) {
+        (values_.emplace_back(std::forward<V>(v)), ...);
+        return values_.size() < kSinkRows * columns_.size() || flush();
+    }
+    bool flush() {
+        if (values_.empty()) return ok_;
+        ok_ = ok_ && tx_.insertRows(table_, columns_, values_) == 0;
+        values_.clear();
+        return ok_;
+    }
+
+  private:
+    vt::Transaction& tx_;
+    std::string table_;
+    std::vector<std::string> columns_;
+    std::vector<vt::Value> values_;
+    bool ok_ = true;
+};
+
+vt::DateTime at(int year, int month, int day, int hour = 9, int minute = 0) {
+    return {*vt::Date::make(year, month, day), *vt::Time::make(hour, minute, 0)};
+}
+
+std::string plate(int v) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%05d", v);
+    return std::string("鄂A") + s;
+}
+
+std::string owner(int v) {
+    return "车主" + std::to_string(v);
+}
+
+const char* const kOperators[] = {"张敏", "李强", "王芳", "赵磊"};
+
+bool fillRegister(vt::Transaction& tx, const OfficeSize& size, std::mt19937& random) {
+    static const char* const kRegions[] = {"东区", "西区", "南区", "北区", "城关"};
+    static const char* const kKinds[] = {"货车", "客车", "挂车", "专用车"};
+    RowSink sink(tx, "table_车辆登记表",
+                 {"登记编号", "车主姓名", "车牌号码", "车辆状态", "车辆类型", "所在区域", "联系电话",
+                  "身份证号", "车主地址", "入籍日期", "管理费金额"});
+    const int first = kLastYear + 1 - size.years;
+    for (int v = 1; v <= size.vehicles; ++v) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%06d", v);
+        const bool stopped = random() % 100 == 0;
+        if (!sink.add(number, owner(v), plate(v), stopped ? "已报停" : "正常经营", kKinds[v % 4],
+                      kRegions[v % 5], "1380000" + std::to_string(v), "4201" + std::to_string(10000000 + v),
+                      "幸福路" + std::to_string(v % 300) + "号", vt::Value(at(first, 1, 1 + v % 28)),
+                      vt::Decimal(100)))
+            return false;
+    }
+    return sink.flush();
+}
+
+bool fillPlans(vt::Transaction& tx, const OfficeSize& size, int year) {
+    std::vector<std::string> columns = {"danganhao", "chehao", "feiyongleixing", "yearwhich", "bz_zuofei"};
+    for (int m = 1; m <= 12; ++m) columns.push_back("YUEFEN" + std::to_string(m));
+    RowSink sink(tx, "CHELIANG_feiyongleixing_guding", columns);
+    for (int v = 1; v <= size.vehicles; ++v) {
+        for (int type = 1; type <= (v % 10 == 0 ? 2 : 1); ++type) {
+            std::vector<vt::Value> row = {v, plate(v), std::to_string(type), year, 0};
+            for (int m = 1; m <= 12; ++m) row.emplace_back(vt::Decimal(type == 1 ? 100 : 50));
+            for (vt::Value& value : row) sink.add(std::move(value));
+        }
+    }
+    return sink.flush();
+}
+
+bool accrueYear(vt::Transaction& tx, int year) {
+    for (int month = 1; month <= 12; ++month) {
+        vt::dw::DataStore receipts("d_fapiaomingxi"), lines("d_shoukuan_updata"), arrears("d_qiankuanmingxi"),
+            log("d_cheliang_gudingkoukuan");
+        accrual_buffers buffers{receipts, lines, arrears, log};
+        const accrual_result r = accrue_month(tx, kMonthlyPlan, year, month, at(year, month, 1, 1), buffers);
+        if (r.state != accrual_result::State::Accrued) {
+            tx.SQLErrText =
+                "accrual of " + std::to_string(year) + "-" + std::to_string(month) + ": " + r.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The dues payments of the year: most vehicles pay most months, a payment a month, printed; a few voided.
+bool fillDuesPayments(vt::Transaction& tx, const OfficeSize& size, int year, std::mt19937& random) {
+    RowSink sink(tx, "T_cheliang_guanlifei_jilubiao",
+                 {"chezhu", "chepaiNO", "jiaokuanyear", "jiaokuanyue", "jiankuanjine", "shoukuantime",
+                  "shoukuanren", "beizhu", "autoid", "bz_ZUOFEI", "bz_print", "feiyongleixing"});
+    for (int month = 1; month <= 12; ++month) {
+        for (int v = 1; v <= size.vehicles; ++v) {
+            if (random() % 1000 < 35) continue;
+            const std::string voucher = "G" + std::to_string(year * 100 + month) + "-" + std::to_string(v);
+            if (!sink.add(owner(v), plate(v), year, month, vt::Decimal(100),
+                          vt::Value(at(year, month, 1 + v % 28, 8 + v % 9, v % 60)), kOperators[v % 4], "",
+                          voucher, random() % 1000 < 3 ? 1 : 0, "1", "1"))
+                return false;
+        }
+    }
+    return sink.flush();
+}
+
+// One fee bill a vehicle a year, every second with two lines, each bill with its receivable row.
+bool fillFeeBills(vt::Transaction& tx, const OfficeSize& size, int year) {
+    RowSink bills(tx, "table_cheliangfeiyong_total",
+                  {"档案号", "收费编号", "车牌号", "车主姓名", "收费时间", "业务员", "制单人", "审核状态"});
+    RowSink lines(tx, "table_Car_feiyong_detail",
+                  {"收费编号", "车牌号", "费用名称", "费用类别", "收费标准", "应收欠款", "本次应收",
+                   "本次实收", "欠款余额", "审核状态"});
+    RowSink ledger(tx, "应收款表",
+                   {"车主姓名", "车牌号", "期初余额", "摘要", "增加欠款", "减少欠款", "应收余额", "记录时间",
+                    "收费编号"});
+    for (int v = 1; v <= size.vehicles; ++v) {
+        char number[32];
+        std::snprintf(number, sizeof number, "SF%d%06d", year, v);
+        char archive[16];
+        std::snprintf(archive, sizeof archive, "%06d", v);
+        const vt::DateTime when = at(year, 1 + v % 12, 1 + v % 28, 10);
+        bool ok = bills.add(archive, number, plate(v), owner(v), vt::Value(when), kOperators[v % 4],
+                            kOperators[(v + 1) % 4], "1") &&
+                  lines.add(number, plate(v), "管理费", "1", vt::Decimal(1200), vt::Decimal(0),
+                            vt::Decimal(1200), vt::Decimal(1200), vt::Decimal(0), "1") &&
+                  (v % 2 == 1 || lines.add(number, plate(v), "保证金", "2", vt::Decimal(500), vt::Decimal(0),
+                                           vt::Decimal(500), vt::Decimal(400), vt::Decimal(100), "1")) &&
+                  ledger.add(owner(v), plate(v), vt::Decimal(0), "收费", vt::Decimal(v % 2 ? 0 : 100),
+                             vt::Decimal(0), vt::Decimal(v % 2 ? 0 : 100), vt::Value(when), number);
+        if (!ok) return false;
+    }
+    return bills.flush() && lines.flush() && ledger.flush();
+}
+
+// A policy a vehicle a year; an accident case for one vehicle in a hundred.
+bool fillInsurance(vt::Transaction& tx, const OfficeSize& size, int year, long& policyId, long& caseId) {
+    static const char* const kInsurers[] = {"安泰财产保险", "华信财产保险", "国瑞保险"};
+    RowSink policies(tx, "baoxianmingxi",
+                     {"id", "baoxiandanhao", "chehao", "danganhao", "niandu", "yuefen", "jidu",
+                      "baoxianleixing", "baofei", "baoe", "toubaoriqi", "kaishiriqi", "shixiaoriqi",
+                      "bz_zuofei", "caozuoyuan", "baoxiangongsi", "yibanli"});
+    RowSink cases(tx, "baoxianchuxian",
+                  {"id", "baoxiandanhao", "baoxiangongsi", "chehao", "danganhao", "chezhu", "niandu",
+                   "yuefen", "jidu", "chuxianriqi", "caozuoyuan", "bz_zuofei"});
+    for (int v = 1; v <= size.vehicles; ++v) {
+        const int month = 1 + v % 12;
+        const std::string number = "BX" + std::to_string(year) + "-" + std::to_string(v);
+        if (!policies.add(++policyId, number, plate(v), v, year, month, (month + 2) / 3, "商业险",
+                          vt::Decimal(3000), vt::Decimal(500000), vt::Value(at(year, month, 1)),
+                          vt::Value(at(year, month, 1)), vt::Value(at(year + 1, month, 1)), 0,
+                          kOperators[v % 4], kInsurers[v % 3], 1))
+            return false;
+        if (v % 100 == 0 &&
+            !cases.add(++caseId, number, kInsurers[v % 3], plate(v), std::to_string(v), owner(v), year, month,
+                       (month + 2) / 3, vt::Value(at(year, month, 15)), kOperators[v % 4], 0))
+            return false;
+    }
+    return policies.flush() && cases.flush();
+}
+
+// A car loan for one vehicle in a hundred, taken in the year, with its twelve instalments.
+bool fillLoans(vt::Transaction& tx, const OfficeSize& size, int year) {
+    RowSink contracts(
+        tx, "tb_xs_ajblb",
+        {"fds_ajbm", "fds_ajbh", "fdn_dkje", "fdn_dknx", "fdn_dkqs", "购车人", "购车日期", "bz_zuofei"});
+    RowSink schedule(tx, "tb_xs_ajhkb",
+                     {"fds_hkbm", "fds_ajbm", "fds_ajqs", "fds_yjrq", "fdn_yjbj", "fdn_yjlx", "fdn_yjje",
+                      "fdb_sfjk", "客户名称"});
+    for (int v = 50; v <= size.vehicles; v += 100) {
+        const std::string code = "AJ" + std::to_string(year) + "-" + std::to_string(v);
+        if (!contracts.add(code, code.substr(0, 15), vt::Decimal(120000), 1, 12, owner(v),
+                           vt::Value(at(year, 1, 10)), 0))
+            return false;
+        for (int k = 1; k <= 12; ++k)
+            if (!schedule.add(code + "-" + std::to_string(k), code, std::to_string(k),
+                              vt::Value(at(year, k, 10)), vt::Decimal(10000), vt::Decimal(400),
+                              vt::Decimal(10400), year < kLastYear ? 1 : 0, owner(v)))
+                return false;
+    }
+    return contracts.flush() && schedule.flush();
+}
+
+}  // namespace
+
+bool fillYearPlans(vt::Transaction& tx, int year) {
+    int32_t vehicles = 0;
+    if (tx.selectInto("select count(*) from table_车辆登记表", {}, {&vehicles}) != 0) return false;
+    return fillPlans(tx, {.vehicles = vehicles}, year) && tx.commit() == 0;
+}
+
+std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
+    if (vt::installSchema(tx) != 0) return "schema: " + tx.SQLErrText;
+    std::mt19937 random(size.seed);
+    auto failed = [&](const char* step) { return std::string(step) + ": " + tx.SQLErrText; };
+    if (!fillRegister(tx, size, random) || tx.commit() != 0) return failed("register");
+    long policyId = 0, caseId = 0;
+    for (int year = kLastYear + 1 - size.years; year <= kLastYear; ++year) {
+        std::fprintf(stderr, "year %d\n", year);
+        if (!fillPlans(tx, size, year) || tx.commit() != 0) return failed("plans");
+        if (!accrueYear(tx, year)) return failed("accrual");
+        if (!fillDuesPayments(tx, size, year, random) || tx.commit() != 0) return failed("dues payments");
+        if (!fillFeeBills(tx, size, year) || tx.commit() != 0) return failed("fee bills");
+        if (!fillInsurance(tx, size, year, policyId, caseId) || tx.commit() != 0) return failed("insurance");
+        if (!fillLoans(tx, size, year) || tx.commit() != 0) return failed("loans");
+    }
+    // One receipt in two thousand voided, with its lines.
+    if (tx.execute("update shoukuan set bz_zuofei = 1 where fapiaohao % 2000 = 7") != 0 ||
+        tx.execute("update fapiaomingxi set bz_zuofei = 1 where fapiaohao % 2000 = 7") != 0 ||
+        tx.commit() != 0)
+        return failed("voids");
+    return {};
+}
+
+namespace {
+const char* const kTables[] = {"table_车辆登记表",
+                               "CHELIANG_feiyongleixing_guding",
+                               "fapiaomingxi",
+                               "shoukuan",
+                               "qiankuanmingxi",
+                               "cheliang_gudingkoukuan",
+                               "T_cheliang_guanlifei_jilubiao",
+                               "table_cheliangfeiyong_total",
+                               "table_Car_feiyong_detail",
+                               "应收款表",
+                               "baoxianmingxi",
+                               "baoxianchuxian",
+                               "tb_xs_ajblb",
+                               "tb_xs_ajhkb"};
+}  // namespace
+
+std::string officeTables() {
+    std::string list;
+    for (const char* table : kTables) list += (list.empty() ? "" : ", ") + std::string(table);
+    return list;
+}
+
+void printOfficeRows(vt::Transaction& tx) {
+    std::printf("| table | rows |\n|---|---:|\n");
+    for (const char* table : kTables) {
+        int64_t rows = 0;
+        tx.selectInto(std::string("select count(*) from ") + table, {}, {&rows});
+        std::printf("| %s | %lld |\n", table, static_cast<long long>(rows));
+    }
+    tx.commit();
+}
+
+}  // namespace vt::bench

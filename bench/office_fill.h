@@ -1,0 +1,36 @@
+// The records of an office of `vehicles` vehicles kept for `years` years up to the end of kLastYear, laid
+// on a database through the program's schema: the register, every year's dues plans with the monthly
+// accrual of every month (through the accrual itself: its receipts, lines and arrears rows), the dues
+// payments of the months, fee bills with their lines and receivable rows, insurance policies, accident
+// cases, car loans with their schedules, and a few voided receipts. Seeded: the same seed lays the same
+// records. Prints how many rows each table got.
+#pragma once
+
+#include <string>
+
+#include "sql/transaction.h"
+
+namespace vt::bench {
+
+constexpr int kLastYear = 2026;
+
+struct OfficeSize {
+    int vehicles = 50000;
+    int years = 10;
+    unsigned seed = 1;
+};
+
+// Lays the office on the connected `tx` (its schema first). An error text when a step failed.
+std::string fillOffice(vt::Transaction& tx, const OfficeSize& size);
+
+// The dues plans of `year` for every vehicle of the register, as the fill lays them. False when the
+// insert failed (the transaction's SQLErrText says why).
+bool fillYearPlans(vt::Transaction& tx, int year);
+
+// The tables the office fills, comma-separated.
+std::string officeTables();
+
+// The row count of every table the office fills, printed as a table on stdout.
+void printOfficeRows(vt::Transaction& tx);
+
+}  // namespace vt::bench

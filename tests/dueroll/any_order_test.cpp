@@ -1,0 +1,625 @@
+// The desk actions in any order, on both back-ends: long seeded random runs of the monthly plans and their
+// generation, voids and restores, the accrual and the void and restore of its receipts, the dues payments
+// and their voids and restores, collection vouchers leaving part owing and their voids and restores, fee
+// bills, the yearly plan and its charges, and the owners' borrowings and back-payments with theirs, on
+// three vehicles, against a small model of what each vehicle owes per plan month and in all. After every
+// step the running arrears (and what their records explain), each plan's received amounts, the service-fee
+// arrears reminder, the receivables and owners' arrears lists and every receipt's sum must be what the
+// model says; a refusal the model expects (a restore beyond the due, a second void, a month paid again)
+// must come. A failing run prints its seed and the shortest sequence of its steps that still fails.
+// VANTOREL_ANY_ORDER_SEED sets the seed, VANTOREL_ANY_ORDER_STEPS the number of steps.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arrears_explained.h"
+#include "charge_fixture.h"
+#include "dues_charge.h"
+#include "dues_money.h"
+#include "dues_payment.h"
+#include "dwmodel/datastore.h"
+#include "fee_bill_save.h"
+#include "monthly_accrual.h"
+#include "qiankuan_post.h"
+#include "register_alertdesk.h"
+#include "register_costbook.h"
+#include "schedule_store.h"
+#include "text/text.h"
+#include "voucher_generate.h"
+#include "voucher_save.h"
+#include "voucher_void.h"
+#include "yearly_dues.h"
+
+namespace {
+
+using vt::Decimal;
+using vt::Value;
+
+constexpr int kVehicles = 3;
+constexpr int kMonths = 4;  // the months the runs charge and pay: January to April
+constexpr int kYear = 2026;
+const char* const kPlates[kVehicles] = {"粤A1", "粤B2", "粤C3"};
+
+Decimal money(const char* text) {
+    return *Decimal::parse(text);
+}
+Decimal atLeastZero(const Decimal& d) {
+    return d > Decimal(0) ? d : Decimal(0);
+}
+
+enum class Kind {
+    Generate,
+    VoidPlan,
+    RestorePlan,
+    Accrue,
+    Pay,
+    VoidPayment,
+    RestorePayment,
+    VoidReceipt,
+    RestoreReceipt,
+    Borrow,
+    VoidBorrow,
+    RestoreBorrow,
+    Collect,
+    VoidVoucher,
+    RestoreVoucher,
+    FeeBill,
+    YearlyPlan,
+    YearlyCharge
+};
+constexpr int kKinds = 18;
+
+// One step: the action, its vehicle and month, the amount paid or borrowed, the payment or borrowing it
+// names (by the order they were made, modulo their number).
+struct Step {
+    Kind kind;
+    int vehicle;
+    int month;
+    int amount;
+    int which;
+};
+
+const char* const kAmounts[] = {"50.05", "100.10", "20.02"};
+const char* const kBorrowed[] = {"30.30", "-10.10", "200"};
+const char* const kOwing[] = {"0", "20.025", "60"};  // left owing of a collection voucher of 120.12
+// A fee bill's line: the balance it carried, what was paid and the balance after it.
+const char* const kBills[][3] = {{"0", "50", "30.30"}, {"30.30", "30.30", "0"}, {"0", "100", "-5.05"}};
+const char* const kYearly[] = {"300", "1200", "450.45"};  // a yearly charge; the year's due is 1200
+
+std::string describe(const Step& s) {
+    static const char* const names[kKinds] = {"generate the plan",
+                                              "void the plan",
+                                              "restore the plan",
+                                              "accrue",
+                                              "pay",
+                                              "void payment",
+                                              "restore payment",
+                                              "void the accrual's receipt",
+                                              "restore it",
+                                              "borrow",
+                                              "void borrowing",
+                                              "restore borrowing",
+                                              "collect",
+                                              "void voucher",
+                                              "restore voucher"};
+    std::ostringstream out;
+    out << names[static_cast<int>(s.kind)] << " (" << kPlates[s.vehicle] << ", month " << s.month;
+    if (s.kind == Kind::Pay) out << ", " << kAmounts[s.amount];
+    if (s.kind == Kind::Borrow) out << ", " << kBorrowed[s.amount];
+    if (s.kind == Kind::Collect) out << ", 120.12 leaving " << kOwing[s.amount];
+    if (s.kind == Kind::FeeBill)
+        out << ", carried " << kBills[s.amount][0] << ", paid " << kBills[s.amount][1] << ", balance "
+            << kBills[s.amount][2];
+    if (s.kind == Kind::YearlyCharge) out << ", " << kYearly[s.amount];
+    if (s.kind == Kind::VoidPayment || s.kind == Kind::RestorePayment || s.kind == Kind::VoidBorrow ||
+        s.kind == Kind::RestoreBorrow || s.kind == Kind::VoidVoucher || s.kind == Kind::RestoreVoucher)
+        out << ", #" << s.which;
+    out << ")";
+    return out.str();
+}
+
+// What the desks should have made of the steps so far.
+struct Model {
+    enum class PlanState { None, Live, Void };
+    enum class PaymentState { Live, VoidOwn, VoidWithPlan, Gone };
+    struct Plan {
+        PlanState state = PlanState::None;
+        std::array<Decimal, kMonths + 1> received{};
+    };
+    struct Payment {
+        int vehicle, month;
+        Decimal amount;
+        PaymentState state;
+        int64_t id;
+    };
+    struct Receipt {
+        bool exists = false, live = false;
+        int64_t number = 0;
+    };
+    struct Borrowing {
+        int vehicle;
+        Decimal amount;
+        bool live;
+        long id2;
+    };
+    std::array<Plan, kVehicles> plans{};
+    std::array<bool, kMonths + 1> accrued{};
+    std::array<std::array<Receipt, kMonths + 1>, kVehicles> receipts{};
+    std::vector<Payment> payments;
+    std::vector<Borrowing> borrowings;
+    struct Voucher {
+        int vehicle, month;
+        Decimal owed;
+        bool live;
+        int64_t number;
+    };
+    std::vector<Voucher> vouchers;
+    std::array<Decimal, kVehicles> billed{};                 // what the fee bills moved
+    std::array<std::optional<Decimal>, kVehicles> yearly{};  // the yearly plan's received amount
+
+    static Decimal due() { return money("100.10"); }
+    // A month the accrual charged owes what its live plan still asks of it; a borrowing in force its amount.
+    Decimal arrears(int v) const {
+        Decimal total(0);
+        for (int m = 1; m <= kMonths; ++m)
+            if (receipts[v][m].exists && receipts[v][m].live && plans[v].state == PlanState::Live)
+                total = total + atLeastZero(due() - plans[v].received[m]);
+        for (const Borrowing& b : borrowings)
+            if (b.vehicle == v && b.live) total = total + b.amount;
+        for (const Voucher& c : vouchers)
+            if (c.vehicle == v && c.live) total = total + c.owed;
+        return total + billed[v];
+    }
+};
+
+class AnyOrder : public DuesTest {
+  protected:
+    void SetUp() override {
+        DuesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        register_costbook();
+        register_alertdesk();
+        ids_[0] = vehicle_;
+        for (int v = 1; v < kVehicles; ++v) {
+            exec(
+                "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values (:n, :p, "
+                "'李四', "
+                "'正常')",
+                {Value("000" + std::to_string(v + 7)), Value(kPlates[v])});
+            db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {Value(kPlates[v])},
+                            {&ids_[v]});
+        }
+        ASSERT_EQ(db().commit(), 0);
+    }
+
+    void reset() {
+        db().rollback();
+        for (const char* table :
+             {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
+              "T_cheliang_guanlifei_jilubiao_year", "cheliang_feiyongleixing_guding_year", "应收款表",
+              "应付款表", "table_cheliangfeiyong_total", "table_Car_feiyong_detail", "qiankuanmingxi",
+              "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
+            db().execute(std::string("delete from ") + table);
+        db().execute("update table_车辆登记表 set 欠费总数 = 0");
+        db().commit();
+    }
+
+    Value planId(int v) {
+        Value id;
+        db().selectInto("select max(id) from CHELIANG_feiyongleixing_guding where danganhao = :v",
+                        {Value(ids_[v])}, {&id});
+        return id;
+    }
+    std::string commitOf(const money_result& r) {
+        if (r.ok()) return db().commit() == 0 ? "done" : "failed";
+        db().rollback();
+        return r.state == money_result::status::changed ? "changed" : "failed: " + r.error;
+    }
+
+    // Runs `s` at its desk and in `model`; answers what differs between the desk's answer and the one the
+    // model expects, empty when they agree.
+    std::string apply(Model& model, const Step& s) {
+        const int v = s.vehicle;
+        Model::Plan& plan = model.plans[v];
+        auto expect = [](const std::string& got, const std::string& wanted) {
+            return got == wanted ? std::string() : "answered " + got + ", expected " + wanted;
+        };
+        // A receipt (the accrual's or a collection voucher's) voided or restored; `live` its state.
+        auto setVoid = [&](bool& live, int64_t number, bool restore) {
+            const std::string got = commitOf(voucher_set_void(db(), number, restore));
+            if (live == restore) return expect(got, "changed");
+            live = restore;
+            return expect(got, "done");
+        };
+        switch (s.kind) {
+            case Kind::Generate: {
+                const plan_row row{static_cast<long>(ids_[v]), kPlates[v], 1, kYear,
+                                   std::vector<Decimal>(12, Model::due())};
+                const bool saved =
+                    schedule_save(db(), kMonthlyPlan, {row}, [] { return true; }) == schedule_written::Saved;
+                if (plan.state == Model::PlanState::Void) {
+                    plan.received = {};
+                    for (Model::Payment& p : model.payments)
+                        if (p.vehicle == v && p.state != Model::PaymentState::Live)
+                            p.state = Model::PaymentState::Gone;
+                }
+                plan.state = Model::PlanState::Live;
+                return saved ? std::string() : "the plan was not saved";
+            }
+            case Kind::VoidPlan:
+            case Kind::RestorePlan: {
+                const bool restore = s.kind == Kind::RestorePlan;
+                const Value id = planId(v);
+                if (id.isNull()) return {};
+                const std::string got = commitOf(dues_plan_void(db(), kMonthlyDues, id.toInt64(), restore));
+                const Model::PlanState from = restore ? Model::PlanState::Void : Model::PlanState::Live;
+                if (plan.state != from) return expect(got, "changed");
+                plan.state = restore ? Model::PlanState::Live : Model::PlanState::Void;
+                for (Model::Payment& p : model.payments)
+                    if (p.vehicle == v &&
+                        p.state == (restore ? Model::PaymentState::VoidWithPlan : Model::PaymentState::Live))
+                        p.state = restore ? Model::PaymentState::Live : Model::PaymentState::VoidWithPlan;
+                return expect(got, "done");
+            }
+            case Kind::Accrue: {
+                vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
+                    arrears{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
+                accrual_buffers buffers{receipts, lines, arrears, log};
+                const accrual_result r = accrue_month(
+                    db(), kMonthlyPlan, kYear, s.month,
+                    vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)), buffers);
+                if (model.accrued[s.month])
+                    return r.state == accrual_result::State::AlreadyDone ? "" : "a second accrual ran";
+                if (r.state != accrual_result::State::Accrued) return "the accrual failed: " + r.error;
+                model.accrued[s.month] = true;
+                for (int w = 0; w < kVehicles; ++w) {
+                    const Model::Plan& p = model.plans[w];
+                    if (p.state != Model::PlanState::Live || p.received[s.month] >= Model::due()) continue;
+                    Model::Receipt& receipt = model.receipts[w][s.month];
+                    receipt.exists = receipt.live = true;
+                    db().selectInto(
+                        "select fapiaohao from fapiaomingxi where danganhao = :v and yuefen = :m and "
+                        "caozuoyuan = '系统生成'",
+                        {Value(ids_[w]), Value(s.month)}, {&receipt.number});
+                }
+                return {};
+            }
+            case Kind::Pay: {
+                const Decimal amount = money(kAmounts[s.amount]);
+                std::array<Value, 12> amounts;
+                amounts[static_cast<size_t>(s.month - 1)] = Value(amount);
+                const dues_charge_result r = dues_charge_months(
+                    db(), kMonthlyDues,
+                    {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                    Value(kYear), amounts, true);
+                const bool takes =
+                    plan.state == Model::PlanState::Live && plan.received[s.month] + amount <= Model::due();
+                if (!takes) return r.outcome == dues_charge_result::Outcome::Refused ? "" : "not refused";
+                if (r.outcome != dues_charge_result::Outcome::Posted) return "refused: " + r.message;
+                int64_t id = 0;
+                db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&id});
+                plan.received[s.month] = plan.received[s.month] + amount;
+                model.payments.push_back({v, s.month, amount, Model::PaymentState::Live, id});
+                return {};
+            }
+            case Kind::VoidPayment:
+            case Kind::RestorePayment: {
+                if (model.payments.empty()) return {};
+                Model::Payment& p = model.payments[static_cast<size_t>(s.which) % model.payments.size()];
+                Model::Plan& its = model.plans[p.vehicle];
+                const bool restore = s.kind == Kind::RestorePayment;
+                const dues_void_result r =
+                    dues_payment_set_void(db(), kMonthlyDues, std::to_string(p.id), restore ? 0 : 1);
+                dues_void_result wanted = dues_void_result::NotFound;
+                if (!restore && p.state == Model::PaymentState::Live) {
+                    wanted = dues_void_result::Done;
+                    p.state = Model::PaymentState::VoidOwn;
+                    its.received[p.month] = its.received[p.month] - p.amount;
+                } else if (restore && p.state == Model::PaymentState::VoidOwn) {
+                    wanted = dues_void_result::Refused;
+                    if (its.state == Model::PlanState::Live &&
+                        its.received[p.month] + p.amount <= Model::due()) {
+                        wanted = dues_void_result::Done;
+                        p.state = Model::PaymentState::Live;
+                        its.received[p.month] = its.received[p.month] + p.amount;
+                    }
+                }
+                return r == wanted ? std::string()
+                                   : "answered " + std::to_string(static_cast<int>(r)) + ", expected " +
+                                         std::to_string(static_cast<int>(wanted));
+            }
+            case Kind::VoidReceipt:
+            case Kind::RestoreReceipt: {
+                Model::Receipt& receipt = model.receipts[v][s.month];
+                if (!receipt.exists) return {};
+                return setVoid(receipt.live, receipt.number, s.kind == Kind::RestoreReceipt);
+            }
+            case Kind::Borrow: {
+                vt::dw::DataStore buffer("d_qiankuanmingxi");
+                buffer.insertRow(0);
+                const Decimal amount = money(kBorrowed[s.amount]);
+                const std::optional<long> id2 = qiankuan_post(db(), buffer,
+                                                              {.plate = Value(kPlates[v]),
+                                                               .vehicle = Value(ids_[v]),
+                                                               .amount = amount,
+                                                               .remark = Value("借款"),
+                                                               .day = *vt::Date::make(kYear, 4, 6),
+                                                               .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                               .operatorName = "李出纳"});
+                if (!id2) return "the borrowing was not stored: " + db().SQLErrText;
+                model.borrowings.push_back({v, amount, true, *id2});
+                return {};
+            }
+            case Kind::VoidBorrow:
+            case Kind::RestoreBorrow: {
+                if (model.borrowings.empty()) return {};
+                Model::Borrowing& b =
+                    model.borrowings[static_cast<size_t>(s.which) % model.borrowings.size()];
+                const bool restore = s.kind == Kind::RestoreBorrow;
+                const int got = qiankuan_zuofei(db(), b.id2, restore);
+                if (b.live == restore) return got == 100 ? "" : "answered " + std::to_string(got);
+                b.live = restore;
+                return got == 0 ? "" : "answered " + std::to_string(got);
+            }
+            case Kind::Collect: {
+                vt::dw::DataStore fees("d_shoukuan_luru"), lines("d_shoukuan_updata"), head("d_fapiaomingxi"),
+                    owed("d_qiankuanmingxi");
+                for (vt::dw::DataStore* ds : {&fees, &lines, &head, &owed}) ds->setTransObject(db());
+                const long r = fees.insertRow(0);
+                const Value month(vt::String(Value(*vt::Date::make(kYear, s.month, 1)), "yyyy-mm"));
+                fees.setItem(r, "id", Value(2));
+                fees.setItem(r, "jine", Value(money("120.12")));
+                fees.setItem(r, "date1", month);
+                fees.setItem(r, "date2", month);
+                fees.setItem(r, "fukuanleixing", Value(1));
+                fees.setItem(r, "beizhu", Value("收款"));
+                const voucher_generated g = voucher_generate(db(), fees,
+                                                             {.plate = Value(kPlates[v]),
+                                                              .vehicle = Value(ids_[v]),
+                                                              .owing = money(kOwing[s.amount]),
+                                                              .collected = *vt::Date::make(kYear, 4, 6),
+                                                              .repayment = *vt::Date::make(kYear, 6, 30),
+                                                              .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                              .operatorName = "李出纳"},
+                                                             lines, head, owed);
+                const std::optional<long> number =
+                    g.complete ? voucher_save(db(), head, lines, owed).fapiaohao : std::nullopt;
+                db().rollback();
+                bool paid = false;
+                for (const Model::Voucher& c : model.vouchers)
+                    paid = paid || (c.vehicle == v && c.month == s.month && c.live);
+                if (paid) return number ? "a month paid was collected again" : "";
+                if (!number) return "the voucher was not stored: " + g.text;
+                model.vouchers.push_back({v, s.month, money(kOwing[s.amount]).round(2), true, *number});
+                return {};
+            }
+            case Kind::VoidVoucher:
+            case Kind::RestoreVoucher: {
+                if (model.vouchers.empty()) return {};
+                Model::Voucher& c = model.vouchers[static_cast<size_t>(s.which) % model.vouchers.size()];
+                return setVoid(c.live, c.number, s.kind == Kind::RestoreVoucher);
+            }
+            case Kind::FeeBill: {
+                vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"),
+                    lines("dw_car_feiyong_dengji_new_detail");
+                head.setTransObject(db());
+                lines.setTransObject(db());
+                head.insertRow(0);
+                head.setItem(1, "车牌号", Value(kPlates[v]));
+                head.setItem(1, "车主姓名", Value("张三"));
+                head.setItem(1, "收费编号", Value("provisional"));
+                const long row = lines.insertRow(0);
+                const char* const* bill = kBills[s.amount];
+                lines.setItem(row, "费用名称", Value("停车费"));
+                lines.setItem(row, "车牌号", Value(kPlates[v]));
+                lines.setItem(row, "应收欠款", Value(money(bill[0])));
+                lines.setItem(row, "本次实收", Value(money(bill[1])));
+                lines.setItem(row, "欠款余额", Value(money(bill[2])));
+                if (!fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
+                    return "the fee bill was not saved: " + db().SQLErrText;
+                model.billed[v] = model.billed[v] + money(bill[2]) - money(bill[0]);
+                return {};
+            }
+            case Kind::YearlyPlan: {
+                const plan_row row{static_cast<long>(ids_[v]), kPlates[v], 1, kYear, {money("1200")}};
+                if (schedule_save(db(), kYearlyPlan, {row}, [] { return true; }) != schedule_written::Saved)
+                    return "the yearly plan was not saved";
+                if (!model.yearly[v]) model.yearly[v] = Decimal(0);
+                return {};
+            }
+            case Kind::YearlyCharge: {
+                const Decimal amount = money(kYearly[s.amount]);
+                const dues_charge_result r = dues_charge_year(
+                    db(), kYearlyDues,
+                    {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                    Value(kYear), Value(amount), true);
+                const bool takes = model.yearly[v] && *model.yearly[v] + amount <= money("1200");
+                if (!takes) return r.outcome == dues_charge_result::Outcome::Refused ? "" : "not refused";
+                if (r.outcome != dues_charge_result::Outcome::Posted) return "refused: " + r.message;
+                model.yearly[v] = *model.yearly[v] + amount;
+                return {};
+            }
+        }
+        return {};
+    }
+
+    // What differs between the desks and the model, empty when nothing does.
+    std::string compare(const Model& model) {
+        db().rollback();
+        std::ostringstream out;
+        std::map<std::string, Decimal> arrears;
+        for (int v = 0; v < kVehicles; ++v) {
+            Value stored;
+            db().selectInto("select 欠费总数 from table_车辆登记表 where id = :i", {Value(ids_[v])},
+                            {&stored});
+            const Decimal a = stored.isNull() ? Decimal(0) : stored.toDecimal();
+            arrears[kPlates[v]] = a;
+            if (a != model.arrears(v))
+                out << kPlates[v] << " 欠费总数 " << a.toString() << ", the model "
+                    << model.arrears(v).toString() << "; ";
+            const Decimal explained = vt::test::explainedArrears(db(), ids_[v]);
+            if (explained != a)
+                out << kPlates[v] << " 欠费总数 " << a.toString() << ", its records explain "
+                    << explained.toString() << "; ";
+            if (model.yearly[v]) {
+                Value received;
+                db().selectInto(
+                    "select yishoujine from cheliang_feiyongleixing_guding_year where danganhao = :v",
+                    {Value(ids_[v])}, {&received});
+                if (received.toDecimal() != *model.yearly[v])
+                    out << kPlates[v] << " the year received " << received.toDecimal().toString()
+                        << ", the model " << model.yearly[v]->toString() << "; ";
+            }
+            const Value id = planId(v);
+            if (model.plans[v].state == Model::PlanState::None || id.isNull()) continue;
+            for (int m = 1; m <= kMonths; ++m) {
+                Value received;
+                db().selectInto("select yuefen" + std::to_string(m) +
+                                    "yishou from CHELIANG_feiyongleixing_guding where id = :i",
+                                {id}, {&received});
+                if (received.toDecimal() != model.plans[v].received[m])
+                    out << kPlates[v] << " month " << m << " received " << received.toDecimal().toString()
+                        << ", the model " << model.plans[v].received[m].toString() << "; ";
+            }
+        }
+        // The service-fee arrears reminder: what each month of a live plan still owes.
+        vt::dw::DataStore reminder("dw_shoukuan_fuweifei_qiankuan_tixing");
+        reminder.setTransObject(db());
+        reminder.retrieve({Value(kYear)});
+        for (int v = 0; v < kVehicles; ++v) {
+            const long row =
+                reminder.find("trim(chehao) = '" + std::string(kPlates[v]) + "'", 1, reminder.rowCount());
+            if ((row > 0) != (model.plans[v].state == Model::PlanState::Live)) {
+                out << "the reminder " << (row > 0 ? "lists " : "does not list ") << kPlates[v] << "; ";
+                continue;
+            }
+            for (int m = 1; row > 0 && m <= kMonths; ++m) {
+                const Decimal owes =
+                    reminder.getItem(row, "yuefen" + std::to_string(m) + "qiankuan").toDecimal();
+                if (owes != Model::due() - model.plans[v].received[m])
+                    out << "the reminder says " << kPlates[v] << " owes " << owes.toString() << " of month "
+                        << m << "; ";
+            }
+        }
+        // The receivables list (above 0) and the owners' arrears list (not 0) show 欠费总数.
+        for (const auto& [name, lists] : std::map<std::string, bool (*)(const Decimal&)>{
+                 {"dw_caiwu_yingshou_list", [](const Decimal& a) { return a > Decimal(0); }},
+                 {"dw_cheliang_qiankuan_list", [](const Decimal& a) { return a != Decimal(0); }}}) {
+            vt::dw::DataStore list(name);
+            list.setTransObject(db());
+            list.retrieve({});
+            std::map<std::string, Decimal> shown;
+            for (long r = 1; r <= list.rowCount(); ++r)
+                shown[vt::Trim(list.getItem(r, "车牌号码").toString())] =
+                    list.getItem(r, "欠费总数").toDecimal();
+            for (int v = 0; v < kVehicles; ++v) {
+                const Decimal a = model.arrears(v);
+                const auto at = shown.find(kPlates[v]);
+                if (lists(a) != (at != shown.end()) || (at != shown.end() && at->second != a))
+                    out << name << " shows " << kPlates[v] << " wrongly; ";
+            }
+        }
+        // Every receipt adds up: paid plus owed is what was due.
+        int64_t unbalanced = 0;
+        db().selectInto(
+            "select count(*) from fapiaomingxi where coalesce(shifu, 0) + coalesce(qiankuan, 0) <> "
+            "coalesce(yingfu, 0)",
+            {}, {&unbalanced});
+        if (unbalanced != 0) out << unbalanced << " receipts do not add up; ";
+        db().rollback();
+        return out.str();
+    }
+
+    // Runs `steps` from a fresh start; answers the first difference and the step it came at.
+    std::optional<std::pair<size_t, std::string>> run(const std::vector<Step>& steps) {
+        reset();
+        Model model;
+        for (size_t k = 0; k < steps.size(); ++k) {
+            std::string wrong = apply(model, steps[k]);
+            if (wrong.empty()) wrong = compare(model);
+            if (!wrong.empty()) return std::make_pair(k, wrong);
+        }
+        return std::nullopt;
+    }
+
+    std::array<int64_t, kVehicles> ids_{};
+};
+
+Step randomStep(std::mt19937& random) {
+    // The plan and payment steps come most often; the accrual now and then.
+    static const Kind weighted[] = {Kind::Generate,
+                                    Kind::VoidPlan,
+                                    Kind::RestorePlan,
+                                    Kind::Accrue,
+                                    Kind::Pay,
+                                    Kind::Pay,
+                                    Kind::Pay,
+                                    Kind::VoidPayment,
+                                    Kind::VoidPayment,
+                                    Kind::RestorePayment,
+                                    Kind::RestorePayment,
+                                    Kind::VoidReceipt,
+                                    Kind::RestoreReceipt,
+                                    Kind::Borrow,
+                                    Kind::VoidBorrow,
+                                    Kind::RestoreBorrow,
+                                    Kind::Generate,
+                                    Kind::Collect,
+                                    Kind::Collect,
+                                    Kind::VoidVoucher,
+                                    Kind::RestoreVoucher,
+                                    Kind::FeeBill,
+                                    Kind::YearlyPlan,
+                                    Kind::YearlyCharge,
+                                    Kind::YearlyCharge};
+    std::uniform_int_distribution<int> kind(0, static_cast<int>(std::size(weighted)) - 1),
+        vehicle(0, kVehicles - 1), month(1, kMonths), amount(0, 2), which(0, 63);
+    return {weighted[kind(random)], vehicle(random), month(random), amount(random), which(random)};
+}
+
+unsigned long fromEnvironment(const char* name, unsigned long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+TEST_F(AnyOrder, TheDeskActionsInAnyOrderEndAtTheFiguresTheirRecordsExplain) {
+    const unsigned long seed = fromEnvironment("VANTOREL_ANY_ORDER_SEED", 20261227);
+    const unsigned long total = fromEnvironment("VANTOREL_ANY_ORDER_STEPS", 4000);
+    constexpr size_t kStepsPerRun =
+        100;  // each run starts from empty books, so that every month is accrued anew
+    std::cout << "any-order seed " << seed << ", " << total << " steps" << std::endl;
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    for (unsigned long done = 0; done < total; done += kStepsPerRun) {
+        std::vector<Step> steps;
+        for (size_t k = 0; k < kStepsPerRun; ++k) steps.push_back(randomStep(random));
+        auto failed = run(steps);
+        if (!failed) continue;
+        // The shortest sequence that still fails: the steps after the failure dropped, then each step whose
+        // removal keeps a failure.
+        steps.resize(failed->first + 1);
+        for (size_t k = 0; k + 1 < steps.size();) {
+            std::vector<Step> shorter = steps;
+            shorter.erase(shorter.begin() + static_cast<long>(k));
+            if (auto again = run(shorter)) {
+                shorter.resize(again->first + 1);
+                steps = shorter;
+                failed = again;
+            } else {
+                ++k;
+            }
+        }
+        std::ostringstream sequence;
+        for (size_t k = 0; k < steps.size(); ++k) sequence << "\n  " << k + 1 << ". " << describe(steps[k]);
+        FAIL() << "seed " << seed << ": after step " << steps.size() << ": " << failed->second
+               << "\nthe shortest failing sequence:" << sequence.str();
+    }
+}
+
+}  // namespace

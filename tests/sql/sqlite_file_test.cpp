@@ -1,0 +1,166 @@
+// The SQLite file as the rest of the process and other programs meet it: whatever else the process opens
+// and closes of the database files (the file dialogs the program shows on their folder) leaves the
+// connection's locks, so another program beside it writes into the same log and every save stays; a disk
+// already full at the start is told as a full disk.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "held_locks.h"
+#include "sql/transaction.h"
+#include "testkit.h"
+#include "window/dialogs.h"
+
+namespace vt {
+namespace {
+
+using test::locksHeldOn;
+
+// Every write SQLite makes fails as on a full disk while one of these lives.
+class FullDisk {
+  public:
+    FullDisk() : vfs_(sqlite3_vfs_find(nullptr)) {
+        vfs_->xSetSystemCall(vfs_, "write", reinterpret_cast<sqlite3_syscall_ptr>(refuseWrite));
+        vfs_->xSetSystemCall(vfs_, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(refusePwrite));
+        vfs_->xSetSystemCall(vfs_, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(refusePwrite));
+    }
+    ~FullDisk() {
+        for (const char* call : {"write", "pwrite", "pwrite64"}) vfs_->xSetSystemCall(vfs_, call, nullptr);
+    }
+
+  private:
+    static ssize_t refuseWrite(int, const void*, size_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static ssize_t refusePwrite(int, const void*, size_t, off_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    sqlite3_vfs* vfs_;
+};
+
+class SqliteFileTest : public test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (onPostgres()) GTEST_SKIP() << "the files of the embedded database only";
+        file_ = db().Database;
+        save("create table desk (id integer primary key, who varchar(20))");
+    }
+
+    void save(const std::string& sql) {
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+
+    // The program saves row 1 and notes the locks it holds on the database and its -shm.
+    void saveFirstAndNoteLocks() {
+        save("insert into desk (id, who) values (1, 'program')");
+        onDatabase_ = locksHeldOn(file_);
+        onShm_ = locksHeldOn(file_ + "-shm");
+        ASSERT_GT(onShm_, 0);
+    }
+    // The locks are still held (how many ranges the system lists for them depends on what the
+    // connection last did).
+    void expectLocksKept(const char* step) {
+        if (onDatabase_ > 0) EXPECT_GT(locksHeldOn(file_), 0) << step;
+        EXPECT_GT(locksHeldOn(file_ + "-shm"), 0) << step;
+    }
+
+    // The sqlite3 shell writes row 2 beside the program, the program saves row 3, and the shell reads all
+    // three: the program and the shell write one file and one log, the locks kept throughout.
+    void expectOneFileWithTheShell() {
+        test::ShellAnswer wrote = test::sqliteShell(file_, "insert into desk (id, who) values (2, 'shell');");
+        ASSERT_TRUE(wrote.ok) << wrote.out;
+        expectLocksKept("after the shell wrote");
+        save("insert into desk (id, who) values (3, 'program')");
+        expectLocksKept("after the program saved again");
+        test::ShellAnswer seen =
+            test::sqliteShell(file_, "select group_concat(id) from (select id from desk order by id);");
+        ASSERT_TRUE(seen.ok) << seen.out;
+        EXPECT_EQ(seen.out, "1,2,3\n");
+    }
+
+    std::string file_;
+    int onDatabase_ = 0, onShm_ = 0;
+};
+
+// A file dialog that lists the database's folder opens the database, its -wal and its -shm to read their
+// type and closes them again. The connection keeps its locks all along, so the sqlite3 shell writing
+// meanwhile joins the log the program writes, and the program's next save is in the file another program
+// reads.
+TEST_F(SqliteFileTest, ReadersOfTheFilesInTheProcessLeaveTheLocks) {
+    saveFirstAndNoteLocks();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string path = file_ + suffix;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << path;
+        char head[64];
+        EXPECT_GE(::read(fd, head, sizeof head), 0) << path;
+        ::close(fd);
+    }
+    expectLocksKept("after the files were opened and closed");
+    expectOneFileWithTheShell();
+}
+
+// Each kind of file dialog the program shows (open, save, folder), on the database's folder until it has
+// listed the files there, then cancelled: the locks stay all along, and what the program and the shell
+// write afterwards is in the file another program reads.
+TEST_F(SqliteFileTest, FileDialogsOnTheDatabasesFolderLeaveTheLocks) {
+    saveFirstAndNoteLocks();
+    const std::string folder = std::filesystem::path(file_).parent_path().string();
+    QtDialogService shown;
+    // Cancels the dialog once it had time to list the folder, checking the locks while it is open.
+    auto cancelLater = [&](const char* kind) {
+        QTimer::singleShot(1500, [&, kind] {
+            expectLocksKept(kind);
+            QWidget* dialog = QApplication::activeModalWidget();
+            EXPECT_NE(dialog, nullptr) << kind;
+            if (dialog) dialog->close();
+        });
+    };
+    FileRequest open{.title = "打开", .directory = folder};
+    cancelLater("with the open dialog shown");
+    EXPECT_EQ(shown.fileOpen(open), 0);
+    FileRequest saveAs{.title = "另存为", .extension = "xls", .directory = folder};
+    cancelLater("with the save dialog shown");
+    EXPECT_EQ(shown.fileSave(saveAs), 0);
+    std::string chosen = folder;
+    cancelLater("with the folder dialog shown");
+    EXPECT_EQ(shown.chooseFolder("选择文件夹", chosen), 0);
+    expectLocksKept("after the dialogs were cancelled");
+    expectOneFileWithTheShell();
+}
+
+// A disk already full when the program connects: growing the -shm of the database fails, which SQLite
+// tells as an I/O error; the program tells it as a save that meets the full disk does.
+TEST_F(SqliteFileTest, DiskFullAtConnectIsToldAsDiskFull) {
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;  // the -wal and -shm go with the last connection
+    Transaction t;
+    t.Database = file_;
+    {
+        FullDisk full;
+        EXPECT_NE(t.connect(), 0);
+    }
+    EXPECT_EQ(t.SQLDBCode, 1105) << t.SQLErrText;
+    EXPECT_EQ(t.SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << t.SQLErrText;
+    ASSERT_EQ(t.connect(), 0) << t.SQLErrText;  // space again: it connects
+    t.disconnect();
+}
+
+}  // namespace
+}  // namespace vt
