@@ -239,6 +239,8 @@ bool w_feiyong_dengji::of_holds_typing() const {
 
 void w_feiyong_dengji::of_retarget(const std::string& key) {
     if (key == is_收费编号 || of_holds_typing()) return;
+    // A finder left open picked for the record the form held: it closes with it.
+    if (vt::closeOpenedFrom(this) != 1) return;
     vt::sqlca().rollback();
     wf_open(key);
 }
