@@ -51,24 +51,19 @@ std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan
     return std::stol(*stored);
 }
 
-int owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
+money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
     const vt::Value n(id);
     const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
     // The state is checked by the update itself, so two clerks cannot both act on one loan.
     const long flagged =
         tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state,
                    {vt::Value(restore ? 0 : 1), n});
-    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) {
-        tx.rollback();
-        return 100;
-    }
-    if (flagged == 0 &&
+    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) return money_result::changed();
+    if (flagged != 0 ||
         tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n",
-                   {vt::Value(restore ? 0 : 1), n}) >= 0 &&
-        tx.commit() == 0)
-        return 0;
-    tx.rollback();
-    return -1;
+                   {vt::Value(restore ? 0 : 1), n}) < 0)
+        return money_result::failed(tx);
+    return money_result::done();
 }
 
 row_outcome owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {

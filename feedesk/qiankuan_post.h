@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dwmodel/datastore.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -31,7 +32,8 @@ struct qiankuan_entry {
 std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
                                   const qiankuan_entry& entry);
 
-// Voids (restore false) or restores document `id2`: its flag and the arrears, which the void takes back
-// and the restore puts in again, committed together. 0 done; 100 no document of that number is in the
-// state the action changes (nothing written); -1 a statement or the commit failed (rolled back).
-int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore);
+// Voids (restore false) or restores document `id2` on `tx`: its flag and the arrears, which the void takes
+// back and the restore puts in again, for the caller to commit together. Answers done; changed when no
+// document of that number is in the state the action changes (nothing written); failed when a statement
+// failed (the vehicle gone included).
+money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore);

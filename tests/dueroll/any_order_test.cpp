@@ -363,10 +363,11 @@ class AnyOrder : public DuesTest {
                 Model::Borrowing& b =
                     model.borrowings[static_cast<size_t>(s.which) % model.borrowings.size()];
                 const bool restore = s.kind == Kind::RestoreBorrow;
-                const int got = qiankuan_zuofei(db(), b.id2, restore);
-                if (b.live == restore) return got == 100 ? "" : "answered " + std::to_string(got);
+                const money_result got = money_commit(db(), qiankuan_zuofei(db(), b.id2, restore));
+                if (b.live == restore)
+                    return got.state == money_result::status::changed ? "" : "answered " + got.error;
                 b.live = restore;
-                return got == 0 ? "" : "answered " + std::to_string(got);
+                return got.ok() ? "" : "answered " + got.error;
             }
             case Kind::Collect: {
                 vt::dw::DataStore fees("d_shoukuan_luru"), lines("d_shoukuan_updata"), head("d_fapiaomingxi"),

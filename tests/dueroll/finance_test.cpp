@@ -183,7 +183,8 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
     const long repaid = ownerLoan(dt(2024, 3, 1), "1000.50");
     repayFirst(repaid);
     const long voidedLoan = ownerLoan(dt(2024, 3, 20), "500");
-    EXPECT_EQ(owner_loan_zuofei(db(), voidedLoan, false), 0);
+    EXPECT_EQ(money_commit(db(), owner_loan_zuofei(db(), voidedLoan, false)).state,
+              money_result::status::done);
     ownerLoan(dt(2024, 4, 1), "77");
     pinClocks(dt(2024, 4, 2));
 

@@ -261,10 +261,21 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
          [&](bool restore) { commitOf(dues_plan_void(db(), kMonthlyDues, monthlyPlan, restore)); }},
         {"the yearly plan",
          [&](bool restore) { commitOf(dues_plan_void(db(), kYearlyDues, yearlyPlan, restore)); }},
-        {"the borrowing", [&](bool restore) { EXPECT_EQ(qiankuan_zuofei(db(), *borrowing, restore), 0); }},
+        {"the borrowing",
+         [&](bool restore) {
+             EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), *borrowing, restore)).state,
+                       money_result::status::done);
+         }},
         {"the back-payment",
-         [&](bool restore) { EXPECT_EQ(qiankuan_zuofei(db(), *backPayment, restore), 0); }},
-        {"the owner loan", [&](bool restore) { EXPECT_EQ(owner_loan_zuofei(db(), *loanId, restore), 0); }},
+         [&](bool restore) {
+             EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), *backPayment, restore)).state,
+                       money_result::status::done);
+         }},
+        {"the owner loan",
+         [&](bool restore) {
+             EXPECT_EQ(money_commit(db(), owner_loan_zuofei(db(), *loanId, restore)).state,
+                       money_result::status::done);
+         }},
     };
     const std::string before[2] = {arrears(first), arrears(second)};
     for (const Step& s : steps) {

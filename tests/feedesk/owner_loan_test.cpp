@@ -485,7 +485,7 @@ TEST_F(OwnerLoan, ThePurgeOfALoanAnotherDeskRestoredLeavesItWhole) {
     ASSERT_EQ(column(w->dw_1, "id"), "41,40");
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);
-    ASSERT_EQ(owner_loan_zuofei(other, 41, true), 0);
+    ASSERT_EQ(money_commit(other, owner_loan_zuofei(other, 41, true)).state, money_result::status::done);
     w->dw_1->setRow(1);
     EXPECT_EQ(click(w->button("cb_查询"), {1, 1}).text, kRowChangedText);
     EXPECT_EQ(
