@@ -33,7 +33,9 @@ long postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::
             return rc;
         if (!vehicle || carried.isNull()) continue;
         const vt::Decimal after = balance.isNull() ? vt::Decimal(0) : balance.toDecimal();
-        if (arrears_change(t, *vehicle, vt::Value(after - carried.toDecimal())) < 0) return -1;
+        if (arrears_change(t, *vehicle, vt::Value(after - carried.toDecimal())).state ==
+            money_result::status::failed)
+            return -1;
     }
     return 0;
 }

@@ -222,7 +222,8 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         logRows.values.push_back(buffers.log.getItem(l, column));
     for (const new_rows* rows : {&receiptRows, &lineRows, &arrearsRows, &logRows})
         if (!write_rows(tx, *rows)) return fail();
-    if (arrears > *firstArrears && arrears_change_by_rows(tx, *firstArrears, arrears - 1) < 0) return fail();
+    if (arrears > *firstArrears && !arrears_change_by_rows(tx, *firstArrears, arrears - 1).ok())
+        return fail();
     if (tx.commit() != 0) return fail();
     for (vt::dw::DataStore* store : stores) store->resetUpdate();
     result.state = accrual_result::State::Accrued;

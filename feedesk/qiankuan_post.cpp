@@ -43,8 +43,8 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
             buffer.setItem(1, "id", vt::Value(*id));
             buffer.setItem(1, "id2", vt::Value(std::stol(number)));
             if (buffer.update(true, false) != 1) return false;
-            return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()),
-                                  vt::Value(entry.amount)) == 0;
+            return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()), vt::Value(entry.amount))
+                .ok();
         });
     if (!stored || tx.commit() != 0) {
         tx.rollback();
@@ -75,8 +75,9 @@ money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
     if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) return money_result::changed();
     if (flagged != 0) return money_result::failed(tx);
     const vt::Decimal q = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
-    if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                       vt::Value(restore ? q : -q)) != 0)
+    if (!arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                        vt::Value(restore ? q : -q))
+             .ok())
         return money_result::failed(tx);
     return money_result::done();
 }

@@ -104,7 +104,8 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                     // the same.
                     const vt::Value vehicle = owing.getItem(1, "danganhao");
                     if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                       owing.getItem(1, "qiankuan")) < 0)
+                                       owing.getItem(1, "qiankuan"))
+                            .state == money_result::status::failed)
                         return false;
                     return owing.update(true, false) == 1;
                 },

@@ -99,7 +99,7 @@ money_result settle_receipt(vt::Transaction& tx, int64_t receipt) {
                    {Value(static_cast<int64_t>(*id)), Value(receipt), plate, vehicle, year, month,
                     Value((m - 1) / 3 + 1), Value(change), Value(remark)}) != 0)
         return money_result::failed(tx);
-    return one_row(tx, arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(change)));
+    return arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(change));
 }
 
 // The vehicle of the plans of `plate`, `year` and fee type `type` (live or void); null when none names one.
