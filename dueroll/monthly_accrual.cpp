@@ -95,11 +95,11 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         result.state = accrual_result::State::AlreadyDone;
         return result;
     }
-    const std::optional<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
-    const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
-    const std::optional<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
-    const std::optional<long> logId = next_key(tx, "cheliang_gudingkoukuan", "id");
-    if (!firstReceipt || !firstLine || !firstArrears || !logId) return fail();
+    const money_answer<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
+    const money_answer<long> firstLine = next_key(tx, "shoukuan", "id");
+    const money_answer<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
+    const money_answer<long> logId = next_key(tx, "cheliang_gudingkoukuan", "id");
+    if (!firstReceipt.ok() || !firstLine.ok() || !firstArrears.ok() || !logId.ok()) return fail();
 
     // Fee types of the month already collected on a live line, per vehicle.
     std::set<std::pair<long, long>> collected;
@@ -141,7 +141,7 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         return fail();
 
     const Value y(year), m(month), quarter(voucher_quarter(month)), when(started), by("系统生成");
-    long receipt = *firstReceipt, line = *firstLine, arrears = *firstArrears;
+    long receipt = firstReceipt.payload, line = firstLine.payload, arrears = firstArrears.payload;
     using Columns = std::initializer_list<std::pair<const char*, Value>>;
     new_rows receiptRows{"fapiaomingxi", {}, {}}, lineRows{"shoukuan", {}, {}},
         arrearsRows{"qiankuanmingxi", {}, {}};
@@ -205,11 +205,11 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         ++result.vehicles;
         result.total = result.total + total;
     }
-    result.lines = line - *firstLine;
+    result.lines = line - firstLine.payload;
 
     const long l = buffers.log.insertRow(0);
     if (l < 1) return fail();
-    buffers.log.setItem(l, "id", Value(*logId));
+    buffers.log.setItem(l, "id", Value(logId.payload));
     buffers.log.setItem(l, "niandu", y);
     buffers.log.setItem(l, "yuefen", m);
     buffers.log.setItem(l, "time", when);
@@ -222,7 +222,7 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         logRows.values.push_back(buffers.log.getItem(l, column));
     for (const new_rows* rows : {&receiptRows, &lineRows, &arrearsRows, &logRows})
         if (!write_rows(tx, *rows)) return fail();
-    if (arrears > *firstArrears && !arrears_change_by_rows(tx, *firstArrears, arrears - 1).ok())
+    if (arrears > firstArrears.payload && !arrears_change_by_rows(tx, firstArrears.payload, arrears - 1).ok())
         return fail();
     if (tx.commit() != 0) return fail();
     for (vt::dw::DataStore* store : stores) store->resetUpdate();

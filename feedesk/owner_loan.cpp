@@ -26,18 +26,15 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kOwnerLoans, {"cheliang_haikuanjihua", "id"},
-        [&]() -> std::optional<std::string> {
-            const std::optional<long> next = next_key(tx, "cheliang_haikuanjihua", "id");
-            return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
-        },
+        [&]() -> std::optional<std::string> { return next_key_number(tx, "cheliang_haikuanjihua", "id"); },
         [&](const std::string& number) {
             const long id = std::stol(number);
-            const std::optional<long> first = next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
-            if (!first) return false;
+            const money_answer<long> first = next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
+            if (!first.ok()) return false;
             loan.setItem(1, "id", vt::Value(id));
             if (loan.update(true, false) != 1) return false;
             for (long row = 1; row <= lines.rowCount(); ++row) {
-                lines.setItem(row, "id", vt::Value(*first + row - 1));
+                lines.setItem(row, "id", vt::Value(first.payload + row - 1));
                 lines.setItem(row, "parentid", vt::Value(id));
             }
             return lines.update(true, false) == 1;

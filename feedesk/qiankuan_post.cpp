@@ -38,9 +38,9 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
         [&](const std::string& number) {
             // Every movement of the table shares the one series of ids.
             if (tx.lockSeries(series::kArrearsLines) != 0) return false;
-            const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
-            if (!id) return false;
-            buffer.setItem(1, "id", vt::Value(*id));
+            const money_answer<long> id = next_key(tx, "qiankuanmingxi", "id");
+            if (!id.ok()) return false;
+            buffer.setItem(1, "id", vt::Value(id.payload));
             buffer.setItem(1, "id2", vt::Value(std::stol(number)));
             if (buffer.update(true, false) != 1) return false;
             return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()), vt::Value(entry.amount))

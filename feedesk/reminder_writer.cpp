@@ -44,9 +44,7 @@ namespace {
 
 // The next id of wenxintixing, read under the series lock, in the writer's unit of work.
 std::optional<std::string> nextId(vt::Transaction& tx) {
-    const std::optional<long> id = next_key(tx, "wenxintixing", "id");
-    if (!id) return std::nullopt;
-    return std::to_string(*id);
+    return next_key_number(tx, "wenxintixing", "id");
 }
 
 }  // namespace

@@ -223,8 +223,8 @@ void w_haikuanjihua_add::wf_voucher() {
     }
     // The numbers shown here are provisional: the save takes the final ones.
     vt::Transaction& tx = vt::sqlca();
-    const long loanId = next_key(tx, "cheliang_haikuanjihua", "id").value_or(1);
-    long lineId = next_key(tx, "cheliang_haikuanjihua_mingxi", "id").value_or(1);
+    const long loanId = next_key_provisional(tx, "cheliang_haikuanjihua", "id");
+    long lineId = next_key_provisional(tx, "cheliang_haikuanjihua_mingxi", "id");
     tx.rollback();
     const vt::Value vehicle = dw_1->getItem(1, "id");
     const vt::Value operatorName(textOf(vt::globals().get("ls_czymc")));
