@@ -423,7 +423,8 @@ class AnyOrder : public DuesTest {
                 lines.setItem(row, "应收欠款", Value(money(bill[0])));
                 lines.setItem(row, "本次实收", Value(money(bill[1])));
                 lines.setItem(row, "欠款余额", Value(money(bill[2])));
-                if (!fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
+                if (!money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
+                         .ok())
                     return "the fee bill was not saved: " + db().SQLErrText;
                 model.billed[v] = model.billed[v] + money(bill[2]) - money(bill[0]);
                 return {};

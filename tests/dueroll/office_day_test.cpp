@@ -72,7 +72,9 @@ class OfficeDay : public DuesTest {
         lines.setItem(row, "应收欠款", money(carried));
         lines.setItem(row, "本次实收", money(paid));
         lines.setItem(row, "欠款余额", money(balance));
-        ASSERT_TRUE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")) << db().SQLErrText;
+        ASSERT_TRUE(
+            money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")).ok())
+            << db().SQLErrText;
     }
 
     // A collection voucher of fee kind `kind` over the months `first` to `last`, leaving `owing`; answers
