@@ -23,7 +23,7 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
     return plan;
 }
 
-std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
+money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kOwnerLoans, {"cheliang_haikuanjihua", "id"},
         [&]() -> std::optional<std::string> { return next_key_number(tx, "cheliang_haikuanjihua", "id"); },
@@ -39,13 +39,10 @@ std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan
             }
             return lines.update(true, false) == 1;
         });
-    if (!stored || tx.commit() != 0) {
-        tx.rollback();
-        return std::nullopt;
-    }
+    if (!stored) return money_result::failed(tx);
     loan.resetUpdate();
     lines.resetUpdate();
-    return std::stol(*stored);
+    return {money_result::done(), std::stol(*stored)};
 }
 
 money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {

@@ -26,11 +26,11 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
                                                    long interval);
 
 // Stores the voucher of a loan, the loan row of `loan` (d_haikuanjihua_update) and its instalment rows of
-// `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, committed. The loan id and the
-// instalment ids the voucher showed are provisional: the final ones are taken under the loan series' lock,
-// the instalments consecutive in their order and pointing to the loan. Answers the loan id stored;
-// nullopt when nothing was stored (rolled back, `tx` telling why).
-std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
+// `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, for the caller to commit. The loan
+// id and the instalment ids the voucher showed are provisional: the final ones are taken under the loan
+// series' lock, the instalments consecutive in their order and pointing to the loan. Answers done with the
+// loan id stored, or failed (the database's text).
+money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
 
 // Voids (restore false) or restores loan `id` with all its instalments on `tx`, the check of its state in
 // the same statement, for the caller to commit. Answers done; changed when no loan of that id is in the

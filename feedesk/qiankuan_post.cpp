@@ -5,8 +5,8 @@
 #include "series_names.h"
 #include "sql/document_number.h"
 
-std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
-                                  const qiankuan_entry& entry) {
+money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
+                                 const qiankuan_entry& entry) {
     const long month = entry.day.month();
     buffer.setTransObject(tx);
     buffer.setItem(1, "fapiaohao", vt::Value(0));
@@ -46,12 +46,9 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
             return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()), vt::Value(entry.amount))
                 .ok();
         });
-    if (!stored || tx.commit() != 0) {
-        tx.rollback();
-        return std::nullopt;
-    }
+    if (!stored) return money_result::failed(tx);
     buffer.resetUpdate();
-    return std::stol(*stored);
+    return {money_result::done(), std::stol(*stored)};
 }
 
 money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {

@@ -21,6 +21,7 @@
 
 #include "arrears_explained.h"
 #include "charge_fixture.h"
+#include "committed.h"
 #include "dues_charge.h"
 #include "dues_money.h"
 #include "dues_payment.h"
@@ -345,14 +346,15 @@ class AnyOrder : public DuesTest {
                 vt::dw::DataStore buffer("d_qiankuanmingxi");
                 buffer.insertRow(0);
                 const Decimal amount = money(kBorrowed[s.amount]);
-                const std::optional<long> id2 = qiankuan_post(db(), buffer,
-                                                              {.plate = Value(kPlates[v]),
-                                                               .vehicle = Value(ids_[v]),
-                                                               .amount = amount,
-                                                               .remark = Value("借款"),
-                                                               .day = *vt::Date::make(kYear, 4, 6),
-                                                               .timeOfDay = *vt::Time::make(9, 0, 0),
-                                                               .operatorName = "李出纳"});
+                const std::optional<long> id2 =
+                    committed(db(), qiankuan_post(db(), buffer,
+                                                  {.plate = Value(kPlates[v]),
+                                                   .vehicle = Value(ids_[v]),
+                                                   .amount = amount,
+                                                   .remark = Value("借款"),
+                                                   .day = *vt::Date::make(kYear, 4, 6),
+                                                   .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                   .operatorName = "李出纳"}));
                 if (!id2) return "the borrowing was not stored: " + db().SQLErrText;
                 model.borrowings.push_back({v, amount, true, *id2});
                 return {};

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "committed.h"
 #include "dues_book.h"
 #include "dues_charge.h"
 #include "dues_payment.h"
@@ -80,7 +81,7 @@ class FinanceSummary : public DuesReportTest {
             lines.setItem(r, "bz_zuofei", Value(0));
             lines.setItem(r, "bz_yihaikuan", Value(0));
         }
-        const std::optional<long> id = owner_loan_save(db(), loan, lines);
+        const std::optional<long> id = committed(db(), owner_loan_save(db(), loan, lines));
         EXPECT_TRUE(id.has_value()) << db().SQLErrText;
         return id.value_or(0);
     }

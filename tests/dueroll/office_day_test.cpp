@@ -8,6 +8,7 @@
 
 #include "arrears_explained.h"
 #include "charge_fixture.h"
+#include "committed.h"
 #include "dues_charge.h"
 #include "dues_money.h"
 #include "dues_payment.h"
@@ -122,14 +123,14 @@ class OfficeDay : public DuesTest {
         tick();
         vt::dw::DataStore buffer("d_qiankuanmingxi");
         buffer.insertRow(0);
-        return qiankuan_post(db(), buffer,
-                             {.plate = Value(plate),
-                              .vehicle = Value(vehicle),
-                              .amount = *vt::Decimal::parse(amount),
-                              .remark = Value("补交"),
-                              .day = *vt::Date::make(2026, 4, 6),
-                              .timeOfDay = *vt::Time::make(9, 0, 0),
-                              .operatorName = "李出纳"});
+        return committed(db(), qiankuan_post(db(), buffer,
+                                             {.plate = Value(plate),
+                                              .vehicle = Value(vehicle),
+                                              .amount = *vt::Decimal::parse(amount),
+                                              .remark = Value("补交"),
+                                              .day = *vt::Date::make(2026, 4, 6),
+                                              .timeOfDay = *vt::Time::make(9, 0, 0),
+                                              .operatorName = "李出纳"}));
     }
 
     // Runs a rule inside a unit of work of its own, as its window does, and commits it.
@@ -223,7 +224,7 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
         instalments.setItem(r, "qihao", Value(1 + i));
         instalments.setItem(r, "jine", money("30"));
     }
-    const std::optional<long> loanId = owner_loan_save(db(), loan, instalments);
+    const std::optional<long> loanId = committed(db(), owner_loan_save(db(), loan, instalments));
     ASSERT_TRUE(loanId) << db().SQLErrText;
     vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
     marks.setTransObject(db());

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "committed.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
 #include "f_num2rmb.h"
@@ -102,7 +103,7 @@ class Borrowing : public DeskWindowTest {
     std::optional<long> post(const qiankuan_entry& e) {
         vt::dw::DataStore buffer("d_qiankuanmingxi");
         buffer.insertRow(0);
-        return qiankuan_post(db(), buffer, e);
+        return committed(db(), qiankuan_post(db(), buffer, e));
     }
 
     int a_ = 0;
@@ -168,8 +169,8 @@ TEST_F(Borrowing, AFailedMovementStoresNothing) {
     vt::dw::DataStore buffer("d_qiankuanmingxi");
     buffer.setTransObject(db());
     buffer.insertRow(0);
-    EXPECT_FALSE(qiankuan_post(db(), buffer, entry(a_ + b_ + 100, "50")));
-    EXPECT_EQ(qiankuan_post(db(), buffer, entry(a_, "50")).value_or(0), 1);
+    EXPECT_FALSE(committed(db(), qiankuan_post(db(), buffer, entry(a_ + b_ + 100, "50"))));
+    EXPECT_EQ(committed(db(), qiankuan_post(db(), buffer, entry(a_, "50"))).value_or(0), 1);
     EXPECT_EQ(owing(a_), "150.00");
 }
 
