@@ -59,9 +59,9 @@ accrual_gate accrual_due(vt::Transaction& tx, const vt::Date& today) {
     return today.day() >= accrualDay ? accrual_gate::Due : accrual_gate::NotYet;
 }
 
-accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
-                            const vt::DateTime& started, accrual_buffers& buffers) {
-    accrual_result result;
+money_answer<accrual_run> accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
+                                       const vt::DateTime& started, accrual_buffers& buffers) {
+    accrual_run result;
     vt::dw::DataStore* stores[] = {&buffers.receipts, &buffers.lines, &buffers.arrears, &buffers.log};
     long before[4];
     for (int i = 0; i < 4; ++i) {
@@ -69,15 +69,13 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         before[i] = stores[i]->rowCount();
     }
     // A failed run takes its rows out of the buffers again, so that a later run does not write them.
-    auto fail = [&]() {
-        result.state = accrual_result::State::Failed;
-        result.error = tx.SQLErrText;
-        tx.rollback();
+    auto fail = [&]() -> money_answer<accrual_run> {
+        const money_result failed = money_result::failed(tx);
         for (int i = 0; i < 4; ++i) {
             if (stores[i]->rowCount() > before[i])
                 stores[i]->rowsDiscard(before[i] + 1, stores[i]->rowCount(), vt::dw::Buffer::Primary);
         }
-        return result;
+        return failed;
     };
 
     // The accrual lock keeps a second run waiting; the receipt series lock keeps the collection desk from
@@ -90,11 +88,7 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",
                       {Value(year), Value(month)}, {&done}) < 0)
         return fail();
-    if (done > 0) {
-        tx.rollback();
-        result.state = accrual_result::State::AlreadyDone;
-        return result;
-    }
+    if (done > 0) return money_result::changed();
     const money_answer<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
     const money_answer<long> firstLine = next_key(tx, "shoukuan", "id");
     const money_answer<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
@@ -224,8 +218,6 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         if (!write_rows(tx, *rows)) return fail();
     if (arrears > firstArrears.payload && !arrears_change_by_rows(tx, firstArrears.payload, arrears - 1).ok())
         return fail();
-    if (tx.commit() != 0) return fail();
     for (vt::dw::DataStore* store : stores) store->resetUpdate();
-    result.state = accrual_result::State::Accrued;
-    return result;
+    return {money_result::done(), result};
 }

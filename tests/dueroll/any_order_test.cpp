@@ -273,12 +273,14 @@ class AnyOrder : public DuesTest {
                 vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
                     arrears{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
                 accrual_buffers buffers{receipts, lines, arrears, log};
-                const accrual_result r = accrue_month(
-                    db(), kMonthlyPlan, kYear, s.month,
-                    vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)), buffers);
+                const money_answer<accrual_run> r = money_commit(
+                    db(),
+                    accrue_month(db(), kMonthlyPlan, kYear, s.month,
+                                 vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)),
+                                 buffers));
                 if (model.accrued[s.month])
-                    return r.state == accrual_result::State::AlreadyDone ? "" : "a second accrual ran";
-                if (r.state != accrual_result::State::Accrued) return "the accrual failed: " + r.error;
+                    return r.state == money_result::status::changed ? "" : "a second accrual ran";
+                if (r.state != money_result::status::done) return "the accrual failed: " + r.error;
                 model.accrued[s.month] = true;
                 for (int w = 0; w < kVehicles; ++w) {
                     const Model::Plan& p = model.plans[w];

@@ -112,11 +112,12 @@ class OfficeDay : public DuesTest {
         vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
             arrearsRows{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
         accrual_buffers buffers{receipts, lines, arrearsRows, log};
-        ASSERT_EQ(
-            accrue_month(db(), kMonthlyPlan, 2026, month,
-                         vt::DateTime(*vt::Date::make(2026, month, 5), *vt::Time::make(8, 0, 0)), buffers)
-                .state,
-            accrual_result::State::Accrued);
+        ASSERT_EQ(money_commit(db(), accrue_month(db(), kMonthlyPlan, 2026, month,
+                                                  vt::DateTime(*vt::Date::make(2026, month, 5),
+                                                               *vt::Time::make(8, 0, 0)),
+                                                  buffers))
+                      .state,
+                  money_result::status::done);
     }
 
     std::optional<long> document(int64_t vehicle, const char* plate, const char* amount) {
