@@ -8,7 +8,9 @@
 #include "uo_comctl_datetime.h"
 
 std::optional<long> accident_case_next_id(vt::Transaction& tx) {
-    return next_key(tx, "baoxianchuxian", "id");
+    const money_answer<long> next = next_key(tx, "baoxianchuxian", "id");
+    if (!next.ok()) return std::nullopt;
+    return next.payload;
 }
 
 AccidentPeriod accident_period(const vt::Date& accident) {

@@ -36,9 +36,12 @@ std::optional<std::optional<vt::DateTime>> maintenance_current_end(vt::Transacti
 }
 
 std::optional<long> maintenance_next_id(vt::Transaction& tx) {
-    const std::optional<long> next = next_key(tx, "cheliang_jidujian", "id");
-    if (!next) policy_dberror(tx);
-    return next;
+    const money_answer<long> next = next_key(tx, "cheliang_jidujian", "id");
+    if (!next.ok()) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    return next.payload;
 }
 
 bool maintenance_still_valid(const vt::DateTime& currentEnd, vt::Date start) {

@@ -22,9 +22,12 @@ std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& nu
 }
 
 std::optional<long> policy_next_id(vt::Transaction& tx) {
-    const std::optional<long> next = next_key(tx, "baoxianmingxi", "id");
-    if (!next) policy_dberror(tx);
-    return next;
+    const money_answer<long> next = next_key(tx, "baoxianmingxi", "id");
+    if (!next.ok()) {
+        policy_dberror(tx);
+        return std::nullopt;
+    }
+    return next.payload;
 }
 
 std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, long danganhao,

@@ -117,15 +117,16 @@ void accrue(benchmark::State& state, bool analyze) {
         accrual_buffers buffers{r, l, a, g};
         const vt::DateTime started(*vt::Date::make(kYear, month, 1), *vt::Time::make(1, 0, 0));
         const auto start = std::chrono::steady_clock::now();
-        const accrual_result result = accrue_month(tx, kMonthlyPlan, kYear, month, started, buffers);
+        const money_answer<accrual_run> result =
+            money_commit(tx, accrue_month(tx, kMonthlyPlan, kYear, month, started, buffers));
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.SetIterationTime(times.back());
-        if (result.state != accrual_result::State::Accrued) {
+        if (result.state != money_result::status::done) {
             state.SkipWithError(("the month was not accrued: " + result.error).c_str());
             break;
         }
-        receipts = result.vehicles;
-        lines = result.lines;
+        receipts = result.payload.vehicles;
+        lines = result.payload.lines;
     }
     if (!times.empty()) {
         state.counters["median_ms"] = median(times) * 1000;
@@ -175,13 +176,13 @@ void BM_MonthlyAccrualPgVsSqlite(benchmark::State& state) {
                         g("d_cheliang_gudingkoukuan");
                     accrual_buffers buffers{r, l, a, g};
                     const auto start = std::chrono::steady_clock::now();
-                    const accrual_result result =
-                        accrue_month(*tx, kMonthlyPlan, kYear, month, started, buffers);
+                    const money_answer<accrual_run> result =
+                        money_commit(*tx, accrue_month(*tx, kMonthlyPlan, kYear, month, started, buffers));
                     (tx == &lite ? liteMs : pgMs)
                         .push_back(std::chrono::duration<double, std::milli>(
                                        std::chrono::steady_clock::now() - start)
                                        .count());
-                    if (result.state != accrual_result::State::Accrued)
+                    if (result.state != money_result::status::done)
                         return state.SkipWithError(("the month was not accrued: " + result.error).c_str());
                 }
                 state.SetIterationTime((liteMs.back() + pgMs.back()) / 1000);

@@ -315,14 +315,15 @@ int accrueNextYear(int runs) {
             g("d_cheliang_gudingkoukuan");
         accrual_buffers buffers{r, l, a, g};
         const vt::DateTime started(*vt::Date::make(year, month, 1), *vt::Time::make(1, 0, 0));
-        accrual_result result;
-        times.push_back(
-            msOf([&] { result = accrue_month(tx, kMonthlyPlan, year, month, started, buffers); }));
-        if (result.state != accrual_result::State::Accrued) {
+        money_answer<accrual_run> result;
+        times.push_back(msOf([&] {
+            result = money_commit(tx, accrue_month(tx, kMonthlyPlan, year, month, started, buffers));
+        }));
+        if (result.state != money_result::status::done) {
             std::fprintf(stderr, "accrual: %s\n", result.error.c_str());
             return 1;
         }
-        vehicles = result.vehicles;
+        vehicles = result.payload.vehicles;
     }
     if (limitConn) PQfinish(limitConn);
     if (times.empty()) {

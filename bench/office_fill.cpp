@@ -95,8 +95,9 @@ bool accrueYear(vt::Transaction& tx, int year) {
         vt::dw::DataStore receipts("d_fapiaomingxi"), lines("d_shoukuan_updata"), arrears("d_qiankuanmingxi"),
             log("d_cheliang_gudingkoukuan");
         accrual_buffers buffers{receipts, lines, arrears, log};
-        const accrual_result r = accrue_month(tx, kMonthlyPlan, year, month, at(year, month, 1, 1), buffers);
-        if (r.state != accrual_result::State::Accrued) {
+        const money_answer<accrual_run> r =
+            money_commit(tx, accrue_month(tx, kMonthlyPlan, year, month, at(year, month, 1, 1), buffers));
+        if (r.state != money_result::status::done) {
             tx.SQLErrText =
                 "accrual of " + std::to_string(year) + "-" + std::to_string(month) + ": " + r.error;
             return false;

@@ -217,16 +217,17 @@ void fee_bill_editor::wf_save() {
     // Asked now, printed once the bill is stored, with its final number.
     const bool print = vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation,
                                       vt::MsgButtons::YesNo, 2) == 1;
-    bool saved = false;
+    money_result saved;
     {
         // A failure is told once, by the editor's text with its reason.
-        const failure_report_hold held(vt::sqlca());
-        saved =
-            fee_bill_save(vt::sqlca(), dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid);
+        vt::Transaction& tx = vt::sqlca();
+        const failure_report_hold held(tx);
+        saved = money_commit(
+            tx, fee_bill_save(tx, dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid));
     }
-    if (!saved) {
+    if (!saved.ok()) {
         // Everything typed stays for the retry.
-        f_failure_box("数据", "数据保存失败！", vt::sqlca().SQLErrText);
+        f_failure_box("数据", "数据保存失败！", saved.error);
         return;
     }
     is_收费编号 = dw_main->getItem(head, "收费编号").toString();

@@ -12,9 +12,9 @@
 
 namespace {
 
-// The ledger rows and the arrears movement of every line of a new bill. 0, or the failed SQLCode.
-long postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::DataStore& lines,
-               const fee_bill_policy& policy) {
+// The ledger rows and the arrears movement of every line of a new bill: done or failed.
+money_result postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::DataStore& lines,
+                       const fee_bill_policy& policy) {
     const fee_ledger_bill bill{head.getItem(1, "车主姓名"), head.getItem(1, "车牌号"),
                                head.getItem(1, "收费编号"), head.getItem(1, "收费时间")};
     // The vehicle whose arrears move; a plate no vehicle carries moves nothing.
@@ -23,19 +23,22 @@ long postLines(vt::Transaction& t, const vt::dw::DataStore& head, const vt::dw::
         int32_t id = 0;
         const long rc =
             t.selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {bill.plate}, {&id});
-        if (rc < 0) return rc;
+        if (rc < 0) return money_result::failed(t);
         if (rc == 0) vehicle = id;
     }
     for (long i = 1; i <= lines.rowCount(); ++i) {
         const vt::Value carried = lines.getItem(i, "应收欠款");
         const vt::Value balance = lines.getItem(i, "欠款余额");
-        if (const long rc = fee_ledger_post(t, bill, lines.getItem(i, "费用名称"), carried, balance); rc != 0)
-            return rc;
+        if (money_result r = fee_ledger_post(t, bill, lines.getItem(i, "费用名称"), carried, balance);
+            !r.ok())
+            return r;
         if (!vehicle || carried.isNull()) continue;
         const vt::Decimal after = balance.isNull() ? vt::Decimal(0) : balance.toDecimal();
-        if (arrears_change(t, *vehicle, vt::Value(after - carried.toDecimal())) < 0) return -1;
+        if (arrears_change(t, *vehicle, vt::Value(after - carried.toDecimal())).state ==
+            money_result::status::failed)
+            return money_result::failed(t);
     }
-    return 0;
+    return money_result::done();
 }
 
 }  // namespace
@@ -49,18 +52,14 @@ long fee_bill_underpaid_line(const vt::dw::DataStore& lines) {
     return 0;
 }
 
-bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStore& lines, bool newBill,
-                   const fee_bill_policy& policy, const std::string& userid) {
+money_result fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStore& lines,
+                           bool newBill, const fee_bill_policy& policy, const std::string& userid) {
     if (!newBill) {
-        if (head.update() == 1 && lines.update() == 1) return t.commit() == 0;
-        t.rollback();
-        return false;
+        if (head.update() == 1 && lines.update() == 1) return money_result::done();
+        return money_result::failed(t);
     }
     vt::DateTime now;
-    if (t.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) {
-        t.rollback();
-        return false;
-    }
+    if (t.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) return money_result::failed(t);
     // The header is the numbered row: written first, so that a number another desk stored meanwhile is
     // met before anything else of the bill is written.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
@@ -71,9 +70,8 @@ bool fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStor
             head.setItem(1, "收费时间", vt::Value(now));
             head.setItem(1, "制单人", vt::Value(userid));
             for (long i = 1; i <= lines.rowCount(); ++i) lines.setItem(i, "收费编号", vt::Value(number));
-            return head.update() == 1 && postLines(t, head, lines, policy) == 0 && lines.update() == 1;
+            return head.update() == 1 && postLines(t, head, lines, policy).ok() && lines.update() == 1;
         });
-    if (stored) return t.commit() == 0;
-    t.rollback();
-    return false;
+    if (stored) return money_result::done();
+    return money_result::failed(t);
 }

@@ -59,9 +59,9 @@ accrual_gate accrual_due(vt::Transaction& tx, const vt::Date& today) {
     return today.day() >= accrualDay ? accrual_gate::Due : accrual_gate::NotYet;
 }
 
-accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
-                            const vt::DateTime& started, accrual_buffers& buffers) {
-    accrual_result result;
+money_answer<accrual_run> accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
+                                       const vt::DateTime& started, accrual_buffers& buffers) {
+    accrual_run result;
     vt::dw::DataStore* stores[] = {&buffers.receipts, &buffers.lines, &buffers.arrears, &buffers.log};
     long before[4];
     for (int i = 0; i < 4; ++i) {
@@ -69,15 +69,13 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         before[i] = stores[i]->rowCount();
     }
     // A failed run takes its rows out of the buffers again, so that a later run does not write them.
-    auto fail = [&]() {
-        result.state = accrual_result::State::Failed;
-        result.error = tx.SQLErrText;
-        tx.rollback();
+    auto fail = [&]() -> money_answer<accrual_run> {
+        const money_result failed = money_result::failed(tx);
         for (int i = 0; i < 4; ++i) {
             if (stores[i]->rowCount() > before[i])
                 stores[i]->rowsDiscard(before[i] + 1, stores[i]->rowCount(), vt::dw::Buffer::Primary);
         }
-        return result;
+        return failed;
     };
 
     // The accrual lock keeps a second run waiting; the receipt series lock keeps the collection desk from
@@ -90,16 +88,12 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
     if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y and yuefen = :m",
                       {Value(year), Value(month)}, {&done}) < 0)
         return fail();
-    if (done > 0) {
-        tx.rollback();
-        result.state = accrual_result::State::AlreadyDone;
-        return result;
-    }
-    const std::optional<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
-    const std::optional<long> firstLine = next_key(tx, "shoukuan", "id");
-    const std::optional<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
-    const std::optional<long> logId = next_key(tx, "cheliang_gudingkoukuan", "id");
-    if (!firstReceipt || !firstLine || !firstArrears || !logId) return fail();
+    if (done > 0) return money_result::changed();
+    const money_answer<long> firstReceipt = next_key(tx, "fapiaomingxi", "fapiaohao");
+    const money_answer<long> firstLine = next_key(tx, "shoukuan", "id");
+    const money_answer<long> firstArrears = next_key(tx, "qiankuanmingxi", "id");
+    const money_answer<long> logId = next_key(tx, "cheliang_gudingkoukuan", "id");
+    if (!firstReceipt.ok() || !firstLine.ok() || !firstArrears.ok() || !logId.ok()) return fail();
 
     // Fee types of the month already collected on a live line, per vehicle.
     std::set<std::pair<long, long>> collected;
@@ -141,7 +135,7 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         return fail();
 
     const Value y(year), m(month), quarter(voucher_quarter(month)), when(started), by("系统生成");
-    long receipt = *firstReceipt, line = *firstLine, arrears = *firstArrears;
+    long receipt = firstReceipt.payload, line = firstLine.payload, arrears = firstArrears.payload;
     using Columns = std::initializer_list<std::pair<const char*, Value>>;
     new_rows receiptRows{"fapiaomingxi", {}, {}}, lineRows{"shoukuan", {}, {}},
         arrearsRows{"qiankuanmingxi", {}, {}};
@@ -205,11 +199,11 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         ++result.vehicles;
         result.total = result.total + total;
     }
-    result.lines = line - *firstLine;
+    result.lines = line - firstLine.payload;
 
     const long l = buffers.log.insertRow(0);
     if (l < 1) return fail();
-    buffers.log.setItem(l, "id", Value(*logId));
+    buffers.log.setItem(l, "id", Value(logId.payload));
     buffers.log.setItem(l, "niandu", y);
     buffers.log.setItem(l, "yuefen", m);
     buffers.log.setItem(l, "time", when);
@@ -222,9 +216,8 @@ accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int yea
         logRows.values.push_back(buffers.log.getItem(l, column));
     for (const new_rows* rows : {&receiptRows, &lineRows, &arrearsRows, &logRows})
         if (!write_rows(tx, *rows)) return fail();
-    if (arrears > *firstArrears && arrears_change_by_rows(tx, *firstArrears, arrears - 1) < 0) return fail();
-    if (tx.commit() != 0) return fail();
+    if (arrears > firstArrears.payload && !arrears_change_by_rows(tx, firstArrears.payload, arrears - 1).ok())
+        return fail();
     for (vt::dw::DataStore* store : stores) store->resetUpdate();
-    result.state = accrual_result::State::Accrued;
-    return result;
+    return {money_result::done(), result};
 }

@@ -9,8 +9,9 @@
 // the run log and the three next document numbers under the lock, and writes per vehicle one receipt, one
 // collection line per live schedule of the year whose month is due and not collected (the due less what
 // the schedule shows received), one arrears row and the raise of the vehicle's 欠费总数, then the run-log
-// row, and commits once. A vehicle with no line gets nothing. A failure rolls everything back and leaves
-// no run-log row, so the next call tries again; the unique month of the run log is the last guard.
+// row, for the caller to commit once. A vehicle with no line gets nothing. After a failure the caller's
+// rollback leaves no run-log row, so the next call tries again; the unique month of the run log is the last
+// guard.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "dwmodel/datastore.h"
 #include "fixed_plan.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -41,14 +43,15 @@ struct accrual_buffers {
     vt::dw::DataStore& log;
 };
 
-struct accrual_result {
-    enum class State { AlreadyDone, Accrued, Failed } state = State::Failed;
+// What a run wrote.
+struct accrual_run {
     long vehicles = 0;  // receipts written
     long lines = 0;     // collection lines written
     vt::Decimal total;  // what was put into arrears
-    std::string error;  // the database's text when the run failed
 };
 
 // Accrues `month` of `year`; `started` is the server time the run began, written into the run log.
-accrual_result accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
-                            const vt::DateTime& started, accrual_buffers& buffers);
+// Answers done with what it wrote; changed when the month was accrued already (nothing written); failed
+// (the database's text), the rows it had added to the buffers taken out again.
+money_answer<accrual_run> accrue_month(vt::Transaction& tx, const fixed_plan& plan, int year, int month,
+                                       const vt::DateTime& started, accrual_buffers& buffers);

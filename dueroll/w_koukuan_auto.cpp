@@ -102,6 +102,7 @@ void w_koukuan_auto::wf_koukuan_auto() {
     tx.rollback();
     accrual_buffers buffers{dw_fapiaomingxi->model(), dw_shoukuan_updata->model(), dw_qiankuanmingxi->model(),
                             dw_cheliang_gudingkoukuan->model()};
-    last_ = accrue_month(tx, kMonthlyPlan, now->date().year(), now->date().month(), *now, buffers);
-    if (last_->state == accrual_result::State::Failed) f_dberror_box(last_->error);
+    last_ = money_commit(
+        tx, accrue_month(tx, kMonthlyPlan, now->date().year(), now->date().month(), *now, buffers));
+    if (last_->state == money_result::status::failed) f_dberror_box(last_->error);
 }

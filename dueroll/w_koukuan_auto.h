@@ -30,9 +30,9 @@ class w_koukuan_auto : public vt::Window {
     // The run for the current month of the server clock.
     void wf_koukuan_auto();
     // What the last run ended in; empty before the first.
-    const std::optional<accrual_result>& lastRun() const { return last_; }
+    const std::optional<money_answer<accrual_run>>& lastRun() const { return last_; }
     void wf_beizhu() {}
 
   private:
-    std::optional<accrual_result> last_;
+    std::optional<money_answer<accrual_run>> last_;
 };

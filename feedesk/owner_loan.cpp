@@ -23,52 +23,41 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
     return plan;
 }
 
-std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
+money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kOwnerLoans, {"cheliang_haikuanjihua", "id"},
-        [&]() -> std::optional<std::string> {
-            const std::optional<long> next = next_key(tx, "cheliang_haikuanjihua", "id");
-            return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
-        },
+        [&]() -> std::optional<std::string> { return next_key_number(tx, "cheliang_haikuanjihua", "id"); },
         [&](const std::string& number) {
             const long id = std::stol(number);
-            const std::optional<long> first = next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
-            if (!first) return false;
+            const money_answer<long> first = next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
+            if (!first.ok()) return false;
             loan.setItem(1, "id", vt::Value(id));
             if (loan.update(true, false) != 1) return false;
             for (long row = 1; row <= lines.rowCount(); ++row) {
-                lines.setItem(row, "id", vt::Value(*first + row - 1));
+                lines.setItem(row, "id", vt::Value(first.payload + row - 1));
                 lines.setItem(row, "parentid", vt::Value(id));
             }
             return lines.update(true, false) == 1;
         });
-    if (!stored || tx.commit() != 0) {
-        tx.rollback();
-        return std::nullopt;
-    }
+    if (!stored) return money_result::failed(tx);
     loan.resetUpdate();
     lines.resetUpdate();
-    return std::stol(*stored);
+    return {money_result::done(), std::stol(*stored)};
 }
 
-int owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
+money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
     const vt::Value n(id);
     const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
     // The state is checked by the update itself, so two clerks cannot both act on one loan.
     const long flagged =
         tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state,
                    {vt::Value(restore ? 0 : 1), n});
-    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) {
-        tx.rollback();
-        return 100;
-    }
-    if (flagged == 0 &&
+    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) return money_result::changed();
+    if (flagged != 0 ||
         tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n",
-                   {vt::Value(restore ? 0 : 1), n}) >= 0 &&
-        tx.commit() == 0)
-        return 0;
-    tx.rollback();
-    return -1;
+                   {vt::Value(restore ? 0 : 1), n}) < 0)
+        return money_result::failed(tx);
+    return money_result::done();
 }
 
 row_outcome owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dwmodel/datastore.h"
+#include "money_result.h"
 #include "row_guard.h"
 #include "sql/transaction.h"
 #include "value/value.h"
@@ -25,16 +26,16 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
                                                    long interval);
 
 // Stores the voucher of a loan, the loan row of `loan` (d_haikuanjihua_update) and its instalment rows of
-// `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, committed. The loan id and the
-// instalment ids the voucher showed are provisional: the final ones are taken under the loan series' lock,
-// the instalments consecutive in their order and pointing to the loan. Answers the loan id stored;
-// nullopt when nothing was stored (rolled back, `tx` telling why).
-std::optional<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
+// `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, for the caller to commit. The loan
+// id and the instalment ids the voucher showed are provisional: the final ones are taken under the loan
+// series' lock, the instalments consecutive in their order and pointing to the loan. Answers done with the
+// loan id stored, or failed (the database's text).
+money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
 
-// Voids (restore false) or restores loan `id` with all its instalments, in one unit of work with the check
-// of its state. 0 done; 100 no loan of that id is in the state the action changes (nothing written); -1 a
-// statement or the commit failed (rolled back).
-int owner_loan_zuofei(vt::Transaction& tx, long id, bool restore);
+// Voids (restore false) or restores loan `id` with all its instalments on `tx`, the check of its state in
+// the same statement, for the caller to commit. Answers done; changed when no loan of that id is in the
+// state the action changes (nothing written); failed when a statement failed.
+money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore);
 
 // Stores the repayment marks of the loan's instalments held in `instalments`
 // (d_haikuanjihua_mingxi_haikuan: bz_yihaikuan and haikuanriqi) and sets the loan's yihaiqiankuan to the

@@ -5,8 +5,8 @@
 #include "series_names.h"
 #include "sql/document_number.h"
 
-std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
-                                  const qiankuan_entry& entry) {
+money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
+                                 const qiankuan_entry& entry) {
     const long month = entry.day.month();
     buffer.setTransObject(tx);
     buffer.setItem(1, "fapiaohao", vt::Value(0));
@@ -38,23 +38,20 @@ std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer
         [&](const std::string& number) {
             // Every movement of the table shares the one series of ids.
             if (tx.lockSeries(series::kArrearsLines) != 0) return false;
-            const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
-            if (!id) return false;
-            buffer.setItem(1, "id", vt::Value(*id));
+            const money_answer<long> id = next_key(tx, "qiankuanmingxi", "id");
+            if (!id.ok()) return false;
+            buffer.setItem(1, "id", vt::Value(id.payload));
             buffer.setItem(1, "id2", vt::Value(std::stol(number)));
             if (buffer.update(true, false) != 1) return false;
-            return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()),
-                                  vt::Value(entry.amount)) == 0;
+            return arrears_change(tx, static_cast<int32_t>(entry.vehicle.toInt64()), vt::Value(entry.amount))
+                .ok();
         });
-    if (!stored || tx.commit() != 0) {
-        tx.rollback();
-        return std::nullopt;
-    }
+    if (!stored) return money_result::failed(tx);
     buffer.resetUpdate();
-    return std::stol(*stored);
+    return {money_result::done(), std::stol(*stored)};
 }
 
-int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
+money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
     // The state the action changes: a void takes a document in force, a restore a void one.
     const char* state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
     const vt::Value n(id2);
@@ -65,25 +62,19 @@ int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
                                   "and qiankuanleixing = 2 and ") +
                           state,
                       {n}, {&amount, &vehicle});
-    if (read == 100) {
-        tx.rollback();
-        return 100;
-    }
+    if (read == 100) return money_result::changed();
     // Guarded by the state as well, so that two clerks cannot move the arrears of one document twice.
     const long flagged = read != 0 ? -1
                                    : tx.execute(std::string("update qiankuanmingxi set bz_zuofei = :t where "
                                                             "id2 = :n and qiankuanleixing = 2 and ") +
                                                     state,
                                                 {vt::Value(restore ? 0 : 1), n});
-    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) {
-        tx.rollback();
-        return 100;
-    }
-    bool ok = flagged == 0;
+    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) return money_result::changed();
+    if (flagged != 0) return money_result::failed(tx);
     const vt::Decimal q = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
-    ok = ok && arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                              vt::Value(restore ? q : -q)) == 0;
-    if (ok && tx.commit() == 0) return 0;
-    tx.rollback();
-    return -1;
+    if (!arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
+                        vt::Value(restore ? q : -q))
+             .ok())
+        return money_result::failed(tx);
+    return money_result::done();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dwmodel/datastore.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -25,13 +26,13 @@ struct qiankuan_entry {
 };
 
 // Fills the one new row of `buffer` (d_qiankuanmingxi) from `entry` and stores it with the vehicle's
-// arrears moved by the amount, committed together. The movement id and the document number are taken at
-// the save under their series' locks. Answers the document number; nullopt when nothing was stored (the
-// unit of work rolled back, `tx` telling why), the buffer then holding the same row for another try.
-std::optional<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
-                                  const qiankuan_entry& entry);
+// arrears moved by the amount, for the caller to commit together. The movement id and the document number
+// are taken at the save under their series' locks. Answers done with the document number, or failed (the
+// database's text); the caller's rollback leaves the buffer holding the same row for another try.
+money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer, const qiankuan_entry& entry);
 
-// Voids (restore false) or restores document `id2`: its flag and the arrears, which the void takes back
-// and the restore puts in again, committed together. 0 done; 100 no document of that number is in the
-// state the action changes (nothing written); -1 a statement or the commit failed (rolled back).
-int qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore);
+// Voids (restore false) or restores document `id2` on `tx`: its flag and the arrears, which the void takes
+// back and the restore puts in again, for the caller to commit together. Answers done; changed when no
+// document of that number is in the state the action changes (nothing written); failed when a statement
+// failed (the vehicle gone included).
+money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "next_key.h"
 #include "of_getdaysinmonth.h"
 #include "series_names.h"
 #include "sql/document_number.h"
@@ -41,13 +42,9 @@ std::string kindName(const char* select, long ll_leixing) {
 
 namespace {
 
-// The next id of wenxintixing: one above the highest stored, 1 while none above 0 is stored. Read under
-// the series lock, in the writer's unit of work.
+// The next id of wenxintixing, read under the series lock, in the writer's unit of work.
 std::optional<std::string> nextId(vt::Transaction& tx) {
-    vt::Value highest = vt::Value::null(vt::Type::Long);
-    if (tx.selectInto("select max(id) from wenxintixing", {}, {&highest}) < 0) return std::nullopt;
-    const long long top = highest.isNull() ? 0 : highest.toInt64();
-    return std::to_string(top < 1 ? 1 : top + 1);
+    return next_key_number(tx, "wenxintixing", "id");
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
         return refused(run, "提示", "请选择还欠款日期!", vt::MsgIcon::Exclamation);
 
     // Provisional numbers; the save takes the final ones.
-    long nextLine = next_key(tx, "shoukuan", "id").value_or(1);
-    run.fapiaohao = next_key(tx, "fapiaomingxi", "fapiaohao").value_or(1);
+    long nextLine = next_key_provisional(tx, "shoukuan", "id");
+    run.fapiaohao = next_key_provisional(tx, "fapiaomingxi", "fapiaohao");
 
     const std::optional<vt::DateTime> collectedAt = at(entry.collected, entry.timeOfDay);
     const std::optional<vt::DateTime> repaymentAt = at(entry.repayment, entry.timeOfDay);
@@ -172,7 +172,7 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
         const bool promised = !(collectedAt && repaymentAt && *collectedAt == *repaymentAt);
         head.setItem(1, "huankuanriqi", valueOf(promised ? repaymentAt : std::nullopt));
         owing.insertRow(0);
-        owing.setItem(1, "id", vt::Value(next_key(tx, "qiankuanmingxi", "id").value_or(1)));
+        owing.setItem(1, "id", vt::Value(next_key_provisional(tx, "qiankuanmingxi", "id")));
         owing.setItem(1, "fapiaohao", vt::Value(*run.fapiaohao));
         owing.setItem(1, "chehao", entry.plate);
         owing.setItem(1, "danganhao", entry.vehicle);

@@ -70,9 +70,8 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
             stored = vt::saveWithDocumentNumber(
                 tx, series::kReceipts, {"fapiaomingxi", "fapiaohao"},
                 [&]() -> std::optional<std::string> {
-                    const std::optional<long> next =
-                        first ? next_key_above(first->receipt) : next_key(tx, "fapiaomingxi", "fapiaohao");
-                    return next ? std::optional<std::string>(std::to_string(*next)) : std::nullopt;
+                    if (first) return std::to_string(next_key_above(first->receipt));
+                    return next_key_number(tx, "fapiaomingxi", "fapiaohao");
                 },
                 [&](const std::string& number) {
                     // An attempt after the first reads again what another path may have written.
@@ -104,7 +103,8 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                     // the same.
                     const vt::Value vehicle = owing.getItem(1, "danganhao");
                     if (arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                                       owing.getItem(1, "qiankuan")) < 0)
+                                       owing.getItem(1, "qiankuan"))
+                            .state == money_result::status::failed)
                         return false;
                     return owing.update(true, false) == 1;
                 },

@@ -223,8 +223,8 @@ void w_haikuanjihua_add::wf_voucher() {
     }
     // The numbers shown here are provisional: the save takes the final ones.
     vt::Transaction& tx = vt::sqlca();
-    const long loanId = next_key(tx, "cheliang_haikuanjihua", "id").value_or(1);
-    long lineId = next_key(tx, "cheliang_haikuanjihua_mingxi", "id").value_or(1);
+    const long loanId = next_key_provisional(tx, "cheliang_haikuanjihua", "id");
+    long lineId = next_key_provisional(tx, "cheliang_haikuanjihua_mingxi", "id");
     tx.rollback();
     const vt::Value vehicle = dw_1->getItem(1, "id");
     const vt::Value operatorName(textOf(vt::globals().get("ls_czymc")));
@@ -273,15 +273,16 @@ void w_haikuanjihua_add::wf_voucher() {
 void w_haikuanjihua_add::wf_save() {
     dw_mingxi->acceptText();
     dw_haikuanjihua->acceptText();
-    bool saved = false;
+    money_result saved;
     {
         // A failure is told once, by the window's text with its reason.
-        const failure_report_hold held(vt::sqlca());
-        saved = owner_loan_save(vt::sqlca(), dw_haikuanjihua->model(), dw_mingxi->model()).has_value();
+        vt::Transaction& tx = vt::sqlca();
+        const failure_report_hold held(tx);
+        saved = money_commit(tx, owner_loan_save(tx, dw_haikuanjihua->model(), dw_mingxi->model()));
     }
-    if (!saved) {
+    if (!saved.ok()) {
         // Everything stays for the retry, 保存 too.
-        f_failure_box("提示", "数据提交失败！", vt::sqlca().SQLErrText);
+        f_failure_box("提示", "数据提交失败！", saved.error);
         return;
     }
     vt::MessageBox("提示", "保存成功！");

@@ -37,7 +37,10 @@ w_huankuanjihua_zuofei::w_huankuanjihua_zuofei()
       sle_danjuhao(sle_number) {}
 
 int w_huankuanjihua_zuofei::wf_void(const std::string& number, bool restore) {
-    return owner_loan_zuofei(vt::sqlca(), wf_number(number), restore);
+    vt::Transaction& tx = vt::sqlca();
+    const money_result r = money_commit(tx, owner_loan_zuofei(tx, wf_number(number), restore));
+    if (r.ok()) return kVoidDone;
+    return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
 }
 
 // The loan row while it is still void, then its void instalments.

@@ -151,22 +151,22 @@ void w_qiankuan_add::wf_save() {
     entry.operatorName = textOf(vt::globals().get("ls_czymc"));
     entry.settled = cbx_1->checked();
     entry.remittance = cbx_2->checked();
-    std::optional<long> id2;
+    money_answer<long> id2;
     {
         // A failure is told once, by the window's text with its reason.
-        const failure_report_hold held(vt::sqlca());
-        id2 = qiankuan_post(vt::sqlca(), dw_qiankuanmingxi->model(), entry);
+        vt::Transaction& tx = vt::sqlca();
+        const failure_report_hold held(tx);
+        id2 = money_commit(tx, qiankuan_post(tx, dw_qiankuanmingxi->model(), entry));
     }
-    if (!id2) {
-        // The statement's report survives the rollback.
-        f_failure_box("提示", "数据提交失败！", vt::sqlca().SQLErrText);
+    if (!id2.ok()) {
+        f_failure_box("提示", "数据提交失败！", id2.error);
         return;
     }
     if (entry.amount.sign() > 0) {
         vt::MessageBox("提示", "借款成功");
     } else if (vt::MessageBox("提示", "还款成功！，是否立即打印发票?", vt::MsgIcon::Question,
                               vt::MsgButtons::OKCancel, 1) == 1) {
-        wf_fapiao(*id2);
+        wf_fapiao(id2.payload);
         gf_dw_printpreview_popup(dw_fapiao);
     }
     dw_qiankuanmingxi->reset();

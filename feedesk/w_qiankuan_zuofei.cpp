@@ -38,5 +38,8 @@ w_qiankuan_zuofei::w_qiankuan_zuofei()
       sle_danjuhao(sle_number) {}
 
 int w_qiankuan_zuofei::wf_void(const std::string& number, bool restore) {
-    return qiankuan_zuofei(vt::sqlca(), wf_number(number), restore);
+    vt::Transaction& tx = vt::sqlca();
+    const money_result r = money_commit(tx, qiankuan_zuofei(tx, wf_number(number), restore));
+    if (r.ok()) return kVoidDone;
+    return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
 }

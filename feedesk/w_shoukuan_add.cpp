@@ -535,7 +535,8 @@ void w_shoukuan_add::wf_save() {
     if (vt::MessageBox("提示", "收款凭证保存成功，是否立即打印发票?", vt::MsgIcon::Question,
                        vt::MsgButtons::OKCancel, 1) == 1) {
         // The print counter is its own unit of work, stored before the receipt is shown.
-        if (const money_result r = receipt_count_print(tx, il_fapiaohao); !r.ok()) f_dberror_box(r.error);
+        if (const money_result r = money_commit(tx, receipt_count_print(tx, il_fapiaohao)); !r.ok())
+            f_dberror_box(r.error);
         wf_fapiao(il_fapiaohao);
         gf_dw_printpreview_popup(dw_fapiao);
     }

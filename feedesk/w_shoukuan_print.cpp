@@ -107,7 +107,8 @@ void w_shoukuan_print::print() {
         return;
     // The print counter is an action of its own, stored before the preview opens.
     vt::Transaction& tx = vt::sqlca();
-    if (const money_result r = receipt_count_print(tx, il_fapiaohao); !r.ok()) f_dberror_box(r.error);
+    if (const money_result r = money_commit(tx, receipt_count_print(tx, il_fapiaohao)); !r.ok())
+        f_dberror_box(r.error);
     // Shown as stored now: a receipt voided since it was shown has nothing left to print.
     if (shown_) wf_fapiao(*shown_);
     gf_dw_printpreview_popup(dw_fapiao);

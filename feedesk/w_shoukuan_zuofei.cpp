@@ -51,9 +51,8 @@ w_shoukuan_zuofei::w_shoukuan_zuofei()
 int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
     if (settings().center) vt::window_center(this);
     vt::Transaction& tx = vt::sqlca();
-    const money_result r = voucher_set_void(tx, wf_number(number), restore);
-    if (r.ok() && tx.commit() == 0) return kVoidDone;
-    tx.rollback();
+    const money_result r = money_commit(tx, voucher_set_void(tx, wf_number(number), restore));
+    if (r.ok()) return kVoidDone;
     return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
 }
 

@@ -89,17 +89,17 @@ money_result settle_receipt(vt::Transaction& tx, int64_t receipt) {
         return money_result::failed(tx);
     const vt::Decimal change = target - (held.isNull() ? vt::Decimal(0) : held.toDecimal());
     if (change == vt::Decimal(0)) return money_result::done();
-    const std::optional<long> id = next_key(tx, "qiankuanmingxi", "id");
-    if (!id) return money_result::failed(tx);
+    const money_answer<long> id = next_key(tx, "qiankuanmingxi", "id");
+    if (!id.ok()) return id;
     const int64_t m = month.toInt64();
     const std::string remark = std::to_string(year.toInt64()) + "年" + std::to_string(m) + "月服务费欠费变动";
     if (tx.execute("insert into qiankuanmingxi (id, fapiaohao, chehao, danganhao, niandu, yuefen, jidu, "
                    "qiankuan, qiankuanleixing, beizhu, qiankuanriqi, bz_zuofei) values (:i, :r, :c, :v, :y, "
                    ":m, :j, :q, 1, :b, getdate(), 0)",
-                   {Value(static_cast<int64_t>(*id)), Value(receipt), plate, vehicle, year, month,
+                   {Value(static_cast<int64_t>(id.payload)), Value(receipt), plate, vehicle, year, month,
                     Value((m - 1) / 3 + 1), Value(change), Value(remark)}) != 0)
         return money_result::failed(tx);
-    return one_row(tx, arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(change)));
+    return arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(change));
 }
 
 // The vehicle of the plans of `plate`, `year` and fee type `type` (live or void); null when none names one.

@@ -12,8 +12,8 @@ std::vector<fee_ledger_row> fee_ledger_rows(const vt::Value& carried, const vt::
     return rows;
 }
 
-long fee_ledger_post(vt::Transaction& t, const fee_ledger_bill& bill, const vt::Value& fee,
-                     const vt::Value& carried, const vt::Value& balance) {
+money_result fee_ledger_post(vt::Transaction& t, const fee_ledger_bill& bill, const vt::Value& fee,
+                             const vt::Value& carried, const vt::Value& balance) {
     for (const fee_ledger_row& r : fee_ledger_rows(carried, balance)) {
         const char* sql = r.payable ? (r.increase ? "insert into 应付款表 (车主姓名, 车牌号, 期初余额, 摘要, "
                                                     "增加付款, 应付余额, 记录时间, "
@@ -29,7 +29,7 @@ long fee_ledger_post(vt::Transaction& t, const fee_ledger_bill& bill, const vt::
                                                     "收费编号) values (:o, :p, :a, :f, :m, :c, :t, :n)");
         const long rc = t.execute(sql, {bill.owner, bill.plate, vt::Value(r.opening), fee,
                                         vt::Value(r.amount), vt::Value(r.closing), bill.time, bill.number});
-        if (rc != 0) return rc;
+        if (rc != 0) return money_result::failed(t);
     }
-    return 0;
+    return money_result::done();
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "money_result.h"
 #include "value/value.h"
 
 namespace vt {
@@ -35,7 +36,7 @@ struct fee_ledger_bill {
     vt::Value time;    // 记录时间: the bill's 收费时间
 };
 
-// Inserts the rows of one line (摘要 = the fee's name) on `t`. Answers 0, or the SQLCode of the first
-// statement that failed.
-long fee_ledger_post(vt::Transaction& t, const fee_ledger_bill& bill, const vt::Value& fee,
-                     const vt::Value& carried, const vt::Value& balance);
+// Inserts the rows of one line (摘要 = the fee's name) on `t`. Answers done, or failed with the database's
+// text of the first statement that failed.
+money_result fee_ledger_post(vt::Transaction& t, const fee_ledger_bill& bill, const vt::Value& fee,
+                             const vt::Value& carried, const vt::Value& balance);

@@ -1,6 +1,8 @@
 // money_result: what a money rule answers. A rule writes on the transaction it is given and leaves the
-// end of the unit of work to its caller (a window commits, rolls back and shows the message); the result
-// says which way it went and, on a failure, carries the database's text.
+// end of the unit of work to its caller, which ends it through money_commit and shows the message (only
+// windows open message boxes); the result says which way it went and, on a failure, carries the
+// database's text. A rule that answers more than that (the number it stored, the line it refused, what a
+// run wrote) answers a money_answer: the result with its payload.
 #pragma once
 
 #include <string>
@@ -26,3 +28,26 @@ struct money_result {
     static money_result refused(std::string message) { return {status::refused, std::move(message)}; }
     static money_result failed(const vt::Transaction& tx) { return {status::failed, tx.SQLErrText}; }
 };
+
+// A money_result and what the rule hands back with it (`payload`, valid as the rule's header says: mostly
+// only when done).
+template <class Payload>
+struct money_answer : money_result {
+    Payload payload{};
+
+    money_answer() = default;
+    money_answer(money_result result, Payload value = {})  // NOLINT: a plain result converts
+        : money_result(std::move(result)), payload(std::move(value)) {}
+};
+
+// Ends the unit of work of a rule's writes on `tx`: commits when the rule was done, else rolls back.
+// Answers the rule's result, or failed with the database's text when the commit failed (then rolled
+// back). The one place a caller of a money rule ends its unit of work.
+money_result money_commit(vt::Transaction& tx, const money_result& result);
+
+template <class Payload>
+money_answer<Payload> money_commit(vt::Transaction& tx, money_answer<Payload> answer) {
+    money_result ended = money_commit(tx, static_cast<const money_result&>(answer));
+    static_cast<money_result&>(answer) = std::move(ended);
+    return answer;
+}

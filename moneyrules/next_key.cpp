@@ -2,11 +2,22 @@
 
 #include <string>
 
-std::optional<long> next_key(vt::Transaction& tx, const char* table, const char* column) {
+money_answer<long> next_key(vt::Transaction& tx, const char* table, const char* column) {
     vt::Value highest = vt::Value::null(vt::Type::Long);
     if (tx.selectInto(std::string("select max(") + column + ") from " + table, {}, {&highest}) < 0)
-        return std::nullopt;
-    return next_key_above(highest);
+        return money_result::failed(tx);
+    return {money_result::done(), next_key_above(highest)};
+}
+
+std::optional<std::string> next_key_number(vt::Transaction& tx, const char* table, const char* column) {
+    const money_answer<long> next = next_key(tx, table, column);
+    if (!next.ok()) return std::nullopt;
+    return std::to_string(next.payload);
+}
+
+long next_key_provisional(vt::Transaction& tx, const char* table, const char* column) {
+    const money_answer<long> next = next_key(tx, table, column);
+    return next.ok() ? next.payload : 1;
 }
 
 long next_key_above(const vt::Value& highest) {

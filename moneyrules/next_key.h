@@ -2,14 +2,23 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "money_result.h"
 #include "sql/transaction.h"
 
-// The next key of `column` in `table`: one above the highest stored, 1 while none above 0 is stored;
-// empty when the read failed (the outcome fields of `tx` tell). Read inside the caller's unit of work,
-// under the lock of the table's series where two desks may write at once. `table` and `column` are the
-// program's own names, never user input.
-std::optional<long> next_key(vt::Transaction& tx, const char* table, const char* column);
+// The next key of `column` in `table` (the payload): one above the highest stored, 1 while none above 0
+// is stored; failed, with the database's text, when the read failed. Read inside the caller's unit of
+// work, under the lock of the table's series where two desks may write at once. `table` and `column` are
+// the program's own names, never user input.
+money_answer<long> next_key(vt::Transaction& tx, const char* table, const char* column);
+
+// The next key as the number text a numbered save writes under (saveWithDocumentNumber's `next`); empty
+// when the read failed.
+std::optional<std::string> next_key_number(vt::Transaction& tx, const char* table, const char* column);
+
+// The key a form shows before its save takes the final one: the next key, 1 when the read failed.
+long next_key_provisional(vt::Transaction& tx, const char* table, const char* column);
 
 // The next key above `highest`, the highest key stored (null when none is): what next_key answers.
 long next_key_above(const vt::Value& highest);

@@ -31,8 +31,7 @@ money_result policy_save_prepare(vt::Transaction& tx, const std::vector<policy_l
         const money_result period = policy_period_check(tx, l);
         if (!period.ok()) return period;
     }
-    const std::optional<long> next = next_key(tx, "baoxianmingxi", "id");
-    if (!next) return money_result::failed(tx);
-    firstId = *next;
-    return money_result::done();
+    const money_answer<long> next = next_key(tx, "baoxianmingxi", "id");
+    if (next.ok()) firstId = next.payload;
+    return next;
 }

@@ -2,11 +2,7 @@
 
 money_result receipt_count_print(vt::Transaction& tx, int64_t fapiaohao) {
     if (tx.execute("update fapiaomingxi set bz_dayin = bz_dayin + 1 where fapiaohao = :f and bz_zuofei <> 1",
-                   {vt::Value(fapiaohao)}) < 0 ||
-        tx.commit() != 0) {
-        const money_result failed = money_result::failed(tx);
-        tx.rollback();
-        return failed;
-    }
+                   {vt::Value(fapiaohao)}) < 0)
+        return money_result::failed(tx);
     return money_result::done();
 }

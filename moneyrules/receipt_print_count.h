@@ -5,8 +5,8 @@
 #include <cstdint>
 #include "money_result.h"
 
-// Raises the counter of receipt `fapiaohao` by one, as a unit of work of its own on `tx`, committed before
-// the receipt is shown. The statement names the receipt in force, so a receipt another desk voided since
-// it was shown is not counted (and is no failure). Answers failed, with the database's text, when the raise
-// or its commit failed (then rolled back), else done.
+// Raises the counter of receipt `fapiaohao` by one on `tx`; the caller commits it as a unit of work of its
+// own before the receipt is shown. The statement names the receipt in force, so a receipt another desk
+// voided since it was shown is not counted (and is no failure). Answers failed, with the database's text,
+// when the raise failed, else done.
 money_result receipt_count_print(vt::Transaction& tx, int64_t fapiaohao);

@@ -34,7 +34,8 @@ money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool resto
                    {target, n}) < 0 ||
         (q != vt::Decimal(0) &&
          arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
-                        vt::Value(restore ? q : -q)) < 0))
+                        vt::Value(restore ? q : -q))
+                 .state == money_result::status::failed))
         return money_result::failed(tx);
     // The accrual's receipt comes back owing what its month owes now, after the payments made meanwhile.
     if (restore && !by.isNull() && by.toString() == "系统生成") return dues_settle_receipt(tx, fapiaohao);

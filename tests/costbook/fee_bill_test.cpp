@@ -130,7 +130,7 @@ class FeeBillSave : public vt::test::DatabaseTest {
         vt::dw::DataStore head("dw_car_feiyong_dengji_new_total");
         vt::dw::DataStore lines("dw_car_feiyong_dengji_new_detail");
         fill(db(), head, lines, bill);
-        return fee_bill_save(db(), head, lines, true, policy, "ab");
+        return money_commit(db(), fee_bill_save(db(), head, lines, true, policy, "ab")).ok();
     }
 
     Decimal number(const std::string& sql) {
@@ -291,7 +291,8 @@ TEST_F(FeeBillSave, AFailureRollsBackTheWholeBillAndTheRetryWritesItOnce) {
     vt::dw::DataStore head("dw_car_feiyong_dengji_new_total");
     vt::dw::DataStore lines("dw_car_feiyong_dengji_new_detail");
     fill(db(), head, lines, {{"管理费", "0", "0", "50"}, {"服务费", "0", "20", "-20"}});
-    EXPECT_FALSE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"));
+    EXPECT_FALSE(
+        money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")).ok());
     EXPECT_EQ(count("应收款表"), 0);
     EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
     EXPECT_EQ(count("table_Car_feiyong_detail"), 0);
@@ -299,7 +300,9 @@ TEST_F(FeeBillSave, AFailureRollsBackTheWholeBillAndTheRetryWritesItOnce) {
     EXPECT_EQ(lines.rowCount(), 2);
 
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-    ASSERT_TRUE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")) << db().SQLErrText;
+    ASSERT_TRUE(
+        money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")).ok())
+        << db().SQLErrText;
     EXPECT_EQ(count("table_cheliangfeiyong_total"), 1);
     EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
     EXPECT_EQ(count("应收款表"), 1);
@@ -332,13 +335,16 @@ TEST_F(FeeBillSave, ADuplicateKeyAtAnyWriteFailsTheBillWholeAndTheRetryStoresItO
         fill(db(), head, lines, bill);
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
-        EXPECT_FALSE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"));
+        EXPECT_FALSE(
+            money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")).ok());
         db().setWriteFault(nullptr);
         EXPECT_EQ(count("table_cheliangfeiyong_total") + count("table_Car_feiyong_detail") +
                       count("应收款表") + count("应付款表"),
                   0);
         EXPECT_EQ(arrears(), Decimal(0));
-        ASSERT_TRUE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")) << db().SQLErrText;
+        ASSERT_TRUE(
+            money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")).ok())
+            << db().SQLErrText;
         EXPECT_EQ(count("table_cheliangfeiyong_total where 收费编号 = '20261218ab001'"), 1);
         EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
         EXPECT_EQ(count("应收款表") + count("应付款表"), 2);
@@ -355,7 +361,8 @@ TEST_F(FeeBillSave, TheArrearsMoveOnTheTransactionGiven) {
     vt::dw::DataStore head("dw_car_feiyong_dengji_new_total");
     vt::dw::DataStore lines("dw_car_feiyong_dengji_new_detail");
     fill(t, head, lines, {{"管理费", "0", "0", "50"}});
-    ASSERT_TRUE(fee_bill_save(t, head, lines, true, {.moves_arrears = true}, "ab")) << t.SQLErrText;
+    ASSERT_TRUE(money_commit(t, fee_bill_save(t, head, lines, true, {.moves_arrears = true}, "ab")).ok())
+        << t.SQLErrText;
     EXPECT_FALSE(db().holdsUncommittedWork());
     db().rollback();
     EXPECT_EQ(arrears(), Dec("50"));
@@ -384,7 +391,7 @@ TEST_F(FeeBillSave, TwoDesksSavingAtOnceNeverShareANumber) {
                 vt::dw::DataStore head("dw_car_feiyong_dengji_new_total");
                 vt::dw::DataStore lines("dw_car_feiyong_dengji_new_detail");
                 fill(t, head, lines, {{"管理费", nullptr, "10", "0"}});
-                if (fee_bill_save(t, head, lines, true, {}, "ab")) ++saved;
+                if (money_commit(t, fee_bill_save(t, head, lines, true, {}, "ab")).ok()) ++saved;
             }
             _exit(saved == kBills ? 0 : 1);
         }

@@ -35,10 +35,11 @@ class Accrual : public DuesTest {
                 dayOfMonth + ")");
         ASSERT_EQ(db().commit(), 0);
     }
-    accrual_result accrue(vt::Transaction& tx, int year, int month, Buffers& b) {
+    money_answer<accrual_run> accrue(vt::Transaction& tx, int year, int month, Buffers& b) {
         accrual_buffers buffers = b.get();
-        return accrue_month(tx, kMonthlyPlan, year, month,
-                            vt::DateTime(day(year, month, 5), *vt::Time::make(8, 0, 0)), buffers);
+        return money_commit(
+            tx, accrue_month(tx, kMonthlyPlan, year, month,
+                             vt::DateTime(day(year, month, 5), *vt::Time::make(8, 0, 0)), buffers));
     }
 };
 
@@ -99,10 +100,10 @@ TEST_F(Accrual, AMonthBecomesOneReceiptPerVehicleWithItsDueLinesAnArrearsRowAndT
     ASSERT_EQ(db().commit(), 0);
 
     Buffers buffers;
-    const accrual_result r = accrue(db(), 2026, 4, buffers);
-    ASSERT_EQ(r.state, accrual_result::State::Accrued) << r.error;
-    EXPECT_EQ(r.vehicles, 2);
-    EXPECT_EQ(r.lines, 3);
+    const money_answer<accrual_run> r = accrue(db(), 2026, 4, buffers);
+    ASSERT_EQ(r.state, money_result::status::done) << r.error;
+    EXPECT_EQ(r.payload.vehicles, 2);
+    EXPECT_EQ(r.payload.lines, 3);
 
     // Receipts numbered on from the highest stored, lines and arrears ids likewise, quarter 2.
     EXPECT_EQ(
@@ -143,13 +144,13 @@ TEST_F(Accrual, ASecondRunOfTheMonthWritesNothingAndAnotherMonthRunsOn) {
     schedule(a, "鄂B011", 1, 2026, "100");
     ASSERT_EQ(db().commit(), 0);
     Buffers buffers;
-    ASSERT_EQ(accrue(db(), 2026, 5, buffers).state, accrual_result::State::Accrued);
-    EXPECT_EQ(accrue(db(), 2026, 5, buffers).state, accrual_result::State::AlreadyDone);
+    ASSERT_EQ(accrue(db(), 2026, 5, buffers).state, money_result::status::done);
+    EXPECT_EQ(accrue(db(), 2026, 5, buffers).state, money_result::status::changed);
     EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
     EXPECT_EQ(count("select count(*) from cheliang_gudingkoukuan"), 1);
     EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(100));
     // The next month in the same window: the saved rows are not written again.
-    ASSERT_EQ(accrue(db(), 2026, 6, buffers).state, accrual_result::State::Accrued);
+    ASSERT_EQ(accrue(db(), 2026, 6, buffers).state, money_result::status::done);
     EXPECT_EQ(count("select count(*) from fapiaomingxi"), 2);
     EXPECT_EQ(count("select max(id) from cheliang_gudingkoukuan"), 2);
     EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(200));
@@ -163,8 +164,8 @@ TEST_F(Accrual, ARunFailingAtItsLastWriteLeavesNothingAndTheNextCallAccrues) {
     run("alter table cheliang_gudingkoukuan rename column type to kind");
     ASSERT_EQ(db().commit(), 0);
     Buffers failed;
-    const accrual_result r = accrue(db(), 2026, 9, failed);
-    EXPECT_EQ(r.state, accrual_result::State::Failed);
+    const money_answer<accrual_run> r = accrue(db(), 2026, 9, failed);
+    EXPECT_EQ(r.state, money_result::status::failed);
     EXPECT_FALSE(r.error.empty());
     run("alter table cheliang_gudingkoukuan rename column kind to type");
     ASSERT_EQ(db().commit(), 0);
@@ -172,7 +173,7 @@ TEST_F(Accrual, ARunFailingAtItsLastWriteLeavesNothingAndTheNextCallAccrues) {
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
     EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(0));
     Buffers buffers;
-    ASSERT_EQ(accrue(db(), 2026, 9, buffers).state, accrual_result::State::Accrued);
+    ASSERT_EQ(accrue(db(), 2026, 9, buffers).state, money_result::status::done);
     EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
     EXPECT_EQ(money("select 欠费总数 from table_车辆登记表 where id = :a", {Value(a)}), vt::Decimal(100));
 }
@@ -188,15 +189,15 @@ TEST_F(Accrual, TwoWorkstationsStartingTogetherAccrueTheMonthOnce) {
     Buffers mine, theirs;
     // The other workstation is inside its run (it holds the accrual lock) when this one starts.
     ASSERT_EQ(other.lockSeries("cheliang_gudingkoukuan"), 0) << other.SQLErrText;
-    accrual_result myResult;
+    money_answer<accrual_run> myResult;
     std::thread t([&] { myResult = accrue(db(), 2026, 7, mine); });
-    const accrual_result theirResult = accrue(other, 2026, 7, theirs);
+    const money_answer<accrual_run> theirResult = accrue(other, 2026, 7, theirs);
     t.join();
     other.disconnect();
-    const int accrued = (myResult.state == accrual_result::State::Accrued) +
-                        (theirResult.state == accrual_result::State::Accrued);
-    const int done = (myResult.state == accrual_result::State::AlreadyDone) +
-                     (theirResult.state == accrual_result::State::AlreadyDone);
+    const int accrued =
+        (myResult.state == money_result::status::done) + (theirResult.state == money_result::status::done);
+    const int done = (myResult.state == money_result::status::changed) +
+                     (theirResult.state == money_result::status::changed);
     EXPECT_EQ(accrued, 1) << myResult.error << " / " << theirResult.error;
     EXPECT_EQ(done, 1);
     EXPECT_EQ(count("select count(*) from fapiaomingxi"), 20);
@@ -222,10 +223,10 @@ TEST_F(Accrual, ABorrowingStoredMeanwhileDoesNotTakeTheIdOfAnArrearsRowOfTheRun)
         desk.commit();
     });
     Buffers buffers;
-    const accrual_result result = accrue(db(), 2026, 8, buffers);
+    const money_answer<accrual_run> result = accrue(db(), 2026, 8, buffers);
     t.join();
     desk.disconnect();
-    EXPECT_EQ(result.state, accrual_result::State::Accrued) << result.error;
+    EXPECT_EQ(result.state, money_result::status::done) << result.error;
     EXPECT_EQ(count("select count(*) from qiankuanmingxi"), 2);
     EXPECT_EQ(count("select count(distinct id) from qiankuanmingxi"), 2);
 }

@@ -21,6 +21,7 @@
 
 #include "arrears_explained.h"
 #include "charge_fixture.h"
+#include "committed.h"
 #include "dues_charge.h"
 #include "dues_money.h"
 #include "dues_payment.h"
@@ -272,12 +273,14 @@ class AnyOrder : public DuesTest {
                 vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
                     arrears{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
                 accrual_buffers buffers{receipts, lines, arrears, log};
-                const accrual_result r = accrue_month(
-                    db(), kMonthlyPlan, kYear, s.month,
-                    vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)), buffers);
+                const money_answer<accrual_run> r = money_commit(
+                    db(),
+                    accrue_month(db(), kMonthlyPlan, kYear, s.month,
+                                 vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)),
+                                 buffers));
                 if (model.accrued[s.month])
-                    return r.state == accrual_result::State::AlreadyDone ? "" : "a second accrual ran";
-                if (r.state != accrual_result::State::Accrued) return "the accrual failed: " + r.error;
+                    return r.state == money_result::status::changed ? "" : "a second accrual ran";
+                if (r.state != money_result::status::done) return "the accrual failed: " + r.error;
                 model.accrued[s.month] = true;
                 for (int w = 0; w < kVehicles; ++w) {
                     const Model::Plan& p = model.plans[w];
@@ -345,14 +348,15 @@ class AnyOrder : public DuesTest {
                 vt::dw::DataStore buffer("d_qiankuanmingxi");
                 buffer.insertRow(0);
                 const Decimal amount = money(kBorrowed[s.amount]);
-                const std::optional<long> id2 = qiankuan_post(db(), buffer,
-                                                              {.plate = Value(kPlates[v]),
-                                                               .vehicle = Value(ids_[v]),
-                                                               .amount = amount,
-                                                               .remark = Value("借款"),
-                                                               .day = *vt::Date::make(kYear, 4, 6),
-                                                               .timeOfDay = *vt::Time::make(9, 0, 0),
-                                                               .operatorName = "李出纳"});
+                const std::optional<long> id2 =
+                    committed(db(), qiankuan_post(db(), buffer,
+                                                  {.plate = Value(kPlates[v]),
+                                                   .vehicle = Value(ids_[v]),
+                                                   .amount = amount,
+                                                   .remark = Value("借款"),
+                                                   .day = *vt::Date::make(kYear, 4, 6),
+                                                   .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                   .operatorName = "李出纳"}));
                 if (!id2) return "the borrowing was not stored: " + db().SQLErrText;
                 model.borrowings.push_back({v, amount, true, *id2});
                 return {};
@@ -363,10 +367,11 @@ class AnyOrder : public DuesTest {
                 Model::Borrowing& b =
                     model.borrowings[static_cast<size_t>(s.which) % model.borrowings.size()];
                 const bool restore = s.kind == Kind::RestoreBorrow;
-                const int got = qiankuan_zuofei(db(), b.id2, restore);
-                if (b.live == restore) return got == 100 ? "" : "answered " + std::to_string(got);
+                const money_result got = money_commit(db(), qiankuan_zuofei(db(), b.id2, restore));
+                if (b.live == restore)
+                    return got.state == money_result::status::changed ? "" : "answered " + got.error;
                 b.live = restore;
-                return got == 0 ? "" : "answered " + std::to_string(got);
+                return got.ok() ? "" : "answered " + got.error;
             }
             case Kind::Collect: {
                 vt::dw::DataStore fees("d_shoukuan_luru"), lines("d_shoukuan_updata"), head("d_fapiaomingxi"),
@@ -422,7 +427,8 @@ class AnyOrder : public DuesTest {
                 lines.setItem(row, "应收欠款", Value(money(bill[0])));
                 lines.setItem(row, "本次实收", Value(money(bill[1])));
                 lines.setItem(row, "欠款余额", Value(money(bill[2])));
-                if (!fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
+                if (!money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
+                         .ok())
                     return "the fee bill was not saved: " + db().SQLErrText;
                 model.billed[v] = model.billed[v] + money(bill[2]) - money(bill[0]);
                 return {};

@@ -35,11 +35,12 @@ class DuesArrears : public DuesTest {
         vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"}, arrears{"d_qiankuanmingxi"},
             log{"d_cheliang_gudingkoukuan"};
         accrual_buffers buffers{receipts, lines, arrears, log};
-        ASSERT_EQ(
-            accrue_month(db(), kMonthlyPlan, 2026, month,
-                         vt::DateTime(*vt::Date::make(2026, month, 5), *vt::Time::make(8, 0, 0)), buffers)
-                .state,
-            accrual_result::State::Accrued);
+        ASSERT_EQ(money_commit(db(), accrue_month(db(), kMonthlyPlan, 2026, month,
+                                                  vt::DateTime(*vt::Date::make(2026, month, 5),
+                                                               *vt::Time::make(8, 0, 0)),
+                                                  buffers))
+                      .state,
+                  money_result::status::done);
     }
     // Pays `amount` for `month` at the monthly desk's rule; answers the new payment's id.
     int64_t pay(int month, const char* amount) {

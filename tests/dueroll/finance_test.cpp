@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "committed.h"
 #include "dues_book.h"
 #include "dues_charge.h"
 #include "dues_payment.h"
@@ -80,7 +81,7 @@ class FinanceSummary : public DuesReportTest {
             lines.setItem(r, "bz_zuofei", Value(0));
             lines.setItem(r, "bz_yihaikuan", Value(0));
         }
-        const std::optional<long> id = owner_loan_save(db(), loan, lines);
+        const std::optional<long> id = committed(db(), owner_loan_save(db(), loan, lines));
         EXPECT_TRUE(id.has_value()) << db().SQLErrText;
         return id.value_or(0);
     }
@@ -183,7 +184,8 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
     const long repaid = ownerLoan(dt(2024, 3, 1), "1000.50");
     repayFirst(repaid);
     const long voidedLoan = ownerLoan(dt(2024, 3, 20), "500");
-    EXPECT_EQ(owner_loan_zuofei(db(), voidedLoan, false), 0);
+    EXPECT_EQ(money_commit(db(), owner_loan_zuofei(db(), voidedLoan, false)).state,
+              money_result::status::done);
     ownerLoan(dt(2024, 4, 1), "77");
     pinClocks(dt(2024, 4, 2));
 

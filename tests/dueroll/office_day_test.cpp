@@ -8,6 +8,7 @@
 
 #include "arrears_explained.h"
 #include "charge_fixture.h"
+#include "committed.h"
 #include "dues_charge.h"
 #include "dues_money.h"
 #include "dues_payment.h"
@@ -72,7 +73,9 @@ class OfficeDay : public DuesTest {
         lines.setItem(row, "应收欠款", money(carried));
         lines.setItem(row, "本次实收", money(paid));
         lines.setItem(row, "欠款余额", money(balance));
-        ASSERT_TRUE(fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")) << db().SQLErrText;
+        ASSERT_TRUE(
+            money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab")).ok())
+            << db().SQLErrText;
     }
 
     // A collection voucher of fee kind `kind` over the months `first` to `last`, leaving `owing`; answers
@@ -109,25 +112,26 @@ class OfficeDay : public DuesTest {
         vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
             arrearsRows{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
         accrual_buffers buffers{receipts, lines, arrearsRows, log};
-        ASSERT_EQ(
-            accrue_month(db(), kMonthlyPlan, 2026, month,
-                         vt::DateTime(*vt::Date::make(2026, month, 5), *vt::Time::make(8, 0, 0)), buffers)
-                .state,
-            accrual_result::State::Accrued);
+        ASSERT_EQ(money_commit(db(), accrue_month(db(), kMonthlyPlan, 2026, month,
+                                                  vt::DateTime(*vt::Date::make(2026, month, 5),
+                                                               *vt::Time::make(8, 0, 0)),
+                                                  buffers))
+                      .state,
+                  money_result::status::done);
     }
 
     std::optional<long> document(int64_t vehicle, const char* plate, const char* amount) {
         tick();
         vt::dw::DataStore buffer("d_qiankuanmingxi");
         buffer.insertRow(0);
-        return qiankuan_post(db(), buffer,
-                             {.plate = Value(plate),
-                              .vehicle = Value(vehicle),
-                              .amount = *vt::Decimal::parse(amount),
-                              .remark = Value("补交"),
-                              .day = *vt::Date::make(2026, 4, 6),
-                              .timeOfDay = *vt::Time::make(9, 0, 0),
-                              .operatorName = "李出纳"});
+        return committed(db(), qiankuan_post(db(), buffer,
+                                             {.plate = Value(plate),
+                                              .vehicle = Value(vehicle),
+                                              .amount = *vt::Decimal::parse(amount),
+                                              .remark = Value("补交"),
+                                              .day = *vt::Date::make(2026, 4, 6),
+                                              .timeOfDay = *vt::Time::make(9, 0, 0),
+                                              .operatorName = "李出纳"}));
     }
 
     // Runs a rule inside a unit of work of its own, as its window does, and commits it.
@@ -221,7 +225,7 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
         instalments.setItem(r, "qihao", Value(1 + i));
         instalments.setItem(r, "jine", money("30"));
     }
-    const std::optional<long> loanId = owner_loan_save(db(), loan, instalments);
+    const std::optional<long> loanId = committed(db(), owner_loan_save(db(), loan, instalments));
     ASSERT_TRUE(loanId) << db().SQLErrText;
     vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
     marks.setTransObject(db());
@@ -261,10 +265,21 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
          [&](bool restore) { commitOf(dues_plan_void(db(), kMonthlyDues, monthlyPlan, restore)); }},
         {"the yearly plan",
          [&](bool restore) { commitOf(dues_plan_void(db(), kYearlyDues, yearlyPlan, restore)); }},
-        {"the borrowing", [&](bool restore) { EXPECT_EQ(qiankuan_zuofei(db(), *borrowing, restore), 0); }},
+        {"the borrowing",
+         [&](bool restore) {
+             EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), *borrowing, restore)).state,
+                       money_result::status::done);
+         }},
         {"the back-payment",
-         [&](bool restore) { EXPECT_EQ(qiankuan_zuofei(db(), *backPayment, restore), 0); }},
-        {"the owner loan", [&](bool restore) { EXPECT_EQ(owner_loan_zuofei(db(), *loanId, restore), 0); }},
+         [&](bool restore) {
+             EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), *backPayment, restore)).state,
+                       money_result::status::done);
+         }},
+        {"the owner loan",
+         [&](bool restore) {
+             EXPECT_EQ(money_commit(db(), owner_loan_zuofei(db(), *loanId, restore)).state,
+                       money_result::status::done);
+         }},
     };
     const std::string before[2] = {arrears(first), arrears(second)};
     for (const Step& s : steps) {

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "committed.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
 #include "f_num2rmb.h"
@@ -102,7 +103,7 @@ class Borrowing : public DeskWindowTest {
     std::optional<long> post(const qiankuan_entry& e) {
         vt::dw::DataStore buffer("d_qiankuanmingxi");
         buffer.insertRow(0);
-        return qiankuan_post(db(), buffer, e);
+        return committed(db(), qiankuan_post(db(), buffer, e));
     }
 
     int a_ = 0;
@@ -168,8 +169,8 @@ TEST_F(Borrowing, AFailedMovementStoresNothing) {
     vt::dw::DataStore buffer("d_qiankuanmingxi");
     buffer.setTransObject(db());
     buffer.insertRow(0);
-    EXPECT_FALSE(qiankuan_post(db(), buffer, entry(a_ + b_ + 100, "50")));
-    EXPECT_EQ(qiankuan_post(db(), buffer, entry(a_, "50")).value_or(0), 1);
+    EXPECT_FALSE(committed(db(), qiankuan_post(db(), buffer, entry(a_ + b_ + 100, "50"))));
+    EXPECT_EQ(committed(db(), qiankuan_post(db(), buffer, entry(a_, "50"))).value_or(0), 1);
     EXPECT_EQ(owing(a_), "150.00");
 }
 
@@ -182,19 +183,21 @@ TEST_F(Borrowing, VoidAndRestoreTakeBackAndPutBackTheStoredAmount) {
         "1, " +
         std::to_string(a_) + ", 5, 1, 0)");
     EXPECT_EQ(owing(a_), "-200.50");
-    EXPECT_EQ(qiankuan_zuofei(db(), 1, false), 0);
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 1, false)).state, money_result::status::done);
     EXPECT_EQ(owing(a_), "100.00");
     EXPECT_EQ(rows("select bz_zuofei from qiankuanmingxi order by id"), "1\n0\n0");
-    EXPECT_EQ(qiankuan_zuofei(db(), 1, false), 100);  // void already
-    EXPECT_EQ(qiankuan_zuofei(db(), 2, true), 100);   // in force already
-    EXPECT_EQ(qiankuan_zuofei(db(), 77, false), 100);
-    EXPECT_EQ(qiankuan_zuofei(db(), 1, true), 0);
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 1, false)).state,
+              money_result::status::changed);  // void already
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 2, true)).state,
+              money_result::status::changed);  // in force already
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 77, false)).state, money_result::status::changed);
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 1, true)).state, money_result::status::done);
     EXPECT_EQ(owing(a_), "-200.50");
-    EXPECT_EQ(qiankuan_zuofei(db(), 2, false), 0);
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 2, false)).state, money_result::status::done);
     EXPECT_EQ(owing(b_), "200.00");
     // The vehicle gone: nothing moves, the flag stays.
     store("delete from table_车辆登记表 where id = " + std::to_string(b_));
-    EXPECT_EQ(qiankuan_zuofei(db(), 2, true), -1);
+    EXPECT_EQ(money_commit(db(), qiankuan_zuofei(db(), 2, true)).state, money_result::status::failed);
     EXPECT_EQ(rows("select bz_zuofei from qiankuanmingxi where id2 = 2"), "1");
 }
 
@@ -240,7 +243,7 @@ TEST_F(Borrowing, TheReceiptShowsTheStoredDocumentAndTheArrearsOfNow) {
         EXPECT_EQ(dw->describe("t_caozuoyuan.text"), "王五");
     }
     // A void document fills blank, and an owner the register lost prints empty.
-    ASSERT_EQ(qiankuan_zuofei(db(), 2, false), 0);
+    ASSERT_EQ(money_commit(db(), qiankuan_zuofei(db(), 2, false)).state, money_result::status::done);
     qiankuan_receipt_fill(dw, 2);
     EXPECT_EQ(dw->rowCount(), 0);
     EXPECT_EQ(dw->describe("t_chezhu.text") + dw->describe("t_shifu.text") + dw->describe("t_24.text"), "");
@@ -335,7 +338,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
     ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
     ASSERT_EQ(post(entry(a_, "500")).value_or(0), 2);
     ASSERT_EQ(post(entry(b_, "-20")).value_or(0), 3);
-    ASSERT_EQ(qiankuan_zuofei(db(), 3, false), 0);
+    ASSERT_EQ(money_commit(db(), qiankuan_zuofei(db(), 3, false)).state, money_result::status::done);
     whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款收据");
         w.sle_id->setText(" 1 ");
@@ -433,7 +436,7 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
 // that its arrears stand on, and says the row changed.
 TEST_F(Borrowing, ThePurgeLeavesADocumentAnotherDeskRestored) {
     ASSERT_EQ(post(entry(a_, "-300")).value_or(0), 1);
-    ASSERT_EQ(qiankuan_zuofei(db(), 1, false), 0);
+    ASSERT_EQ(money_commit(db(), qiankuan_zuofei(db(), 1, false)).state, money_result::status::done);
     vt::Open("w_qiankuan_zuofei");
     auto* w = vt::openInstance<w_qiankuan_zuofei>("w_qiankuan_zuofei");
     ASSERT_TRUE(w);
@@ -442,7 +445,7 @@ TEST_F(Borrowing, ThePurgeLeavesADocumentAnotherDeskRestored) {
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);
-    ASSERT_EQ(qiankuan_zuofei(other, 1, true), 0);
+    ASSERT_EQ(money_commit(other, qiankuan_zuofei(other, 1, true)).state, money_result::status::done);
     EXPECT_EQ(click(w->button("cb_查询"), {1, 1}).text, kRowChangedText);
     EXPECT_EQ(rows("select bz_zuofei from qiankuanmingxi where id2 = 1"), "0");
     EXPECT_EQ(owing(a_), "-200.00") << "the restored document explains the arrears";

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "committed.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
 #include "host_globals.h"
@@ -132,7 +133,7 @@ TEST_F(OwnerLoan, TheLoanAndItsInstalmentsAreStoredTogetherUnderTheirFinalNumber
         lines.setItem(r, "qihao", Value(1 + i));
         lines.setItem(r, "jine", Value(money("30")));
     }
-    EXPECT_EQ(owner_loan_save(db(), loan, lines).value_or(0), 42);
+    EXPECT_EQ(committed(db(), owner_loan_save(db(), loan, lines)).value_or(0), 42);
     EXPECT_EQ(
         rows("select id, parentid, qihao from cheliang_haikuanjihua_mingxi where parentid = 42 order by id"),
         "231 42 1\n232 42 2\n233 42 3");
@@ -144,7 +145,7 @@ TEST_F(OwnerLoan, TheLoanAndItsInstalmentsAreStoredTogetherUnderTheirFinalNumber
     loan.setItem(1, "danganhao", Value(a_));
     lines.insertRow(0);
     store("drop table cheliang_haikuanjihua_mingxi");
-    EXPECT_FALSE(owner_loan_save(db(), loan, lines));
+    EXPECT_FALSE(committed(db(), owner_loan_save(db(), loan, lines)));
     EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua"), "3");
 }
 
@@ -171,12 +172,12 @@ TEST_F(OwnerLoan, ADuplicateKeyAtAnyWriteStoresNoHalfLoan) {
         fill(loan, lines);
         int write = 0;
         db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
-        EXPECT_FALSE(owner_loan_save(db(), loan, lines));
+        EXPECT_FALSE(committed(db(), owner_loan_save(db(), loan, lines)));
         db().setWriteFault(nullptr);
         EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua") + "|" +
                       rows("select count(*) from cheliang_haikuanjihua_mingxi"),
                   "2|3");
-        EXPECT_EQ(owner_loan_save(db(), loan, lines).value_or(0), 42);
+        EXPECT_EQ(committed(db(), owner_loan_save(db(), loan, lines)).value_or(0), 42);
         EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua_mingxi where parentid = 42"), "3");
         store("delete from cheliang_haikuanjihua_mingxi where parentid = 42");
         store("delete from cheliang_haikuanjihua where id = 42");
@@ -485,7 +486,7 @@ TEST_F(OwnerLoan, ThePurgeOfALoanAnotherDeskRestoredLeavesItWhole) {
     ASSERT_EQ(column(w->dw_1, "id"), "41,40");
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);
-    ASSERT_EQ(owner_loan_zuofei(other, 41, true), 0);
+    ASSERT_EQ(money_commit(other, owner_loan_zuofei(other, 41, true)).state, money_result::status::done);
     w->dw_1->setRow(1);
     EXPECT_EQ(click(w->button("cb_查询"), {1, 1}).text, kRowChangedText);
     EXPECT_EQ(

@@ -45,7 +45,7 @@ TEST_F(Arrears, MovesOneVehicleByItsIdAndKeepsTheCents) {
     for (const Step& s : {Step{vt::Value(vt::Dec("150")), "150"}, Step{vt::Value(vt::Dec("12.35")), "162.35"},
                           Step{vt::Value(vt::Dec("-62.3")), "100.05"},
                           Step{vt::Value::null(vt::Type::Decimal), "100.05"}, Step{vt::Value(), "100.05"}}) {
-        EXPECT_EQ(arrears_change(db(), first, s.amount), 0) << db().SQLErrText;
+        EXPECT_TRUE(arrears_change(db(), first, s.amount).ok()) << db().SQLErrText;
         EXPECT_EQ(arrearsOf(first), vt::Dec(s.total));
     }
     EXPECT_EQ(db().commit(), 0);
@@ -54,7 +54,7 @@ TEST_F(Arrears, MovesOneVehicleByItsIdAndKeepsTheCents) {
 }
 
 TEST_F(Arrears, RollsBackWithTheCallersUnitOfWork) {
-    EXPECT_EQ(arrears_change(db(), second, vt::Value(vt::Dec("80.5"))), 0);
+    EXPECT_TRUE(arrears_change(db(), second, vt::Value(vt::Dec("80.5"))).ok());
     // A later statement of the same save fails: the commit rolls the movement back with it.
     EXPECT_EQ(db().execute("insert into table_车辆登记表 (车牌号码) values ('湘A10001')"), -1);
     EXPECT_EQ(db().commit(), -1);
@@ -62,7 +62,8 @@ TEST_F(Arrears, RollsBackWithTheCallersUnitOfWork) {
 }
 
 TEST_F(Arrears, ReportsAVehicleThatIsNotThere) {
-    EXPECT_EQ(arrears_change(db(), second + 1000, vt::Value(vt::Dec("10"))), 100);
+    EXPECT_EQ(arrears_change(db(), second + 1000, vt::Value(vt::Dec("10"))).state,
+              money_result::status::changed);
     EXPECT_EQ(arrearsOf(first), vt::Decimal(0));
     EXPECT_EQ(arrearsOf(second), vt::Decimal(0));
 }

@@ -22,18 +22,19 @@ class NextKey : public vt::test::DatabaseTest {
 };
 
 TEST_F(NextKey, FollowsTheHighestStoredKey) {
-    EXPECT_EQ(next_key(db(), "cheliang_jidujian", "id"), 1) << "an empty table";
+    EXPECT_EQ(next_key(db(), "cheliang_jidujian", "id").payload, 1) << "an empty table";
     store(-4);
     store(0);
-    EXPECT_EQ(next_key(db(), "cheliang_jidujian", "id"), 1) << "no key above 0";
+    EXPECT_EQ(next_key(db(), "cheliang_jidujian", "id").payload, 1) << "no key above 0";
     store(3);
     store(9);
     store(5);
-    EXPECT_EQ(next_key(db(), "cheliang_jidujian", "id"), 10) << "the highest, not the last or the count";
+    EXPECT_EQ(next_key(db(), "cheliang_jidujian", "id").payload, 10)
+        << "the highest, not the last or the count";
 }
 
 TEST_F(NextKey, AFailedReadGivesNoKey) {
-    EXPECT_EQ(next_key(db(), "no_such_table", "id"), std::nullopt);
+    EXPECT_EQ(next_key(db(), "no_such_table", "id").state, money_result::status::failed);
     EXPECT_EQ(db().SQLCode, -1);
 }
 

@@ -48,10 +48,15 @@ TEST_F(ReceiptPrintCount, CountsEachPrintOfAReceiptInForce) {
     EXPECT_TRUE(receipt_count_print(db(), 99).ok()) << "no such receipt is no failure";
 }
 
-TEST_F(ReceiptPrintCount, TheCountIsCommittedOnItsOwn) {
+TEST_F(ReceiptPrintCount, TheCallersCommitKeepsTheCountAndARollbackTakesItBack) {
     ASSERT_TRUE(receipt_count_print(db(), 1).ok());
     db().rollback();
+    EXPECT_EQ(printed(1), 0) << "the rule leaves the commit to its caller";
+    ASSERT_TRUE(money_commit(db(), receipt_count_print(db(), 1)).ok());
+    db().rollback();
     EXPECT_EQ(printed(1), 1);
+    EXPECT_EQ(money_commit(db(), money_result::refused("no")).state, money_result::status::refused);
+    EXPECT_EQ(printed(1), 1) << "a result that is not done rolls back, and nothing was open";
 }
 
 TEST_F(ReceiptPrintCount, AFailedRaiseAnswersTheDatabaseError) {
