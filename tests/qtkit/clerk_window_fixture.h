@@ -3,12 +3,16 @@
 // picture) and the reads a test checks them by (a count over a table, a statement stored at once).
 #pragma once
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "program_window_fixture.h"
 #include "window_actions.h"
@@ -24,11 +28,26 @@ class ClerkWindowTest : public ProgramWindowTest {
         return openInstance<W>(className);
     }
 
-    // Types `text` into a field of `row` as the clerk does; answers what the editor's accept gave.
+    // Types `text` into a field of `row` as the clerk does: the field reached, what it holds selected
+    // (Ctrl+A) and typed over with keys and the input method (a date into its mask as digits, an empty
+    // text as Delete), or the entry showing `text` picked from a drop-down's own list; answers what the
+    // editor's accept gave.
     static int type(DataWindow* dw, long row, const char* column, const std::string& text) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
+        QWidget* top = dw->canvas()->window();
+        if (QApplication::activeWindow() != top) {
+            QApplication::setActiveWindow(top);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+        }
+        focusCell(dw, row, column);
+        if (focusedList() && !text.empty() && focusedList()->findText(QString::fromStdString(text)) >= 0) {
+            pick(text);
+        } else {
+            press(Qt::Key_A, Qt::ControlModifier);
+            if (text.empty())
+                press(Qt::Key_Delete);
+            else
+                typeText(text);
+        }
         return dw->acceptText();
     }
 
