@@ -73,6 +73,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
         // Several owners: the finder opens preset to the text, its choice is loaded.
+        vt::test::typeOver(w.sle_chezhu->widget(), " 张三 ");
         vt::test::whenOpen<w_car_find_vazarad>("w_car_find_vazarad", [&](w_car_find_vazarad& f) {
             EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
@@ -80,7 +81,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, 2));
             f.cb_2->triggerEvent("clicked");
         });
-        type(w.sle_chezhu, " 张三 ");
+        vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
 
         // The archive number is read as a whole number on both sides.

@@ -3,9 +3,6 @@
 // picture) and the reads a test checks them by (a count over a table, a statement stored at once).
 #pragma once
 
-#include <QApplication>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,21 +30,12 @@ class ClerkWindowTest : public ProgramWindowTest {
     // text as Delete), or the entry showing `text` picked from a drop-down's own list; answers what the
     // editor's accept gave.
     static int type(DataWindow* dw, long row, const char* column, const std::string& text) {
-        QWidget* top = dw->canvas()->window();
-        if (QApplication::activeWindow() != top) {
-            QApplication::setActiveWindow(top);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(top));
-        }
+        activateWindowOf(dw->canvas());
         focusCell(dw, row, column);
-        if (focusedList() && !text.empty() && focusedList()->findText(QString::fromStdString(text)) >= 0) {
+        if (focusedList() && !text.empty() && focusedList()->findText(QString::fromStdString(text)) >= 0)
             pick(text);
-        } else {
-            press(Qt::Key_A, Qt::ControlModifier);
-            if (text.empty())
-                press(Qt::Key_Delete);
-            else
-                typeText(text);
-        }
+        else
+            typeOverFocused(text);
         return dw->acceptText();
     }
 
