@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_window_fixture.h"
 #include "expiry_form.h"
 #include "expiry_number.h"
 #include "open_expiry_form.h"
-#include "clerk_window_fixture.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 
