@@ -192,6 +192,19 @@ inline void focusCell(DataWindow* dw, long row, const std::string& column) {
     drain();
 }
 
+// Types `text` into the field `column` of `row` as the clerk does: the field reached, what it holds typed
+// over with keys and the input method (a date into its mask as digits, an empty text as Delete), or the
+// entry showing `text` picked from a drop-down's own list; answers what the editor's accept gave.
+inline int typeIntoCell(DataWindow* dw, long row, const char* column, const std::string& text) {
+    activateWindowOf(dw->canvas());
+    focusCell(dw, row, column);
+    if (focusedList() && !text.empty() && focusedList()->findText(QString::fromStdString(text)) >= 0)
+        pick(text);
+    else
+        typeOverFocused(text);
+    return dw->acceptText();
+}
+
 // Triggers the menu item `name` of `menu` through its action, as the frame's menu bar and toolbar do.
 inline void triggerMenu(Menu& menu, const std::string& name) {
     MenuItem* item = menu.item(name);

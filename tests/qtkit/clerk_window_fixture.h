@@ -25,18 +25,10 @@ class ClerkWindowTest : public ProgramWindowTest {
         return openInstance<W>(className);
     }
 
-    // Types `text` into a field of `row` as the clerk does: the field reached, what it holds selected
-    // (Ctrl+A) and typed over with keys and the input method (a date into its mask as digits, an empty
-    // text as Delete), or the entry showing `text` picked from a drop-down's own list; answers what the
-    // editor's accept gave.
+    // Types `text` into a field of `row` as the clerk does (typeIntoCell); answers what the editor's
+    // accept gave.
     static int type(DataWindow* dw, long row, const char* column, const std::string& text) {
-        activateWindowOf(dw->canvas());
-        focusCell(dw, row, column);
-        if (focusedList() && !text.empty() && focusedList()->findText(QString::fromStdString(text)) >= 0)
-            pick(text);
-        else
-            typeOverFocused(text);
-        return dw->acceptText();
+        return typeIntoCell(dw, row, column, text);
     }
 
     // Clicks `button` as the clerk does (nothing when it is disabled or hidden), answering its message
