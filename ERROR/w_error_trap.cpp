@@ -107,6 +107,7 @@ w_error_trap::w_error_trap() {
     cb_print->setDefault(true);
     cb_continue = add<vt::CommandButton>("cb_continue", {1312, 1068, 379, 88});
     cb_continue->setText("继续(&C)");
+    cb_continue->setCancel(true);  // Esc leaves the window as 继续 does
     cb_exit = add<vt::CommandButton>("cb_exit", {873, 1068, 379, 88});
     cb_exit->setText("关闭(&Q)");
     // Enabled, so that the operator can scroll to the last rows of the form; its columns have no tab

@@ -20,10 +20,31 @@ vt::DataWindow* handover_opener_row::target(long& targetRow) const {
     return targetRow >= 1 && targetRow <= grid->rowCount() ? grid : nullptr;
 }
 
+std::string handover_opener_row::held(std::string_view listColumn) const {
+    long targetRow = 0;
+    const vt::DataWindow* grid = target(targetRow);
+    if (!grid) return {};
+    for (const auto& [to, from] : columns_) {
+        if (from != listColumn) continue;
+        if (grid->getRow() == targetRow && grid->getColumnName() == to && grid->editorWidget())
+            return grid->getText();
+        return vt::String(grid->getItem(targetRow, to));
+    }
+    return {};
+}
+
 void handover_opener_row::handOver(const vt::DataWindow& list, long row) {
     long targetRow = 0;
     vt::DataWindow* grid = target(targetRow);
     if (!grid) return;
+    // What was typed into the field the cursor is in gives way to the pick: it is never taken in over
+    // the picked vehicle afterwards.
+    if (grid->getRow() == targetRow && grid->editorWidget()) {
+        const std::string column = grid->getColumnName();
+        for (const auto& [to, from] : columns_) {
+            if (to == column) grid->setText(vt::String(list.getItem(row, from)));
+        }
+    }
     for (const auto& [to, from] : columns_) grid->setItem(targetRow, to, list.getItem(row, from));
     // The clerk's pick counts as entered, as a typed value does.
     grid->model().markEntered(targetRow);

@@ -223,11 +223,18 @@ long uo_commandbutton::of_gettextpro() {
                           : captionalign == align_right ? dt_right
                                                         : dt_left;
     if (!multiline) return dt_singleline + ll_align + dt_vcenter;
-    std::string caption = text();
-    for (size_t at = caption.find("~n"); at != std::string::npos; at = caption.find("~n")) {
-        caption.replace(at, 2, "\n");
+    const std::string typed = text();
+    std::string caption;
+    caption.reserve(typed.size());
+    for (size_t at = 0; at < typed.size(); ++at) {
+        if (typed.compare(at, 2, "~n") == 0) {
+            caption += '\n';
+            ++at;
+        } else {
+            caption += typed[at];
+        }
     }
-    if (caption != text()) setText(caption);
+    if (caption != typed) setText(caption);
     return ll_align + dt_vcenter;
 }
 

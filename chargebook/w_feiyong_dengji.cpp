@@ -103,8 +103,14 @@ w_feiyong_dengji::w_feiyong_dengji() {
             vt::Close(this);
         }
     });
-    rootpane_leave_question(this, dw_1, [this] { return wf_save("错误！！！", "保存失败"); });
-    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    const auto leaveSave = [this] { return wf_save("错误！！！", "保存失败"); };
+    rootpane_leave_question(this, dw_1, leaveSave);
+    // 放弃 asks on a new registration also when nothing was entered: the form stamped its time on the row.
+    // "Yes" then meets the save's checks, which refuse the empty row.
+    cb_2->on("clicked", [this, leaveSave](vt::Args&) {
+        if (addMode() && !dw_1->holdsUserInput() && !rootpane_ask_leave(leaveSave)) return;
+        vt::Close(this);
+    });
 }
 
 void w_feiyong_dengji::wf_open(const std::string& key) {
@@ -233,6 +239,8 @@ bool w_feiyong_dengji::of_holds_typing() const {
 
 void w_feiyong_dengji::of_retarget(const std::string& key) {
     if (key == is_收费编号 || of_holds_typing()) return;
+    // A finder left open picked for the record the form held: it closes with it.
+    if (vt::closeOpenedFrom(this) != 1) return;
     vt::sqlca().rollback();
     wf_open(key);
 }

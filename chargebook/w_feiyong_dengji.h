@@ -3,7 +3,8 @@
 // registration number it changes that registration, whose unit and period columns are then display-only.
 // The heading st_3 tells the mode. pb_1 opens the vehicle finder w_find_cp, which writes the picked plate
 // and owner into the form's row; Esc asks as the leave button does, F5 saves, Enter moves to the next field
-// (from the last one back to the first).
+// (from the last one back to the first). The leave button asks on a new registration also when nothing
+// was entered, Esc and the close box only when something was.
 //
 // Choosing the unit (月, 季, 年) opens that unit's period column and empties and locks the other two;
 // "否" for 本次是否欠款 sets the owed amount to 0 and locks it, "是" opens it again.

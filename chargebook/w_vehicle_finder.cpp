@@ -21,6 +21,8 @@ std::string w_vehicle_finder::containsFilter(std::string_view column, std::strin
 w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     : handover_(std::move(handover)) {
     setClassName("w_vehicle_finder");
+    // It picks for the record of the form it was opened from: it closes when the form takes another.
+    setFollowsOpener(true);
 
     cb_3 = add<vt::CommandButton>("cb_3", {1088, 1540, 361, 108});
     cb_3->setText("取消");
@@ -56,11 +58,14 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     gb_1->setFont("Arial", -9);
     gb_1->setTabOrder(10);
 
+    // The search starts from the plate the form holds, the caret in the search box: Enter there searches,
+    // Enter on the list (or OK) picks.
     on("open", [this](vt::Args&) {
         handover_->bind();
         dw_1->retrieve();
         dw_1->modify("DataWindow.ReadOnly=yes");
-        dw_1->setFocus();
+        sle_1->setText(handover_->held("车牌号码"));
+        sle_1->setFocus();
     });
     cb_1->on("clicked", [this](vt::Args&) { wf_search(); });
     sle_1->bindEvent("key", vt::EventId::KeyDown);

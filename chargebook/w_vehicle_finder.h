@@ -1,9 +1,10 @@
 // w_vehicle_finder: the vehicle finder pop-up every finder of the system is made from. It lists the
 // vehicles of the register that are not laid up (dw_cheliang_list), narrows the list to the owners or
-// plates that contain a typed text, and on OK (or a double-click on the list) hands the current vehicle
-// over as its finder_handover says, then closes. A finder class names its title, its size and its
-// hand-over; one that pre-selects vehicles when it opens adds an open script of its own, which runs after
-// this one.
+// plates that contain a typed text, and on OK (or a double-click on the list, or Enter on it) hands the
+// current vehicle over as its finder_handover says, then closes. It opens with the caret in its search
+// box, which holds the plate the form holds (typed or stored), so that Enter searches for it. A finder class
+// names its title, its size and its hand-over; one that pre-selects vehicles when it opens adds an open
+// script of its own, which runs after this one.
 //
 // The search ignores the case of Latin letters ("b123" finds "粤B123"); "%" and "_" keep their wildcard
 // meaning, as in the vehicle search boxes (a quote or "\" is an ordinary character). Each search filters

@@ -132,6 +132,8 @@ bool w_cheliang_caiwu_shouzhi::of_holds_typing() const {
 
 void w_cheliang_caiwu_shouzhi::of_retarget(const std::string& key) {
     if (key == is_收支编号 || of_holds_typing()) return;
+    // A finder left open picked for the record the form held: it closes with it.
+    if (vt::closeOpenedFrom(this) != 1) return;
     vt::sqlca().rollback();
     wf_open(key);
 }

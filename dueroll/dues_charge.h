@@ -37,7 +37,7 @@ struct dues_charge {
     std::string plate;  // the vehicle panel's plate
     std::string owner;  // the vehicle panel's owner, written into the payments
     long year = 0;
-    std::vector<dues_posting> postings;
+    std::vector<dues_posting> postings{};
     std::string userid;     // ends the voucher number
     std::string collector;  // the payments' collector
     // Refuse a month already paid in full, or one that the amount would pay beyond its due.

@@ -57,6 +57,15 @@ void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleContro
     });
 }
 
+bool rootpane_ask_leave(const std::function<bool()>& save) {
+    const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
+                                      vt::MsgButtons::YesNoCancel);
+    if (answer == 1) return save();
+    if (answer != 2) return false;
+    vt::sqlca().rollback();
+    return true;
+}
+
 void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
     // A save that closes the window after all, or a close asked for while the question is open, is let
     // through rather than asked twice.
@@ -67,15 +76,7 @@ void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bo
         // lose: only what the clerk entered is asked about.
         if (!dw->holdsUserInput()) return 0;
         *asking = true;
-        const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
-                                          vt::MsgButtons::YesNoCancel);
-        bool leave = false;
-        if (answer == 1) {
-            leave = save();
-        } else if (answer == 2) {
-            vt::sqlca().rollback();
-            leave = true;
-        }
+        const bool leave = rootpane_ask_leave(save);
         *asking = false;
         return leave ? 0 : 1;
     });

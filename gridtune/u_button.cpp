@@ -6,7 +6,10 @@ u_button::u_button() {
     setFont("宋体", -9, 400);
     setText("none");
     bindEvent("ue_keyenter", vt::EventId::KeyDown);
-    on("ue_keyenter", [this](vt::Args& a) {
-        if (a.toLong(0) == vt::KeyEnter) triggerEvent("clicked");
+    // Enter clicks the button once: the key is taken here.
+    on("ue_keyenter", [this](vt::Args& a) -> vt::Value {
+        if (a.toLong(0) != vt::KeyEnter) return 0;
+        triggerEvent("clicked");
+        return 1;
     });
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "dwcontrol/focus_move.h"
 #include "dwcontrol/header_sort.h"
@@ -415,11 +417,16 @@ bool u_dw::rowChangeRefused(long row) {
 }
 
 long u_dw::findRequired(long row, int& column, std::string& name) const {
-    const long columns = std::atol(describe("DataWindow.Column.Count").c_str());
-    for (long r = row; r <= rowCount(); ++r) {
-        for (int c = 1; c <= columns; ++c) {
-            const std::string col = describe("#" + std::to_string(c) + ".name");
-            if (vt::Lower(describe(col + ".edit.required")) != "yes") continue;
+    const int columns = std::atoi(describe("DataWindow.Column.Count").c_str());
+    // The switch belongs to the column's edit style: edit.required, ddlb.required, dddw.required, ...
+    std::vector<std::pair<int, std::string>> required;
+    for (int c = 1; c <= columns; ++c) {
+        const std::string col = describe("#" + std::to_string(c) + ".name");
+        const std::string style = describe(col + ".edit.style");
+        if (vt::Lower(describe(col + "." + style + ".required")) == "yes") required.emplace_back(c, col);
+    }
+    for (long r = row; !required.empty() && r <= rowCount(); ++r) {
+        for (const auto& [c, col] : required) {
             const vt::Value v = getItem(r, c);
             if (v.isNull() || (v.type() == vt::Type::String && v.toString().empty())) {
                 column = c;

@@ -28,6 +28,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -318,7 +319,30 @@ Ref<Window> openMainFrame() {
     return frame;
 }
 
+// Started from the desktop entry (`--user-data`), the program keeps its files (app.ini, the SQLite
+// database, its other settings and backups) in a folder of its own under the user's data home,
+// $XDG_DATA_HOME/vantorel (~/.local/share/vantorel when unset), rather than in the folder the desktop
+// starts it in (the home folder itself); started from a shell it keeps them in the folder it is started in.
+static void enterUserDataFolder(int argc, char** argv) {
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) asked = asked || std::string_view(argv[i]) == "--user-data";
+    if (!asked) return;
+    std::filesystem::path home;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+        home = data;
+    } else if (const char* user = std::getenv("HOME"); user && user[0]) {
+        home = std::filesystem::path(user) / ".local" / "share";
+    } else {
+        return;
+    }
+    const std::filesystem::path folder = home / "vantorel";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec) std::filesystem::current_path(folder, ec);
+}
+
 int runHost(int argc, char** argv) {
+    enterUserDataFolder(argc, argv);
     QApplication app(argc, argv);
     HostStart start = startHost();
     if (start.exitCode != 0) return start.exitCode;

@@ -1,7 +1,5 @@
 #include "w_message.h"
 
-#include <QCoreApplication>
-
 namespace vt {
 
 w_message::w_message() {
@@ -21,9 +19,12 @@ w_message::w_message() {
 
 void openMessageWindow(const std::string& text) {
     // An open window that keeps its old parameter shows the new text all the same.
-    if (auto* m = OpenWithParm("w_message", text).as<w_message>()) m->st_1->setText(text);
-    // The work that follows runs on this thread: let the window paint first.
-    QCoreApplication::processEvents();
+    auto* m = OpenWithParm("w_message", text).as<w_message>();
+    if (!m) return;
+    m->st_1->setText(text);
+    // The work that follows runs on this thread and paints nothing until it ends: the text is on screen
+    // first.
+    m->paintNow();
 }
 
 void closeMessageWindow() {

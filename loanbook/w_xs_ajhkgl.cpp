@@ -108,7 +108,7 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const vt::DateTime& start = (*months)[i].start;
         const long row = dw_1->insertRow(0);
-        char period[16], number[16];
+        char period[16], number[24];
         std::snprintf(period, sizeof period, "%04d%02d", start.date().year(), start.date().month());
         std::snprintf(number, sizeof number, "%03zu", i + 1);
         dw_1->setItem(row, "fdn_yjbj", vt::Value(rows[i].principal));

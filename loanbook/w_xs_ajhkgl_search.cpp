@@ -58,7 +58,9 @@ void w_xs_ajhkgl_search::wf_find() {
         vt::MessageBox("提示信息", "请填入按揭自编号后再查询！");
         return;
     }
-    vt::OpenWithParm("w_message", std::string("正在统计数据..."));
+    // The progress window's text is on screen before the read, which paints nothing until it ends.
+    if (vt::Window* progress = vt::OpenWithParm("w_message", std::string("正在统计数据...")).get())
+        progress->paintNow();
     dw_1->setTransObject(vt::sqlca());
     const long found = dw_1->retrieve({vt::Value(is_code)});
     vt::sqlca().rollback();

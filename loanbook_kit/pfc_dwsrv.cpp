@@ -80,8 +80,8 @@ long pfc_dwsrv::pfc_enter(vt::DataWindow* dw) {
     return 1;
 }
 
-// Refusing silently and blanking the item would lose what the user typed without a word; here the item
-// keeps its stored value, the field keeps the typed text, and the user is told which text was refused.
+// The refusal is a beep and no message: the item keeps its stored value and the field keeps the typed text
+// for the user to correct.
 long pfc_dwsrv::pfc_itemerror(vt::DataWindow* dw, long row, vt::DataWindowObject* dwo,
                               const std::string& data) {
     QApplication::beep();
@@ -109,8 +109,7 @@ vt::Window* pfc_dwsrv::frameOf(vt::Object* dw) {
     return nullptr;
 }
 
-// An empty page list prints every page: nothing in the system fills the list, and skipping all pages
-// would print nothing and say nothing.
+// Only the pages is_print_pages lists print, so an empty list prints none.
 long pfc_dwsrv::pfc_printpage(vt::DataWindow* dw, long pagenumber, long copy) {
     const std::string page = std::to_string(pagenumber);
     if (is_print_pages.find("," + page + ",") == std::string::npos) return 1;

@@ -100,6 +100,8 @@ bool numbered_form::of_holds_typing() const {
 
 void numbered_form::of_retarget(const std::string& key) {
     if (key == is_编号 || of_holds_typing()) return;
+    // A finder left open picked for the record the form held: it closes with it.
+    if (vt::closeOpenedFrom(this) != 1) return;
     vt::sqlca().rollback();
     wf_open(key);
 }

@@ -28,10 +28,6 @@ std::string typeWord(const std::string& code) {
 bool isDateType(const std::string& type) {
     return type == "date" || type == "datetime";
 }
-// Types written as quoted text rather than as a number.
-bool isTextType(const std::string& type) {
-    return type == "char" || isDateType(type) || type == "time";
-}
 
 std::optional<std::string> itemText(vt::DataWindow& dw, long row, const char* column) {
     const vt::Value v = dw.getItem(row, column);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   postgresql postgresql-contrib poppler-utils python3-openpyxl libreoffice-writer-nogui fonts-liberation2
   xdg-utils clang-format
+  xvfb openbox libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

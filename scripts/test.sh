@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, starts a PostgreSQL server on loopback for the SQL tests, builds, and runs
-# every test in parallel: each SQL test runs once on SQLite and once on PostgreSQL (label "postgresql").
+# every test in parallel: each SQL test runs once on SQLite and once on PostgreSQL (label "postgresql"). The
+# desktop tests (label "desktop") start a virtual X server with a window manager of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,5 +9,6 @@ if [ "$(id -u)" -eq 0 ]; then scripts/start-test-postgres.sh; else sudo scripts/
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export VANTOREL_PG_REQUIRED=1
+export VANTOREL_DESKTOP_REQUIRED=1
 export VANTOREL_PG_URL="${VANTOREL_PG_URL:-postgresql://vantorel@127.0.0.1:55432/vantorel}"
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600

@@ -111,7 +111,9 @@ void diglog_frame::of_pass_keys(vt::Control& control) {
 }
 
 long diglog_frame::of_retrieve(const std::vector<vt::Value>& args) {
-    vt::OpenWithParm("w_message", std::string("正在统计数据..."));
+    // The progress window's text is on screen before the read, which paints nothing until it ends.
+    if (vt::Window* progress = vt::OpenWithParm("w_message", std::string("正在统计数据...")).get())
+        progress->paintNow();
     readFailed_ = false;
     dw_1->setTransObject(vt::sqlca());
     const long rows = dw_1->retrieve(args);

@@ -1020,11 +1020,14 @@ long DataWindow::scrollPriorRow() {
 }
 
 // Tab: the next column in the tab order that can be edited on the row; past the last one the first
-// column of the next row (Shift+Tab backwards). Stays put at the ends of the rows.
+// column of the next row (Shift+Tab backwards). Stays put at the ends of the rows, where it still takes
+// what was typed or picked into the field, as leaving the field would.
 int DataWindow::sendTab(bool backwards) {
     syncRows();
     const auto order = tabOrder();
     if (order.empty() || getRow() == 0) return 0;
+    Ref<DataWindow> alive(this);
+    const auto stayPut = [this, &alive] { return leaveItem() || !alive ? 0 : -1; };
     int at = -1;
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i]->column == column_) at = int(i);
@@ -1034,11 +1037,11 @@ int DataWindow::sendTab(bool backwards) {
     for (size_t guard = 0; guard < order.size() * 2 + 2; ++guard) {
         i += backwards ? -1 : 1;
         if (i >= int(order.size())) {
-            if (row >= model_->rowCount()) return 0;
+            if (row >= model_->rowCount()) return stayPut();
             ++row;
             i = 0;
         } else if (i < 0) {
-            if (row <= 1) return 0;
+            if (row <= 1) return stayPut();
             --row;
             i = int(order.size()) - 1;
         }
@@ -1046,7 +1049,6 @@ int DataWindow::sendTab(bool backwards) {
     }
     // Leaving the field accepts it; an itemchanged script that puts the cursor elsewhere (SetColumn,
     // SetRow) is where the Tab ends, not the next field the Tab would have reached.
-    Ref<DataWindow> alive(this);
     const long fromRow = getRow();
     const int fromColumn = column_;
     if (!leaveItem() || !alive) return -1;

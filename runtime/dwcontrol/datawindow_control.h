@@ -172,7 +172,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     long scrollPriorRow();
     // The user's Tab (Shift+Tab backwards): next column in the tab order, past the last one the next row.
     // 1 moved, 0 nothing further that way (no row, no column in the tab order, or the last column of the
-    // last row), -1 the current item or row refused to be left.
+    // last row, whose entry is taken all the same), -1 the current item or row refused to be left.
     int sendTab(bool backwards = false);
 
     // ---- selection ----

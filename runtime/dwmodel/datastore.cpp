@@ -451,6 +451,7 @@ int DataStore::deleteRow(long row) {
     auto& primary = store_->buf[0];
     primary.erase(primary.begin() + (row - 1));
     auto s = RowStatus(store_->status[slot]);
+    VT_ASSERT(s <= RowStatus::NewModified, "a row status out of its range");
     if (s == RowStatus::New || s == RowStatus::NewModified)
         store_->edits.erase(slot);  // never saved: nothing to delete in the database
     else
@@ -554,6 +555,7 @@ bool DataStore::resolveRow(long row, Buffer buffer, uint32_t* slot) const {
         return false;
     }
     *slot = rows[row - 1];
+    VT_ASSERT(*slot < store_->slots, "a buffer lists a row the store does not hold");
     return true;
 }
 
@@ -571,6 +573,8 @@ int DataStore::resolveColumn(std::string_view name) const {
 }
 
 Value DataStore::readItem(uint32_t slot, int column, bool original) const {
+    VT_ASSERT(column >= 0 && size_t(column) < store_->cols.size(), "a column the store does not hold");
+    VT_ASSERT(slot < store_->slots, "a row the store does not hold");
     const Column& col = store_->cols[column];
     if (original) {
         auto s = RowStatus(store_->status[slot]);
@@ -647,6 +651,8 @@ Value DataStore::getItemTime(long row, std::string_view column, Buffer buffer, b
 // Writes an item; with `mark` the item becomes modified (its retrieved value kept once) and the row's
 // status follows (NotModified! -> DataModified!, New! -> NewModified!).
 int DataStore::writeItem(uint32_t slot, int column, const Value& v, bool mark) {
+    VT_ASSERT(column >= 0 && size_t(column) < store_->cols.size(), "a column the store does not hold");
+    VT_ASSERT(slot < store_->slots, "a row the store does not hold");
     Column& col = store_->cols[column];
     if (!col.accepts(v)) {
         fail("the value does not suit column '" + specs_[column].name + "'");

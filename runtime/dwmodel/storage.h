@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dwmodel/datastore.h"
+#include "text/invariant.h"
 
 namespace vt::dw {
 
@@ -75,8 +76,14 @@ class Chunked {
     }
     ~Chunked() { clear(); }
 
-    T& operator[](uint32_t k) { return chunks_[k >> kBits][k & kMask]; }
-    const T& operator[](uint32_t k) const { return chunks_[k >> kBits][k & kMask]; }
+    T& operator[](uint32_t k) {
+        VT_ASSERT(k < size_, "a cell past the end of its column");
+        return chunks_[k >> kBits][k & kMask];
+    }
+    const T& operator[](uint32_t k) const {
+        VT_ASSERT(k < size_, "a cell past the end of its column");
+        return chunks_[k >> kBits][k & kMask];
+    }
     uint32_t size() const { return size_; }
     [[gnu::always_inline]] void push_back(T v) {
         if (size_ == capacity_) [[unlikely]]
@@ -270,6 +277,8 @@ struct DataStore::Store final : UnitOfWorkMember {
     }
     bool modified(uint32_t slot, int column) const {
         const RowEdit* e = findEdit(slot);
+        VT_ASSERT(!e || (column >= 0 && size_t(column) < e->modified.size()),
+                  "a modified flag of a column the row's edit does not hold");
         return e && e->modified[column];
     }
 };

@@ -243,6 +243,8 @@ int DataStore::update(bool accept, bool resetFlags) {
     }
     for (const Work& w : changes) {
         const RowEdit* e = st.findEdit(w.slot);
+        VT_ASSERT(!e || e->modified.size() == st.cols.size(),
+                  "a row's edit holds a flag per column of the store");
         if (!e) continue;
         bool keyChanged = false;
         for (int c : keys)
@@ -330,6 +332,7 @@ void DataStore::Store::resetFlags() {
     for (int b = 0; b < 2; ++b)
         for (uint32_t slot : buf[b])
             if (RowStatus(status[slot]) != RowStatus::New) status[slot] = uint8_t(RowStatus::NotModified);
+    VT_ASSERT(!unsettled || written, "flags kept for a unit of work the store did not write in");
     touch();
 }
 

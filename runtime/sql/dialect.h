@@ -5,6 +5,10 @@
 //
 // TSql is the pass-through for a server that speaks the dialect itself (reached through ODBC): the
 // statement goes out as written, only its host variables become numbered "?N" placeholders.
+//
+// Text compares without case on both back-ends: SQLite's text columns are NOCASE, PostgreSQL's citext, and
+// a LIKE there compares the lower-case texts of both sides, so that an expression index on the lower-case
+// column serves a prefix. On PostgreSQL every index key sorts nulls lowest, as every ORDER BY does there.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 //
 // Statements are translated from the server's dialect once per text and kept prepared per connection.
 #include "sql/transaction.h"
+#include "text/invariant.h"
 
 #include <algorithm>
 #include <atomic>
@@ -971,6 +972,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
             setOk(*this, 0, 0);
             return 0;
         case sql::StatementKind::CommitTransaction:
+            VT_ASSERT(impl_->trancount >= 0, "a negative transaction nesting");
             if (impl_->trancount > 1) {
                 --impl_->trancount;
                 setOk(*this, 0, 0);
@@ -1253,6 +1255,8 @@ long TxCursor::open() {
     }
     impl.ranStatement(m);
     impl.lastWasInsert = false;
+    VT_ASSERT(std::find(impl.cursors.begin(), impl.cursors.end(), this) == impl.cursors.end(),
+              "a cursor opened again is listed once");
     open_ = true;
     impl.cursors.push_back(this);
     setOk(*t_, 0, 0);
@@ -1262,6 +1266,9 @@ long TxCursor::open() {
 long TxCursor::fetch(const Intos& into) {
     if (!t_) return -1;
     if (!open_) return failOutcome(*t_, DbError{0, "the cursor is not open"});
+    VT_ASSERT(lease_.entry && lease_->st, "an open cursor holds its statement");
+    VT_ASSERT(std::count(t_->impl_->cursors.begin(), t_->impl_->cursors.end(), this) == 1,
+              "an open cursor is listed once with its transaction");
     Statement* st = lease_->st.get();
     DbError err;
     if (!st->next(err)) {
@@ -1282,16 +1289,15 @@ long TxCursor::fetch(const Intos& into) {
 
 void TxCursor::detach() {
     if (!open_ && !lease_.entry) return;
+    const bool wasOpen = open_;
     lease_.release();
     columns_ = nullptr;
     open_ = false;
     if (t_) {
         auto& list = t_->impl_->cursors;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i] == this) {
-                list.erase(list.begin() + static_cast<long>(i));
-                break;
-            }
+        const auto listed = std::find(list.begin(), list.end(), this);
+        VT_ASSERT(!wasOpen || listed != list.end(), "an open cursor is listed with its transaction");
+        if (listed != list.end()) list.erase(listed);
     }
 }
 
@@ -1714,6 +1720,7 @@ void sql::databaseWaitBegins() {
 }
 
 int Transaction::openTransactions() const {
+    VT_ASSERT(impl_->trancount >= 0, "a negative transaction nesting");
     return impl_->trancount;
 }
 

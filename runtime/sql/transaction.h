@@ -18,6 +18,13 @@
 // transaction runs under a savepoint, so later statements run as they would on the original server.
 // Data windows enlist their rows with the open unit of work (enlist), so that update flags reset inside it
 // come back when it does not commit. A text holds one statement: several are refused (SQLDBCode 102).
+//
+// With AutoCommit off (the program's setting) the first statement after a COMMIT or ROLLBACK opens the
+// unit of work. On PostgreSQL the savepoint, the statement and its release travel in one round trip, and a
+// retrieve reads its rows as the server sends them (a statement run while rows are still coming first
+// reads the rest into memory). Batch work writes its rows with insertRows, not one statement per row. A
+// read (SELECT INTO, retrieve, cursor) that finds the connection gone runs again at once on a new connection
+// when its unit of work has written nothing; a unit of work that wrote fails whole until it is ended.
 #pragma once
 
 #include <chrono>

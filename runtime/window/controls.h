@@ -242,6 +242,8 @@ class Control : public Object {
     virtual bool passesKeysToWindow() const { return false; }
     // Whether Enter is the control's own key (a multi-line edit's new line).
     virtual bool ownsEnter() const { return false; }
+    // Whether Enter on the control, while it has the focus, clicks it (a button) rather than the default.
+    virtual bool clickedByEnter() const { return false; }
     // The control's part in Enter/Esc handling: a command button answers default and cancel.
     virtual bool isDefaultButton() const { return false; }
     virtual bool isCancelButton() const { return false; }
@@ -322,6 +324,7 @@ class CommandButton : public Control {
     bool isDefaultButton() const override { return default_; }
     bool isCancelButton() const override { return cancel_; }
     bool passesKeysToWindow() const override { return true; }
+    bool clickedByEnter() const override { return true; }
     void click() override;
 
   protected:

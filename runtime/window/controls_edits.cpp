@@ -5,9 +5,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStackedLayout>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,6 +22,63 @@
 namespace vt {
 
 using namespace controls_detail;
+
+namespace {
+
+// A click into a date or time editor selects the section it lands on (the year, the month, ...), so
+// that digits typed next replace it, as in a masked cell; without it they are added to the full
+// section and refused. Watches the editor's own line, where the click lands.
+class SectionOnClick : public QObject {
+  public:
+    explicit SectionOnClick(QDateTimeEdit* edit) : QObject(edit), edit_(edit) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            // After the editor has placed its cursor where the click landed.
+            QTimer::singleShot(0, edit_, [edit = edit_] {
+                if (edit && edit->hasFocus()) edit->setSelectedSection(edit->currentSection());
+            });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    QPointer<QDateTimeEdit> edit_;
+};
+
+// Tab and Shift+Tab leave an empty date picker (showing "[NONE]") as they leave a filled one: the editor
+// itself keeps them while it shows its empty text. Runs after the control's own key events.
+class TabLeavesEmptyPicker : public QObject {
+  public:
+    TabLeavesEmptyPicker(QDateTimeEdit* edit, Control* control)
+        : QObject(edit), edit_(edit), control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (!tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+            edit_->dateTime() != edit_->minimumDateTime() || edit_->specialValueText().isEmpty())
+            return QObject::eventFilter(watched, e);
+        Window* w = control_->window();
+        if (!w) return QObject::eventFilter(watched, e);
+        w->focusNext(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier), control_);
+        return true;
+    }
+
+  private:
+    QDateTimeEdit* edit_;
+    Control* control_;
+};
+
+void selectSectionOnClick(QDateTimeEdit* edit) {
+    auto* watcher = new SectionOnClick(edit);
+    edit->installEventFilter(watcher);
+    for (QObject* child : edit->children()) {
+        if (auto* line = qobject_cast<QLineEdit*>(child)) line->installEventFilter(watcher);
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -120,6 +180,7 @@ EditMask::EditMask() : Control("editmask", ControlKind::EditMask) {
     line_ = new QLineEdit;
     spin_ = new QSpinBox;
     date_ = new QDateTimeEdit;
+    selectSectionOnClick(date_);
     stack_->addWidget(line_);
     stack_->addWidget(spin_);
     stack_->addWidget(date_);
@@ -253,6 +314,8 @@ void EditMask::fireModified() {
 
 DatePicker::DatePicker() : Control("datepicker", ControlKind::DatePicker) {
     edit_ = new QDateTimeEdit;
+    selectSectionOnClick(edit_);
+    edit_->installEventFilter(new TabLeavesEmptyPicker(edit_, this));
     edit_->setCalendarPopup(true);
     edit_->setMinimumDateTime(QDateTime(QDate(1752, 9, 14), QTime(0, 0)));
     edit_->setSpecialValueText("[NONE]");

@@ -78,7 +78,7 @@ struct PrinterChoice {
     std::function<std::string()> current;
     std::function<int(const std::string&)> choose;  // 1 applied, -1 refused
     // The file chosen for a print to a file ("" for none), handed over after the printer was applied.
-    std::function<void(const std::string&)> chooseFile;
+    std::function<void(const std::string&)> chooseFile{};
 };
 void setPrinterChoice(PrinterChoice choice);
 

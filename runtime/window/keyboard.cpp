@@ -55,6 +55,26 @@ class KeyTracker : public QObject {
     }
 };
 
+// An Alt+letter that no shortcut took (no menu title, button or item carries it) reaches the focused
+// widget as a key press with the letter as its text, and an edit would type it. The press goes on
+// without its text: the control's key events and the window's keys still hear it, no field shows it.
+// Ctrl+Alt is left alone, as some keyboards type characters with it (AltGr).
+class AltTextGuard : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || k->text().isEmpty())
+            return QObject::eventFilter(watched, e);
+        QKeyEvent bare(QEvent::KeyPress, k->key(), mods, k->nativeScanCode(), k->nativeVirtualKey(),
+                       k->nativeModifiers(), QString(), k->isAutoRepeat(), static_cast<quint16>(k->count()));
+        QCoreApplication::sendEvent(watched, &bare);
+        return true;
+    }
+};
+
 }  // namespace
 
 int virtualKey(int key) {
@@ -183,6 +203,7 @@ void startKeyTracking() {
     if (!app || (tracker && tracker->parent() == app)) return;
     tracker = new KeyTracker(app);
     app->installEventFilter(tracker);
+    app->installEventFilter(new AltTextGuard(tracker));
 }
 
 QKeySequence shortcutFromCode(int code) {

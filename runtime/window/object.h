@@ -197,7 +197,10 @@ Owned<T> Create(A&&... args) {
 // ---------------------------------------------------------------------------------------------------------
 // The runtime error object. populate() fills number and text plus the object, event and window/menu of
 // the script now running; signal() populates and then calls the application's system-error hook (or, when
-// the application set none, writes the error to standard error).
+// the application set none, writes the error to standard error). A script stopped by a system error (an
+// exception leaving an event script) first rolls back the open unit of work of sqlca(), so that no later
+// COMMIT of any window stores half of what the script began; the report keeps the failed statement's
+// outcome.
 struct ErrorObject {
     int number = 0;
     std::string text;

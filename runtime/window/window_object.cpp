@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -17,9 +18,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -124,9 +127,27 @@ class WindowManager {
         if (w->type_ == WindowType::Response || w->modalLoop_ || w->mdi_) return false;
         if (w->holdsUserInput()) return false;
         for (const auto& o : open) {
-            if (o->owner_.get() == w && o->isOpen() && !retargets(o.get())) return false;
+            if ((o->owner_.get() == w || openedFrom(o.get(), w)) && o->isOpen() && !retargets(o.get()))
+                return false;
         }
         return true;
+    }
+
+    // A window opened from `w` that serves its record alone (a finder beside its form).
+    static bool openedFrom(const Window* o, const Window* w) {
+        return o->followsOpener_ && o->opener_.get() == w;
+    }
+
+    // Closes the windows that follow `w`. 1 when all have closed.
+    int closeOpenedFrom(const Window* w) {
+        std::vector<Ref<Window>> served;
+        for (const auto& o : open) {
+            if (openedFrom(o.get(), w) && o->isOpen()) served.emplace_back(o.get());
+        }
+        for (const Ref<Window>& o : served) {
+            if (o.isValid() && o->isOpen() && close(o.get()) != 1) return -1;
+        }
+        return 1;
     }
 };
 
@@ -369,7 +390,11 @@ void Window::setBorder(bool b) {
 // sheets) carry flags; a change on a shown window re-shows it, as Qt requires.
 void Window::applyFlags() {
     if (!open_ || type_ == WindowType::Child || subWindow_) return;
-    Qt::WindowFlags f = type_ == WindowType::Response ? Qt::Dialog : Qt::Window;
+    // A pop-up with an owner is the owner's transient window, as a dialog is: the window manager keeps it
+    // above its owner, whichever of the two is clicked.
+    const bool transient =
+        type_ == WindowType::Response || (type_ == WindowType::Popup && top_->parentWidget());
+    Qt::WindowFlags f = transient ? Qt::Dialog : Qt::Window;
     f |= Qt::CustomizeWindowHint;
     if (titleBar_) f |= Qt::WindowTitleHint;
     if (titleBar_ && controlMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -601,14 +626,19 @@ Control* findButton(const Container* holder, bool wantDefault) {
 }  // namespace
 
 // The window's part of a key press: its "key" event while the window or a button has the focus, then
-// Enter for the default button or, where the window asks for it, as a Tab, and Esc for the cancel button.
-// The key event only hears the key: whatever it answers, the button keeps its Tab, Space and Enter and
-// the default and cancel buttons still answer (a key event that closed the window ends the key).
+// Enter for the focused button, else the default button or, where the window asks for it, as a Tab, and
+// Esc for the cancel button. The key event only hears the key: whatever it answers, the button keeps its
+// Tab, Space and Enter and the default and cancel buttons still answer (a key event that closed the
+// window ends the key).
 bool Window::routeKey(Control* from, int key, int flags) {
     Ref<Window> alive(this);
     if (!from || from->passesKeysToWindow()) {
         triggerEvent("key", {key, flags});
         if (!alive.isValid() || !isOpen()) return true;
+    }
+    if (key == KeyEnter && from && from->clickedByEnter() && from->enabled()) {
+        from->click();
+        return true;
     }
     if (key == KeyEnter && !(from && from->ownsEnter())) {
         if (Control* d = findButton(this, true)) {
@@ -639,6 +669,20 @@ void Window::bringToFront() {
     if (w->isMinimized()) w->showNormal();
     w->raise();
     w->activateWindow();
+}
+
+void Window::paintNow() {
+    QWidget* shown = subWindow_ ? subWindow_.data() : top_.data();
+    if (!shown || !shown->isVisible()) return;
+    QElapsedTimer waited;
+    waited.start();
+    QWindow* handle = shown->window()->windowHandle();
+    while (handle && !handle->isExposed() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(5);
+    }
+    shown->window()->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Window::raiseResize() {
@@ -787,6 +831,8 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
             work->setFixedSize(designed);
             auto* scroll = new QScrollArea;
             scroll->setFrameShape(QFrame::NoFrame);
+            // The keyboard goes to the window's controls, never to the scrolling frame around them.
+            scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setWidget(work);
             w->top_->setCentralWidget(scroll);
         }
@@ -864,7 +910,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
             // Its close script may use the message object, so the parameter is kept aside meanwhile.
             const MessageObject parm = message();
             Ref<Window> old(open);
-            if (!m.retargets(open) || close(open, false) != 1) {
+            // The windows that follow it served the record it held: they close first.
+            if (!m.retargets(open) || m.closeOpenedFrom(open) != 1 || close(open, false) != 1) {
                 if (old.isValid() && old->isOpen()) old->bringToFront();
                 return old.get();
             }
@@ -888,6 +935,7 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
         frame = nullptr;
     }
     Window* parent = frame ? frame : (options.parent ? options.parent : m.activeWindow());
+    w->opener_ = parent;
     if (frame) {
         w->frame_ = frame;
         w->parentWindow_ = frame;
@@ -985,11 +1033,18 @@ int WindowManager::close(Window* w, bool ask) {
     w->triggerEvent("close");
     if (!alive.isValid()) return 1;
     w->setTimer(0);
+    // A modal window that had the keyboard gives it back to the window that opened it, so that the
+    // clerk's next key lands there rather than nowhere.
+    const bool handBack = w->type_ == WindowType::Response && !w->subWindow_ &&
+                          (QApplication::activeWindow() == w->top_.data() || !QApplication::activeWindow());
+    Ref<Window> opener(w->parentWindow_.get());
     if (w->subWindow_) {
         w->subWindow_->hide();
     } else {
         w->top_->hide();
     }
+    if (handBack && opener.isValid() && opener->isOpen() && !opener->closing_ && opener->visible_)
+        opener->bringToFront();
     if (w->modalLoop_) {
         w->modalLoop_->quit();
         w->modalLoop_ = nullptr;
@@ -1001,6 +1056,12 @@ int WindowManager::close(Window* w, bool ask) {
         m.open.erase(it);
     }
     if (frame) frame->showMenuOf(frame->activeSheet());
+    // The status line of the frame the window belonged to no longer speaks of the menu item that opened
+    // it: it shows its default text again.
+    Window* holder = frame ? frame : w->owner_.get();
+    while (holder && holder->type_ != WindowType::MDIHelp)
+        holder = holder->frame_.isValid() ? holder->frame_.get() : holder->owner_.get();
+    if (holder && holder->isOpen() && !holder->closing_) holder->top_->statusBar()->showMessage("就绪");
     m.queueDestroy();
     return 1;
 }
@@ -1057,6 +1118,10 @@ Ref<Window> OpenSheetWithParm(std::string_view className, const std::string& par
 
 int Close(Window* w) {
     return WindowManager::close(w);
+}
+
+int closeOpenedFrom(Window* w) {
+    return w ? WindowManager::get().closeOpenedFrom(w) : 1;
 }
 
 int CloseWithReturn(Window* w, const std::string& result) {

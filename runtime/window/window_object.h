@@ -95,6 +95,10 @@ class Window : public Object, public Container {
     void setIcon(std::string name);
     // Centre on the screen when opened.
     void setCenter(bool c) { center_ = c; }
+    // A pop-up that serves the record of the window it was opened from (a finder beside its form): it
+    // closes when that window makes way for a fresh open of its class, or takes another record in place
+    // (`closeOpenedFrom`).
+    void setFollowsOpener(bool f) { followsOpener_ = f; }
     WindowState windowState() const;
     void setWindowState(WindowState s);
     // SetRedraw: paints nothing while off, repaints when turned on again.
@@ -147,6 +151,10 @@ class Window : public Object, public Container {
     bool routeKey(Control* from, int key, int keyFlags);
     // Brings the window to the front and gives it the focus.
     void bringToFront();
+    // Paints the shown window now, once the window manager has put it on screen (waiting up to a
+    // second for that): for a window shown before work that runs on this thread and paints nothing
+    // until it ends (the progress window).
+    void paintNow();
 
   protected:
     Object* holder() override { return this; }
@@ -181,6 +189,8 @@ class Window : public Object, public Container {
     long backColor_ = 67108864;
     bool visible_ = true;
     bool center_ = false;
+    bool followsOpener_ = false;
+    Ref<Window> opener_;  // the window it was opened from, whatever its kind
     bool titleBar_ = true;
     bool controlMenu_ = true;
     bool minBox_ = true;
@@ -245,6 +255,9 @@ W* openInstance(std::string_view className) {
 bool isOpen(std::string_view className);
 // Every open window, in opening order.
 std::vector<Window*> openWindows();
+// Closes the windows that follow `w` (`setFollowsOpener`), for a window that takes another record in
+// place: they served the record it held. 1 when all closed.
+int closeOpenedFrom(Window* w);
 // Closes every window without asking (Halt); destroys them at once.
 void closeAllWindows();
 // The normal end of the program: closes the open windows newest first, each through its closequery, so a

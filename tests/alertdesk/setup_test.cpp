@@ -80,7 +80,9 @@ TEST_F(SettingsWindows, EachWindowShowsItsRowsAndOnlyAnExactTTicksABox) {
         EXPECT_TRUE(form.lines[2].cbx->checked());
         EXPECT_TRUE(form.lines[4].cbx->checked());
         EXPECT_EQ(form.lines[4].em->text(), "2013");
-        if (c.rows == 11) EXPECT_EQ(form.lines[9].em->text(), "12");
+        if (c.rows == 11) {
+            EXPECT_EQ(form.lines[9].em->text(), "12");
+        }
         EXPECT_EQ(form.startup != nullptr, c.startup != nullptr);
         alertdesk_screenshot(*w);
         vt::Close(w);

@@ -170,7 +170,9 @@ TEST(PlateColumns, TheCatalogueHasNoOtherPlateColumn) {
         std::istringstream fields(line);
         std::string table, column;
         if (!std::getline(fields, table, '\t') || !std::getline(fields, column, '\t')) continue;
-        if (plateNames.count(column)) EXPECT_TRUE(known.count(table + "\t" + column)) << line;
+        if (plateNames.count(column)) {
+            EXPECT_TRUE(known.count(table + "\t" + column)) << line;
+        }
     }
 }
 

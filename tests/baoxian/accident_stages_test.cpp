@@ -39,10 +39,11 @@ class AccidentStages : public InsuranceTest {
                       {vt::Value(id), vt::Value(plate), vt::Value(std::to_string(vehicle(plate)))}),
                   0)
             << db().SQLErrText;
-        if (!set.empty())
+        if (!set.empty()) {
             ASSERT_EQ(db().execute("update baoxianchuxian set " + set + " where id = :id", {vt::Value(id)}),
                       0)
                 << db().SQLErrText;
+        }
         ASSERT_EQ(db().commit(), 0);
     }
     void elsewhere(const std::string& sql) {

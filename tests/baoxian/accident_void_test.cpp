@@ -23,10 +23,11 @@ class AccidentVoid : public InsuranceTest {
                                {vt::Value(id), vt::Value(number)}),
                   0)
             << db().SQLErrText;
-        if (!set.empty())
+        if (!set.empty()) {
             ASSERT_EQ(db().execute("update baoxianchuxian set " + set + " where id = :id", {vt::Value(id)}),
                       0)
                 << db().SQLErrText;
+        }
         ASSERT_EQ(db().commit(), 0);
     }
     std::string voided() {

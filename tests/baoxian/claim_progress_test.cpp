@@ -29,10 +29,11 @@ class ClaimProgress : public InsuranceTest {
                        vt::Value("PD-" + std::to_string(id))}),
                   0)
             << db().SQLErrText;
-        if (!set.empty())
+        if (!set.empty()) {
             ASSERT_EQ(db().execute("update baoxianchuxian set " + set + " where id = :id", {vt::Value(id)}),
                       0)
                 << db().SQLErrText;
+        }
         ASSERT_EQ(db().commit(), 0);
     }
     // The five stage colours, "G" green, "R" red, "-" neutral.

@@ -44,7 +44,6 @@ class DbErrorLog : public vt::test::DatabaseWindowTest {
     void TearDown() override {
         if (!previous_.empty()) vt::setApplicationFolder(previous_);
         std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
         fs::remove_all(dir_, ec);
         DatabaseWindowTest::TearDown();
     }
@@ -73,12 +72,15 @@ TEST_F(DbErrorLog, EachErrorAppendsOneLineAndShowsOneBox) {
     EXPECT_EQ(dialogs_->shown()[1].text, "第 0 行错误 !\r\n错误码: 515 第一行\r\n第二行");
 }
 
+// A folder beneath a regular file can be written by nobody, the super-user included.
 TEST_F(DbErrorLog, AnUnwritableLogStillShowsTheBox) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(dir_ / "blocker") << "a file, not a folder";
+    vt::setApplicationFolder((dir_ / "blocker" / "app").string());
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(f_listdberror(-1, "磁盘已满", 3), 1);
-    EXPECT_EQ(dialogs_->shown().size(), 1u);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "第 3 行错误 !\r\n错误码: -1 磁盘已满");
+    EXPECT_FALSE(fs::exists(dir_ / "blocker" / "app" / "error.log"));
 }
 
 TEST_F(DbErrorLog, AFailedGridUpdateIsLoggedAndTheEnginesBoxSuppressed) {

@@ -251,10 +251,20 @@ TEST_F(FeeRegistration, AClerkPicksTheUnitTheOwingFlagAndTheShareFromTheirLists)
     pressTab();
     EXPECT_EQ(w->dw_1->getItem(1, "本次是否欠款").toString(), "否");
     EXPECT_TRUE(displayOnly(w->dw_1, "所欠金额"));
-    focusCell(w->dw_1, 1, "包缴率");
-    ASSERT_TRUE(pick("75%"));
-    pressEnter();  // from the last field back to the first
-    EXPECT_EQ(w->dw_1->getItem(1, "包缴率").toString(), "75%");
+    // The share picked is taken however the field is left: Tab (which stays on the last field), Enter
+    // (back to the first) or a click on another field.
+    const std::pair<const char*, std::function<void()>> leaving[] = {
+        {"75%", [] { pressTab(); }},
+        {"100%", [] { pressEnter(); }},
+        {"75%", [w] { clickCell(w->dw_1, 1, "车主姓名"); }},
+    };
+    for (const auto& [share, leave] : leaving) {
+        SCOPED_TRACE(share);
+        focusCell(w->dw_1, 1, "包缴率");
+        ASSERT_TRUE(pick(share));
+        leave();
+        EXPECT_EQ(w->dw_1->getItem(1, "包缴率").toString(), share);
+    }
 }
 
 // Each check refuses in its turn with its message and writes nothing; the row passing all of them is
@@ -335,13 +345,26 @@ TEST_F(FeeRegistration, TheFramesExitAsksTheLeaveQuestionOfAFormHoldingInput) {
     EXPECT_EQ(count(), 0);
 }
 
-// "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" and a form
-// with nothing unsaved close (the time a new form proposes is nothing the clerk typed); "Cancel" stays.
+// "Yes" to the leave question runs the save's checks and stays open when they refuse; "No" closes;
+// "Cancel" stays. 放弃 asks on a new form also when nothing was typed (the form stamped its time on the
+// row): "Yes" there answers with the checks' refusal and stores nothing. Esc on such a form and 放弃 on a
+// stored registration left unchanged close without asking.
 TEST_F(FeeRegistration, LeavingAsksAndYesSavesOnlyWhatPassesTheChecks) {
     auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
     ASSERT_TRUE(w);
     vt::Ref<w_feiyong_dengji> alive(w);
-    EXPECT_EQ(click(w->cb_2, {}), "");
+    EXPECT_EQ(click(w->cb_2, {1, 1}), "提示|车牌号不能为空，请填写<车牌号>再登记!.....");
+    EXPECT_TRUE(alive && alive->isOpen());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(click(w->cb_2, {3}), "保存数据|你是否要保存你所填写的数据？");
+    EXPECT_TRUE(alive && alive->isOpen());
+    EXPECT_EQ(click(w->cb_2, {2}), "保存数据|你是否要保存你所填写的数据？");
+    EXPECT_FALSE(alive && alive->isOpen());
+    EXPECT_EQ(count(), 0);
+    w = open<w_feiyong_dengji>("w_feiyong_dengji");
+    alive = vt::Ref<w_feiyong_dengji>(w);
+    vt::test::activate(*w);
+    EXPECT_EQ(answering([] { vt::test::pressEsc(); }, {}), "");
     EXPECT_FALSE(alive && alive->isOpen());
     w = open<w_feiyong_dengji>("w_feiyong_dengji");
     alive = vt::Ref<w_feiyong_dengji>(w);

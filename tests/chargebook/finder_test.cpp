@@ -126,7 +126,8 @@ TEST_F(FindCp, ListsEveryVehicleNotLaidUpInRegistrationOrder) {
     EXPECT_TRUE(finder->rb_2->checked());
     EXPECT_FALSE(finder->dw_1->hScrollBar());
     EXPECT_TRUE(finder->dw_1->vScrollBar());
-    EXPECT_TRUE(finder->dw_1->hasFocus() || finder->focusedControl() == finder->dw_1);
+    EXPECT_EQ(finder->focusedControl(), finder->sle_1) << "the caret is in the search box";
+    EXPECT_EQ(finder->sle_1->text(), "") << "the form holds no plate";
 }
 
 TEST_F(FindCp, SearchIgnoresLatinCaseKeepsTheWildcardsAndMakesRowOneCurrent) {
@@ -178,6 +179,30 @@ TEST_F(FindCp, OpenedAgainFromANewFormItHandsThePickToTheNewForm) {
     vt::test::drain();
     EXPECT_EQ(next->dw_1->getItem(1, "车牌号").toString(), "粤B1234");
     EXPECT_FALSE(vt::isOpen("w_find_cp"));
+}
+
+// A finder left open beside its form picked for the record the form held: when the form takes another
+// record (a fresh open of the form, or a re-target in place) the finder closes rather than write its pick
+// nowhere or into the other record.
+TEST_F(FindCp, AFinderClosesWhenItsFormTakesAnotherRecord) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "a fresh open");
+        vt::closeAllWindows();
+        vt::test::drain();
+        vt::Ref<w_feiyong_dengji> opened(vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>());
+        ASSERT_TRUE(opened.isValid());
+        vt::Ref<w_find_cp> beside(vt::Open("w_find_cp", {.parent = opened.get()}).as<w_find_cp>());
+        ASSERT_TRUE(beside.isValid());
+        vt::test::drain();
+        if (inPlace) {
+            EXPECT_EQ(vt::closeOpenedFrom(opened.get()), 1);
+        } else {
+            vt::OpenWithParm("w_feiyong_dengji", std::string("SF0002"));
+        }
+        vt::test::drain();
+        EXPECT_FALSE(vt::isOpen("w_find_cp")) << "the finder followed its form";
+        EXPECT_TRUE(vt::isOpen("w_feiyong_dengji"));
+    }
 }
 
 TEST_F(FindCp, EmptySearchTextSaysSoAndKeepsTheList) {

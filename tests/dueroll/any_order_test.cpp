@@ -389,8 +389,8 @@ class AnyOrder : public DuesTest {
                                                               .timeOfDay = *vt::Time::make(9, 0, 0),
                                                               .operatorName = "李出纳"},
                                                              lines, head, owed);
-                const std::optional<long> number =
-                    g.complete ? voucher_save(db(), head, lines, owed).fapiaohao : std::nullopt;
+                std::optional<long> number;
+                if (g.complete) number = voucher_save(db(), head, lines, owed).fapiaohao;
                 db().rollback();
                 bool paid = false;
                 for (const Model::Voucher& c : model.vouchers)

@@ -196,8 +196,8 @@ TEST_F(DuesArrears, AnAccruedMonthOwesWhatThePlanStillAsksInAnyOrder) {
     struct Step {
         char action;  // a accrue April, p pay April 50.05, v void / r restore payment n, x void / y restore
                       // the accrual's receipt
-        int payment;  // the payment voided or restored (1 the first paid)
-        dues_void_result answer;
+        int payment = 0;  // the payment voided or restored (1 the first paid)
+        dues_void_result answer{};
     };
     struct Case {
         const char* name;

@@ -107,7 +107,9 @@ TEST_F(YearReports, TheMonthlyReportListsEverySchedulesOfTheYearAndANotAccruedMo
         EXPECT_EQ(dw.getItem(r, "yuefen3").toDecimal(), a ? Decimal(-1) : Decimal(300))
             << "the stored value shows";
         EXPECT_EQ(dw.getItem(r, "yuefen3qiankuan").toDecimal(), a ? Decimal(0) : Decimal(300));
-        if (a) EXPECT_EQ(dw.getItem(r, "yuefen1qiankuan").toDecimal(), money("49.50"));
+        if (a) {
+            EXPECT_EQ(dw.getItem(r, "yuefen1qiankuan").toDecimal(), money("49.50"));
+        }
     }
     // The void flag and the fee type through their code tables; five columns in the general format.
     for (long r = 1; r <= dw.rowCount(); ++r) {

@@ -908,6 +908,66 @@ TEST_F(WindowFixture, TabEndsWhereTheItemChangedScriptPutTheCursor) {
     EXPECT_EQ(w->dw_1->getColumnName(), "dw");
 }
 
+// A form whose last field in the tab order has the edit style the test names.
+class w_last_field_form : public Window {
+  public:
+    DataWindow* dw_1;
+    std::vector<std::string> changed;
+    w_last_field_form() {
+        setClassName("w_last_field_form");
+        dw::registerDataObject("dwcontrol_test", "d_dd_share", R"(release 6; datawindow(units=0 processing=0)
+detail(height=80) table(column=(type=char(4) name=bl dbname="bl"))
+column(band=detail id=1 name=bl x="0" y="8" width="400" height="64"))");
+        dw_1 = add<DataWindow>("dw_1", {0, 0, 2400, 400});
+        dw_1->create(R"(release 6; datawindow(units=0 processing=0) detail(height=100)
+table(column=(type=char(10) name=bh dbname="bh") column=(type=char(4) name=ddlb dbname="ddlb" values="100%~t100%/75%~t75%/")
+ column=(type=char(4) name=dddw dbname="dddw") column=(type=char(10) name=edit dbname="edit"))
+column(band=detail id=1 name=bh tabsequence=10 x="0" y="8" width="400" height="64")
+column(band=detail id=2 name=ddlb tabsequence=20 x="440" y="8" width="400" height="64" ddlb.limit=0 ddlb.allowedit=no)
+column(band=detail id=3 name=dddw tabsequence=30 x="880" y="8" width="400" height="64" dddw.name=d_dd_share dddw.datacolumn=bl dddw.displaycolumn=bl)
+column(band=detail id=4 name=edit tabsequence=40 x="1320" y="8" width="400" height="64"))");
+        dw::DataStore* shares = dw_1->model().getChild("dddw");
+        for (const char* share : {"100%", "75%"}) shares->setItem(shares->insertRow(0), "bl", Value(share));
+        dw_1->insertRow(0);
+        dw_1->on("itemchanged", [this](Args& a) -> Value {
+            changed.push_back(a.object(1)->name() + "=" + a.text(2));
+            return 0;
+        });
+    }
+    // Makes `column` the last field of the tab order.
+    void lastInTabOrder(const std::string& column) {
+        for (const char* other : {"ddlb", "dddw", "edit"})
+            if (column != other) dw_1->modify(std::string(other) + ".tabsequence=0");
+    }
+};
+
+// Tab on the last field of the last row stays there, and takes what was picked or typed into it as a
+// click elsewhere would: the drop-down lists as the edit.
+TEST_F(WindowFixture, TabOnTheLastFieldTakesThePickOrTheTyping) {
+    registerClass<w_last_field_form>("w_last_field_form");
+    for (const char* style : {"ddlb", "dddw", "edit"}) {
+        SCOPED_TRACE(style);
+        auto* w = Open("w_last_field_form").as<w_last_field_form>();
+        ASSERT_NE(w, nullptr);
+        w->lastInTabOrder(style);
+        activate(*w);
+        focusCell(w->dw_1, 1, style);
+        if (std::string(style) == "edit") {
+            typeText("75%");
+        } else {
+            ASSERT_TRUE(pick("75%"));
+        }
+        pressTab();
+        EXPECT_EQ(w->dw_1->getItem(1, style).toString(), "75%");
+        EXPECT_EQ(w->changed, std::vector<std::string>{std::string(style) + "=75%"});
+        EXPECT_EQ(w->dw_1->getColumnName(), style) << "the cursor stays on the last field";
+        pressTab();  // nothing new: no second itemchanged
+        EXPECT_EQ(w->changed.size(), 1u);
+        Close(w);
+        drain();
+    }
+}
+
 // Enter reaches the data window's Enter event once, from a drop-down list as from an edit, also when the
 // script lets the key go on.
 TEST_F(WindowFixture, EnterInAFieldRaisesTheEnterEventOnce) {

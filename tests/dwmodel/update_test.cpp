@@ -443,7 +443,9 @@ TEST_P(UnitOfWorkTest, FlagsAreResetOnlyWhenTheUnitOfWorkCommits) {
     ASSERT_EQ(ds.update(true, !c.byHand), 1) << ds.lastError();
     if (c.byHand) ds.resetUpdate();
     EXPECT_EQ(ds.modifiedCount() + ds.deletedCount(), 0);
-    if (c.failNext) EXPECT_EQ(db().execute("insert into car (owner) values ('no plate')"), -1);
+    if (c.failNext) {
+        EXPECT_EQ(db().execute("insert into car (owner) values ('no plate')"), -1);
+    }
     for (int i = 1; i < c.begins; ++i) run("commit transaction");  // inner levels end nothing
     EXPECT_EQ(db().execute(c.end), c.endCode) << db().SQLErrText;
 

@@ -66,7 +66,9 @@ TEST_F(PictureViewer, PathViewersShowTheFileTheRegisterHolds) {
         w_pic_show* w = open(c.viewer, c.number);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(showsPicture(w), c.shown);
-        if (!c.shown) EXPECT_EQ(w->p_1->pictureName(), "");
+        if (!c.shown) {
+            EXPECT_EQ(w->p_1->pictureName(), "");
+        }
         w->p_1->triggerEvent("clicked");
         vt::test::drain();
         EXPECT_FALSE(vt::isOpen(c.viewer));

@@ -381,13 +381,17 @@ TEST_F(ErrorReport, EnterAndPrintOnlyMoveTheFocusToContinueAndTheRecordScrollsTo
             EXPECT_FALSE(w.cb_1->enabled()) << "no mail system: the button stays disabled";
             QApplication::setActiveWindow(w.widget());
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
-            // Enter presses the default button 打印(&P), wherever the focus is.
+            // Enter on the record presses the default button 打印(&P), which only moves the focus to 继续.
             w.dw_error->setFocus();
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(w.focusedControl(), w.cb_continue);
             w.cb_exit->setFocus();
             w.cb_print->click();
+            EXPECT_EQ(w.focusedControl(), w.cb_continue);
+            // Enter on a focused button clicks that button: on 打印 it prints nothing either.
+            w.cb_print->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(w.focusedControl(), w.cb_continue);
             EXPECT_TRUE(w.isOpen());
             EXPECT_EQ(vt::print::lastOutputFile(), before) << "nothing is printed";
@@ -398,8 +402,23 @@ TEST_F(ErrorReport, EnterAndPrintOnlyMoveTheFocusToContinueAndTheRecordScrollsTo
             EXPECT_TRUE(w.dw_error->enabled());
             EXPECT_GT(std::atoi(w.dw_error->describe("DataWindow.VerticalScrollMaximum").c_str()), 0);
             EXPECT_EQ(w.dw_error->editorWidget(), nullptr) << "the record is display only";
-            w.cb_exit->click();
+            // The next Enter, on the focused 继续, leaves the window.
+            w.cb_continue->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(w.isOpen()) << "Enter on 继续 continues";
         }));
+}
+
+TEST_F(ErrorReport, EscLeavesTheErrorWindowAsContinueDoes) {
+    vt::error().number = 1008;
+    EXPECT_TRUE(withWindow([&] { f_error_trap(db()); },
+                           [&](w_error_trap& w) {
+                               QApplication::setActiveWindow(w.widget());
+                               ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
+                               w.dw_error->setFocus();
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                               EXPECT_FALSE(w.isOpen());
+                           }));
 }
 
 // How each code of f_dw_dberror comes about: a real failing statement, or a connection that fails.

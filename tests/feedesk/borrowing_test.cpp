@@ -324,7 +324,9 @@ TEST_F(Borrowing, TheLookupBoxesFindOneVehicleOrSaySo) {
             const auto shown = message ? key(c.box, vt::KeyEnter, {1}) : key(c.box, vt::KeyEnter);
             const Value plate = w.dw_1->getItem(1, "车牌号码");
             EXPECT_EQ(shown.text.empty() ? plate.toString() : shown.text, c.found);
-            if (!shown.text.empty()) EXPECT_TRUE(plate.isNull());
+            if (!shown.text.empty()) {
+                EXPECT_TRUE(plate.isNull());
+            }
         }
     });
 }

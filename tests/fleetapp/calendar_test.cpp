@@ -284,7 +284,9 @@ TEST_F(Calendar, StepsAcrossYearEndsAndStopsAtTheLimits) {
         EXPECT_EQ(w->ddlb_year->text(), s.toYear) << s.year << s.month;
         EXPECT_EQ(w->ddlb_month->text(), s.toMonth) << s.year << s.month;
         EXPECT_EQ(w->dw_calendar->describe("t_date.Text").substr(0, 4), s.toYear);
-        if (s.message) EXPECT_EQ(lastBox().text, s.message);
+        if (s.message) {
+            EXPECT_EQ(lastBox().text, s.message);
+        }
     }
 }
 

@@ -26,6 +26,31 @@ column(band=detail id=2 name=owner x="320" y="4" height="60" width="300" tabsequ
 column(band=detail id=3 name=d x="630" y="4" height="60" width="200" tabsequence=0 visible="0" )
 )dw";
 
+// One required column of each edit style.
+const char* const kStyles = R"dw(release 6;
+datawindow(units=0 processing=0 )
+header(height=0 )
+detail(height=400 )
+summary(height=0 )
+footer(height=0 )
+table(column=(type=char(10) name=plate dbname="plate" )
+ column=(type=char(1) name=kind dbname="kind" values="货车~tH/客车~tK/" )
+ column=(type=char(10) name=owner dbname="owner" )
+ column=(type=char(1) name=paid dbname="paid" values="已缴~tY/未缴~tN/" )
+ column=(type=date name=due dbname="due" )
+ )
+text(band=detail name=plate_t text="车牌号" x="10" y="4" height="60" width="200" )
+text(band=detail name=kind_t text="车辆类别" x="10" y="80" height="60" width="200" )
+text(band=detail name=owner_t text="车主" x="10" y="160" height="60" width="200" )
+text(band=detail name=paid_t text="已缴" x="10" y="240" height="60" width="200" )
+text(band=detail name=due_t text="到期日期" x="10" y="320" height="60" width="200" )
+column(band=detail id=1 name=plate x="220" y="4" height="60" width="300" tabsequence=10 edit.required=yes )
+column(band=detail id=2 name=kind x="220" y="80" height="60" width="300" tabsequence=20 ddlb.required=yes ddlb.limit=0 )
+column(band=detail id=3 name=owner x="220" y="160" height="60" width="300" tabsequence=30 dddw.name=d_gw_plate dddw.datacolumn=chepai dddw.displaycolumn=owner dddw.required=yes )
+column(band=detail id=4 name=paid x="220" y="240" height="60" width="300" tabsequence=40 checkbox.on="Y" checkbox.off="N" checkbox.text="已缴" checkbox.required=yes )
+column(band=detail id=5 name=due x="220" y="320" height="60" width="300" tabsequence=50 editmask.mask="yyyy-mm-dd" editmask.required=yes )
+)dw";
+
 class WorkingDw : public gw_test::GroundworkDb {
   protected:
     void SetUp() override {
@@ -117,6 +142,48 @@ TEST_F(WorkingDw, MissingRequiredValueIsReportedOnItsRowAndColumn) {
     dw->setItem(3, "chepai", vt::Value("B1"));
     EXPECT_EQ(dw->triggerEvent("ue_update", {true, vt::Value()}).toInt64(), -1) << "a null argument";
     EXPECT_EQ(count(), 2);
+}
+
+// The check reads the required switch of whatever edit style the column has: a required drop-down list,
+// drop-down data window, check box or edit mask left empty is told as an edit is.
+TEST_F(WorkingDw, ARequiredValueIsCheckedWhateverTheEditStyle) {
+    vt::dw::registerDataObject("groundwork_test", "d_gw_styles", kStyles);
+    const std::pair<const char*, vt::Value> filled[] = {{"plate", vt::Value("A1")},
+                                                        {"kind", vt::Value("H")},
+                                                        {"owner", vt::Value("A2")},
+                                                        {"paid", vt::Value("N")},
+                                                        {"due", vt::Value(*vt::Date::make(2027, 1, 31))}};
+    struct Case {
+        const char* column;  // left empty
+        const char* label;
+    };
+    for (const Case& c : {Case{"plate", "车牌号"}, Case{"kind", "车辆类别"}, Case{"owner", "车主"},
+                          Case{"paid", "已缴"}, Case{"due", "到期日期"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.column);
+        u_dw styles;
+        styles.setDataObject("d_gw_styles");
+        styles.triggerEvent("constructor");
+        styles.insertRow(0);
+        styles.insertRow(0);
+        for (long row : {1, 2}) {
+            for (const auto& [column, value] : filled)
+                if (row == 1 || column != std::string(c.column)) styles.setItem(row, column, value);
+        }
+        styles.setRow(1);
+        styles.setColumn("plate");
+        const size_t before = dialogs_->shown().size();
+        if (!*c.column) {
+            EXPECT_EQ(styles.triggerEvent("ue_update_before").toInt64(), 1);
+            EXPECT_EQ(dialogs_->shown().size(), before);
+            continue;
+        }
+        dialogs_->answerMessageBox(1);
+        EXPECT_EQ(styles.triggerEvent("ue_update_before").toInt64(), -1);
+        ASSERT_EQ(dialogs_->shown().size(), before + 1);
+        EXPECT_EQ(dialogs_->shown().back().text, std::string("第2条记录的") + c.label + "不允许为空！");
+        EXPECT_EQ(styles.getRow(), 2);
+        EXPECT_EQ(styles.getColumnName(), c.column);
+    }
 }
 
 TEST_F(WorkingDw, SaveCommitsAndClearsTheChanges) {

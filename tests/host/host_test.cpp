@@ -497,8 +497,8 @@ std::string offTheDesk(vt::Window* frame, vt::Window* w) {
 
 // offTheDesk once the window manager has framed the window (at once without one).
 std::string offTheDeskWhenFramed(vt::Window* frame, vt::Window* w) {
-    QTest::qWaitFor([&] { return offTheDesk(frame, w).empty(); }, 1000);
-    return offTheDesk(frame, w);
+    if (QTest::qWaitFor([&] { return offTheDesk(frame, w).empty(); }, 1000)) return {};
+    return offTheDesk(frame, w) + " a second after it was shown";
 }
 
 std::string kindOfDefinition(const vt::MainMenuEntry& e) {
@@ -588,8 +588,10 @@ TEST_F(HostStartTest, MainMenuIsAMapByTaskWithTheDailyJobsOnTheToolbar) {
     std::function<void(vt::MenuItem*)> walk = [&](vt::MenuItem* m) {
         if (m->items().empty()) return;
         SCOPED_TRACE(m->name());
-        if (m != menu) EXPECT_NE(m->text().find("(&"), std::string::npos) << m->text();
-        if (m != menu) EXPECT_LE(m->items().size(), 20u);
+        if (m != menu) {
+            EXPECT_NE(m->text().find("(&"), std::string::npos) << m->text();
+            EXPECT_LE(m->items().size(), 20u);
+        }
         EXPECT_NE(m->items().front()->text(), "-");
         EXPECT_NE(m->items().back()->text(), "-");
         for (vt::MenuItem* i : m->items()) walk(i);

@@ -37,7 +37,9 @@ class ProgramTest : public ::testing::Test {
 
     // Starts the program in `folder` with the stand-in user following `course`; `asUser` runs it under that
     // user id (the test must be root for it). Waits up to a minute for it to end.
-    Outcome run(const std::string& course, const fs::path& folder, uid_t asUser = 0) {
+    // `argument`, when given, is passed to the program (the desktop entry's "--user-data").
+    Outcome run(const std::string& course, const fs::path& folder, uid_t asUser = 0,
+                const char* argument = nullptr) {
         const fs::path log = dir_ / "driver.log";
         pid_t pid = ::fork();
         if (pid == 0) {
@@ -52,7 +54,7 @@ class ProgramTest : public ::testing::Test {
                 (::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0)) {
                 ::_exit(122);
             }
-            ::execl(VANTOREL_PROGRAM, VANTOREL_PROGRAM, static_cast<char*>(nullptr));
+            ::execl(VANTOREL_PROGRAM, VANTOREL_PROGRAM, argument, static_cast<char*>(nullptr));
             ::_exit(123);
         }
         Outcome r;
@@ -121,6 +123,25 @@ TEST_F(ProgramTest, FileDialogsOnTheDatabasesFolderLoseNoSave) {
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) seen.append(buffer, n);
     EXPECT_EQ(::pclose(pipe), 0) << seen;
     EXPECT_EQ(seen, "1\n1\n") << r.messages;
+}
+
+// Started from the desktop entry, the program keeps its files in a folder of its own under the user's data
+// home, never in the folder it is started in (the home folder itself); from a shell, in that folder.
+TEST_F(ProgramTest, FromTheDesktopEntryTheFilesGoUnderTheUsersDataHome) {
+    const fs::path home = dir_ / "home";
+    const fs::path dataHome = dir_ / "data";
+    fs::create_directories(home);
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    Outcome r = run("cancel", home, 0, "--user-data");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(r.ended) << r.messages;
+    EXPECT_TRUE(fs::exists(dataHome / "vantorel" / "app.ini")) << r.messages;
+    EXPECT_TRUE(fs::exists(dataHome / "vantorel" / "vantorel.db"));
+    EXPECT_TRUE(fs::is_empty(home)) << "nothing lands in the folder the desktop started it in";
+    const fs::path shell = dir_ / "shell";
+    fs::create_directories(shell);
+    r = run("cancel", shell);
+    EXPECT_TRUE(fs::exists(shell / "app.ini")) << r.messages;
 }
 
 // A database file that may be written, in a folder that may not: the start-up error says that the folder is

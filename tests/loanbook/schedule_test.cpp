@@ -68,7 +68,7 @@ class Schedule : public CarLoanTest {
     }
     static std::string date(const vt::Value& v) {
         const vt::Date d = v.toDateTime().date();
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
         return text;
     }

@@ -458,7 +458,9 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
             ASSERT_FALSE(dialogs_->shown().empty());
             EXPECT_EQ(dialogs_->shown().back().title, "提示");
             EXPECT_EQ(dialogs_->shown().back().text, c.message);
-            if (c.tab) EXPECT_EQ(w.tab_print->selectedTab(), c.tab);
+            if (c.tab) {
+                EXPECT_EQ(w.tab_print->selectedTab(), c.tab);
+            }
         });
         EXPECT_EQ(props(), before);
         EXPECT_TRUE(printers.chosen.empty());

@@ -259,7 +259,9 @@ TEST_P(Wrapping, LongTextWrapsInsideItsColumn) {
     dw::Pagination pages(r);
     pages.setPageHeight(1000);
     const std::vector<std::string> lines = drawnLines(pages, 1);
-    if (!c.drawn.empty()) EXPECT_EQ(lines, c.drawn);
+    if (!c.drawn.empty()) {
+        EXPECT_EQ(lines, c.drawn);
+    }
     ASSERT_EQ(int(lines.size()), c.drawnLines) << testing::PrintToString(lines);
     // The lines are the text from its start, in order, each within the column; a Latin text breaks
     // between words only.

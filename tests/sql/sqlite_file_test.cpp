@@ -77,7 +77,9 @@ class SqliteFileTest : public test::DatabaseTest {
     // The locks are still held (how many ranges the system lists for them depends on what the
     // connection last did).
     void expectLocksKept(const char* step) {
-        if (onDatabase_ > 0) EXPECT_GT(locksHeldOn(file_), 0) << step;
+        if (onDatabase_ > 0) {
+            EXPECT_GT(locksHeldOn(file_), 0) << step;
+        }
         EXPECT_GT(locksHeldOn(file_ + "-shm"), 0) << step;
     }
 
@@ -133,10 +135,12 @@ TEST_F(SqliteFileTest, FileDialogsOnTheDatabasesFolderLeaveTheLocks) {
             if (dialog) dialog->close();
         });
     };
-    FileRequest open{.title = "打开", .directory = folder};
+    FileRequest open{
+        .title = "打开", .extension = {}, .filter = {}, .directory = folder, .path = {}, .files = {}};
     cancelLater("with the open dialog shown");
     EXPECT_EQ(shown.fileOpen(open), 0);
-    FileRequest saveAs{.title = "另存为", .extension = "xls", .directory = folder};
+    FileRequest saveAs{
+        .title = "另存为", .extension = "xls", .filter = {}, .directory = folder, .path = {}, .files = {}};
     cancelLater("with the save dialog shown");
     EXPECT_EQ(shown.fileSave(saveAs), 0);
     std::string chosen = folder;

@@ -860,7 +860,9 @@ TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
     EXPECT_EQ(db().execute("update item set qty = 8 where id = 1"), -1);
     EXPECT_EQ(db().SQLDBCode, 1222);
     EXPECT_EQ(db().SQLErrText.rfind("数据库正忙!", 0), 0u) << db().SQLErrText;
-    if (!onPostgres()) EXPECT_NE(db().SQLErrText.find("另一个工作站正在写入数据库"), std::string::npos);
+    if (!onPostgres()) {
+        EXPECT_NE(db().SQLErrText.find("另一个工作站正在写入数据库"), std::string::npos);
+    }
     EXPECT_NE(db().SQLErrText.find('\n'), std::string::npos) << db().SQLErrText;
     db().rollback();
     other.rollback();
@@ -971,7 +973,9 @@ TEST_F(SqlTest, AWriteSentAheadThatFailsFailsTheUnitOfWorkWhereverItsAnswerIsRea
                 long n = 0;
                 const long read = db().selectInto("select count(*) from item", {}, {&n});
                 EXPECT_EQ(read, onPostgres() ? -1 : 0);
-                if (onPostgres()) EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+                if (onPostgres()) {
+                    EXPECT_EQ(db().SQLDBCode, 2627) << db().SQLErrText;
+                }
             }
             if (by == ReadBy::Commit) {
                 EXPECT_EQ(db().commit(), -1);

@@ -82,7 +82,9 @@ TEST_F(PickList, TypingFindsTheFirstNameThatBeginsWithTheText) {
         w->sle_1->setText(c.typed);
         EXPECT_EQ(w->dw_2->getRow(), c.current);
         EXPECT_EQ(highlighted(*w), c.highlighted);
-        if (c.highlighted) EXPECT_EQ(w->dw_2->getSelectedRow(c.highlighted), 0) << "one row highlighted";
+        if (c.highlighted) {
+            EXPECT_EQ(w->dw_2->getSelectedRow(c.highlighted), 0) << "one row highlighted";
+        }
         EXPECT_EQ(w->dw_2->visible(), c.shows);
     }
 }

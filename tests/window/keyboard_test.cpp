@@ -103,8 +103,8 @@ TEST_F(KeyboardTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
     EXPECT_TRUE(eventLog().empty()) << "a disabled default button is not clicked";
 }
 
-// The window's key event only hears the key: an answer of 1 takes from the focused button neither Tab nor
-// Space, nor Enter from the default button.
+// The window's key event only hears the key: an answer of 1 takes from the focused button neither Tab,
+// Space nor Enter. Enter on a focused button clicks that button, not the default one.
 TEST_F(KeyboardTest, TheKeyEventsAnswerLeavesTheKeyToTheButtons) {
     w_->on(
         "key",
@@ -120,7 +120,7 @@ TEST_F(KeyboardTest, TheKeyEventsAnswerLeavesTheKeyToTheButtons) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(eventLog(),
-              (std::vector<std::string>{"key 9", "key 32", "cb_ok.clicked", "key 13", "cb_cancel.clicked"}));
+              (std::vector<std::string>{"key 9", "key 32", "cb_ok.clicked", "key 13", "cb_ok.clicked"}));
 }
 
 TEST_F(KeyboardTest, EnterMovesOnLikeTabWhereTheWindowAsksForIt) {

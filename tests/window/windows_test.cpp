@@ -420,7 +420,9 @@ TEST_F(MdiTest, WindowsOpenInsideTheFramesWorkArea) {
         }
         auto* scroll = qobject_cast<QScrollArea*>(w->widget()->centralWidget());
         EXPECT_EQ(scroll != nullptr, c.scrolls) << c.what;
-        if (scroll) EXPECT_EQ(w->workspaceWidth(), pixelsToUnitsX(scroll->widget()->width()));
+        if (scroll) {
+            EXPECT_EQ(w->workspaceWidth(), pixelsToUnitsX(scroll->widget()->width()));
+        }
         Close(w);
         drain();
     }

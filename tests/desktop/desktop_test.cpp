@@ -1,0 +1,372 @@
+// The program's windows on a real desktop, as a clerk meets them: a virtual X server with a window manager,
+// keys and clicks through the X server. What only a window manager and real keys show: which window stays
+// on top after a click, which one is active after a dialog, where the keyboard lands at open, what Alt and
+// Enter do, digits typed into a date after a click, the progress window painted before the work, and the
+// vehicle finder searched and picked by keys.
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fee_bill_editor.h"
+#include "host.h"
+#include "program_window_fixture.h"
+#include "real_desktop.h"
+#include "register_chargebook.h"
+#include "register_costbook.h"
+#include "str_system.h"
+#include "w_car_find_caiwu_new.h"
+#include "w_message.h"
+
+namespace {
+
+namespace desk = vt::test::desktop;
+
+class m_frame : public vt::Menu {
+  public:
+    m_frame() {
+        setClassName("m_frame");
+        addItem("m_work", "车辆(&C)")->addItem("m_one", "登记");
+    }
+};
+
+// A frame with a status line and a menu title reached with Alt+C.
+class t_frame : public vt::Window {
+  public:
+    t_frame() {
+        setClassName("t_frame");
+        setWindowType(vt::WindowType::MDIHelp);
+        setTitle("测试框架");
+        move(0, 0);
+        resize(6000, 2900);
+        setMenu(std::make_unique<m_frame>());
+    }
+};
+
+// A pop-up form: an edit, a default button, another button, and a date picker.
+class t_form : public vt::Window {
+  public:
+    vt::SingleLineEdit* sle_1;
+    vt::CommandButton* cb_other;
+    vt::CommandButton* cb_default;
+    vt::DatePicker* dp_1;
+    int otherClicks = 0;
+    int defaultClicks = 0;
+    t_form() {
+        setClassName("t_form");
+        setWindowType(vt::WindowType::Popup);
+        setTitle("测试表单");
+        resize(1600, 1000);
+        sle_1 = add<vt::SingleLineEdit>("sle_1", {40, 40, 800, 88});
+        dp_1 = add<vt::DatePicker>("dp_1", {40, 200, 800, 88});
+        cb_other = add<vt::CommandButton>("cb_other", {40, 600, 400, 100});
+        cb_other->setText("下一帖");
+        cb_default = add<vt::CommandButton>("cb_default", {600, 600, 400, 100});
+        cb_default->setText("确定");
+        cb_default->setDefault(true);
+        cb_other->on("clicked", [this](vt::Args&) { ++otherClicks; });
+        cb_default->on("clicked", [this](vt::Args&) { ++defaultClicks; });
+    }
+};
+
+// A modal dialog closed by its default button.
+class t_dialog : public vt::Window {
+  public:
+    t_dialog() {
+        setClassName("t_dialog");
+        setWindowType(vt::WindowType::Response);
+        setTitle("测试对话框");
+        resize(1200, 600);
+        auto* ok = add<vt::CommandButton>("cb_ok", {400, 300, 400, 100});
+        ok->setText("确定");
+        ok->setDefault(true);
+        ok->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    }
+};
+
+// A sheet of the frame.
+class t_sheet : public vt::Window {
+  public:
+    t_sheet() {
+        setClassName("t_sheet");
+        setTitle("表单");
+        resize(2000, 1000);
+        add<vt::SingleLineEdit>("sle_1", {40, 40, 800, 88});
+    }
+};
+
+// A form taller than a 768-pixel screen: it opens inside a scroll area.
+class t_tall : public vt::Window {
+  public:
+    vt::SingleLineEdit* sle_first;
+    t_tall() {
+        setClassName("t_tall");
+        setWindowType(vt::WindowType::Popup);
+        setTitle("登记");
+        resize(3000, 4000);
+        sle_first = add<vt::SingleLineEdit>("sle_first", {40, 40, 800, 88});
+        add<vt::SingleLineEdit>("sle_second", {40, 200, 800, 88});
+        add<vt::CommandButton>("cb_save", {40, 3800, 400, 100})->setText("保存");
+    }
+};
+
+class Desktop : public vt::test::ProgramWindowTest {
+  protected:
+    void SetUp() override {
+        VT_NEED_DESKTOP();
+        ProgramWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        vt::registerClass<t_frame>("t_frame");
+        vt::registerClass<t_form>("t_form");
+        vt::registerClass<t_dialog>("t_dialog");
+        vt::registerClass<t_tall>("t_tall");
+        vt::registerClass<t_sheet>("t_sheet");
+    }
+
+    // Opens the frame and waits until the window manager shows it active.
+    t_frame* openFrame() {
+        auto* frame = vt::Open("t_frame").as<t_frame>();
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return nullptr;
+        EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }))
+            << "the frame never became active";
+        desk::settle();
+        return frame;
+    }
+
+    template <class W>
+    W* openOn(const char* cls, vt::Window* opener) {
+        auto* w = vt::Open(cls, {.parent = opener}).as<W>();
+        EXPECT_NE(w, nullptr) << cls;
+        if (!w) return nullptr;
+        EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }))
+            << cls << " never became active";
+        desk::settle();
+        return w;
+    }
+};
+
+TEST_F(Desktop, APopUpStaysAboveTheFrameAfterAClickOnTheFrame) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_form>("t_form", frame);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(desk::transientFor(form->widget()), desk::xWindow(frame->widget()));
+    // A click on the frame's work area, away from the pop-up, makes the frame active.
+    const QWidget* area = frame->area();
+    desk::clickAt(area, QPoint(20, area->height() - 20));
+    EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }));
+    desk::settle(300);
+    EXPECT_TRUE(desk::stackedAbove(form->widget(), frame->widget())) << "the pop-up fell behind the frame";
+}
+
+// Runs `inside` once a modal window other than `opener` is active, then presses Enter on it.
+void enterOnTheModalWindow(vt::Window* opener, bool& seen) {
+    QTimer::singleShot(0, [opener, &seen] {
+        seen = desk::waitUntil([opener] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal != opener->widget() && desk::activeWindow() == desk::xWindow(modal);
+        });
+        desk::settle();
+        desk::key(XK_Return);
+    });
+}
+
+TEST_F(Desktop, TheWindowThatOpenedAModalWindowIsActiveAgainOnceItClosed) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_form>("t_form", frame);
+    ASSERT_NE(form, nullptr);
+    const auto activeAgain = [&](vt::Window* w) {
+        return desk::waitUntil([&] {
+            return desk::activeWindow() == desk::xWindow(w->widget()) &&
+                   QApplication::activeWindow() == w->widget();
+        });
+    };
+    // A dialog of the program, opened from the form.
+    bool seen = false;
+    enterOnTheModalWindow(form, seen);
+    vt::Open("t_dialog", {.parent = form});
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(vt::isOpen("t_dialog")) << "Enter closed the dialog";
+    EXPECT_TRUE(activeAgain(form)) << "the form is not active after the dialog";
+    // A message box ("数据保存成功！"), as the toolkit shows it.
+    vt::setDialogService(std::make_unique<vt::QtDialogService>());
+    seen = false;
+    enterOnTheModalWindow(form, seen);
+    vt::MessageBox("提示", "数据保存成功！");
+    dialogs_ = &vt::test::scriptDialogs();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(activeAgain(form)) << "the form is not active after the message box";
+    // A sheet's dialog.
+    vt::Close(form);
+    ASSERT_TRUE(activeAgain(frame)) << "the frame is not active after its pop-up closed";
+    auto* sheet = vt::OpenSheet("t_sheet", frame).get();
+    ASSERT_NE(sheet, nullptr);
+    desk::settle();
+    seen = false;
+    enterOnTheModalWindow(frame, seen);
+    vt::Open("t_dialog", {.parent = sheet});
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(activeAgain(frame)) << "the frame is not active after the sheet's dialog";
+    vt::Close(sheet);
+    // The frame's own dialog, and Alt+C on the frame next.
+    seen = false;
+    enterOnTheModalWindow(frame, seen);
+    vt::Open("t_dialog", {.parent = frame});
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(activeAgain(frame)) << "the frame is not active after the dialog";
+    desk::key('c', {XK_Alt_L});
+    EXPECT_TRUE(desk::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+        << "Alt+C opened no menu";
+    desk::key(XK_Escape);
+    desk::key(XK_Escape);
+}
+
+TEST_F(Desktop, AFormInsideAScrollAreaOpensWithTheCaretInItsFirstField) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* tall = openOn<t_tall>("t_tall", frame);
+    ASSERT_NE(tall, nullptr);
+    ASSERT_LT(tall->widget()->height(), 768) << "the form is not taller than the screen";
+    desk::type("GK0102");
+    EXPECT_EQ(tall->sle_first->text(), "GK0102");
+    EXPECT_EQ(tall->focusedControl(), tall->sle_first);
+}
+
+TEST_F(Desktop, AltLettersNoShortcutTakesAreNeverTypedIntoAField) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_form>("t_form", frame);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->focusedControl(), form->sle_1);
+    desk::type("XD002");
+    for (unsigned long letter : {'x', 'f', 'q'}) desk::key(letter, {XK_Alt_L});
+    desk::settle();
+    // The frame's own Alt+C opens its menu (and types nothing).
+    desk::key(XK_Escape);
+    EXPECT_EQ(form->sle_1->text(), "XD002");
+    desk::type("3");
+    EXPECT_EQ(form->sle_1->text(), "XD0023") << "the field still takes plain keys";
+}
+
+TEST_F(Desktop, DigitsTypedAfterAClickInADatePickerReplaceTheSectionClicked) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_form>("t_form", frame);
+    ASSERT_NE(form, nullptr);
+    form->dp_1->setValue(vt::Value(vt::ToDate("2026-03-15")));
+    auto* edit = qobject_cast<QDateTimeEdit*>(form->dp_1->widget());
+    ASSERT_NE(edit, nullptr);
+    // The year is the first section of "2026-03-15": a click on its second digit.
+    const QFontMetrics metrics(edit->font());
+    desk::clickAt(edit, QPoint(4 + metrics.horizontalAdvance("20"), edit->height() / 2));
+    desk::type("2025");
+    desk::settle();
+    EXPECT_EQ(vt::String(form->dp_1->value()), "2025-03-15");
+    // The month the same way.
+    desk::clickAt(edit, QPoint(4 + metrics.horizontalAdvance("2025-0"), edit->height() / 2));
+    desk::type("11");
+    desk::settle();
+    EXPECT_EQ(vt::String(form->dp_1->value()), "2025-11-15");
+}
+
+TEST_F(Desktop, EnterClicksTheFocusedButtonAndElsewhereTheDefaultOne) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_form>("t_form", frame);
+    ASSERT_NE(form, nullptr);
+    desk::key(XK_Return);
+    EXPECT_EQ(form->defaultClicks, 1) << "Enter in the edit presses the default button";
+    EXPECT_EQ(form->otherClicks, 0);
+    // Tab through the empty date picker to 下一帖.
+    desk::key(XK_Tab);
+    EXPECT_EQ(form->focusedControl(), form->dp_1);
+    desk::key(XK_Tab);
+    ASSERT_EQ(form->focusedControl(), form->cb_other)
+        << (form->focusedControl() ? form->focusedControl()->name() : std::string("nothing"));
+    desk::key(XK_Return);
+    EXPECT_EQ(form->otherClicks, 1) << "Enter on a focused button clicks it";
+    EXPECT_EQ(form->defaultClicks, 1);
+}
+
+TEST_F(Desktop, TheProgressWindowShowsItsTextBeforeTheWorkStarts) {
+    vt::registerHostClasses();
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::openMessageWindow("正在统计数据...");
+    // The work would start here, on this thread: what the screen shows now is what the clerk sees.
+    auto* m = vt::openInstance<vt::w_message>("w_message");
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(desk::shownWithText(m->st_1->widget())) << "the progress window is an empty box";
+    vt::closeMessageWindow();
+}
+
+// The fee bill's vehicle finder: opened from the plate the clerk typed, searched and picked by keys.
+TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
+    for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                            "('GK000100', '湘A10000', "
+                            "'卢洋敏', '正常')",
+                            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                            "('GK000105', '湘A10005', "
+                            "'高云', '正常')"})
+        ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::globals().set("ls_czymc", vt::Value("李会计"));
+    str_sys.userid = "ab";
+    register_chargebook();
+    register_costbook();
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* bill = vt::openInstance<fee_bill_editor>("w_cheliang_feiyong_dengji_new");
+        if (!bill) return;
+        ran = true;
+        vt::Ref<fee_bill_editor> alive(bill);
+        desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(bill->widget()); });
+        desk::settle();
+        bill->dw_main->setColumn("车牌号");
+        bill->dw_main->setFocus();
+        desk::settle();
+        desk::type("A10005");
+        desk::click(bill->pb_1->widget());
+        vt::Window* finder = nullptr;
+        EXPECT_TRUE(desk::waitUntil([&] {
+            finder = vt::openInstance("w_car_find_caiwu_new");
+            return finder && desk::activeWindow() == desk::xWindow(finder->widget());
+        }));
+        if (finder) {
+            auto* f = static_cast<w_car_find_caiwu_new*>(finder);
+            desk::settle();
+            EXPECT_EQ(f->sle_1->text(), "A10005") << "the search starts from the plate typed";
+            EXPECT_EQ(f->focusedControl(), f->sle_1) << "the caret is in the search box";
+            desk::key(XK_Return);
+            EXPECT_EQ(f->dw_1->rowCount(), 1) << "Enter in the search box searches";
+            desk::key(XK_Return);
+            EXPECT_TRUE(desk::waitUntil([] { return !vt::isOpen("w_car_find_caiwu_new"); }))
+                << "Enter on the list picks";
+        }
+        desk::settle();
+        if (alive) {
+            const long head = bill->dw_main->getRow();
+            EXPECT_EQ(vt::String(bill->dw_main->getItem(head, "车牌号")), "湘A10005");
+            EXPECT_EQ(vt::String(bill->dw_main->getItem(head, "车主姓名")), "高云");
+            EXPECT_EQ(vt::String(bill->dw_main->getItem(head, "档案号")), "GK000105");
+            bill->dw_main->acceptText();
+            EXPECT_EQ(vt::String(bill->dw_main->getItem(head, "车牌号")), "湘A10005")
+                << "the typed plate gave way";
+            vt::test::closeDiscarding(bill);
+        }
+    });
+    vt::Open("w_cheliang_feiyong_dengji_new", {.parent = frame});
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace

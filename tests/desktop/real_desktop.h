@@ -1,0 +1,63 @@
+// The real desktop of the desktop tests: a virtual X server with a window manager, started by the test
+// program itself on a display that is free when it starts, and the clerk's hands on it: keys and clicks
+// sent through the X server (XTest), as a keyboard and a mouse send them, and what the window manager
+// says about the windows (their stacking, the active one, whom a window is transient for).
+//
+// Linking this kit puts the program's windows on the xcb platform of that server, whatever platform the
+// environment exports for the rest of the suite. Without Xvfb and openbox the tests skip themselves,
+// unless VANTOREL_DESKTOP_REQUIRED=1 (set by scripts/test.sh) makes that a failure.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vt::test::desktop {
+
+// Whether the server and the window manager run; a test starts with `VT_NEED_DESKTOP();`.
+bool available();
+std::string unavailableReason();
+
+#define VT_NEED_DESKTOP()                                                       \
+    do {                                                                        \
+        if (!::vt::test::desktop::available()) {                                \
+            if (qEnvironmentVariableIntValue("VANTOREL_DESKTOP_REQUIRED") == 1) \
+                FAIL() << ::vt::test::desktop::unavailableReason();             \
+            GTEST_SKIP() << ::vt::test::desktop::unavailableReason();           \
+        }                                                                       \
+    } while (0)
+
+// Runs the program's events until `done` holds or `ms` have passed; answers `done()`.
+bool waitUntil(const std::function<bool()>& done, int ms = 3000);
+// Runs the program's events for `ms`.
+void settle(int ms = 150);
+
+// Keys through the X server. `keysym` is an X key symbol (XK_Return, 'a', ...); `modifiers` the
+// X key symbols held meanwhile (XK_Alt_L, XK_Shift_L, XK_Control_L).
+void key(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+// Types ASCII text key by key.
+void type(const std::string& ascii);
+// A left click at `at` (global screen pixels), and on the centre of a widget (or a point inside it).
+void click(QPoint at);
+void click(const QWidget* w);
+void clickAt(const QWidget* w, QPoint inside);
+
+// What the window manager says. Windows are the program's top-level widgets.
+// The X window of a top-level widget.
+unsigned long xWindow(const QWidget* top);
+// _NET_CLIENT_LIST_STACKING, bottom to top.
+std::vector<unsigned long> stacking();
+// Whether `above` is stacked above `below`.
+bool stackedAbove(const QWidget* above, const QWidget* below);
+// _NET_ACTIVE_WINDOW.
+unsigned long activeWindow();
+// WM_TRANSIENT_FOR of a top-level widget (0: none).
+unsigned long transientFor(const QWidget* top);
+
+// Whether the pixels of `w` as the X server shows them contain dark text on its background: some pixels
+// differ from the widget's most common colour (the widget is painted with something on it).
+bool shownWithText(const QWidget* w);
+
+}  // namespace vt::test::desktop
