@@ -53,10 +53,7 @@ class AccidentStages : public InsuranceTest {
         ASSERT_EQ(other.commit(), 0);
     }
     static void type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        dw->acceptText();
+        vt::test::typeIntoCell(dw, row, column, text);
     }
     static void set(uo_comctl_datetime* p, const char* moment) {
         p->of_setdate(vt::Value(vt::ToDateTime(moment)));
@@ -120,7 +117,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
     open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
-        type(w.dw_1, 1, "bz_tijiao", "1");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));  // the box ticked
         EXPECT_EQ(vt::String(w.dw_1->getItem(1, "tijiaoriqi"), "yyyy-mm-dd hh:mm:ss"), "2024-06-15 09:00:00");
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
@@ -153,7 +150,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         set(w.uo_1, "2024-05-28 00:00:00");
         set(w.uo_2, "2024-06-15 10:00:00");
-        type(w.dw_1, 1, "bz_peifu", "1");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_peifu"));  // the box ticked
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
         EXPECT_EQ(lastShown().text, "数据保存成功！");
@@ -207,8 +204,8 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
     reported(2, "粤B12345");
     open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
         ASSERT_EQ(w.dw_1->rowCount(), 2);
-        type(w.dw_1, 1, "bz_tijiao", "1");
-        type(w.dw_1, 2, "bz_tijiao", "1");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));           // the box ticked
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 2, "bz_tijiao"));           // the box ticked
         elsewhere("update baoxianchuxian set bz_tijiao = 1 where id = 2");  // submitted on another desk
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
@@ -236,7 +233,7 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
             EXPECT_EQ(lastShown().text, std::string("请在\"") + label + "\"中输入正确的格式!") << column;
             EXPECT_EQ(w.dw_1->getItem(1, column).toDecimal().toString(), "0.00") << column;
             EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << column;
-            w.dw_1->setEditText("0");
+            vt::test::typeOverFocused("0");
             w.dw_1->acceptText();
         }
         EXPECT_FALSE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "a compensation of 0 still stamps";
@@ -251,7 +248,7 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         w.cb_1->triggerEvent("clicked");
         EXPECT_EQ(dialogs_->shown().size(), before + 1);
         EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
-        w.dw_1->setEditText("0");
+        vt::test::typeOverFocused("0");
         w.dw_1->acceptText();
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "program_window_fixture.h"
 #include "register_baoxian.h"
@@ -88,10 +89,10 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         return static_cast<long>(n);
     }
 
-    // Types into a search box and presses Enter, as the clerk does.
+    // Types over what a search box holds and presses Enter, as the clerk does.
     static void type(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOver(box->widget(), text);
+        vt::test::pressEnter();
     }
     // A search box that finds nothing: the box's own message under "提示", and the vehicle card empty.
     struct NotFound {

@@ -32,7 +32,7 @@ class PolicyEntry : public InsuranceTest {
     void prepare(Entry& w, const char* plate, const char* number, const char* start, const char* end,
                  const std::vector<std::pair<double, double>>& amounts) {
         type(w.sle_chehao, plate);
-        w.sle_baoxiandanhao->setText(number);
+        vt::test::typeOver(w.sle_baoxiandanhao->widget(), number);
         f_setdate(w.uo_1, start);
         f_setdate(w.uo_2, end);
         f_setdate(w.uo_3, start);
@@ -73,6 +73,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
         // Several owners: the finder opens preset to the text, its choice is loaded.
+        vt::test::typeOver(w.sle_chezhu->widget(), " 张三 ");
         vt::test::whenOpen<w_car_find_vazarad>("w_car_find_vazarad", [&](w_car_find_vazarad& f) {
             EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
@@ -80,7 +81,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, 2));
             f.cb_2->triggerEvent("clicked");
         });
-        type(w.sle_chezhu, " 张三 ");
+        vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
 
         // The archive number is read as a whole number on both sides.
@@ -151,7 +152,7 @@ TEST_F(PolicyEntry, GeneratesOneRowPerKindWithPremiumAndSumInsured) {
     policy(120, "P-1", "粤B12388", "交强险", "2020-01-01", "2020-12-31");
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "  P-2024  ", "2024-11-20", "2025-02-19", {{500, 5}, {800, 0}, {300.5, 2.5}});
-        w.sle_vazarad->setText("国瑞保险");
+        vt::test::typeOver(w.sle_vazarad->widget(), "国瑞保险");
         w.cb_10->triggerEvent("clicked");
         ASSERT_EQ(w.dw_3->rowCount(), 2);
         screenshot(w);
@@ -312,7 +313,7 @@ TEST_F(PolicyEntry, SaveStoresThePolicyAndClearsTheWindow) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
-        w.sle_vazarad->setText("安泰财产保险");
+        vt::test::typeOver(w.sle_vazarad->widget(), "安泰财产保险");
         w.cb_10->triggerEvent("clicked");
         // Another workstation stores a row meanwhile: the save takes the ids after it.
         policy(8, "P-X", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
@@ -378,7 +379,7 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
         dialogs_->answerMessageBox(1);
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
-            w.sle_vazarad->setText("安泰财产保险");
+            vt::test::typeOver(w.sle_vazarad->widget(), "安泰财产保险");
             w.cb_10->triggerEvent("clicked");
             ASSERT_TRUE(w.cb_save->enabled());
             std::optional<vt::test::NumberTakenMeanwhile> taken;
@@ -440,10 +441,10 @@ TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
         vt::DataWindow* list = w.dw_baoxiangongsi;
         w.sle_vazarad->triggerEvent("getfocus");
         EXPECT_TRUE(list->visible());
-        w.sle_vazarad->setText("华信");
+        vt::test::typeOver(w.sle_vazarad->widget(), "华信");
         EXPECT_EQ(list->getRow(), 2);
         EXPECT_TRUE(list->isSelected(2));
-        w.sle_vazarad->setText("x'y");  // no match, and no broken search
+        vt::test::typeOver(w.sle_vazarad->widget(), "x'y");  // no match, and no broken search
         EXPECT_EQ(list->getRow(), 1);
         EXPECT_FALSE(list->isSelected(1));
         w.sle_vazarad->triggerEvent("key", {vt::KeyDownArrow, 0});

@@ -74,6 +74,7 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
         EXPECT_EQ(w.dw_list->rowCount(), 2);
 
         // A telephone matching several vehicles opens the finder unfiltered, with the kind "其它".
+        vt::test::typeOver(w.sle_qita->widget(), "138");
         vt::test::whenOpen<w_car_find_vazarad>("w_car_find_vazarad", [&](w_car_find_vazarad& f) {
             EXPECT_EQ(popwindowreturn.leixing, "其它");
             EXPECT_EQ(popwindowreturn.inputvalue, "138");
@@ -81,7 +82,7 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, f.dw_1->rowCount()));
             f.cb_2->triggerEvent("clicked");
         });
-        type(w.sle_qita, "138");
+        vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
         EXPECT_EQ(w.dw_list->rowCount(), 0);
 

@@ -109,7 +109,7 @@ class FindCp : public vt::test::DatabaseWindowTest {
     }
     void search(bool owner, const std::string& text) {
         (owner ? finder->rb_1 : finder->rb_2)->setChecked(true);
-        finder->sle_1->setText(text);
+        vt::test::typeOver(finder->sle_1->widget(), text);
         finder->cb_1->triggerEvent("clicked");
     }
     std::string formItem(long row, const char* column) const {
@@ -216,8 +216,8 @@ TEST_F(FindCp, EmptySearchTextSaysSoAndKeepsTheList) {
 }
 
 TEST_F(FindCp, EnterInTheSearchFieldSearches) {
-    finder->sle_1->setText("1234");
-    EXPECT_EQ(finder->sle_1->triggerEvent("key", {vt::KeyEnter, 0}).toInt64(), 1);
+    vt::test::typeOver(finder->sle_1->widget(), "1234");
+    vt::test::pressEnter();
     EXPECT_EQ(plates(), (std::vector<std::string>{"粤B1234"}));
 }
 
@@ -283,7 +283,7 @@ TEST_F(FindCp, HeaderHandOverFillsTheHeaderAndTheArrearsText) {
     vt::Ref<w_bill> bill = vt::Open("w_bill").as<w_bill>();
     bill->dw_main->setRow(bill->dw_main->insertRow(0));
     vt::Ref<w_bill_finder> f = vt::Open("w_bill_finder").as<w_bill_finder>();
-    f->sle_1->setText("B1234");
+    vt::test::typeOver(f->sle_1->widget(), "B1234");
     f->cb_1->triggerEvent("clicked");
     f->dw_1->triggerEvent("doubleclicked", {0, 0, 1, vt::Value()});
     vt::test::drain();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -19,12 +20,9 @@ inline std::string readOne(vt::Transaction& db, const std::string& sql) {
     return v.isNull() ? "null" : vt::Trim(v.toString());
 }
 
-// Types `text` into `column` of `row` and leaves the cell.
+// Types `text` into `column` of `row` with the clerk's keys and leaves the cell.
 inline void type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
-    dw->setRow(row);
-    dw->setColumn(column);
-    dw->setEditText(text);
-    dw->acceptText();
+    vt::test::typeIntoCell(dw, row, column, text);
 }
 
 }  // namespace costbook_test

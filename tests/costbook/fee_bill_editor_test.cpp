@@ -167,7 +167,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_FALSE(finder->dw_1->isSelected(1)) << "no row is highlighted at open";
         EXPECT_EQ(finder->cb_1->captionalign, uo_commandbutton::align_right);
         finder->rb_1->setChecked(true);
-        finder->sle_1->setText("张");
+        vt::test::typeOver(finder->sle_1->widget(), "张");
         finder->cb_1->click();
         ASSERT_EQ(finder->dw_1->rowCount(), 1);
         finder->cb_2->click();
@@ -231,7 +231,7 @@ TEST_F(FeeBillEditor, RefusesWhatIsMissingOrWrongAndWritesNothing) {
         EXPECT_TRUE(w.dw_detail->getItem(1, "收费标准").isNull());
 
         // A fee the vehicle never paid carries nothing; a line removed is only gone from the grid.
-        w.dw_detail->setEditText("");
+        vt::test::typeOverFocused("");  // the refused text cleared
         type(w.dw_detail, 1, "费用名称", "服务费");
         EXPECT_EQ(w.dw_detail->getItem(1, "应收欠款").toDecimal(), vt::Decimal(0));
         EXPECT_EQ(answered([&] { w.shl_2->click(); }, 2).text, "是否真的删除当前行数据？");
@@ -305,7 +305,7 @@ TEST_F(FeeBillEditor, TheDesignEditorPostsTheLedgersAndLeavesTheArrears) {
         w.pb_1->click();
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
-        finder->sle_1->setText("A10001");
+        vt::test::typeOver(finder->sle_1->widget(), "A10001");
         finder->cb_1->click();
         finder->cb_2->click();
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
@@ -379,7 +379,7 @@ TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
         vt::test::keepScreenshot(*finder, finder->className());
-        finder->sle_1->setText("A10002");
+        vt::test::typeOver(finder->sle_1->widget(), "A10002");
         finder->cb_1->click();
         ASSERT_EQ(finder->dw_1->rowCount(), 1);
         finder->cb_2->click();

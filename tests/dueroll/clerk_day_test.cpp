@@ -132,10 +132,7 @@ class ClerkDay : public DuesTest {
     // Focuses the single-line edit `box` as a click does, types `text` over what it holds and presses
     // Enter.
     static void typeInto(vt::SingleLineEdit* box, const std::string& text, bool enter = true) {
-        box->setFocus();
-        drain();
-        press(Qt::Key_A, Qt::ControlModifier);
-        typeText(text);
+        typeOver(box->widget(), text);
         if (enter) pressEnter();
     }
 

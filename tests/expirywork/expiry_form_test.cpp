@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_window_fixture.h"
 #include "expiry_form.h"
 #include "expiry_number.h"
 #include "open_expiry_form.h"
-#include "program_window_fixture.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 
@@ -21,20 +21,12 @@ namespace {
 // How often the open affiliation history list is read.
 int g_listRetrieves = 0;
 
-// Keeps a picture of the window in the folder VANTOREL_SCREENSHOT names, when it names one.
-void screenshot(vt::Window& w) {
-    const char* dir = std::getenv("VANTOREL_SCREENSHOT");
-    if (!dir || !w.widget()) return;
-    vt::test::drain();
-    w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
-}
-
 const vt::DateTime kNow(vt::ToDate("2013-01-21"), vt::ToTime("09:30:00"));
 
-class ExpiryForm : public vt::test::ProgramWindowTest {
+class ExpiryForm : public vt::test::ClerkWindowTest {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        ClerkWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         vt::globals().set("gs_userid", vt::Value("01"));
         vt::globals().set("gs_yhmc", vt::Value("张三"));
@@ -116,8 +108,8 @@ TEST_F(ExpiryForm, ANewHandlingMovesTheDueDateAndKeepsItsHistory) {
 
     // Another desk stores a handling meanwhile: the number is taken again at saving.
     run("insert into table_挂靠到期历史表 (编号) values ('GK-130121-01-0001')");
-    w->dw_1->setItem(1, "新挂靠到期时间", vt::Value(vt::ToDateTime("2014-01-31")));
-    w->dw_1->setItem(1, "备注", vt::Value("续签一年"));
+    type(w->dw_1, 1, "新挂靠到期时间", "20140131");
+    type(w->dw_1, 1, "备注", "续签一年");
     vt::Ref<vt::Window> alive(w);
     EXPECT_EQ(save(w), "数据保存成功！");
     EXPECT_FALSE(alive) << "the affiliation form closes after its save";
@@ -159,9 +151,9 @@ TEST_F(ExpiryForm, RequiredNewValuesAreAskedForInTheirOrder) {
         ASSERT_NE(w, nullptr) << c.form;
         if (*c.filled) {
             const bool date = std::string(c.filled).find("时间") != std::string::npos;
-            w->dw_1->setItem(1, c.filled, date ? vt::Value(vt::ToDateTime("2014-01-01")) : vt::Value("P-1"));
+            type(w->dw_1, 1, c.filled, date ? "20140101" : "P-1");
         }
-        screenshot(*w);
+        screenshot(*w, w->className());
         EXPECT_EQ(save(w), c.message) << c.form;
         EXPECT_EQ(dialogs_->shown().back().title, "提示");
         EXPECT_TRUE(w->isOpen());
@@ -175,10 +167,8 @@ TEST_F(ExpiryForm, RequiredNewValuesAreAskedForInTheirOrder) {
 TEST_F(ExpiryForm, AValueThatIsNoDateIsRefusedNamingItsColumn) {
     expiry_form* w = open("w_car_guakao_daoqi_chuli", "粤A12345");
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->dw_1->setColumn("新挂靠到期时间"), 1);
-    w->dw_1->setEditText("2014-13-45");
     dialogs_->answerMessageBox(1);
-    EXPECT_NE(w->dw_1->acceptText(), 1);
+    EXPECT_NE(type(w->dw_1, 1, "新挂靠到期时间", "20141345"), 1);
     EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
     EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第5列输入正确的格式!");
     EXPECT_TRUE(w->dw_1->getItem(1, "新挂靠到期时间").isNull());
@@ -189,7 +179,7 @@ TEST_F(ExpiryForm, AFailedWriteLeavesBothTablesAndTheFormAsTheyWere) {
     expiry_form* w = open("w_car_erjiweiu_daoqi_chuli", "粤B00000");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->dw_1->getItem(1, "车主姓名").isNull());
-    w->dw_1->setItem(1, "新二级维护到期时间", vt::Value(vt::ToDateTime("2014-01-31")));
+    type(w->dw_1, 1, "新二级维护到期时间", "20140131");
     EXPECT_EQ(save(w), "更新资料失败，请检查车牌号是否正确！");
     EXPECT_TRUE(w->isOpen());
     EXPECT_EQ(count("table_二级维护历史表"), 0);
@@ -204,7 +194,7 @@ TEST_F(ExpiryForm, AFailedWriteLeavesBothTablesAndTheFormAsTheyWere) {
         "datetime NULL, 备注 varchar(300) NULL, 操作员 varchar(26) NULL, 审核 varchar(10) NOT NULL)");
     w = open("w_car_yingyunzheng_daoqi_chuli", "粤A12345");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2015-06-30")));
+    type(w->dw_1, 1, "新营运证到期时间", "20150630");
     // One box: the form's text, the reason beneath it.
     const std::string failed = save(w);
     EXPECT_EQ(failed.rfind("数据保存失败！\n缺少必须填写的数据!", 0), 0u) << failed;
@@ -220,15 +210,15 @@ TEST_F(ExpiryForm, ARenewedInsuranceKeepsWhatWasLeftEmpty) {
     EXPECT_EQ(w->dw_1->getItem(1, "编号").toString(), "BX-130121-01-0001");
     EXPECT_EQ(w->dw_1->getItem(1, "原保单号").toString(), "SY-1");
     EXPECT_EQ(w->dw_1->getItem(1, "原投保金额").toDecimal(), *vt::Decimal::parse("5000.5"));
-    w->dw_1->setItem(1, "新保单号", vt::Value("SY-2"));
-    w->dw_1->setItem(1, "新保险到期时间", vt::Value(vt::ToDateTime("2014-02-01")));
-    w->dw_1->setItem(1, "新投保险种", vt::Value("车损险"));
-    w->dw_1->setItem(1, "新投保金额", vt::Value(*vt::Decimal::parse("6200.75")));
+    type(w->dw_1, 1, "新保单号", "SY-2");
+    type(w->dw_1, 1, "新保险到期时间", "20140201");
+    type(w->dw_1, 1, "新投保险种", "车辆损失险");  // picked from the kinds offered
+    type(w->dw_1, 1, "新投保金额", "6200.75");
     EXPECT_EQ(save(w), "数据保存成功！");
     EXPECT_EQ(stored("select 保险单号 || '/' || 投保险种 || '/' || 交强险保单号 || '/' || 保险公司 from "
                      "table_车辆登记表")
                   .toString(),
-              "SY-2/车损险/JQ-9/平安");
+              "SY-2/车辆损失险/JQ-9/平安");
     EXPECT_EQ(stored("select 强险到期时间 from table_车辆登记表").toDateTime().date(),
               vt::ToDate("2013-03-01"));
     EXPECT_EQ(stored("select 保险到期时间 from table_车辆登记表").toDateTime().date(),
@@ -243,8 +233,8 @@ TEST_F(ExpiryForm, FormsThatStayOpenPrepareTheNextHandlingOfTheVehicle) {
     expiry_form* w = open("w_car_nianshen_daoqi_chuli", "粤A12345");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->dw_1->getItem(1, "原年审时间").toDateTime().date(), vt::ToDate("2012-01-10"));
-    w->dw_1->setItem(1, "新年审时间", vt::Value(vt::ToDateTime("2013-01-20")));
-    w->dw_1->setItem(1, "新年审到期时间", vt::Value(vt::ToDateTime("2014-01-10")));
+    type(w->dw_1, 1, "新年审时间", "20130120");
+    type(w->dw_1, 1, "新年审到期时间", "20140110");
     EXPECT_EQ(save(w), "数据保存成功！");
     ASSERT_TRUE(w->isOpen());
     EXPECT_EQ(stored("select 年审到期时间 from table_车辆登记表").toDateTime().date(),
@@ -272,15 +262,16 @@ TEST_F(ExpiryForm, ACorrectionReachesTheRegisterOnlyFromTheLatestHandling) {
     struct Case {
         const char* number;
         const char* typed;
+        const char* keyed;
         const char* registerAfter;
     };
-    for (const Case& c : {Case{"GK-120101-01-0001", "2012-12-31", "2013-01-31"},
-                          Case{"GK-130101-01-0001", "2014-02-28", "2014-02-28"}}) {
+    for (const Case& c : {Case{"GK-120101-01-0001", "2012-12-31", "20121231", "2013-01-31"},
+                          Case{"GK-130101-01-0001", "2014-02-28", "20140228", "2014-02-28"}}) {
         expiry_form* w = open("w_car_guakao_daoqi_chuli", c.number, "EDIT");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->st_3->text(), "挂靠到期处理修改");
         ASSERT_EQ(w->dw_1->rowCount(), 1);
-        w->dw_1->setItem(1, "新挂靠到期时间", vt::Value(vt::ToDateTime(c.typed)));
+        type(w->dw_1, 1, "新挂靠到期时间", c.keyed);
         const int before = g_listRetrieves;
         EXPECT_EQ(save(w), "数据保存成功！") << c.number;
         EXPECT_GT(g_listRetrieves, before) << "the list is read again when the form closes";
@@ -298,7 +289,7 @@ TEST_F(ExpiryForm, ACorrectionReachesTheRegisterOnlyFromTheLatestHandling) {
     run("delete from table_车辆登记表");
     expiry_form* w = open("w_car_guakao_daoqi_chuli", "GK-130101-01-0001", "EDIT");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setItem(1, "新挂靠到期时间", vt::Value(vt::ToDateTime("2014-03-31")));
+    type(w->dw_1, 1, "新挂靠到期时间", "20140331");
     EXPECT_EQ(save(w), "数据保存成功！");
     EXPECT_EQ(stored("select 新挂靠到期时间 from table_挂靠到期历史表 where 编号 = 'GK-130101-01-0001'")
                   .toDateTime()
@@ -318,8 +309,9 @@ TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {
     // A new handling asks once something is typed: Cancel stays, Yes without the new date refuses and
     // stays, No leaves.
     w = open("w_car_guakao_daoqi_chuli", "粤A12345");
-    w->dw_1->setColumn("备注");
-    w->dw_1->setEditText("已通知");
+    vt::test::activate(*w);
+    vt::test::focusCell(w->dw_1, 1, "备注");
+    vt::test::typeText("已通知");  // typed, not yet taken
     for (int answer : {3, 1}) {
         dialogs_->answerMessageBox(answer);
         if (answer == 1) dialogs_->answerMessageBox(1);
@@ -342,7 +334,7 @@ TEST_F(ExpiryForm, ASecondHandOverRetargetsOnlyAnUntouchedForm) {
     ASSERT_NE(w, nullptr);
     open_expiry_form("w_car_erjiweiu_daoqi_chuli", {"粤C55555", "new"});
     EXPECT_EQ(w->dw_1->getItem(1, "车主姓名").toString(), "王五");
-    w->dw_1->setItem(1, "备注", vt::Value("已预约"));
+    type(w->dw_1, 1, "备注", "已预约");
     open_expiry_form("w_car_erjiweiu_daoqi_chuli", {"粤A12345", "new"});
     EXPECT_EQ(vt::openInstance("w_car_erjiweiu_daoqi_chuli"), w);
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "粤C55555");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "mortgage_fixture.h"
 #include "numbered_form.h"
 #include "platform/platform.h"
@@ -63,7 +64,8 @@ TEST_F(MortgageForm, RegistersAMortgageWithCentsAndStartsTheNext) {
     EXPECT_EQ(type(w->dw_1, 1, "车牌号", "湘A00001"), 1);
     EXPECT_EQ(type(w->dw_1, 1, "银行", "滨江农商银行"), 1);
     EXPECT_EQ(type(w->dw_1, 1, "车辆抵押", "是"), 1);
-    EXPECT_EQ(type(w->dw_1, 1, "借款时间", "2026-03-01"), 1);
+    EXPECT_EQ(type(w->dw_1, 1, "借款时间", "20260301"), 1);
+    EXPECT_EQ(vt::String(w->dw_1->getItem(1, "借款时间"), "yyyy-mm-dd"), "2026-03-01");
     EXPECT_EQ(type(w->dw_1, 1, "借款金额", "123456.78"), 1);
     screenshot(*w, "w_car_anjie_guanli_dengji");
     const auto box = click(w->cb_3);
@@ -232,14 +234,13 @@ TEST_F(MortgageForm, LeavingAsksWhenAnythingIsTypedAndYesRunsTheChecks) {
 TEST_F(MortgageForm, EscAsksTheLeaveQuestionAndEnterMovesOnLikeTab) {
     Repayment* w = repayment();
     ASSERT_TRUE(w);
-    w->dw_1->setFocus();
-    w->dw_1->setColumn("编号");
-    EXPECT_EQ(w->dw_1->triggerEvent("ue_enter").toInt64(), 1);
+    vt::test::activate(*w);
+    vt::test::focusCell(w->dw_1, 1, "编号");
+    vt::test::pressEnter();
     EXPECT_EQ(w->dw_1->getColumnName(), "车牌号");
-    w->dw_1->setEditText("湘A00001");  // typed, not yet taken
+    vt::test::typeText("湘A00001");  // typed, not yet taken
     dialogs_->answerMessageBox(2);
-    w->triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
-    vt::test::drain();
+    vt::test::pressEsc();
     EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(vt::openInstance("w_car_anjie_guanli_huankuan_dengji"));
     EXPECT_EQ(count("TAB_车辆按揭还款表"), 0);
@@ -358,7 +359,9 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     ASSERT_GE(right, 0) << "the caption is drawn";
     EXPECT_GE(right, f->cb_1->textrect.right - 6);
     EXPECT_GT(left - f->cb_1->textrect.left, f->cb_1->textrect.right - right + 6) << "not centred";
-    f->sle_1->setText("b000");
+    vt::test::activate(*f);
+    f->sle_1->setFocus();
+    vt::test::typeText("b000");
     f->cb_1->click();
     ASSERT_EQ(f->dw_1->rowCount(), 1);
     f->cb_2->click();

@@ -23,11 +23,16 @@
 
 namespace vt::test {
 
-// Makes `w` the active window, so that focus and keys reach its controls.
-inline void activate(Window& w) {
-    QApplication::setActiveWindow(w.widget());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.widget()));
+// Makes the window holding `widget` the active one, when it is not, so that focus and keys reach it.
+inline void activateWindowOf(QWidget* widget) {
+    QWidget* top = widget->window();
+    if (QApplication::activeWindow() == top) return;
+    QApplication::setActiveWindow(top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(top));
     drain();
+}
+inline void activate(Window& w) {
+    activateWindowOf(w.widget());
 }
 
 // The widget that has the keyboard focus (fails the test when none has).
@@ -79,6 +84,23 @@ inline void typeText(const std::string& text) {
         }
         i = j;
     }
+}
+
+// Selects what the focused editor holds (Ctrl+A) and types `text` over it; an empty text is Delete.
+inline void typeOverFocused(const std::string& text) {
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (text.empty())
+        press(Qt::Key_Delete);
+    else
+        typeText(text);
+}
+
+// Reaches `box` as a click does and types `text` over what it holds.
+inline void typeOver(QWidget* box, const std::string& text) {
+    activateWindowOf(box);
+    box->setFocus(Qt::MouseFocusReason);
+    drain();
+    typeOverFocused(text);
 }
 
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
@@ -168,6 +190,19 @@ inline void focusCell(DataWindow* dw, long row, const std::string& column) {
     dw->setColumn(column);
     dw->setFocus();
     drain();
+}
+
+// Types `text` into the field `column` of `row` as the clerk does: the field reached, what it holds typed
+// over with keys and the input method (a date into its mask as digits, an empty text as Delete), or the
+// entry showing `text` picked from a drop-down's own list; answers what the editor's accept gave.
+inline int typeIntoCell(DataWindow* dw, long row, const char* column, const std::string& text) {
+    activateWindowOf(dw->canvas());
+    focusCell(dw, row, column);
+    if (focusedList() && !text.empty() && focusedList()->findText(QString::fromStdString(text)) >= 0)
+        pick(text);
+    else
+        typeOverFocused(text);
+    return dw->acceptText();
 }
 
 // Triggers the menu item `name` of `menu` through its action, as the frame's menu bar and toolbar do.

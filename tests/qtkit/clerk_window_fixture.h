@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "program_window_fixture.h"
 #include "window_actions.h"
@@ -24,12 +25,10 @@ class ClerkWindowTest : public ProgramWindowTest {
         return openInstance<W>(className);
     }
 
-    // Types `text` into a field of `row` as the clerk does; answers what the editor's accept gave.
+    // Types `text` into a field of `row` as the clerk does (typeIntoCell); answers what the editor's
+    // accept gave.
     static int type(DataWindow* dw, long row, const char* column, const std::string& text) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        return dw->acceptText();
+        return typeIntoCell(dw, row, column, text);
     }
 
     // Clicks `button` as the clerk does (nothing when it is disabled or hidden), answering its message
