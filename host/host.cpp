@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -127,6 +128,9 @@ void showMessageBox(const std::string& text) {
 }  // namespace
 
 void loadToolkitTranslations() {
+    // The program speaks Chinese whatever the desktop's language: the toolkit's own texts (the file
+    // dialog's buttons and columns) and its locale (a picker's calendar: months and week days).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     static QPointer<QTranslator> translator;
     if (translator || !QCoreApplication::instance()) return;
     auto* t = new QTranslator(QCoreApplication::instance());

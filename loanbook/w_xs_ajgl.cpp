@@ -189,7 +189,7 @@ void w_xs_ajgl::build() {
     pb_11->on("clicked", [this](vt::Args&) { wf_modify(); });
     pb_7->on("clicked", [this](vt::Args&) { wf_schedule(); });
     // Every way out asks about an unsaved contract, the exit button as the close box and the frame's exit.
-    on("closequery", [this](vt::Args&) -> vt::Value { return wf_need_save() ? 0 : 1; });
+    on("closequery", [this](vt::Args&) -> vt::Value { return wf_need_save(true) ? 0 : 1; });
     pb_5->on(
         "clicked", [this](vt::Args&) { vt::Close(this); }, vt::ScriptMode::Override);
 }
@@ -346,14 +346,16 @@ void w_xs_ajgl::wf_ajjs(const vt::Value& n, const vt::Value& r, const vt::Value&
     dw_2->setItem(1, "fdn_hkze", cents(figures->hkze));
 }
 
-bool w_xs_ajgl::wf_need_save() {
+bool w_xs_ajgl::wf_need_save(bool leaving) {
     if (dw_2->acceptText() != 1) return false;
     if (!ib_need_save) return true;
-    if (vt::MessageBox("提示", "需要保存当前数据吗？", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 1) ==
-        1) {
+    const int answer = vt::MessageBox("提示", "需要保存当前数据吗？", vt::MsgIcon::Exclamation,
+                                      leaving ? vt::MsgButtons::YesNoCancel : vt::MsgButtons::YesNo, 1);
+    if (answer == 1) {
         // a save that is refused or fails keeps the window and the contract
         return wf_save();
     }
+    if (answer == 3) return false;  // the clerk goes back to the contract
     ib_need_save = false;
     return true;
 }

@@ -29,7 +29,8 @@ class w_xs_ajgl : public woot_query {
     // fraction) on the amount p, by the method the form holds.
     void wf_ajjs(const vt::Value& n, const vt::Value& r, const vt::Value& p);
     // Offers to save unsaved changes; false when the pending edit is refused or the save failed.
-    bool wf_need_save();
+    // Asks about an unsaved contract; `leaving`: the question offers Cancel, which keeps the window.
+    bool wf_need_save(bool leaving = false);
     // Whether the loan terms a save needs are there; shows what is missing.
     virtual bool wf_save_check();
     std::string wf_getbz() override;

@@ -312,9 +312,9 @@ long DataWindow::importFile(const std::string& path, long startRow, long endRow,
     std::string file = path;
     if (file.empty()) {
         FileRequest request;
-        request.title = "Select Import File";
+        request.title = "选择导入文件";
         request.extension = "txt";
-        request.filter = "Text Files (*.txt),*.txt";
+        request.filter = "文本文件 (*.txt),*.txt";
         if (dialogs().fileOpen(request) != 1 || request.path.empty()) return -1;
         file = request.path;
     }

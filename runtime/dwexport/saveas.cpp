@@ -720,11 +720,11 @@ int saveAs(const DataStore& ds, std::string_view path, SaveAsType type, bool col
 
 int saveAsAsk(const DataStore& ds) {
     FileRequest request;
-    request.title = "Save As";
+    request.title = "另存为";
     request.extension = "txt";
     request.filter =
-        "Text Files (*.txt),*.txt,CSV Files (*.csv),*.csv,Excel Files (*.xlsx),*.xlsx;*.xls,"
-        "HTML Files (*.htm),*.htm;*.html,Report Files (*.psr),*.psr";
+        "文本文件 (*.txt),*.txt,CSV 文件 (*.csv),*.csv,Excel 文件 (*.xlsx),*.xlsx;*.xls,"
+        "HTML 文件 (*.htm),*.htm;*.html,报表文件 (*.psr),*.psr";
     request.path = ds.dataObject();
     if (GetFileSaveName(request) != 1 || request.path.empty()) return -1;
     const std::string& p = request.path;

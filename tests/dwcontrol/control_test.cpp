@@ -664,6 +664,8 @@ TEST_F(DataWindowTest, ImportFileWithoutANameAsksForTheFile) {
     EXPECT_EQ(dw_->rowCount(), 2);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->shown()[0].kind, ScriptedDialogService::Kind::FileOpen);
+    EXPECT_EQ(dialogs_->shown()[0].title, "选择导入文件");
+    EXPECT_EQ(dialogs_->shown()[0].text, "文本文件 (*.txt),*.txt");
 
     // The chosen file is imported after the rows already held.
     dialogs_->answerFileOpen(file);

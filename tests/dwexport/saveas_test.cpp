@@ -440,7 +440,9 @@ TEST_F(SaveAsTest, DialogChoosesTheFormatByExtension) {
     dialogs.answerFileSave((dir / "chosen.doc").string());
     EXPECT_EQ(vt::dw::saveAsAsk(ds), -1);
     EXPECT_FALSE(fs::exists(dir / "chosen.doc"));
-    EXPECT_EQ(dialogs.shown().size(), 4u);
+    ASSERT_EQ(dialogs.shown().size(), 4u);
+    EXPECT_EQ(dialogs.shown().front().title, "另存为");
+    EXPECT_TRUE(dialogs.shown().front().text.starts_with("文本文件 (*.txt),*.txt,"));
 }
 
 }  // namespace

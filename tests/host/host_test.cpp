@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCursor>
 #include <QDate>
 #include <QFile>
@@ -388,6 +389,12 @@ TEST_F(HostStartTest, StandardButtonsSpeakChinese) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"确定", "取消", "是(Y)", "否(N)"}));
     EXPECT_EQ(box.text().toStdString(), "是否保存?");
+
+    // A picker's calendar names its months and days in Chinese whatever the desktop's language (the
+    // tests run under LANG=C).
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().language(), QLocale::Chinese);
+    EXPECT_EQ(calendar.locale().monthName(8).toStdString(), "八月");
 }
 
 TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {

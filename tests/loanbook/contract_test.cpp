@@ -141,6 +141,13 @@ TEST_F(NumberedContract, ARefusedSaveFromTheLeaveQuestionKeepsTheWindow) {
     vt::test::drain();
     ASSERT_TRUE(alive);
     EXPECT_TRUE(alive->isOpen());
+    // Cancel goes back to the contract as it was typed
+    const size_t before = dialogs_->shown().size();
+    EXPECT_EQ(click(w->pb_5, {3}), Texts{"需要保存当前数据吗？"});
+    EXPECT_EQ(dialogs_->shown()[before].buttons, vt::MsgButtons::YesNoCancel);
+    vt::test::drain();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(w->dw_2->getItem(1, "fds_bz").toString(), "未完");
     // answered No, the changes are dropped and the window closes
     EXPECT_EQ(click(w->pb_5, {2}), Texts{"需要保存当前数据吗？"});
     vt::test::drain();
