@@ -1,4 +1,5 @@
-// Saving a collection voucher: one call of voucher_save, from the receipt series' lock to the commit, of a
+// Saving a collection voucher as its window saves it (voucher_save, its COMMIT carried with the last write
+// by money_commit), from the receipt series' lock to the commit, of a
 // voucher over three months of one fee kind with part left owing, among 10,000 vehicles with 10,000
 // receipts and 30,000 collection lines stored before. Each timed run saves the voucher of the next
 // vehicle. On a fresh SQLite file (BM_VoucherSave) and on the PostgreSQL server of VANTOREL_PG_URL in a
@@ -92,11 +93,13 @@ double saveVoucher(vt::Transaction& tx, int vehicle, std::vector<RecordedStateme
     std::optional<StatementRecorder> recorder;
     if (sent) recorder.emplace(tx);
     const auto start = std::chrono::steady_clock::now();
-    const voucher_saved saved = voucher_save(tx, head, lines, owed);
+    // As the voucher window saves: the COMMIT goes with the last write.
+    const money_answer<voucher_stored> saved = money_commit(
+        tx, [&](money_commit_ahead& commit) { return voucher_save(tx, head, lines, owed, &commit); });
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (recorder) *sent = std::move(recorder->statements);
-    return saved.fapiaohao ? ms : -1;
+    return saved.ok() ? ms : -1;
 }
 
 void saveVouchers(benchmark::State& state, vt::Transaction& tx, PGconn* replay) {

@@ -53,13 +53,15 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
 
 }  // namespace
 
-voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw::DataStore& lines,
-                           vt::dw::DataStore& owing) {
-    voucher_saved saved;
+money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore& head,
+                                          vt::dw::DataStore& lines, vt::dw::DataStore& owing,
+                                          money_commit_ahead* commit) {
+    voucher_stored saved;
     std::optional<std::string> stored;
     {
         // On a server the locks and the writes go out without waiting for each answer: the save reads
-        // once under the locks, writes, and learns how the writes went with the COMMIT.
+        // once under the locks, writes, and learns how the writes went with the release of its attempt,
+        // or with the COMMIT where it carries the caller's.
         vt::Transaction::DeferredAnswers ahead(tx);
         // The receipts first, then the arrears rows, which the borrowing desk numbers as well: the order
         // every desk takes them in.
@@ -108,14 +110,15 @@ voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw:
                         return false;
                     return owing.update(true, false) == 1;
                 },
-                5, true);
+                5, commit != nullptr);
     }
     if (!stored) {
-        if (saved.paidLine == 0) saved.error = tx.SQLErrText;
-        tx.rollback();
-        return saved;
+        if (saved.paidLine > 0) return {money_result::refused({}), saved};
+        return money_result::failed(tx);
     }
+    if (commit) commit->sent = true;
+    // Left uncommitted, the rows' flags come back when the unit of work rolls back.
     for (vt::dw::DataStore* ds : {&head, &lines, &owing}) ds->resetUpdate();
     saved.fapiaohao = std::stol(*stored);
-    return saved;
+    return {money_result::done(), saved};
 }

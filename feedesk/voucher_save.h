@@ -5,24 +5,24 @@
 // consecutively and checks once more, under the lock, that no month of a line was paid meanwhile.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "dwmodel/datastore.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 
-struct voucher_saved {
-    // The receipt number stored; empty when nothing was stored.
-    std::optional<long> fapiaohao;
-    // The line (row of `lines`) whose month a stored live line of the same fee kind already paid; 0 when
-    // none did. Set only when the save was refused for it.
+// What a stored voucher hands back.
+struct voucher_stored {
+    // The receipt number stored (done).
+    long fapiaohao = 0;
+    // Refused: the line (row of `lines`) whose month a stored live line of the same fee kind already
+    // paid, for the window to name.
     long paidLine = 0;
-    // What the database said about the failed statement; empty when none failed.
-    std::string error;
 };
 
 // Writes `head` (one receipt row), `lines` (the collection lines) and `owing` (no row, or the arrears
-// row) on `tx`, adds the arrears to the vehicle's 欠费总数, and commits; rolls back on any failure or
-// refusal. Update flags are reset only after the commit, so a failed save can be saved again as it stands.
-voucher_saved voucher_save(vt::Transaction& tx, vt::dw::DataStore& head, vt::dw::DataStore& lines,
-                           vt::dw::DataStore& owing);
+// row) on `tx` and adds the arrears to the vehicle's 欠费总数, for the caller to commit (money_commit).
+// Answers done with the receipt number; refused with the line already paid (no message: the window names
+// the line); failed with the database's text. With `commit` (the caller's, money_commit(tx, rule)) the
+// COMMIT goes with the last write, one round trip on a server.
+money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore& head,
+                                          vt::dw::DataStore& lines, vt::dw::DataStore& owing,
+                                          money_commit_ahead* commit = nullptr);

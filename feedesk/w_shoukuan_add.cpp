@@ -504,24 +504,27 @@ void w_shoukuan_add::wf_save() {
         dw->acceptText();
         dw->setTransObject(tx);
     }
-    const voucher_saved saved =
-        voucher_save(tx, dw_fapiaomingxi->model(), dw_3->model(), dw_qiankuanmingxi->model());
-    if (!saved.fapiaohao) {
-        if (saved.paidLine > 0) {
+    // The COMMIT goes with the save's last write.
+    const money_answer<voucher_stored> saved = money_commit(tx, [&](money_commit_ahead& commit) {
+        return voucher_save(tx, dw_fapiaomingxi->model(), dw_3->model(), dw_qiankuanmingxi->model(), &commit);
+    });
+    if (!saved.ok()) {
+        if (saved.state == money_result::status::refused) {
+            const long line = saved.payload.paidLine;
             // The fee row of the line, as the generation numbers them.
-            const vt::Value kind = dw_3->getItem(saved.paidLine, "feiyongleixing");
+            const vt::Value kind = dw_3->getItem(line, "feiyongleixing");
             long feeRow = 0;
             for (long r = 1; r <= dw_luru->rowCount() && feeRow == 0; ++r)
                 if (dw_luru->getItem(r, "id").toInt64() == kind.toInt64()) feeRow = r;
-            vt::MessageBox("提示", "该车" + dw_3->getItem(saved.paidLine, "niandu").toString() + "年" +
-                                       dw_3->getItem(saved.paidLine, "yuefen").toString() + "月,已经交过第" +
+            vt::MessageBox("提示", "该车" + dw_3->getItem(line, "niandu").toString() + "年" +
+                                       dw_3->getItem(line, "yuefen").toString() + "月,已经交过第" +
                                        std::to_string(feeRow) + "项费用,请核实!");
         } else {
             f_dberror_box(saved.error);
         }
         return;
     }
-    il_fapiaohao = *saved.fapiaohao;
+    il_fapiaohao = saved.payload.fapiaohao;
     sle_qiankuan->setText("0");
     dw_luru->modify("t_shishou.text='0'");
     if (settings_.readServerClock) {

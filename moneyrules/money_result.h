@@ -5,6 +5,7 @@
 // run wrote) answers a money_answer: the result with its payload.
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <utility>
 
@@ -50,4 +51,25 @@ money_answer<Payload> money_commit(vt::Transaction& tx, money_answer<Payload> an
     money_result ended = money_commit(tx, static_cast<const money_result&>(answer));
     static_cast<money_result&>(answer) = std::move(ended);
     return answer;
+}
+
+// The caller's commit, handed to a rule by money_commit(tx, rule) for the rule to send with its last
+// write: where the writes went ahead of their answers (Transaction::DeferredAnswers) the COMMIT reads
+// them, one round trip for both, and a numbered save whose COMMIT met its number stored writes the
+// document again under the next one (saveWithDocumentNumber's `commit`). A rule that takes one commits
+// through it only when everything it wrote succeeded, and then marks it `sent`; in every other case
+// money_commit ends the unit of work itself.
+struct money_commit_ahead {
+    bool sent = false;
+};
+
+// Runs `rule` (called with a money_commit_ahead&) and ends its unit of work as money_commit above, unless
+// the rule committed with its last write. Answers what the rule answered, or failed as above.
+template <class Rule>
+    requires std::invocable<Rule, money_commit_ahead&>
+auto money_commit(vt::Transaction& tx, Rule&& rule) {
+    money_commit_ahead ahead;
+    auto answer = std::forward<Rule>(rule)(ahead);
+    if (ahead.sent && answer.ok()) return answer;
+    return money_commit(tx, std::move(answer));
 }

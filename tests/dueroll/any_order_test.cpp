@@ -395,7 +395,11 @@ class AnyOrder : public DuesTest {
                                                               .operatorName = "李出纳"},
                                                              lines, head, owed);
                 std::optional<long> number;
-                if (g.complete) number = voucher_save(db(), head, lines, owed).fapiaohao;
+                if (g.complete) {
+                    const money_answer<voucher_stored> saved =
+                        money_commit(db(), voucher_save(db(), head, lines, owed));
+                    if (saved.ok()) number = saved.payload.fapiaohao;
+                }
                 db().rollback();
                 bool paid = false;
                 for (const Model::Voucher& c : model.vouchers)

@@ -103,9 +103,9 @@ class OfficeDay : public DuesTest {
                                                       .operatorName = "李出纳"},
                                                      lines, head, owed);
         EXPECT_TRUE(g.complete) << g.text;
-        const voucher_saved saved = voucher_save(db(), head, lines, owed);
-        EXPECT_TRUE(saved.fapiaohao) << saved.error;
-        return saved.fapiaohao.value_or(0);
+        const money_answer<voucher_stored> saved = money_commit(db(), voucher_save(db(), head, lines, owed));
+        EXPECT_TRUE(saved.ok()) << saved.error;
+        return saved.payload.fapiaohao;
     }
 
     void accrue(int month) {
