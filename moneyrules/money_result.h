@@ -66,7 +66,7 @@ struct money_commit_ahead {
 // Runs `rule` (called with a money_commit_ahead&) and ends its unit of work as money_commit above, unless
 // the rule committed with its last write. Answers what the rule answered, or failed as above.
 template <class Rule>
-    requires std::invocable<Rule, money_commit_ahead&>
+requires std::invocable<Rule, money_commit_ahead&>
 auto money_commit(vt::Transaction& tx, Rule&& rule) {
     money_commit_ahead ahead;
     auto answer = std::forward<Rule>(rule)(ahead);
