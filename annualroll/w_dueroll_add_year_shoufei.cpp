@@ -30,7 +30,8 @@ void w_dueroll_add_year_shoufei::wf_save() {
     const vt::Value year = dw_2->getItem(1, "whichyear");
     ii_row = static_cast<int>(dw_1->rowCount());
     const vt::Value amount = ii_row == 1 ? dw_2->getItem(ii_row, "jiaokuanjine") : vt::Value();
-    const dues_charge_result r =
-        dues_charge_year(vt::sqlca(), kYearlyDues, charge, year, amount, dw_luru->rowCount() > 0);
-    wf_after_charge(r, charge.plate, charge.collector, dw_2, dw_fapiao);
+    vt::Transaction& tx = vt::sqlca();
+    wf_after_charge(
+        money_commit(tx, dues_charge_year(tx, kYearlyDues, charge, year, amount, dw_luru->rowCount() > 0)),
+        charge.plate, charge.collector, dw_2, dw_fapiao);
 }

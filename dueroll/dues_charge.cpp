@@ -14,19 +14,18 @@ namespace {
 constexpr const char* kMonthNames[12] = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                          "七月", "八月", "九月", "十月", "十一月", "十二月"};
 
-dues_charge_result refused(vt::Transaction& tx, std::string message) {
-    tx.rollback();
-    return {dues_charge_result::Outcome::Refused, std::move(message), {}, {}};
-}
-
-dues_charge_result failed(vt::Transaction& tx) {
-    // The report of a failed statement is read before the rollback ends the unit of work.
-    std::string error = tx.SQLCode.value_or(0) < 0 ? tx.SQLErrText : std::string();
-    tx.rollback();
-    return {dues_charge_result::Outcome::Failed, "缴费失败!", {}, std::move(error)};
+money_result failed(const vt::Transaction& tx) {
+    // The report of a failed statement, when one failed the charge.
+    return {money_result::status::failed, tx.SQLCode.value_or(0) < 0 ? tx.SQLErrText : std::string()};
 }
 
 }  // namespace
+
+std::string dues_charge_text(const money_result& charged) {
+    if (charged.ok()) return "缴费成功!";
+    if (charged.state == money_result::status::refused) return charged.error;
+    return "缴费失败!";
+}
 
 std::string dues_voucher_number(const vt::DateTime& at, const std::string& userid) {
     return vt::String(vt::Value(at), "yyyymmddhhmmss") + userid;
@@ -49,17 +48,18 @@ namespace {
 
 // The checks of a save before its amounts, in their order: the plate, the year, the live plan row of the
 // year and the plan list. Answers the plan row's id, or the refusal.
-std::variant<vt::Value, dues_charge_result> planToCharge(vt::Transaction& tx, const dues_book& book,
-                                                         dues_charge& charge, const vt::Value& year,
-                                                         bool planListed) {
+std::variant<vt::Value, money_result> planToCharge(vt::Transaction& tx, const dues_book& book,
+                                                   dues_charge& charge, const vt::Value& year,
+                                                   bool planListed) {
     if (charge.plate.empty())
-        return refused(tx, " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
-    if (year.isNull()) return refused(tx, " 收费年不能为空，请输入收费年信息后再录入费用保存!");
+        return money_result::refused(
+            " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
+    if (year.isNull()) return money_result::refused(" 收费年不能为空，请输入收费年信息后再录入费用保存!");
     charge.year = static_cast<long>(year.toInt64());
     const std::optional<vt::Value> plan = dues_live_plan(tx, book, charge.plate, charge.year);
     if (!plan) return failed(tx);
-    if (plan->isNull()) return refused(tx, "没有该年的服务费预缴记录,请核实!");
-    if (!planListed) return refused(tx, "没有该年的服务费预缴记录,不能缴费");
+    if (plan->isNull()) return money_result::refused("没有该年的服务费预缴记录,请核实!");
+    if (!planListed) return money_result::refused("没有该年的服务费预缴记录,不能缴费");
     return *plan;
 }
 
@@ -67,11 +67,11 @@ constexpr const char* kAboveZero = "预缴记录必须大于0再保存,请核实
 
 }  // namespace
 
-dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
-                                      const vt::Value& year, const std::array<vt::Value, 12>& amounts,
-                                      bool planListed) {
+money_answer<std::string> dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                             const vt::Value& year, const std::array<vt::Value, 12>& amounts,
+                                             bool planListed) {
     auto plan = planToCharge(tx, book, charge, year, planListed);
-    if (auto* r = std::get_if<dues_charge_result>(&plan)) return *r;
+    if (auto* r = std::get_if<money_result>(&plan)) return *r;
 
     bool belowOne = false;
     charge.postings.clear();
@@ -81,21 +81,21 @@ dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book
         if (a.toDecimal() <= vt::Decimal(0)) belowOne = true;
         charge.postings.push_back({m, a.toDecimal()});
     }
-    if (charge.postings.empty() || belowOne) return refused(tx, kAboveZero);
+    if (charge.postings.empty() || belowOne) return money_result::refused(kAboveZero);
     return dues_charge_book(tx, book, charge, std::get<vt::Value>(plan));
 }
 
-dues_charge_result dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
-                                    const vt::Value& year, const vt::Value& amount, bool planListed) {
+money_answer<std::string> dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                           const vt::Value& year, const vt::Value& amount, bool planListed) {
     auto plan = planToCharge(tx, book, charge, year, planListed);
-    if (auto* r = std::get_if<dues_charge_result>(&plan)) return *r;
-    if (amount.isNull() || amount.toDecimal() <= vt::Decimal(0)) return refused(tx, kAboveZero);
+    if (auto* r = std::get_if<money_result>(&plan)) return *r;
+    if (amount.isNull() || amount.toDecimal() <= vt::Decimal(0)) return money_result::refused(kAboveZero);
     charge.postings = {{12, amount.toDecimal()}};
     return dues_charge_book(tx, book, charge, std::get<vt::Value>(plan));
 }
 
-dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, const dues_charge& charge,
-                                    const vt::Value& planId) {
+money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book& book,
+                                           const dues_charge& charge, const vt::Value& planId) {
     const std::string plan = book.planTable;
     const std::string payments = book.paymentTable;
     std::optional<vt::DateTime> now;
@@ -115,16 +115,18 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
         if (due.isNull() || received.isNull()) continue;
         if (!book.perMonth) {
             if (due.toDecimal() == received.toDecimal())
-                return refused(tx, std::to_string(charge.year) + "年费用已交,不用缴费");
+                return money_result::refused(std::to_string(charge.year) + "年费用已交,不用缴费");
             if (received.toDecimal() + p.amount > due.toDecimal())
-                return refused(tx, "已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额");
+                return money_result::refused("已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额");
             continue;
         }
         const std::string name = kMonthNames[p.month - 1];
         if (due.toDecimal() == received.toDecimal())
-            return refused(tx, p.month == 8 ? "八月月费用已交,不用缴费" : name + "费用已交,不用缴费");
+            return money_result::refused(p.month == 8 ? "八月月费用已交,不用缴费"
+                                                      : name + "费用已交,不用缴费");
         if (received.toDecimal() + p.amount > due.toDecimal())
-            return refused(tx, name + "缴款和已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额");
+            return money_result::refused(name +
+                                         "缴款和已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额");
     }
 
     vt::DateTime at = *now;
@@ -174,6 +176,6 @@ dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, 
             }
             return true;
         });
-    if (!voucher || tx.commit() != 0) return failed(tx);
-    return {dues_charge_result::Outcome::Posted, "缴费成功!", *voucher, {}};
+    if (!voucher) return failed(tx);
+    return {money_result::done(), *voucher};
 }

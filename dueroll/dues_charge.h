@@ -16,15 +16,8 @@
 #include <vector>
 
 #include "dues_book.h"
+#include "money_result.h"
 #include "sql/transaction.h"
-
-struct dues_charge_result {
-    enum class Outcome { Refused, Failed, Posted };
-    Outcome outcome = Outcome::Refused;
-    std::string message;  // the text shown: the refusal, "缴费失败!" or "缴费成功!"
-    std::string autoid;   // the voucher number stored, when posted
-    std::string error;    // the database's report of the statement that failed it, when one did
-};
 
 // One month to post.
 struct dues_posting {
@@ -49,22 +42,28 @@ struct dues_charge {
 std::optional<vt::Value> dues_live_plan(vt::Transaction& tx, const dues_book& book, const std::string& plate,
                                         long year);
 
-// Posts `charge` on plan row `planId` in one unit of work on `tx`, committed when everything succeeded. The
-// row must still be live when it is written: one voided since it was read fails the charge (rolled back).
-dues_charge_result dues_charge_book(vt::Transaction& tx, const dues_book& book, const dues_charge& charge,
-                                    const vt::Value& planId);
+// Posts `charge` on plan row `planId` in one unit of work on `tx`, for the caller to commit (money_commit).
+// Answers done with the voucher number stored (the payload); refused with the message to show (a month
+// already paid, an amount beyond the due); failed with the database's report of the statement that
+// failed it, when one did. The row must still be live when it is written: one voided since it was read
+// fails the charge.
+money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book& book,
+                                           const dues_charge& charge, const vt::Value& planId);
 
 // The month grid's save: the plate, the year, the plan and the amounts (every one above 0) checked in
-// this order, then the charge posted. `amounts` holds the twelve cells (null when empty); `planListed`
-// whether the window's plan list shows rows.
-dues_charge_result dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
-                                      const vt::Value& year, const std::array<vt::Value, 12>& amounts,
-                                      bool planListed);
+// this order (refused with the message to show), then the charge posted as dues_charge_book answers.
+// `amounts` holds the twelve cells (null when empty); `planListed` whether the window's plan list shows rows.
+money_answer<std::string> dues_charge_months(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                             const vt::Value& year, const std::array<vt::Value, 12>& amounts,
+                                             bool planListed);
 
 // The yearly grid's save: the plate, the year, the plan and the amount (above 0) checked in this order,
 // then the amount posted for the year.
-dues_charge_result dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
-                                    const vt::Value& year, const vt::Value& amount, bool planListed);
+money_answer<std::string> dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
+                                           const vt::Value& year, const vt::Value& amount, bool planListed);
+
+// The text a charge window shows for the answer of a charge: "缴费成功!", the refusal, or "缴费失败!".
+std::string dues_charge_text(const money_result& charged);
 
 // The voucher number of a save at `at` by `userid`.
 std::string dues_voucher_number(const vt::DateTime& at, const std::string& userid);

@@ -140,13 +140,13 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
     types->close();
 }
 
-void dues_charge_window::wf_after_charge(const dues_charge_result& r, const std::string& plate,
+void dues_charge_window::wf_after_charge(const money_answer<std::string>& r, const std::string& plate,
                                          const std::string& clerk, vt::DataWindow* entry,
                                          vt::DataWindow* receipt) {
     // One box: the form's message, with the reason beneath it when a statement failed.
-    f_failure_box("提示", r.message,
-                  r.outcome == dues_charge_result::Outcome::Failed ? r.error : std::string());
-    if (r.outcome != dues_charge_result::Outcome::Posted) return;
+    f_failure_box("提示", dues_charge_text(r),
+                  r.state == money_result::status::failed ? r.error : std::string());
+    if (!r.ok()) return;
     vt::Transaction& tx = vt::sqlca();
     dw_luru->setTransObject(tx);
     dw_luru->retrieve({vt::Value(plate)});
@@ -156,7 +156,7 @@ void dues_charge_window::wf_after_charge(const dues_charge_result& r, const std:
         1)
         return;
     receipt->reset();
-    dues_mark_printed(tx, book_, r.autoid);
-    dues_receipt_fill(receipt, book_, r.autoid, clerk, dues_receipt_date::Day);
+    dues_mark_printed(tx, book_, r.payload);
+    dues_receipt_fill(receipt, book_, r.payload, clerk, dues_receipt_date::Day);
     gf_dw_printpreview_popup(receipt);
 }

@@ -56,11 +56,11 @@ class dues_charge_window : public vt::Window {
     };
     explicit dues_charge_window(const Layout& layout);
 
-    // What follows a save: its message; once posted, the plan list read again, the entry `entry` emptied
-    // to one row and, when the cashier wants it, the receipt of the voucher in `receipt` marked printed
-    // and previewed.
-    void wf_after_charge(const dues_charge_result& r, const std::string& plate, const std::string& clerk,
-                         vt::DataWindow* entry, vt::DataWindow* receipt);
+    // What follows a save, `r` its charge's answer once committed: its message; once posted, the plan list
+    // read again, the entry `entry` emptied to one row and, when the cashier wants it, the receipt of the
+    // voucher in `receipt` marked printed and previewed.
+    void wf_after_charge(const money_answer<std::string>& r, const std::string& plate,
+                         const std::string& clerk, vt::DataWindow* entry, vt::DataWindow* receipt);
 
     vehicle_lookup lookup_;
     const dues_book& book_;

@@ -148,7 +148,7 @@ void w_dueroll_add_shoufei::wf_save() {
         vt::MessageBox("提示", "没有该年的管理费预缴记录,请核实!");
         return;
     }
-    dues_charge_result r{dues_charge_result::Outcome::Failed, "缴费失败!", {}, {}};
+    money_answer<std::string> r = money_result::failed(tx);
     if (plan && month >= 1 && month <= 12) {
         r = dues_charge_book(tx, kMonthlyDues,
                              {.plate = plate,
@@ -159,11 +159,10 @@ void w_dueroll_add_shoufei::wf_save() {
                               .collector = textOf(vt::globals().get("gs_yhmc")),
                               .checkDue = false},
                              *plan);
-    } else {
-        tx.rollback();
     }
-    vt::MessageBox("提示", r.message);
-    if (r.outcome != dues_charge_result::Outcome::Posted) return;
+    r = money_commit(tx, std::move(r));
+    vt::MessageBox("提示", dues_charge_text(r));
+    if (!r.ok()) return;
     dw_luru->setTransObject(tx);
     dw_luru->retrieve({vt::Value(plate)});
 }

@@ -40,7 +40,8 @@ void w_dueroll_add_shoufei_new::wf_save() {
     if (ii_row == 1)
         for (size_t m = 0; m < 12; ++m) amounts[m] = dw_2->getItem(ii_row, kAmountColumns[m]);
 
-    const dues_charge_result r =
-        dues_charge_months(vt::sqlca(), kMonthlyDues, charge, year, amounts, dw_luru->rowCount() > 0);
-    wf_after_charge(r, charge.plate, charge.collector, dw_2, dw_fapiao);
+    vt::Transaction& tx = vt::sqlca();
+    wf_after_charge(money_commit(tx, dues_charge_months(tx, kMonthlyDues, charge, year, amounts,
+                                                        dw_luru->rowCount() > 0)),
+                    charge.plate, charge.collector, dw_2, dw_fapiao);
 }

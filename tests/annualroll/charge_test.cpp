@@ -26,16 +26,16 @@ Value money(const char* text) {
 
 class YearlyCharge : public AnnualTest {
   protected:
-    dues_charge_result charge(const Value& amount, Value year = Value(2026), const char* plate = "粤A1",
-                              bool listed = true) {
-        return dues_charge_year(db(), kYearlyDues,
-                                {.plate = plate,
-                                 .owner = "张三",
-                                 .year = 0,
-                                 .postings = {},
-                                 .userid = "07",
-                                 .collector = "李出纳"},
-                                year, amount, listed);
+    money_answer<std::string> charge(const Value& amount, Value year = Value(2026),
+                                     const char* plate = "粤A1", bool listed = true) {
+        return money_commit(db(), dues_charge_year(db(), kYearlyDues,
+                                                   {.plate = plate,
+                                                    .owner = "张三",
+                                                    .year = 0,
+                                                    .postings = {},
+                                                    .userid = "07",
+                                                    .collector = "李出纳"},
+                                                   year, amount, listed));
     }
     std::string received(int64_t plan) {
         return text("select yishoujine from cheliang_feiyongleixing_guding_year where id = :i",
@@ -72,9 +72,9 @@ TEST_F(YearlyCharge, AChargeIsRefusedBeforeAnythingIsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const dues_charge_result r = charge(c.amount, c.year, c.plate, c.listed);
-        EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Refused);
-        EXPECT_EQ(r.message, c.message);
+        const money_answer<std::string> r = charge(c.amount, c.year, c.plate, c.listed);
+        EXPECT_EQ(r.state, money_result::status::refused);
+        EXPECT_EQ(dues_charge_text(r), c.message);
     }
     EXPECT_EQ(received(p), "1000.00");
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
@@ -83,10 +83,10 @@ TEST_F(YearlyCharge, AChargeIsRefusedBeforeAnythingIsWritten) {
 TEST_F(YearlyCharge, ThePaymentAndTheReceivedAmountAreWrittenTogether) {
     const int64_t p = plan(a_, "粤A1", 2026, "1200", "1000");
     // Exactly what is still owed, with its cents.
-    const dues_charge_result r = charge(money("199.99"));
-    ASSERT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
-    EXPECT_EQ(r.message, "缴费成功!");
-    EXPECT_EQ(r.autoid, "2026121809301507");
+    const money_answer<std::string> r = charge(money("199.99"));
+    ASSERT_TRUE(r.ok()) << dues_charge_text(r) << r.error;
+    EXPECT_EQ(dues_charge_text(r), "缴费成功!");
+    EXPECT_EQ(r.payload, "2026121809301507");
     EXPECT_EQ(received(p), "1199.99");
     EXPECT_EQ(
         text("select chezhu || '/' || chepaiNO || '/' || cast(jiaokuanyear as varchar(10)) || '/' || "
@@ -98,15 +98,15 @@ TEST_F(YearlyCharge, ThePaymentAndTheReceivedAmountAreWrittenTogether) {
 
     // A second charge in the same second takes the next second's number.
     exec("update cheliang_feiyongleixing_guding_year set zongjine = 2000 where id = :i", {Value(p)});
-    EXPECT_EQ(charge(money("0.01")).autoid, "2026121809301607");
+    EXPECT_EQ(charge(money("0.01")).payload, "2026121809301607");
 
     // A failing insert takes the plan's amount back with it (here a payment of the year already stored
     // under a unique index on the year).
     exec("delete from T_cheliang_guanlifei_jilubiao_year where autoid <> '2026121809301507'");
     exec("create unique index ix_test_fail on T_cheliang_guanlifei_jilubiao_year (jiaokuanyear)");
-    const dues_charge_result failed = charge(money("5"));
-    EXPECT_EQ(failed.outcome, dues_charge_result::Outcome::Failed);
-    EXPECT_EQ(failed.message, "缴费失败!");
+    const money_answer<std::string> failed = charge(money("5"));
+    EXPECT_EQ(failed.state, money_result::status::failed);
+    EXPECT_EQ(dues_charge_text(failed), "缴费失败!");
     EXPECT_EQ(received(p), "1200.00");
 }
 
@@ -124,12 +124,12 @@ TEST_F(YearlyCharge, TwoCashiersNeverPayAPlanBeyondItsTotal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         other.commit();
     });
-    const dues_charge_result mine = charge(money("600"));
+    const money_answer<std::string> mine = charge(money("600"));
     commit.join();
     other.disconnect();
-    EXPECT_NE(mine.outcome, dues_charge_result::Outcome::Posted);
-    if (mine.outcome == dues_charge_result::Outcome::Refused) {
-        EXPECT_EQ(mine.message, "2026年费用已交,不用缴费");
+    EXPECT_FALSE(mine.ok());
+    if (mine.state == money_result::status::refused) {
+        EXPECT_EQ(dues_charge_text(mine), "2026年费用已交,不用缴费");
     }
     EXPECT_EQ(received(p), "1200.00");
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
@@ -138,16 +138,17 @@ TEST_F(YearlyCharge, TwoCashiersNeverPayAPlanBeyondItsTotal) {
 TEST_F(YearlyCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
     const int64_t p = plan(a_, "粤A1", 2026, "1200", "100");
     exec("update cheliang_feiyongleixing_guding_year set bz_zuofei = 1 where id = :i", {Value(p)});
-    const dues_charge_result r = dues_charge_book(db(), kYearlyDues,
-                                                  {.plate = "粤A1",
-                                                   .owner = "张三",
-                                                   .year = 2026,
-                                                   .postings = {{12, vt::Decimal(300)}},
-                                                   .userid = "07",
-                                                   .collector = "李出纳"},
-                                                  Value(p));
-    EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
-    EXPECT_EQ(r.message, "缴费失败!");
+    const money_answer<std::string> r =
+        money_commit(db(), dues_charge_book(db(), kYearlyDues,
+                                            {.plate = "粤A1",
+                                             .owner = "张三",
+                                             .year = 2026,
+                                             .postings = {{12, vt::Decimal(300)}},
+                                             .userid = "07",
+                                             .collector = "李出纳"},
+                                            Value(p)));
+    EXPECT_EQ(r.state, money_result::status::failed);
+    EXPECT_EQ(dues_charge_text(r), "缴费失败!");
     EXPECT_EQ(received(p), "100.00");
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
 }

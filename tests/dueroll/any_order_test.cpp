@@ -298,14 +298,15 @@ class AnyOrder : public DuesTest {
                 const Decimal amount = money(kAmounts[s.amount]);
                 std::array<Value, 12> amounts;
                 amounts[static_cast<size_t>(s.month - 1)] = Value(amount);
-                const dues_charge_result r = dues_charge_months(
-                    db(), kMonthlyDues,
-                    {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
-                    Value(kYear), amounts, true);
+                const money_answer<std::string> r = money_commit(
+                    db(), dues_charge_months(
+                              db(), kMonthlyDues,
+                              {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                              Value(kYear), amounts, true));
                 const bool takes =
                     plan.state == Model::PlanState::Live && plan.received[s.month] + amount <= Model::due();
-                if (!takes) return r.outcome == dues_charge_result::Outcome::Refused ? "" : "not refused";
-                if (r.outcome != dues_charge_result::Outcome::Posted) return "refused: " + r.message;
+                if (!takes) return r.state == money_result::status::refused ? "" : "not refused";
+                if (!r.ok()) return "refused: " + dues_charge_text(r);
                 int64_t id = 0;
                 db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&id});
                 plan.received[s.month] = plan.received[s.month] + amount;
@@ -446,13 +447,14 @@ class AnyOrder : public DuesTest {
             }
             case Kind::YearlyCharge: {
                 const Decimal amount = money(kYearly[s.amount]);
-                const dues_charge_result r = dues_charge_year(
-                    db(), kYearlyDues,
-                    {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
-                    Value(kYear), Value(amount), true);
+                const money_answer<std::string> r = money_commit(
+                    db(), dues_charge_year(
+                              db(), kYearlyDues,
+                              {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                              Value(kYear), Value(amount), true));
                 const bool takes = model.yearly[v] && *model.yearly[v] + amount <= money("1200");
-                if (!takes) return r.outcome == dues_charge_result::Outcome::Refused ? "" : "not refused";
-                if (r.outcome != dues_charge_result::Outcome::Posted) return "refused: " + r.message;
+                if (!takes) return r.state == money_result::status::refused ? "" : "not refused";
+                if (!r.ok()) return "refused: " + dues_charge_text(r);
                 model.yearly[v] = *model.yearly[v] + amount;
                 return {};
             }

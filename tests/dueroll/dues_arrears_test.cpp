@@ -46,10 +46,12 @@ class DuesArrears : public DuesTest {
     int64_t pay(int month, const char* amount) {
         Amounts a;
         a[static_cast<size_t>(month - 1)] = Value(*vt::Decimal::parse(amount));
-        const dues_charge_result r = dues_charge_months(
-            db(), kMonthlyDues, {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
-            Value(2026), a, true);
-        EXPECT_EQ(r.message, "缴费成功!");
+        const money_answer<std::string> r = money_commit(
+            db(),
+            dues_charge_months(db(), kMonthlyDues,
+                               {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
+                               Value(2026), a, true));
+        EXPECT_EQ(dues_charge_text(r), "缴费成功!");
         int64_t id = 0;
         db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&id});
         // The next save takes the next second's voucher.
@@ -309,9 +311,10 @@ TEST_F(DuesArrears, ARegeneratedYearLeavesNothingThatARestoreRevives) {
             const dues_charge who{.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"};
             Amounts a;
             a[0] = Value(*vt::Decimal::parse(amount));
-            const dues_charge_result r = yearly ? dues_charge_year(db(), c.book, who, Value(2026), a[0], true)
-                                                : dues_charge_months(db(), c.book, who, Value(2026), a, true);
-            EXPECT_EQ(r.message, "缴费成功!");
+            const money_answer<std::string> r =
+                yearly ? money_commit(db(), dues_charge_year(db(), c.book, who, Value(2026), a[0], true))
+                       : money_commit(db(), dues_charge_months(db(), c.book, who, Value(2026), a, true));
+            EXPECT_EQ(dues_charge_text(r), "缴费成功!");
             pinClocks(vt::ToDateTime(vt::ToDate("2026-12-18"), vt::ToTime("09:30:15")).addSeconds(++saves_));
         };
         auto figure = [&](const std::string& sql) {

@@ -29,11 +29,12 @@ class DuesCharge : public DuesTest {
         live_ = plan("粤A1", 2026, "1", 0);
         other_ = plan("粤A1", 2026, "2", 0);
     }
-    dues_charge_result charge(const Amounts& amounts, Value year = Value(2026), const char* plate = "粤A1",
-                              bool listed = true) {
-        return dues_charge_months(db(), kMonthlyDues,
-                                  {.plate = plate, .owner = "张三", .userid = "07", .collector = "李出纳"},
-                                  year, amounts, listed);
+    money_answer<std::string> charge(const Amounts& amounts, Value year = Value(2026),
+                                     const char* plate = "粤A1", bool listed = true) {
+        return money_commit(
+            db(), dues_charge_months(db(), kMonthlyDues,
+                                     {.plate = plate, .owner = "张三", .userid = "07", .collector = "李出纳"},
+                                     year, amounts, listed));
     }
     static Amounts months(std::initializer_list<std::pair<int, const char*>> paid) {
         Amounts a;
@@ -89,9 +90,9 @@ TEST_F(DuesCharge, ASaveIsRefusedBeforeAnythingIsWritten) {
         {"a month due nothing", months({{10, "1"}}), y, "粤A1", true, "十月费用已交,不用缴费"},
     };
     for (const Case& c : cases) {
-        const dues_charge_result r = charge(c.amounts, c.year, c.plate, c.listed);
-        EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Refused) << c.name;
-        EXPECT_EQ(r.message, c.message) << c.name;
+        const money_answer<std::string> r = charge(c.amounts, c.year, c.plate, c.listed);
+        EXPECT_EQ(r.state, money_result::status::refused) << c.name;
+        EXPECT_EQ(dues_charge_text(r), c.message) << c.name;
     }
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(received(live_, 1), "0.00");
@@ -99,10 +100,10 @@ TEST_F(DuesCharge, ASaveIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(DuesCharge, EveryMonthIsPostedUnderOneVoucherOnTheLiveServiceFeePlan) {
-    const dues_charge_result r = charge(months({{1, "100.50"}, {2, "300"}, {5, "0.01"}}));
-    ASSERT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
-    EXPECT_EQ(r.message, "缴费成功!");
-    EXPECT_EQ(r.autoid, "2026121809301507");
+    const money_answer<std::string> r = charge(months({{1, "100.50"}, {2, "300"}, {5, "0.01"}}));
+    ASSERT_TRUE(r.ok()) << dues_charge_text(r) << r.error;
+    EXPECT_EQ(dues_charge_text(r), "缴费成功!");
+    EXPECT_EQ(r.payload, "2026121809301507");
     EXPECT_EQ((std::vector<std::string>{received(live_, 1), received(live_, 2), received(live_, 5),
                                         received(other_, 1)}),
               (std::vector<std::string>{"100.50", "300.00", "0.01", "0.00"}));
@@ -134,35 +135,36 @@ TEST_F(DuesCharge, EveryMonthIsPostedUnderOneVoucherOnTheLiveServiceFeePlan) {
 }
 
 TEST_F(DuesCharge, TwoSavesInOneSecondNeverShareAVoucher) {
-    const dues_charge_result first = charge(months({{1, "10"}}));
-    const dues_charge_result second = charge(months({{1, "10"}}));
-    const dues_charge_result third = charge(months({{2, "10"}}));
-    EXPECT_EQ(first.autoid, "2026121809301507");
-    EXPECT_EQ(second.autoid, "2026121809301607");
-    EXPECT_EQ(third.autoid, "2026121809301707");
+    const money_answer<std::string> first = charge(months({{1, "10"}}));
+    const money_answer<std::string> second = charge(months({{1, "10"}}));
+    const money_answer<std::string> third = charge(months({{2, "10"}}));
+    EXPECT_EQ(first.payload, "2026121809301507");
+    EXPECT_EQ(second.payload, "2026121809301607");
+    EXPECT_EQ(third.payload, "2026121809301707");
     EXPECT_EQ(received(live_, 1), "20.00");
 }
 
 TEST_F(DuesCharge, TwoLiveServiceFeePlansOfTheYearFailTheSave) {
     plan("粤A1", 2026, "1", 0);
-    const dues_charge_result r = charge(months({{1, "10"}}));
-    EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
-    EXPECT_EQ(r.message, "缴费失败!");
+    const money_answer<std::string> r = charge(months({{1, "10"}}));
+    EXPECT_EQ(r.state, money_result::status::failed);
+    EXPECT_EQ(dues_charge_text(r), "缴费失败!");
     EXPECT_EQ(payments(), 0);
 }
 
 TEST_F(DuesCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
     exec("update CHELIANG_feiyongleixing_guding set bz_zuofei = 1 where id = :i", {Value(live_)});
-    const dues_charge_result r = dues_charge_book(db(), kMonthlyDues,
-                                                  {.plate = "粤A1",
-                                                   .owner = "张三",
-                                                   .year = 2026,
-                                                   .postings = {{1, vt::Decimal(10)}, {2, vt::Decimal(20)}},
-                                                   .userid = "07",
-                                                   .collector = "李出纳"},
-                                                  Value(live_));
-    EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Failed);
-    EXPECT_EQ(r.message, "缴费失败!");
+    const money_answer<std::string> r =
+        money_commit(db(), dues_charge_book(db(), kMonthlyDues,
+                                            {.plate = "粤A1",
+                                             .owner = "张三",
+                                             .year = 2026,
+                                             .postings = {{1, vt::Decimal(10)}, {2, vt::Decimal(20)}},
+                                             .userid = "07",
+                                             .collector = "李出纳"},
+                                            Value(live_)));
+    EXPECT_EQ(r.state, money_result::status::failed);
+    EXPECT_EQ(dues_charge_text(r), "缴费失败!");
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(received(live_, 1), "0.00");
     EXPECT_EQ(received(live_, 2), "0.00");

@@ -42,8 +42,9 @@ class FinanceSummary : public DuesReportTest {
                       .userid = "07",
                       .collector = "李出纳",
                       .checkDue = false};
-        const dues_charge_result r = dues_charge_book(db(), kMonthlyDues, c, Value(plan_));
-        EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
+        const money_answer<std::string> r =
+            money_commit(db(), dues_charge_book(db(), kMonthlyDues, c, Value(plan_)));
+        EXPECT_TRUE(r.ok()) << dues_charge_text(r) << r.error;
         int64_t id = 0;
         db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao", {}, {&id});
         return id;
@@ -53,9 +54,9 @@ class FinanceSummary : public DuesReportTest {
     int64_t yearlyCharge(const vt::DateTime& at, const char* amount) {
         pinClocks(at);
         dues_charge c{.plate = "辽A", .owner = "张三", .year = 2024, .userid = "07", .collector = "李出纳"};
-        const dues_charge_result r =
-            dues_charge_year(db(), kYearlyDues, c, Value(2024), Value(money(amount)), true);
-        EXPECT_EQ(r.outcome, dues_charge_result::Outcome::Posted) << r.message;
+        const money_answer<std::string> r = money_commit(
+            db(), dues_charge_year(db(), kYearlyDues, c, Value(2024), Value(money(amount)), true));
+        EXPECT_TRUE(r.ok()) << dues_charge_text(r) << r.error;
         int64_t id = 0;
         db().selectInto("select max(id) from T_cheliang_guanlifei_jilubiao_year", {}, {&id});
         return id;

@@ -176,11 +176,13 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
     tick();
     std::array<Value, 12> months;
     months[3] = money("100");
-    ASSERT_EQ(dues_charge_months(db(), kMonthlyDues,
-                                 {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
-                                 Value(2026), months, true)
-                  .message,
-              "缴费成功!");
+    ASSERT_EQ(
+        money_commit(db(), dues_charge_months(
+                               db(), kMonthlyDues,
+                               {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
+                               Value(2026), months, true))
+            .state,
+        money_result::status::done);
     EXPECT_EQ(arrears(first), "89.75");
     explained("a dues payment of the accrued month");
     int64_t duesPayment = 0;
@@ -194,11 +196,13 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
     int64_t yearlyPlan = 0;
     db().selectInto("select max(id) from cheliang_feiyongleixing_guding_year", {}, {&yearlyPlan});
     tick();
-    ASSERT_EQ(dues_charge_year(db(), kYearlyDues,
-                               {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
-                               Value(2026), money("600"), true)
-                  .message,
-              "缴费成功!");
+    ASSERT_EQ(
+        money_commit(
+            db(), dues_charge_year(db(), kYearlyDues,
+                                   {.plate = "粤A1", .owner = "张三", .userid = "07", .collector = "李出纳"},
+                                   Value(2026), money("600"), true))
+            .state,
+        money_result::status::done);
     EXPECT_EQ(arrears(first), "89.75");
     explained("a yearly charge");
 
