@@ -28,12 +28,8 @@ money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kBorrowings, {"qiankuanmingxi", "id2"},
         [&]() -> std::optional<std::string> {
-            vt::Value highest = vt::Value::null(vt::Type::Long);
-            if (tx.selectInto("select max(id2) from qiankuanmingxi where qiankuanleixing = 2", {},
-                              {&highest}) < 0)
-                return std::nullopt;
-            const long long top = highest.isNull() ? 0 : highest.toInt64();
-            return std::to_string(top < 1 ? 1 : top + 1);
+            // The borrowings and back-payments number their documents apart from the other movements.
+            return next_key_number(tx, "qiankuanmingxi", "id2", "qiankuanleixing = 2");
         },
         [&](const std::string& number) {
             // Every movement of the table shares the one series of ids.

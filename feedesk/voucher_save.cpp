@@ -44,8 +44,9 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
         paid += "))";
     }
     under_locks read;
-    if (tx.selectInto("select (select max(fapiaohao) from fapiaomingxi), " + paid +
-                          ", (select max(id) from shoukuan), (select max(id) from qiankuanmingxi)",
+    if (tx.selectInto("select " + next_key_highest("fapiaomingxi", "fapiaohao") + ", " + paid + ", " +
+                          next_key_highest("shoukuan", "id") + ", " +
+                          next_key_highest("qiankuanmingxi", "id"),
                       params, {&read.receipt, &read.paid, &read.line, &read.arrears}) != 0)
         return std::nullopt;
     return read;

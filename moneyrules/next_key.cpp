@@ -2,15 +2,22 @@
 
 #include <string>
 
-money_answer<long> next_key(vt::Transaction& tx, const char* table, const char* column) {
+std::string next_key_highest(const char* table, const char* column, const char* among) {
+    std::string sql = std::string("(select max(") + column + ") from " + table;
+    if (among) sql += std::string(" where ") + among;
+    return sql + ")";
+}
+
+money_answer<long> next_key(vt::Transaction& tx, const char* table, const char* column, const char* among) {
     vt::Value highest = vt::Value::null(vt::Type::Long);
-    if (tx.selectInto(std::string("select max(") + column + ") from " + table, {}, {&highest}) < 0)
+    if (tx.selectInto("select " + next_key_highest(table, column, among), {}, {&highest}) < 0)
         return money_result::failed(tx);
     return {money_result::done(), next_key_above(highest)};
 }
 
-std::optional<std::string> next_key_number(vt::Transaction& tx, const char* table, const char* column) {
-    const money_answer<long> next = next_key(tx, table, column);
+std::optional<std::string> next_key_number(vt::Transaction& tx, const char* table, const char* column,
+                                           const char* among) {
+    const money_answer<long> next = next_key(tx, table, column, among);
     if (!next.ok()) return std::nullopt;
     return std::to_string(next.payload);
 }
