@@ -7,10 +7,8 @@
 #include "sql/document_number.h"
 #include "uo_comctl_datetime.h"
 
-std::optional<long> accident_case_next_id(vt::Transaction& tx) {
-    const money_answer<long> next = next_key(tx, "baoxianchuxian", "id");
-    if (!next.ok()) return std::nullopt;
-    return next.payload;
+money_answer<long> accident_case_next_id(vt::Transaction& tx) {
+    return next_key(tx, "baoxianchuxian", "id");
 }
 
 AccidentPeriod accident_period(const vt::Date& accident) {
@@ -33,9 +31,9 @@ bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& ac
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kAccidentCases, {"baoxianchuxian", "id"},
         [&]() -> std::optional<std::string> {
-            const std::optional<long> next = accident_case_next_id(tx);
-            if (!next) return std::nullopt;
-            return std::to_string(*next);
+            const money_answer<long> next = accident_case_next_id(tx);
+            if (!next.ok()) return std::nullopt;
+            return std::to_string(next.payload);
         },
         [&](const std::string& number) {
             form.setItem(row, "id", vt::Value(std::stol(number)));

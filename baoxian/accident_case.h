@@ -9,14 +9,15 @@
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
 class uo_comctl_datetime;
 
-// The number the next case takes: the highest stored case number plus one, 1 when no stored number is
-// above 0. Null when the read failed (the failure stays in `tx` for the caller to report).
-std::optional<long> accident_case_next_id(vt::Transaction& tx);
+// The number the next case takes (next_key): the highest stored case number plus one, 1 when no stored
+// number is above 0; failed, with the database's text for the window to show, when the read failed.
+money_answer<long> accident_case_next_id(vt::Transaction& tx);
 
 // The accident's year, month and quarter as the case keeps them.
 struct AccidentPeriod {

@@ -35,13 +35,8 @@ std::optional<std::optional<vt::DateTime>> maintenance_current_end(vt::Transacti
     return std::optional<vt::DateTime>(end.toDateTime());
 }
 
-std::optional<long> maintenance_next_id(vt::Transaction& tx) {
-    const money_answer<long> next = next_key(tx, "cheliang_jidujian", "id");
-    if (!next.ok()) {
-        policy_dberror(tx);
-        return std::nullopt;
-    }
-    return next.payload;
+money_answer<long> maintenance_next_id(vt::Transaction& tx) {
+    return next_key(tx, "cheliang_jidujian", "id");
 }
 
 bool maintenance_still_valid(const vt::DateTime& currentEnd, vt::Date start) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "money_result.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -17,9 +18,9 @@ std::string maintenance_kind_name(vt::Transaction& tx, long kind);
 std::optional<std::optional<vt::DateTime>> maintenance_current_end(vt::Transaction& tx, long danganhao,
                                                                    long kind);
 
-// The id the next record takes: the highest stored id plus one, 1 when none is above 0; null (with the
-// error reported) when it could not be read.
-std::optional<long> maintenance_next_id(vt::Transaction& tx);
+// The id the next record takes (next_key): the highest stored id plus one, 1 when none is above 0;
+// failed, with the database's text for the window to show, when it could not be read.
+money_answer<long> maintenance_next_id(vt::Transaction& tx);
 
 // Whether a validity that ends at `currentEnd` still runs at the end of the day `start`, so that a new one
 // may not start then; and the warning that says so.

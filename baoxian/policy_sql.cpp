@@ -1,7 +1,6 @@
 #include "policy_sql.h"
 
 #include "f_dberror_box.h"
-#include "gf_commit_stran.h"
 #include "next_key.h"
 #include "text/text.h"
 #include "window/window.h"
@@ -21,13 +20,8 @@ std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& nu
     return static_cast<long>(count);
 }
 
-std::optional<long> policy_next_id(vt::Transaction& tx) {
-    const money_answer<long> next = next_key(tx, "baoxianmingxi", "id");
-    if (!next.ok()) {
-        policy_dberror(tx);
-        return std::nullopt;
-    }
-    return next.payload;
+money_answer<long> policy_next_id(vt::Transaction& tx) {
+    return next_key(tx, "baoxianmingxi", "id");
 }
 
 std::optional<std::optional<LatestPolicy>> policy_latest(vt::Transaction& tx, long danganhao,
@@ -119,13 +113,4 @@ std::optional<std::vector<KindPolicy>> policy_kinds_of_vehicle(vt::Transaction& 
         kind.latest = std::move(*latest);
     }
     return kinds;
-}
-
-bool policy_finish_save(vt::Transaction& tx, bool stored) {
-    if (!stored) {
-        tx.rollback();
-        return false;
-    }
-    gf_commit_stran();
-    return tx.SQLCode.value_or(-1) == 0;
 }

@@ -7,21 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "money_result.h"
 #include "sql/transaction.h"
 
 // Shows the failed statement's error (the connection text masked) in the database error report.
 void policy_dberror(vt::Transaction& tx);
 
-// Ends an entry form's save: commits the unit of work of sqlca when everything was stored, else rolls `tx`
-// back; true when the commit succeeded.
-bool policy_finish_save(vt::Transaction& tx, bool stored);
-
 // The rows of `number` that are not void; null (with the error reported) when the count failed.
 std::optional<long> policy_live_count(vt::Transaction& tx, const std::string& number);
 
-// The id the next policy row takes: the highest stored id plus one, 1 for an empty table; null (with the
-// error reported) when it could not be read. The policy save calls it inside its transaction.
-std::optional<long> policy_next_id(vt::Transaction& tx);
+// The id the next policy row takes (next_key): the highest stored id plus one, 1 for an empty table;
+// failed, with the database's text for the window to show, when it could not be read.
+money_answer<long> policy_next_id(vt::Transaction& tx);
 
 // A vehicle's current policy row of one kind: its valid row of that kind with the highest id, whatever
 // its dates. Amounts are decimals and dates datetimes, null where the row holds none.

@@ -1,5 +1,6 @@
 #include "w_car_vazarad_erbao_add.h"
 
+#include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "f_getdate.h"
 #include "f_setdate.h"
@@ -142,12 +143,13 @@ void w_car_vazarad_erbao_add::wf_generate() {
         return;
     }
     // Provisional: the save takes the final number.
-    const std::optional<long> id = maintenance_next_id(tx);
+    const money_answer<long> id = maintenance_next_id(tx);
+    if (!id.ok()) f_dberror_box(id.error);
     tx.rollback();
-    if (!id) return;
+    if (!id.ok()) return;
 
     const long row = dw_3->insertRow(0);
-    dw_3->setItem(row, "id", vt::Value(*id));
+    dw_3->setItem(row, "id", vt::Value(id.payload));
     dw_3->setItem(row, "chehao", plate);
     dw_3->setItem(row, "danganhao", vt::Value(vehicle));
     dw_3->setItem(row, "chezhu", dw_1->getItem(1, "车主姓名"));
@@ -190,20 +192,21 @@ void w_car_vazarad_erbao_add::wf_save() {
                 refusal = maintenance_still_valid_text(maintenance_kind_name(tx, kind), **current);
                 return std::nullopt;
             }
-            const std::optional<long> id = maintenance_next_id(tx);
-            if (!id) {
+            const money_answer<long> id = maintenance_next_id(tx);
+            if (!id.ok()) {
                 readFailed = true;
+                f_dberror_box(id.error);
                 return std::nullopt;
             }
-            return std::to_string(*id);
+            return std::to_string(id.payload);
         },
         [&](const std::string& number) {
             dw_3->setItem(1, "id", vt::Value(std::stol(number)));
             return dw_3->update() == 1;
         });
-    const bool saved = policy_finish_save(tx, stored.has_value());
+    const money_result saved = money_commit(tx, stored ? money_result::done() : money_result::failed(tx));
 
-    if (saved) {
+    if (saved.ok()) {
         vt::MessageBox(tishi(), "录入成功！");
         dw_1->reset();
         dw_1->insertRow(0);
@@ -212,7 +215,7 @@ void w_car_vazarad_erbao_add::wf_save() {
     } else if (!refusal.empty()) {
         vt::MessageBox(tishi(), refusal);
     } else if (!readFailed) {
-        f_failure_box(tishi(), "数据提交失败！", tx.SQLErrText);
+        f_failure_box(tishi(), "数据提交失败！", saved.error);
     }
     sle_chehao->setFocus();
 }

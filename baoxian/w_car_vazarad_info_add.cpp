@@ -306,9 +306,12 @@ void w_car_vazarad_info_add::wf_generate() {
         return;
     }
     // Provisional: the save takes the final ids.
-    const std::optional<long> first = policy_next_id(tx);
-    if (!first) return;
-    long nextId = *first;
+    const money_answer<long> first = policy_next_id(tx);
+    if (!first.ok()) {
+        f_dberror_box(first.error);
+        return;
+    }
+    long nextId = first.payload;
 
     const std::string operatorName = vt::globals().get("gs_操作员姓名").toString();
     for (long r = 1; r <= dw_luru->rowCount(); ++r) {
@@ -399,9 +402,9 @@ void w_car_vazarad_info_add::wf_save() {
             for (long r = 1; r <= dw_3->rowCount(); ++r) dw_3->setItem(r, "id", vt::Value(id + r - 1));
             return dw_3->update() == 1;
         });
-    const bool saved = policy_finish_save(tx, stored.has_value());
+    const money_result saved = money_commit(tx, stored ? money_result::done() : money_result::failed(tx));
 
-    if (saved) {
+    if (saved.ok()) {
         vt::MessageBox(tishi(), "保险录入成功！");
         dw_1->reset();
         dw_1->insertRow(0);
@@ -418,7 +421,7 @@ void w_car_vazarad_info_add::wf_save() {
         f_dberror_box(checked.error);
     } else {
         // The checks passed (or the rows were written) and the write or the commit failed.
-        f_failure_box(tishi(), "数据提交失败！", tx.SQLErrText);
+        f_failure_box(tishi(), "数据提交失败！", saved.error);
     }
     sle_chehao->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "accident_case.h"
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
+#include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "policy_sql.h"
 
@@ -75,9 +76,9 @@ void w_vazarad_shigu_baoan_add::wf_luru(long) {
     vt::Transaction& tx = vt::sqlca();
     const vt::DateTime now = vt::Now();
     // Provisional: the case takes its final number when it is saved.
-    const std::optional<long> next = accident_case_next_id(tx);
-    if (!next) policy_dberror(tx);
-    const long number = next.value_or(1);
+    const money_answer<long> next = accident_case_next_id(tx);
+    if (!next.ok()) f_dberror_box(next.error);
+    const long number = next.ok() ? next.payload : 1;
     const long row = dw_luru->insertRow(0);
     const std::string plate = dw_1->getItem(1, "车牌号码").toString();
     dw_luru->setItem(row, "id", vt::Value(number));

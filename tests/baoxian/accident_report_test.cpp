@@ -64,11 +64,11 @@ class AccidentReport : public InsuranceTest {
 };
 
 TEST_F(AccidentReport, NumbersFollowTheHighestStoredCaseVoidOnesIncluded) {
-    EXPECT_EQ(accident_case_next_id(db()), 1) << "an empty table";
+    EXPECT_EQ(accident_case_next_id(db()).payload, 1) << "an empty table";
     storedCase(-3);
-    EXPECT_EQ(accident_case_next_id(db()), 1) << "no number above 0";
+    EXPECT_EQ(accident_case_next_id(db()).payload, 1) << "no number above 0";
     for (long id = 1; id <= 7; ++id) storedCase(id, id == 7 ? 1 : 0);
-    EXPECT_EQ(accident_case_next_id(db()), 8);
+    EXPECT_EQ(accident_case_next_id(db()).payload, 8);
 }
 
 TEST_F(AccidentReport, PeriodComesFromTheAccidentDate) {
