@@ -4,6 +4,7 @@
 
 #include "next_key.h"
 #include "of_relativemonth.h"
+#include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 
@@ -60,8 +61,8 @@ money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
     return money_result::done();
 }
 
-row_outcome owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {
-    if (instalments.rowCount() < 1) return row_outcome::failed;
+money_result owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {
+    if (instalments.rowCount() < 1) return money_result::failed(tx);
     const vt::Value loan = instalments.getItem(1, "parentid");
     instalments.setTransObject(tx);
     row_outcome outcome = row_update(instalments, tx, false);
@@ -74,10 +75,9 @@ row_outcome owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments
                     {loan, loan});
         if (outcome == row_outcome::changed) row_changed_message();
     }
-    if (outcome != row_outcome::done || tx.commit() != 0) {
-        tx.rollback();
-        return outcome == row_outcome::done ? row_outcome::failed : outcome;
-    }
+    if (outcome == row_outcome::changed) return money_result::changed();
+    if (outcome != row_outcome::done) return money_result::failed(tx);
+    // Left uncommitted, the marks' flags come back when the unit of work rolls back.
     instalments.resetUpdate();
-    return row_outcome::done;
+    return money_result::done();
 }

@@ -9,7 +9,6 @@
 
 #include "dwmodel/datastore.h"
 #include "money_result.h"
-#include "row_guard.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -39,8 +38,8 @@ money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore);
 
 // Stores the repayment marks of the loan's instalments held in `instalments`
 // (d_haikuanjihua_mingxi_haikuan: bz_yihaikuan and haikuanriqi) and sets the loan's yihaiqiankuan to the
-// sum of its instalments in force marked repaid as the database then holds them, in one unit of work. Each
-// instalment is written as it was read (still in force, its mark as listed) and the loan only while it is
-// in force: one another desk changed meanwhile writes nothing, and the clerk is told (changed). Anything
-// but done stored nothing (rolled back).
-row_outcome owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments);
+// sum of its instalments in force marked repaid as the database then holds them, in one unit of work on
+// `tx` for the caller to commit. Each instalment is written as it was read (still in force, its mark as
+// listed) and the loan only while it is in force: one another desk changed meanwhile writes nothing, and
+// the clerk is told (changed). Answers done, changed, or failed (the database's text).
+money_result owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments);

@@ -69,13 +69,15 @@ void w_haikuanjihua_haikuan_add::wf_luru(long ll_danganhao) {
 void w_haikuanjihua_haikuan_add::wf_save() {
     if (dw_haikuanjihua_mingxi_haikuan->rowCount() < 1) return;
     dw_haikuanjihua_mingxi_haikuan->acceptText();
-    switch (owner_loan_repay(vt::sqlca(), dw_haikuanjihua_mingxi_haikuan->model())) {
-        case row_outcome::done:
+    vt::Transaction& tx = vt::sqlca();
+    switch (money_commit(tx, owner_loan_repay(tx, dw_haikuanjihua_mingxi_haikuan->model())).state) {
+        case money_result::status::done:
             vt::MessageBox("提示", "保存成功！");
             break;
-        case row_outcome::changed:  // told as changed meanwhile
+        case money_result::status::changed:  // told as changed meanwhile
             break;
-        case row_outcome::failed:
+        case money_result::status::refused:
+        case money_result::status::failed:
             vt::MessageBox("提示", "数据提交失败！");
     }
     owner_loan_window::wf_luru(0);

@@ -95,7 +95,7 @@ class FinanceSummary : public DuesReportTest {
         instalments.sort();
         instalments.setItem(1, "bz_yihaikuan", Value(1));
         instalments.setItem(1, "haikuanriqi", Value("2024-03-20"));
-        ASSERT_EQ(owner_loan_repay(db(), instalments), row_outcome::done);
+        ASSERT_TRUE(money_commit(db(), owner_loan_repay(db(), instalments)).ok());
     }
     // The one row of the summary for the range.
     vt::DataWindow* query(const vt::DateTime& start, const vt::DateTime& end) {

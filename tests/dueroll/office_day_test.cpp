@@ -236,7 +236,8 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
     ASSERT_EQ(marks.retrieve({Value(*loanId)}), 3);
     marks.setItem(1, "bz_yihaikuan", Value(1));
     marks.setItem(1, "haikuanriqi", Value("2026-04-06"));
-    ASSERT_EQ(owner_loan_repay(db(), marks), row_outcome::done) << db().SQLErrText;
+    const money_result repaid = money_commit(db(), owner_loan_repay(db(), marks));
+    ASSERT_TRUE(repaid.ok()) << repaid.error;
     EXPECT_EQ(arrears(first), "70.00");
     explained("an owner loan and an instalment repaid");
 

@@ -421,7 +421,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
     store("delete from cheliang_haikuanjihua where id = 41");
     marks.setItem(1, "bz_yihaikuan", Value(1 - marks.getItem(1, "bz_yihaikuan").toInt64()));
     dialogs_->answerMessageBox(1);
-    EXPECT_EQ(owner_loan_repay(db(), marks), row_outcome::changed);
+    EXPECT_EQ(money_commit(db(), owner_loan_repay(db(), marks)).state, money_result::status::changed);
     EXPECT_EQ(dialogs_->shown().back().text, kRowChangedText);
     EXPECT_EQ(rows("select sum(bz_yihaikuan) from cheliang_haikuanjihua_mingxi where parentid = 41"), "3");
 }
