@@ -392,10 +392,10 @@ void w_car_vazarad_info_add::wf_save() {
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kPolicies, {"baoxianmingxi", "id"},
         [&]() -> std::optional<std::string> {
-            long first = 0;
-            checked = policy_save_prepare(tx, saveLines(), first);
+            const money_answer<long> first = policy_save_prepare(tx, saveLines());
+            checked = first;
             if (!checked.ok()) return std::nullopt;
-            return std::to_string(first);
+            return std::to_string(first.payload);
         },
         [&](const std::string& first) {
             const long id = std::stol(first);

@@ -93,7 +93,10 @@ void nextNumber(benchmark::State& state, vt::Transaction& tx, bool analyze) {
     std::vector<double> times, limits;
     for (auto _ : state) {
         std::optional<std::string> number;
-        times.push_back(msOf([&] { number = fee_bill_next_number(tx, "op5", when); }));
+        times.push_back(msOf([&] {
+            const money_answer<std::string> next = fee_bill_next_number(tx, "op5", when);
+            if (next.ok()) number = next.payload;
+        }));
         state.SetIterationTime(times.back() / 1000);
         tx.rollback();
         if (number != "20261211op5101") {

@@ -65,12 +65,12 @@ void fee_bill_form_new(vt::DataWindow* dw_main) {
     vt::globals().set("ls_isnew", vt::Value(mode));
     if (mode == "新单" && billTime) {
         // Provisional: the save takes the final number of the series.
-        std::optional<std::string> number = fee_bill_next_number(vt::sqlca(), str_sys.userid, *billTime);
-        if (!number) {
+        money_answer<std::string> number = fee_bill_next_number(vt::sqlca(), str_sys.userid, *billTime);
+        if (!number.ok()) {
             vt::MessageBox("提示信息", "获得单编号失败！");
-            number = fee_bill_series(billTime->date(), str_sys.userid) + "001";
+            number.payload = fee_bill_series(billTime->date(), str_sys.userid) + "001";
         }
-        dw_main->setItem(1, "收费编号", vt::Value(*number));
+        dw_main->setItem(1, "收费编号", vt::Value(number.payload));
         dw_main->setItem(1, "收费时间", vt::Value(*billTime));
         dw_main->setItem(1, "制单人", vt::Value(str_sys.userid));
     }

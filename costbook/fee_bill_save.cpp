@@ -64,7 +64,11 @@ money_result fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::
     // met before anything else of the bill is written.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         t, fee_bill_lock_name(now.date(), userid), {"table_cheliangfeiyong_total", "收费编号"},
-        [&] { return fee_bill_next_number(t, userid, now); },
+        [&]() -> std::optional<std::string> {
+            money_answer<std::string> next = fee_bill_next_number(t, userid, now);
+            if (!next.ok()) return std::nullopt;
+            return std::move(next.payload);
+        },
         [&](const std::string& number) {
             head.setItem(1, "收费编号", vt::Value(number));
             head.setItem(1, "收费时间", vt::Value(now));

@@ -87,13 +87,13 @@ void w_cheliang_feiyong_dengji::wf_number_new_bill() {
     std::optional<vt::DateTime> billTime;
     f_serverdatetime(billTime);
     if (!billTime) return;
-    std::optional<std::string> number = fee_bill_next_number(vt::sqlca(), str_sys.userid, *billTime);
-    if (!number) {
+    money_answer<std::string> number = fee_bill_next_number(vt::sqlca(), str_sys.userid, *billTime);
+    if (!number.ok()) {
         vt::MessageBox("提示信息", "获得单编号失败！");
-        number = fee_bill_series(billTime->date(), str_sys.userid) + "001";
+        number.payload = fee_bill_series(billTime->date(), str_sys.userid) + "001";
     }
     const long row = dw_main->getRow();
-    dw_main->setItem(row, "收费编号", vt::Value(*number));
+    dw_main->setItem(row, "收费编号", vt::Value(number.payload));
     dw_main->setItem(row, "收费时间", vt::Value(*billTime));
     dw_main->setItem(row, "制单人", vt::Value(str_sys.userid));
 }
@@ -108,17 +108,17 @@ void w_cheliang_feiyong_dengji::wf_take_final_number() {
     vt::Transaction& sqlca = vt::sqlca();
     if (row < 1 || sqlca.selectInto("select getdate ( ) from sysobjects", {}, {&now}) != 0) return;
     // The series stays locked until the template's save commits or rolls back.
-    const std::optional<std::string> number = fee_bill_final_number(sqlca, str_sys.userid, now);
-    if (!number) return;
-    is_billno = *number;
-    dw_main->setItem(row, "收费编号", vt::Value(*number));
+    const money_answer<std::string> number = fee_bill_final_number(sqlca, str_sys.userid, now);
+    if (!number.ok()) return;
+    is_billno = number.payload;
+    dw_main->setItem(row, "收费编号", vt::Value(number.payload));
     dw_main->setItem(row, "收费时间", vt::Value(now));
     dw_main->setItem(row, "制单人", vt::Value(str_sys.userid));
     const vt::Value plate = dw_main->getItem(row, "车牌号");
     for (long i = 1; i <= dw_detail->rowCount(); ++i) {
         const vt::Value fee = dw_detail->getItem(i, "费用名称");
         if (fee.isNull() || fee.toString().empty()) continue;
-        dw_detail->setItem(i, "收费编号", vt::Value(*number));
+        dw_detail->setItem(i, "收费编号", vt::Value(number.payload));
         dw_detail->setItem(i, "车牌号", plate);
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "money_result.h"
 #include "value/value.h"
 
 namespace vt {
@@ -19,15 +20,16 @@ class Transaction;
 // The series of `day` and the operator `userid`: the first part of each of its numbers.
 std::string fee_bill_series(const vt::Date& day, std::string_view userid);
 
-// The next number of the series of `billTime`'s day and `userid`, read on `t` among the stored bills;
-// nullopt when the read failed (the failure stays in `t`).
-std::optional<std::string> fee_bill_next_number(vt::Transaction& t, std::string_view userid,
-                                                const vt::DateTime& billTime);
+// The next number of the series of `billTime`'s day and `userid`, read on `t` among the stored bills (the
+// payload); failed, with the database's text, when the read failed.
+money_answer<std::string> fee_bill_next_number(vt::Transaction& t, std::string_view userid,
+                                               const vt::DateTime& billTime);
 
 // The lock name of the series of `day` and `userid`, as every save of a fee bill takes it.
 std::string fee_bill_lock_name(const vt::Date& day, std::string_view userid);
 
 // The final number of a bill saved at `now`: locks its series on `t` until the unit of work ends, then reads
-// the next number under the lock. nullopt when the lock or the read failed (the failure stays in `t`).
-std::optional<std::string> fee_bill_final_number(vt::Transaction& t, std::string_view userid,
-                                                 const vt::DateTime& now);
+// the next number under the lock (the payload); failed, with the database's text, when the lock or the
+// read failed.
+money_answer<std::string> fee_bill_final_number(vt::Transaction& t, std::string_view userid,
+                                                const vt::DateTime& now);

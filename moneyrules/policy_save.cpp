@@ -17,7 +17,7 @@ money_result policy_period_check(vt::Transaction& tx, const policy_line& l) {
                                  vt::String(vt::Value(end.toDate()), "yyyy-mm-dd") + ",请核实!");
 }
 
-money_result policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines, long& firstId) {
+money_answer<long> policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines) {
     std::set<std::string> numbers;
     for (const policy_line& l : lines) numbers.insert(l.number);
     for (const std::string& number : numbers) {
@@ -31,7 +31,5 @@ money_result policy_save_prepare(vt::Transaction& tx, const std::vector<policy_l
         const money_result period = policy_period_check(tx, l);
         if (!period.ok()) return period;
     }
-    const money_answer<long> next = next_key(tx, "baoxianmingxi", "id");
-    if (next.ok()) firstId = next.payload;
-    return next;
+    return next_key(tx, "baoxianmingxi", "id");
 }

@@ -29,5 +29,5 @@ money_result policy_period_check(vt::Transaction& tx, const policy_line& l);
 
 // Refuses a number that a policy in force already holds (kPolicyNumberInUse), then a row whose vehicle's
 // latest policy of its kind is valid on or after the row's start ("该车第N项保险有效期载止为...,请核实!");
-// else sets `firstId` to the id the first row takes (one above the highest stored) and answers done.
-money_result policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines, long& firstId);
+// else answers done with the id the first row takes (one above the highest stored).
+money_answer<long> policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines);
