@@ -118,10 +118,9 @@ std::optional<int64_t> typedNumber(const std::string& number) {
 int dues_void_window::wf_void_schedule(const std::string& number, bool restore) {
     vt::Transaction& tx = vt::sqlca();
     const std::optional<int64_t> id = typedNumber(number);
-    const money_result r =
-        id ? dues_plan_void(tx, plan_book(*dues_.plan), *id, restore) : money_result::changed();
-    if (r.ok() && tx.commit() == 0) return kVoidDone;
-    tx.rollback();
+    const money_result r = money_commit(
+        tx, id ? dues_plan_void(tx, plan_book(*dues_.plan), *id, restore) : money_result::changed());
+    if (r.ok()) return kVoidDone;
     return r.state == money_result::status::changed ? kVoidMissing : kVoidFailed;
 }
 
