@@ -95,7 +95,7 @@ dues_charge_window::dues_charge_window(const Layout& layout)
 
 void dues_charge_window::wf_luru(long ll_danganhao) {
     vt::Transaction& tx = vt::sqlca();
-    fixed_dues_void_rule(tx, voidRule_);
+    money_commit(tx, fixed_dues_void_rule(tx, voidRule_));
     vt::Value total(vt::Decimal(0));
     if (!book_.perMonth) {
         const vt::Value fee = dw_1->getItem(1, "管理费金额");
@@ -156,7 +156,7 @@ void dues_charge_window::wf_after_charge(const money_answer<std::string>& r, con
         1)
         return;
     receipt->reset();
-    dues_mark_printed(tx, book_, r.payload);
+    money_commit(tx, dues_mark_printed(tx, book_, r.payload));
     dues_receipt_fill(receipt, book_, r.payload, clerk, dues_receipt_date::Day);
     gf_dw_printpreview_popup(receipt);
 }

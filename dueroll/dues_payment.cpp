@@ -22,9 +22,8 @@ dues_void_result dues_payment_set_void(vt::Transaction& tx, const dues_book& boo
                                        int flag, std::string* refusal) {
     const std::optional<int64_t> n = typedId(id);
     if (!n) return dues_void_result::NotFound;
-    const money_result r = dues_payment_void(tx, book, *n, flag == 0);
-    if (r.ok() && tx.commit() == 0) return dues_void_result::Done;
-    tx.rollback();
+    const money_result r = money_commit(tx, dues_payment_void(tx, book, *n, flag == 0));
+    if (r.ok()) return dues_void_result::Done;
     if (r.state == money_result::status::refused) {
         if (refusal) *refusal = r.error;
         return dues_void_result::Refused;
@@ -32,11 +31,9 @@ dues_void_result dues_payment_set_void(vt::Transaction& tx, const dues_book& boo
     return r.state == money_result::status::changed ? dues_void_result::NotFound : dues_void_result::Failed;
 }
 
-bool dues_mark_printed(vt::Transaction& tx, const dues_book& book, const std::string& autoid) {
+money_result dues_mark_printed(vt::Transaction& tx, const dues_book& book, const std::string& autoid) {
     if (tx.execute("update " + std::string(book.paymentTable) + " set bz_print = '1' where autoid = :v",
-                   {vt::Value(autoid)}) >= 0 &&
-        tx.commit() == 0)
-        return true;
-    tx.rollback();
-    return false;
+                   {vt::Value(autoid)}) < 0)
+        return money_result::failed(tx);
+    return money_result::done();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dues_book.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 
 enum class dues_void_result {
@@ -25,6 +26,6 @@ enum class dues_void_result {
 dues_void_result dues_payment_set_void(vt::Transaction& tx, const dues_book& book, const std::string& id,
                                        int flag, std::string* refusal = nullptr);
 
-// Marks every payment of voucher `autoid` as printed and commits it at once; a failure is rolled back.
-// True when committed.
-bool dues_mark_printed(vt::Transaction& tx, const dues_book& book, const std::string& autoid);
+// Marks every payment of voucher `autoid` as printed, an action of its own that the caller commits at once
+// (money_commit). Answers done, or failed with the database's text.
+money_result dues_mark_printed(vt::Transaction& tx, const dues_book& book, const std::string& autoid);

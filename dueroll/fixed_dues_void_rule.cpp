@@ -5,10 +5,10 @@
 
 #include "dues_money.h"
 
-long fixed_dues_void_rule(vt::Transaction& tx, const fixed_plan& plan) {
+money_result fixed_dues_void_rule(vt::Transaction& tx, const fixed_plan& plan) {
     const std::string table(plan.table);
     std::vector<int64_t> retired;
-    tx.query(
+    const long read = tx.query(
         "select id from " + table +
             " where bz_zuofei = 0 and not exists (select 1 from cheliang_feiyongleixing f where "
             "f.bz_guding = 1 and cast(f.id as varchar(20)) = ltrim(rtrim(" +
@@ -18,11 +18,11 @@ long fixed_dues_void_rule(vt::Transaction& tx, const fixed_plan& plan) {
             retired.push_back(row[0].toInt64());
             return true;
         });
+    if (read < 0) return money_result::failed(tx);
     // Each goes as a plan void goes: with its live payments, its charged months leaving the arrears.
     for (int64_t id : retired) {
         const money_result r = dues_plan_void(tx, plan_book(plan), id, false);
-        if (r.state == money_result::status::failed) break;
+        if (r.state == money_result::status::failed) return r;
     }
-    // A commit after a failed statement rolls back and reports the failure.
-    return tx.commit();
+    return money_result::done();
 }

@@ -4,12 +4,14 @@
 // does it (dues_plan_void: its live payments with it, its charged months off the arrears). Void rows stay
 // as they are, and a fee type flagged fixed again restores nothing (that is the voiding window's work).
 //
-// The rule is an action of its own: it commits at once, so the caller must hold no pending work on `tx`.
-// The windows that write or charge schedules run it before they read them; the query windows do not.
+// The rule is an action of its own: its caller commits it at once (money_commit), so it must hold no
+// pending work on `tx`. The windows that write or charge schedules run it before they read them; the query
+// windows do not.
 #pragma once
 
 #include "fixed_plan.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 
-// Answers the SQLCode of the commit (0), or of the failure after which everything was rolled back.
-long fixed_dues_void_rule(vt::Transaction& tx, const fixed_plan& plan = kMonthlyPlan);
+// Answers done, or failed with the database's text.
+money_result fixed_dues_void_rule(vt::Transaction& tx, const fixed_plan& plan = kMonthlyPlan);

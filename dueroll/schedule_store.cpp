@@ -88,7 +88,8 @@ bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, s
 
 }  // namespace
 
-bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows) {
+money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
+                              const std::vector<plan_row>& rows) {
     // Each schedule once: a name that comes again is written with its later amounts, where the later one
     // stands (as replacing one row after the other would leave it).
     using Name = std::tuple<long, long, long>;
@@ -102,7 +103,7 @@ bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::ve
     for (const auto& [group, vehicles] : groups) {
         const std::string feeType = std::to_string(group.first);
         const auto received = receivedOf(tx, plan, feeType, group.second);
-        if (!received) return false;
+        if (!received) return money_result::failed(tx);
         for (const auto& [vehicle, values] : *received) kept[{vehicle, group.first, group.second}] = values;
         for (size_t from = 0; from < vehicles.size(); from += kVehiclesPerDelete) {
             vt::Params params{vt::Value(feeType), vt::Value(group.second)};
@@ -129,7 +130,7 @@ bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::ve
                         " where ltrim(rtrim(feiyongleixing)) = :f and yearwhich = :y and danganhao in (" +
                         list + ")",
                     params) < 0)
-                return false;
+                return money_result::failed(tx);
             vt::BusyScope::tick();
         }
     }
@@ -155,8 +156,10 @@ bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::ve
             values.push_back(!got || got->isNull() ? vt::Value(vt::Decimal(0)) : *got);
         }
     }
-    if (tx.insertRows(plan.table, columns, values) != 0) return false;
-    return plan.periods != kMonthlyPlan.periods || settle_charged(tx, groups);
+    if (tx.insertRows(plan.table, columns, values) != 0 ||
+        (plan.periods == kMonthlyPlan.periods && !settle_charged(tx, groups)))
+        return money_result::failed(tx);
+    return money_result::done();
 }
 
 schedule_written schedule_save(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows,
@@ -182,9 +185,8 @@ schedule_written schedule_write_all(vt::Transaction& tx, const fixed_plan& plan,
     }
     // A fleet's plans take a while: the clerk sees the work, the screen stays painted.
     vt::BusyScope busy("正在生成应缴服务费,请稍候...");
-    schedule_replace(tx, plan, rows);
-    // A commit after a failed statement rolls back and reports that failure.
-    return tx.commit() == 0 ? schedule_written::Saved : schedule_written::Failed;
+    return money_commit(tx, schedule_replace(tx, plan, rows)).ok() ? schedule_written::Saved
+                                                                   : schedule_written::Failed;
 }
 
 std::optional<long> schedule_count_year(vt::Transaction& tx, const fixed_plan& plan, long year) {

@@ -10,16 +10,18 @@
 #include <vector>
 
 #include "fixed_plan.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 
 // Stored rows (void or not) of the schedule of `row`; empty when the read failed.
 std::optional<long> schedule_count(vt::Transaction& tx, const fixed_plan& plan, const plan_row& row);
 
 // Replaces the schedules of `rows` inside the caller's unit of work, a read and a deletion per fee type and
-// year and one insertion for all, whatever the number of vehicles; false at the first failed statement. A
+// year and one insertion for all, whatever the number of vehicles; failed, with the database's text, at the
+// first failed statement. A
 // void schedule replaced goes with its void payments; the months the monthly accrual charged are settled
 // against the new schedules (dues_settle_month).
-bool schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows);
+money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows);
 
 enum class schedule_written { Saved, Declined, Failed };
 

@@ -157,7 +157,7 @@ void schedule_window::wf_luru(long danganhao) {
     vt::Transaction& tx = vt::sqlca();
     const fixed_plan& plan = *kind_.plan;
     const bool monthly = plan.periods == 12;
-    if (kind_.entry) fixed_dues_void_rule(tx, plan);
+    if (kind_.entry) money_commit(tx, fixed_dues_void_rule(tx, plan));
     const std::string yearText = ddlb_1 ? vt::Trim(ddlb_1->text()) : std::string();
     const long year = yearText.empty() || yearText.find_first_not_of("0123456789") != std::string::npos
                           ? 0

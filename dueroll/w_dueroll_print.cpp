@@ -104,7 +104,8 @@ void w_dueroll_print::print() {
                        1) != 1)
         return;
     // The mark is an action of its own, committed before the preview opens.
-    dues_mark_printed(vt::sqlca(), *kind_.book, shown_);
+    vt::Transaction& tx = vt::sqlca();
+    money_commit(tx, dues_mark_printed(tx, *kind_.book, shown_));
     gf_dw_printpreview_popup(dw_fapiao);
     dw_fapiaomingxi_weidayin->retrieve();
 }

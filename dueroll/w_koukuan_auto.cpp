@@ -95,7 +95,7 @@ void w_koukuan_auto::wf_koukuan_auto() {
     tx.rollback();  // the settings reads end here; the void rule is an action of its own
     // The month's run over the whole fleet takes its time: shown from its start.
     vt::BusyScope busy("正在扣除本月固定费用,请稍候...", true);
-    fixed_dues_void_rule(tx);
+    money_commit(tx, fixed_dues_void_rule(tx));
     for (vt::DataWindow* dw : {dw_cheliang_update, dw_dueroll_list}) dw->setTransObject(tx);
     dw_cheliang_update->retrieve();
     dw_dueroll_list->retrieve();

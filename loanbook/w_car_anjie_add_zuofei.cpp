@@ -3,10 +3,8 @@
 #include "w_car_anjie_add_zuofei.h"
 
 #include "begin_trans.h"
-#include "commit_trans.h"
 #include "list_output.h"
 #include "loan_contract_void.h"
-#include "rollback_trans.h"
 #include "row_guard.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -86,19 +84,13 @@ void w_car_anjie_add_zuofei::wf_reload() {
 void w_car_anjie_add_zuofei::wf_void(bool voiding) {
     const std::string number = vt::Trim(sle_baoxiandanhao->text());
     begin_trans();
-    const money_result r = loan_contract_set_void(vt::sqlca(), number, voiding);
+    vt::Transaction& tx = vt::sqlca();
+    const money_result r = money_commit(tx, loan_contract_set_void(tx, number, voiding));
     std::string message;
     if (r.state == money_result::status::changed) {
-        rollback_trans();
         message = voiding ? "该保险单号不存在或已经作废,请核实!" : "该保险单号不存在或未被作废,请核实!";
     } else {
-        bool ok = r.ok();
-        if (ok) {
-            commit_trans();
-            ok = vt::sqlca().SQLCode == 0;
-        } else {
-            rollback_trans();
-        }
+        const bool ok = r.ok();
         message = voiding ? (ok ? "作废成功!" : "作废失败!") : (ok ? "取消作废成功!" : "取消作废失败!");
     }
     vt::MessageBox("提示", message);
@@ -122,8 +114,8 @@ void w_car_anjie_add_zuofei::wf_delete() {
     vt::Transaction& t = vt::sqlca();
     begin_trans();
     const money_result purged = loan_contract_purge(t, dw_1->getItem(row, "id"), code);
+    const money_result ended = money_commit(t, purged);
     if (!purged.ok()) {
-        rollback_trans();
         // A contract another desk restored or removed meanwhile is told as such.
         if (purged.state == money_result::status::changed)
             row_changed_message();
@@ -132,8 +124,7 @@ void w_car_anjie_add_zuofei::wf_delete() {
         wf_reload();
         return;
     }
-    commit_trans();
-    if (t.SQLCode != 0) {
+    if (!ended.ok()) {
         vt::MessageBox("提示", "删除失败！");
         return;
     }

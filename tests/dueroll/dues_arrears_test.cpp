@@ -354,7 +354,7 @@ TEST_F(DuesArrears, AVoidPlanOwesNothingOfItsAccruedMonths) {
     explained("plan restored");
     // A fee type no longer fixed retires its plans the same way, their payments with them.
     ASSERT_GE(db().execute("update cheliang_feiyongleixing set bz_guding = 0"), 0);
-    ASSERT_EQ(fixed_dues_void_rule(db()), 0);
+    ASSERT_TRUE(money_commit(db(), fixed_dues_void_rule(db())).ok());
     EXPECT_EQ(arrears(), "0.00");
     explained("plan retired");
     int64_t live = -1;

@@ -31,7 +31,7 @@ TEST_F(Schedules, VoidRuleRetiresLiveRowsOfFeeTypesNoLongerFixedAndNeverRestores
     run("update cheliang_feiyongleixing set bz_guding = 0 where id = 2");
     ASSERT_EQ(db().commit(), 0);
 
-    ASSERT_EQ(fixed_dues_void_rule(db()), 0) << db().SQLErrText;
+    ASSERT_TRUE(money_commit(db(), fixed_dues_void_rule(db())).ok()) << db().SQLErrText;
     EXPECT_EQ(text("select feiyongleixing from CHELIANG_feiyongleixing_guding where bz_zuofei = 0"), "1");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1"), 4);
 
@@ -39,7 +39,7 @@ TEST_F(Schedules, VoidRuleRetiresLiveRowsOfFeeTypesNoLongerFixedAndNeverRestores
     db().rollback();
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1"), 4);
     run("update cheliang_feiyongleixing set bz_guding = 1 where id = 2");
-    ASSERT_EQ(fixed_dues_void_rule(db()), 0);
+    ASSERT_TRUE(money_commit(db(), fixed_dues_void_rule(db())).ok());
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 0"), 1);
 }
 
