@@ -16,8 +16,8 @@ AccidentPeriod accident_period(const vt::Date& accident) {
     return {accident.year(), month, (month - 1) / 3 + 1};
 }
 
-bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
-                          const vt::DateTime& report) {
+money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
+                                        const vt::DateTime& report) {
     const AccidentPeriod period = accident_period(accident.date());
     form.setItem(row, "niandu", vt::Value(period.niandu));
     form.setItem(row, "yuefen", vt::Value(period.yuefen));
@@ -25,7 +25,7 @@ bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& ac
     form.setItem(row, "chuxianriqi", vt::Value(accident));
     form.setItem(row, "baoanriqi", vt::Value(report));
     form.setItem(row, "bz_baoan", vt::Value(1));
-    if (form.acceptText() != 1) return false;
+    if (form.acceptText() != 1) return money_result::refused({});
     vt::Transaction& tx = vt::sqlca();
     form.setTransObject(tx);
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
@@ -39,7 +39,8 @@ bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& ac
             form.setItem(row, "id", vt::Value(std::stol(number)));
             return form.update() == 1;
         });
-    return stored.has_value();
+    if (!stored) return money_result::failed(tx);
+    return {money_result::done(), std::stol(*stored)};
 }
 
 vt::DateTime picker_moment(const uo_comctl_datetime* date, const uo_comctl_datetime* time) {

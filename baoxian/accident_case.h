@@ -27,9 +27,10 @@ AccidentPeriod accident_period(const vt::Date& accident);
 
 // Completes row `row` of a report form (d_vazarad_baoan) as reported at `report` for an accident at
 // `accident` and inserts it under its final number, inside the caller's unit of work, which the caller
-// then ends. The row's id is the number stored. False when the lock, the read or the insert failed.
-bool accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
-                          const vt::DateTime& report);
+// then ends (money_commit). Answers done with the number stored (also the row's id); refused when the
+// form refused the entry (it told the clerk); failed when the lock, the read or the insert failed.
+money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
+                                        const vt::DateTime& report);
 
 // The moment made of the day of a date picker and the time of day of a time picker.
 vt::DateTime picker_moment(const uo_comctl_datetime* date, const uo_comctl_datetime* time);

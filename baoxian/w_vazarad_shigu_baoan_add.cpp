@@ -116,9 +116,9 @@ void w_vazarad_shigu_baoan_add::save() {
     {
         // A failure is told once, by the window's text with its reason.
         const failure_report_hold held(tx);
-        committed =
-            accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4)) &&
-            tx.commit() == 0;
+        committed = money_commit(tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2),
+                                                          picker_moment(uo_3, uo_4)))
+                        .ok();
     }
     if (committed) {
         const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,
@@ -133,7 +133,6 @@ void w_vazarad_shigu_baoan_add::save() {
         }
         return;
     }
-    const std::string reason = tx.SQLErrText;
-    tx.rollback();
-    f_failure_box(tishi(), "数据提交失败！", reason);
+    // The failure's report survives the rollback.
+    f_failure_box(tishi(), "数据提交失败！", tx.SQLErrText);
 }

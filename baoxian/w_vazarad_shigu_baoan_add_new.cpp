@@ -117,15 +117,16 @@ bool w_vazarad_shigu_baoan_add_new::write() {
     if (row < 1) row = 1;
     // A failure is told once, by the form's text with its reason (the failure survives the rollback).
     const failure_report_hold held(tx);
-    if (row <= dw_1->rowCount() &&
-        accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2)) &&
-        tx.commit() == 0) {
-        // The row is stored: nothing of it is left to ask about on the way out.
-        dw_1->model().resetUpdate();
-        return true;
+    if (row > dw_1->rowCount()) {
+        tx.rollback();
+        return false;
     }
-    tx.rollback();
-    return false;
+    const money_result saved = money_commit(
+        tx, accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2)));
+    if (!saved.ok()) return false;
+    // The row is stored: nothing of it is left to ask about on the way out.
+    dw_1->model().resetUpdate();
+    return true;
 }
 
 void w_vazarad_shigu_baoan_add_new::save() {
