@@ -46,14 +46,16 @@ constexpr PlateColumn kPlateColumns[] = {
 
 }  // namespace
 
-long alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate, std::string_view newPlate) {
+money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate,
+                                    std::string_view newPlate) {
     const vt::Value from{std::string(oldPlate)};
     const vt::Value to{std::string(newPlate)};
     int32_t id = 0;
     const long found = tx.selectInto("select id from table_车辆登记表 where 车牌号码 = :old", {from}, {&id});
-    if (found != 0) return found;
-    if (tx.execute("update table_车辆登记表 set 车牌号码 = :new where 车牌号码 = :old", {to, from}) != 0)
-        return -1;
+    if (found == 100) return money_result::changed();
+    if (found != 0 ||
+        tx.execute("update table_车辆登记表 set 车牌号码 = :new where 车牌号码 = :old", {to, from}) != 0)
+        return money_result::failed(tx);
     for (const PlateColumn& c : kPlateColumns) {
         std::string sql =
             std::string("update ") + c.table + " set " + c.plate + " = :new where " + c.plate + " = :old";
@@ -63,7 +65,7 @@ long alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate, std:
             params.push_back(vt::Value(id));
         }
         // A table without a row of the vehicle answers 100: that is no failure.
-        if (tx.execute(sql, params) < 0) return -1;
+        if (tx.execute(sql, params) < 0) return money_result::failed(tx);
     }
-    return 0;
+    return money_result::done();
 }

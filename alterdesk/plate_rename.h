@@ -10,9 +10,11 @@
 
 #include <string_view>
 
+#include "money_result.h"
 #include "sql/transaction.h"
 
 // Renames `oldPlate` to `newPlate` inside the caller's unit of work (the caller commits or rolls back).
-// Answers 0 when every statement ran, 100 when no register row carries `oldPlate` (nothing is renamed),
-// -1 when a statement failed (its outcome is in `tx`).
-long alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate, std::string_view newPlate);
+// Answers done when every statement ran, changed when no register row carries `oldPlate` (nothing is
+// renamed), failed with the database's text when a statement failed.
+money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate,
+                                    std::string_view newPlate);

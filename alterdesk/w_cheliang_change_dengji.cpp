@@ -79,7 +79,7 @@ change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
 
 long w_cheliang_change_dengji::wf_register(long row, bool add) {
     if (!add) return 0;
-    const long renamed = alterdesk_rename_plate(vt::sqlca(), dw_1->getItem(row, "原车牌号").toString(),
-                                                dw_1->getItem(row, "新车牌号").toString());
-    return renamed == 0 ? 0 : -1;
+    const money_result renamed = alterdesk_rename_plate(
+        vt::sqlca(), dw_1->getItem(row, "原车牌号").toString(), dw_1->getItem(row, "新车牌号").toString());
+    return renamed.ok() ? 0 : -1;
 }

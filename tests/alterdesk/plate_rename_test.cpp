@@ -122,7 +122,7 @@ class PlateRename : public vt::test::DatabaseTest {
 };
 
 TEST_F(PlateRename, EveryPlateColumnOfTheVehicleFollows) {
-    ASSERT_EQ(alterdesk_rename_plate(db(), kOld, kNew), 0) << db().SQLErrText;
+    ASSERT_TRUE(alterdesk_rename_plate(db(), kOld, kNew).ok()) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
 
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = :p and id = :id", {vt::Value(kNew), vt::Value(id_)}), 1);
@@ -147,12 +147,12 @@ TEST_F(PlateRename, EveryPlateColumnOfTheVehicleFollows) {
 }
 
 TEST_F(PlateRename, RolledBackWithTheSaveAndNothingForAnUnknownPlate) {
-    ASSERT_EQ(alterdesk_rename_plate(db(), kOld, kNew), 0);
+    ASSERT_TRUE(alterdesk_rename_plate(db(), kOld, kNew).ok());
     ASSERT_EQ(db().rollback(), 0);
     EXPECT_EQ(count("table_Car_feiyong_detail", "车牌号 = :p", {vt::Value(kOld)}), 1);
     EXPECT_EQ(count("shoukuan", "chehao = :p", {vt::Value(kNew)}), 0);
 
-    EXPECT_EQ(alterdesk_rename_plate(db(), "湘Z00000", kNew), 100);
+    EXPECT_EQ(alterdesk_rename_plate(db(), "湘Z00000", kNew).state, money_result::status::changed);
     db().rollback();
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = :p", {vt::Value(kNew)}), 0);
 }

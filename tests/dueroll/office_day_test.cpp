@@ -242,7 +242,7 @@ TEST_F(OfficeDay, EveryVehiclesArrearsAreWhatItsRecordsExplainAfterEveryStep) {
     explained("an owner loan and an instalment repaid");
 
     // A plate change: the ledgers and arrears rows follow the new plate.
-    ASSERT_EQ(alterdesk_rename_plate(db(), "粤A1", "粤A9"), 0) << db().SQLErrText;
+    ASSERT_TRUE(alterdesk_rename_plate(db(), "粤A1", "粤A9").ok()) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     explained("a plate change");
 
