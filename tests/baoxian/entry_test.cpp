@@ -31,7 +31,7 @@ class PolicyEntry : public InsuranceTest {
     // sum insured in ten thousands; rows left out keep 0).
     void prepare(Entry& w, const char* plate, const char* number, const char* start, const char* end,
                  const std::vector<std::pair<double, double>>& amounts) {
-        type(w.sle_chehao, plate);
+        vt::test::typeOverAndEnter(w.sle_chehao, plate);
         vt::test::typeOver(w.sle_baoxiandanhao->widget(), number);
         f_setdate(w.uo_1, start);
         f_setdate(w.uo_2, end);
@@ -63,7 +63,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
     const int64_t first = vehicle("粤B12345"), second = vehicle("粤B12388");
     entry([&](Entry& w) {
         // One match loads the card and the kinds at once.
-        type(w.sle_chehao, "345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "345");
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
         EXPECT_EQ(w.dw_luru->rowCount(), 3);
         EXPECT_EQ(w.sle_chehao->text(), "345");
@@ -86,10 +86,10 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
 
         // The archive number is read as a whole number on both sides.
         for (const char* typed : {"007", " 7 "}) {
-            type(w.sle_id, typed);
+            vt::test::typeOverAndEnter(w.sle_id, typed);
             EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first) << typed;
         }
-        type(w.sle_id, "8");
+        vt::test::typeOverAndEnter(w.sle_id, "8");
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
     });
     EXPECT_EQ(shownCount(), 0u);
@@ -110,7 +110,7 @@ TEST_F(PolicyEntry, KindGridShowsEachKindsLatestValidPolicy) {
     policy(3, "P-VOID", "粤B12345", "商业险", "2024-03-01", "2025-02-28", 1);
     policy(4, "P-OTHER", "粤B12388", "车上人员险", "2024-03-01", "2025-02-28");
     entry([&](Entry& w) {
-        type(w.sle_chehao, "B12345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "B12345");
         ASSERT_EQ(w.dw_luru->rowCount(), 3);
         EXPECT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
         EXPECT_EQ(w.dw_luru->getItem(1, "baoxiandanhao").toString(), "P-NEW");
@@ -131,7 +131,7 @@ TEST_F(PolicyEntry, DateButtonsFillTheEndAndTheKindRows) {
         w.cb_2->triggerEvent("clicked");
         EXPECT_EQ(vt::String(w.uo_2->of_getdate(), "yyyy-mm-dd"), "2025-03-14");
 
-        type(w.sle_chehao, "粤B12345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "粤B12345");
         w.dw_luru->setRow(2);
         w.cb_11->triggerEvent("clicked");  // the current row only
         EXPECT_EQ(w.dw_luru->getItem(2, "date1").toString(), "2024-03-15");

@@ -21,7 +21,7 @@ class MaintenanceEntry : public InsuranceTest {
     // Finds the vehicle by plate and sets the handling date and the period.
     static void prepare(Entry& w, const char* plate, const char* handled, const char* start,
                         const char* end) {
-        type(w.sle_chehao, plate);
+        vt::test::typeOverAndEnter(w.sle_chehao, plate);
         f_setdate(w.uo_3, handled);
         f_setdate(w.uo_1, start);
         f_setdate(w.uo_2, end);
@@ -63,7 +63,7 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
     record(2, "粤B12345", 2, "2013-04-01", "2013-06-30");
     record(3, "粤B12345", 1, "2013-07-01", "2013-09-30", 1, 1);  // void: not in the history
     entry([&](Entry& w) {
-        type(w.sle_chehao, " 12345 ");
+        vt::test::typeOverAndEnter(w.sle_chehao, " 12345 ");
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
         ASSERT_EQ(w.dw_list->rowCount(), 2);
         EXPECT_EQ(w.dw_list->getItem(1, "id").toInt64(), 2) << "newest first";
@@ -86,7 +86,7 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
         EXPECT_EQ(w.dw_list->rowCount(), 0);
 
-        type(w.sle_id, std::to_string(first));
+        vt::test::typeOverAndEnter(w.sle_id, std::to_string(first));
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first);
     });
     EXPECT_EQ(shownCount(), 0u);
@@ -178,7 +178,7 @@ TEST_F(MaintenanceEntry, GenerationStopsAtTheFirstFailedCheck) {
             if (*c.plate == '\0') {
                 w.sle_chehao->triggerEvent("en_downkey", {vt::KeyA, 0});
             } else {
-                type(w.sle_chehao, c.plate);
+                vt::test::typeOverAndEnter(w.sle_chehao, c.plate);
             }
             f_setdate(w.uo_3, c.handled ? std::optional<std::string>(c.handled) : std::nullopt);
             f_setdate(w.uo_1, c.start ? std::optional<std::string>(c.start) : std::nullopt);
@@ -232,7 +232,7 @@ TEST_F(MaintenanceEntry, ANewSearchDropsTheGeneratedRecord) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
         w.cb_10->triggerEvent("clicked");
         ASSERT_TRUE(w.cb_save->enabled());
-        type(w.sle_chehao, "12388");
+        vt::test::typeOverAndEnter(w.sle_chehao, "12388");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_FALSE(w.cb_save->enabled());
     });

@@ -103,6 +103,28 @@ inline void typeOver(QWidget* box, const std::string& text) {
     typeOverFocused(text);
 }
 
+inline void typeOver(Control* box, const std::string& text) {
+    typeOver(box->widget(), text);
+}
+
+// Reaches `box` as a click does, types `text` over what it holds and presses Enter, as a clerk runs a
+// search or a lookup from its box.
+inline void typeOverAndEnter(Control* box, const std::string& text) {
+    typeOver(box, text);
+    pressEnter();
+}
+
+// Keys `digits` into the date or time picker `picker` reached by Tab (its first part selected), each
+// part taken whole moving the typing on to the next ("20260430" for a day, "143005" for a time of day),
+// and leaves it with Tab.
+inline void typeIntoPicker(Control* picker, const std::string& digits) {
+    activateWindowOf(picker->widget());
+    picker->widget()->setFocus(Qt::TabFocusReason);
+    drain();
+    typeText(digits);
+    pressTab();
+}
+
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
 inline QComboBox* focusedList() {
     QWidget* f = QApplication::focusWidget();
