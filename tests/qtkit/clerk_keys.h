@@ -125,6 +125,20 @@ inline void typeIntoPicker(Control* picker, const std::string& digits) {
     pressTab();
 }
 
+// The digits of a date or time as it is keyed into a picker or a mask: "2024-03-15" gives "20240315".
+inline std::string digitsOf(const std::string& moment) {
+    std::string out;
+    for (char c : moment)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+// Puts `value` into `column` of `row` past every editor, for a value no list or key offers the clerk (a
+// code that has no name in its list, a stand-in for a stored row): the keys are skipped on purpose.
+inline void setValueDirectly(DataWindow* dw, long row, const std::string& column, const Value& value) {
+    dw->setItem(row, column, value);
+}
+
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
 inline QComboBox* focusedList() {
     QWidget* f = QApplication::focusWidget();
