@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,14 @@
 
 namespace vt::test {
 
-// Makes the window holding `widget` the active one, when it is not, so that focus and keys reach it.
+// Makes the window holding `widget` the active one, when it is not, so that focus and keys reach it. The
+// queued events run first: a window that closed (a progress window, a message) may have taken the
+// activation with it.
 inline void activateWindowOf(QWidget* widget) {
     QWidget* top = widget->window();
-    if (QApplication::activeWindow() == top) return;
+    drain();
+    if (QApplication::activeWindow() == top && top->windowHandle() && top->windowHandle()->isActive()) return;
+    top->activateWindow();
     QApplication::setActiveWindow(top);
     EXPECT_TRUE(QTest::qWaitForWindowActive(top));
     drain();
