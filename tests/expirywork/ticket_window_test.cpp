@@ -22,7 +22,6 @@ struct Preview {
 };
 Preview g_preview;
 
-
 class TicketWindow : public vt::test::ReportTest {
   protected:
     void SetUp() override {
