@@ -9,6 +9,7 @@
 #include <string>
 
 #include "alertdesk_screenshot.h"
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "platform/platform.h"
 #include "platform/secret.h"
@@ -174,8 +175,8 @@ TEST_F(GatewayAccount, ThePasswordIsStoredSealedAndNeverShown) {
     auto* w = vt::Open("w_sys_sms_setup").as<w_sys_sms_setup>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->sle_2->text(), "");
-    w->sle_1->setText("  user 1 ");
-    w->sle_2->setText(" pass word  ");
+    vt::test::typeOver(w->sle_1, "  user 1 ");
+    vt::test::typeOver(w->sle_2, " pass word  ");
     dialogs_->answerMessageBox(1);
     w->cb_1->triggerEvent("clicked");
     EXPECT_EQ(lastText(), "设置成功！");

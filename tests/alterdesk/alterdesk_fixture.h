@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "preview_stand_in.h"
@@ -72,7 +73,6 @@ class AlterdeskTest : public vt::test::ProgramWindowTest {
         return form;
     }
 
-    // Types `text` into a field as the clerk does, through the editor.
     // Keys `text` into the cell as the clerk types them, then Tab; a cell that takes no input ignores them.
     static void keys(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
         dw->setFocus();
@@ -87,10 +87,7 @@ class AlterdeskTest : public vt::test::ProgramWindowTest {
         dw->acceptText();
     }
     static void type(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        dw->acceptText();
+        vt::test::typeIntoCell(dw, row, column, text);
     }
 
     // Clicks `button`, answering its last message box with `answer` (and those queued before); answers

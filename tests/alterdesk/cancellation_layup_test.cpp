@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "alterdesk_fixture.h"
+#include "clerk_keys.h"
 #include "w_car_baoting_dengji.h"
 #include "w_find_baoting.h"
 #include "w_find_guakao.h"
@@ -17,7 +18,7 @@ class CancellationLayup : public AlterdeskTest {
     void pick(const char* finderClass, const char* plate) {
         auto* finder = vt::openInstance<F>(finderClass);
         ASSERT_NE(finder, nullptr) << finderClass;
-        finder->sle_1->setText(plate);
+        vt::test::typeOver(finder->sle_1, plate);
         finder->cb_1->click();
         ASSERT_EQ(finder->dw_1->rowCount(), 1) << plate;
         finder->cb_2->click();

@@ -2,6 +2,7 @@
 // order, the record and the vehicle's owner columns stored together or not at all, corrections of an old
 // transfer that leave the later owner alone, the leave question, the sale agreement and the finder.
 #include "alterdesk_fixture.h"
+#include "clerk_keys.h"
 #include "w_chezhu_change_dengji.h"
 #include "w_find_chezhu.h"
 
@@ -342,7 +343,7 @@ TEST_F(OwnerTransfer, TheFinderWritesOnlyIntoTheFormThatOpenedIt) {
     ASSERT_NE(finder, nullptr);
     // Laid-up vehicles are not offered; a cancelled one is.
     EXPECT_EQ(finder->dw_1->rowCount(), 2);
-    finder->sle_1->setText("a00002");
+    vt::test::typeOver(finder->sle_1, "a00002");
     finder->cb_1->click();
     finder->cb_2->click();
     vt::test::drain();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host_globals.h"
 #include "program_window_fixture.h"
@@ -171,10 +172,6 @@ class AnnualTest : public vt::test::ProgramWindowTest {
         return w;
     }
     // Types `text` into `box` and presses Enter.
-    static void enter(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::Value(vt::KeyEnter), vt::Value(0)});
-    }
     // Clicks `b` with `answers` queued for its message boxes; answers every text it showed.
     std::vector<std::string> click(vt::CommandButton* b, std::vector<int> answers = {1}) {
         const size_t before = dialogs_->shown().size();

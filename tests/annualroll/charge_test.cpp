@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "annual_fixture.h"
+#include "clerk_keys.h"
 #include "dues_charge.h"
 #include "f_num2rmb.h"
 #include "w_dueroll_add_year_shoufei.h"
@@ -167,7 +168,7 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
             EXPECT_LE(hint->y() + hint->height(), w.workspaceHeight()) << hint->text();
         }
         EXPECT_EQ(w.dw_2->rowCount(), 1);
-        enter(w.sle_chehao, "粤A1");
+        vt::test::typeOverAndEnter(w.sle_chehao, "粤A1");
         EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 1);
         // The plate's plans of every year, then the placeholder of fee type 2 with the yearly fee.
         ASSERT_EQ(w.dw_luru->rowCount(), 4);
@@ -227,13 +228,13 @@ TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
         EXPECT_EQ(w.dw_fapiao->describe("t_yingfu.text"), "100.50");
         screenshot(w);
 
-        w.sle_id->setText("V3");
+        vt::test::typeOver(w.sle_id, "V3");
         EXPECT_EQ(click(w.cb_save), (std::vector<std::string>{"找不到该发票号的记录,请核实!"}));
-        w.sle_id->setText("V2");
+        vt::test::typeOver(w.sle_id, "V2");
         EXPECT_EQ(click(w.cb_save, {}), std::vector<std::string>{});
         EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "V2");
         // A number typed but not fetched: the voucher shown is the one marked.
-        w.sle_id->setText("V1");
+        vt::test::typeOver(w.sle_id, "V1");
         w.sle_id->triggerEvent("en_downkey", {Value(65), Value(0)});
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"是否确定立即打印发票?"}));
     });

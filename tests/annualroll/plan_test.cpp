@@ -55,7 +55,7 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
 
     // Nothing looked up, then no year.
     EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"请输入车号或车辆档案号!"}));
-    enter(w->sle_chehao, "粤A1");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
     ASSERT_EQ(w->dw_luru->rowCount(), 2);  // the two fixed fee types
     EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
     EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
@@ -69,7 +69,7 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1200.00/0.00/0", "2026/2/800.50/0.00/0"}));
 
     // The management fee empty: 0 is proposed.
-    enter(w->sle_chehao, "粤B2");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤B2");
     EXPECT_EQ(amount(w->dw_luru, 1), "0.00");
     vt::Close(w);
 }
@@ -82,7 +82,7 @@ TEST_F(YearlyPlans, AYearPickedAfterTheLookupShowsThatYearsPlan) {
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
     vt::test::activate(*w);
-    enter(w->sle_chehao, "粤A1");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
     EXPECT_EQ(amount(w->dw_luru, 1), "1500.00");  // no year yet: the latest plan
     w->ddlb_1->setFocus();
     vt::test::drain();
@@ -105,7 +105,7 @@ TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPla
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
     w->ddlb_1->setText("2026");
-    enter(w->sle_chehao, "粤A1");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
     // The live plan of the year shows; the void one does not.
     EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
     EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
@@ -129,7 +129,7 @@ TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPla
 TEST_F(YearlyPlans, ASaveIsReportedAsSavedOnlyWhenAPlanWasWritten) {
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
-    enter(w->sle_chehao, "粤A1");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
     w->ddlb_1->setText("2026");
     // Every amount emptied and no plan of the year: nothing is written, so nothing is said to be saved.
     w->dw_luru->setItem(1, "zongjine", Value());
@@ -153,7 +153,7 @@ TEST_F(YearlyPlans, OnlyTheEntryWindowVoidsThePlansOfAFeeTypeNoLongerFixed) {
     auto* q = open<w_dueroll_chaxun_year>("w_dueroll_chaxun_year");
     ASSERT_TRUE(q);
     EXPECT_EQ(q->title(), " 车辆应缴服务费查询");
-    enter(q->sle_chehao, "粤B2");
+    vt::test::typeOverAndEnter(q->sle_chehao, "粤B2");
     // The latest live plan's total, and the management fee where there is none.
     EXPECT_EQ(amount(q->dw_luru, 1), "700.00");
     EXPECT_EQ(amount(q->dw_luru, 2), "0.00");
@@ -163,7 +163,7 @@ TEST_F(YearlyPlans, OnlyTheEntryWindowVoidsThePlansOfAFeeTypeNoLongerFixed) {
 
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
-    enter(w->sle_id, "8");
+    vt::test::typeOverAndEnter(w->sle_id, "8");
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "粤B2");
     EXPECT_EQ(plans(a_), (std::vector<std::string>{"2025/3/900.00/0.00/1"}));
     EXPECT_EQ(plans(b_), (std::vector<std::string>{"2025/1/700.00/0.00/0"}));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "annual_fixture.h"
+#include "clerk_keys.h"
 #include "dues_void_window.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
         screenshot(w);
         EXPECT_EQ(w.dw_1->describe("evaluate('lookupdisplay(feiyongleixing)', 1)"), "服务费");
 
-        w.sle_baoxiandanhao->setText("  " + std::to_string(plan_) + " ");
+        vt::test::typeOver(w.sle_baoxiandanhao, "  " + std::to_string(plan_) + " ");
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废成功!"}));
         EXPECT_EQ(planFlag(plan_), "1");
         EXPECT_EQ(flags(paid_), "1/1");
@@ -79,7 +80,7 @@ TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
     exec("alter table T_cheliang_guanlifei_jilubiao_year drop column bz_delete");
     using W = dues_void_window;
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
-        w.sle_baoxiandanhao->setText(std::to_string(plan_));
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(plan_));
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废失败!"}));
         EXPECT_EQ(w.dw_1->rowCount(), 2);
     });
@@ -91,7 +92,7 @@ TEST_F(YearlyVoiding, OnlyAVoidedPlanIsDeletedAndItsYearlyPaymentsGoWithIt) {
     inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
         EXPECT_EQ(click(w.button("cb_查询")),
                   (std::vector<std::string>{"未作废记录不能删除，请先作废后再删除"}));
-        w.sle_baoxiandanhao->setText(std::to_string(plan_));
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(plan_));
         click(w.cb_1);
         w.rb_2->setChecked(true);
         w.rb_2->triggerEvent("clicked");

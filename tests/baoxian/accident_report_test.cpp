@@ -34,9 +34,6 @@ class AccidentReport : public InsuranceTest {
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static void set(uo_comctl_datetime* p, const char* moment) {
-        p->of_setdate(vt::Value(vt::ToDateTime(moment)));
-    }
     void registerPolicy(const char* plate, const char* number, const char* insurer, const char* end) {
         ASSERT_EQ(db().execute("update table_车辆登记表 set 保险单号 = :n, 保险公司 = :c, 投保日期 = :t, "
                                "保险生效时间 = :s, 保险到期时间 = :e where 车牌号码 = :p",
@@ -93,7 +90,7 @@ TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
     ASSERT_NE(w, nullptr);
     screenshot(*w);
     EXPECT_FALSE(w->cb_save->enabled());
-    type(w->sle_chehao, "345");
+    vt::test::typeOverAndEnter(w->sle_chehao, "345");
     ASSERT_EQ(w->dw_luru->rowCount(), 1);
     EXPECT_TRUE(w->cb_save->enabled());
     EXPECT_EQ(w->dw_luru->getItem(1, "danganhao").toString(), std::to_string(vehicle7));
@@ -102,15 +99,15 @@ TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
     EXPECT_EQ(w->dw_luru->getItem(1, "baoxiandanhao").toString(), "PD-1");
     EXPECT_EQ(w->dw_luru->getItem(1, "baoxiangongsi").toString(), "国瑞保险");
     // The copied policy can be changed before the save; the moments are the pickers' at the save.
-    w->dw_luru->setItem(1, "baoxiandanhao", vt::Value("PD-1A"));
-    w->dw_luru->setItem(1, "chuxiandidian", vt::Value("广州大道"));
-    set(w->uo_1, "2024-03-31 00:00:00");
-    set(w->uo_2, "2024-06-15 14:30:05");
-    set(w->uo_3, "2024-04-02 00:00:00");
-    set(w->uo_4, "2024-06-15 08:05:00");
+    vt::test::typeIntoCell(w->dw_luru, 1, "baoxiandanhao", "PD-1A");
+    vt::test::typeIntoCell(w->dw_luru, 1, "chuxiandidian", "广州大道");
+    vt::test::typeIntoPicker(w->uo_1, "20240331");
+    vt::test::typeIntoPicker(w->uo_2, "143005");
+    vt::test::typeIntoPicker(w->uo_3, "20240402");
+    vt::test::typeIntoPicker(w->uo_4, "080500");
     storedCase(1);  // another workstation reported a case meanwhile: the number is taken at the save
     dialogs_->answerMessageBox(1);
-    w->cb_save->triggerEvent("clicked");
+    w->cb_save->click();
     EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
     EXPECT_EQ(count("select count(*) from baoxianchuxian"), 2);
     EXPECT_EQ(text("select baoxiandanhao from baoxianchuxian where id = 2"), "PD-1A");
@@ -138,11 +135,11 @@ TEST_F(AccidentReport, ExpiredPolicyStopsTheReportAndNoExpiryDoesNot) {
     Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
-    type(w->sle_chehao, "粤B12345");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤B12345");
     EXPECT_EQ(lastShown().text, "该车辆保险已经失效,请核实!");
     EXPECT_FALSE(w->cb_save->enabled());
     EXPECT_EQ(w->dw_luru->getItem(1, "baoxiandanhao").toString(), "0") << "only the vehicle is filled";
-    type(w->sle_chehao, "粤B12388");
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤B12388");
     EXPECT_TRUE(w->cb_save->enabled());
     EXPECT_EQ(w->dw_luru->getItem(1, "baoxiandanhao").toString(), "PD-2");
 }
@@ -151,14 +148,14 @@ TEST_F(AccidentReport, FailedSaveKeepsTheEntries) {
     registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 00:00:00");
     Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
     ASSERT_NE(w, nullptr);
-    type(w->sle_chehao, "粤B12345");
-    w->dw_luru->setItem(1, "jiashiyuan", vt::Value("李师傅"));
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤B12345");
+    vt::test::typeIntoCell(w->dw_luru, 1, "jiashiyuan", "李师傅");
     ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
     ASSERT_EQ(db().commit(), 0);
     // One box: the window's text, the reason beneath it.
     const size_t before = dialogs_->shown().size();
     dialogs_->answerMessageBox(1);
-    w->cb_save->triggerEvent("clicked");
+    w->cb_save->click();
     EXPECT_EQ(dialogs_->shown().size() - before, 1u);
     EXPECT_EQ(lastShown().text.rfind("数据提交失败！\n数据库语句错误!", 0), 0u) << lastShown().text;
     EXPECT_EQ(w->dw_luru->getItem(1, "jiashiyuan").toString(), "李师傅");
@@ -174,29 +171,29 @@ TEST_F(AccidentReport, PopUpFormTakesTheFindersVehicleAndSavesIt) {
     ASSERT_NE(w, nullptr);
     screenshot(*w);
     EXPECT_EQ(w->dw_1->rowCount(), 1);
-    w->dw_1->setItem(1, "baoxiangongsi", vt::Value("国瑞保险"));
+    vt::test::typeIntoCell(w->dw_1, 1, "baoxiangongsi", "国瑞保险");
     vt::test::whenOpen<w_car_find_vazarad_baoan>(
         "w_car_find_vazarad_baoan", [&](w_car_find_vazarad_baoan& f) {
             screenshot(f);
             EXPECT_EQ(f.dw_1->rowCount(), 2) << "the whole list of vehicles not laid up";
-            f.rb_1->setChecked(true);
-            f.sle_1->setText("张三丰");
-            f.cb_1->triggerEvent("clicked");
+            f.rb_1->click();
+            vt::test::typeOver(f.sle_1, "张三丰");
+            f.cb_1->click();
             ASSERT_EQ(f.dw_1->rowCount(), 1);
-            f.cb_2->triggerEvent("clicked");
+            f.cb_2->click();
         });
-    w->pb_1->triggerEvent("clicked");
+    w->pb_1->click();
     EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B12388");
     EXPECT_EQ(w->dw_1->getItem(1, "chezhu").toString(), "张三丰");
     EXPECT_EQ(w->dw_1->getItem(1, "baoxiangongsi").toString(), "平安保险");
     EXPECT_EQ(w->dw_1->getItem(1, "danganhao").toString(), std::to_string(vehicle8));
 
-    set(w->uo_1, "2024-05-01 00:00:00");
-    set(w->uo_2, "2024-06-15 10:00:00");
-    set(w->uo_3, "2024-12-31 00:00:00");
-    set(w->uo_4, "2024-06-15 23:10:00");
+    vt::test::typeIntoPicker(w->uo_1, "20240501");
+    vt::test::typeIntoPicker(w->uo_2, "100000");
+    vt::test::typeIntoPicker(w->uo_3, "20241231");
+    vt::test::typeIntoPicker(w->uo_4, "231000");
     dialogs_->answerMessageBox(1);
-    w->cb_3->triggerEvent("clicked");
+    w->cb_3->click();
     EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
     EXPECT_EQ(count("select niandu * 10000 + yuefen * 10 + jidu from baoxianchuxian where id = 1"),
               2024 * 10000 + 12 * 10 + 4);
@@ -219,6 +216,9 @@ TEST_F(AccidentReport, PrintShowsTheClaimSlipOfTheVehicleInTheRow) {
             0)
             << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
+    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+    ASSERT_NE(w, nullptr);
+    vt::test::typeIntoCell(w->dw_1, 1, "chehao", "粤B12388");
     std::vector<std::string> seen;
     vt::test::whenOpen<vt::Window>("w_dw_print_preview_popup", [&seen](vt::Window& preview) {
         if (auto* dw = preview.openMessage().powerObjectParm.as<vt::DataWindow>())
@@ -228,10 +228,7 @@ TEST_F(AccidentReport, PrintShowsTheClaimSlipOfTheVehicleInTheRow) {
                                dw->getItem(r, "自编号").toString());
         vt::Close(&preview);
     });
-    Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
-    ASSERT_NE(w, nullptr);
-    w->dw_1->setItem(1, "chehao", vt::Value("粤B12388"));
-    w->cb_1->triggerEvent("clicked");
+    w->cb_1->click();
     EXPECT_EQ(seen, (std::vector<std::string>{"粤B12388 800.50 L-1"}));
 }
 
@@ -241,48 +238,50 @@ TEST_F(AccidentReport, FinderWritesNothingWhenItsFormHasGone) {
     vt::test::whenOpen<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan",
                                                  [&](w_car_find_vazarad_baoan& f) {
                                                      vt::Close(w);
-                                                     f.cb_2->triggerEvent("clicked");
+                                                     f.cb_2->click();
                                                      EXPECT_FALSE(f.isOpen());
                                                  });
-    w->pb_1->triggerEvent("clicked");
+    w->pb_1->click();
 }
 
 TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
     {
         Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
         ASSERT_NE(w, nullptr);
-        w->cb_2->triggerEvent("clicked");
+        w->cb_2->click();
         EXPECT_FALSE(w->isOpen()) << "nothing typed: closes without a question";
         EXPECT_EQ(shownCount(), 0u);
     }
     Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setColumn("chehao");
-    w->dw_1->setEditText("粤B99999");  // typed
+    vt::test::activate(*w);
+    vt::test::focusCell(w->dw_1, 1, "chehao");
+    vt::test::typeOverFocused("粤B99999");  // typed, the cell not left
     dialogs_->answerMessageBox(3);
-    w->cb_2->triggerEvent("clicked");
+    w->cb_2->click();
     EXPECT_EQ(lastShown().text, "你是否要保存你所填写的数据？");
     EXPECT_TRUE(w->isOpen()) << "Cancel keeps the form";
 
     ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
     ASSERT_EQ(db().commit(), 0);
     for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);  // Yes, the failure with its reason
-    w->cb_2->triggerEvent("clicked");
+    w->cb_2->click();
     EXPECT_EQ(lastShown().text.rfind("保存失败\n数据库语句错误!", 0), 0u) << lastShown().text;
     EXPECT_EQ(lastShown().title, "错误！！！");
     EXPECT_TRUE(w->isOpen()) << "the entries stay after a failed save";
     EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B99999");
 
     dialogs_->answerMessageBox(2);
-    w->cb_2->triggerEvent("clicked");
+    w->cb_2->click();
     EXPECT_FALSE(w->isOpen());
 }
 
 TEST_F(AccidentReport, WrongTypeInAFieldNamesItsColumn) {
     Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setColumn("gonghao");
-    w->dw_1->setEditText("abc");
+    vt::test::activate(*w);
+    vt::test::focusCell(w->dw_1, 1, "gonghao");
+    vt::test::typeOverFocused("abc");
     dialogs_->answerMessageBox(1);
     EXPECT_NE(w->dw_1->acceptText(), 1);
     EXPECT_EQ(lastShown().title, "数据类型不匹配");

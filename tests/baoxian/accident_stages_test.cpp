@@ -52,12 +52,6 @@ class AccidentStages : public InsuranceTest {
         ASSERT_EQ(other.execute(sql), 0) << other.SQLErrText;
         ASSERT_EQ(other.commit(), 0);
     }
-    static void type(vt::DataWindow* dw, long row, const char* column, const std::string& text) {
-        vt::test::typeIntoCell(dw, row, column, text);
-    }
-    static void set(uo_comctl_datetime* p, const char* moment) {
-        p->of_setdate(vt::Value(vt::ToDateTime(moment)));
-    }
     std::string moment(const char* column, long id) {
         vt::Value v = vt::Value::null(vt::Type::DateTime);
         db().selectInto(std::string("select ") + column + " from baoxianchuxian where id = :id",
@@ -120,7 +114,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));  // the box ticked
         EXPECT_EQ(vt::String(w.dw_1->getItem(1, "tijiaoriqi"), "yyyy-mm-dd hh:mm:ss"), "2024-06-15 09:00:00");
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据提交成功！");
         EXPECT_EQ(lastShown().title, "提示");
         EXPECT_EQ(w.dw_1->rowCount(), 0);
@@ -130,13 +124,13 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
     open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
-        set(w.uo_1, "2024-05-20 00:00:00");
-        set(w.uo_2, "2024-06-15 16:45:10");
-        type(w.dw_1, 1, "baopeijine", "1200.75");
+        vt::test::typeIntoPicker(w.uo_1, "20240520");
+        vt::test::typeIntoPicker(w.uo_2, "164510");
+        vt::test::typeIntoCell(w.dw_1, 1, "baopeijine", "1200.75");
         EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "only the compensation stamps";
-        type(w.dw_1, 1, "peifujine", "800.50");
+        vt::test::typeIntoCell(w.dw_1, 1, "peifujine", "800.50");
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据保存成功！");
         EXPECT_EQ(lastShown().title, "数据");
         EXPECT_EQ(w.dw_1->rowCount(), 0);
@@ -148,11 +142,11 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
     open<Compensation>("w_vazarad_shigu_baoan_peifu", [&](Compensation& w) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
-        set(w.uo_1, "2024-05-28 00:00:00");
-        set(w.uo_2, "2024-06-15 10:00:00");
+        vt::test::typeIntoPicker(w.uo_1, "20240528");
+        vt::test::typeIntoPicker(w.uo_2, "100000");
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_peifu"));  // the box ticked
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据保存成功！");
     });
     EXPECT_EQ(moment("peifuriqi", 1), "2024-05-28 10:00:00");
@@ -162,22 +156,20 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
     open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
         screenshot(w);
         dialogs_->answerMessageBox(1);
-        w.sle_chehao->setText("B12345");
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_chehao, "B12345");
         EXPECT_EQ(lastShown().text, "挂靠登记中没有该车牌号的记录,请核实!") << "the plate must match exactly";
-        w.sle_chehao->setText("粤B12345");
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_chehao, "粤B12345");
         ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
         screenshot(w);
-        set(w.uo_1, "2024-03-05 00:00:00");
-        set(w.uo_2, "2024-06-15 14:30:00");
+        vt::test::typeIntoPicker(w.uo_1, "20240305");
+        vt::test::typeIntoPicker(w.uo_2, "143000");
         vt::test::whenOpen<vt::Window>("w_dw_print_preview_popup", [&](vt::Window& p) {
             previewed = true;
             vt::Close(&p);
         });
         dialogs_->answerMessageBox(1);
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, "保存成功，是否立即进行打印?");
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_fapiao->describe("t_yinfu.text"), "800.50");
@@ -188,7 +180,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
 
         // Settled: the vehicle has no case awaiting settlement any more.
         dialogs_->answerMessageBox(1);
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_chehao, "粤B12345");  // the plate looked up again
         EXPECT_EQ(lastShown().text, "找不到该车未结算的保险理赔单，请核实！");
         EXPECT_FALSE(w.cb_save->enabled());
     });
@@ -208,7 +200,7 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 2, "bz_tijiao"));           // the box ticked
         elsewhere("update baoxianchuxian set bz_tijiao = 1 where id = 2");  // submitted on another desk
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, kRowChangedText) << "told once, as changed meanwhile";
         EXPECT_EQ(moment("tijiaoriqi", 1), "<null>") << "nothing of the failed submit is written";
         // The list as it stands now: the case submitted elsewhere has left it, the other keeps its mark.
@@ -229,7 +221,7 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         // A negative amount is refused and the cell keeps the focus until the clerk puts it right.
         for (auto [column, label] : {std::pair{"baopeijine", "报赔金额"}, {"peifujine", "赔付金额"}}) {
             dialogs_->answerMessageBox(1);
-            type(w.dw_1, 1, column, "-5");
+            vt::test::typeIntoCell(w.dw_1, 1, column, "-5");
             EXPECT_EQ(lastShown().text, std::string("请在\"") + label + "\"中输入正确的格式!") << column;
             EXPECT_EQ(w.dw_1->getItem(1, column).toDecimal().toString(), "0.00") << column;
             EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << column;
@@ -239,19 +231,19 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         EXPECT_FALSE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "a compensation of 0 still stamps";
         // An emptied compensation is refused as a negative one is.
         dialogs_->answerMessageBox(1);
-        type(w.dw_1, 1, "peifujine", "");
+        vt::test::typeIntoCell(w.dw_1, 1, "peifujine", "");
         EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         EXPECT_EQ(w.dw_1->getItem(1, "peifujine").toDecimal().toString(), "0.00");
         // Saved with the refused text still in the cell: told as the refusal again, not as a failed save.
         dialogs_->answerMessageBox(1);
         const size_t before = dialogs_->shown().size();
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(dialogs_->shown().size(), before + 1);
         EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         vt::test::typeOverFocused("0");
         w.dw_1->acceptText();
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据保存成功！");
         EXPECT_EQ(w.dw_1->rowCount(), 1) << "0 keeps the case in this stage";
     });
@@ -260,12 +252,11 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
 TEST_F(AccidentStages, ACaseVoidedBeforeTheSettlementIsNotSettled) {
     reported(1, "粤B12345", "bz_tijiao = 1, peifujine = 300, bz_peifu = 1");
     open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
-        w.sle_chezhu->setText("张三");
-        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
         ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
         elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = 1");
         dialogs_->answerMessageBox(1);
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, kRowChangedText);
         EXPECT_TRUE(w.cb_save->enabled());
     });

@@ -68,7 +68,7 @@ TEST_F(AccidentVoid, VoidAndRestoreChangeOnlyTheOpenCasesOfTheNumber) {
                               Step{"", w.cb_1, "该保险单号不存在或已经作废,请核实!", "1 2 4 "},
                               Step{"PD-9", w.cb_3, "该保险单号不存在或未被作废,请核实!", "1 2 4 "},
                               Step{"PD-1", w.cb_3, "取消作废成功!", "4 "}}) {
-            w.sle_baoxiandanhao->setText(s.typed);
+            vt::test::typeOver(w.sle_baoxiandanhao, s.typed);
             dialogs_->answerMessageBox(1);
             s.button->triggerEvent("clicked");
             EXPECT_EQ(lastShown().text, s.message) << s.typed;
@@ -84,19 +84,18 @@ TEST_F(AccidentVoid, DeleteTakesOnlyTheVoidCaseShown) {
     accident(3, "PD-1");
     open<CaseVoid>("w_vazarad_shigu_baoan_add_zuofei", [&](CaseVoid& w) {
         dialogs_->answerMessageBox(1);
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(lastShown().text, "未作废记录不能删除，请先作废后再删除");
 
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        w.rb_2->click();
         ASSERT_EQ(w.dw_1->rowCount(), 2);
         w.dw_1->setRow(w.dw_1->find("id = 2", 1, 2));
         dialogs_->answerMessageBox(2);
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(count("select count(*) from baoxianchuxian"), 3) << "No keeps the case";
         w.dw_1->setRow(w.dw_1->find("id = 2", 1, 2));
         dialogs_->answerMessageBox(1);
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(lastShown().text, "是否真的删除当前行数据？");
         EXPECT_EQ(ids(w.dw_1), (std::vector<long>{1}));
     });

@@ -89,11 +89,6 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         return static_cast<long>(n);
     }
 
-    // Types over what a search box holds and presses Enter, as the clerk does.
-    static void type(vt::SingleLineEdit* box, const std::string& text) {
-        vt::test::typeOver(box->widget(), text);
-        vt::test::pressEnter();
-    }
     // A search box that finds nothing: the box's own message under "提示", and the vehicle card empty.
     struct NotFound {
         const char* box;
@@ -106,7 +101,7 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
             dialogs_->answerMessageBox(1);
             auto* box = dynamic_cast<vt::SingleLineEdit*>(w.control(c.box));
             ASSERT_NE(box, nullptr);
-            type(box, c.text);
+            vt::test::typeOverAndEnter(box, c.text);
             EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
             EXPECT_EQ(lastShown().title, "提示");
             EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());

@@ -53,7 +53,7 @@ TEST_F(ClaimProgress, ShowsTheLatestValidCaseStageByStage) {
     open<Progress>("w_vazarad_lipeijindu_chaxun", [&](Progress& w) {
         screenshot(w);
         EXPECT_EQ(stages(w), "-----");
-        type(w.sle_chehao, "345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "345");
         EXPECT_EQ(w.st_baoxiandanhao->text(), "PD-5") << "case 7 is void";
         EXPECT_EQ(stages(w), "GGGGG") << "0.50 counts as a compensation";
         screenshot(w);
@@ -63,14 +63,14 @@ TEST_F(ClaimProgress, ShowsTheLatestValidCaseStageByStage) {
         EXPECT_EQ(stages(w), "-----");
         EXPECT_EQ(w.st_baoxiandanhao->text(), "");
 
-        type(w.sle_chezhu, "张三丰");
+        vt::test::typeOverAndEnter(w.sle_chezhu, "张三丰");
         EXPECT_EQ(w.st_baoxiandanhao->text(), "");
         EXPECT_EQ(stages(w), "RRRGR") << "each stage from its own field";
 
         // The registration number box and the id box find the vehicle too.
-        type(w.sle_lianxidianhua, "007");
+        vt::test::typeOverAndEnter(w.sle_lianxidianhua, "007");
         EXPECT_EQ(w.st_baoxiandanhao->text(), "PD-5");
-        type(w.sle_id, std::to_string(vehicle("粤B12388")));
+        vt::test::typeOverAndEnter(w.sle_id, std::to_string(vehicle("粤B12388")));
         EXPECT_EQ(stages(w), "RRRGR");
     });
 }
@@ -81,13 +81,13 @@ TEST_F(ClaimProgress, AVehicleWithoutAValidCaseLeavesNothingOfTheOneBefore) {
     open<ExactProgress>("w_vazarad_shigu_baoan_lipeijindu_search", [&](ExactProgress& w) {
         EXPECT_EQ(w.sle_lianxidianhua, nullptr);
         dialogs_->answerMessageBox(1);
-        type(w.sle_chehao, "B12345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "B12345");
         EXPECT_EQ(lastShown().text, "车辆库中没有该车号的记录,请核实!") << "the whole plate only";
-        type(w.sle_chehao, " 粤B12345 ");
+        vt::test::typeOverAndEnter(w.sle_chehao, " 粤B12345 ");
         EXPECT_EQ(stages(w), "GGRRR");
         // The registration number "0008" reads as 8: the archive box takes the registration number.
         dialogs_->answerMessageBox(1);
-        type(w.sle_id, "8");
+        vt::test::typeOverAndEnter(w.sle_id, "8");
         EXPECT_EQ(lastShown().text, "该车尚未进行出险报案请核实!");
         EXPECT_EQ(stages(w), "-----");
         EXPECT_EQ(w.st_baoxiandanhao->text(), "");
@@ -108,7 +108,7 @@ TEST_F(ClaimProgress, ReprintFillsTheSlipOfTheLatestSettledCaseOnly) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->visible());
     EXPECT_FALSE(w->cb_save->enabled()) << "nothing to print before a slip is filled";
-    type(w->sle_chehao, "12345");
+    vt::test::typeOverAndEnter(w->sle_chehao, "12345");
     screenshot(*w);
     EXPECT_EQ(w->dw_fapiao->describe("t_fapiaohao.text"), "4");
     EXPECT_EQ(w->dw_fapiao->describe("t_yinfu.text"), "99.90");
@@ -119,7 +119,7 @@ TEST_F(ClaimProgress, ReprintFillsTheSlipOfTheLatestSettledCaseOnly) {
     w->sle_chezhu->triggerEvent("en_downkey", {vt::KeyBack, 0});
     EXPECT_EQ(w->dw_fapiao->rowCount(), 1);
     dialogs_->answerMessageBox(1);
-    type(w->sle_id, std::to_string(vehicle("粤B12388")));
+    vt::test::typeOverAndEnter(w->sle_id, std::to_string(vehicle("粤B12388")));
     EXPECT_EQ(lastShown().text, "该车找不到已经结算的理赔单,请核实!");
     EXPECT_EQ(w->dw_fapiao->rowCount(), 0);
     EXPECT_EQ(w->dw_fapiao->describe("t_chehao.text"), "");

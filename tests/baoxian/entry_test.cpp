@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,28 @@ class PolicyEntry : public InsuranceTest {
     // Opens policy entry and runs `act` on it while the menu waits; the window is closed afterwards.
     void entry(std::function<void(Entry&)> act) { open<Entry>("w_car_vazarad_info_add", std::move(act)); }
     // Finds the vehicle by plate and fills the period and the amounts of the kinds as given (premium,
-    // sum insured in ten thousands; rows left out keep 0).
+    // sum insured in ten thousands; rows left out keep 0); the date button fills every row, or only
+    // `datedRow` when one is named.
     void prepare(Entry& w, const char* plate, const char* number, const char* start, const char* end,
-                 const std::vector<std::pair<double, double>>& amounts) {
-        type(w.sle_chehao, plate);
+                 const std::vector<std::pair<double, double>>& amounts, long datedRow = 0) {
+        vt::test::typeOverAndEnter(w.sle_chehao, plate);
         vt::test::typeOver(w.sle_baoxiandanhao->widget(), number);
-        f_setdate(w.uo_1, start);
-        f_setdate(w.uo_2, end);
-        f_setdate(w.uo_3, start);
-        w.cbx_all->setChecked(true);
-        w.cb_11->triggerEvent("clicked");
+        vt::test::typeIntoPicker(w.uo_1, vt::test::digitsOf(start));
+        vt::test::typeIntoPicker(w.uo_2, vt::test::digitsOf(end));
+        vt::test::typeIntoPicker(w.uo_3, vt::test::digitsOf(start));
+        if (datedRow == 0)
+            w.cbx_all->click();
+        else
+            ASSERT_TRUE(vt::test::clickCell(w.dw_luru, datedRow, "baofei"));
+        w.cb_11->click();
+        const auto typed = [](double amount) {
+            std::ostringstream out;
+            out << amount;
+            return out.str();
+        };
         for (size_t i = 0; i < amounts.size(); ++i) {
-            w.dw_luru->setItem(static_cast<long>(i + 1), "baofei", vt::Value(amounts[i].first));
-            w.dw_luru->setItem(static_cast<long>(i + 1), "baoe", vt::Value(amounts[i].second));
+            vt::test::typeIntoCell(w.dw_luru, static_cast<long>(i + 1), "baofei", typed(amounts[i].first));
+            vt::test::typeIntoCell(w.dw_luru, static_cast<long>(i + 1), "baoe", typed(amounts[i].second));
         }
     }
 };
@@ -63,7 +73,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
     const int64_t first = vehicle("粤B12345"), second = vehicle("粤B12388");
     entry([&](Entry& w) {
         // One match loads the card and the kinds at once.
-        type(w.sle_chehao, "345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "345");
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
         EXPECT_EQ(w.dw_luru->rowCount(), 3);
         EXPECT_EQ(w.sle_chehao->text(), "345");
@@ -79,17 +89,17 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
             EXPECT_EQ(f.dw_1->rowCount(), 2);
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, 2));
-            f.cb_2->triggerEvent("clicked");
+            f.cb_2->click();
         });
         vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
 
         // The archive number is read as a whole number on both sides.
         for (const char* typed : {"007", " 7 "}) {
-            type(w.sle_id, typed);
+            vt::test::typeOverAndEnter(w.sle_id, typed);
             EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first) << typed;
         }
-        type(w.sle_id, "8");
+        vt::test::typeOverAndEnter(w.sle_id, "8");
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
     });
     EXPECT_EQ(shownCount(), 0u);
@@ -110,7 +120,7 @@ TEST_F(PolicyEntry, KindGridShowsEachKindsLatestValidPolicy) {
     policy(3, "P-VOID", "粤B12345", "商业险", "2024-03-01", "2025-02-28", 1);
     policy(4, "P-OTHER", "粤B12388", "车上人员险", "2024-03-01", "2025-02-28");
     entry([&](Entry& w) {
-        type(w.sle_chehao, "B12345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "B12345");
         ASSERT_EQ(w.dw_luru->rowCount(), 3);
         EXPECT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
         EXPECT_EQ(w.dw_luru->getItem(1, "baoxiandanhao").toString(), "P-NEW");
@@ -124,22 +134,22 @@ TEST_F(PolicyEntry, KindGridShowsEachKindsLatestValidPolicy) {
 TEST_F(PolicyEntry, DateButtonsFillTheEndAndTheKindRows) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
-        w.cb_11->triggerEvent("clicked");
+        w.cb_11->click();
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
 
-        f_setdate(w.uo_1, "2024-03-15");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::typeIntoPicker(w.uo_1, "20240315");
+        w.cb_2->click();
         EXPECT_EQ(vt::String(w.uo_2->of_getdate(), "yyyy-mm-dd"), "2025-03-14");
 
-        type(w.sle_chehao, "粤B12345");
+        vt::test::typeOverAndEnter(w.sle_chehao, "粤B12345");
         w.dw_luru->setRow(2);
-        w.cb_11->triggerEvent("clicked");  // the current row only
+        w.cb_11->click();  // the current row only
         EXPECT_EQ(w.dw_luru->getItem(2, "date1").toString(), "2024-03-15");
         EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), "2025-03-14");
         EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), "商业险");
         EXPECT_TRUE(w.dw_luru->getItem(1, "date1").isNull());
-        w.cbx_all->setChecked(true);
-        w.cb_11->triggerEvent("clicked");  // every row
+        w.cbx_all->click();
+        w.cb_11->click();  // every row
         EXPECT_EQ(w.dw_luru->getItem(1, "date1").toString(), "2024-03-15");
         EXPECT_EQ(w.dw_luru->getItem(3, "date2").toString(), "2025-03-14");
 
@@ -153,7 +163,7 @@ TEST_F(PolicyEntry, GeneratesOneRowPerKindWithPremiumAndSumInsured) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "  P-2024  ", "2024-11-20", "2025-02-19", {{500, 5}, {800, 0}, {300.5, 2.5}});
         vt::test::typeOver(w.sle_vazarad->widget(), "国瑞保险");
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         ASSERT_EQ(w.dw_3->rowCount(), 2);
         screenshot(w);
         EXPECT_TRUE(w.cb_save->enabled());
@@ -241,9 +251,8 @@ TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
          }) {
         dialogs_->answerMessageBox(1);
         entry([&](Entry& w) {
-            prepare(w, "粤B12345", c.number, c.start, c.end, c.amounts);
-            if (!c.dated) w.dw_luru->setItem(1, "date1", vt::Value::null(vt::Type::String));
-            w.cb_10->triggerEvent("clicked");
+            prepare(w, "粤B12345", c.number, c.start, c.end, c.amounts, c.dated ? 0 : 2);
+            w.cb_10->click();
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_FALSE(w.cb_save->enabled()) << c.name;
         });
@@ -251,7 +260,7 @@ TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
     // A still-valid kind passes from the day after its expiry.
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         EXPECT_EQ(w.dw_3->rowCount(), 2);
     });
 }
@@ -259,7 +268,7 @@ TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
 TEST_F(PolicyEntry, AnyKeyInASearchBoxDropsTheGeneratedRows) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         ASSERT_TRUE(w.cb_save->enabled());
         w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
         EXPECT_EQ(w.dw_3->rowCount(), 0);
@@ -314,10 +323,10 @@ TEST_F(PolicyEntry, SaveStoresThePolicyAndClearsTheWindow) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
         vt::test::typeOver(w.sle_vazarad->widget(), "安泰财产保险");
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         // Another workstation stores a row meanwhile: the save takes the ids after it.
         policy(8, "P-X", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, "保险录入成功！");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_EQ(w.dw_luru->rowCount(), 0);
@@ -336,10 +345,10 @@ TEST_F(PolicyEntry, ASaveRefusedKeepsTheRowsForAnotherTry) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         // The number was taken by another workstation after the generation.
         policy(50, "P-9", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, "保险单号已经存在,请核实!");
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
@@ -380,7 +389,7 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
             vt::test::typeOver(w.sle_vazarad->widget(), "安泰财产保险");
-            w.cb_10->triggerEvent("clicked");
+            w.cb_10->click();
             ASSERT_TRUE(w.cb_save->enabled());
             std::optional<vt::test::NumberTakenMeanwhile> taken;
             if (c.ownId) {
@@ -391,7 +400,7 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
                 ASSERT_EQ(other.commit(), 0);
             }
             const size_t before = shownCount();
-            w.cb_save->triggerEvent("clicked");
+            w.cb_save->click();
             if (taken) {
                 EXPECT_TRUE(taken->met());
                 EXPECT_EQ(taken->error(), "");
@@ -425,10 +434,10 @@ TEST_F(PolicyEntry, ASaveRefusesAKindInsuredMeanwhile) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{0, 0}, {500, 5}});
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         // Another workstation stores a 商业险 policy of the vehicle that runs past the new start.
         policy(50, "P-X", "粤B12345", "商业险", "2025-01-01", "2025-12-31");
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, "该车第2项保险有效期载止为2025-12-31,请核实!");
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());

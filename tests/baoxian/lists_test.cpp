@@ -65,8 +65,8 @@ TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
          }) {
         dialogs_->answerMessageBox(1);
         open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
-            w.sle_baoxiandanhao->setText(c.typed);
-            (c.unvoid ? w.cb_3 : w.cb_1)->triggerEvent("clicked");
+            vt::test::typeOver(w.sle_baoxiandanhao, c.typed);
+            (c.unvoid ? w.cb_3 : w.cb_1)->click();
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
             EXPECT_EQ(w.sle_baoxiandanhao->text(), c.typed) << c.name;
@@ -87,22 +87,21 @@ TEST_F(PolicyLists, TheListFollowsTheRadioButtonAndOnlyVoidRowsAreDeleted) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(lastShown().text, "该条记录未作废！不能在删除");
 
-        w.sle_baoxiandanhao->setText("P-A");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::typeOver(w.sle_baoxiandanhao, "P-A");
+        w.cb_1->click();
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the voided rows leave the valid list";
 
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        w.rb_2->click();
         ASSERT_EQ(w.dw_1->rowCount(), 3);
         w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(lastShown().title, "注意");
         EXPECT_EQ(w.dw_1->rowCount(), 3);
         w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(w.dw_1->rowCount(), 2);
     });
     EXPECT_EQ(count("select count(*) from baoxianmingxi"), 2);
@@ -159,7 +158,7 @@ TEST_F(PolicyLists, AnUnvoidWaitsForASaveOfTheNumber) {
     });
     locked.get_future().wait();
     open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
-        w.sle_baoxiandanhao->setText("P-RE");
+        vt::test::typeOver(w.sle_baoxiandanhao, "P-RE");
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().text, "该保险单号不存在或未被作废,请核实!");
@@ -173,11 +172,11 @@ TEST_F(PolicyLists, AnEmptyListIsNeitherPrintedNorExported) {
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
     open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
-        w.cb_print->triggerEvent("clicked");
+        w.cb_print->click();
         EXPECT_EQ(lastShown().text, "无打印数据");
-        w.cb_excel->triggerEvent("clicked");
+        w.cb_excel->click();
         EXPECT_EQ(lastShown().text, "无数据,不能导出");
-        w.cb_delete->triggerEvent("clicked");
+        w.cb_delete->click();
         EXPECT_EQ(lastShown().text, "没有数据不能删除");
     });
 }
@@ -190,28 +189,27 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
     open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 3);
-        w.dw_1->setItem(w.dw_1->find("id = 1", 1, 3), "yibanli", vt::Value(1));
-        w.dw_1->setItem(w.dw_1->find("id = 2", 1, 3), "yibanli", vt::Value(1));
-        w.cb_1->triggerEvent("clicked");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 1", 1, 3), "yibanli"));  // ticked
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 2", 1, 3), "yibanli"));
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据提交成功！");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
 
         // Another workstation settles row 3 meanwhile: this submit fails and keeps the tick.
-        w.dw_1->setItem(1, "yibanli", vt::Value(1));
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "yibanli"));
         vt::Transaction other;
         ASSERT_EQ(connectOther(other), 0);
         ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
         ASSERT_EQ(other.commit(), 0);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, kRowChangedText) << "told once, as changed meanwhile";
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the row settled elsewhere left it";
 
         // Unticking in the settled list brings the row back to the unsettled one.
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        w.rb_2->click();
         ASSERT_EQ(w.dw_1->rowCount(), 3);
-        w.dw_1->setItem(w.dw_1->find("id = 1", 1, 3), "yibanli", vt::Value(0));
-        w.cb_1->triggerEvent("clicked");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 1", 1, 3), "yibanli"));  // unticked
+        w.cb_1->click();
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 1);
     });
@@ -227,9 +225,7 @@ TEST_F(PolicyLists, AFailedSubmitReadsTheListAgainKeepingTheTicksStillValid) {
         ASSERT_EQ(w.dw_1->rowCount(), 2);
         for (long id : {1, 2}) {
             const long row = w.dw_1->find("id = " + std::to_string(id), 1, 2);
-            w.dw_1->setRow(row);
-            w.dw_1->setColumn("yibanli");
-            w.dw_1->setText("1");
+            ASSERT_TRUE(vt::test::clickCell(w.dw_1, row, "yibanli"));
             ASSERT_EQ(w.dw_1->acceptText(), 1);
         }
         vt::Transaction other;
@@ -257,20 +253,16 @@ TEST_F(PolicyLists, TheDateFilterKeepsTheRowsInsuredOnTheDayBeforeItsLastSecond)
     ASSERT_EQ(db().execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
     ASSERT_EQ(db().commit(), 0);
     open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
-        w.uo_1->of_setdate(vt::Value(vt::ToDate("2024-05-01")));
-        w.cbx_1->setChecked(true);
-        w.cbx_1->triggerEvent("clicked");
+        vt::test::typeIntoPicker(w.uo_1, "20240501");
+        w.cbx_1->click();
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        w.rb_2->click();
         ASSERT_EQ(w.dw_1->rowCount(), 1) << "the filter holds across the lists";
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 3);
-        w.cbx_1->setChecked(false);
-        w.cbx_1->triggerEvent("clicked");
+        w.cbx_1->click();
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        w.rb_1->setChecked(true);
-        w.rb_1->triggerEvent("clicked");
+        w.rb_1->click();
         EXPECT_EQ(w.dw_1->rowCount(), 3);
     });
 }

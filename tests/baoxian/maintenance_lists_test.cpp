@@ -46,10 +46,9 @@ class MaintenanceLists : public InsuranceTest {
         vt::Close(w);
         vt::test::drain();
     }
-    static void tick(vt::DataWindow* dw, long row, const char* column, const char* value) {
-        dw->setRow(row);
-        dw->setColumn(column);
-        dw->setText(value);
+    // Clicks the tick box of `column` in `row`, ticking or unticking it.
+    static void tick(vt::DataWindow* dw, long row, const char* column) {
+        ASSERT_TRUE(vt::test::clickCell(dw, row, column));
         ASSERT_EQ(dw->acceptText(), 1);
     }
 };
@@ -65,22 +64,22 @@ TEST_F(MaintenanceLists, ExpiryWarningListsTheHalfMonthOfTheKind) {
         screenshot(w);
         EXPECT_EQ(w.dw_jidujianleixing->getItem(1, "id").toInt64(), 1);
         EXPECT_EQ(w.dw_1->describe("t_title.text"), "运输公司二保到期提前预警表");
-        w.sle_nian->setText("2024");
-        w.sle_yue->setText("2");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::typeOver(w.sle_nian, "2024");
+        vt::test::typeOver(w.sle_yue, "2");
+        w.cb_1->click();
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12345");
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-02-01");
 
-        w.rb_2->setChecked(true);
-        w.cb_1->triggerEvent("clicked");
+        w.rb_2->click();
+        w.cb_1->click();
         ASSERT_EQ(w.dw_1->rowCount(), 2) << "the 16th to the 29th";
 
         // A kind chosen later counts at the next query only.
-        w.dw_jidujianleixing->setItem(1, "id", vt::Value(2));
+        vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        w.rb_1->setChecked(true);
-        w.cb_1->triggerEvent("clicked");
+        w.rb_1->click();
+        w.cb_1->click();
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12388");
     });
@@ -89,31 +88,31 @@ TEST_F(MaintenanceLists, ExpiryWarningListsTheHalfMonthOfTheKind) {
 TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
     using W = w_car_vazarad_erbao_search;
     open<W>("w_car_vazarad_erbao_search", [&](W& w) {
-        w.sle_nian->setText("2024");
-        w.sle_yue->setText("12");
+        vt::test::typeOver(w.sle_nian, "2024");
+        vt::test::typeOver(w.sle_yue, "12");
         w.sle_nian->triggerEvent("modified");
         w.sle_yue->triggerEvent("modified");
-        w.cb_5->triggerEvent("clicked");
+        w.cb_5->click();
         EXPECT_EQ(w.sle_yue->text(), "1");
         EXPECT_EQ(w.sle_nian->text(), "2025");
-        w.cb_4->triggerEvent("clicked");
+        w.cb_4->click();
         EXPECT_EQ(w.sle_yue->text(), "12");
         EXPECT_EQ(w.sle_nian->text(), "2024");
         for (const char* typed : {"13", "0", "x", ""}) {
-            w.sle_yue->setText(typed);
+            vt::test::typeOver(w.sle_yue, typed);
             w.sle_yue->triggerEvent("modified");
             EXPECT_EQ(w.sle_yue->text(), "12") << typed;
         }
         for (const char* typed : {"24", "abcd"}) {
-            w.sle_nian->setText(typed);
-            w.cb_1->triggerEvent("clicked");  // the query restores the box before it reads it
+            vt::test::typeOver(w.sle_nian, typed);
+            w.cb_1->click();  // the query restores the box before it reads it
             EXPECT_EQ(w.sle_nian->text(), "2024") << typed;
         }
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-12-01");
         // A month or year typed with blanks is the value without them, for the check and the period.
-        w.sle_yue->setText(" 5");
-        w.sle_nian->setText("2024 ");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::typeOver(w.sle_yue, " 5");
+        vt::test::typeOver(w.sle_nian, "2024 ");
+        w.cb_1->click();
         EXPECT_EQ(w.sle_yue->text(), "5");
         EXPECT_EQ(w.sle_nian->text(), "2024");
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-05-01");
@@ -143,8 +142,8 @@ TEST_F(MaintenanceLists, VoidAndRestoreByNumber) {
         dialogs_->answerMessageBox(1);
         openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
             if (c.restore) w.rb_2->triggerEvent("clicked");
-            w.sle_id->setText(c.typed);
-            (c.restore ? w.cb_2 : w.cb_1)->triggerEvent("clicked");
+            vt::test::typeOver(w.sle_id, c.typed);
+            (c.restore ? w.cb_2 : w.cb_1)->click();
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
         });
@@ -159,11 +158,11 @@ TEST_F(MaintenanceLists, AVoidTheDatabaseRefusesShowsItsReport) {
     openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
         ASSERT_EQ(db().execute("alter table cheliang_jidujian rename to cheliang_jidujian_away"), 0);
         ASSERT_EQ(db().commit(), 0);
-        w.sle_id->setText("1");
+        vt::test::typeOver(w.sle_id, "1");
         const size_t before = shownCount();
         // the report, the failure, and the list that cannot be read again
         for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         std::vector<std::string> texts;
         for (size_t i = before; i < shownCount(); ++i) texts.push_back(dialogs_->shown()[i].text);
@@ -195,15 +194,15 @@ TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEach
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->triggerEvent("clicked", {0, 0, 1});
         EXPECT_EQ(w.sle_id->text(), "1");
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "作废成功!");
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the live list read again";
 
         w.rb_2->triggerEvent("clicked");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         EXPECT_FALSE(w.cb_1->enabled());
-        w.sle_id->setText("3");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::typeOver(w.sle_id, "3");
+        w.cb_2->click();
         EXPECT_EQ(lastShown().text, "取消作废成功!");
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_TRUE(w.cb_1->enabled());
@@ -226,12 +225,12 @@ TEST_F(MaintenanceLists, HandlingStampsEachTickFromThePickersAndSavesThem) {
         const long first = w.dw_1->find("id = 1", 1, 2), second = w.dw_1->find("id = 2", 1, 2);
         f_setdate(w.uo_1, "2013-01-21");
         f_setdate(w.uo_2, "09:30:00");
-        tick(w.dw_1, first, "yibanli", "1");
+        tick(w.dw_1, first, "yibanli");
         f_setdate(w.uo_1, "2013-01-22");
-        tick(w.dw_1, second, "yibanli", "1");
-        tick(w.dw_1, second, "yibanli", "0");  // clearing stamps again
+        tick(w.dw_1, second, "yibanli");
+        tick(w.dw_1, second, "yibanli");  // unticked: clearing stamps again
         EXPECT_EQ(vt::String(w.dw_1->getItem(first, "riqi"), "yyyy-mm-dd hh:mm:ss"), "2013-01-21 09:30:00");
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据提交成功！");
         EXPECT_EQ(w.dw_1->rowCount(), 2) << "the list is not read again";
     });
@@ -251,8 +250,8 @@ TEST_F(MaintenanceLists, SettlementTicksOnlyThePaidFlag) {
         EXPECT_EQ(w.title(), "季度检办理 ");
         EXPECT_EQ(w.st_7->text(), "季 度 检 结 算");
         ASSERT_EQ(w.dw_1->rowCount(), 1);
-        tick(w.dw_1, 1, "yifukuan", "1");
-        w.cb_1->triggerEvent("clicked");
+        tick(w.dw_1, 1, "yifukuan");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据提交成功！");
     });
     EXPECT_EQ(column("select riqi from cheliang_jidujian where id = :id and yifukuan = 1 and yibanli = 0", 1),
@@ -265,14 +264,14 @@ TEST_F(MaintenanceLists, ATickThatAnotherDeskMadeMeanwhileFailsTheSaveAndKeepsTh
     dialogs_->answerMessageBox(1);
     using W = w_car_vazarad_erbao_banli;
     open<W>("w_car_vazarad_erbao_banli", [&](W& w) {
-        tick(w.dw_1, 1, "yibanli", "1");
+        tick(w.dw_1, 1, "yibanli");
         ASSERT_EQ(db().execute("update cheliang_jidujian set yibanli = 1 where id = 1"), 0);
         ASSERT_EQ(db().commit(), 0);
-        w.cb_1->triggerEvent("clicked");
+        w.cb_1->click();
         EXPECT_EQ(lastShown().text, "数据提交失败！");
         EXPECT_EQ(w.dw_1->model().modifiedCount(), 1) << "the tick stays";
         // Read again, the list no longer holds the record.
-        w.cb_2->triggerEvent("clicked");
+        w.cb_2->click();
         EXPECT_EQ(w.dw_1->rowCount(), 0);
     });
 }

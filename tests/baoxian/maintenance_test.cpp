@@ -21,10 +21,10 @@ class MaintenanceEntry : public InsuranceTest {
     // Finds the vehicle by plate and sets the handling date and the period.
     static void prepare(Entry& w, const char* plate, const char* handled, const char* start,
                         const char* end) {
-        type(w.sle_chehao, plate);
-        f_setdate(w.uo_3, handled);
-        f_setdate(w.uo_1, start);
-        f_setdate(w.uo_2, end);
+        vt::test::typeOverAndEnter(w.sle_chehao, plate);
+        vt::test::typeIntoPicker(w.uo_3, vt::test::digitsOf(handled));
+        vt::test::typeIntoPicker(w.uo_1, vt::test::digitsOf(start));
+        vt::test::typeIntoPicker(w.uo_2, vt::test::digitsOf(end));
     }
     // A record as the entry form stores it.
     void record(int64_t id, const char* plate, long kind, const char* start, const char* end, int handled = 1,
@@ -63,7 +63,7 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
     record(2, "粤B12345", 2, "2013-04-01", "2013-06-30");
     record(3, "粤B12345", 1, "2013-07-01", "2013-09-30", 1, 1);  // void: not in the history
     entry([&](Entry& w) {
-        type(w.sle_chehao, " 12345 ");
+        vt::test::typeOverAndEnter(w.sle_chehao, " 12345 ");
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
         ASSERT_EQ(w.dw_list->rowCount(), 2);
         EXPECT_EQ(w.dw_list->getItem(1, "id").toInt64(), 2) << "newest first";
@@ -80,13 +80,13 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
             EXPECT_EQ(popwindowreturn.inputvalue, "138");
             EXPECT_GE(f.dw_1->rowCount(), 2);
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, f.dw_1->rowCount()));
-            f.cb_2->triggerEvent("clicked");
+            f.cb_2->click();
         });
         vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
         EXPECT_EQ(w.dw_list->rowCount(), 0);
 
-        type(w.sle_id, std::to_string(first));
+        vt::test::typeOverAndEnter(w.sle_id, std::to_string(first));
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first);
     });
     EXPECT_EQ(shownCount(), 0u);
@@ -107,10 +107,10 @@ TEST_F(MaintenanceEntry, GeneratesTheWholeRecord) {
     vt::globals().set("gs_操作员姓名", vt::Value("李出纳"));
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-12-31", "2013-01-01", "2013-03-31");
-        w.cbx_1->setChecked(false);
-        w.cbx_2->setChecked(true);
+        w.cbx_1->click();  // unticked
+        w.cbx_2->click();  // ticked
         const vt::DateTime before = vt::Now();
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         ASSERT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_3->getItem(1, "id").toInt64(), 42) << "after the highest id of every vehicle";
@@ -134,7 +134,7 @@ TEST_F(MaintenanceEntry, GeneratesTheWholeRecord) {
         EXPECT_EQ(w.dw_3->getItem(1, "caozuoyuan").toString(), "李出纳");
 
         // A second generation numbers again and replaces the row.
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_EQ(w.dw_3->getItem(1, "id").toInt64(), 42);
     });
@@ -173,17 +173,17 @@ TEST_F(MaintenanceEntry, GenerationStopsAtTheFirstFailedCheck) {
         entry([&](Entry& w) {
             // A completed generation first: a stop afterwards drops its row and disables the save.
             prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-            w.cb_10->triggerEvent("clicked");
+            w.cb_10->click();
             ASSERT_TRUE(w.cb_save->enabled()) << c.name;
             if (*c.plate == '\0') {
                 w.sle_chehao->triggerEvent("en_downkey", {vt::KeyA, 0});
             } else {
-                type(w.sle_chehao, c.plate);
+                vt::test::typeOverAndEnter(w.sle_chehao, c.plate);
             }
             f_setdate(w.uo_3, c.handled ? std::optional<std::string>(c.handled) : std::nullopt);
             f_setdate(w.uo_1, c.start ? std::optional<std::string>(c.start) : std::nullopt);
             f_setdate(w.uo_2, c.end ? std::optional<std::string>(c.end) : std::nullopt);
-            w.cb_10->triggerEvent("clicked");
+            w.cb_10->click();
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
             EXPECT_EQ(w.dw_3->rowCount(), 0) << c.name;
@@ -207,7 +207,7 @@ TEST_F(MaintenanceEntry, OnlyTheCurrentValidityOfTheKindHoldsANewStartBack) {
         if (c.refused) dialogs_->answerMessageBox(1);
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "2013-04-01", c.start, "2013-06-30");
-            w.cb_10->triggerEvent("clicked");
+            w.cb_10->click();
             EXPECT_EQ(w.dw_3->rowCount(), c.refused ? 0 : 1) << c.start;
             if (c.refused) {
                 EXPECT_EQ(lastShown().text, "该车 [二级维护] 季度检有效期载止为2013-03-31 23:59:59,请核实!");
@@ -221,8 +221,8 @@ TEST_F(MaintenanceEntry, AKindWithoutANameWarnsWithEmptyBrackets) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-03-01", "2013-03-01", "2013-06-30");
-        w.dw_jidujianleixing->setItem(1, "id", vt::Value(9));
-        w.cb_10->triggerEvent("clicked");
+        vt::test::setValueDirectly(w.dw_jidujianleixing, 1, "id", vt::Value(9));  // the list names no kind 9
+        w.cb_10->click();
         EXPECT_EQ(lastShown().text, "该车 [] 季度检有效期载止为2013-03-31 23:59:59,请核实!");
     });
 }
@@ -230,9 +230,9 @@ TEST_F(MaintenanceEntry, AKindWithoutANameWarnsWithEmptyBrackets) {
 TEST_F(MaintenanceEntry, ANewSearchDropsTheGeneratedRecord) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         ASSERT_TRUE(w.cb_save->enabled());
-        type(w.sle_chehao, "12388");
+        vt::test::typeOverAndEnter(w.sle_chehao, "12388");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_FALSE(w.cb_save->enabled());
     });
@@ -242,11 +242,11 @@ TEST_F(MaintenanceEntry, SaveStoresTheRecordUnderTheNextFreeNumber) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         ASSERT_EQ(w.dw_3->getItem(1, "id").toInt64(), 1);
         // Another workstation stores record 1 meanwhile: the save takes number 2.
         record(1, "粤B12388", 1, "2013-01-01", "2013-03-31");
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, "录入成功！");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
@@ -263,10 +263,10 @@ TEST_F(MaintenanceEntry, SaveRefusesAValiditySavedMeanwhile) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-        w.cb_10->triggerEvent("clicked");
+        w.cb_10->click();
         // Another workstation stores a handled record of the same kind running past the new start.
         record(7, "粤B12345", 1, "2013-03-01", "2013-05-31");
-        w.cb_save->triggerEvent("clicked");
+        w.cb_save->click();
         EXPECT_EQ(lastShown().text, "该车 [二级维护] 季度检有效期载止为2013-05-31 23:59:59,请核实!");
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());

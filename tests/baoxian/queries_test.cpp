@@ -36,11 +36,11 @@ TEST_F(PolicyQueries, UninsuredListJudgesEachLiveVehicleByItsLatestRowOfTheKind)
         const char* day;
         std::vector<std::string> plates;
     };
-    for (const Case& c : {Case{"2024-05-01", {"粤B12345", "粤B12388"}}, Case{"2024-04-30", {"粤B12388"}}}) {
+    for (const Case& c : {Case{"20240501", {"粤B12345", "粤B12388"}}, Case{"20240430", {"粤B12388"}}}) {
         open<w_car_vazarad_weitoubao_search>(
             "w_car_vazarad_weitoubao_search", [&](w_car_vazarad_weitoubao_search& w) {
-                w.uo_1->of_setdate(vt::Value(vt::ToDate(c.day)));
-                w.cb_8->triggerEvent("clicked");
+                vt::test::typeIntoPicker(w.uo_1, c.day);
+                w.cb_8->click();
                 screenshot(w);
                 EXPECT_EQ(column(w.dw_1, "chehao"), c.plates) << c.day;
                 EXPECT_EQ(w.dw_1->describe("t_title.text"), "运输公司未投(交强险)车辆表");
@@ -129,8 +129,7 @@ TEST_F(PolicyQueries, StatusListsEveryKindWithTheLatestValidPolicy) {
     ASSERT_EQ(db().execute("update baoxianmingxi set baofei = 812.35, baoe = 125000 where id = 2"), 0);
     ASSERT_EQ(db().commit(), 0);
     open<w_car_vazarad_case_search>("w_car_vazarad_case_search", [&](w_car_vazarad_case_search& w) {
-        w.sle_chehao->setText("12345");
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_chehao, "12345");
         screenshot(w);
         EXPECT_EQ(w.dw_1->getItem(1, "车主姓名").toString(), "张三");
         EXPECT_EQ(column(w.dw_luru, "baoxianleixing"),
@@ -176,11 +175,10 @@ TEST_F(PolicyQueries, ExpiryWarningListsTheChosenKindInOrderOfStart) {
     policy(5, "P-5", "粤B12388", "交强险", "2023-01-01", "2024-02-20", 1);  // void
     open<w_car_vazarad_baojing_search>("w_car_vazarad_baojing_search", [&](w_car_vazarad_baojing_search& w) {
         EXPECT_EQ(w.sle_yue->text(), std::to_string(vt::Today().month()));
-        w.sle_nian->setText("2024");
-        w.sle_yue->setText("2");
-        w.rb_2->setChecked(true);
-        w.rb_1->setChecked(false);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::typeOver(w.sle_nian, "2024");
+        vt::test::typeOver(w.sle_yue, "2");
+        w.rb_2->click();
+        w.cb_1->click();
         screenshot(w);
         EXPECT_EQ(column(w.dw_1, "chedui_cheliang_chehao"),
                   (std::vector<std::string>{"粤B12345", "粤B12388"}));
@@ -200,14 +198,14 @@ TEST_F(PolicyQueries, MonthArrowsCarryIntoTheYear) {
         for (const Case& c : {Case{"2024", "12", true, "2025", "1"}, Case{"2024", "1", false, "2023", "12"},
                               Case{"2024", "5", true, "2024", "06"}, Case{"2024", "10", false, "2024", "09"},
                               Case{"2024", "0", false, "2024", "-01"}}) {
-            w.sle_nian->setText(c.year);
-            w.sle_yue->setText(c.month);
-            (c.up ? w.cb_5 : w.cb_4)->triggerEvent("clicked");
+            vt::test::typeOver(w.sle_nian, c.year);
+            vt::test::typeOver(w.sle_yue, c.month);
+            (c.up ? w.cb_5 : w.cb_4)->click();
             EXPECT_EQ(w.sle_nian->text(), c.newYear) << c.month;
             EXPECT_EQ(w.sle_yue->text(), c.newMonth) << c.month;
         }
-        w.sle_nian->setText("abc");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::typeOver(w.sle_nian, "abc");
+        w.cb_2->click();
         EXPECT_EQ(w.sle_nian->text(), "1");
     });
 }
@@ -223,21 +221,14 @@ TEST_F(PolicyQueries, PolicyNumberQueryShowsTheValidRowsAndTheirVehicle) {
     ASSERT_NE(opened, nullptr);
     w_vazarad_baodanhao_chaxun& w = *opened;
     {
-        auto enter = [&](const char* text) {
-            w.sle_baoxiandanhao->setText(text);
-            w.sle_baoxiandanhao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
-        };
-        enter("");
+        vt::test::typeOverAndEnter(w.sle_baoxiandanhao, "");
         EXPECT_EQ(lastShown().text, "请输入保单号");
-        enter("P-1");
+        vt::test::typeOverAndEnter(w.sle_baoxiandanhao, "P-1");
         screenshot(w);
         EXPECT_EQ(w.dw_2->rowCount(), 2);
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12388");
         // The cells take typing (the insurer's excepted); nothing typed is ever written.
-        w.dw_2->setRow(1);
-        EXPECT_EQ(w.dw_2->setColumn("beizhu"), 1);
-        w.dw_2->setEditText("看过");
-        EXPECT_EQ(w.dw_2->acceptText(), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "beizhu", "看过"), 1);
         EXPECT_EQ(w.dw_2->getItem(1, "beizhu").toString(), "看过");
         EXPECT_NE(w.dw_2->setColumn("baoxiangongsi"), 1);
         db().rollback();
@@ -246,7 +237,7 @@ TEST_F(PolicyQueries, PolicyNumberQueryShowsTheValidRowsAndTheirVehicle) {
                   0);
         EXPECT_EQ(stored.toInt64(), 0);
         for (const char* unknown : {"  ", "P-V"}) {
-            enter(unknown);
+            vt::test::typeOverAndEnter(w.sle_baoxiandanhao, unknown);
             EXPECT_EQ(lastShown().text, "保单号不存在，请核实!") << unknown;
             EXPECT_EQ(w.dw_2->rowCount(), 2) << "the earlier result stays";
         }

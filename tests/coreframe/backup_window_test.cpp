@@ -36,12 +36,12 @@ TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
     inModal<w_backup>("w_backup", [&](w_backup& w) {
         EXPECT_TRUE(w.sle_3->text().empty());
         // A base folder whose parent is missing cannot be created.
-        w.sle_1->setText(path("no/such/base"));
+        vt::test::typeOver(w.sle_1, path("no/such/base"));
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().text, "创建目录失败,请稍候再试!");
-        w.sle_1->setText(path("备份") + "/");
+        vt::test::typeOver(w.sle_1, path("备份") + "/");
         dialogs_->answerMessageBox(1);  // create it
         dialogs_->answerMessageBox(1);  // success
         w.cb_3->click();

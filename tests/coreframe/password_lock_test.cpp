@@ -2,6 +2,7 @@
 // ever checked and stored through their hashes, and each change commits together with its log row.
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "users_support.h"
 #include "w_change_password.h"
 #include "w_see_howdo.h"
@@ -19,9 +20,9 @@ class PasswordChange : public Fixture {
         return w;
     }
     static void type(w_change_password* w, const char* old, const char* fresh, const char* again) {
-        w->sle_1->setText(old);
-        w->sle_2->setText(fresh);
-        w->sle_3->setText(again);
+        vt::test::typeOver(w->sle_1, old);
+        vt::test::typeOver(w->sle_2, fresh);
+        vt::test::typeOver(w->sle_3, again);
     }
 };
 
@@ -139,7 +140,7 @@ TEST_F(PasswordChange, CheckingTheOldPasswordLeavesOtherWindowsWorkAlone) {
     leavePendingWork();
     inModal<w_system_locked>("w_system_locked", [&](w_system_locked& lock) {
         for (const char* typed : {"wrong", "old"}) {
-            lock.sle_1->setText(typed);
+            vt::test::typeOver(lock.sle_1, typed);
             dialogs_->answerMessageBox(1);
             lock.cb_3->click();
         }
@@ -175,7 +176,7 @@ TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {
         w.cb_3->click();
         EXPECT_EQ(lastShown().title, "系统错误！");
         for (const char* wrong : {"OLD", "old ", "adminpw"}) {
-            w.sle_1->setText(wrong);
+            vt::test::typeOver(w.sle_1, wrong);
             dialogs_->answerMessageBox(1);
             w.cb_3->click();
             EXPECT_EQ(lastShown().title, "密码错误！") << wrong;
@@ -185,7 +186,7 @@ TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {
         vt::Close(&w);
         EXPECT_TRUE(vt::isOpen("w_system_locked")) << "no way out but the password";
         EXPECT_FALSE(frame->enabled());
-        w.sle_1->setText("old");
+        vt::test::typeOver(w.sle_1, "old");
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().title, "密码正确！");
@@ -200,11 +201,11 @@ TEST_F(LockScreen, ReadsTheStoredPasswordOnEveryAttempt) {
     exec("update t_user set u_password = :h where u_id = 'clerk'", vt::hashPassword("later"));
     ASSERT_EQ(db().commit(), 0);
     inModal<w_system_locked>("w_system_locked", [&](w_system_locked& w) {
-        w.sle_1->setText("old");
+        vt::test::typeOver(w.sle_1, "old");
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().title, "密码错误！");
-        w.sle_1->setText("later");
+        vt::test::typeOver(w.sle_1, "later");
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().title, "密码正确！");
@@ -234,11 +235,8 @@ TEST_F(OperationLog, ClearingLeavesOneCommittedRowNamingTheOperator) {
 // A value that does not fit its column is refused with the column's number.
 TEST_F(OperationLog, WrongTypeNamesTheColumn) {
     inModal<w_see_howdo>("w_see_howdo", [&](w_see_howdo& w) {
-        w.dw_1->setRow(1);
-        w.dw_1->setColumn("whattime");
-        w.dw_1->setEditText("not a date");
         dialogs_->answerMessageBox(1);
-        w.dw_1->acceptText();
+        vt::test::typeIntoCell(w.dw_1, 1, "whattime", "not a date");
         EXPECT_EQ(lastShown().title, "数据类型不匹配");
         EXPECT_EQ(lastShown().text, "请在数据窗口第1列输入正确的格式!");
         EXPECT_FALSE(w.dw_1->getItem(1, "whattime").isNull());

@@ -16,13 +16,7 @@ namespace {
 
 using users_test::Fixture;
 
-// Types `text` into a cell as the user does, through the grid's editor.
-void typeInto(vt::DataWindow* dw, long row, const char* column, const char* text) {
-    dw->setRow(row);
-    dw->setColumn(column);
-    dw->setEditText(text);
-    dw->acceptText();
-}
+using vt::test::typeIntoCell;
 
 // Types `text` into the cell as the clerk does: the cell made current, then the keys into its editor (into
 // the grid itself when the cell opens none).
@@ -64,9 +58,9 @@ TEST_F(UserList, ListsEveryAccountButTheHiddenOneWithoutTheirPasswords) {
 TEST_F(UserList, TypedPasswordsAreStoredHashedAndOthersKept) {
     inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
         const long temp = rowOf(w.dw_1, "temp");
-        typeInto(w.dw_1, temp, "u_password", "s3cret");
+        typeIntoCell(w.dw_1, temp, "u_password", "s3cret");
         EXPECT_EQ(w.dw_1->getItem(temp, "u_password").toString().find("s3cret"), std::string::npos);
-        typeInto(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "会计");
+        typeIntoCell(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "会计");
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().title, "数据");
@@ -95,7 +89,7 @@ TEST_F(UserList, CtrlDDeletesTheAccountWithAllItsRightsAtOnce) {
 // The button asks first; No changes nothing (unsaved edits stay), Yes removes the account and its rights.
 TEST_F(UserList, DeleteButtonAsksAndRemovesTheRightsToo) {
     inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
-        typeInto(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "未保存");
+        typeIntoCell(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "未保存");
         w.dw_1->setRow(rowOf(w.dw_1, "temp"));
         dialogs_->answerMessageBox(2);
         w.cb_2->click();
@@ -154,7 +148,7 @@ TEST_F(UserList, TheAdministratorAndTheSignedInOperatorCannotBeBarredNorTheAdmin
             } else {
                 // A password typed and then taken away again.
                 keysInto(w.dw_1, row, "u_password", "x");
-                typeInto(w.dw_1, row, "u_password", "");
+                typeIntoCell(w.dw_1, row, "u_password", "");
                 ASSERT_TRUE(w.dw_1->getItem(row, "u_password").isNull());
             }
             dialogs_->answerMessageBox(1);
@@ -185,7 +179,7 @@ TEST_F(UserList, FailedSaveKeepsTheRowsAndTheCloseAsks) {
         w.cb_1->click();
         const long row = w.dw_1->rowCount();
         EXPECT_EQ(w.dw_1->getRow(), row);
-        typeInto(w.dw_1, row, "u_id", "temp");
+        typeIntoCell(w.dw_1, row, "u_id", "temp");
         dialogs_->answerMessageBox(1);
         w.cb_3->click();
         EXPECT_EQ(lastShown().text, "数据保存失败！");
@@ -263,9 +257,9 @@ TEST_F(AddUser, InAddingModeEachSaveOffersTheNextAccount) {
         [&](w_user_manage& w) {
             ASSERT_EQ(w.dw_1->rowCount(), 1);
             screenshot(w);
-            typeInto(w.dw_1, 1, "u_id", "new1");
-            typeInto(w.dw_1, 1, "u_name", "新人");
-            typeInto(w.dw_1, 1, "u_password", "pw1");
+            typeIntoCell(w.dw_1, 1, "u_id", "new1");
+            typeIntoCell(w.dw_1, 1, "u_name", "新人");
+            typeIntoCell(w.dw_1, 1, "u_password", "pw1");
             dialogs_->answerMessageBox(1);
             w.cb_1->click();
             EXPECT_EQ(lastShown().text, "数据保存成功，是否继续添加？");
@@ -273,8 +267,8 @@ TEST_F(AddUser, InAddingModeEachSaveOffersTheNextAccount) {
             ASSERT_EQ(w.dw_1->rowCount(), 1);
             EXPECT_EQ(w.dw_1->getItem(1, "qx").toString(), "1");
             EXPECT_TRUE(w.dw_1->getItem(1, "u_id").isNull());
-            typeInto(w.dw_1, 1, "u_id", "temp");  // exists already
-            dialogs_->answerMessageBox(1);        // the data window's own error report
+            typeIntoCell(w.dw_1, 1, "u_id", "temp");  // exists already
+            dialogs_->answerMessageBox(1);            // the data window's own error report
             dialogs_->answerMessageBox(1);
             w.cb_1->click();
             EXPECT_EQ(lastShown().title, "错误");
@@ -290,7 +284,7 @@ TEST_F(AddUser, WithoutAddingModeASaveSaysSoAndKeepsTheRow) {
     inModal<w_user_manage>(
         "w_user_manage",
         [&](w_user_manage& w) {
-            typeInto(w.dw_1, 1, "u_id", "new2");
+            typeIntoCell(w.dw_1, 1, "u_id", "new2");
             dialogs_->answerMessageBox(1);
             w.cb_1->click();
             EXPECT_EQ(lastShown().text, "数据保存成功");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cash_book_lists.h"
+#include "clerk_keys.h"
 #include "costbook_test_kit.h"
 #include "database_window_fixture.h"
 #include "host_globals.h"
@@ -52,9 +53,7 @@ class CashBook : public vt::test::DatabaseWindowTest {
         return out;
     }
     static void type(vt::DataWindow* dw, const char* column, const std::string& text) {
-        dw->setColumn(column);
-        dw->setEditText(text);
-        dw->acceptText();
+        vt::test::typeIntoCell(dw, dw->getRow(), column, text);
     }
     vt::ScriptedDialogService::Shown click(vt::Control* button, std::initializer_list<int> answers = {1}) {
         return vt::test::clickAnswering(*dialogs_, button, answers);
@@ -83,7 +82,7 @@ TEST_F(CashBook, ANewRecordIsProposedSavedUnauditedAndTheFormStartsAgain) {
     EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
     EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第7列输入正确的格式!");
     EXPECT_EQ(w->dw_1->getItem(1, "金额").toDecimal(), Dec("1234.56"));
-    w->dw_1->setEditText("1234.56");
+    vt::test::typeOverFocused("1234.56");
     vt::test::keepScreenshot(*w, "w_cheliang_caiwu_shouzhi");
 
     // "[F4]打印" saves as "[F5]保存" does, and a blank form without proposals follows.

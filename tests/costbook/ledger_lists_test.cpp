@@ -95,10 +95,7 @@ TEST_F(LedgerLists, TheArrearsListsSplitTheVehiclesBySignWithTheirCents) {
     EXPECT_EQ(owing->dw_1->describe("evaluate('compute_2', 2)"), "2");
     EXPECT_EQ(total(owing, "compute_1"), Dec("-250.10"));
     // Display only: a typed value never reaches the total or a print.
-    owing->dw_1->setRow(1);
-    owing->dw_1->setColumn("欠费总数");
-    owing->dw_1->setEditText("100");
-    owing->dw_1->acceptText();
+    vt::test::typeIntoCell(owing->dw_1, 1, "欠费总数", "100");
     EXPECT_EQ(total(owing, "compute_1"), Dec("-250.10"));
     click(owing->cb_保存, {});
     EXPECT_EQ(g_tool.title1, "应付款列表");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "dwmodel/datastore.h"
 #include "main_menu_rows.h"
 #include "range_reports.h"
@@ -407,13 +408,13 @@ TEST_F(RangeReports, TheFeeTypeReportListsTheLinesOfTheNamedTypeAndAnUnknownName
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(lastMessage(), "提示|请选择收费类型再查询");
 
-    w->sle_1->setText("试办代收费");
+    vt::test::typeOver(w->sle_1, "试办代收费");
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(column(*w->dw_1, "id"), (std::vector<std::string>{"11", "12"})) << "sorted by id";
     shot(*w, "w_shoukuan_othershoukuan_leixing_report");
     EXPECT_EQ(total(*w->dw_1, "sum_jine"), money("30.15"));
 
-    w->sle_1->setText("无此费用");
+    vt::test::typeOver(w->sle_1, "无此费用");
     dialogs().answerMessageBox(1);
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");

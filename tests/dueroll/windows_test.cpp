@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "clerk_keys.h"
 #include "dues_fixture.h"
 #include "dues_void_window.h"
 #include "dwcontrol/datawindow_control.h"
@@ -42,8 +43,7 @@ class DuesWindows : public DuesFixture<vt::test::ProgramWindowTest> {
     std::string enter(vt::SingleLineEdit* box, const std::string& text, bool answer = false) {
         const size_t before = dialogs_->shown().size();
         if (answer) dialogs_->answerMessageBox(1);
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(box, text);
         return dialogs_->shown().size() > before ? dialogs_->shown().back().text : std::string();
     }
     static vt::Decimal month(vt::DataWindow* dw, long row, int m) {
@@ -246,9 +246,9 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
     const int64_t id = count("select id from CHELIANG_feiyongleixing_guding where yearwhich = 2026");
     vt::test::whenOpen<dues_void_window>("w_dueroll_add_zuofei", [&](dues_void_window& w) {
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        w.sle_baoxiandanhao->setText(" x1 ");
+        vt::test::typeOver(w.sle_baoxiandanhao, " x1 ");
         EXPECT_EQ(click(w.cb_1), "该自编号号不存在或已经作废,请核实!");
-        w.sle_baoxiandanhao->setText(" " + std::to_string(id) + " ");
+        vt::test::typeOver(w.sle_baoxiandanhao, " " + std::to_string(id) + " ");
         EXPECT_EQ(click(w.cb_3), "该单号不存在或未被作废,请核实!");
         EXPECT_EQ(click(w.cb_1), "作废成功!");
         EXPECT_EQ(
@@ -298,7 +298,7 @@ TEST_F(DuesWindows, AFailingPaymentStepOfAVoidLeavesTheScheduleAsItWas) {
     ASSERT_EQ(db().commit(), 0);
     const int64_t id = count("select id from CHELIANG_feiyongleixing_guding where yearwhich = 2026");
     vt::test::whenOpen<dues_void_window>("w_dueroll_add_zuofei", [&](dues_void_window& w) {
-        w.sle_baoxiandanhao->setText(std::to_string(id));
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(id));
         EXPECT_EQ(click(w.cb_1), "作废失败!");
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 1);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "enrolbook_fixture.h"
 #include "list_standins.h"
 #include "screenshot.h"
@@ -151,11 +152,8 @@ TEST_F(RegistrationList, TheFormOpensOnTheCurrentVehicleAndItsSaveShowsInTheList
     vt::test::whenOpen<w_guakao_dengji>("w_guakao_dengji", [&](w_guakao_dengji& form) {
         ran = true;
         EXPECT_EQ(form.is_登记编号, "DJ1");
-        form.dw_1->setRow(1);
-        form.dw_1->setColumn("车主姓名");
-        form.dw_1->setEditText("甲改");
-        form.dw_1->acceptText();
-        form.dw_1->setItem(1, "管理费金额", vt::Value(100));
+        vt::test::typeIntoCell(form.dw_1, 1, "车主姓名", "甲改");
+        vt::test::typeIntoCell(form.dw_1, 1, "管理费金额", "100");
         dialogs_->answerMessageBox(1);
         form.cb_3->click();
         EXPECT_EQ(lastText(), "数据保存成功！");

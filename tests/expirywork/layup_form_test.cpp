@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "program_window_fixture.h"
 #include "register_alterdesk.h"
@@ -57,14 +58,14 @@ TEST_F(LayupForm, ALayUpIsStoredAloneUnderTheExpiryTitle) {
     EXPECT_EQ(w->title(), "保险到期处理");
     EXPECT_EQ(w->st_3->text(), "车辆报停登记");
     EXPECT_EQ(w->dw_1->getItem(1, "报停编号").toString(), "000124");
-    w->dw_1->setItem(1, "车牌号", vt::Value("湘B99999"));
+    vt::test::typeIntoCell(w->dw_1, 1, "车牌号", "湘B99999");
     EXPECT_EQ(saved(w), "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
 
     w->pb_1->click();
     vt::test::drain();
     auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
     ASSERT_NE(finder, nullptr);
-    finder->sle_1->setText("A00001");
+    vt::test::typeOver(finder->sle_1, "A00001");
     finder->cb_1->click();
     ASSERT_EQ(finder->dw_1->rowCount(), 1);
     finder->cb_2->click();
@@ -74,8 +75,8 @@ TEST_F(LayupForm, ALayUpIsStoredAloneUnderTheExpiryTitle) {
     // The operator starts empty and is asked for.
     EXPECT_TRUE(w->dw_1->getItem(1, "操作员").isNull());
     EXPECT_EQ(saved(w), "操作员不能为空，请填写<操作员>再登记!.....");
-    w->dw_1->setItem(1, "操作员", vt::Value("李四"));
-    w->dw_1->setItem(1, "报停原因", vt::Value("停运检修"));
+    vt::test::typeIntoCell(w->dw_1, 1, "操作员", "李四");
+    vt::test::typeIntoCell(w->dw_1, 1, "报停原因", "停运检修");
     EXPECT_EQ(saved(w), "数据保存成功！");
     EXPECT_EQ(count("table_车辆报停记录表", "报停编号 = '000124' and 车牌号 = '湘A00001'"), 1);
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '正常经营'"), 1);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_keys.h"
 #include "m_main.h"
 #include "preview_stand_in.h"
 #include "register_expirywork.h"
@@ -20,9 +21,6 @@ struct Preview {
     std::string number;  // t_商品类别
 };
 Preview g_preview;
-
-constexpr int kF4 = vt::KeyF1 + 3;
-constexpr int kF5 = vt::KeyF1 + 4;
 
 class TicketWindow : public vt::test::ReportTest {
   protected:
@@ -48,7 +46,8 @@ class TicketWindow : public vt::test::ReportTest {
         vt::test::drain();
         return vt::openInstance<w_xsmx_xp>("w_xsmx_xp");
     }
-    static void key(w_xsmx_xp& w, int code) { w.triggerEvent("key", {code, 0}); }
+    // Raises the window's key event with `code`, past the focused control.
+    static void keyEventDirectly(w_xsmx_xp& w, int code) { w.triggerEvent("key", {code, 0}); }
 };
 
 TEST_F(TicketWindow, AQueryListsTheTicketsLinesAndRefusesABlankNumber) {
@@ -63,9 +62,9 @@ TEST_F(TicketWindow, AQueryListsTheTicketsLinesAndRefusesABlankNumber) {
     EXPECT_TRUE(progressTexts().empty());
 
     // At most 21 letters or digits.
-    w->em_1->setText("XP-0012345678901234567890");
+    vt::test::typeOver(w->em_1, "XP-0012345678901234567890");
     EXPECT_EQ(w->em_1->text(), "XP0012345678901234567");
-    w->em_1->setText("XP001");
+    vt::test::typeOver(w->em_1, "XP001");
     w->cb_1->click();
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     EXPECT_EQ(w->dw_1->getItem(1, "shangpinmingcheng").toString(), "面包");
@@ -73,7 +72,7 @@ TEST_F(TicketWindow, AQueryListsTheTicketsLinesAndRefusesABlankNumber) {
     EXPECT_FALSE(vt::isOpen("w_message"));
     shot(*w, "w_xsmx_xp");
 
-    w->em_1->setText("XP999");
+    vt::test::typeOver(w->em_1, "XP999");
     dialogs().answerMessageBox(1);
     w->cb_1->click();
     EXPECT_EQ(lastMessage(), "提示信息|无此小票号数据！");
@@ -85,15 +84,16 @@ TEST_F(TicketWindow, PrintHandsTheLinesShownUnderTheNumberInTheInput) {
     w_xsmx_xp* w = openWindow();
     ASSERT_NE(w, nullptr);
     dialogs().answerMessageBox(1);
-    key(*w, kF5);
+    vt::test::activate(*w);
+    vt::test::press(Qt::Key_F5);
     EXPECT_EQ(lastMessage(), "提示|无打印数据");
     EXPECT_EQ(g_preview.opened, 0);
 
-    w->em_1->setText("XP001");
-    key(*w, kF4);
+    vt::test::typeOver(w->em_1, "XP001");
+    vt::test::press(Qt::Key_F4);
     ASSERT_EQ(w->dw_1->rowCount(), 3);
-    w->em_1->setText("XP002");
-    for (int i = 0; i < 2; ++i) key(*w, kF5);
+    vt::test::typeOver(w->em_1, "XP002");
+    for (int i = 0; i < 2; ++i) vt::test::press(Qt::Key_F5);
     EXPECT_EQ(g_preview.opened, 2);
     EXPECT_EQ(g_preview.rows, 3) << "a second print does not repeat the lines";
     EXPECT_EQ(g_preview.number, "XP002");
@@ -102,17 +102,20 @@ TEST_F(TicketWindow, PrintHandsTheLinesShownUnderTheNumberInTheInput) {
 TEST_F(TicketWindow, EnterPressesAButtonUpAndDownStopAtTheEndsAndEscCloses) {
     w_xsmx_xp* w = openWindow();
     ASSERT_NE(w, nullptr);
-    w->em_1->setText("XP001");
+    vt::test::typeOver(w->em_1, "XP001");
     w->cb_1->setFocus();
-    key(*w, vt::KeyEnter);
+    vt::test::pressEnter();
     ASSERT_EQ(w->dw_1->rowCount(), 3);
+    vt::test::activate(*w);  // the progress window has gone: the desktop gives the form its activation back
     EXPECT_EQ(w->focusedControl(), w->em_1) << "then on like Tab";
 
+    // The arrows go to the window's key event itself: from a button Qt moves the focus on with them, and
+    // in the list they move its own current row.
     w->dw_1->setRow(1);
-    key(*w, vt::KeyUpArrow);
+    keyEventDirectly(*w, vt::KeyUpArrow);
     EXPECT_EQ(w->dw_1->getRow(), 1);
     EXPECT_TRUE(w->dw_1->isSelected(1));
-    for (int i = 0; i < 3; ++i) key(*w, vt::KeyDownArrow);
+    for (int i = 0; i < 3; ++i) keyEventDirectly(*w, vt::KeyDownArrow);
     EXPECT_EQ(w->dw_1->getRow(), 3);
     EXPECT_TRUE(w->dw_1->isSelected(3));
     EXPECT_FALSE(w->dw_1->isSelected(2));
@@ -129,7 +132,7 @@ TEST_F(TicketWindow, EnterPressesAButtonUpAndDownStopAtTheEndsAndEscCloses) {
     EXPECT_EQ(w->em_1->x(), inputX);
     EXPECT_NEAR(w->p_1->x() + w->p_1->width(), w->width(), 8);
 
-    key(*w, vt::KeyEscape);
+    vt::test::pressEsc();
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_xsmx_xp"));
 }

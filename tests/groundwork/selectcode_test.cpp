@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "u_ncs_dwserver.h"
 #include "w_dwselectcode.h"
@@ -116,7 +117,7 @@ TEST_F(SelectCode, CurrentValueOfOneRowIsSelectedAndConfirmed) {
 
 TEST_F(SelectCode, AQueryNarrowsSortsAndADoubleClickReturnsTheCode) {
     whenOpen([&](w_dwselectcode& w) {
-        w.sle_curr->setText("1");
+        vt::test::typeOver(w.sle_curr, "1");
         w.cb_query->triggerEvent("clicked");
         ASSERT_EQ(w.dw_source->rowCount(), 3) << "01, 010 and 101 contain 1";
         EXPECT_EQ(w.dw_source->model().getItemString(1, "bm").toString(), "01");
@@ -132,11 +133,11 @@ TEST_F(SelectCode, TheQueryIgnoresCaseAndTreatsQuotesAsText) {
     adw.model().getChild("kind")->insertRow(0);
     adw.model().getChild("kind")->setItem(5, "bm", Value("xaby"));
     whenOpen([&](w_dwselectcode& w) {
-        w.sle_curr->setText("AB");
+        vt::test::typeOver(w.sle_curr, "AB");
         w.cb_query->triggerEvent("clicked");
         ASSERT_EQ(w.dw_source->rowCount(), 1);
         EXPECT_EQ(w.st_value->text(), "xaby");
-        w.sle_curr->setText("a\"b'");
+        vt::test::typeOver(w.sle_curr, "a\"b'");
         w.cb_query->triggerEvent("clicked");
         EXPECT_EQ(w.dw_source->rowCount(), 0) << "a quote is part of the pattern, not of the filter";
         w.cb_cancel->triggerEvent("clicked");

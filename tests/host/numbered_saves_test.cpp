@@ -170,15 +170,6 @@ W& as(vt::Window* w) {
     return *dynamic_cast<W*>(w);
 }
 
-// Types `text` into the lookup box and presses Enter.
-void enter(vt::SingleLineEdit* box, const char* text) {
-    box->setFocus();
-    vt::test::drain();
-    vt::test::press(Qt::Key_A, Qt::ControlModifier);
-    vt::test::typeText(text);
-    vt::test::pressEnter();
-}
-
 // Clicks into the cell, types `text` over what it holds and leaves it with Tab.
 void typeCell(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
     if (!vt::test::clickCell(dw, row, column)) return;
@@ -209,8 +200,8 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          "2",
          [](vt::Window* w) {
              auto& f = as<w_car_vazarad_info_add>(w);
-             enter(f.sle_chehao, kPlate);
-             f.sle_baoxiandanhao->setText("P-9");
+             vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
+             vt::test::typeOver(f.sle_baoxiandanhao, "P-9");
              f_setdate(f.uo_1, "2026-12-18");
              f_setdate(f.uo_2, "2027-12-17");
              f_setdate(f.uo_3, "2026-12-18");
@@ -218,7 +209,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
              f.cb_11->triggerEvent("clicked");
              f.dw_luru->setItem(1, "baofei", Value(500));
              f.dw_luru->setItem(1, "baoe", Value(5));
-             f.sle_vazarad->setText("安泰财产保险");
+             vt::test::typeOver(f.sle_vazarad, "安泰财产保险");
              f.cb_10->triggerEvent("clicked");
          },
          [](vt::Window* w) { return click(as<w_car_vazarad_info_add>(w).cb_save); },
@@ -249,7 +240,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          "2",
          [](vt::Window* w) {
              auto& f = as<w_car_vazarad_erbao_add>(w);
-             enter(f.sle_chehao, kPlate);
+             vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
              f_setdate(f.uo_3, "2026-12-18");
              f_setdate(f.uo_1, "2026-12-18");
              f_setdate(f.uo_2, "2027-03-17");
@@ -283,7 +274,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          "2",
          [](vt::Window* w) {
              auto& f = as<w_vazarad_shigu_baoan_add>(w);
-             enter(f.sle_chehao, kPlate);
+             vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
              typeCell(f.dw_luru, "jiashiyuan", "李师傅");
          },
          [](vt::Window* w) { return click(as<w_vazarad_shigu_baoan_add>(w).cb_save); },
@@ -312,7 +303,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          "2",
          [](vt::Window* w) {
              auto& f = as<w_qiankuan_add>(w);
-             enter(f.sle_chehao, kPlate);
+             vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
              f.uo_1->of_setdate(Value(vt::ToDate("2026-12-18")));
              typeCell(f.dw_luru, "qiankuan", "500");
              typeCell(f.dw_luru, "beizhu", "借修车款");
@@ -347,7 +338,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          "2026121809301607",
          [](vt::Window* w) {
              auto& f = as<w_dueroll_add_shoufei_new>(w);
-             enter(f.sle_chehao, kPlate);
+             vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
              typeCell(f.dw_2, "mouth1", "100");
              pickCell(f.dw_2, "whichyear", "2026");
          },

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "carloan_kit.h"
+#include "clerk_keys.h"
 #include "list_export.h"
 #include "list_standins.h"
 #include "row_guard.h"
@@ -68,11 +69,11 @@ TEST_F(LoanLists, SearchFindsByPatternAndWritesOnlyThePayment) {
     loans();
     inWindow<w_xs_ajhkgl_search>("w_xs_ajhkgl_search", [&](w_xs_ajhkgl_search& w) {
         EXPECT_EQ(click(w.cb_1, {1}), Texts{"请填入按揭自编号后再查询！"});
-        w.sle_1->setText("AJ-1%");
+        vt::test::typeOver(w.sle_1, "AJ-1%");
         EXPECT_EQ(click(w.cb_1), Texts{});
         EXPECT_EQ(w.dw_1->rowCount(), 3);
         EXPECT_EQ(sum(w.dw_1, "fdn_yjbj"), "600.75");
-        w.sle_1->setText("AJ-1");
+        vt::test::typeOver(w.sle_1, "AJ-1");
         click(w.cb_1);
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         // a payment, and typing into a column that is not the payment's
@@ -82,7 +83,7 @@ TEST_F(LoanLists, SearchFindsByPatternAndWritesOnlyThePayment) {
         w.dw_1->setItem(1, "fds_ajbm", vt::Value("AJ-2"));
         EXPECT_EQ(click(w.pb_2, {1}), Texts{"还款成功！"});
         EXPECT_EQ(click(w.pb_2, {1}), Texts{"还款成功！"}) << "nothing left to write still succeeds";
-        w.sle_1->setText("AJ-9%");
+        vt::test::typeOver(w.sle_1, "AJ-9%");
         EXPECT_EQ(click(w.cb_1, {1}), Texts{"无此范围统计数据！"});
         EXPECT_EQ(w.dw_1->rowCount(), 0);
         EXPECT_EQ(click(w.cb_3, {1}), Texts{"无打印数据"});
@@ -99,7 +100,7 @@ TEST_F(LoanLists, SearchPrintsAndExportsTheRowsFound) {
     const std::string path = testing::TempDir() + "carloan_search.xlsx";
     QFile::remove(QString::fromStdString(path));
     inWindow<w_xs_ajhkgl_search>("w_xs_ajhkgl_search", [&](w_xs_ajhkgl_search& w) {
-        w.sle_1->setText("AJ-2");
+        vt::test::typeOver(w.sle_1, "AJ-2");
         click(w.cb_1);
         EXPECT_EQ(click(w.cb_3), Texts{});
         EXPECT_EQ(g_tool.opened, 1);
@@ -168,19 +169,19 @@ TEST_F(Voiding, VoidsAndRestoresEveryContractOfTheNumber) {
     inWindow<w_car_anjie_add_zuofei>("w_car_anjie_add_zuofei", [&](w_car_anjie_add_zuofei& w) {
         // the contract with no flag is in neither list
         EXPECT_EQ(w.dw_1->rowCount(), 3);
-        w.sle_baoxiandanhao->setText("  HT-1 ");
+        vt::test::typeOver(w.sle_baoxiandanhao, "  HT-1 ");
         EXPECT_EQ(click(w.cb_1, {1}), Texts{"作废成功!"});
         EXPECT_EQ(voided(), 2);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(click(w.cb_1, {1}), Texts{"该保险单号不存在或已经作废,请核实!"});
-        w.sle_baoxiandanhao->setText("");
+        vt::test::typeOver(w.sle_baoxiandanhao, "");
         EXPECT_EQ(click(w.cb_1, {1}), Texts{"该保险单号不存在或已经作废,请核实!"});
         EXPECT_EQ(click(w.cb_3, {1}), Texts{"该保险单号不存在或未被作废,请核实!"});
         // restored while the voided list shows: the live list comes back with its radio button
         w.rb_2->setChecked(true);
         w.rb_2->triggerEvent("clicked");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        w.sle_baoxiandanhao->setText("HT-1");
+        vt::test::typeOver(w.sle_baoxiandanhao, "HT-1");
         EXPECT_EQ(click(w.cb_3, {1}), Texts{"取消作废成功!"});
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "carloan_kit.h"
+#include "clerk_keys.h"
 #include "w_xs_ajhkgl.h"
 #include "w_xs_ajjlsc.h"
 
@@ -221,10 +222,7 @@ TEST_F(Schedule, PaymentsAreSavedAndAnEditAfterASaveCanBeSavedAgain) {
     inSchedule("AJ-1", [&](w_xs_ajhkgl& w) {
         regenerate(w, [](w_xs_ajjlsc& d) { choose(d, "2013-01", "31"); });
         EXPECT_EQ(click(w.pb_2, {1}), Texts{"保存成功！"});
-        w.dw_1->setRow(2);
-        w.dw_1->setColumn("fds_pjh");
-        w.dw_1->setEditText("PJ-2");
-        w.dw_1->acceptText();
+        vt::test::typeIntoCell(w.dw_1, 2, "fds_pjh", "PJ-2");
         EXPECT_TRUE(w.pb_2->enabled());
         EXPECT_EQ(click(w.pb_2, {1}), Texts{"保存成功！"});
     });

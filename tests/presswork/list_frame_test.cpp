@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "datawindow/definition.h"
 #include "list_export.h"
@@ -373,11 +374,9 @@ TEST_F(ListFrame, ARowClickMakesTheRowCurrentAndAWrongTypeIsRefusedWithTheColumn
     w->dw_1->triggerEvent("clicked", {0, 0, 0, vt::Value()});  // the heading
     EXPECT_EQ(w->dw_1->getRow(), 3);
 
-    w->dw_1->setColumn("fee");
-    w->dw_1->setEditText("abc");
     const size_t before = dialogs_->shown().size();
     dialogs_->answerMessageBox(1);
-    EXPECT_NE(w->dw_1->acceptText(), 1);
+    EXPECT_NE(vt::test::typeIntoCell(w->dw_1, w->dw_1->getRow(), "fee", "abc"), 1);
     ASSERT_EQ(dialogs_->shown().size(), before + 1);  // no message of the engine's own
     EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
     EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第3列输入正确的格式!");

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "dwrender/pagination.h"
 #include "register_presswork.h"
 #include "text_device.h"
@@ -257,18 +258,18 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     for (const Step& s :
          {Step{"linedown", "11", "10"}, Step{"linedown", "10", "10"}, Step{"lineup", "100", "101"},
           Step{"lineup", "999", "999"}, Step{"modified", "5", "10"}, Step{"modified", "250", "250"}}) {
-        w->em_1->setText(s.text);
+        vt::test::typeOver(w->em_1, s.text);
         (std::string(s.event) == "modified" ? static_cast<vt::Object*>(w->em_1) : w->vsb_1)
             ->triggerEvent(s.event);
         EXPECT_EQ(w->em_1->text(), s.want) << s.event << " " << s.text;
         EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), s.want);
     }
-    w->em_1->setText("abc");
+    vt::test::typeOver(w->em_1, "abc");
     w->em_1->triggerEvent("modified");
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250") << "a text that is no number changes nothing";
 
     w->cb_4->triggerEvent("clicked");
-    w->em_1->setText("150");
+    vt::test::typeOver(w->em_1, "150");
     w->em_1->triggerEvent("modified");
     EXPECT_EQ(w->dw_3->describe("DataWindow.Zoom"), "150") << "the report, once built, takes the zoom";
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250");

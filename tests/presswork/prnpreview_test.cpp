@@ -177,16 +177,16 @@ TEST_F(Preview, ZoomFieldTakesTenToFourHundred) {
                                              {"abc", "100", "100"},
                                              {"10", "10", "10"},
                                              {"400", "400", "400"}}) {
-        w->sle_scale->setText("100");
+        vt::test::typeOver(w->sle_scale, "100");
         w->sle_scale->triggerEvent("getfocus");
-        w->sle_scale->setText(t.text);
+        vt::test::typeOver(w->sle_scale, t.text);
         w->sle_scale->triggerEvent("modified");
         EXPECT_EQ(w->sle_scale->text(), t.shown) << t.text;
         EXPECT_EQ(prop(*w->dw_print, "Preview.Zoom"), t.zoom) << t.text;
     }
     w->vsb_scale->triggerEvent("lineup");
     EXPECT_EQ(w->sle_scale->text(), "400");
-    w->sle_scale->setText("100");
+    vt::test::typeOver(w->sle_scale, "100");
     w->vsb_scale->triggerEvent("lineup");
     EXPECT_EQ(prop(*w->dw_print, "Preview.Zoom"), "101");
 }
@@ -267,7 +267,7 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
         settings(*w, [&](w_dw_prnpreview_printer& d) {
             d.tab_print->selectTab(3);
             d.rb_range->click();
-            d.sle_range->setText(range);
+            vt::test::typeOver(d.sle_range, range);
             dialogs_->answerMessageBox(1);
             d.cb_1->triggerEvent("clicked");
             EXPECT_TRUE(d.isOpen());
@@ -282,7 +282,7 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
     // Print to file: a typed printer-file name prints as PDF; unticked, the earlier file goes.
     settings(*w, [&](w_dw_prnpreview_printer& d) {
         d.other.cbx_printtofile->click();
-        d.other.sle_printtofile->setText("slip.prn");
+        vt::test::typeOver(d.other.sle_printtofile, "slip.prn");
         d.cb_1->triggerEvent("clicked");
     });
     EXPECT_EQ(prop(dw, "Filename"), "slip.pdf");

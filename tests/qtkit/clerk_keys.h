@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,14 @@
 
 namespace vt::test {
 
-// Makes the window holding `widget` the active one, when it is not, so that focus and keys reach it.
+// Makes the window holding `widget` the active one, when it is not, so that focus and keys reach it. The
+// queued events run first: a window that closed (a progress window, a message) may have taken the
+// activation with it.
 inline void activateWindowOf(QWidget* widget) {
     QWidget* top = widget->window();
-    if (QApplication::activeWindow() == top) return;
+    drain();
+    if (QApplication::activeWindow() == top && top->windowHandle() && top->windowHandle()->isActive()) return;
+    top->activateWindow();
     QApplication::setActiveWindow(top);
     EXPECT_TRUE(QTest::qWaitForWindowActive(top));
     drain();
@@ -101,6 +106,42 @@ inline void typeOver(QWidget* box, const std::string& text) {
     box->setFocus(Qt::MouseFocusReason);
     drain();
     typeOverFocused(text);
+}
+
+inline void typeOver(Control* box, const std::string& text) {
+    typeOver(box->widget(), text);
+}
+
+// Reaches `box` as a click does, types `text` over what it holds and presses Enter, as a clerk runs a
+// search or a lookup from its box.
+inline void typeOverAndEnter(Control* box, const std::string& text) {
+    typeOver(box, text);
+    pressEnter();
+}
+
+// Keys `digits` into the date or time picker `picker` reached by Tab (its first part selected), each
+// part taken whole moving the typing on to the next ("20260430" for a day, "143005" for a time of day),
+// and leaves it with Tab.
+inline void typeIntoPicker(Control* picker, const std::string& digits) {
+    activateWindowOf(picker->widget());
+    picker->widget()->setFocus(Qt::TabFocusReason);
+    drain();
+    typeText(digits);
+    pressTab();
+}
+
+// The digits of a date or time as it is keyed into a picker or a mask: "2024-03-15" gives "20240315".
+inline std::string digitsOf(const std::string& moment) {
+    std::string out;
+    for (char c : moment)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+// Puts `value` into `column` of `row` past every editor, for a value no list or key offers the clerk (a
+// code that has no name in its list, a stand-in for a stored row): the keys are skipped on purpose.
+inline void setValueDirectly(DataWindow* dw, long row, const std::string& column, const Value& value) {
+    dw->setItem(row, column, value);
 }
 
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "code_tables.h"
 #include "database_window_fixture.h"
 #include "feedesk_dataobjects.h"
@@ -45,12 +46,9 @@ class Fixture : public vt::test::DatabaseWindowTest {
         return *w;
     }
 
-    // Types `text` into a cell as the user does, through the grid's editor.
+    // Types `text` into a cell of the grid with the clerk's keys.
     static void typeInto(w_code_table& w, long row, const std::string& column, const std::string& text) {
-        w.dw_1->setRow(row);
-        w.dw_1->setColumn(column);
-        w.dw_1->setEditText(text);
-        w.dw_1->acceptText();
+        vt::test::typeIntoCell(w.dw_1, row, column.c_str(), text);
     }
     // Adds a row with the add button and types the values into its first columns.
     static long addRow(w_code_table& w, const std::vector<std::string>& values) {

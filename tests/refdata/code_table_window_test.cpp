@@ -77,12 +77,10 @@ TEST_F(CodeTableWindow, AddAppendsAnEmptyCurrentRowAndWritesNothing) {
 TEST_F(CodeTableWindow, RefusesWrongInputInTheGrid) {
     w_code_table& w = open("w_vazarad_baoanfangshi_weihu");
     const long row = addRow(w, {});
-    w.dw_1->setColumn("id");
-    w.dw_1->setEditText("abc");
     dialogs_->answerMessageBox(1);
-    EXPECT_NE(w.dw_1->acceptText(), 1);
+    EXPECT_NE(vt::test::typeIntoCell(w.dw_1, row, "id", "abc"), 1);
     EXPECT_EQ(cell(w, row, 1), "<null>");
-    w.dw_1->setEditText("");
+    vt::test::typeOverFocused("");
     w.dw_1->acceptText();
     typeInto(w, row, "baoanfangshi", std::string(51, 'x'));
     EXPECT_EQ(cell(w, row, 2), std::string(50, 'x'));

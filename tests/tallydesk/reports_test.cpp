@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "main_menu_rows.h"
 #include "picker_report.h"
@@ -113,7 +114,7 @@ TEST_F(ReportTest, TheRangeIsCheckedAndAnEmptyResultSaysSoOnceTheProgressWindowH
 
     // A start equal to the end is accepted and both bounds are inclusive to the second.
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 1));
-    w->uo_1->em_2->setText("00:00:00");
+    vt::test::typeOver(w->uo_1->em_2, "00:00:00");
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     EXPECT_EQ(vt::Trim(w->dw_1->getItem(1, "登记编号").toString()), "V1");
