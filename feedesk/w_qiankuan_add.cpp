@@ -10,6 +10,7 @@
 #include "host_globals.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 #include "window/center.h"
@@ -71,6 +72,7 @@ w_qiankuan_add::w_qiankuan_add() {
     cb_exit = add<vt::CommandButton>("cb_exit", {3880, 2050, 402, 108});
     cb_exit->setText("退  出");
     cb_exit->setTabOrder(80);
+    cb_exit->setCancel(true);  // Esc leaves as 退  出 does, through the close request
     dw_fapiao = add<vt::DataWindow>("dw_fapiao", {1100, 2300, 1000, 200});
     dw_fapiao->setDataObject("d_qiankuan_print");
     dw_fapiao->setVisible(false);
@@ -116,6 +118,8 @@ w_qiankuan_add::w_qiankuan_add() {
     cb_10->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    // The amount and remark typed are the document: every way out asks while they are unsaved.
+    rootpane_leave_question(this, dw_luru, [this] { return wf_save(); });
 }
 
 w_qiankuan_add::~w_qiankuan_add() = default;
@@ -124,22 +128,22 @@ void w_qiankuan_add::wf_fapiao(long ll_fapiaohao) {
     qiankuan_receipt_fill(dw_fapiao, ll_fapiaohao);
 }
 
-void w_qiankuan_add::wf_save() {
+bool w_qiankuan_add::wf_save() {
     const vt::Value picked = uo_1->of_getdate();
     dw_luru->acceptText();
     const vt::Value plate = dw_1->rowCount() >= 1 ? dw_1->getItem(1, "车牌号码") : vt::Value();
     if (plate.isNull() || textOf(plate).empty()) {
         vt::MessageBox("提示", "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
-        return;
+        return false;
     }
     const vt::Value amount = dw_luru->getItem(1, "qiankuan");
     if (amount.isNull() || amount.toDecimal().isZero()) {
         vt::MessageBox("提示", "请输入欠款!", vt::MsgIcon::Exclamation);
-        return;
+        return false;
     }
     if (picked.isNull()) {
         vt::MessageBox("提示", "请输入借(还)款日期!", vt::MsgIcon::Exclamation);
-        return;
+        return false;
     }
     qiankuan_entry entry;
     entry.plate = plate;
@@ -160,7 +164,7 @@ void w_qiankuan_add::wf_save() {
     }
     if (!id2.ok()) {
         f_failure_box("提示", "数据提交失败！", id2.error);
-        return;
+        return false;
     }
     if (entry.amount.sign() > 0) {
         vt::MessageBox("提示", "借款成功");
@@ -173,4 +177,5 @@ void w_qiankuan_add::wf_save() {
     dw_qiankuanmingxi->insertRow(0);
     dw_luru->reset();
     dw_luru->insertRow(0);
+    return true;
 }

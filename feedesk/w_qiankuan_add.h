@@ -45,8 +45,8 @@ class w_qiankuan_add : public vt::Window {
 
     // Fills the hidden receipt with document `ll_fapiaohao`.
     void wf_fapiao(long ll_fapiaohao);
-    // The save of cb_10.
-    void wf_save();
+    // The save of cb_10; answers whether the document was stored.
+    bool wf_save();
 
   private:
     std::unique_ptr<vehicle_lookup> lookup_;

@@ -18,6 +18,7 @@
 #include "of_monthsafter.h"
 #include "receipt_fill.h"
 #include "receipt_print_count.h"
+#include "rootpane_form.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
 #include "value_text.h"
@@ -153,6 +154,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     st_7->setBackColor(kBannerBack);
     st_7->setAlignment(vt::StaticText::Align::Center);
     cb_exit = form_button(*this, "cb_exit", {3890, 2604, 466, 108}, "退  出", 210);
+    cb_exit->setCancel(true);  // Esc leaves as 退  出 does, through the close request
     st_8 = label(*this, "st_8", {3214, 924, 101, 64}, "年");
     st_6 = label(*this, "st_6", {3534, 924, 210, 64}, "月底");
     st_5 = label(*this, "st_5", {2651, 924, 325, 64}, "月1日起-");
@@ -201,6 +203,12 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    // The amounts typed into the fee grid are the collection: every way out asks while they are unsaved;
+    // Yes generates the voucher (unless it stands generated) and saves it.
+    rootpane_leave_question(this, dw_luru, [this] {
+        if (!cb_save->enabled()) wf_generate();
+        return cb_save->enabled() && wf_save();
+    });
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     // The period spin buttons step their fields, then apply the period to the current fee row; the
     // fields keep the new text whether or not the period is taken.
@@ -498,7 +506,7 @@ void w_shoukuan_add::wf_generate() {
     cb_save->setEnabled(true);
 }
 
-void w_shoukuan_add::wf_save() {
+bool w_shoukuan_add::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi}) {
         dw->acceptText();
@@ -522,9 +530,11 @@ void w_shoukuan_add::wf_save() {
         } else {
             f_dberror_box(saved.error);
         }
-        return;
+        return false;
     }
     il_fapiaohao = saved.payload.fapiaohao;
+    // The fee grid keeps its rows, saved now: nothing in it is the clerk's unsaved input any more.
+    dw_luru->model().resetUpdate();
     sle_qiankuan->setText("0");
     dw_luru->modify("t_shishou.text='0'");
     if (settings_.readServerClock) {
@@ -554,6 +564,7 @@ void w_shoukuan_add::wf_save() {
     dw_qiankuanmingxi->reset();
     sle_chehao->setFocus();
     cb_save->setEnabled(false);
+    return true;
 }
 
 void w_shoukuan_add::wf_fapiao(long ll_fapiaohao) {

@@ -106,7 +106,8 @@ class w_shoukuan_add : public vt::Window {
 
     // Stores the generated voucher (lines, receipt, arrears) in one unit of work, offers the receipt and
     // clears the form for the next voucher; a refused or failed save keeps the voucher as it stands.
-    void wf_save();
+    // Answers whether the voucher was stored.
+    bool wf_save();
     // Fills the receipt layout dw_fapiao with the stored receipt `ll_fapiaohao`: one item line per fee kind
     // of its live lines, the vehicle, the amounts and the amount paid in words. Prints nothing.
     void wf_fapiao(long ll_fapiaohao);

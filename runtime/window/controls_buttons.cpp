@@ -16,6 +16,7 @@
 #include "window/controls_internal.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
+#include "window/owner_button.h"
 #include "window/window_object.h"
 
 namespace vt {
@@ -118,10 +119,28 @@ void StaticHyperLink::click() {
 
 // ---------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A push button that shows when it has the keyboard, however the focus came to it (Tab, a click, the
+// window's script at open): the dotted focus rectangle inside its face, as the owner-drawn buttons draw
+// it, so the clerk sees which button Enter and Space will press. The style's own mark shows only after a
+// key moved the focus, and never for a button a script gave it.
+class FocusShowingButton : public QPushButton {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        OwnerDrawnButton::drawFocusRect(p, rect().adjusted(4, 4, -4, -4));
+    }
+};
+
+}  // namespace
+
 CommandButton::CommandButton() : CommandButton("commandbutton", ControlKind::CommandButton) {}
 
 CommandButton::CommandButton(std::string className, ControlKind kind) : Control(std::move(className), kind) {
-    button_ = new QPushButton;
+    button_ = new FocusShowingButton;
     button_->setAutoDefault(false);
     setWidget(button_);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { triggerEvent("clicked"); });

@@ -143,6 +143,10 @@ class ScriptedDialogService : public DialogService {
 
     const std::vector<Shown>& shown() const { return shown_; }
     size_t pendingAnswers() const { return answers_.size(); }
+    // Takes back the answer queued last, for a dialog that may or may not be shown.
+    void withdrawLastAnswer() {
+        if (!answers_.empty()) answers_.pop_back();
+    }
     void clear() {
         shown_.clear();
         answers_.clear();

@@ -22,6 +22,8 @@
 #include "register_costbook.h"
 #include "str_system.h"
 #include "w_car_find_caiwu_new.h"
+#include "w_doyouknow.h"
+#include "w_login.h"
 #include "w_message.h"
 
 namespace {
@@ -56,6 +58,7 @@ class t_form : public vt::Window {
     vt::CommandButton* cb_other;
     vt::CommandButton* cb_default;
     vt::DatePicker* dp_1;
+    vt::PictureButton* pb_find;
     int otherClicks = 0;
     int defaultClicks = 0;
     t_form() {
@@ -70,6 +73,8 @@ class t_form : public vt::Window {
         cb_default = add<vt::CommandButton>("cb_default", {600, 600, 400, 100});
         cb_default->setText("确定");
         cb_default->setDefault(true);
+        pb_find = add<vt::PictureButton>("pb_find", {1100, 600, 400, 100});
+        pb_find->setText("查找");
         cb_other->on("clicked", [this](vt::Args&) { ++otherClicks; });
         cb_default->on("clicked", [this](vt::Args&) { ++defaultClicks; });
     }
@@ -294,6 +299,89 @@ TEST_F(Desktop, EnterClicksTheFocusedButtonAndElsewhereTheDefaultOne) {
     desk::key(XK_Return);
     EXPECT_EQ(form->otherClicks, 1) << "Enter on a focused button clicks it";
     EXPECT_EQ(form->defaultClicks, 1);
+}
+
+// The clerk sees which button Enter and Space will press: a button with the keyboard is drawn otherwise
+// than without it, whether the focus came by Tab or by the window's own script (every command and
+// picture button, the default one too), and looks as before once the focus has left it.
+TEST_F(Desktop, AFocusedButtonIsDrawnAsFocused) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_form>("t_form", frame);
+    ASSERT_NE(form, nullptr);
+    desk::click(form->sle_1->widget());  // the pointer rests away from the buttons
+    desk::settle();
+    for (vt::CommandButton* b :
+         {form->cb_other, form->cb_default, static_cast<vt::CommandButton*>(form->pb_find)}) {
+        const QImage unfocused = desk::shownImage(b->widget());
+        ASSERT_FALSE(unfocused.isNull());
+        b->setFocus();
+        desk::settle();
+        ASSERT_TRUE(b->widget()->hasFocus()) << b->text();
+        EXPECT_NE(desk::shownImage(b->widget()), unfocused) << b->text() << " is not drawn as focused";
+        form->sle_1->setFocus();
+        desk::settle();
+        EXPECT_EQ(desk::shownImage(b->widget()), unfocused) << b->text() << " still looks focused";
+    }
+    // By Tab, through the empty date picker.
+    const QImage unfocused = desk::shownImage(form->cb_other->widget());
+    desk::key(XK_Tab);
+    desk::key(XK_Tab);
+    ASSERT_EQ(form->focusedControl(), form->cb_other);
+    desk::settle();
+    EXPECT_NE(desk::shownImage(form->cb_other->widget()), unfocused) << "Tab left no mark on the button";
+    // To look at it: VANTOREL_SCREENSHOT=/tmp/focus.png desktop_test --gtest_filter='*DrawnAsFocused'
+    if (const QString path = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !path.isEmpty()) {
+        EXPECT_TRUE(desk::shownImage(form->widget()).save(path));
+    }
+}
+
+// 系统登录: the clerk types the name and a password, thinks better of it, Tabs to 取消(C) and presses Enter:
+// the log-in window closes and nobody is logged in (no check runs, no message comes).
+TEST_F(Desktop, EnterOnTheLoginsCancelButtonCancels) {
+    vt::registerHostClasses();
+    auto* login = vt::Open("w_login").as<vt::w_login>();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(login->widget()); }));
+    desk::settle();
+    login->sle_userid->setFocus();
+    desk::settle();
+    desk::type("admin");
+    desk::key(XK_Tab);
+    desk::type("wrong");
+    desk::key(XK_Tab);
+    ASSERT_EQ(login->focusedControl(), login->cb_ok);
+    desk::key(XK_Tab);
+    ASSERT_EQ(login->focusedControl(), login->cb_cancel);
+    vt::Ref<vt::Window> alive(login);
+    desk::key(XK_Return);
+    EXPECT_TRUE(desk::waitUntil([&] { return !alive || !alive->isOpen(); }))
+        << "Enter on 取消(C) did not cancel";
+    EXPECT_TRUE(dialogs_->shown().empty()) << "the log-in was checked: " << dialogs_->shown().front().text;
+    EXPECT_FALSE(vt::isOpen("w_main"));
+}
+
+// 每日一帖: Enter on 下一帖 shows the next tip and keeps the window open.
+TEST_F(Desktop, EnterOnTheNextTipButtonShowsTheNextTip) {
+    vt::registerClass<w_doyouknow>("w_doyouknow");
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* tips = openOn<w_doyouknow>("w_doyouknow", frame);
+    ASSERT_NE(tips, nullptr);
+    ASSERT_EQ(tips->focusedControl(), tips->cb_close);
+    desk::key(XK_Tab, {XK_Shift_L});
+    ASSERT_EQ(tips->focusedControl(), tips->cb_next);
+    for (int i = 0; i < 2; ++i) {
+        const std::string shown = tips->mle_1->text();
+        desk::key(XK_Return);
+        desk::settle();
+        ASSERT_TRUE(tips->isOpen()) << "Enter on 下一帖 closed the window";
+        EXPECT_NE(tips->mle_1->text(), shown) << "Enter on 下一帖 showed no other tip";
+        EXPECT_EQ(tips->focusedControl(), tips->cb_next);
+    }
+    vt::Ref<vt::Window> alive(tips);
+    vt::Close(tips);
+    EXPECT_FALSE(alive.isValid() && alive->isOpen());
 }
 
 TEST_F(Desktop, TheProgressWindowShowsItsTextBeforeTheWorkStarts) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -311,26 +312,35 @@ unsigned long transientFor(const QWidget* top) {
     return parent;
 }
 
-bool shownWithText(const QWidget* w) {
+QImage shownImage(const QWidget* w) {
     sync();
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
     XImage* image = XGetImage(dpy(), DefaultRootWindow(dpy()), at.x(), at.y(), w->width(), w->height(),
                               AllPlanes, ZPixmap);
-    if (!image) return false;
-    std::map<unsigned long, long> counts;
+    if (!image) return {};
+    QImage shown(w->width(), w->height(), QImage::Format_RGB32);
+    for (int y = 0; y < w->height(); ++y)
+        for (int x = 0; x < w->width(); ++x)
+            shown.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y) & 0xffffff));
+    XDestroyImage(image);
+    return shown;
+}
+
+bool shownWithText(const QWidget* w) {
+    const QImage image = shownImage(w);
+    if (image.isNull()) return false;
+    std::map<QRgb, long> counts;
     long dark = 0;
-    for (int y = 0; y < w->height(); ++y) {
-        for (int x = 0; x < w->width(); ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
             ++counts[p];
-            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (r + g + b < 200) ++dark;
+            if (qRed(p) + qGreen(p) + qBlue(p) < 200) ++dark;
         }
     }
-    XDestroyImage(image);
     long most = 0;
     for (const auto& [pixel, n] : counts) most = std::max(most, n);
-    const long all = static_cast<long>(w->width()) * w->height();
+    const long all = static_cast<long>(image.width()) * image.height();
     // Painted: not one colour (an unpainted window is one black or grey box), and some dark strokes.
     return all > 0 && most < all && dark > 20 && dark < all / 2;
 }

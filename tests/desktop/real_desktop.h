@@ -8,6 +8,7 @@
 // unless VANTOREL_DESKTOP_REQUIRED=1 (set by scripts/test.sh) makes that a failure.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +57,8 @@ unsigned long activeWindow();
 // WM_TRANSIENT_FOR of a top-level widget (0: none).
 unsigned long transientFor(const QWidget* top);
 
+// The pixels of `w` as the X server shows them (a null image when it cannot be read).
+QImage shownImage(const QWidget* w);
 // Whether the pixels of `w` as the X server shows them contain dark text on its background: some pixels
 // differ from the widget's most common colour (the widget is painted with something on it).
 bool shownWithText(const QWidget* w);

@@ -277,11 +277,13 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
     });
 }
 
-TEST_F(VoucherEntry, ExitClosesWithoutAQuestionOverAnUnsavedVoucher) {
+// A vehicle looked up fills the fee grid with what the form proposes: nothing typed, nothing to ask about
+// (an amount typed is asked about: leave_question_test.cpp).
+TEST_F(VoucherEntry, ExitClosesWithoutAQuestionWhenNoAmountWasTyped) {
     bool stillOpen = true;
     vt::test::whenOpen<Voucher>("w_shoukuan_add", [&](Voucher& w) {
         enter(w.sle_id, "0001");
-        w.dw_luru->setItem(1, "jine", vt::Value(*vt::Decimal::parse("100")));
+        ASSERT_GE(w.dw_luru->rowCount(), 1);
         w.cb_exit->triggerEvent("clicked");
         stillOpen = w.isOpen();
         if (stillOpen) vt::Close(&w);

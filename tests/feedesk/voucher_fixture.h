@@ -60,12 +60,13 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     }
-    // Opens the form of class `name` and runs `act` on it while the menu waits; closes it afterwards.
+    // Opens the form of class `name` and runs `act` on it while the menu waits; closes it afterwards,
+    // discarding what `act` typed.
     template <class Form>
     void form(const char* name, std::function<void(Form&)> act) {
         vt::test::whenOpen<Form>(name, [act](Form& w) {
             act(w);
-            vt::Close(&w);
+            vt::test::closeDiscarding(&w);
         });
         vt::Open(name);
     }

@@ -22,13 +22,17 @@ inline void drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Closes `w` as a test's clean-up: a window with a close request of its own (a leave question) holding
-// what the user entered and has not saved is answered No, so what the test typed is discarded; other
-// windows close as ever.
+// Closes `w` as a test's clean-up: the leave question of a window with a close request of its own is
+// answered No when it is asked, so what the test typed is discarded; a window whose close request asks
+// nothing (what it holds is saved, or nothing it holds counts) closes as ever.
 inline int closeDiscarding(Window* w) {
     auto* scripted = dynamic_cast<ScriptedDialogService*>(&dialogs());
-    if (w && scripted && w->hasScript("closequery") && w->holdsUserInput()) scripted->answerMessageBox(2);
-    return Close(w);
+    if (!w || !scripted || !w->hasScript("closequery")) return Close(w);
+    const size_t pending = scripted->pendingAnswers();
+    scripted->answerMessageBox(2);
+    const int closed = Close(w);
+    if (scripted->pendingAnswers() == pending + 1) scripted->withdrawLastAnswer();
+    return closed;
 }
 
 // Runs `act` on the open window of class W once its opener waits in the modal loop; `act` ends by closing

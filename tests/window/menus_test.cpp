@@ -108,6 +108,49 @@ TEST_F(MenusTest, MicroHelpGoesToTheFramesStatusLine) {
     EXPECT_EQ(w_->widget()->statusBar()->currentMessage().toStdString(), "删除当前记录");
 }
 
+class w_opened_form : public Window {
+  public:
+    w_opened_form() {
+        setClassName("w_opened_form");
+        setWindowType(WindowType::Popup);
+        resize(1000, 600);
+    }
+};
+
+class w_opened_sheet : public Window {
+  public:
+    w_opened_sheet() {
+        setClassName("w_opened_sheet");
+        resize(1000, 600);
+    }
+};
+
+// The micro-help of the item that opened a window speaks of that window: once it closed, the status line
+// shows its default text again, whether the window was a pop-up of the frame or one of its sheets.
+TEST_F(MenusTest, TheStatusLineForgetsTheMicroHelpOnceTheItemsWindowClosed) {
+    registerClass<w_opened_form>("w_opened_form");
+    registerClass<w_opened_sheet>("w_opened_sheet");
+    MenuItem* del = w_->menu()->item("m_delete");
+    bool sheet = false;
+    Ref<Window> opened;
+    del->on("clicked", [&](Args&) {
+        opened = sheet ? OpenSheet("w_opened_sheet", w_) : Open("w_opened_form", {.parent = w_});
+    });
+    for (const bool asSheet : {false, true}) {
+        SCOPED_TRACE(asSheet ? "sheet" : "pop-up");
+        sheet = asSheet;
+        emit del->action()->hovered();
+        del->action()->trigger();
+        drain();
+        ASSERT_TRUE(opened.isValid());
+        EXPECT_EQ(w_->microHelp(), "删除当前记录");
+        Close(opened.get());
+        drain();
+        EXPECT_EQ(w_->microHelp(), "就绪");
+        EXPECT_EQ(w_->widget()->statusBar()->currentMessage().toStdString(), "就绪");
+    }
+}
+
 TEST_F(MenusTest, ToolbarSortedByOrderWithTiesInItemOrder) {
     std::vector<std::string> names;
     for (MenuItem* i : w_->menu()->toolbarItems()) names.push_back(i->name());
