@@ -26,6 +26,7 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
     : lookup_(
           "w_car_find_vazarad", [this] { blankVehicle(); }, [this](long id) { loadVehicle(id); }) {
     setClassName("w_car_vazarad_erbao_add");
+    setTitle("二保录入");
     setWindowType(vt::WindowType::Response);
     resize(4663, 2600);
     setCenter(true);

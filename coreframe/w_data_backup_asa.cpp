@@ -38,6 +38,7 @@ auto w_data_file_dialog::busy(F&& work) {
 
 w_data_backup_asa::w_data_backup_asa() {
     setClassName("w_data_backup_asa");
+    setTitle("数据备份");
     resize(1920, 1188);
     st_3->setText("数据备份");
     st_1->setGeometry({60, 136, 553, 56});
@@ -83,6 +84,7 @@ w_data_backup_asa::w_data_backup_asa() {
 
 w_data_w_restore_asa::w_data_w_restore_asa() {
     setClassName("w_data_w_restore_asa");
+    setTitle("恢复数据库");
     resize(2139, 1092);
     st_3->setText("帐套恢复");
     st_1->setGeometry({151, 300, 1800, 72});

@@ -109,6 +109,7 @@ w_data_dele_all::w_data_dele_all() : boxes(*this, 160, 420, false) {
 
 w_data_dele_all_asa::w_data_dele_all_asa() : boxes(*this, 160, 300, true) {
     setClassName("w_data_dele_all_asa");
+    setTitle("清空数据库");
     resize(2386, 1336);
     st_3->setText("数据清空");
     st_2 = add<vt::StaticText>("st_2", {60, 140, 1100, 56});

@@ -5,6 +5,7 @@
 
 w_user_manage::w_user_manage() {
     setClassName("w_user_manage");
+    setTitle("增加用户");
     resize(2711, 1412);
 
     st_3->move(41, 32);

@@ -7,7 +7,7 @@
 namespace {
 
 const owner_loan_labels kLabels{
-    "w_haikuanjihua_haikuan_add", "", " 还 款 计 划 还 款", "车号号码:", "档案号:", "退出"};
+    "w_haikuanjihua_haikuan_add", "还款计划还款", " 还 款 计 划 还 款", "车号号码:", "档案号:", "退出"};
 
 }  // namespace
 

@@ -197,6 +197,9 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
         sle_yue1->setText(twoDigits(vt::Month(today)));
         sle_nian2->setText(std::to_string(vt::Year(today)));
         sle_yue2->setText(twoDigits(vt::Month(today)));
+        // The clerk starts with the plate, where the save leaves the caret too: the first stop of the
+        // Tab chain, the fee grid, holds no line before a vehicle is found.
+        sle_chehao->setFocus();
     });
 
     for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) highlight_current_row(dw);

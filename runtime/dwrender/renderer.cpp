@@ -18,6 +18,14 @@ namespace vt::dw {
 
 namespace {
 
+// A value shown without a display format. A date and time at midnight is a date kept in a datetime
+// column (the register's dates are): it shows as the date alone, so a date field never shows a time
+// nobody entered, nor has it cut off at the field's edge.
+std::string generalText(const Value& v) {
+    if (v.type() == Type::DateTime && v.toDateTime().time() == Time()) return String(Value(v.toDate()));
+    return String(v);
+}
+
 int toInt(std::string_view s, int fallback = 0) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '"')) s.remove_suffix(1);
@@ -360,7 +368,7 @@ std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
     if (o.editStyle == "ddlb" || o.editStyle == "radiobuttons") return v.toString();
     std::string_view fmt = o.format;
     if ((fmt.empty() || equalsNoCase(fmt, "[general]")) && !o.editMask.empty()) fmt = o.editMask;
-    if (fmt.empty() || equalsNoCase(fmt, "[general]")) return String(v);
+    if (fmt.empty() || equalsNoCase(fmt, "[general]")) return generalText(v);
     return String(v, fmt);
 }
 
@@ -370,7 +378,7 @@ std::string Renderer::displayText(const RenderObject& o, long row) const {
         if (!o.compute) return "!";
         const Value v = o.compute->evaluate(context(), row);
         if (v.isNull()) return {};
-        if (o.format.empty() || equalsNoCase(o.format, "[general]")) return String(v);
+        if (o.format.empty() || equalsNoCase(o.format, "[general]")) return generalText(v);
         return String(v, o.format);
     }
     return evalText(o.text, row);

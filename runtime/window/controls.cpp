@@ -412,8 +412,10 @@ void Control::setWidget(QWidget* w) {
 void Control::setGeometry(Rect r) {
     rect_ = r;
     if (widget_) {
-        widget_->setGeometry(unitsToPixelsX(r.x), unitsToPixelsY(r.y), unitsToPixelsX(r.width),
-                             pixelHeight(r.height));
+        const QWidget* holder = widget_->parentWidget();
+        const QPoint origin = holder ? holder->property(kControlOriginProperty).toPoint() : QPoint();
+        widget_->setGeometry(unitsToPixelsX(r.x) - origin.x(), unitsToPixelsY(r.y) - origin.y(),
+                             unitsToPixelsX(r.width), pixelHeight(r.height));
     }
 }
 

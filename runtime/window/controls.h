@@ -121,6 +121,10 @@ enum class DragMode { Begin, End, Cancel };
 
 // The widget property that names the control a widget belongs to (set by Control::setWidget).
 inline constexpr const char* kControlProperty = "vt_control";
+// On a widget that holds controls away from their window's work space (the row of buttons kept in view
+// below a scrolling one): where it starts in the work space, in pixels. A control placed on it keeps its
+// place in the window's layout units.
+inline constexpr const char* kControlOriginProperty = "vt_control_origin";
 
 // A holder of controls: a window, a tab page or a user object.
 class Container {

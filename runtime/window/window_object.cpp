@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -109,6 +110,7 @@ class WindowManager {
     static void placeOnDesk(Window* w, std::optional<QMargins> decoration = std::nullopt);
     static void refitOnDesk(Window* w);
     static void focusFirstControl(Window* w);
+    static QWidget* keepButtonRowInView(Window* w, QScrollArea* scroll, QSize designed, int roomH);
 
     // The window a pop-up opened from `opener` belongs to: the frame of a sheet, the owner of a pop-up or
     // child window, or the opener itself when it is a response window, a main window or a frame.
@@ -396,15 +398,18 @@ void Window::applyFlags() {
         type_ == WindowType::Response || (type_ == WindowType::Popup && top_->parentWidget());
     Qt::WindowFlags f = transient ? Qt::Dialog : Qt::Window;
     f |= Qt::CustomizeWindowHint;
-    if (titleBar_) f |= Qt::WindowTitleHint;
-    if (titleBar_ && controlMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // A window whose work space scrolls shows its title, so the clerk sees which window it is and can
+    // move it, whatever its definition says.
+    const bool titled = titleBar_ || scrolled_;
+    if (titled) f |= Qt::WindowTitleHint;
+    if (titled && controlMenu_) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     // A modal dialog is neither minimised nor maximised.
     const bool dialog = type_ == WindowType::Response;
-    if (titleBar_ && minBox_ && !dialog) f |= Qt::WindowMinimizeButtonHint;
-    if (titleBar_ && maxBox_ && !dialog) f |= Qt::WindowMaximizeButtonHint;
+    if (titled && minBox_ && !dialog) f |= Qt::WindowMinimizeButtonHint;
+    if (titled && maxBox_ && !dialog) f |= Qt::WindowMaximizeButtonHint;
     // Without a title bar the window manager would still frame the window under the program's name: a
     // window without one (the splash) is shown frameless.
-    if (!titleBar_) f |= Qt::FramelessWindowHint;
+    if (!titled) f |= Qt::FramelessWindowHint;
     const bool wasVisible = top_->isVisible();
     top_->setWindowFlags(f);
     if (wasVisible) top_->show();
@@ -412,10 +417,13 @@ void Window::applyFlags() {
 
 void Window::setBackColor(long color) {
     backColor_ = color;
-    QPalette p = workspace_->palette();
-    p.setColor(QPalette::Window, colorFromLong(color));
-    workspace_->setPalette(p);
-    workspace_->setAutoFillBackground(true);
+    for (QWidget* face : {workspace_.data(), buttonRow_.data()}) {
+        if (!face) continue;
+        QPalette p = face->palette();
+        p.setColor(QPalette::Window, colorFromLong(color));
+        face->setPalette(p);
+        face->setAutoFillBackground(true);
+    }
 }
 
 void Window::setIcon(std::string name) {
@@ -794,6 +802,71 @@ void Window::arrangeSheets(ArrangeSheets how) {
     }
 }
 
+// The part along the lower edge of a window too tall for the desk that stays in view: its lowest row of
+// buttons and, above it, as much of what lies over the whole width as two fifths of the room take, cut
+// where no control shown reaches across. Answers its top in layout units, or -1 when the window has no
+// such part (no button, or none that small: a frame round the whole form reaches across every cut).
+int buttonRowTop(const Window* w, int designedUnits, int roomUnits) {
+    const auto shownButton = [](const Control* c) {
+        return c->visible() && dynamic_cast<const CommandButton*>(c) != nullptr;
+    };
+    int rowTop = -1;
+    for (const Control* c : w->controls())
+        if (shownButton(c)) rowTop = std::max(rowTop, c->y());
+    if (rowTop < 0) return -1;
+    // The row: the buttons level with the lowest; its top, the highest of them.
+    for (const Control* c : w->controls())
+        if (shownButton(c) && c->y() + c->height() > rowTop) rowTop = std::min(rowTop, c->y());
+    const auto crossed = [&](int at) {
+        for (const Control* c : w->controls())
+            if (c->visible() && c->y() < at && c->y() + c->height() > at) return true;
+        return false;
+    };
+    // Where it may start: the lower edges of the controls shown above the row, and the row's top.
+    std::vector<int> tops{rowTop};
+    for (const Control* c : w->controls())
+        if (c->visible() && c->y() + c->height() <= rowTop) tops.push_back(c->y() + c->height());
+    std::sort(tops.begin(), tops.end());
+    for (int top : tops)
+        if (designedUnits - top <= roomUnits * 2 / 5 && !crossed(top)) return top;
+    return -1;
+}
+
+// Builds the central widget of a window too tall for the desk: the scrolling work space above, and beneath
+// it the window's row of buttons, which stays in view. The buttons keep their place in the window's
+// layout units (their strip starts at the row's top) and follow the work space when it scrolls sideways.
+QWidget* WindowManager::keepButtonRowInView(Window* w, QScrollArea* scroll, QSize designed, int roomH) {
+    const int top = buttonRowTop(w, pixelsToUnitsY(designed.height()), pixelsToUnitsY(roomH));
+    if (top < 0) return scroll;
+    const int topPx = unitsToPixelsY(top);
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroll, 1);
+    auto* strip = new QWidget;
+    strip->setFixedHeight(designed.height() - topPx);
+    layout->addWidget(strip);
+    auto* row = new QWidget(strip);
+    row->setFixedSize(designed.width(), designed.height() - topPx);
+    row->setProperty(kControlOriginProperty, QPoint(0, topPx));
+    row->setPalette(w->workspace_->palette());
+    row->setAutoFillBackground(true);
+    strip->setPalette(w->workspace_->palette());
+    strip->setAutoFillBackground(true);
+    w->buttonRow_ = row;
+    for (Control* c : w->controls()) {
+        QWidget* cw = c->widget();
+        if (c->y() < top || !cw) continue;
+        cw->setParent(row);
+        c->setGeometry(c->geometry());
+        cw->setVisible(c->visible());
+    }
+    QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, row,
+                     [row](int x) { row->move(-x, 0); });
+    return holder;
+}
+
 // While the program's frame is open, a window of its own opens inside the frame's work area on the
 // screen (below the frame's menu and toolbar, above its status bar): centred on it unless it placed
 // itself inside. One larger than that area gets the area's size and its work space scrolls.
@@ -824,7 +897,10 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
     const int extraH = decoration.top() + decoration.bottom();
     QSize size = w->top_->size();
     if (size.width() + extraW > area.width() || size.height() + extraH > area.height()) {
-        if (!qobject_cast<QScrollArea*>(w->top_->centralWidget())) {
+        if (!w->scrolled_) {
+            // Moving the work space into the scrolling frame takes the focus off the control the open
+            // script gave it: it goes back there.
+            QPointer<QWidget> focus = w->top_->focusWidget();
             if (w->top_->layout()) w->top_->layout()->activate();
             const QSize designed = w->workspace_->size();
             QWidget* work = w->top_->takeCentralWidget();
@@ -834,7 +910,16 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
             // The keyboard goes to the window's controls, never to the scrolling frame around them.
             scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setWidget(work);
-            w->top_->setCentralWidget(scroll);
+            w->scrolled_ = true;
+            const int roomH = area.height() - extraH;
+            if (designed.height() > roomH) {
+                w->top_->setCentralWidget(keepButtonRowInView(w, scroll, designed, roomH));
+            } else {
+                w->top_->setCentralWidget(scroll);
+            }
+            w->applyFlags();
+            if (focus && focus != w->workspace_.data() && w->top_->isAncestorOf(focus))
+                focus->setFocus(Qt::OtherFocusReason);
         }
         size = size.boundedTo(QSize(area.width() - extraW, area.height() - extraH));
         w->top_->setMinimumSize(0, 0);

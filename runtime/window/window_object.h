@@ -169,6 +169,7 @@ class Window : public Object, public Container {
 
     QPointer<QMainWindow> top_;
     QPointer<QWidget> workspace_;
+    QPointer<QWidget> buttonRow_;  // the row of buttons kept in view below a scrolling work space
     QPointer<QMdiArea> mdi_;
     QPointer<QWidget> subWindow_;  // the QMdiSubWindow of a sheet
     QTimer* timer_ = nullptr;
@@ -192,6 +193,7 @@ class Window : public Object, public Container {
     bool followsOpener_ = false;
     Ref<Window> opener_;  // the window it was opened from, whatever its kind
     bool titleBar_ = true;
+    bool scrolled_ = false;  // too large for the desk: its work space scrolls and it shows a title bar
     bool controlMenu_ = true;
     bool minBox_ = true;
     bool maxBox_ = true;

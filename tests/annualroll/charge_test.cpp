@@ -199,7 +199,7 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
     EXPECT_EQ(g_seen.id, std::to_string(a_));
     EXPECT_EQ(g_seen.clerk, "李出纳");
     // The voucher number prints beside its label.
-    EXPECT_NE(g_seen.page.find("Autoid:|2026121809301507"), std::string::npos) << g_seen.page;
+    EXPECT_NE(g_seen.page.find("凭证号:|2026121809301507"), std::string::npos) << g_seen.page;
     EXPECT_EQ(
         text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301507'"),
         "1");

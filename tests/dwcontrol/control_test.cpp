@@ -171,6 +171,21 @@ TEST_F(DataWindowTest, ColumnsShowFormatCodeTableAndComputeText) {
     EXPECT_EQ(r.displayText(*r.object("c_no"), 2), "2");
 }
 
+// A date kept in a datetime column, shown without a display format, shows as the date alone; a time of
+// day shows with it.
+TEST_F(DataWindowTest, ADateTimeAtMidnightShowsAsItsDate) {
+    make(1, 1);
+    dw::Renderer& r = dw_->renderer();
+    dw_->setItem(1, "riqi", Value(ToDate("2028-08-22")));
+    for (const char* c : {"create compute(band=detail name=c_day expression=\"datetime(riqi)\" x=\"2900\" "
+                          "y=\"8\" width=\"460\" height=\"64\")",
+                          "create compute(band=detail name=c_time expression=\"datetime(riqi, "
+                          "time('10:30:05'))\" x=\"3400\" y=\"8\" width=\"460\" height=\"64\")"})
+        ASSERT_EQ(dw_->modify(c), "") << c;
+    EXPECT_EQ(r.displayText(*r.object("c_day"), 1), "2028-08-22");
+    EXPECT_EQ(r.displayText(*r.object("c_time"), 1), "2028-08-22 10:30:05");
+}
+
 // ---- current row and column ----
 
 TEST_F(DataWindowTest, SetRowRaisesFocusEventsInOrderAndRowFocusChangingVetoes) {

@@ -1,0 +1,272 @@
+// Every window of the main menu, opened from the program's frame at 1366x768 under a window manager, as a
+// clerk opens it: its title bar on the screen and every button it shows in view, without scrolling.
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "deliverables.h"
+#include "host.h"
+#include "m_main.h"
+#include "platform/platform.h"
+#include "program_window_fixture.h"
+#include "real_desktop.h"
+#include "str_system.h"
+#include "w_guakao_dengji.h"
+#include "w_shoukuan_add.h"
+#include "window/registry.h"
+#include "window/window.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace desk = vt::test::desktop;
+
+// Answers every dialog of a window opened without a script for it: the first button of a message box,
+// cancel for everything else.
+class AnswerEveryDialog : public vt::DialogService {
+  public:
+    int messageBox(const std::string&, const std::string&, vt::MsgIcon, vt::MsgButtons, int) override {
+        return 1;
+    }
+    int fileOpen(vt::FileRequest&) override { return 0; }
+    int fileSave(vt::FileRequest&) override { return 0; }
+    int chooseFolder(const std::string&, std::string&) override { return 0; }
+    int printSetup(std::string&, std::string*) override { return 0; }
+    int chooseColor(long&) override { return 0; }
+    int retrievalArguments(std::vector<vt::RetrievalArgument>&) override { return 0; }
+};
+
+// The part of a widget that its window shows: its rectangle cut by every widget it lies inside.
+QRect shownPart(const QWidget* w) {
+    const QWidget* top = w->window();
+    QRect shown(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        shown = shown.intersected(QRect(p->mapTo(top, QPoint(0, 0)), p->size()));
+    return shown.intersected(top->rect());
+}
+
+// The buttons the window shows (on its own face or inside its user objects and tab pages) that the clerk
+// sees only in part or not at all.
+void buttonsOutOfView(const vt::Container& holder, const QWidget* top, vt::Rect design,
+                      std::vector<std::string>& out) {
+    for (vt::Control* c : holder.controls()) {
+        QWidget* w = c->widget();
+        if (!w || !w->isVisibleTo(top)) continue;
+        if (dynamic_cast<vt::CommandButton*>(c)) {
+            // A button that its window's definition places beyond its edges is never meant to be seen.
+            const vt::Rect r = c->geometry();
+            if (r.x + r.width > design.width || r.y + r.height > design.height) continue;
+            if (shownPart(w).size() != w->size()) out.push_back(c->name());
+        } else if (auto* inner = dynamic_cast<vt::Container*>(c)) {
+            buttonsOutOfView(*inner, top, {0, 0, c->geometry().width, c->geometry().height}, out);
+        }
+    }
+}
+
+// What the clerk misses of a window as it shows: "" when nothing.
+std::string whatIsMissed(vt::Window* w) {
+    QWidget* top = w->widget();
+    std::vector<std::string> cut;
+    buttonsOutOfView(*w, top, {0, 0, w->workspaceWidth(), w->workspaceHeight()}, cut);
+    std::string missed;
+    if (!cut.empty()) {
+        missed = "buttons out of view:";
+        for (const std::string& name : cut) missed += " " + name;
+    }
+    if (top->isWindow()) {
+        const QRect screen = top->screen()->geometry();
+        // One whose definition gives it no title bar shows none while it fits the desk.
+        auto* main = qobject_cast<QMainWindow*>(top);
+        QWidget* central = main ? main->centralWidget() : nullptr;
+        const bool scrolls =
+            qobject_cast<QScrollArea*>(central) ||
+            (central && central->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly));
+        if (scrolls && top->frameGeometry().top() >= top->geometry().top())
+            missed += std::string(missed.empty() ? "" : "; ") + "no title bar";
+        else if (!screen.contains(top->frameGeometry()))
+            missed += std::string(missed.empty() ? "" : "; ") + "off the screen";
+        // The toolkit shows the program's name over a window without a title.
+        if (top->windowTitle().trimmed().isEmpty())
+            missed += std::string(missed.empty() ? "" : "; ") + "titled with the program's name";
+    }
+    return missed;
+}
+
+class ProgramDesk : public vt::test::ProgramWindowTest {
+  protected:
+    void SetUp() override {
+        VT_NEED_DESKTOP();
+        ProgramWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        previous_ = QDir::currentPath();
+        dir_ =
+            QDir::temp().filePath(QString("vantorel_desk_sweep_%1").arg(QCoreApplication::applicationPid()));
+        QDir(dir_).removeRecursively();
+        QDir().mkpath(dir_);
+        QDir::setCurrent(dir_);
+        vt::setApplicationFolder(dir_.toStdString());
+        vt::classes().clear();
+        vt::registerHostClasses();
+        vt::registerDeliverables();
+        str_sys.userid = "admin";
+        str_sys.username = "管理员";
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        desk::settle();
+        dialogs_ = &vt::test::scriptDialogs();
+        ProgramWindowTest::TearDown();
+        vt::classes().clear();
+        if (!previous_.isEmpty()) QDir::setCurrent(previous_);
+        if (!dir_.isEmpty()) QDir(dir_).removeRecursively();
+    }
+    // Opens the program's frame and waits until the window manager shows it active.
+    vt::Window* openFrame() {
+        vt::Window* frame = vt::Open("w_main").get();
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return nullptr;
+        EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }));
+        desk::settle(300);
+        return frame;
+    }
+
+    // Opens the modal window `cls` from `frame` with `parm` and runs `act` on it once it is active.
+    template <class W>
+    void whileOpen(vt::Window* frame, const char* cls, const std::string& parm,
+                   const std::function<void(W&)>& act) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = vt::openInstance<W>(cls);
+            if (!w) return;
+            ran = true;
+            vt::Ref<vt::Window> alive(w);
+            EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
+            desk::settle(300);
+            act(*w);
+            if (alive) vt::test::closeDiscarding(w);
+        });
+        vt::OpenWithParm(cls, parm, {.parent = frame});
+        EXPECT_TRUE(ran) << cls;
+    }
+
+    QString previous_, dir_;
+};
+
+// The windows that showed a button cut at the bottom (or only behind the scroll bar), or showed no title
+// bar, at 1366x768 before their buttons were kept in view: the sweep must reach every one of them.
+const std::set<std::string> kSeenCut = {
+    "w_guakao_dengji",
+    "w_shoukuan_add",
+    "w_fuwuzongtai",
+};
+
+TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling) {
+    vt::setDialogService(std::make_unique<AnswerEveryDialog>());
+    vt::Ref<vt::Window> frame(openFrame());
+    ASSERT_TRUE(frame.isValid());
+    vt::Menu* menu = frame->menu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> faults;
+    std::set<std::string> swept;
+    const auto look = [&](vt::Window* w) {
+        // Once the window manager has framed it.
+        std::string missed;
+        desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 1000);
+        if (!missed.empty()) faults.push_back(w->className() + ": " + missed);
+        // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
+        if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
+            desk::settle(200);
+            w->widget()->screen()->grabWindow(0).save(
+                QDir(shots).filePath(QString::fromStdString(w->className()) + ".png"));
+        }
+        swept.insert(w->className());
+    };
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (e.lockFrame || !menu->item(std::string(e.item))) continue;
+        SCOPED_TRACE(std::string(e.item) + " -> " + std::string(e.className));
+        const std::string cls(e.className);
+        QAction* action = menu->item(std::string(e.item))->action();
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            modal = true;
+            if (vt::Window* w = vt::openInstance(cls)) {
+                look(w);
+                vt::Close(w);
+            }
+        });
+        action->trigger();
+        desk::settle(50);
+        if (modal) continue;
+        if (vt::Window* w = vt::openInstance(cls)) {
+            look(w);
+            vt::Close(w);
+            desk::settle(50);
+        }
+        // What the window opened beside itself (a finder, a tip) goes with it.
+        for (vt::Window* other : vt::openWindows())
+            if (other != frame.get()) vt::Close(other);
+        desk::settle(20);
+    }
+    EXPECT_GT(swept.size(), 150u);
+    for (const std::string& cls : kSeenCut) EXPECT_TRUE(swept.count(cls)) << cls << " was not swept";
+    std::string table;
+    for (const std::string& f : faults) table += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " windows:" << table;
+}
+
+// The collection voucher opens with the caret in its plate box, where the clerk starts, at every size.
+TEST_F(ProgramDesk, TheCollectionVoucherOpensWithTheCaretInItsPlateBox) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    whileOpen<w_shoukuan_add>(frame, "w_shoukuan_add", "", [](w_shoukuan_add& w) {
+        desk::type("A10005");
+        desk::settle();
+        EXPECT_EQ(w.sle_chehao->text(), "A10005") << "the typing went nowhere";
+        EXPECT_EQ(w.focusedControl(), w.sle_chehao)
+            << (w.focusedControl() ? w.focusedControl()->name() : std::string("nothing"));
+    });
+}
+
+// The registration form opened on a vehicle to change it: the caret in 登记编号, the first Tab on to
+// 车主姓名, and what is typed there lands there; the number stays as it was, on screen and in the row.
+TEST_F(ProgramDesk, TheRegistrationEditFormTabsFromTheNumberToTheOwner) {
+    ASSERT_EQ(db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                           "('GK000102', '湘A10002', '卢洋敏', '正常经营')"),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    whileOpen<w_guakao_dengji>(frame, "w_guakao_dengji", "GK000102", [](w_guakao_dengji& w) {
+        ASSERT_EQ(w.focusedControl(), w.dw_1) << "the keyboard is not on the form";
+        EXPECT_EQ(w.dw_1->getColumnName(), "登记编号");
+        desk::key(XK_Tab);
+        desk::settle();
+        EXPECT_EQ(w.dw_1->getColumnName(), "车主姓名");
+        desk::type("Lu");
+        desk::settle();
+        EXPECT_EQ(w.dw_1->getText(), "Lu");
+        w.dw_1->acceptText();
+        EXPECT_EQ(vt::String(w.dw_1->getItem(1, "登记编号")), "GK000102");
+        EXPECT_EQ(vt::String(w.dw_1->getItem(1, "车主姓名")), "Lu");
+    });
+}
+
+}  // namespace
