@@ -576,7 +576,7 @@ group(level=1 header.height=22 trailer.height=22 by=("grp"))
 text(band=header name=t_title text="车辆收费明细表" x="0" y="0" width="500" height="28" alignment="2" font.face="黑体" font.height="-14" font.weight="700")
 text(band=header name=t_id text="序号" x="0" y="30" width="40" height="18" font.face="宋体")
 text(band=header name=t_mc text="车主 Owner" x="40" y="30" width="120" height="18" font.face="宋体" font.underline="1")
-text(band=header name=t_je text="金额" x="160" y="30" width="90" height="18" alignment="1" font.face="宋体")
+text(band=header name=t_je text="金额  " x="160" y="30" width="90" height="18" alignment="1" font.face="宋体")
 text(band=header name=t_rq text="日期" x="250" y="30" width="80" height="18" alignment="2" font.face="宋体")
 text(band=header name=t_bz text="备注" x="330" y="30" width="170" height="18" font.face="Arial" font.italic="1")
 column(band=header.1 id=1 name=grp_h x="0" y="2" width="200" height="18" font.face="黑体" font.weight="700")
@@ -590,14 +590,15 @@ compute(band=summary name=c_total expression="'合计 ' + string(sum(je for all)
 compute(band=footer name=c_page expression="'第 ' + page() + ' 页 共 ' + pageCount() + ' 页'" x="0" y="2" width="500" height="20" alignment="2" font.face="宋体")
 )x";
     ASSERT_EQ(ds.create(syntax), 1) << ds.lastError();
-    const char* owners[] = {"湘A10001 张三", "李四 Transport Co.", "王五", "赵六运输有限公司长沙分公司"};
+    const char* owners[] = {"湘A10001 张三", "李四 Transport Co.", "王五", "赵六运输有限公司长沙分公司",
+                            "R&D\t车队"};
     const char* notes[] = {"", "按月缴费", "车辆挂靠费用说明：本车自二〇二六年起按季度缴纳管理费与服务费",
                            "fee ledger entry for the quarter, paid in cash at the counter"};
     for (int i = 1; i <= 40; ++i) {
         const long r = ds.insertRow(0);
         ds.setItem(r, "grp", Value(std::string(i <= 18 ? "一队" : i <= 33 ? "二队" : "三队")));
         ds.setItem(r, "id", Value(int64_t(i)));
-        ds.setItem(r, "mc", Value(std::string(owners[i % 4])));
+        ds.setItem(r, "mc", Value(std::string(owners[i % 5])));
         ds.setItem(r, "je", Value(double(i * 37 % 1000) + (i % 4) * 0.25));
         ds.setItem(r, "rq", Value(*Date::make(2026, 1 + i % 12, 1 + i % 28)));
         ds.setItem(r, "bz", Value(std::string(notes[i % 4])));
