@@ -48,7 +48,10 @@ void giveBlock(void* block);
 
 // A vector that grows by fixed chunks once past its first chunk, so appending never copies what is
 // already stored and leaves at most one chunk unused. The first chunk grows like a vector, so a short list
-// holds little; a full chunk is one block. For plain values whose size is a power of two.
+// holds little; a full chunk is one block. A chunk that has held nothing but zeros is not allocated at all
+// (a column of nulls or empty texts, the null bits of a column without nulls, the states of rows as
+// retrieved): it is made, zeroed, when another value is written into it. For plain values whose size is a
+// power of two. A cell reached for writing (mut(), or [] of a non-const vector) has its chunk made.
 template <class T>
 class Chunked {
     static_assert(std::is_trivially_copyable_v<T> && (sizeof(T) & (sizeof(T) - 1)) == 0);
@@ -76,30 +79,49 @@ class Chunked {
     }
     ~Chunked() { clear(); }
 
-    T& operator[](uint32_t k) {
-        VT_ASSERT(k < size_, "a cell past the end of its column");
-        return chunks_[k >> kBits][k & kMask];
-    }
     const T& operator[](uint32_t k) const {
         VT_ASSERT(k < size_, "a cell past the end of its column");
-        return chunks_[k >> kBits][k & kMask];
+        const T* chunk = chunks_[k >> kBits];
+        return chunk ? chunk[k & kMask] : kZero;
+    }
+    T& operator[](uint32_t k) { return mut(k); }
+    T& mut(uint32_t k) {
+        VT_ASSERT(k < size_, "a cell past the end of its column");
+        T* chunk = chunks_[k >> kBits];
+        if (!chunk) [[unlikely]]
+            chunk = make(k >> kBits);
+        return chunk[k & kMask];
     }
     uint32_t size() const { return size_; }
     [[gnu::always_inline]] void push_back(T v) {
         if (size_ == capacity_) [[unlikely]]
             grow();
-        chunks_[size_ >> kBits][size_ & kMask] = v;
+        T* chunk = chunks_[size_ >> kBits];
+        if (chunk) [[likely]] {
+            chunk[size_ & kMask] = v;
+        } else if (!isZero(v)) {
+            make(size_ >> kBits)[size_ & kMask] = v;
+        }
         ++size_;
     }
     void clear() {
         for (size_t k = 0; k < chunks_.size(); ++k)
-            release(chunks_[k], k == 0 ? std::min(capacity_, kSize) : kSize);
+            if (chunks_[k]) release(chunks_[k], k == 0 ? std::min(capacity_, kSize) : kSize);
         chunks_.clear();
         chunks_.shrink_to_fit();
         size_ = capacity_ = 0;
     }
 
   private:
+    static constexpr T kZero{};
+    static bool isZero(const T& v) {
+        static_assert(sizeof(T) <= sizeof(uint64_t));
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes)
+            if (b) return false;
+        return true;  // bit by bit: a -0.0 is not a zero here
+    }
     static T* allocate(uint32_t n) {
         return static_cast<T*>(n == kSize ? takeBlock() : ::operator new(n * sizeof(T)));
     }
@@ -109,18 +131,27 @@ class Chunked {
         else
             ::operator delete(p);
     }
+    // Allocates chunk k, zeroed, for a first value other than zero.
+    [[gnu::noinline]] T* make(size_t k) {
+        const uint32_t n = k == 0 ? std::min(capacity_, kSize) : kSize;
+        T* chunk = allocate(n);
+        std::fill_n(chunk, n, T{});
+        chunks_[k] = chunk;
+        return chunk;
+    }
     [[gnu::noinline]] void grow() {
         if (capacity_ >= kSize) {
-            chunks_.push_back(allocate(kSize));
+            chunks_.push_back(nullptr);
             capacity_ += kSize;
             return;
         }
         uint32_t bigger = capacity_ == 0 ? 16 : capacity_ * 2;  // the first chunk, up to kSize
-        T* first = allocate(bigger);
-        if (size_) std::copy(chunks_[0], chunks_[0] + size_, first);
         if (chunks_.empty()) {
-            chunks_.push_back(first);
-        } else {
+            chunks_.push_back(nullptr);
+        } else if (chunks_[0]) {
+            T* first = allocate(bigger);
+            std::copy(chunks_[0], chunks_[0] + size_, first);
+            std::fill(first + size_, first + bigger, T{});
             release(chunks_[0], capacity_);
             chunks_[0] = first;
         }
@@ -204,9 +235,9 @@ struct Column {
     void setNullBit(uint32_t slot, bool null) {
         uint64_t bit = uint64_t(1) << (slot & 63);
         if (null)
-            nulls[slot >> 6] |= bit;
-        else
-            nulls[slot >> 6] &= ~bit;
+            nulls.mut(slot >> 6) |= bit;
+        else if (nulls[slot >> 6] & bit)
+            nulls.mut(slot >> 6) &= ~bit;
     }
     void clear();
     // Appends a cell read from the database for a new slot; false when `v` cannot be converted (the cell is

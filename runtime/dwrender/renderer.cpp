@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/platform.h"
 #include "text/text.h"
@@ -78,13 +80,113 @@ int qtAlignment(int a) {
     }
 }
 
+// Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the painter's font
+// and device.
+void layOutLine(QTextLayout& layout) {
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+}  // namespace
+
+// Texts already shaped on one line, by font and text: a printed report repeats its headings, dates, kinds
+// and names page after page, and each is shaped once a job. Bounded: emptied when full.
+class LineCache {
+  public:
+    const QTextLayout& line(const QPainter& p, const QString& text) {
+        auto& lines = fontLines(p).lines;
+        auto it = lines.find(text);
+        if (it != lines.end()) return *it->second;
+        if (++size_ > kMaxLines) {
+            for (auto& f : fonts_) f->lines.clear();
+            size_ = 1;
+        }
+        auto layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
+        layOutLine(*layout);
+        return *lines.emplace(text, std::move(layout)).first->second;
+    }
+
+  private:
+    static constexpr size_t kMaxLines = 4096;
+    struct FontLines {
+        QFont font;
+        int dpi = 0;
+        std::unordered_map<QString, std::unique_ptr<QTextLayout>> lines;
+    };
+    // The painter keeps its font object from field to field of one font, so the first comparison is
+    // usually of the same object.
+    FontLines& fontLines(const QPainter& p) {
+        const QFont& font = p.font();
+        const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+        for (auto& f : fonts_)
+            if (f->dpi == dpi && f->font == font) return *f;
+        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, {}}));
+        return *fonts_.back();
+    }
+    std::vector<std::unique_ptr<FontLines>> fonts_;
+    size_t size_ = 0;
+};
+
+namespace {
+
+// Draws a text without line breaks on one line in `r`, centred vertically, when it fits the width or
+// `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
+// a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
+// returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
+// clipped to `r` only when it overflows.
+bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache) {
+    if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
+        if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
+        p.drawText(r, qtAlignment(alignment), text);
+        return true;
+    }
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\t') c = u' ';
+    std::optional<QTextLayout> own;
+    const QTextLayout* layout = nullptr;
+    if (cache) {
+        layout = &cache->line(p, text);
+    } else {
+        own.emplace(text, p.font(), p.device());
+        layOutLine(*own);
+        layout = &*own;
+    }
+    const QTextLine line = layout->lineAt(0);
+    const qreal width = line.naturalTextWidth();
+    if (!always && qRound(width) > r.width()) return false;
+    const qreal height = line.ascent() + line.descent();
+    const qreal yoff = (r.height() - height) / 2;
+    qreal xoff = 0;
+    if (alignment == 1) {
+        xoff = r.width() - line.horizontalAdvance();
+    } else if (alignment == 2) {
+        xoff = (r.width() - line.horizontalAdvance()) / 2;
+    }
+    const qreal boundsX = alignment == 1 ? r.width() - width : alignment == 2 ? (r.width() - width) / 2 : 0;
+    const bool clip = !QRectF(r).contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height));
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+    if (clip) p.restore();
+    return true;
+}
+
 // Draws the text of a text, column or computed field in its rectangle (on screen, in the preview and in
 // print alike). A text without line breaks that fits on one line, or stands in a rectangle too low for a
 // second line, is drawn on one line, centred vertically. Otherwise it is laid out from the top in lines
 // as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
-void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown) {
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache) {
     // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are,
     // whole, from the left of their box even when the box is narrower than the arrow (a sort arrow is a
     // marker a few units wide laid over the left end of its heading).
@@ -100,14 +202,14 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
             return;
         }
     }
+    if (s.isEmpty()) return;
     if (!s.contains(QLatin1Char('\n')) &&
-        (r.height() < 2 * fm.height() || fm.horizontalAdvance(s) <= r.width())) {
-        p.drawText(r, qtAlignment(alignment), s);
+        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache))
         return;
-    }
     QString text = s;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, p.font(), p.device());
+    layout.setCacheEnabled(true);  // drawn as shaped for the lines, not shaped again
     QTextOption option(Qt::Alignment(qtAlignment(alignment) & Qt::AlignHorizontal_Mask));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -150,6 +252,12 @@ std::string bandName(BandKind kind, int level) {
 }
 
 Renderer::Renderer(DataStore& model) : model_(model) {}
+Renderer::~Renderer() = default;
+
+void Renderer::cacheLines(bool on) {
+    if (on && !lines_) lines_ = std::make_shared<LineCache>();
+    if (!on) lines_.reset();
+}
 
 int Renderer::toPixelsX(int units) const {
     return pixelUnits_ ? units : unitsToPixelsX(units);
@@ -275,6 +383,8 @@ void Renderer::rebuild() {
         o.fontUnderline = property(*c, "font.underline");
         o.penColor = property(*c, "pen.color");
         o.brushColor = property(*c, "brush.color");
+        if (!o.fontWeight.expression && !o.fontItalic.expression && !o.fontUnderline.expression)
+            o.fixedFont = font(o, 0);
         o.fileName = std::string(c->get("filename"));
         if (o.kind == "column") {
             o.column = toInt(c->get("id", "0"));
@@ -353,6 +463,7 @@ bool Renderer::isProtected(const RenderObject& o, long row) const {
 }
 
 QFont Renderer::font(const RenderObject& o, long row) const {
+    if (o.fixedFont) return *o.fixedFont;
     return makeFont(o.fontFace, o.fontHeight, int(evalLong(o.fontWeight, row, 400)),
                     evalLong(o.fontItalic, row, 0) != 0, evalLong(o.fontUnderline, row, 0) != 0);
 }
@@ -537,6 +648,7 @@ Renderer* Renderer::nestedRenderer(DataStore& child, long row) const {
     }
     std::shared_ptr<Nested>& n = nestedRenderers_[&child];
     if (!n) n = std::make_shared<Nested>(child, *this, row);
+    n->renderer.lines_ = lines_;
     n->renderer.refresh();
     return &n->renderer;
 }
@@ -617,10 +729,10 @@ void Renderer::paintForeground(QPainter& p, QPoint origin) const {
 void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
                          const PaintOptions& options) const {
     if (band.height <= 0) return;
-    p.save();
     const int width = std::max(contentWidth(), p.device() ? p.device()->width() : 0);
     if (band.offset > 0 || band.fullHeight > band.height) {
         // A piece of a band: the whole band drawn from above the piece, clipped to the piece.
+        p.save();
         p.setClipRect(QRect(origin, QSize(width, band.height)), Qt::IntersectClip);
         BandInstance whole = band;
         whole.height = std::max(band.fullHeight, band.offset + band.height);
@@ -642,16 +754,18 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
                     options);
     }
     if (options.gridLines && (band.kind == BandKind::Detail || band.kind == BandKind::Header)) {
-        p.setPen(QPen(QColor(192, 192, 192), 1));
+        // One stroke for the band's lines: a PDF page holds one path for them, not one per line.
+        std::vector<QLine> lines;
         for (const RenderObject& o : objects_) {
             if (o.band != band.kind || (o.kind != "column" && o.kind != "compute" && o.kind != "text"))
                 continue;
             const int x = origin.x() + o.rect.right() + 1;
-            p.drawLine(x, area.top(), x, area.bottom());
+            lines.emplace_back(x, area.top(), x, area.bottom());
         }
-        p.drawLine(area.left(), area.bottom(), area.right(), area.bottom());
+        lines.emplace_back(area.left(), area.bottom(), area.right(), area.bottom());
+        p.setPen(QPen(QColor(192, 192, 192), 1));
+        p.drawLines(lines.data(), int(lines.size()));
     }
-    p.restore();
 }
 
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
@@ -694,7 +808,8 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         const QColor back = colorFromLong(evalLong(o.backColor, row, kTransparent));
         if (back.alpha() > 0) p.fillRect(r, back);
     }
-    p.setFont(font(o, row));
+    // A new font costs the painter a look-up of its faces: the font of the object before is kept.
+    if (const QFont f = font(o, row); p.font() != f) p.setFont(f);
 
     if (o.kind == "button") {
         p.setPen(QColor(160, 160, 160));
@@ -756,7 +871,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text));
+        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text), lines_.get());
     }
 
     switch (o.border) {

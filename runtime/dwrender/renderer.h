@@ -100,6 +100,7 @@ struct RenderObject {
     std::shared_ptr<Expression> compute;  // the expression of a compute object
     DynamicProperty text, color, backColor, backMode, visible, protect, fontWeight, fontItalic, fontUnderline,
         penColor, brushColor;
+    std::optional<QFont> fixedFont;  // the font, when no font property is an expression of the row
 };
 
 // How a band is painted.
@@ -110,9 +111,18 @@ struct PaintOptions {
     bool gridLines = false;   // grid presentation: lines between cells
 };
 
+class LineCache;
+
 class Renderer {
   public:
     explicit Renderer(DataStore& model);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Keeps the texts it draws shaped, by font and text, for as long as the renderer lives (a print job
+    // repeats its headings and values page after page). Off by default: a window's renderer lives long.
+    void cacheLines(bool on);
 
     DataStore& model() const { return model_; }
     // The context expressions are evaluated against: the model, or (while printing) a paged view of it
@@ -158,7 +168,9 @@ class Renderer {
     // Paints the objects of the foreground layer (band=foreground), placed from the control's top-left
     // corner at `origin` and drawn over the bands; the screen draws them, printing does not.
     void paintForeground(QPainter& p, QPoint origin) const;
-    // Paints a band with its top-left corner at `origin`, clipped by the painter's clip.
+    // Paints a band with its top-left corner at `origin`, clipped by the painter's clip. The painter's pen,
+    // brush and font are left as the band's objects set them (each object sets its own, so a band of the
+    // same fonts as the one before sets none).
     void paintBand(QPainter& p, const BandInstance& band, QPoint origin, const PaintOptions& options) const;
     // The topmost visible object under a point given relative to the band's corner; null when none.
     const RenderObject* objectAt(const BandInstance& band, QPoint local) const;
@@ -213,6 +225,7 @@ class Renderer {
     const BandSpec* bandSpec(BandKind kind, int level) const;
     BandSpec header_, detail_, summary_, footer_;
     std::vector<BandSpec> groupHeaders_, groupTrailers_;
+    std::shared_ptr<LineCache> lines_;  // shared with the nested reports' renderers
 };
 
 }  // namespace vt::dw

@@ -513,6 +513,7 @@ int printDataStore(dw::DataStore& model, const PrintEvents& events, std::string*
 
     // The pages are counted once here so that the range and parity are applied to the whole report.
     dw::Renderer renderer(model);
+    renderer.cacheLines(true);
     dw::Pagination pages(renderer);
     pages.setPageHeight(setup.bodyHeight());
     const std::vector<long> chosen = selectPages(*ranges, include, pages.count());

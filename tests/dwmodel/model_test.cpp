@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -203,6 +205,73 @@ TEST_F(ModelTest, SortOrdersByColumnsAndExpressions) {
         EXPECT_EQ(codes(ds), c.order) << c.criteria;
     }
     EXPECT_EQ(ds.setSort("nosuch A"), -1);
+}
+
+// Columns that hold nothing but nulls, empty texts and zeros over long runs of rows (a register whose
+// optional fields are mostly blank) keep their values wherever one stands: at the first row, in the middle
+// of a run, after one, across the row blocks; a value set into a blank row later, a negative zero, the row
+// states of edited rows; and they sort, filter and find as the full columns do.
+TEST(ModelSparse, BlankRunsKeepTheValuesAmongThem) {
+    DataStore ds;
+    std::string error;
+    ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long name=n dbname="n" ) column=(type=char(20) name=note dbname="note" )
+ column=(type=real name=r dbname="r" ) column=(type=decimal(2) name=amt dbname="amt" )
+ column=(type=datetime name=at dbname="at" ) column=(type=long name=flag dbname="flag" ) )
+)dw",
+                        &error),
+              1)
+        << error;
+    constexpr long kRows = 40000;  // several blocks of every kind of cell
+    const std::map<long, std::string> kept = {{1, "first\t1.5\t0.01\t2024-01-05 10:00:00\t0"},
+                                              {9000, "mid\t-0\t12.34\t2024-02-29 00:00:00\t7"},
+                                              {39999, "late\t2.25\t\t2030-12-31 23:59:59\t0"}};
+    std::string rows;
+    for (long n = 1; n <= kRows; ++n) {
+        auto it = kept.find(n);
+        rows += std::to_string(n) + "\t" + (it == kept.end() ? "\t\t\t\t0" : it->second) + "\n";
+    }
+    ASSERT_EQ(ds.importString(rows), kRows) << ds.lastError();
+    ds.resetUpdate();
+
+    EXPECT_EQ(ds.getItem(1, "note").toString(), "first");
+    EXPECT_EQ(ds.getItem(9000, "note").toString(), "mid");
+    EXPECT_EQ(ds.getItem(39999, "note").toString(), "late");
+    EXPECT_EQ(ds.getItem(2, "note").toString(), "");
+    EXPECT_TRUE(ds.getItem(kRows, "at").isNull());
+    EXPECT_TRUE(std::signbit(ds.getItem(9000, "r").toDouble())) << "a negative zero stays negative";
+    EXPECT_EQ(ds.getItem(9000, "amt").toString(), "12.34");
+    EXPECT_EQ(ds.getItem(39999, "at").toString(), "2030-12-31 23:59:59");
+    EXPECT_EQ(ds.getItem(9000, "flag").toInt64(), 7);
+    EXPECT_EQ(ds.getItem(9001, "flag").toInt64(), 0);
+    EXPECT_FALSE(ds.getItem(9001, "flag").isNull());
+
+    // Values set into blank rows of blank blocks, and the states of the rows edited.
+    ASSERT_EQ(ds.setItem(30000, "note", Value(std::string("set later"))), 1);
+    ASSERT_EQ(ds.setItem(30000, "amt", Value(Decimal::parse("5.5").value())), 1);
+    ASSERT_EQ(ds.setItem(20000, "flag", Value(int64_t(3))), 1);
+    ASSERT_EQ(ds.setItem(1, "note", Value()), 1);
+    EXPECT_EQ(ds.getItem(30000, "note").toString(), "set later");
+    EXPECT_EQ(ds.getItem(30000, "amt").toString(), "5.50");
+    EXPECT_EQ(ds.getItem(20000, "flag").toInt64(), 3);
+    EXPECT_TRUE(ds.getItem(1, "note").isNull());
+    EXPECT_EQ(ds.getItemStatus(30000, 0), RowStatus::DataModified);
+    EXPECT_EQ(ds.getItemStatus(30001, 0), RowStatus::NotModified);
+    EXPECT_EQ(ds.modifiedCount(), 3);
+
+    EXPECT_EQ(ds.find("note = 'late'", 1, kRows), 39999);
+    EXPECT_EQ(ds.find("flag = 3", 1, kRows), 20000);
+    ASSERT_EQ(ds.setSort("note D, n A"), 1);
+    ASSERT_EQ(ds.sort(), 1);
+    EXPECT_EQ(ds.getItem(1, "note").toString(), "set later");
+    EXPECT_EQ(ds.getItem(2, "note").toString(), "mid");
+    EXPECT_EQ(ds.getItem(3, "note").toString(), "late");
+    EXPECT_EQ(ds.getItem(4, "n").toInt64(), 2) << "the blank notes follow in row order";
+    EXPECT_EQ(ds.getItem(kRows, "n").toInt64(), 1) << "the null note last";
+    ASSERT_EQ(ds.setFilter("not isnull(at)"), 1);
+    ASSERT_EQ(ds.filter(), 1);
+    EXPECT_EQ(ds.rowCount(), 3);
+    EXPECT_EQ(ds.rowCountOf(Buffer::Filter), kRows - 3);
 }
 
 TEST_F(ModelTest, RetrieveCriteriaApplyToImportedRowsOnlyWhenAsked) {

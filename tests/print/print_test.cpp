@@ -26,6 +26,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "dwexport/saveas.h"
 #include "dwrender/pagination.h"
+#include "golden_page.h"
 #include "platform/platform.h"
 #include "print/print.h"
 #include "text_device.h"
@@ -511,6 +512,111 @@ column(band=detail id=2 name=je x="300" y="0" width="150" height="24" format="##
     EXPECT_NE(text.find("收款收据"), std::string::npos) << text;
     EXPECT_NE(text.find("停车费（白）存根"), std::string::npos) << text;
     EXPECT_NE(text.find(".00"), std::string::npos) << text;  // 0 in "###,###.00"
+}
+
+// The words of a PDF with their boxes (points, two places) through pdftotext, a line per word and a
+// "page" line before each page's words; the faces the file embeds come first. "" when the tools are missing.
+std::string pdfWords(const std::string& path) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdffonts").isEmpty())
+        return {};
+    auto run = [](const QString& tool, const QStringList& args) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(20000);
+        return p.readAllStandardOutput().toStdString();
+    };
+    std::string out = "fonts";
+    std::istringstream fonts(run("pdffonts", {QString::fromStdString(path)}));
+    std::string line;
+    for (int n = 0; std::getline(fonts, line); ++n) {
+        if (n < 2) continue;  // the heading and its rule
+        std::string name = line.substr(0, line.find(' '));
+        if (size_t plus = name.find('+'); plus != std::string::npos) name = name.substr(plus + 1);
+        out += " " + name;
+    }
+    out += "\n";
+    const std::string html = run("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
+    for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        if (html.compare(at, 5, "<page") == 0) {
+            out += "page\n";
+            continue;
+        }
+        if (html.compare(at, 6, "<word ") != 0) continue;
+        const size_t close = html.find('>', at);
+        const size_t end = html.find("</word>", close);
+        std::string word = html.substr(close + 1, end - close - 1);
+        double box[4] = {0, 0, 0, 0};
+        const char* keys[4] = {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""};
+        for (int k = 0; k < 4; ++k) {
+            const size_t v = html.find(keys[k], at);
+            if (v < close) box[k] = std::stod(html.substr(v + 6));
+        }
+        char coords[96];
+        std::snprintf(coords, sizeof coords, " %.2f %.2f %.2f %.2f", box[0], box[1], box[2], box[3]);
+        out += word + coords + "\n";
+    }
+    return out;
+}
+
+// A printed report keeps its words where they stood: every text, column and computed field of a grouped
+// report in several faces, weights and alignments, wrapped notes and repeated values, over three pages,
+// compared word by word with the reference file (golden/pdf_words.txt). A machine whose faces differ from
+// the reference's skips the comparison.
+TEST_F(TempFolder, PrintedWordsStayWhereTheyStood) {
+    dw::DataStore ds;
+    const std::string syntax = R"x(release 6;
+datawindow(units=1 color=16777215 processing=0 print.paper.size=11 print.margin.left=30 print.margin.top=30
+ print.margin.right=30 print.margin.bottom=30 )
+header(height=50) detail(height=36) summary(height=30) footer(height=24)
+table(column=(type=char(10) name=grp dbname="grp") column=(type=long name=id dbname="id")
+ column=(type=char(40) name=mc dbname="mc") column=(type=decimal(2) name=je dbname="je")
+ column=(type=date name=rq dbname="rq") column=(type=char(200) name=bz dbname="bz"))
+group(level=1 header.height=22 trailer.height=22 by=("grp"))
+text(band=header name=t_title text="车辆收费明细表" x="0" y="0" width="500" height="28" alignment="2" font.face="黑体" font.height="-14" font.weight="700")
+text(band=header name=t_id text="序号" x="0" y="30" width="40" height="18" font.face="宋体")
+text(band=header name=t_mc text="车主 Owner" x="40" y="30" width="120" height="18" font.face="宋体" font.underline="1")
+text(band=header name=t_je text="金额  " x="160" y="30" width="90" height="18" alignment="1" font.face="宋体")
+text(band=header name=t_rq text="日期" x="250" y="30" width="80" height="18" alignment="2" font.face="宋体")
+text(band=header name=t_bz text="备注" x="330" y="30" width="170" height="18" font.face="Arial" font.italic="1")
+column(band=header.1 id=1 name=grp_h x="0" y="2" width="200" height="18" font.face="黑体" font.weight="700")
+column(band=detail id=2 name=id x="0" y="0" width="40" height="18" font.face="宋体")
+column(band=detail id=3 name=mc x="40" y="0" width="120" height="18" font.face="宋体")
+column(band=detail id=4 name=je x="160" y="0" width="90" height="18" format="#,##0.00" alignment="1" font.face="宋体" font.weight="400	if(je > 500, 700, 400)")
+column(band=detail id=5 name=rq x="250" y="0" width="80" height="18" format="yyyy-mm-dd" alignment="2" font.face="Arial")
+column(band=detail id=6 name=bz x="330" y="0" width="170" height="34" font.face="宋体")
+compute(band=trailer.1 name=c_gsum expression="'小计 ' + string(sum(je for group 1), '#,##0.00')" x="160" y="2" width="200" height="18" font.face="楷体_GB2312")
+compute(band=summary name=c_total expression="'合计 ' + string(sum(je for all), '#,##0.00')" x="160" y="4" width="200" height="20" font.face="宋体" font.weight="700")
+compute(band=footer name=c_page expression="'第 ' + page() + ' 页 共 ' + pageCount() + ' 页'" x="0" y="2" width="500" height="20" alignment="2" font.face="宋体")
+)x";
+    ASSERT_EQ(ds.create(syntax), 1) << ds.lastError();
+    const char* owners[] = {"湘A10001 张三", "李四 Transport Co.", "王五", "赵六运输有限公司长沙分公司",
+                            "R&D\t车队"};
+    const char* notes[] = {"", "按月缴费", "车辆挂靠费用说明：本车自二〇二六年起按季度缴纳管理费与服务费",
+                           "fee ledger entry for the quarter, paid in cash at the counter"};
+    for (int i = 1; i <= 40; ++i) {
+        const long r = ds.insertRow(0);
+        ds.setItem(r, "grp", Value(std::string(i <= 18 ? "一队" : i <= 33 ? "二队" : "三队")));
+        ds.setItem(r, "id", Value(int64_t(i)));
+        ds.setItem(r, "mc", Value(std::string(owners[i % 5])));
+        ds.setItem(r, "je", Value(double(i * 37 % 1000) + (i % 4) * 0.25));
+        ds.setItem(r, "rq", Value(*Date::make(2026, 1 + i % 12, 1 + i % 28)));
+        ds.setItem(r, "bz", Value(std::string(notes[i % 4])));
+    }
+    const std::string file = (dir_ / "words.pdf").string();
+    ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + file + "'"), "");
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    EXPECT_EQ(pdfPages(file), 3);
+    const std::string words = pdfWords(file);
+    if (words.empty()) GTEST_SKIP() << "pdftotext or pdffonts is not installed";
+    const QString reference = QStringLiteral(PRINT_GOLDEN_DIR "/pdf_words.txt");
+    QFile in(reference);
+    if (!std::getenv("VANTOREL_UPDATE_GOLDEN") && in.open(QIODevice::ReadOnly)) {
+        const std::string fonts = in.readLine().toStdString();
+        if (fonts != words.substr(0, words.find('\n') + 1))
+            GTEST_SKIP() << "the faces differ from the reference's: " << fonts;
+    }
+    expectGoldenPage(words.substr(0, words.size() - 1), reference);
 }
 
 // ---------------------------------------------------------------------------------------------------------
