@@ -294,6 +294,9 @@ struct Transaction::Impl {
     std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
     // Opens the connection again with what CONNECT used (a server connection only).
     std::function<std::unique_ptr<Backend>(DbError&)> reopen;
+    // Opens another connection to the same database, for a read left open (openRead); null where the
+    // data source is reached no other way than through this one.
+    std::function<std::unique_ptr<Backend>(DbError&)> openReader;
     bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
     bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
     std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
@@ -915,6 +918,20 @@ long Transaction::connect() {
         return failOutcome(*this, err);
     }
     impl_->reopen = nullptr;
+    impl_->openReader = nullptr;
+    if (impl_->backend->dialect() == sql::Dialect::SQLite) {
+        impl_->openReader = [target, impl = impl_.get()](DbError& e) {
+            const std::optional<DateTime> clock = impl->clock;
+            return openSqlite(
+                target, [clock] { return clock ? *clock : localNow(); }, e);
+        };
+    } else if (low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0) {
+        impl_->openReader = [target, user, password, impl = impl_.get()](DbError& e) {
+            std::unique_ptr<Backend> reader = openPostgresql(target, user, password, e);
+            if (reader && impl->clock && !reader->setClock(impl->clock, e)) reader.reset();
+            return reader;
+        };
+    }
     if (impl_->backend->dialect() != sql::Dialect::SQLite) {
         const bool server = low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0;
         const std::string source = server ? std::string() : odbcDataSourceName(target, !dsn.empty());
@@ -1524,6 +1541,95 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     long code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
+}
+
+namespace {
+
+// A read left open on a connection of its own: the statement holds the rows not yet handed; `pending`
+// says that the one it stands on has not been handed yet.
+class TxOpenRead final : public Transaction::OpenRead {
+  public:
+    TxOpenRead(std::unique_ptr<Backend> conn, RowSink& sink) : conn_(std::move(conn)), sink_(sink) {}
+    ~TxOpenRead() override { end(); }
+
+    // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
+    bool start(const sql::Translation& tr, const Params& params, DbError& err) {
+        st_ = conn_->prepareFirstRows(tr.sql, err);
+        if (!st_) return false;
+        RunMode m;
+        m.stream = true;
+        if (!st_->run(params, static_cast<int>(tr.hostNames.size()), m, err)) return false;
+        pending_ = st_->next(err);
+        if (err.dbCode != 0) return false;
+        sink_.columns(st_->columns());
+        cells_.resize(st_->columns().size());
+        if (!pending_) end();
+        return true;
+    }
+
+    long more(long rows) override {
+        long handed = 0;
+        DbError err;
+        while (st_ && handed < rows) {
+            if (!pending_ && !st_->next(err)) {
+                end();
+                if (err.dbCode == 0) break;
+                failure_ = err.text;
+                failureCode_ = err.dbCode;
+                return -1;
+            }
+            pending_ = false;
+            for (size_t i = 0; i < cells_.size(); ++i) cells_[i] = st_->cell(static_cast<int>(i));
+            ++handed;
+            if (!sink_.row(cells_)) end();
+        }
+        return handed;
+    }
+    bool done() const override { return !st_; }
+    const std::string& failure() const override { return failure_; }
+    long failureCode() const override { return failureCode_; }
+
+  private:
+    void end() {
+        if (st_) st_->reset();
+        st_.reset();
+        if (conn_) conn_->closing();
+        conn_.reset();
+    }
+
+    std::unique_ptr<Backend> conn_;
+    RowSink& sink_;
+    std::unique_ptr<Statement> st_;
+    bool pending_ = false;
+    std::vector<Cell> cells_;
+    std::string failure_;
+    long failureCode_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sql, const Params& params,
+                                                             RowSink& sink, long firstRows, long& code) {
+    Impl& impl = *impl_;
+    if (!impl.backend || !impl.openReader || impl.lost || !impl.backend->connected() ||
+        holdsUncommittedWork() || impl.trancount > 0)
+        return nullptr;
+    const sql::Translation tr = sql::translate(sql, impl.backend->dialect());
+    if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql)) return nullptr;
+    DbError err;
+    std::unique_ptr<Backend> conn = impl.openReader(err);
+    if (!conn) return nullptr;
+    auto read = std::make_unique<TxOpenRead>(std::move(conn), sink);
+    if (!read->start(tr, params, err)) return nullptr;
+    const long rows = read->more(firstRows);
+    if (rows < 0) {
+        failOutcome(*this, DbError{read->failureCode(), read->failure()});
+        code = -1;
+        return read;
+    }
+    code = rows == 0 ? 100 : 0;
+    setOk(*this, code, rows);
+    return read;
 }
 
 long Transaction::queryCells(std::string_view sql, const Params& params,
