@@ -200,6 +200,7 @@ struct CachedStatement {
     sql::Translation tr;
     std::unique_ptr<Statement> st;
     bool inUse = false;
+    bool byColumns = false;  // translated with what the database declares of its columns
 };
 
 }  // namespace
@@ -373,7 +374,9 @@ struct Transaction::Impl {
         if (it != cache.end()) {
             fresh->tr = it->second->tr;
         } else {
-            fresh->tr = sql::translate(text, backend->dialect());
+            const sql::ColumnNullability* columns = columnsFor(text);
+            fresh->byColumns = columns != nullptr;
+            fresh->tr = sql::translate(text, backend->dialect(), columns);
             if (!returning.empty() && fresh->tr.error.empty())
                 fresh->tr.sql += " RETURNING " + std::string(returning);
         }
@@ -408,6 +411,43 @@ struct Transaction::Impl {
         lease.entry = fresh.get();
         cache.emplace(std::move(key), std::move(fresh));
         return true;
+    }
+
+    // What the database declares of its columns, read once per connection from its own dictionary for a
+    // statement that sorts (on a server: see sql::ColumnNullability); null where it does not matter or
+    // cannot be read. A statement that changes tables forgets it (forgetColumns).
+    std::optional<sql::ColumnNullability> columns;
+    const sql::ColumnNullability* columnsFor(std::string_view text) {
+        if (backend->dialect() != sql::Dialect::PostgreSQL || Lower(text).find("order") == std::string::npos)
+            return nullptr;
+        if (columns) return &*columns;
+        static constexpr const char* kColumns =
+            "select c.relname, a.attname, a.attnotnull::int from pg_catalog.pg_attribute a "
+            "join pg_catalog.pg_class c on c.oid = a.attrelid where a.attnum > 0 and not a.attisdropped "
+            "and c.relkind in ('r', 'p', 'v', 'm', 'f') and pg_catalog.pg_table_is_visible(c.oid)";
+        DbError err;
+        std::unique_ptr<Statement> st = backend->prepare(kColumns, err);
+        if (!st) return nullptr;
+        RunMode m;
+        m.savepoint = backend->inTransaction();
+        if (!st->run({}, 0, m, err)) return nullptr;
+        sql::ColumnNullability read;
+        while (st->next(err)) {
+            const Cell flag = st->cell(2);
+            const bool notNull = flag.kind == Cell::Kind::Integer ? flag.i != 0 : flag.s == "1";
+            read[Lower(st->cell(0).s)][Lower(st->cell(1).s)] = notNull;
+        }
+        st->reset();
+        if (err.dbCode != 0) return nullptr;
+        columns = std::move(read);
+        return &*columns;
+    }
+    // A statement changed tables: what was read of their columns, and what was translated by it, goes.
+    void forgetColumns() {
+        if (!columns) return;
+        columns.reset();
+        for (auto i = cache.begin(); i != cache.end();)
+            i = i->second->byColumns && !i->second->inUse ? cache.erase(i) : std::next(i);
     }
 
     // How the next statement runs: a lazy BEGIN when one is due, a savepoint whenever it runs inside one.
@@ -463,6 +503,7 @@ struct Transaction::Impl {
         cursors.clear();
         backend->closing();
         cache.clear();
+        columns.reset();
         backend = std::move(fresh);
         lost = false;
         trancount = 0;
@@ -919,6 +960,7 @@ long Transaction::connect() {
     }
     impl_->reopen = nullptr;
     impl_->openReader = nullptr;
+    impl_->columns.reset();
     if (impl_->backend->dialect() == sql::Dialect::SQLite) {
         impl_->openReader = [target, impl = impl_.get()](DbError& e) {
             const std::optional<DateTime> clock = impl->clock;
@@ -1014,6 +1056,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         default:
             break;
     }
+    if (lease->tr.kind == sql::StatementKind::Other) impl_->forgetColumns();
     Statement* st = lease->st.get();
     const bool write = lease->tr.kind == sql::StatementKind::Insert ||
                        lease->tr.kind == sql::StatementKind::Update ||
