@@ -141,6 +141,8 @@ class Definition {
     const Clause* tableClause() const;
     std::string_view release() const { return release_; }
     int processing() const;
+    // Whether the data window retrieves as needed ("retrieve.asneeded=yes" in the datawindow clause).
+    bool retrieveAsNeeded() const;
 
     int columnCount() const;
     std::vector<ColumnSpec> columns() const;

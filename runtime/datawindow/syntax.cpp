@@ -557,6 +557,11 @@ const Clause* Definition::tableClause() const {
     return findClause(clauses_, "table");
 }
 
+bool Definition::retrieveAsNeeded() const {
+    const std::string_view v = datawindowClause().get("retrieve.asneeded");
+    return equalsNoCase(v, "yes") || v == "1";
+}
+
 int Definition::processing() const {
     long long n = 0;
     return parseInt(datawindowClause().get("processing"), n) ? int(n) : 0;

@@ -598,7 +598,7 @@ void DataWindow::definitionChanged() {
 void DataWindow::rowsChanged() {
     seenVersion_ = UINT64_MAX;
     syncRows();
-    const long rows = model_->rowCount();
+    const long rows = model_->heldRowCount();
     if (getRow() == 0 && rows > 0) changeRow(1, false);
 }
 
@@ -613,7 +613,7 @@ void DataWindow::syncRows() {
     }
     if (model_->dataVersion() == seenVersion_) return;
     seenVersion_ = model_->dataVersion();
-    const long rows = model_->rowCount();
+    const long rows = model_->heldRowCount();
     if (getRow() > rows) model_->setCurrentRow(rows);
     selected_.resize(size_t(std::max(0L, rows)), false);
     layoutBody();
@@ -626,7 +626,7 @@ void DataWindow::layoutBody() {
     std::vector<dw::BandInstance> bands = renderer_.bodyBands();
     body_.clear();
     body_.reserve(bands.size());
-    detailAt_.assign(size_t(std::max(0L, model_->rowCount())), -1);
+    detailAt_.assign(size_t(std::max(0L, model_->heldRowCount())), -1);
     int y = 0;
     for (const dw::BandInstance& b : bands) {
         if (b.kind == dw::BandKind::Detail && b.row >= 1 && b.row <= long(detailAt_.size()))
@@ -705,7 +705,7 @@ long DataWindow::firstRowOnPage() const {
     for (; it != body_.end(); ++it) {
         if (it->band.kind == dw::BandKind::Detail) return it->band.row;
     }
-    return model_->rowCount() > 0 ? model_->rowCount() : 0;
+    return model_->heldRowCount() > 0 ? model_->heldRowCount() : 0;
 }
 
 long DataWindow::lastRowOnPage() const {
@@ -753,7 +753,7 @@ void DataWindow::paintCanvas(QPainter& p) {
                                [](const Placed& pl, int y) { return pl.y + pl.band.height <= y; });
     const int bottom = scrollY_ + (h - header - footer);
     // Of several rows, the current one is marked, so the clerk sees which row a button acts on.
-    const long current = model_->rowCount() > 1 ? getRow() : 0;
+    const long current = model_->heldRowCount() > 1 ? getRow() : 0;
     for (; it != body_.end() && it->y < bottom; ++it) {
         dw::PaintOptions o;
         o.firstRowOnPage = first;
@@ -808,8 +808,8 @@ const dw::RenderObject* DataWindow::columnObject(int column) const {
 }
 
 bool DataWindow::editable(const dw::RenderObject& o, long row) const {
-    return o.kind == "column" && o.tabSequence > 0 && row >= 1 && row <= model_->rowCount() && !readOnly() &&
-           !renderer_.isProtected(o, row) && renderer_.isVisible(o, row) &&
+    return o.kind == "column" && o.tabSequence > 0 && row >= 1 && row <= model_->heldRowCount() &&
+           !readOnly() && !renderer_.isProtected(o, row) && renderer_.isVisible(o, row) &&
            !equalsNoCase(model_->describe(o.name + ".edit.displayonly"), "yes");
 }
 
@@ -884,7 +884,7 @@ void DataWindow::placeEditor() {
 }
 
 int DataWindow::changeRow(long row, bool scroll) {
-    if (row < 1 || row > model_->rowCount()) return -1;
+    if (row < 1 || row > model_->heldRowCount()) return -1;
     if (row == getRow()) {
         if (scroll) scrollIntoView(row);
         return 1;
@@ -962,6 +962,15 @@ void DataWindow::setScroll(int pixels) {
     show(pixels);
     // A script that answers 1 has handled the scroll: the view goes back.
     if (triggerEvent("scrollvertical", {renderer_.toUnitsY(pixels)}).toInt64() == 1) show(before);
+    readOnNearEnd();
+}
+
+// A list reading as needed reads its next rows once the view comes within two screens of the last row
+// read, so that scrolling on finds them there.
+void DataWindow::readOnNearEnd() {
+    if (!model_->readingOn() || previewing()) return;
+    if (scrollY_ + 3 * std::max(1, bodyHeight()) < bodyTotal_) return;
+    if (model_->readFurther(kReadOnRows) != 0) syncRows();
 }
 
 void DataWindow::setScrollBars(bool vertical, bool horizontal) {
@@ -978,7 +987,11 @@ void DataWindow::setBorder(bool on) {
 
 long DataWindow::scrollToRow(long row) {
     syncRows();
-    const long rows = model_->rowCount();
+    // A list reading as needed reads on until the row it is asked for.
+    while (model_->readingOn() && row > model_->heldRowCount() && model_->readFurther(kReadOnRows) > 0) {
+    }
+    syncRows();
+    const long rows = model_->heldRowCount();
     if (rows == 0) return -1;
     if (row <= 0) row = 1;
     if (row > rows) row = rows;
@@ -1008,7 +1021,7 @@ long DataWindow::scrollPriorPage() {
 long DataWindow::scrollNextRow() {
     syncRows();
     const long first = firstRowOnPage();
-    if (first < model_->rowCount() && detailAt_[first] >= 0) setScroll(body_[size_t(detailAt_[first])].y);
+    if (first < model_->heldRowCount() && detailAt_[first] >= 0) setScroll(body_[size_t(detailAt_[first])].y);
     return firstRowOnPage();
 }
 
@@ -1037,7 +1050,7 @@ int DataWindow::sendTab(bool backwards) {
     for (size_t guard = 0; guard < order.size() * 2 + 2; ++guard) {
         i += backwards ? -1 : 1;
         if (i >= int(order.size())) {
-            if (row >= model_->rowCount()) return stayPut();
+            if (row >= model_->heldRowCount()) return stayPut();
             ++row;
             i = 0;
         } else if (i < 0) {

@@ -277,6 +277,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     bool leaveItem();
     void scrollIntoView(long row);
     void setScroll(int pixels);
+    void readOnNearEnd();
+    // The rows a list reading as needed reads each time the clerk scrolls near the last one read.
+    static constexpr long kReadOnRows = 1000;
     int bodyHeight() const;
     int headerHeight() const;
     int footerHeight() const;

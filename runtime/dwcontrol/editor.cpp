@@ -397,7 +397,7 @@ DataWindow::Accept DataWindow::acceptPending() {
     const long row = editor_->row();
     const int column = editor_->column();
     const dw::RenderObject* o = columnObject(column);
-    if (!o || row < 1 || row > model_->rowCount()) {
+    if (!o || row < 1 || row > model_->heldRowCount()) {
         editor_->setEdited(false);
         return Accept::Done;
     }

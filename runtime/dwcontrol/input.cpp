@@ -209,7 +209,7 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
             return true;
         case KeyDownArrow:
             if (list) return false;
-            if (getRow() < model_->rowCount()) changeRow(getRow() + 1, true);
+            if (getRow() < model_->heldRowCount()) changeRow(getRow() + 1, true);
             return true;
         case KeyPageDown:
             scrollNextPage();

@@ -3,6 +3,7 @@
 // children. Update generation lives in update.cpp, the full state and import in state.cpp.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,7 @@ DataStore::DataStore(std::string_view dataObject) : DataStore() {
 }
 
 DataStore::~DataStore() {
+    dropRead();
     detachShares();
 }
 
@@ -107,6 +109,7 @@ int DataStore::create(std::string_view syntax, std::string* error) {
 // Takes `def` as this model's definition: the rows go (a model sharing this one's rows keeps them), the
 // drop-down children go, and Evaluate(...) of the new definition is answered here.
 void DataStore::adoptDefinition(Definition def) {
+    dropRead();
     detachShares();
     children_.clear();
     nested_.clear();
@@ -158,6 +161,7 @@ void DataStore::detachShares() {
 }
 
 std::string DataStore::describe(std::string_view paths) const {
+    if (reading_ && Lower(paths).find("evaluate") != std::string::npos) finishRead();
     return def_->describe(paths);
 }
 
@@ -232,6 +236,8 @@ namespace {
 class RetrievedRows final : public RowSink {
   public:
     RetrievedRows(DataStore::Store& st, ModelEvents* ev) : st_(st), ev_(ev) {}
+    // The model ended the read from inside it (a retrieverow script that reset the rows).
+    void stop() { stopped_ = true; }
 
     void columns(const std::vector<ColumnInfo>& cols) override {
         const size_t n = std::min(st_.cols.size(), cols.size());
@@ -245,6 +251,7 @@ class RetrievedRows final : public RowSink {
 
     bool row(std::span<const Cell> cells) override {
         static const Value kNullValue;
+        if (stopped_) return false;
         const uint32_t slot = st_.slots++;
         const size_t n = std::min(appenders_.size(), cells.size());
         for (size_t c = 0; c < n; ++c) appenders_[c](st_.cols[c], slot, cells[c], types_[c]);
@@ -259,9 +266,24 @@ class RetrievedRows final : public RowSink {
     ModelEvents* ev_;
     std::vector<CellAppender> appenders_;
     std::vector<Type> types_;
+    bool stopped_ = false;
 };
 
+// The rows a retrieve as needed reads before it shows them: a few screens of a list.
+constexpr long kFirstRows = 200;
+
+// A report object showing another data object's rows (a nested report).
+bool isReport(const Clause& c) {
+    return equalsNoCase(c.kind, "report") && !c.get("dataobject").empty();
+}
+
 }  // namespace
+
+struct DataStore::OpenRetrieve {
+    std::unique_ptr<RetrievedRows> sink;
+    std::unique_ptr<Transaction::OpenRead> read;
+    bool busy = false;  // rows are being read
+};
 
 // Retrieve: the holder's own rows, then its nested reports. A composite has no rows of its own: it answers
 // 1 for its block when every nested report was read, -1 when one failed.
@@ -349,10 +371,16 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         });
     } else {
         // Cells go straight from the driver into the column store: no Value per cell on this path.
-        RetrievedRows sink(st, ev);
-        code = tx_->queryCells(select, params, sink);
+        auto sink = std::make_unique<RetrievedRows>(st, ev);
+        std::unique_ptr<Transaction::OpenRead> read;
+        if (mayReadAsNeeded(start)) read = tx_->openRead(select, params, *sink, kFirstRows, code);
+        if (read && !read->done())
+            reading_.reset(new OpenRetrieve{std::move(sink), std::move(read)});
+        else if (!read)
+            code = tx_->queryCells(select, params, *sink);
     }
     st.touch();
+    if (reading_) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
         lastError_ = tx_->SQLErrText;
         long handled =
@@ -371,10 +399,61 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
 // Rows
 
 long DataStore::rowCount() const {
+    finishRead();
+    return heldRowCount();
+}
+
+long DataStore::heldRowCount() const {
     return static_cast<long>(view_ ? view_->size() : store_->buf[0].size());
 }
 
+bool DataStore::readingOn() const {
+    return reading_ != nullptr;
+}
+
+bool DataStore::mayReadAsNeeded(long start) const {
+    if (!def_->retrieveAsNeeded() || start == 2 || isComposite() || sharePrimary_ ||
+        !shareSecondaries_.empty())
+        return false;
+    if (!def_->filterCriteria().empty() || !def_->sortCriteria().empty()) return false;
+    for (const Clause* obj : def_->objects())
+        if (isReport(*obj)) return false;
+    return true;
+}
+
+long DataStore::readFurther(long rows) {
+    if (!reading_ || reading_->busy) return 0;
+    reading_->busy = true;
+    const long got = reading_->read->more(rows);
+    if (!reading_) return got;  // ended from inside the read
+    reading_->busy = false;
+    if (got != 0) store_->touch();
+    if (!reading_->read->done()) return got;
+    std::unique_ptr<OpenRetrieve> ended = std::move(reading_);
+    if (got < 0) {
+        reportFailure(ended->read->failureCode(), ended->read->failure(), std::string(def_->retrieve()),
+                      Buffer::Primary, 0);
+        return -1;
+    }
+    if (events_) events_->retrieveEnd(rowCount());
+    return got;
+}
+
+void DataStore::finishRead() const {
+    if (reading_ && !reading_->busy) const_cast<DataStore*>(this)->readFurther(LONG_MAX);
+}
+
+void DataStore::dropRead() const {
+    if (!reading_) return;
+    if (reading_->busy) {
+        reading_->sink->stop();  // ends with the row being read
+        return;
+    }
+    reading_.reset();
+}
+
 long DataStore::rowCountOf(Buffer buffer) const {
+    if (buffer == Buffer::Primary) finishRead();
     return static_cast<long>(store_->buf[static_cast<int>(buffer)].size());
 }
 
@@ -419,6 +498,7 @@ long DataStore::enteredCount() const {
 }
 
 long DataStore::insertRow(long row) {
+    finishRead();
     auto& primary = store_->buf[0];
     if (row < 0 || row > long(primary.size()) + 1) {
         fail("row " + std::to_string(row) + " does not exist");
@@ -461,6 +541,7 @@ int DataStore::deleteRow(long row) {
 }
 
 int DataStore::reset() {
+    dropRead();
     store_->clearRows();
     nested_.clear();
     return 1;
@@ -481,6 +562,7 @@ std::optional<int> DataStore::detailHeight(long row) const {
 }
 
 int DataStore::rowsDiscard(long start, long end, Buffer buffer) {
+    finishRead();
     auto& rows = store_->buf[static_cast<int>(buffer)];
     if (start < 1 || end < start || end > long(rows.size())) {
         fail("rows " + std::to_string(start) + " to " + std::to_string(end) + " do not exist");
@@ -505,6 +587,8 @@ int DataStore::rowsMove(long start, long end, Buffer from, DataStore& target, lo
 // copied by column position as NewModified! rows and, for a move, dropped here.
 int DataStore::moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to,
                         bool remove) {
+    finishRead();
+    target.finishRead();
     auto& src = store_->buf[static_cast<int>(from)];
     if (start < 1 || end < start || end > long(src.size())) {
         fail("rows " + std::to_string(start) + " to " + std::to_string(end) + " do not exist");
@@ -549,6 +633,7 @@ int DataStore::moveRows(long start, long end, Buffer from, DataStore& target, lo
 // Items
 
 bool DataStore::resolveRow(long row, Buffer buffer, uint32_t* slot) const {
+    if (reading_ && buffer == Buffer::Primary && row > heldRowCount()) finishRead();
     const auto& rows = store_->buf[static_cast<int>(buffer)];
     if (row < 1 || row > long(rows.size())) {
         fail("row " + std::to_string(row) + " does not exist");
@@ -886,6 +971,7 @@ int DataStore::setFilter(std::string_view expression) {
 // Applies the filter criteria to the rows of the primary and filter buffers: rows that pass stay in (or
 // come back to) the primary buffer, after the rows that were there; the others go to the filter buffer.
 int DataStore::filter() {
+    finishRead();
     Store& st = *store_;
     std::string text(def_->filterCriteria());
     if (trim(text).empty()) {
@@ -928,6 +1014,7 @@ int DataStore::setSort(std::string_view criteria) {
 }
 
 int DataStore::sort() {
+    finishRead();
     std::string error;
     if (!sortRows(def_->sortCriteria(), store_->buf[0], &error)) {
         fail(error);
@@ -968,6 +1055,7 @@ bool DataStore::sortRows(std::string_view criteria, std::vector<uint32_t>& rows,
 }
 
 long DataStore::find(std::string_view expression, long start, long end) {
+    finishRead();
     Expression e = Expression::parse(expression, *this);
     if (!e.valid()) {
         fail(e.error());
@@ -986,11 +1074,13 @@ long DataStore::find(std::string_view expression, long start, long end) {
 }
 
 int DataStore::groupCalc() {
+    finishRead();
     groupVersion_ = 0;
     return 1;
 }
 
 bool DataStore::groupRows(int level, long row, long* first, long* last) const {
+    finishRead();
     if (groupVersion_ != store_->version || groupVersion_ == 0) {
         // A group breaks where the value of its "by" items, or of any outer group's, changes.
         std::vector<GroupSpec> groups = def_->groups();
@@ -1030,6 +1120,7 @@ bool DataStore::groupRows(int level, long row, long* first, long* last) const {
 }
 
 std::string DataStore::evaluate(std::string_view expression, long row) const {
+    finishRead();
     Expression e = Expression::parse(expression, *this);
     if (!e.valid()) return "!";
     std::string error;
@@ -1042,6 +1133,8 @@ std::string DataStore::evaluate(std::string_view expression, long row) const {
 // Sharing and children
 
 int DataStore::shareData(DataStore& secondary) {
+    finishRead();
+    secondary.dropRead();
     if (&secondary == this) return -1;
     const auto& a = store_->cols;
     const auto& b = secondary.store_->cols;
@@ -1127,10 +1220,6 @@ DataStore* DataStore::getChild(std::string_view column) {
 namespace {
 
 constexpr uint32_t kCompositeBlock = UINT32_MAX;
-
-bool isReport(const Clause& c) {
-    return equalsNoCase(c.kind, "report") && !c.get("dataobject").empty();
-}
 
 }  // namespace
 

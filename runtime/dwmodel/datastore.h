@@ -114,6 +114,23 @@ class DataStore : public ExpressionContext {
     // with its host variables bound to the arguments of those names; its result columns fill the table
     // columns in order.
     long retrieve(const std::vector<Value>& args = {});
+    // Retrieve as needed (the data object's "retrieve.asneeded=yes"): Retrieve reads the first rows,
+    // shows them and leaves the read open on a connection of its own (Transaction::openRead), answering
+    // the rows read so far; the control reads on as the clerk scrolls to the end of them (readFurther).
+    // Whatever needs the whole buffer reads the rest first, so that it sees every row a read at once
+    // would have given: the row count, an item past the rows read, filter, sort, find, groups,
+    // Evaluate and Describe of an evaluate, update, row copies and moves, inserts, imports, full state,
+    // sharing and an appending retrieve; a reset, another retrieve or data object, or the model going
+    // away ends the read where it stands. The read is taken at once, as before, where the rows would not
+    // come in the database's order or could not be held so: a filter or sort criteria in force, nested
+    // reports, a procedure source, shared rows, a retrieve that appends, or a unit of work holding writes
+    // another connection does not see. retrieveend is raised once the last row is read.
+    bool readingOn() const;
+    // Reads up to `rows` more rows of an open read; answers the rows read (0 with no read open), -1 when
+    // reading failed (reported as a failed retrieve is).
+    long readFurther(long rows);
+    // The rows of the primary buffer as read so far, without reading on (what a screen lays out).
+    long heldRowCount() const;
     std::string getSQLSelect() const;
     int setSQLSelect(std::string_view select);
 
@@ -275,6 +292,10 @@ class DataStore : public ExpressionContext {
     int moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool remove);
     bool sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error);
     long retrieveRows(const std::vector<Value>& args);
+    // Reads the rest of an open read (every whole-buffer operation calls it first) / ends it unread.
+    void finishRead() const;
+    void dropRead() const;
+    bool mayReadAsNeeded(long start) const;
     int retrieveNested(const std::vector<Value>& args);
     DataStore* nestedFor(const Clause& object, uint32_t key);
     std::vector<Value> nestArguments(const Clause& object, long row, const std::vector<Value>& args) const;
@@ -298,6 +319,9 @@ class DataStore : public ExpressionContext {
     std::map<std::pair<std::string, uint32_t>, std::unique_ptr<DataStore>> nested_;
     long currentRow_ = 0;
     mutable std::string lastError_;
+    // The read left open by a retrieve as needed, with the sink its rows go to.
+    struct OpenRetrieve;
+    mutable std::unique_ptr<OpenRetrieve> reading_;
 
     // Computed fields (compute objects) exposed to expressions after the table columns.
     struct Computed;

@@ -198,6 +198,7 @@ struct RowState {
 }  // namespace
 
 long DataStore::getFullState(Blob& out) const {
+    finishRead();
     out.clear();
     Writer w(out);
     w.raw(kMagic, 4);
@@ -250,6 +251,7 @@ long DataStore::getFullState(Blob& out) const {
 }
 
 long DataStore::setFullState(const Blob& state) {
+    dropRead();
     Reader r(state);
     char magic[4] = {};
     r.raw(magic, 4);
@@ -364,6 +366,7 @@ bool isUtf8(std::string_view text) {
 
 long DataStore::importString(std::string_view text, long startRow, long endRow, int startColumn,
                              int endColumn, int dwStartColumn) {
+    finishRead();
     const int ncols = int(specs_.size());
     if (startRow < 1 || startColumn < 1 || dwStartColumn < 1 || dwStartColumn > ncols ||
         (endRow != -1 && endRow < startRow) || (endColumn != -1 && endColumn < startColumn)) {

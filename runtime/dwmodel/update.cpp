@@ -113,6 +113,7 @@ void DataStore::reportFailure(long code, const std::string& text, const std::str
 }
 
 int DataStore::update(bool accept, bool resetFlags) {
+    finishRead();
     (void)accept;  // the pending edit text belongs to the control, which accepts it before calling here
     lastError_.clear();
     if (!tx_) {

@@ -469,7 +469,7 @@ QFont Renderer::font(const RenderObject& o, long row) const {
 }
 
 std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
-    if (o.column <= 0 || row < 1 || row > model_.rowCount()) return {};
+    if (o.column <= 0 || row < 1 || row > model_.heldRowCount()) return {};
     const Value v = model_.getItem(row, o.column);
     if (v.isNull()) return nullDisplay(o.format, isNumeric(model_.columnType(o.column - 1)));
     if (!o.codeTable.empty()) {
@@ -557,9 +557,12 @@ long Renderer::bodyRows() const {
     return model_.isComposite() ? 1 : model_.rowCount();
 }
 
+// The rows as read so far: a list retrieving as needed shows these, and its summary only once every row
+// is read (what prints or pages asks bodyRows, which reads the rest first).
 std::vector<BandInstance> Renderer::bodyBands() const {
     std::vector<BandInstance> out;
-    const long rows = bodyRows();
+    const bool reading = model_.readingOn();
+    const long rows = model_.isComposite() ? 1 : model_.heldRowCount();
     out.reserve(size_t(rows) + 1);
     for (long r = 1; r <= rows; ++r) {
         for (int level = 1; level <= groupLevels_; ++level) {
@@ -577,7 +580,7 @@ std::vector<BandInstance> Renderer::bodyBands() const {
             }
         }
     }
-    const int summary = bandHeight(BandKind::Summary, 0, rows);
+    const int summary = reading ? 0 : bandHeight(BandKind::Summary, 0, rows);
     if (summary > 0) out.push_back({BandKind::Summary, 0, rows, summary});
     return out;
 }
@@ -837,7 +840,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         paintPicture(p, o, row, r);
     } else if (o.kind == "column" && o.editStyle == "checkbox") {
         const bool on =
-            row >= 1 && row <= model_.rowCount() && model_.getItem(row, o.column).toString() == o.checkOn;
+            row >= 1 && row <= model_.heldRowCount() && model_.getItem(row, o.column).toString() == o.checkOn;
         const int side = std::min(r.height() - 2, p.fontMetrics().height());
         const QRect box(r.left() + 1, r.top() + (r.height() - side) / 2, side, side);
         p.drawRect(box.adjusted(0, 0, -1, -1));
@@ -849,7 +852,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
                    QString::fromStdString(o.checkText));
     } else if (o.kind == "column" && o.editStyle == "radiobuttons") {
         // One button per code-table entry, laid out in `radioColumns` columns.
-        const Value v = row >= 1 && row <= model_.rowCount() ? model_.getItem(row, o.column) : Value();
+        const Value v = row >= 1 && row <= model_.heldRowCount() ? model_.getItem(row, o.column) : Value();
         int index = 0;
         const int cellW = std::max(1, r.width() / o.radioColumns);
         const int cellH = p.fontMetrics().height() + 2;
@@ -933,7 +936,7 @@ void Renderer::paintReport(QPainter& p, const RenderObject& o, long row, const Q
 // Draws the picture file a column holds, scaled to the column's rectangle. Pictures are cached by path, so
 // a printed job of cards reads each file once.
 void Renderer::paintPicture(QPainter& p, const RenderObject& o, long row, const QRect& r) const {
-    if (row < 1 || row > model_.rowCount()) return;
+    if (row < 1 || row > model_.heldRowCount()) return;
     const Value v = model_.getItem(row, o.column);
     if (v.isNull()) return;
     const std::string name = QString::fromStdString(v.toString()).trimmed().toStdString();

@@ -91,6 +91,12 @@ class Backend {
 
     // Prepares `sql` (already in the back-end's dialect). A back-end may defer the work to the first run.
     virtual std::unique_ptr<Statement> prepare(std::string_view sql, DbError& err) = 0;
+    // Prepares a SELECT that is read a batch at a time while the connection serves nothing else (a read
+    // left open, Transaction::openRead): planned for its first rows, as a server plans a cursor. The
+    // statement runs with RunMode::stream. By default the plain statement, which steps row by row.
+    virtual std::unique_ptr<Statement> prepareFirstRows(std::string_view sql, DbError& err) {
+        return prepare(sql, err);
+    }
 
     // Transaction control on the database itself.
     virtual bool begin(DbError& err) = 0;

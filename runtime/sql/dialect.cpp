@@ -27,6 +27,7 @@
 // dialect_ddl.cpp.
 #include "sql/dialect.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -224,7 +225,136 @@ std::string buildTree(const std::vector<Token>& toks, size_t& i, std::vector<Nod
 static void placeholders(const std::string& text, Dialect dialect, Translation& t);
 
 // Classifies the statement, rewrites it and turns host-variable markers into placeholders.
-Translation translate(std::string_view tsql, Dialect dialect) {
+namespace {
+
+// For each key of the ORDER BY of a plain SELECT (one SELECT over a FROM list of tables: no subquery,
+// join, set operation or window), whether it names a column that its table declares NOT NULL: a column
+// of the FROM list's tables, written bare or after its table's name or alias, that no item of the select
+// list gives as the name of something else. Empty when the statement is not such a SELECT.
+std::vector<bool> orderKeysNotNull(const std::vector<Token>& toks, size_t first,
+                                   const ColumnNullability& columns) {
+    struct T {
+        const Token* t;
+        int depth;
+    };
+    std::vector<T> ts;
+    int depth = 0;
+    for (size_t i = first; i < toks.size(); ++i) {
+        const Token& k = toks[i];
+        if (k.kind == Tok::Space) continue;
+        if (k.kind == Tok::Op && k.text == ")") --depth;
+        ts.push_back({&k, depth});
+        if (k.kind == Tok::Op && k.text == "(") ++depth;
+    }
+    auto word = [&](size_t k, std::string_view w) {
+        return k < ts.size() && ts[k].t->kind == Tok::Word && equalsNoCase(ts[k].t->text, w);
+    };
+    auto name = [&](size_t k) {
+        return k < ts.size() && (ts[k].t->kind == Tok::Word || ts[k].t->kind == Tok::Quoted);
+    };
+    auto op = [&](size_t k, std::string_view o) {
+        return k < ts.size() && ts[k].t->kind == Tok::Op && ts[k].t->text == o;
+    };
+    static constexpr std::string_view kRefused[] = {"join", "union", "intersect", "except",
+                                                    "over", "apply", "pivot",     "unpivot"};
+    size_t from = std::string::npos, order = std::string::npos;
+    int selects = 0, orders = 0;
+    for (size_t k = 0; k < ts.size(); ++k) {
+        for (std::string_view w : kRefused)
+            if (word(k, w)) return {};
+        selects += word(k, "select");
+        if (ts[k].depth != 0) continue;
+        if (word(k, "from") && from == std::string::npos) from = k;
+        if (word(k, "order") && word(k + 1, "by")) order = k, ++orders;
+    }
+    if (selects != 1 || orders != 1 || from == std::string::npos || order < from || !word(0, "select"))
+        return {};
+    // Splits [b, e) at the commas of the top level.
+    auto items = [&](size_t b, size_t e) {
+        std::vector<std::pair<size_t, size_t>> out;
+        size_t start = b;
+        for (size_t k = b; k <= e; ++k)
+            if (k == e || (op(k, ",") && ts[k].depth == 0)) out.push_back({start, k}), start = k + 1;
+        return out;
+    };
+    auto lowered = [&](size_t k) { return Lower(ts[k].t->text); };
+
+    size_t fromEnd = from + 1;
+    while (fromEnd < order && !(ts[fromEnd].depth == 0 && (word(fromEnd, "where") || word(fromEnd, "group") ||
+                                                           word(fromEnd, "having"))))
+        ++fromEnd;
+    struct Table {
+        const std::unordered_map<std::string, bool>* columns;
+        std::string name, alias;
+    };
+    std::vector<Table> tables;
+    for (auto [b, e] : items(from + 1, fromEnd)) {
+        size_t k = b;
+        if (!name(k)) return {};
+        while (op(k + 1, ".") && name(k + 2)) k += 2;  // owner.table
+        std::string table = lowered(k);
+        ++k;
+        if (word(k, "as")) ++k;
+        std::string alias = table;
+        if (k < e && name(k)) alias = lowered(k++);
+        if (k != e) return {};
+        const auto found = columns.find(table);
+        if (found == columns.end()) return {};
+        tables.push_back({&found->second, table, alias});
+    }
+    // The names the select list gives to anything but the column of that name.
+    std::vector<std::string> aliases;
+    size_t list = 1;
+    if (word(list, "distinct") || word(list, "all")) ++list;
+    if (word(list, "top") && list + 1 < from && ts[list + 1].t->kind == Tok::Number) list += 2;
+    for (auto [b, e] : items(list, from)) {
+        const size_t n = e - b;
+        if ((n == 1 && (name(b) || op(b, "*"))) || (n == 3 && name(b) && op(b + 1, ".") && name(b + 2)) ||
+            (n == 3 && name(b) && op(b + 1, ".") && op(b + 2, "*")))
+            continue;
+        if (n >= 2 && op(b + 1, "=")) {  // 'name' = expression
+            std::string_view given = ts[b].t->text;
+            if (ts[b].t->kind == Tok::String && given.size() >= 2) given = given.substr(1, given.size() - 2);
+            aliases.push_back(Lower(given));
+            continue;
+        }
+        if (n >= 2 && name(e - 1)) aliases.push_back(lowered(e - 1));
+    }
+    size_t keysEnd = order + 2;
+    while (keysEnd < ts.size() &&
+           !(ts[keysEnd].depth == 0 && (word(keysEnd, "limit") || word(keysEnd, "offset") ||
+                                        word(keysEnd, "for") || word(keysEnd, "option"))))
+        ++keysEnd;
+    std::vector<bool> out;
+    for (auto [b, e] : items(order + 2, keysEnd)) {
+        size_t last = e;
+        if (last > b && (word(last - 1, "asc") || word(last - 1, "desc"))) --last;
+        std::string qualifier, column;
+        if (last == b + 1 && name(b)) {
+            column = lowered(b);
+        } else if (last == b + 3 && name(b) && op(b + 1, ".") && name(b + 2)) {
+            qualifier = lowered(b), column = lowered(b + 2);
+        } else {
+            out.push_back(false);
+            continue;
+        }
+        bool notNull = std::find(aliases.begin(), aliases.end(), column) == aliases.end();
+        int holding = 0;
+        for (const Table& t : tables) {
+            if (!qualifier.empty() && qualifier != t.alias && qualifier != t.name) continue;
+            const auto c = t.columns->find(column);
+            if (c == t.columns->end()) continue;
+            ++holding;
+            notNull = notNull && c->second;
+        }
+        out.push_back(notNull && holding == 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+Translation translate(std::string_view tsql, Dialect dialect, const ColumnNullability* columns) {
     Translation t;
     std::vector<Token> toks;
     if (auto e = tokenize(tsql, toks); !e.empty()) {
@@ -303,6 +433,8 @@ Translation translate(std::string_view tsql, Dialect dialect) {
         return t;
     }
     Renderer r(dialect, t);
+    if (dialect == Dialect::PostgreSQL && columns && t.kind == StatementKind::Select)
+        r.setNotNullKeys(orderKeysNotNull(toks, first, *columns));
     // names are numbered in the order the statement shows them, whatever order the rewrites render them in
     for (size_t i = first; i < toks.size(); ++i)
         if (toks[i].kind == Tok::Host) r.host(toks[i].text);

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vt::sql {
@@ -40,6 +41,13 @@ struct Translation {
     std::string error;                   // non-empty when the statement cannot be translated
 };
 
-Translation translate(std::string_view tsql, Dialect dialect);
+// What the translator knows of the database's columns: per table (lower case) its columns (lower case),
+// each with whether it is declared NOT NULL. PostgreSQL sorts nulls last where the original server sorts
+// them first, so an ORDER BY key gets NULLS FIRST (NULLS LAST when descending) there; a key that names a
+// NOT NULL column of a plain SELECT over tables gets none, so that an index in the column's own order
+// (a primary key's) serves it.
+using ColumnNullability = std::unordered_map<std::string, std::unordered_map<std::string, bool>>;
+
+Translation translate(std::string_view tsql, Dialect dialect, const ColumnNullability* columns = nullptr);
 
 }  // namespace vt::sql

@@ -251,7 +251,7 @@ void convertComparedValues(std::vector<Unit>& units) {
     }
 }
 
-void sortNullsLowest(std::vector<Unit>& units) {
+void sortNullsLowest(std::vector<Unit>& units, const std::vector<bool>& notNull) {
     // Words that end the ORDER BY list at its own level.
     static constexpr std::string_view kListEnd[] = {"limit", "offset", "fetch", "for", "union", "option"};
     auto endsList = [&](const Unit& u) {
@@ -261,7 +261,10 @@ void sortNullsLowest(std::vector<Unit>& units) {
         return false;
     };
     // The last unit of the key that ends before `end` carries its direction.
+    size_t keyIndex = 0;
     auto placeNulls = [&](size_t begin, size_t end) {
+        const size_t index = keyIndex++;
+        if (index < notNull.size() && notNull[index]) return;
         size_t last = end;
         while (last > begin && units[last - 1].kind == U::Space) --last;
         if (last == begin) return;
@@ -273,6 +276,7 @@ void sortNullsLowest(std::vector<Unit>& units) {
         const size_t by = skipSpaces(units, i + 1);
         if (by >= units.size() || !isKeyword(units[by], "by")) continue;
         size_t key = by + 1, k = key;
+        keyIndex = 0;
         for (; k < units.size() && !endsList(units[k]); ++k) {
             if (units[k].kind == U::Boundary && !units[k].word && units[k].text == ",") {
                 placeNulls(key, k);

@@ -395,7 +395,7 @@ std::string Renderer::seq(const std::vector<Node>& nodes, size_t b, size_t e) {
             units.insert(units.begin() + static_cast<std::ptrdiff_t>(end), {U::Boundary, " ESCAPE ''"});
             k = end;
         }
-        sortNullsLowest(units);
+        sortNullsLowest(units, notNullKeys_);
     }
 
     std::string s = joinUnits(units, d_);

@@ -60,6 +60,8 @@ class Renderer {
     std::string createTable(const std::vector<Node>& nodes);
     std::string createIndex(const std::vector<Node>& nodes);
     std::string alterTableAdd(const std::vector<Node>& nodes);
+    // For each key of the statement's ORDER BY, whether it names a NOT NULL column (no NULLS FIRST).
+    void setNotNullKeys(std::vector<bool> keys) { notNullKeys_ = std::move(keys); }
 
   private:
     std::string call(const Node& name, const Node& paren);
@@ -77,6 +79,7 @@ class Renderer {
 
     Dialect d_;
     Translation& t_;
+    std::vector<bool> notNullKeys_;
 };
 
 }  // namespace vt::sql::detail

@@ -63,7 +63,8 @@ void convertComparedValues(std::vector<Unit>& units);
 
 // PostgreSQL sorts nulls highest: every key of an ORDER BY gets NULLS FIRST when ascending and NULLS LAST
 // when descending, so that nulls sort lowest as on SQLite and on the original server.
-void sortNullsLowest(std::vector<Unit>& units);
+// `notNull[k]`: the k-th key of the ORDER BY names a NOT NULL column and keeps the order it has.
+void sortNullsLowest(std::vector<Unit>& units, const std::vector<bool>& notNull = {});
 
 // The text of the units; on SQLite a run of more than a few dozen terms joined by one of OR / AND is
 // grouped into parenthesised runs, since SQLite refuses expression trees more than 1000 deep.

@@ -307,6 +307,7 @@ class PgBackend final : public Backend {
     std::unique_ptr<Statement> prepare(std::string_view text, DbError&) override {
         return std::make_unique<PgStatement>(this, std::string(text));
     }
+    std::unique_ptr<Statement> prepareFirstRows(std::string_view text, DbError& err) override;
 
     bool begin(DbError& err) override { return simple("BEGIN", err); }
     bool commit(DbError& err) override {
@@ -906,6 +907,64 @@ void PgBackend::settle() const {
     auto* self = const_cast<PgBackend*>(this);
     DbError err;
     if (!self->readAnswers(err) && !unreported_) unreported_ = err;
+}
+
+// A SELECT read a batch at a time through a cursor of its own, which the server plans for its first rows
+// (a plain statement is planned for all of them: a sort of every row before the first one). The cursor
+// lives in a transaction of the connection's own, which only reads; reset ends both.
+class PgCursorRead final : public Statement {
+  public:
+    PgCursorRead(PgBackend* backend, std::string_view select)
+        : backend_(backend),
+          declare_(backend, "DECLARE vt_open_read NO SCROLL CURSOR FOR " + std::string(select)),
+          fetch_(backend, "FETCH FORWARD " + std::to_string(kBatch) + " FROM vt_open_read") {}
+    ~PgCursorRead() override { reset(); }
+
+    bool run(const Params& params, int paramCount, RunMode, DbError& err) override {
+        reset();
+        RunMode declare;
+        declare.begin = true;
+        open_ = declare_.run(params, paramCount, declare, err);
+        return open_ && fetchBatch(err);
+    }
+    bool next(DbError& err) override {
+        if (!open_) return false;
+        if (fetch_.next(err)) {
+            ++inBatch_;
+            return true;
+        }
+        if (err.dbCode != 0 || inBatch_ < kBatch) return false;
+        return fetchBatch(err) && next(err);
+    }
+    int columnCount() const override { return fetch_.columnCount(); }
+    Cell cell(int column) const override { return fetch_.cell(column); }
+    const std::vector<ColumnInfo>& columns() override { return fetch_.columns(); }
+    int64_t changes() const override { return 0; }
+    void reset() override {
+        fetch_.reset();
+        declare_.reset();
+        if (open_) {
+            DbError ignored;
+            backend_->rollback(ignored);
+        }
+        open_ = false;
+    }
+
+  private:
+    static constexpr long kBatch = 500;
+    bool fetchBatch(DbError& err) {
+        inBatch_ = 0;
+        return fetch_.run({}, 0, RunMode{}, err);
+    }
+
+    PgBackend* backend_;
+    PgStatement declare_, fetch_;
+    bool open_ = false;
+    long inBatch_ = 0;
+};
+
+std::unique_ptr<Statement> PgBackend::prepareFirstRows(std::string_view text, DbError&) {
+    return std::make_unique<PgCursorRead>(this, text);
 }
 
 PgStatement::~PgStatement() {

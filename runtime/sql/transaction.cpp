@@ -200,6 +200,7 @@ struct CachedStatement {
     sql::Translation tr;
     std::unique_ptr<Statement> st;
     bool inUse = false;
+    bool byColumns = false;  // translated with what the database declares of its columns
 };
 
 }  // namespace
@@ -294,6 +295,9 @@ struct Transaction::Impl {
     std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
     // Opens the connection again with what CONNECT used (a server connection only).
     std::function<std::unique_ptr<Backend>(DbError&)> reopen;
+    // Opens another connection to the same database, for a read left open (openRead); null where the
+    // data source is reached no other way than through this one.
+    std::function<std::unique_ptr<Backend>(DbError&)> openReader;
     bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
     bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
     std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
@@ -370,7 +374,9 @@ struct Transaction::Impl {
         if (it != cache.end()) {
             fresh->tr = it->second->tr;
         } else {
-            fresh->tr = sql::translate(text, backend->dialect());
+            const sql::ColumnNullability* columns = columnsFor(text);
+            fresh->byColumns = columns != nullptr;
+            fresh->tr = sql::translate(text, backend->dialect(), columns);
             if (!returning.empty() && fresh->tr.error.empty())
                 fresh->tr.sql += " RETURNING " + std::string(returning);
         }
@@ -405,6 +411,43 @@ struct Transaction::Impl {
         lease.entry = fresh.get();
         cache.emplace(std::move(key), std::move(fresh));
         return true;
+    }
+
+    // What the database declares of its columns, read once per connection from its own dictionary for a
+    // statement that sorts (on a server: see sql::ColumnNullability); null where it does not matter or
+    // cannot be read. A statement that changes tables forgets it (forgetColumns).
+    std::optional<sql::ColumnNullability> columns;
+    const sql::ColumnNullability* columnsFor(std::string_view text) {
+        if (backend->dialect() != sql::Dialect::PostgreSQL || Lower(text).find("order") == std::string::npos)
+            return nullptr;
+        if (columns) return &*columns;
+        static constexpr const char* kColumns =
+            "select c.relname, a.attname, a.attnotnull::int from pg_catalog.pg_attribute a "
+            "join pg_catalog.pg_class c on c.oid = a.attrelid where a.attnum > 0 and not a.attisdropped "
+            "and c.relkind in ('r', 'p', 'v', 'm', 'f') and pg_catalog.pg_table_is_visible(c.oid)";
+        DbError err;
+        std::unique_ptr<Statement> st = backend->prepare(kColumns, err);
+        if (!st) return nullptr;
+        RunMode m;
+        m.savepoint = backend->inTransaction();
+        if (!st->run({}, 0, m, err)) return nullptr;
+        sql::ColumnNullability read;
+        while (st->next(err)) {
+            const Cell flag = st->cell(2);
+            const bool notNull = flag.kind == Cell::Kind::Integer ? flag.i != 0 : flag.s == "1";
+            read[Lower(st->cell(0).s)][Lower(st->cell(1).s)] = notNull;
+        }
+        st->reset();
+        if (err.dbCode != 0) return nullptr;
+        columns = std::move(read);
+        return &*columns;
+    }
+    // A statement changed tables: what was read of their columns, and what was translated by it, goes.
+    void forgetColumns() {
+        if (!columns) return;
+        columns.reset();
+        for (auto i = cache.begin(); i != cache.end();)
+            i = i->second->byColumns && !i->second->inUse ? cache.erase(i) : std::next(i);
     }
 
     // How the next statement runs: a lazy BEGIN when one is due, a savepoint whenever it runs inside one.
@@ -460,6 +503,7 @@ struct Transaction::Impl {
         cursors.clear();
         backend->closing();
         cache.clear();
+        columns.reset();
         backend = std::move(fresh);
         lost = false;
         trancount = 0;
@@ -915,6 +959,21 @@ long Transaction::connect() {
         return failOutcome(*this, err);
     }
     impl_->reopen = nullptr;
+    impl_->openReader = nullptr;
+    impl_->columns.reset();
+    if (impl_->backend->dialect() == sql::Dialect::SQLite) {
+        impl_->openReader = [target, impl = impl_.get()](DbError& e) {
+            const std::optional<DateTime> clock = impl->clock;
+            return openSqlite(
+                target, [clock] { return clock ? *clock : localNow(); }, e);
+        };
+    } else if (low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0) {
+        impl_->openReader = [target, user, password, impl = impl_.get()](DbError& e) {
+            std::unique_ptr<Backend> reader = openPostgresql(target, user, password, e);
+            if (reader && impl->clock && !reader->setClock(impl->clock, e)) reader.reset();
+            return reader;
+        };
+    }
     if (impl_->backend->dialect() != sql::Dialect::SQLite) {
         const bool server = low.rfind("postgresql://", 0) == 0 || low.rfind("postgres://", 0) == 0;
         const std::string source = server ? std::string() : odbcDataSourceName(target, !dsn.empty());
@@ -997,6 +1056,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         default:
             break;
     }
+    if (lease->tr.kind == sql::StatementKind::Other) impl_->forgetColumns();
     Statement* st = lease->st.get();
     const bool write = lease->tr.kind == sql::StatementKind::Insert ||
                        lease->tr.kind == sql::StatementKind::Update ||
@@ -1524,6 +1584,95 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     long code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
+}
+
+namespace {
+
+// A read left open on a connection of its own: the statement holds the rows not yet handed; `pending`
+// says that the one it stands on has not been handed yet.
+class TxOpenRead final : public Transaction::OpenRead {
+  public:
+    TxOpenRead(std::unique_ptr<Backend> conn, RowSink& sink) : conn_(std::move(conn)), sink_(sink) {}
+    ~TxOpenRead() override { end(); }
+
+    // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
+    bool start(const sql::Translation& tr, const Params& params, DbError& err) {
+        st_ = conn_->prepareFirstRows(tr.sql, err);
+        if (!st_) return false;
+        RunMode m;
+        m.stream = true;
+        if (!st_->run(params, static_cast<int>(tr.hostNames.size()), m, err)) return false;
+        pending_ = st_->next(err);
+        if (err.dbCode != 0) return false;
+        sink_.columns(st_->columns());
+        cells_.resize(st_->columns().size());
+        if (!pending_) end();
+        return true;
+    }
+
+    long more(long rows) override {
+        long handed = 0;
+        DbError err;
+        while (st_ && handed < rows) {
+            if (!pending_ && !st_->next(err)) {
+                end();
+                if (err.dbCode == 0) break;
+                failure_ = err.text;
+                failureCode_ = err.dbCode;
+                return -1;
+            }
+            pending_ = false;
+            for (size_t i = 0; i < cells_.size(); ++i) cells_[i] = st_->cell(static_cast<int>(i));
+            ++handed;
+            if (!sink_.row(cells_)) end();
+        }
+        return handed;
+    }
+    bool done() const override { return !st_; }
+    const std::string& failure() const override { return failure_; }
+    long failureCode() const override { return failureCode_; }
+
+  private:
+    void end() {
+        if (st_) st_->reset();
+        st_.reset();
+        if (conn_) conn_->closing();
+        conn_.reset();
+    }
+
+    std::unique_ptr<Backend> conn_;
+    RowSink& sink_;
+    std::unique_ptr<Statement> st_;
+    bool pending_ = false;
+    std::vector<Cell> cells_;
+    std::string failure_;
+    long failureCode_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sql, const Params& params,
+                                                             RowSink& sink, long firstRows, long& code) {
+    Impl& impl = *impl_;
+    if (!impl.backend || !impl.openReader || impl.lost || !impl.backend->connected() ||
+        holdsUncommittedWork() || impl.trancount > 0)
+        return nullptr;
+    const sql::Translation tr = sql::translate(sql, impl.backend->dialect());
+    if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql)) return nullptr;
+    DbError err;
+    std::unique_ptr<Backend> conn = impl.openReader(err);
+    if (!conn) return nullptr;
+    auto read = std::make_unique<TxOpenRead>(std::move(conn), sink);
+    if (!read->start(tr, params, err)) return nullptr;
+    const long rows = read->more(firstRows);
+    if (rows < 0) {
+        failOutcome(*this, DbError{read->failureCode(), read->failure()});
+        code = -1;
+        return read;
+    }
+    code = rows == 0 ? 100 : 0;
+    setOk(*this, code, rows);
+    return read;
 }
 
 long Transaction::queryCells(std::string_view sql, const Params& params,

@@ -192,6 +192,30 @@ class Transaction {
     // The same with the rows handed to `sink` by the back-end's own loop: no call through a function
     // object per row.
     long queryCells(std::string_view sql, const Params& params, RowSink& sink);
+
+    // A read left open between batches of rows, for a list that shows its first rows at once and reads
+    // on as the clerk scrolls (a data window retrieving as needed). It runs on a connection of its own,
+    // opened for it and closed when the read ends, so that the window's writes, COMMIT and ROLLBACK on
+    // this object never run inside it, and it reads the database as it stood when it was opened, as a
+    // read of every row at once would have. The outcome fields are set once, by openRead.
+    class OpenRead {
+      public:
+        virtual ~OpenRead() = default;
+        // Hands up to `rows` more rows to the sink the read was opened with; answers the rows handed, or
+        // -1 when reading failed (`failure` says why; the rows handed before stay handed). The read ends
+        // (done) at its last row, when the sink stops it or when it fails.
+        virtual long more(long rows) = 0;
+        virtual bool done() const = 0;
+        virtual const std::string& failure() const = 0;
+        virtual long failureCode() const = 0;
+    };
+    // Opens such a read of `sql` and hands its columns and first `firstRows` rows to `sink`, which must
+    // outlive it. Null when this object reads nothing that way: not connected, a data source other than
+    // the embedded database or the server, the open unit of work holds writes that another connection
+    // would not see, or the statement fails to start there (the caller then reads with queryCells, which
+    // reports the failure as any statement does). With a read, `code` is SQLCode (0 rows read, 100 none).
+    std::unique_ptr<OpenRead> openRead(std::string_view sql, const Params& params, RowSink& sink,
+                                       long firstRows, long& code);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
     // Runs an INSERT (as execute does) into a table whose identity column is `identityColumn` (a plain

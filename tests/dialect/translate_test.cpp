@@ -223,6 +223,46 @@ TEST(TranslateTest, PostgreSqlIndexKeysSortNullsLowest) {
               "create index ix on t (a NULLS FIRST, b desc NULLS LAST) where a <> ''");
 }
 
+// A key naming a NOT NULL column keeps its own order on PostgreSQL, so that its index (a primary key's)
+// serves it; every key that may hold a null still sorts nulls lowest.
+TEST(TranslateTest, PostgreSqlKeysOfNotNullColumnsKeepTheirIndexOrder) {
+    const ColumnNullability columns = {
+        {"shoukuan", {{"id", true}, {"danganhao", false}, {"bz_zuofei", true}}},
+        {"cheliang", {{"id", true}, {"chehao", true}, {"danganhao", true}}},
+    };
+    const struct {
+        const char* tsql;
+        const char* pg;
+    } cases[] = {
+        {"select id, danganhao from shoukuan where bz_zuofei <> 1 order by id, danganhao",
+         "select id, danganhao from shoukuan where bz_zuofei <> 1 order by id, danganhao NULLS FIRST"},
+        {"select id from shoukuan order by id desc", "select id from shoukuan order by id desc"},
+        {"select top 20 id from shoukuan order by id", "select id from shoukuan order by id LIMIT 20"},
+        {"select s.id from dbo.shoukuan s order by s.id DESC, s.danganhao asc",
+         "select s.id from dbo.shoukuan s order by s.id DESC, s.danganhao asc NULLS FIRST"},
+        // the select list names something else after the column
+        {"select danganhao as id from shoukuan order by id",
+         "select danganhao as id from shoukuan order by id NULLS FIRST"},
+        {"select 'id' = danganhao from shoukuan order by id",
+         "select danganhao AS id from shoukuan order by id NULLS FIRST"},
+        // two tables hold the column: it is ambiguous unqualified, known qualified
+        {"select c.danganhao from shoukuan s, cheliang c where s.id = c.id order by c.danganhao, s.danganhao",
+         "select c.danganhao from shoukuan s, cheliang c where s.id = c.id order by c.danganhao, s.danganhao "
+         "NULLS FIRST"},
+        // an outer join may give a null for any column of its other side; a table not known may hold any
+        {"select s.id from shoukuan s left join cheliang c on c.id = s.id order by c.id",
+         "select s.id from shoukuan s left join cheliang c on c.id = s.id order by c.id NULLS FIRST"},
+        {"select id from other order by id", "select id from other order by id NULLS FIRST"},
+        {"select id from shoukuan where id in (select id from cheliang) order by id",
+         "select id from shoukuan where id in (select id from cheliang) order by id NULLS FIRST"},
+        {"select id from shoukuan order by id + 0", "select id from shoukuan order by id + 0 NULLS FIRST"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(translate(c.tsql, Dialect::PostgreSQL, &columns).sql, c.pg) << c.tsql;
+        EXPECT_EQ(translate(c.tsql, Dialect::SQLite, &columns).sql, translate(c.tsql, Dialect::SQLite).sql);
+    }
+}
+
 TEST(TranslateTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     for (std::string open : {"(", "case when 1 = 1 then "}) {
         std::string tsql = "select a from t where b = ";

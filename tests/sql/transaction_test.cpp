@@ -339,6 +339,57 @@ TEST_F(SqlTest, RowsReadAsTheyArriveLeaveTheConnectionUsable) {
     EXPECT_EQ(count(), 2);
 }
 
+// Nulls sort lowest on both back-ends; a key that cannot be null is sorted by its index on the server (a
+// null-first key cannot use the ascending primary key: the server sorts every row before the first).
+TEST_F(SqlTest, NullsSortLowestAndAKeyThatCannotBeNullReadsItsIndex) {
+    for (int i = 3; i <= 400; ++i)
+        run("insert into item (id, code, qty) values (:i, 'C', :q)",
+            {Value(i), i % 5 == 0 ? Value::null(Type::Long) : Value(i % 7)});
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    auto ids = [&](const char* sql) {
+        std::vector<long> out;
+        EXPECT_EQ(db().query(sql, {}, nullptr,
+                             [&](const std::vector<Value>& row) {
+                                 out.push_back(long(row[0].toInt64()));
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        return out;
+    };
+    std::vector<long> byQty = ids("select id, qty from item order by qty, id");
+    ASSERT_EQ(byQty.size(), 400u);
+    EXPECT_EQ(byQty[0], 5);  // qty null: items 5, 10, ...
+    EXPECT_EQ(byQty[1], 10);
+    EXPECT_EQ(ids("select id from item order by qty desc, id desc").back(), 5);
+    std::vector<long> descending = ids("select id from item order by id desc");
+    EXPECT_EQ(descending.front(), 400);
+    EXPECT_EQ(descending.back(), 1);
+    if (!onPostgres()) return;
+
+    // What the server is sent for a list sorted by its key, and how it reads it.
+    std::string sent;
+    db().backend()->onSend = [&](const Backend::SentStatement& s) { sent = std::string(s.sql); };
+    EXPECT_EQ(ids("select top 5 id from item order by id"), (std::vector<long>{1, 2, 3, 4, 5}));
+    db().backend()->onSend = nullptr;
+    EXPECT_EQ(sent.find("NULLS"), std::string::npos) << sent;
+    run("analyze item");
+    DbError err;
+    std::unique_ptr<Statement> plan = db().backend()->prepare("explain " + sent, err);
+    ASSERT_TRUE(plan) << err.text;
+    ASSERT_TRUE(plan->run({}, 0, RunMode{}, err)) << err.text;
+    std::string lines;
+    while (plan->next(err)) lines += std::string(plan->cell(0).s) + "\n";
+    EXPECT_NE(lines.find("Index"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Sort"), std::string::npos) << lines;
+    // A key that may be null still sorts nulls lowest there.
+    sent.clear();
+    db().backend()->onSend = [&](const Backend::SentStatement& s) { sent = std::string(s.sql); };
+    ids("select id from item order by qty, id");
+    db().backend()->onSend = nullptr;
+    EXPECT_NE(sent.find("qty NULLS FIRST, id"), std::string::npos) << sent;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Error codes of the original server
 
