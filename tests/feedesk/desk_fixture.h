@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "schema/schema.h"
@@ -76,8 +77,7 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
                                                   : dialogs_->shown().back();
     }
     void enter(vt::SingleLineEdit* box, const char* typed) {
-        box->setText(typed);
-        key(box, vt::KeyEnter);
+        vt::test::typeOverAndEnter(box, typed);
     }
     // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
     static void screenshot(vt::Window& w) {

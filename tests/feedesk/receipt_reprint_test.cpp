@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "golden_page.h"
 #include "host_globals.h"
@@ -125,8 +126,7 @@ class ReceiptReprint : public VoucherTest {
         return n;
     }
     static void enter(w_shoukuan_print& w, const std::string& text) {
-        w.sle_id->setText(text);
-        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_id, text);
     }
 
     int64_t vehicle_ = 0;
