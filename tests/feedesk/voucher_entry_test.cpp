@@ -115,19 +115,21 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_EQ(w.dw_luru->rowCount(), 2);
 
         // Two vehicles of one owner: the finder opens on the owner and its choice is loaded.
+        vt::test::typeOver(w.sle_chezhu, "张三");
         vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
             EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤A1299'", 1, f.dw_1->rowCount()));
             f.cb_2->triggerEvent("clicked");
         });
-        enter(w.sle_chezhu, "张三");
+        vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
 
         // Cancelling the finder leaves the card blank and says nothing.
+        vt::test::typeOver(w.sle_chezhu, "张三");
         vt::test::whenOpen<w_car_find_feiyong_new>(
             "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { f.cb_3->triggerEvent("clicked"); });
-        enter(w.sle_chezhu, "张三");
+        vt::test::pressEnter();
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
         // The registration number is matched as it is written.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "schema/schema.h"
 #include "w_shoukuan_add.h"
@@ -78,8 +79,7 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
     static void enter(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(box, text);
     }
     // The plate box looks at the keyboard itself: press Enter for real.
     static void enterPlate(w_shoukuan_add& w, const std::string& text) {

@@ -184,8 +184,9 @@ TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
         }
 
         // Several owners open the finder on what was typed.
+        vt::test::typeOver(w.sle_chezhu, " 张 ");
         finderPicks("粤A1299", "车主姓名", "张");
-        enter(w.sle_chezhu, " 张 ");
+        vt::test::pressEnter();
         EXPECT_EQ(shown(w), b_);
         EXPECT_EQ(w.sle_chezhu->text(), " 张 ");
 
