@@ -76,7 +76,6 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();
     }
-    void enter(vt::SingleLineEdit* box, const char* typed) { vt::test::typeOverAndEnter(box, typed); }
     // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
     static void screenshot(vt::Window& w) {
         const char* dir = std::getenv("VANTOREL_SCREENSHOT");

@@ -189,7 +189,7 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.sle_qishu->text() + w.sle_jiange->text() + w.sle_zongqiankuan->text(), "110");
         EXPECT_EQ(click(w.cb_1).text, "请输入车号或车辆档案号!");
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");  // the voided loan is not listed
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
@@ -255,7 +255,7 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         w.sle_chezhu->triggerEvent("en_downkey", {Value('A'), Value(0)});
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(click(w.cb_2).text, "请输入车号或车辆档案号!");
-        enter(w.sle_id, "11");
+        vt::test::typeOverAndEnter(w.sle_id, "11");
         click(w.cb_2);
         screenshot(w);
 
@@ -280,7 +280,7 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
 
 TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
         w.sle_qiankuanxiangmu->setText("借款");
@@ -308,7 +308,7 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
 TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         w.widget()->show();
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
         w.sle_qiankuanxiangmu->setText("借款");
@@ -359,7 +359,7 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
 TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
     whileOpen<w_haikuanjihua_chaxun>("w_haikuanjihua_chaxun", [this](w_haikuanjihua_chaxun& w) {
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        enter(w.sle_chezhu, "张三");
+        vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
         EXPECT_EQ(column(w.dw_list, "id"), "41");
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 0);
         w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(0), Value()});
@@ -371,7 +371,7 @@ TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
         EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_chaxun, "bz_yihaikuan"), "1,0");
         screenshot(w);
         // Another vehicle: its empty list, the instalments shown before stay.
-        enter(w.sle_chehao, "湘B00002");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘B00002");
         EXPECT_EQ(w.dw_list->rowCount(), 0);
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 2);
     });
@@ -383,7 +383,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
     whileOpen<w_haikuanjihua_haikuan_add>("w_haikuanjihua_haikuan_add", [this](
                                                                             w_haikuanjihua_haikuan_add& w) {
         EXPECT_FALSE(w.cb_save->enabled());
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");
         w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value()});
         ASSERT_TRUE(w.cb_save->enabled());

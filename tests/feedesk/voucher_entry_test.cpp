@@ -133,7 +133,7 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
         // The registration number is matched as it is written.
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first);
     });
     EXPECT_EQ(shownCount(), 0u);
@@ -154,7 +154,7 @@ TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
             if (std::string(c.box) == "sle_chehao")
                 enterPlate(w, c.text);
             else
-                enter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
+                vt::test::typeOverAndEnter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
             EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
             EXPECT_EQ(lastShown().title, "提示");
             EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
@@ -169,7 +169,7 @@ TEST_F(VoucherEntry, FeeGridShowsTheLastLiveReceiptOfEachOrdinaryKind) {
     line(7, 10, car, 1, 2026, 5, "80", 1);           // voided: not the last payment
     line(8, 11, idOf("粤A1299"), 2, 2026, 6, "30");  // another vehicle
     voucher([&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
         // In display order, the fixed kind left out.
         EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "养路费");
@@ -190,7 +190,7 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
         const char* remark;
     };
     voucher([&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         w.dw_luru->setRow(2);
         for (const Case& c : {Case{"2026", "05", "2026", "05", nullptr, "交2026年05月管理费"},
                               Case{"2025", "11", "2026", "02", nullptr, "交2025年11月-2026年02月管理费"},
@@ -227,7 +227,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
         const char* message;                // null: the period is taken
     };
     voucher([&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         w.dw_luru->setRow(2);
         for (const Case& c : {
                  Case{"cb_5", "2013", "12", "2013", "12", "2014", "1", "2014", "1", nullptr},
@@ -282,7 +282,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
 TEST_F(VoucherEntry, ExitClosesWithoutAQuestionOverAnUnsavedVoucher) {
     bool stillOpen = true;
     vt::test::whenOpen<Voucher>("w_shoukuan_add", [&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         w.dw_luru->setItem(1, "jine", vt::Value(*vt::Decimal::parse("100")));
         w.cb_exit->triggerEvent("clicked");
         stillOpen = w.isOpen();
@@ -301,9 +301,9 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
     };
     voucher([&](Voucher& w) {
         // Nothing receivable yet: refused, the focus goes to the grid.
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         dialogs_->answerMessageBox(1);
-        enter(w.sle_qiankuan, "0");
+        vt::test::typeOverAndEnter(w.sle_qiankuan, "0");
         EXPECT_EQ(lastShown().text, "应收金额为0,请核实!");
 
         // A deduction counts against the receivable like any other row: the cashier types both amounts.
@@ -318,7 +318,7 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
               Case{"251", "欠款不能多于应收金额,请核实!", nullptr}}) {
             w.dw_luru->modify("t_shishou.text='x'");
             if (c.message) dialogs_->answerMessageBox(1);
-            enter(w.sle_qiankuan, c.typed);
+            vt::test::typeOverAndEnter(w.sle_qiankuan, c.typed);
             if (c.message) {
                 EXPECT_EQ(lastShown().text, c.message) << c.typed;
                 EXPECT_EQ(w.sle_qiankuan->text(), "0");

@@ -78,9 +78,6 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
-    static void enter(vt::SingleLineEdit* box, const std::string& text) {
-        vt::test::typeOverAndEnter(box, text);
-    }
     // The plate box looks at the keyboard itself: press Enter for real.
     static void enterPlate(w_shoukuan_add& w, const std::string& text) {
         w.sle_chehao->setText(text);

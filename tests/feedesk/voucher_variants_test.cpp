@@ -172,7 +172,7 @@ TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
             if (std::string(c.box) == "sle_chehao")
                 enterPlate(w, c.text);
             else
-                enter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
+                vt::test::typeOverAndEnter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
             if (c.message) {
                 ASSERT_EQ(shownCount(), before + 1);
                 EXPECT_EQ(lastShown().text, c.message);
@@ -213,7 +213,7 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
             ASSERT_GE(db().execute(sql), 0);
         ASSERT_EQ(db().commit(), 0);
         form<w_shoukuan_add>(c.form, [&](w_shoukuan_add& w) {
-            enter(w.sle_id, c.vehicle);
+            vt::test::typeOverAndEnter(w.sle_id, c.vehicle);
             w.dw_luru->setRow(2);
             w.sle_nian1->setText("2026");
             w.sle_yue1->setText("05");
@@ -222,7 +222,7 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
             w.cb_11->triggerEvent("clicked");
             w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("500.555")));
             EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
-            enter(w.sle_qiankuan, "1.005");
+            vt::test::typeOverAndEnter(w.sle_qiankuan, "1.005");
             w.uo_1->of_setdate(Value(day(2026, 5, 6)));
             w.uo_2->of_setdate(Value(day(2026, 8, 1)));
             w.cb_10->triggerEvent("clicked");
@@ -243,7 +243,7 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
 
 TEST_F(VoucherVariants, TheFleetFormKeepsASetRepaymentDateAndPrintsTheRemindersOfItsReceipt) {
     form<Fleet>("w_feiyongqiankuan_huankuan_add", [&](Fleet& w) {
-        enter(w.sle_id, std::to_string(a_));
+        vt::test::typeOverAndEnter(w.sle_id, std::to_string(a_));
         // The date left on the collection day is no promise, and no reason to refuse.
         generate(w, "100", day(2026, 5, 6));
         EXPECT_EQ(shownCount(), 0u);
@@ -317,13 +317,13 @@ TEST_F(VoucherVariants, TheRegistrationNumberLookupEndsTheTransaction) {
         // Nothing found: rolled back.
         ASSERT_EQ(db().execute(pending), 0);
         dialogs_->answerMessageBox(1);
-        enter(w.sle_id, "0009");
+        vt::test::typeOverAndEnter(w.sle_id, "0009");
         EXPECT_EQ(lastShown().text, "车辆库中没有该档案的记录,请核实!");
         EXPECT_EQ(number(total), 0);
 
         // Found: committed.
         ASSERT_EQ(db().execute(pending), 0);
-        enter(w.sle_id, " 0001 ");
+        vt::test::typeOverAndEnter(w.sle_id, " 0001 ");
         EXPECT_EQ(shown(w), a_);
         db().rollback();
         EXPECT_EQ(number(total), 7);
@@ -332,7 +332,7 @@ TEST_F(VoucherVariants, TheRegistrationNumberLookupEndsTheTransaction) {
 
 TEST_F(VoucherVariants, TheSearchButtonFormPrintsNoReminders) {
     form<Search>("w_shoukuan_add67", [&](Search& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         generate(w, "0", day(2026, 5, 6));
         ASSERT_TRUE(w.cb_save->enabled());
         screenshot(w);
