@@ -200,10 +200,10 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
                               Case{"2026", "05", "", "05", "请选择正确的结束日期!", nullptr},
                               Case{"2026", "05", "2026", "04", "结束日期必需大于/等开始日期!", nullptr}}) {
             const std::string before = w.dw_luru->getItem(2, "beizhu").toString();
-            w.sle_nian1->setText(c.y1);
-            w.sle_yue1->setText(c.m1);
-            w.sle_nian2->setText(c.y2);
-            w.sle_yue2->setText(c.m2);
+            vt::test::typeOver(w.sle_nian1, c.y1);
+            vt::test::typeOver(w.sle_yue1, c.m1);
+            vt::test::typeOver(w.sle_nian2, c.y2);
+            vt::test::typeOver(w.sle_yue2, c.m2);
             if (c.message) dialogs_->answerMessageBox(1);
             w.cb_11->triggerEvent("clicked");
             if (c.message) {
@@ -246,10 +246,10 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
                  Case{"cb_5", "2013", "", "2013", "x", "2013", "01", "2013", "01", nullptr},
              }) {
             const std::string before = w.dw_luru->getItem(2, "date2").toString();
-            w.sle_nian1->setText(c.y1);
-            w.sle_yue1->setText(c.m1);
-            w.sle_nian2->setText(c.y2);
-            w.sle_yue2->setText(c.m2);
+            vt::test::typeOver(w.sle_nian1, c.y1);
+            vt::test::typeOver(w.sle_yue1, c.m1);
+            vt::test::typeOver(w.sle_nian2, c.y2);
+            vt::test::typeOver(w.sle_yue2, c.m2);
             const size_t shown = shownCount();
             if (c.message) dialogs_->answerMessageBox(1);
             w.control(c.button)->triggerEvent("clicked");
@@ -271,7 +271,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
 
         // Without a vehicle the field still steps and the grid is left alone.
         w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
-        w.sle_yue2->setText("05");
+        vt::test::typeOver(w.sle_yue2, "05");
         dialogs_->answerMessageBox(1);
         w.cb_6->triggerEvent("clicked");
         EXPECT_EQ(w.sle_yue2->text(), "06");

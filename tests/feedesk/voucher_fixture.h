@@ -80,7 +80,7 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
     }
     // The plate box looks at the keyboard itself: press Enter for real.
     static void enterPlate(w_shoukuan_add& w, const std::string& text) {
-        w.sle_chehao->setText(text);
+        vt::test::typeOver(w.sle_chehao, text);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w.sle_chehao->widget(), &press);

@@ -106,13 +106,13 @@ class VoucherVariants : public VoucherTest {
     // with the repayment date `repayment`; then generated.
     static void generate(w_shoukuan_add& w, const char* owing, vt::Date repayment) {
         w.dw_luru->setRow(2);
-        w.sle_nian1->setText("2026");
-        w.sle_yue1->setText("03");
-        w.sle_nian2->setText("2026");
-        w.sle_yue2->setText("05");
+        vt::test::typeOver(w.sle_nian1, "2026");
+        vt::test::typeOver(w.sle_yue1, "03");
+        vt::test::typeOver(w.sle_nian2, "2026");
+        vt::test::typeOver(w.sle_yue2, "05");
         w.cb_11->triggerEvent("clicked");
         w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("300")));
-        w.sle_qiankuan->setText(owing);
+        vt::test::typeOver(w.sle_qiankuan, owing);
         w.uo_1->of_setdate(Value(day(2026, 5, 6)));
         w.uo_2->of_setdate(Value(repayment));
         w.cb_10->triggerEvent("clicked");
@@ -215,10 +215,10 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
         form<w_shoukuan_add>(c.form, [&](w_shoukuan_add& w) {
             vt::test::typeOverAndEnter(w.sle_id, c.vehicle);
             w.dw_luru->setRow(2);
-            w.sle_nian1->setText("2026");
-            w.sle_yue1->setText("05");
-            w.sle_nian2->setText("2026");
-            w.sle_yue2->setText("05");
+            vt::test::typeOver(w.sle_nian1, "2026");
+            vt::test::typeOver(w.sle_yue1, "05");
+            vt::test::typeOver(w.sle_nian2, "2026");
+            vt::test::typeOver(w.sle_yue2, "05");
             w.cb_11->triggerEvent("clicked");
             w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("500.555")));
             EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
@@ -281,8 +281,8 @@ TEST_F(VoucherVariants, TheSearchButtonsWriteTheirOwnBoxAndTheLookupsMatchWhole)
         EXPECT_EQ(w.cb_11->text(), "设置缴费所属日期");
         EXPECT_TRUE(w.uo_2->visible());
 
-        w.sle_chehao->setText("x");
-        w.sle_id->setText("y");
+        vt::test::typeOver(w.sle_chehao, "x");
+        vt::test::typeOver(w.sle_id, "y");
         finderPicks("粤A1299", "其它", "");
         w.pb_2->triggerEvent("clicked");
         EXPECT_EQ(shown(w), b_);
