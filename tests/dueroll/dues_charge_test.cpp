@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "charge_fixture.h"
+#include "clerk_keys.h"
 #include "dues_charge.h"
 #include "f_num2rmb.h"
 #include "main_menu_rows.h"
@@ -186,10 +187,7 @@ class DuesChargeWindow : public DuesCharge {
         exec("update CHELIANG_feiyongleixing_guding set yuefen1yishou = 200 where id = :i", {Value(live_)});
     }
     using W = w_dueroll_add_shoufei_new;
-    static void enter(vt::SingleLineEdit* box, const char* text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {Value(vt::KeyEnter), Value(0)});
-    }
+    static void enter(vt::SingleLineEdit* box, const char* text) { vt::test::typeOverAndEnter(box, text); }
 };
 
 TEST_F(DuesChargeWindow, APlateLoadsThePlanAndTheSavePrintsAfterTheCommit) {

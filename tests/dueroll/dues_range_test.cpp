@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "charge_fixture.h"
+#include "clerk_keys.h"
 #include "str_system.h"
 #include "w_dueroll_add_shoufei.h"
 
@@ -27,10 +28,7 @@ class DuesRange : public DuesTest {
         // March is paid in full already.
         exec("update CHELIANG_feiyongleixing_guding set yuefen3yishou = 300");
     }
-    static void enter(vt::SingleLineEdit* box, const char* text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {Value(vt::KeyEnter), Value(0)});
-    }
+    static void enter(vt::SingleLineEdit* box, const char* text) { vt::test::typeOverAndEnter(box, text); }
     int64_t live_ = 0, other_ = 0;
 };
 
@@ -108,10 +106,10 @@ TEST_F(DuesRange, TheSaveRefusesInItsOrderAndWritesNothing) {
             } else {
                 w.sle_chehao->triggerEvent("en_downkey", {Value(65), Value(0)});
             }
-            w.sle_1->setText(c.amount);
-            w.sle_nian1->setText(c.startYear);
-            w.sle_yue1->setText(c.startMonth);
-            w.sle_nian2->setText(c.endYear);
+            vt::test::typeOver(w.sle_1, c.amount);
+            vt::test::typeOver(w.sle_nian1, c.startYear);
+            vt::test::typeOver(w.sle_yue1, c.startMonth);
+            vt::test::typeOver(w.sle_nian2, c.endYear);
             EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), c.message) << c.name;
         }
     });
@@ -128,8 +126,8 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
         ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤A1");
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
         screenshot(w);
-        w.sle_1->setText("0.50");
-        w.sle_yue2->setText("06");
+        vt::test::typeOver(w.sle_1, "0.50");
+        vt::test::typeOver(w.sle_yue2, "06");
         EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "缴费成功!");
         // The list is read again: the other fee type's row still shows March as it was.
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
@@ -159,7 +157,7 @@ TEST_F(DuesRange, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharg
     exec("update cheliang_feiyongleixing set bz_guding = 0 where id = 1");
     withWindow<W>("w_dueroll_add_shoufei", [&](W& w) {
         enter(w.sle_chehao, "A1");
-        w.sle_1->setText("10");
+        vt::test::typeOver(w.sle_1, "10");
         EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的管理费预缴记录,请核实!");
     });
     int64_t voided = 0, payments = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "charge_fixture.h"
+#include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "w_dueroll_print.h"
 
@@ -77,14 +78,13 @@ TEST_F(DuesReprint, TheBoxFindsOnlyVouchersWithPaymentsInForce) {
     exec("update table_车辆登记表 set 车主姓名 = '' where id = :i", {Value(vehicle_)});
     reprint([&](w_dueroll_print& w) {
         for (const char* voucher : {"V3", "V9", ""}) {
-            w.sle_id->setText(voucher);
+            vt::test::typeOver(w.sle_id, voucher);
             EXPECT_EQ(says([&] { w.cb_save->triggerEvent("clicked"); }), "找不到该发票号的记录,请核实!")
                 << voucher;
             EXPECT_EQ(receiptOf(w.dw_fapiao).number, "V1") << voucher;
         }
         // Enter in the box does what the button does; a printed voucher can be printed again.
-        w.sle_id->setText(" V2 ");
-        w.sle_id->triggerEvent("en_downkey", {Value(vt::KeyEnter), Value(0)});
+        vt::test::typeOverAndEnter(w.sle_id, " V2 ");
         const DuesReceiptSeen r = receiptOf(w.dw_fapiao);
         EXPECT_EQ(r.number, "V2");
         EXPECT_EQ(r.lines, (std::vector<std::string>{"收取2026年3月服务费"}));
@@ -101,7 +101,7 @@ TEST_F(DuesReprint, PrintMarksTheVoucherShownOnceConfirmed) {
         EXPECT_EQ(g_dues_receipt.shown, 0);
 
         // A number typed but not looked up does not change what is printed.
-        w.sle_id->setText("V2");
+        vt::test::typeOver(w.sle_id, "V2");
         w.sle_id->triggerEvent("en_downkey", {Value(65), Value(0)});
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");

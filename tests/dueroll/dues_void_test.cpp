@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "charge_fixture.h"
+#include "clerk_keys.h"
 #include "dues_payment.h"
 #include "dues_void_window.h"
 
@@ -118,7 +119,7 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
         }
         screenshot(w);
 
-        w.sle_baoxiandanhao->setText(std::to_string(pay_));
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(pay_));
         EXPECT_EQ(says([&] { w.cb_1->triggerEvent("clicked"); }), "作废成功!");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(says([&] { w.cb_1->triggerEvent("clicked"); }), "该自编号号不存在或已经作废,请核实!");
@@ -132,7 +133,7 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
         EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }), "取消作废成功!");
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        w.sle_baoxiandanhao->setText(std::to_string(second));
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(second));
         EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }), "该单号不存在或未被作废,请核实!");
     });
     EXPECT_EQ(received(live_, 3), "150.50");
@@ -147,7 +148,7 @@ TEST_F(DuesVoid, TheWindowRefusesARestoreBeyondTheMonthsDue) {
     withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
         w.rb_2->setChecked(true);
         w.rb_2->triggerEvent("clicked");
-        w.sle_baoxiandanhao->setText(std::to_string(pay_));
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(pay_));
         EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }),
                   "该月已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
     });

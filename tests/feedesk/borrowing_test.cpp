@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "clerk_keys.h"
 #include "committed.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
@@ -260,7 +261,7 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         // Nothing chosen, then no amount: refused before anything is read.
         auto box = click(w.cb_10);
         EXPECT_EQ(box.text, "请输入车号或车辆档案号!");
-        w.sle_chehao->setText("  湘A00001 ");
+        vt::test::typeOver(w.sle_chehao, "  湘A00001 ");
         EXPECT_EQ(key(w.sle_chehao, vt::KeyEnter).text, "");
         ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
         EXPECT_EQ(click(w.cb_10).text, "请输入欠款!");
@@ -322,7 +323,7 @@ TEST_F(Borrowing, TheLookupBoxesFindOneVehicleOrSaySo) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
-            c.box->setText(c.text);
+            vt::test::typeOver(c.box, c.text);
             const bool message = std::string(c.found).rfind("湘", 0) != 0;
             const auto shown = message ? key(c.box, vt::KeyEnter, {1}) : key(c.box, vt::KeyEnter);
             const Value plate = w.dw_1->getItem(1, "车牌号码");
@@ -341,7 +342,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
     ASSERT_EQ(money_commit(db(), qiankuan_zuofei(db(), 3, false)).state, money_result::status::done);
     whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款收据");
-        w.sle_id->setText(" 1 ");
+        vt::test::typeOver(w.sle_id, " 1 ");
         EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款凭据");
         EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), "300");
@@ -357,7 +358,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
                                 {"", true, "友情提示"}};
         for (const Case& c : refused) {
             SCOPED_TRACE(c.text);
-            w.sle_id->setText(c.text);
+            vt::test::typeOver(w.sle_id, c.text);
             const auto box = c.byKey ? key(w.sle_id, vt::KeyEnter, {1}) : click(w.cb_save);
             EXPECT_EQ(box.title, c.title);
             EXPECT_EQ(box.text, "找不到该发票号的记录,请核实!");
@@ -385,7 +386,7 @@ TEST_F(Borrowing, BackPaymentsNumberedAbove32767AreFilledAndReprintedAsTheirOwn)
     whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
         for (const Case& c : {Case{"65537", "李四", "50.25"}, Case{"40000", "张三", "20.10"}}) {
             SCOPED_TRACE(c.typed);
-            w.sle_id->setText(c.typed);
+            vt::test::typeOver(w.sle_id, c.typed);
             EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
             EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), c.typed);
             EXPECT_EQ(w.dw_fapiao->describe("t_chezhu.text"), c.owner);
@@ -412,13 +413,13 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     w->rb_2->setChecked(true);
     click(w->rb_2, {});
     EXPECT_EQ(w->dw_1->rowCount(), 0);
-    w->sle_danjuhao->setText("1");
+    vt::test::typeOver(w->sle_danjuhao, "1");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(owing(a_), "100.00");
     EXPECT_TRUE(w->rb_1->checked());
     EXPECT_EQ(w->dw_1->rowCount(), 1);
     for (const char* text : {"1", "abc", ""}) {
-        w->sle_danjuhao->setText(text);
+        vt::test::typeOver(w->sle_danjuhao, text);
         EXPECT_EQ(click(w->cb_1).text, "该单据号不存在或已经作废,请核实!");
     }
     // The row in force cannot be purged.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "schema/schema.h"
@@ -74,10 +75,6 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();
-    }
-    void enter(vt::SingleLineEdit* box, const char* typed) {
-        box->setText(typed);
-        key(box, vt::KeyEnter);
     }
     // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
     static void screenshot(vt::Window& w) {

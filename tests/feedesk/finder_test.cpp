@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
@@ -89,7 +90,7 @@ TEST_F(FeeFinder, OkAnswersTheCurrentVehiclesId) {
         EXPECT_EQ(f.title(), "查询车牌号");
         EXPECT_TRUE(f.dw_1->hScrollBar());
         f.rb_1->setChecked(true);
-        f.sle_1->setText("丰");
+        vt::test::typeOver(f.sle_1, "丰");
         f.cb_1->triggerEvent("clicked");
         f.cb_2->triggerEvent("clicked");
     });

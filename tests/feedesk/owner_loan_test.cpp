@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "clerk_keys.h"
 #include "committed.h"
 #include "desk_fixture.h"
 #include "dwmodel/datastore.h"
@@ -189,7 +190,7 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.sle_qishu->text() + w.sle_jiange->text() + w.sle_zongqiankuan->text(), "110");
         EXPECT_EQ(click(w.cb_1).text, "请输入车号或车辆档案号!");
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");  // the voided loan is not listed
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
@@ -215,17 +216,17 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         };
         for (const Refusal& r : refusals) {
             SCOPED_TRACE(r.text);
-            w.sle_qiankuanxiangmu->setText(r.item);
-            w.sle_zongqiankuan->setText(r.total);
-            w.sle_qishu->setText(r.qishu);
-            w.sle_jiange->setText(r.jiange);
+            vt::test::typeOver(w.sle_qiankuanxiangmu, r.item);
+            vt::test::typeOver(w.sle_zongqiankuan, r.total);
+            vt::test::typeOver(w.sle_qishu, r.qishu);
+            vt::test::typeOver(w.sle_jiange, r.jiange);
             EXPECT_EQ(click(w.cb_1).text, r.text);
             EXPECT_EQ(w.dw_haikuanjihua_mingxi_luru->rowCount(), 0);
         }
-        w.sle_qiankuanxiangmu->setText("借款");
-        w.sle_zongqiankuan->setText("10000");
-        w.sle_qishu->setText("3");
-        w.sle_jiange->setText("1");
+        vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
+        vt::test::typeOver(w.sle_zongqiankuan, "10000");
+        vt::test::typeOver(w.sle_qishu, "3");
+        vt::test::typeOver(w.sle_jiange, "1");
         EXPECT_EQ(click(w.cb_2).text, "请先进行[生成计划]，然后录入每期还款金额!");
         click(w.cb_1, {});
         EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_luru, "jine"), "3333.33,3333.33,3333.34");
@@ -234,9 +235,9 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_luru, "chezhuname"), "张三,张三,张三");
 
         // The voucher's checks, in order.
-        w.sle_qishu->setText("4");
+        vt::test::typeOver(w.sle_qishu, "4");
         EXPECT_EQ(click(w.cb_2).text, "[生成计划]期数为3,与实际计划数不相同,请核实或者重新生成计划!");
-        w.sle_qishu->setText("3");
+        vt::test::typeOver(w.sle_qishu, "3");
         w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("0")));
         EXPECT_EQ(click(w.cb_2).text, "请先录入第 [2]期计划还款金额!");
         w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("3333.32")));
@@ -255,7 +256,7 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         w.sle_chezhu->triggerEvent("en_downkey", {Value('A'), Value(0)});
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(click(w.cb_2).text, "请输入车号或车辆档案号!");
-        enter(w.sle_id, "11");
+        vt::test::typeOverAndEnter(w.sle_id, "11");
         click(w.cb_2);
         screenshot(w);
 
@@ -280,12 +281,12 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
 
 TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
-        w.sle_qiankuanxiangmu->setText("借款");
-        w.sle_zongqiankuan->setText("900");
-        w.sle_qishu->setText("3");
+        vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
+        vt::test::typeOver(w.sle_zongqiankuan, "900");
+        vt::test::typeOver(w.sle_qishu, "3");
         click(w.cb_1, {});
         ASSERT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
         store("alter table cheliang_haikuanjihua_mingxi rename to cheliang_haikuanjihua_mingxi_away");
@@ -308,12 +309,12 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
 TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         w.widget()->show();
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
         w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
-        w.sle_qiankuanxiangmu->setText("借款");
-        w.sle_zongqiankuan->setText("1000");
-        w.sle_qishu->setText("2");
+        vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
+        vt::test::typeOver(w.sle_zongqiankuan, "1000");
+        vt::test::typeOver(w.sle_qishu, "2");
         click(w.cb_1, {});
         EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
         // Keys into the first instalment: 700, then Tab.
@@ -339,7 +340,7 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
         QTest::keyClicks(total, "5000");
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_haikuanjihua->rowCount(), 0);
-        w.sle_zongqiankuan->setText("1000");
+        vt::test::typeOver(w.sle_zongqiankuan, "1000");
         EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
         // A failed save keeps the voucher and 保存.
         int write = 0;
@@ -359,7 +360,7 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
 TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
     whileOpen<w_haikuanjihua_chaxun>("w_haikuanjihua_chaxun", [this](w_haikuanjihua_chaxun& w) {
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        enter(w.sle_chezhu, "张三");
+        vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
         EXPECT_EQ(column(w.dw_list, "id"), "41");
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 0);
         w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(0), Value()});
@@ -371,7 +372,7 @@ TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
         EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_chaxun, "bz_yihaikuan"), "1,0");
         screenshot(w);
         // Another vehicle: its empty list, the instalments shown before stay.
-        enter(w.sle_chehao, "湘B00002");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘B00002");
         EXPECT_EQ(w.dw_list->rowCount(), 0);
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 2);
     });
@@ -383,7 +384,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
     whileOpen<w_haikuanjihua_haikuan_add>("w_haikuanjihua_haikuan_add", [this](
                                                                             w_haikuanjihua_haikuan_add& w) {
         EXPECT_FALSE(w.cb_save->enabled());
-        enter(w.sle_chehao, "湘A00001");
+        vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");
         w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value()});
         ASSERT_TRUE(w.cb_save->enabled());
@@ -444,7 +445,7 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + (c.restore ? " restore" : " void"));
-        w->sle_danjuhao->setText(c.number);
+        vt::test::typeOver(w->sle_danjuhao, c.number);
         EXPECT_EQ(click(c.restore ? w->cb_2 : w->cb_1).text, c.text);
     }
     EXPECT_EQ(
@@ -464,7 +465,7 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
     EXPECT_EQ(rows("select id from cheliang_haikuanjihua order by id"), "40");
     EXPECT_EQ(rows("select id from cheliang_haikuanjihua_mingxi order by id"), "230\n300");
     // Restored: back with its instalments.
-    w->sle_danjuhao->setText("40");
+    vt::test::typeOver(w->sle_danjuhao, "40");
     EXPECT_EQ(click(w->cb_2).text, "作废成功!");
     EXPECT_EQ(rows("select bz_zuofei from cheliang_haikuanjihua_mingxi where id = 300"), "0");
     EXPECT_EQ(w->dw_1->rowCount(), 0);  // the void list stays chosen
@@ -479,7 +480,7 @@ TEST_F(OwnerLoan, ThePurgeOfALoanAnotherDeskRestoredLeavesItWhole) {
     vt::Open("w_huankuanjihua_zuofei");
     auto* w = vt::openInstance<w_huankuanjihua_zuofei>("w_huankuanjihua_zuofei");
     ASSERT_TRUE(w);
-    w->sle_danjuhao->setText("41");
+    vt::test::typeOver(w->sle_danjuhao, "41");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     w->rb_2->setChecked(true);
     click(w->rb_2, {});

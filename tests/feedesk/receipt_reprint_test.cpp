@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "golden_page.h"
 #include "host_globals.h"
@@ -125,8 +126,7 @@ class ReceiptReprint : public VoucherTest {
         return n;
     }
     static void enter(w_shoukuan_print& w, const std::string& text) {
-        w.sle_id->setText(text);
-        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_id, text);
     }
 
     int64_t vehicle_ = 0;
@@ -151,7 +151,7 @@ TEST_F(ReceiptReprint, FindsAReceiptInForceAndFillsItPerFeeKind) {
         EXPECT_EQ(w.dw_fapiao->describe("t_22.text"), f_num2rmb(Value(*vt::Decimal::parse("300.50"))));
 
         // A voided line is left out of its receipt.
-        w.sle_id->setText("8");
+        vt::test::typeOver(w.sle_id, "8");
         w.cb_save->triggerEvent("clicked");
         EXPECT_EQ(items(w), (std::vector<std::string>{item("管理费", 6, "60", "交2026年06月管理费")}));
         EXPECT_EQ(w.dw_fapiao->describe("t_qiankuan.text"), "20");

@@ -115,23 +115,25 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_EQ(w.dw_luru->rowCount(), 2);
 
         // Two vehicles of one owner: the finder opens on the owner and its choice is loaded.
+        vt::test::typeOver(w.sle_chezhu, "张三");
         vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
             EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤A1299'", 1, f.dw_1->rowCount()));
             f.cb_2->triggerEvent("clicked");
         });
-        enter(w.sle_chezhu, "张三");
+        vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
 
         // Cancelling the finder leaves the card blank and says nothing.
+        vt::test::typeOver(w.sle_chezhu, "张三");
         vt::test::whenOpen<w_car_find_feiyong_new>(
             "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { f.cb_3->triggerEvent("clicked"); });
-        enter(w.sle_chezhu, "张三");
+        vt::test::pressEnter();
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
         // The registration number is matched as it is written.
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), first);
     });
     EXPECT_EQ(shownCount(), 0u);
@@ -152,7 +154,7 @@ TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
             if (std::string(c.box) == "sle_chehao")
                 enterPlate(w, c.text);
             else
-                enter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
+                vt::test::typeOverAndEnter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
             EXPECT_EQ(lastShown().text, c.message) << c.box << " " << c.text;
             EXPECT_EQ(lastShown().title, "提示");
             EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
@@ -167,7 +169,7 @@ TEST_F(VoucherEntry, FeeGridShowsTheLastLiveReceiptOfEachOrdinaryKind) {
     line(7, 10, car, 1, 2026, 5, "80", 1);           // voided: not the last payment
     line(8, 11, idOf("粤A1299"), 2, 2026, 6, "30");  // another vehicle
     voucher([&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
         // In display order, the fixed kind left out.
         EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "养路费");
@@ -188,7 +190,7 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
         const char* remark;
     };
     voucher([&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         w.dw_luru->setRow(2);
         for (const Case& c : {Case{"2026", "05", "2026", "05", nullptr, "交2026年05月管理费"},
                               Case{"2025", "11", "2026", "02", nullptr, "交2025年11月-2026年02月管理费"},
@@ -198,10 +200,10 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
                               Case{"2026", "05", "", "05", "请选择正确的结束日期!", nullptr},
                               Case{"2026", "05", "2026", "04", "结束日期必需大于/等开始日期!", nullptr}}) {
             const std::string before = w.dw_luru->getItem(2, "beizhu").toString();
-            w.sle_nian1->setText(c.y1);
-            w.sle_yue1->setText(c.m1);
-            w.sle_nian2->setText(c.y2);
-            w.sle_yue2->setText(c.m2);
+            vt::test::typeOver(w.sle_nian1, c.y1);
+            vt::test::typeOver(w.sle_yue1, c.m1);
+            vt::test::typeOver(w.sle_nian2, c.y2);
+            vt::test::typeOver(w.sle_yue2, c.m2);
             if (c.message) dialogs_->answerMessageBox(1);
             w.cb_11->triggerEvent("clicked");
             if (c.message) {
@@ -225,7 +227,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
         const char* message;                // null: the period is taken
     };
     voucher([&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         w.dw_luru->setRow(2);
         for (const Case& c : {
                  Case{"cb_5", "2013", "12", "2013", "12", "2014", "1", "2014", "1", nullptr},
@@ -244,10 +246,10 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
                  Case{"cb_5", "2013", "", "2013", "x", "2013", "01", "2013", "01", nullptr},
              }) {
             const std::string before = w.dw_luru->getItem(2, "date2").toString();
-            w.sle_nian1->setText(c.y1);
-            w.sle_yue1->setText(c.m1);
-            w.sle_nian2->setText(c.y2);
-            w.sle_yue2->setText(c.m2);
+            vt::test::typeOver(w.sle_nian1, c.y1);
+            vt::test::typeOver(w.sle_yue1, c.m1);
+            vt::test::typeOver(w.sle_nian2, c.y2);
+            vt::test::typeOver(w.sle_yue2, c.m2);
             const size_t shown = shownCount();
             if (c.message) dialogs_->answerMessageBox(1);
             w.control(c.button)->triggerEvent("clicked");
@@ -269,7 +271,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
 
         // Without a vehicle the field still steps and the grid is left alone.
         w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
-        w.sle_yue2->setText("05");
+        vt::test::typeOver(w.sle_yue2, "05");
         dialogs_->answerMessageBox(1);
         w.cb_6->triggerEvent("clicked");
         EXPECT_EQ(w.sle_yue2->text(), "06");
@@ -282,7 +284,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
 TEST_F(VoucherEntry, ExitClosesWithoutAQuestionWhenNoAmountWasTyped) {
     bool stillOpen = true;
     vt::test::whenOpen<Voucher>("w_shoukuan_add", [&](Voucher& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         ASSERT_GE(w.dw_luru->rowCount(), 1);
         w.cb_exit->triggerEvent("clicked");
         stillOpen = w.isOpen();
@@ -301,9 +303,9 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
     };
     voucher([&](Voucher& w) {
         // Nothing receivable yet: refused, the focus goes to the grid.
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         dialogs_->answerMessageBox(1);
-        enter(w.sle_qiankuan, "0");
+        vt::test::typeOverAndEnter(w.sle_qiankuan, "0");
         EXPECT_EQ(lastShown().text, "应收金额为0,请核实!");
 
         // A deduction counts against the receivable like any other row: the cashier types both amounts.
@@ -318,7 +320,7 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
               Case{"251", "欠款不能多于应收金额,请核实!", nullptr}}) {
             w.dw_luru->modify("t_shishou.text='x'");
             if (c.message) dialogs_->answerMessageBox(1);
-            enter(w.sle_qiankuan, c.typed);
+            vt::test::typeOverAndEnter(w.sle_qiankuan, c.typed);
             if (c.message) {
                 EXPECT_EQ(lastShown().text, c.message) << c.typed;
                 EXPECT_EQ(w.sle_qiankuan->text(), "0");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "schema/schema.h"
 #include "w_shoukuan_add.h"
@@ -78,13 +79,9 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
-    static void enter(vt::SingleLineEdit* box, const std::string& text) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {vt::KeyEnter, 0});
-    }
     // The plate box looks at the keyboard itself: press Enter for real.
     static void enterPlate(w_shoukuan_add& w, const std::string& text) {
-        w.sle_chehao->setText(text);
+        vt::test::typeOver(w.sle_chehao, text);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w.sle_chehao->widget(), &press);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "host_globals.h"
 #include "number_taken.h"
@@ -65,8 +66,7 @@ class VoucherSave : public VoucherTest {
     // What the generation leaves: the vehicle found, two months of 管理费 at 150.25 and one of 二级维护费
     // at 100, `owing` left owing, all under provisional numbers 1.
     void generate(Voucher& w, const char* owing) {
-        w.sle_id->setText("0001");
-        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         const vt::DateTime when(*vt::Date::make(2026, 5, 6), *vt::Time::make(9, 30, 0));
         struct L {
             int kind, month;

@@ -106,13 +106,13 @@ class VoucherVariants : public VoucherTest {
     // with the repayment date `repayment`; then generated.
     static void generate(w_shoukuan_add& w, const char* owing, vt::Date repayment) {
         w.dw_luru->setRow(2);
-        w.sle_nian1->setText("2026");
-        w.sle_yue1->setText("03");
-        w.sle_nian2->setText("2026");
-        w.sle_yue2->setText("05");
+        vt::test::typeOver(w.sle_nian1, "2026");
+        vt::test::typeOver(w.sle_yue1, "03");
+        vt::test::typeOver(w.sle_nian2, "2026");
+        vt::test::typeOver(w.sle_yue2, "05");
         w.cb_11->triggerEvent("clicked");
         w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("300")));
-        w.sle_qiankuan->setText(owing);
+        vt::test::typeOver(w.sle_qiankuan, owing);
         w.uo_1->of_setdate(Value(day(2026, 5, 6)));
         w.uo_2->of_setdate(Value(repayment));
         w.cb_10->triggerEvent("clicked");
@@ -172,7 +172,7 @@ TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
             if (std::string(c.box) == "sle_chehao")
                 enterPlate(w, c.text);
             else
-                enter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
+                vt::test::typeOverAndEnter(dynamic_cast<vt::SingleLineEdit*>(w.control(c.box)), c.text);
             if (c.message) {
                 ASSERT_EQ(shownCount(), before + 1);
                 EXPECT_EQ(lastShown().text, c.message);
@@ -184,8 +184,9 @@ TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
         }
 
         // Several owners open the finder on what was typed.
+        vt::test::typeOver(w.sle_chezhu, " 张 ");
         finderPicks("粤A1299", "车主姓名", "张");
-        enter(w.sle_chezhu, " 张 ");
+        vt::test::pressEnter();
         EXPECT_EQ(shown(w), b_);
         EXPECT_EQ(w.sle_chezhu->text(), " 张 ");
 
@@ -212,16 +213,16 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
             ASSERT_GE(db().execute(sql), 0);
         ASSERT_EQ(db().commit(), 0);
         form<w_shoukuan_add>(c.form, [&](w_shoukuan_add& w) {
-            enter(w.sle_id, c.vehicle);
+            vt::test::typeOverAndEnter(w.sle_id, c.vehicle);
             w.dw_luru->setRow(2);
-            w.sle_nian1->setText("2026");
-            w.sle_yue1->setText("05");
-            w.sle_nian2->setText("2026");
-            w.sle_yue2->setText("05");
+            vt::test::typeOver(w.sle_nian1, "2026");
+            vt::test::typeOver(w.sle_yue1, "05");
+            vt::test::typeOver(w.sle_nian2, "2026");
+            vt::test::typeOver(w.sle_yue2, "05");
             w.cb_11->triggerEvent("clicked");
             w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("500.555")));
             EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
-            enter(w.sle_qiankuan, "1.005");
+            vt::test::typeOverAndEnter(w.sle_qiankuan, "1.005");
             w.uo_1->of_setdate(Value(day(2026, 5, 6)));
             w.uo_2->of_setdate(Value(day(2026, 8, 1)));
             w.cb_10->triggerEvent("clicked");
@@ -242,7 +243,7 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
 
 TEST_F(VoucherVariants, TheFleetFormKeepsASetRepaymentDateAndPrintsTheRemindersOfItsReceipt) {
     form<Fleet>("w_feiyongqiankuan_huankuan_add", [&](Fleet& w) {
-        enter(w.sle_id, std::to_string(a_));
+        vt::test::typeOverAndEnter(w.sle_id, std::to_string(a_));
         // The date left on the collection day is no promise, and no reason to refuse.
         generate(w, "100", day(2026, 5, 6));
         EXPECT_EQ(shownCount(), 0u);
@@ -280,8 +281,8 @@ TEST_F(VoucherVariants, TheSearchButtonsWriteTheirOwnBoxAndTheLookupsMatchWhole)
         EXPECT_EQ(w.cb_11->text(), "设置缴费所属日期");
         EXPECT_TRUE(w.uo_2->visible());
 
-        w.sle_chehao->setText("x");
-        w.sle_id->setText("y");
+        vt::test::typeOver(w.sle_chehao, "x");
+        vt::test::typeOver(w.sle_id, "y");
         finderPicks("粤A1299", "其它", "");
         w.pb_2->triggerEvent("clicked");
         EXPECT_EQ(shown(w), b_);
@@ -316,13 +317,13 @@ TEST_F(VoucherVariants, TheRegistrationNumberLookupEndsTheTransaction) {
         // Nothing found: rolled back.
         ASSERT_EQ(db().execute(pending), 0);
         dialogs_->answerMessageBox(1);
-        enter(w.sle_id, "0009");
+        vt::test::typeOverAndEnter(w.sle_id, "0009");
         EXPECT_EQ(lastShown().text, "车辆库中没有该档案的记录,请核实!");
         EXPECT_EQ(number(total), 0);
 
         // Found: committed.
         ASSERT_EQ(db().execute(pending), 0);
-        enter(w.sle_id, " 0001 ");
+        vt::test::typeOverAndEnter(w.sle_id, " 0001 ");
         EXPECT_EQ(shown(w), a_);
         db().rollback();
         EXPECT_EQ(number(total), 7);
@@ -331,7 +332,7 @@ TEST_F(VoucherVariants, TheRegistrationNumberLookupEndsTheTransaction) {
 
 TEST_F(VoucherVariants, TheSearchButtonFormPrintsNoReminders) {
     form<Search>("w_shoukuan_add67", [&](Search& w) {
-        enter(w.sle_id, "0001");
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         generate(w, "0", day(2026, 5, 6));
         ASSERT_TRUE(w.cb_save->enabled());
         screenshot(w);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "golden_page.h"
 #include "host_globals.h"
 #include "picker_report.h"
@@ -25,6 +26,7 @@
 #include "schema/schema.h"
 #include "str_printtool.h"
 #include "text_device.h"
+#include "uo_comctl_datetime.h"
 #include "w_printtool.h"
 
 namespace vt::test {
@@ -155,14 +157,17 @@ class ReportTest : public ProgramWindowTest {
         drain();
         return openInstance<range_report>(className);
     }
-    // A custom range from `start` to `end`, dates and times of day.
+    // A custom range from `start` to `end` as the clerk keys it: "自定义" picked from the section list, the
+    // days and the times of day typed into their boxes as digits.
     static void setRange(range_report& w, const DateTime& start, const DateTime& end) {
-        w.uo_1->ddlb_section->selectItem("自定义", 0);
-        w.uo_1->of_set_section("自定义");
-        w.uo_1->uo_start->of_setdate(Value(start.date()));
-        w.uo_1->uo_end->of_setdate(Value(end.date()));
-        w.uo_1->em_1->setText(String(Value(start.time()), "hh:mm:ss"));
-        w.uo_1->em_2->setText(String(Value(end.time()), "hh:mm:ss"));
+        vt::test::activateWindowOf(w.uo_1->ddlb_section->widget());
+        w.uo_1->ddlb_section->widget()->setFocus(Qt::MouseFocusReason);
+        vt::test::pick("自定义");
+        vt::test::typeIntoPicker(w.uo_1->uo_start,
+                                 vt::test::digitsOf(String(Value(start.date()), "yyyy-mm-dd")));
+        vt::test::typeIntoPicker(w.uo_1->uo_end, vt::test::digitsOf(String(Value(end.date()), "yyyy-mm-dd")));
+        vt::test::typeIntoPicker(w.uo_1->em_1, vt::test::digitsOf(String(Value(start.time()), "hh:mm:ss")));
+        vt::test::typeIntoPicker(w.uo_1->em_2, vt::test::digitsOf(String(Value(end.time()), "hh:mm:ss")));
     }
     // The name chosen in the pick list, as a confirm leaves it.
     static void pickName(range_report& w, const std::string& name) {
