@@ -5,6 +5,7 @@
 // vehicle finder searched and picked by keys.
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -12,8 +13,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "deliverables.h"
 #include "fee_bill_editor.h"
 #include "host.h"
 #include "program_window_fixture.h"
@@ -171,6 +174,23 @@ TEST_F(Desktop, APopUpStaysAboveTheFrameAfterAClickOnTheFrame) {
     EXPECT_TRUE(desk::stackedAbove(form->widget(), frame->widget())) << "the pop-up fell behind the frame";
 }
 
+// Runs `act` once `ready` holds, looking every 50 ms from whatever event loop runs (a modal window's own
+// included), for 5 s at most.
+void whenReady(std::function<bool()> ready, std::function<void()> act) {
+    auto* poll = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, ready = std::move(ready), act = std::move(act)] {
+        const bool now = ready();
+        if (!now && waited->elapsed() < 5000) return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        if (now) act();
+    });
+    poll->start(50);
+}
+
 // Runs `inside` once a modal window other than `opener` is active, then presses Enter on it.
 void enterOnTheModalWindow(vt::Window* opener, bool& seen) {
     QTimer::singleShot(0, [opener, &seen] {
@@ -232,6 +252,74 @@ TEST_F(Desktop, TheWindowThatOpenedAModalWindowIsActiveAgainOnceItClosed) {
         << "Alt+C opened no menu";
     desk::key(XK_Escape);
     desk::key(XK_Escape);
+}
+
+// The program's own frame, as a clerk registers a vehicle by keys: Alt+C and Enter open 车辆挂靠登记 (a
+// modal form) from the frame's menu, F5 on the empty form brings its refusal (a modal message box), Enter
+// closes that and Esc (or the window manager's Alt+F4) the form; the frame is active again and Alt+C opens
+// its menu, with no click between.
+TEST_F(Desktop, TheFrameTakesAltCAgainAfterARegistrationClosedByKeys) {
+    vt::classes().clear();
+    vt::registerHostClasses();
+    vt::registerDeliverables();
+    vt::Window* frame = vt::Open("w_main").get();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }));
+    desk::settle();
+    vt::setDialogService(std::make_unique<vt::QtDialogService>());
+    // Left by Esc, then by the window manager's close (Alt+F4).
+    for (const bool byTheWindowManager : {false, true}) {
+        SCOPED_TRACE(byTheWindowManager ? "Alt+F4" : "Esc");
+        desk::key('c', {XK_Alt_L});
+        ASSERT_TRUE(desk::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+            << "Alt+C opened no menu";
+        bool registered = false, refused = false;
+        vt::Window* form = nullptr;
+        whenReady(
+            [&] {
+                form = vt::openInstance("w_guakao_dengji");
+                return form && desk::activeWindow() == desk::xWindow(form->widget());
+            },
+            [&] {
+                registered = true;
+                desk::settle();
+                // The refusal, as the toolkit shows it, closed by Enter.
+                whenReady(
+                    [&] {
+                        QWidget* modal = QApplication::activeModalWidget();
+                        return modal && modal != form->widget() &&
+                               desk::activeWindow() == desk::xWindow(modal);
+                    },
+                    [&] {
+                        refused = true;
+                        desk::settle();
+                        desk::key(XK_Return);
+                    });
+                desk::key(XK_F5);
+                desk::settle();
+                if (byTheWindowManager)
+                    desk::key(XK_F4, {XK_Alt_L});
+                else
+                    desk::key(XK_Escape);
+            });
+        desk::key(XK_Return);  // 车辆挂靠登记, the menu's first item
+        desk::waitUntil([] { return !vt::isOpen("w_guakao_dengji"); });
+        ASSERT_TRUE(registered) << "车辆挂靠登记 did not open";
+        EXPECT_TRUE(refused) << "F5 brought no refusal";
+        ASSERT_FALSE(vt::isOpen("w_guakao_dengji")) << "the form did not close";
+        EXPECT_TRUE(desk::waitUntil([&] {
+            return desk::activeWindow() == desk::xWindow(frame->widget()) &&
+                   QApplication::activeWindow() == frame->widget();
+        })) << "the frame is not active after the registration";
+    }
+    desk::key('c', {XK_Alt_L});
+    EXPECT_TRUE(desk::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+        << "Alt+C opened no menu after the registration";
+    desk::key(XK_Escape);
+    desk::key(XK_Escape);
+    dialogs_ = &vt::test::scriptDialogs();
+    vt::Close(frame);
+    vt::classes().clear();
 }
 
 TEST_F(Desktop, AFormInsideAScrollAreaOpensWithTheCaretInItsFirstField) {

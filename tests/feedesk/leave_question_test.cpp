@@ -1,7 +1,7 @@
-// The collection forms hold what the cashier types until it is saved: every way out of them (their leave
-// buttons, Esc, the close box) asks the leave question while an amount typed is unsaved, Cancel goes back
-// to the form as typed, No leaves without it, Yes saves it; once saved, the form closes without a question.
-// One table over every such form, on both back-ends.
+// The collection forms hold what the cashier types until it is saved:
+// every way out of them (their leave buttons, Esc, the close box) asks the leave question while an amount
+// typed is unsaved, Cancel goes back to the form as typed, No leaves without it, Yes saves it; once saved,
+// the form closes without a question. One table over every such form, on both back-ends.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,23 +23,39 @@ namespace {
 
 constexpr const char* kLeaveQuestion = "你是否要保存你所填写的数据？";
 
-// A form of the table: where the cashier types the amount, the buttons that leave it, and how many
-// documents it stored.
+// A form of the table: where the cashier types the amount, how the entry is made complete enough to save,
+// the buttons that store it, and how many documents it stored.
 struct Form {
     const char* className;
     const char* amountColumn;
     const char* stored;  // counts what a save stores
+    // Until `complete` ran the save is refused with a message.
+    bool refusedUntilComplete;
+    std::function<void(vt::Window&)> complete;
+    const char* generateButton;  // null: the save button alone stores
+    const char* saveButton;
+    int savedAnswer;  // to what the save asks or tells once stored
 };
 
 void PrintTo(const Form& f, std::ostream* os) {
     *os << f.className;
 }
 
+// The period of the current fee row: this month.
+void thisMonth(vt::Window& w) {
+    w.control<vt::CommandButton>("cb_11")->click();
+}
+
 const Form kForms[] = {
-    {"w_shoukuan_add", "jine", "select count(*) from fapiaomingxi"},
-    {"w_shoukuan_add67", "jine", "select count(*) from fapiaomingxi"},
-    {"w_feiyongqiankuan_huankuan_add", "jine", "select count(*) from fapiaomingxi"},
-    {"w_qiankuan_add", "qiankuan", "select count(*) from qiankuanmingxi"},
+    {"w_shoukuan_add", "jine", "select count(*) from fapiaomingxi", true, thisMonth, "cb_10", "cb_save", 2},
+    {"w_shoukuan_add67", "jine", "select count(*) from fapiaomingxi", true, thisMonth, "cb_10", "cb_save", 2},
+    {"w_feiyongqiankuan_huankuan_add", "jine", "select count(*) from fapiaomingxi", true, thisMonth, "cb_10",
+     "cb_save", 2},
+    {"w_qiankuan_add", "qiankuan", "select count(*) from qiankuanmingxi", false,
+     [](vt::Window& w) {
+         static_cast<w_qiankuan_add&>(w).uo_1->of_setdate(vt::Value(vt::ToDate("2026-03-15")));
+     },
+     nullptr, "cb_10", 1},
 };
 
 class LeaveQuestion : public VoucherTest, public ::testing::WithParamInterface<Form> {
@@ -90,9 +106,9 @@ class LeaveQuestion : public VoucherTest, public ::testing::WithParamInterface<F
         EXPECT_EQ(db().selectInto(GetParam().stored, {}, {&n}), 0) << db().SQLErrText;
         return static_cast<long>(n);
     }
-    // The buttons that leave the form: 退  出, and 补交收费欠款's 关  闭 too.
-    static std::vector<vt::CommandButton*> leaveButtons(vt::Window& w) {
-        std::vector<vt::CommandButton*> buttons{w.control<vt::CommandButton>("cb_exit")};
+    // The buttons that leave the form: its exit button, and 补交收费欠款's 关  闭 too.
+    static std::vector<vt::Control*> leaveButtons(vt::Window& w) {
+        std::vector<vt::Control*> buttons{w.control<vt::Control>("cb_exit")};
         if (auto* close = w.control<vt::CommandButton>("cb_1"); close && close->text() == "关  闭")
             buttons.push_back(close);
         return buttons;
@@ -104,7 +120,11 @@ TEST_P(LeaveQuestion, EveryWayOutAsksWhileAnAmountTypedIsUnsavedAndCancelGoesBac
         using namespace vt::test;
         auto* grid = w.control<vt::DataWindow>("dw_luru");
         std::vector<std::pair<std::string, std::function<void()>>> ways;
-        for (vt::CommandButton* b : leaveButtons(w)) ways.emplace_back(b->text(), [b] { b->click(); });
+        for (vt::Control* b : leaveButtons(w))
+            ways.emplace_back(b->name(), [b] {
+                b->click();
+                drain();
+            });
         ways.emplace_back("Esc in the amount", [&] {
             focusCell(grid, 1, GetParam().amountColumn);
             pressEsc();
@@ -134,44 +154,38 @@ TEST_P(LeaveQuestion, EveryWayOutAsksWhileAnAmountTypedIsUnsavedAndCancelGoesBac
 
 // Yes saves what was typed and leaves; a save the form refuses keeps it open with its message.
 TEST_P(LeaveQuestion, YesSavesAndLeavesOnlyWhenTheSaveSucceeds) {
-    const bool voucher = std::string(GetParam().className) != "w_qiankuan_add";
+    const Form& form = GetParam();
     EXPECT_TRUE(typedInto("150", [&](vt::Window& w) {
-        // Without its period (the voucher) or its date (the borrowing) the save is refused.
-        if (voucher) {
+        vt::Control* leave = w.control<vt::Control>("cb_exit");
+        if (form.refusedUntilComplete) {
             dialogs_->answerMessageBox(1);  // Yes
             dialogs_->answerMessageBox(1);  // the refusal
-            w.control<vt::CommandButton>("cb_exit")->click();
+            leave->click();
             ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
             EXPECT_NE(dialogs_->shown().back().text, kLeaveQuestion);
-            w.control<vt::CommandButton>("cb_11")->click();  // this month, for the current fee row
-        } else {
-            static_cast<w_qiankuan_add&>(w).uo_1->of_setdate(vt::Value(vt::ToDate("2026-03-15")));
         }
-        dialogs_->answerMessageBox(1);                // Yes
-        dialogs_->answerMessageBox(voucher ? 2 : 1);  // no receipt now; 借款成功
-        w.control<vt::CommandButton>("cb_exit")->click();
+        form.complete(w);
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(form.savedAnswer);
+        leave->click();
     }));
     EXPECT_EQ(stored(), 1);
 }
 
 // After a save, what the form still shows is stored: leaving it asks nothing.
 TEST_P(LeaveQuestion, AFormWhoseInputIsSavedClosesWithoutAQuestion) {
-    const bool voucher = std::string(GetParam().className) != "w_qiankuan_add";
+    const Form& form = GetParam();
     EXPECT_TRUE(typedInto("150", [&](vt::Window& w) {
-        if (voucher) {
-            w.control<vt::CommandButton>("cb_11")->click();
-            w.control<vt::CommandButton>("cb_10")->click();
-            ASSERT_TRUE(w.control<vt::CommandButton>("cb_save")->enabled());
-            dialogs_->answerMessageBox(2);  // no receipt now
-            w.control<vt::CommandButton>("cb_save")->click();
-        } else {
-            static_cast<w_qiankuan_add&>(w).uo_1->of_setdate(vt::Value(vt::ToDate("2026-03-15")));
-            dialogs_->answerMessageBox(1);  // 借款成功
-            w.control<vt::CommandButton>("cb_10")->click();
+        form.complete(w);
+        if (form.generateButton) {
+            w.control<vt::CommandButton>(form.generateButton)->click();
+            ASSERT_TRUE(w.control<vt::CommandButton>(form.saveButton)->enabled());
         }
+        dialogs_->answerMessageBox(form.savedAnswer);
+        w.control<vt::CommandButton>(form.saveButton)->click();
         ASSERT_EQ(stored(), 1);
         const size_t before = dialogs_->shown().size();
-        w.control<vt::CommandButton>("cb_exit")->click();
+        w.control<vt::Control>("cb_exit")->click();
         EXPECT_EQ(dialogs_->shown().size(), before) << dialogs_->shown().back().text;
     }));
 }
