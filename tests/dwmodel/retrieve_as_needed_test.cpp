@@ -83,7 +83,8 @@ TEST_F(RetrieveAsNeededTest, EveryWholeBufferOperationSeesEveryRow) {
         std::function<std::string(DataStore&)> act;
     } cases[] = {
         {"row count", [](DataStore& ds) { return std::to_string(ds.rowCount()); }},
-        {"an item past the rows read", [](DataStore& ds) { return ds.getItemString(2400, "plate").toString(); }},
+        {"an item past the rows read",
+         [](DataStore& ds) { return ds.getItemString(2400, "plate").toString(); }},
         {"sort",
          [](DataStore& ds) {
              ds.setSort("amount D, id A");
@@ -95,8 +96,7 @@ TEST_F(RetrieveAsNeededTest, EveryWholeBufferOperationSeesEveryRow) {
              return std::to_string(ds.filter());
          }},
         {"find", [](DataStore& ds) { return std::to_string(ds.find("id = 2300", 1, ds.rowCount())); }},
-        {"find to the end",
-         [](DataStore& ds) { return std::to_string(ds.find("id = 2300", 1, 999999)); }},
+        {"find to the end", [](DataStore& ds) { return std::to_string(ds.find("id = 2300", 1, 999999)); }},
         {"totals", [](DataStore& ds) { return ds.evaluate("sum(amount for all)", 1); }},
         {"describe of an evaluate",
          [](DataStore& ds) { return ds.describe("evaluate('count(id for all)', 1)"); }},
