@@ -117,7 +117,8 @@ std::vector<vt::DataWindow*> dataWindowsOf(vt::Window& w) {
 double rawBytes(const vt::dw::DataStore& store) {
     double bytes = 0;
     for (vt::dw::Buffer b : {vt::dw::Buffer::Primary, vt::dw::Buffer::Filter})
-        for (long row = 1; row <= store.rowCountOf(b); ++row)
+        for (long row = 1; row <= (b == vt::dw::Buffer::Primary ? store.heldRowCount() : store.rowCountOf(b));
+             ++row)
             for (int c = 1; c <= store.columnCount(); ++c) {
                 const vt::Value v = store.getItem(row, c, b);
                 bytes += v.type() == vt::Type::String ? static_cast<double>(v.toString().size()) : 8;
@@ -154,7 +155,8 @@ Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
         // What the rows hold: the heap the stores give back when emptied.
         for (vt::DataWindow* dw : dataWindowsOf(*w)) {
             vt::dw::DataStore& store = dw->model();
-            o.rows += store.rowCountOf(vt::dw::Buffer::Primary) + store.rowCountOf(vt::dw::Buffer::Filter);
+            // A list retrieving as needed counts the rows it has read, not all it would read.
+            o.rows += store.heldRowCount() + store.rowCountOf(vt::dw::Buffer::Filter);
             o.rawBytes += rawBytes(store);
             const size_t full = heapInUse();
             store.reset();

@@ -427,7 +427,7 @@ long DataStore::readFurther(long rows) {
     const long got = reading_->read->more(rows);
     if (!reading_) return got;  // ended from inside the read
     reading_->busy = false;
-    if (got != 0) store_->touch();
+    if (got != 0 || reading_->read->done()) store_->touch();
     if (!reading_->read->done()) return got;
     std::unique_ptr<OpenRetrieve> ended = std::move(reading_);
     if (got < 0) {
@@ -883,7 +883,7 @@ Type DataStore::columnType(int column) const {
 
 const Value& DataStore::value(long row, int column) const {
     static const Value kNullValue;
-    if (column < 0 || column >= int(scratch_.size()) || row < 1 || row > rowCount()) return kNullValue;
+    if (column < 0 || column >= int(scratch_.size()) || row < 1 || row > heldRowCount()) return kNullValue;
     if (column >= int(specs_.size())) {
         scratch_[column] = computed(column - int(specs_.size()), row);
     } else {
@@ -927,7 +927,7 @@ bool DataStore::isRowModified(long row) const {
 // The text a column shows: the display value of its code table, else of its drop-down data window (the
 // child's display column for the row whose data column holds the value), else the value itself.
 long DataStore::rowHeight(long row) const {
-    if (row < 1 || row > rowCount()) return 0;
+    if (row < 1 || row > heldRowCount()) return 0;
     return std::atol(def_->describeOne("DataWindow.Detail.Height").c_str());
 }
 

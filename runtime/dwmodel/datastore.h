@@ -130,7 +130,7 @@ class DataStore : public ExpressionContext {
     // reading failed (reported as a failed retrieve is).
     long readFurther(long rows);
     // The rows of the primary buffer as read so far, without reading on (what a screen lays out).
-    long heldRowCount() const;
+    long heldRowCount() const override;
     std::string getSQLSelect() const;
     int setSQLSelect(std::string_view select);
 

@@ -1247,7 +1247,8 @@ Value Expression::evaluate(const ExpressionContext& context, long row, std::stri
         return Value();
     }
     const Node& root = program_->nodes[program_->root];
-    long rows = context.rowCount();
+    const bool allRows = program_->aggregates || program_->allRows;
+    long rows = allRows ? context.rowCount() : context.heldRowCount();
     if (root.op == Op::Column) {  // a plain column keeps its declared type
         if (row < 1 || row > rows) return Value::null(root.type);
         return context.value(row, root.column);
@@ -1264,7 +1265,8 @@ Value Expression::evaluate(const ExpressionContext& context, long row, std::stri
 
 bool Expression::test(const ExpressionContext& context, long row) const {
     if (!program_) return false;
-    Evaluator ev{*program_, context, row, context.rowCount(), {}};
+    const bool allRows = program_->aggregates || program_->allRows;
+    Evaluator ev{*program_, context, row, allRows ? context.rowCount() : context.heldRowCount(), {}};
     Ev out;
     ev.eval(program_->root, out);
     return ev.error.empty() && truth(out);

@@ -63,6 +63,9 @@ class ExpressionContext {
     virtual Type columnType(int column) const = 0;
     // The rows that "all" means (the primary buffer).
     virtual long rowCount() const = 0;
+    // The rows held now, where a model is still reading its rows (see DataStore::readingOn): an
+    // expression of one row that reads no other row is evaluated against these, without reading on.
+    virtual long heldRowCount() const { return rowCount(); }
     // The value of a cell, 1 <= row <= rowCount(). The reference must stay valid until the evaluation of the
     // current expression has finished (the model hands out its stored cells).
     virtual const Value& value(long row, int column) const = 0;

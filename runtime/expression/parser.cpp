@@ -896,6 +896,7 @@ class Parser {
         Node n;
         n.op = Op::Call;
         n.fn = info->fn;
+        if (info->fn == Fn::RowCount) prog_.allRows = true;
         if (cur().t != T::RParen) {
             while (true) {
                 int arg = parseOr();

@@ -188,6 +188,7 @@ struct ExpressionProgram {
     std::vector<LikePattern> likes;
     int root = -1;
     bool aggregates = false;
+    bool allRows = false;  // it reads rowcount(): the count of every row, not of those read so far
     // Per-node working storage: text results and aggregate caches, reused from row to row.
     mutable std::vector<std::string> scratch;
     mutable std::vector<AggCache> cache;

@@ -112,7 +112,9 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
     if (!b || !b->connected()) return {MaintenanceError::NotConnected, "the database is not connected"};
     if (tx.holdsUncommittedWork())
         return {MaintenanceError::PendingWork, "the transaction object holds uncommitted work"};
-    // A transaction that has only read is ended: the restore replaces what it read.
+    // A transaction that has only read is ended: the restore replaces what it read. The lists still
+    // reading on connections of their own read their rows first.
+    tx.finishOpenReads();
     if (b->inTransaction() && tx.rollback() != 0) return {MaintenanceError::Failed, tx.SQLErrText};
     return b->restoreFrom(source, tools, pump);
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -278,6 +279,7 @@ void registerSelectProcedure(std::string name, std::string select) {
 }
 
 class TxCursor;
+class TxOpenRead;
 
 struct Transaction::Impl {
     std::unique_ptr<Backend> backend;
@@ -298,6 +300,7 @@ struct Transaction::Impl {
     // Opens another connection to the same database, for a read left open (openRead); null where the
     // data source is reached no other way than through this one.
     std::function<std::unique_ptr<Backend>(DbError&)> openReader;
+    std::vector<TxOpenRead*> openReads;  // the reads left open, each on its own connection
     bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
     bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
     std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
@@ -633,7 +636,11 @@ class TxProcedure final : public Procedure {
 
 Transaction::Transaction() : impl_(std::make_unique<Impl>()) {}
 
+// The transaction object is going: the reads it left open go on, on their own connections, unlisted.
+static void forgetOpenReads(std::vector<TxOpenRead*>& reads);
+
 Transaction::~Transaction() {
+    forgetOpenReads(impl_->openReads);
     for (TxCursor* c : impl_->cursors) c->forget(true);
     impl_->cursors.clear();
     if (impl_->backend) {
@@ -1586,14 +1593,17 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     return code;
 }
 
-namespace {
-
 // A read left open on a connection of its own: the statement holds the rows not yet handed; `pending`
 // says that the one it stands on has not been handed yet.
 class TxOpenRead final : public Transaction::OpenRead {
   public:
-    TxOpenRead(std::unique_ptr<Backend> conn, RowSink& sink) : conn_(std::move(conn)), sink_(sink) {}
+    TxOpenRead(std::vector<TxOpenRead*>& open, std::unique_ptr<Backend> conn, RowSink& sink)
+        : open_(&open), conn_(std::move(conn)), sink_(sink) {
+        open.push_back(this);
+    }
     ~TxOpenRead() override { end(); }
+    // The transaction object is going: it no longer lists this read.
+    void forget() { open_ = nullptr; }
 
     // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
     bool start(const sql::Translation& tr, const Params& params, DbError& err) {
@@ -1638,8 +1648,11 @@ class TxOpenRead final : public Transaction::OpenRead {
         st_.reset();
         if (conn_) conn_->closing();
         conn_.reset();
+        if (open_) std::erase(*open_, this);
+        open_ = nullptr;
     }
 
+    std::vector<TxOpenRead*>* open_;
     std::unique_ptr<Backend> conn_;
     RowSink& sink_;
     std::unique_ptr<Statement> st_;
@@ -1649,7 +1662,14 @@ class TxOpenRead final : public Transaction::OpenRead {
     long failureCode_ = 0;
 };
 
-}  // namespace
+static void forgetOpenReads(std::vector<TxOpenRead*>& reads) {
+    for (TxOpenRead* r : reads) r->forget();
+    reads.clear();
+}
+
+void Transaction::finishOpenReads() {
+    while (!impl_->openReads.empty()) impl_->openReads.front()->more(LONG_MAX);
+}
 
 std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sql, const Params& params,
                                                              RowSink& sink, long firstRows, long& code) {
@@ -1657,12 +1677,12 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
     if (!impl.backend || !impl.openReader || impl.lost || !impl.backend->connected() ||
         holdsUncommittedWork() || impl.trancount > 0)
         return nullptr;
-    const sql::Translation tr = sql::translate(sql, impl.backend->dialect());
+    const sql::Translation tr = sql::translate(sql, impl.backend->dialect(), impl.columnsFor(sql));
     if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql)) return nullptr;
     DbError err;
     std::unique_ptr<Backend> conn = impl.openReader(err);
     if (!conn) return nullptr;
-    auto read = std::make_unique<TxOpenRead>(std::move(conn), sink);
+    auto read = std::make_unique<TxOpenRead>(impl.openReads, std::move(conn), sink);
     if (!read->start(tr, params, err)) return nullptr;
     const long rows = read->more(firstRows);
     if (rows < 0) {

@@ -216,6 +216,9 @@ class Transaction {
     // reports the failure as any statement does). With a read, `code` is SQLCode (0 rows read, 100 none).
     std::unique_ptr<OpenRead> openRead(std::string_view sql, const Params& params, RowSink& sink,
                                        long firstRows, long& code);
+    // Reads every read left open to its end (its rows reach their sinks), so that no other connection of
+    // this object holds the database: before the database is restored.
+    void finishOpenReads();
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
     // Runs an INSERT (as execute does) into a table whose identity column is `identityColumn` (a plain

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "list_frame.h"
 #include "list_standins.h"
@@ -219,6 +220,68 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(flags(2), "1 | 1 |");
     EXPECT_EQ(owing(b_), "0.00");
+}
+
+// Years of vouchers: the void list shows its first rows at once and reads on as the clerk pages down;
+// a voucher past the rows read is voided by its number meanwhile, a second workstation saves one, and
+// what prints is every voucher in force, as a read of all of them at open shows.
+TEST_F(CollectionWindows, TheWholeHistoryReadsAsTheClerkPagesDown) {
+    constexpr long kMore = 2500;
+    std::vector<vt::Value> rows;
+    for (long k = 0; k < kMore; ++k)
+        for (const vt::Value& v : {vt::Value(100 + k), vt::Value("湘B00002"), vt::Value(long(b_)),
+                                   vt::Value(long(k % 3)), vt::Value(0L)})
+            rows.push_back(v);
+    ASSERT_EQ(
+        db().insertRows("fapiaomingxi", {"fapiaohao", "chehao", "danganhao", "yingfu", "bz_zuofei"}, rows), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const long inForce = kMore + 2;
+
+    auto* w = open<w_shoukuan_zuofei>("w_shoukuan_zuofei");
+    ASSERT_TRUE(w);
+    vt::dw::DataStore& list = w->dw_1->model();
+    ASSERT_TRUE(list.readingOn());
+    const long first = list.heldRowCount();
+    EXPECT_LT(first, inForce);
+    EXPECT_EQ(list.getItem(1, "fapiaohao"), vt::Value(1L));
+
+    vt::test::activate(*w);
+    w->dw_1->canvas()->setFocus();
+    for (int i = 0; i < 20 && list.heldRowCount() == first; ++i) vt::test::press(Qt::Key_PageDown);
+    EXPECT_GT(list.heldRowCount(), first);
+    EXPECT_TRUE(list.readingOn());
+
+    // Another workstation saves a voucher while the list reads: the list shows the vouchers as they
+    // stood when it was read.
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("insert into fapiaomingxi (fapiaohao, chehao, danganhao, yingfu, bz_zuofei) "
+                            "values (5000, '湘B00002', :d, 1, 0)",
+                            {vt::Value(long(b_))}),
+              0)
+        << other.SQLErrText;
+    ASSERT_EQ(other.commit(), 0);
+    click(w->cb_保存, {});
+    EXPECT_EQ(g_tool.rows, inForce);
+    EXPECT_FALSE(list.readingOn());
+
+    // Read anew, then a voucher not yet read is voided by its number: the list in force is read again.
+    w->rb_1->triggerEvent("clicked");
+    ASSERT_TRUE(list.readingOn());
+    w->sle_fapiaohao->setText("690");
+    EXPECT_EQ(click(w->cb_1).text, "作废成功!");
+    EXPECT_EQ(flags(690), "1 | |");
+    EXPECT_EQ(list.find("fapiaohao = 690", 1, list.rowCount()), 0);
+    EXPECT_EQ(list.rowCount(), inForce);  // 5000 in, 690 out
+
+    // Closed in the middle of a read.
+    w->rb_1->triggerEvent("clicked");
+    ASSERT_TRUE(list.readingOn());
+    vt::Close(w);
+    EXPECT_EQ(other.execute("delete from fapiaomingxi where fapiaohao >= 100"), 0) << other.SQLErrText;
+    EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
+    other.disconnect();
 }
 
 TEST_F(CollectionWindows, AVoidThatCannotBeDoneChangesNothing) {
