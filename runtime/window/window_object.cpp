@@ -897,12 +897,12 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
     const int extraH = decoration.top() + decoration.bottom();
     QSize size = w->top_->size();
     if (size.width() + extraW > area.width() || size.height() + extraH > area.height()) {
+        // Moving the work space into the scrolling frame, or the buttons out of it, takes the focus off
+        // the control the open script gave it: it goes back there.
+        QPointer<QWidget> focus = w->top_->focusWidget();
+        if (w->top_->layout()) w->top_->layout()->activate();
+        const QSize designed = w->workspace_->size();
         if (!w->scrolled_) {
-            // Moving the work space into the scrolling frame takes the focus off the control the open
-            // script gave it: it goes back there.
-            QPointer<QWidget> focus = w->top_->focusWidget();
-            if (w->top_->layout()) w->top_->layout()->activate();
-            const QSize designed = w->workspace_->size();
             QWidget* work = w->top_->takeCentralWidget();
             work->setFixedSize(designed);
             auto* scroll = new QScrollArea;
@@ -910,17 +910,20 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
             // The keyboard goes to the window's controls, never to the scrolling frame around them.
             scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setWidget(work);
+            w->top_->setCentralWidget(scroll);
             w->scrolled_ = true;
-            const int roomH = area.height() - extraH;
-            if (designed.height() > roomH) {
-                w->top_->setCentralWidget(keepButtonRowInView(w, scroll, designed, roomH));
-            } else {
-                w->top_->setCentralWidget(scroll);
-            }
             w->applyFlags();
-            if (focus && focus != w->workspace_.data() && w->top_->isAncestorOf(focus))
-                focus->setFocus(Qt::OtherFocusReason);
         }
+        // Too low for the room (known only once the window manager framed the window, at times): the
+        // row of buttons leaves the scrolling part.
+        const int roomH = area.height() - extraH;
+        auto* scroll = qobject_cast<QScrollArea*>(w->top_->centralWidget());
+        if (scroll && !w->buttonRow_ && designed.height() > roomH) {
+            w->top_->takeCentralWidget();
+            w->top_->setCentralWidget(keepButtonRowInView(w, scroll, designed, roomH));
+        }
+        if (focus && focus != w->workspace_.data() && w->top_->isAncestorOf(focus))
+            focus->setFocus(Qt::OtherFocusReason);
         size = size.boundedTo(QSize(area.width() - extraW, area.height() - extraH));
         w->top_->setMinimumSize(0, 0);
         if (w->resizable_) {

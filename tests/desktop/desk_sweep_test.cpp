@@ -36,21 +36,6 @@ namespace {
 
 namespace desk = vt::test::desktop;
 
-// Answers every dialog of a window opened without a script for it: the first button of a message box,
-// cancel for everything else.
-class AnswerEveryDialog : public vt::DialogService {
-  public:
-    int messageBox(const std::string&, const std::string&, vt::MsgIcon, vt::MsgButtons, int) override {
-        return 1;
-    }
-    int fileOpen(vt::FileRequest&) override { return 0; }
-    int fileSave(vt::FileRequest&) override { return 0; }
-    int chooseFolder(const std::string&, std::string&) override { return 0; }
-    int printSetup(std::string&, std::string*) override { return 0; }
-    int chooseColor(long&) override { return 0; }
-    int retrievalArguments(std::vector<vt::RetrievalArgument>&) override { return 0; }
-};
-
 // The part of a widget that its window shows: its rectangle cut by every widget it lies inside.
 QRect shownPart(const QWidget* w) {
     const QWidget* top = w->window();
@@ -176,7 +161,7 @@ const std::set<std::string> kSeenCut = {
 };
 
 TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling) {
-    vt::setDialogService(std::make_unique<AnswerEveryDialog>());
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Ref<vt::Window> frame(openFrame());
     ASSERT_TRUE(frame.isValid());
     vt::Menu* menu = frame->menu();
