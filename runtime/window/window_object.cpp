@@ -942,7 +942,8 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
 
 // The window manager frames a window after it is shown, and not always as it frames the program's frame
 // (a handle at the bottom of a window that can be resized): once the window's own frame is known, the
-// window is placed again with it. Checked for a short while after the window is shown.
+// window is placed again with it. Checked for three seconds after the window is shown (a busy desktop frames
+// late).
 void WindowManager::refitOnDesk(Window* w) {
     if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
     QPointer<QMainWindow> top = w->top_.data();
@@ -960,7 +961,7 @@ void WindowManager::refitOnDesk(Window* w) {
                                  outer.right() - inner.right(), outer.bottom() - inner.bottom()));
             return;
         }
-        if (++*tries >= 20) return;
+        if (++*tries >= 60) return;
         if (auto again = self.lock()) QTimer::singleShot(50, top, [again] { (*again)(); });
     };
     QTimer::singleShot(0, top, [check] { (*check)(); });

@@ -171,7 +171,7 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling
     const auto look = [&](vt::Window* w) {
         // Once the window manager has framed it.
         std::string missed;
-        desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 1000);
+        desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 3000);
         if (!missed.empty()) faults.push_back(w->className() + ": " + missed);
         // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
         if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
