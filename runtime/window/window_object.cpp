@@ -897,12 +897,12 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
     const int extraH = decoration.top() + decoration.bottom();
     QSize size = w->top_->size();
     if (size.width() + extraW > area.width() || size.height() + extraH > area.height()) {
+        // Moving the work space into the scrolling frame, or the buttons out of it, takes the focus off
+        // the control the open script gave it: it goes back there.
+        QPointer<QWidget> focus = w->top_->focusWidget();
+        if (w->top_->layout()) w->top_->layout()->activate();
+        const QSize designed = w->workspace_->size();
         if (!w->scrolled_) {
-            // Moving the work space into the scrolling frame takes the focus off the control the open
-            // script gave it: it goes back there.
-            QPointer<QWidget> focus = w->top_->focusWidget();
-            if (w->top_->layout()) w->top_->layout()->activate();
-            const QSize designed = w->workspace_->size();
             QWidget* work = w->top_->takeCentralWidget();
             work->setFixedSize(designed);
             auto* scroll = new QScrollArea;
@@ -910,17 +910,20 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
             // The keyboard goes to the window's controls, never to the scrolling frame around them.
             scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setWidget(work);
+            w->top_->setCentralWidget(scroll);
             w->scrolled_ = true;
-            const int roomH = area.height() - extraH;
-            if (designed.height() > roomH) {
-                w->top_->setCentralWidget(keepButtonRowInView(w, scroll, designed, roomH));
-            } else {
-                w->top_->setCentralWidget(scroll);
-            }
             w->applyFlags();
-            if (focus && focus != w->workspace_.data() && w->top_->isAncestorOf(focus))
-                focus->setFocus(Qt::OtherFocusReason);
         }
+        // Too low for the room (known only once the window manager framed the window, at times): the
+        // row of buttons leaves the scrolling part.
+        const int roomH = area.height() - extraH;
+        auto* scroll = qobject_cast<QScrollArea*>(w->top_->centralWidget());
+        if (scroll && !w->buttonRow_ && designed.height() > roomH) {
+            w->top_->takeCentralWidget();
+            w->top_->setCentralWidget(keepButtonRowInView(w, scroll, designed, roomH));
+        }
+        if (focus && focus != w->workspace_.data() && w->top_->isAncestorOf(focus))
+            focus->setFocus(Qt::OtherFocusReason);
         size = size.boundedTo(QSize(area.width() - extraW, area.height() - extraH));
         w->top_->setMinimumSize(0, 0);
         if (w->resizable_) {
@@ -939,7 +942,8 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
 
 // The window manager frames a window after it is shown, and not always as it frames the program's frame
 // (a handle at the bottom of a window that can be resized): once the window's own frame is known, the
-// window is placed again with it. Checked for a short while after the window is shown.
+// window is placed again with it. Checked for three seconds after the window is shown (a busy desktop frames
+// late).
 void WindowManager::refitOnDesk(Window* w) {
     if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
     QPointer<QMainWindow> top = w->top_.data();
@@ -957,7 +961,7 @@ void WindowManager::refitOnDesk(Window* w) {
                                  outer.right() - inner.right(), outer.bottom() - inner.bottom()));
             return;
         }
-        if (++*tries >= 20) return;
+        if (++*tries >= 60) return;
         if (auto again = self.lock()) QTimer::singleShot(50, top, [again] { (*again)(); });
     };
     QTimer::singleShot(0, top, [check] { (*check)(); });

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -78,6 +79,16 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// The process that holds the lock of display `n` (the X server's lock file holds its process id), or -1.
+pid_t lockHolder(int n) {
+    FILE* f = fopen(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), "r");
+    if (!f) return -1;
+    long pid = -1;
+    if (fscanf(f, "%ld", &pid) != 1) pid = -1;
+    fclose(f);
+    return static_cast<pid_t>(pid);
+}
+
 Atom atom(Display* d, const char* name) {
     return XInternAtom(d, name, False);
 }
@@ -114,7 +125,12 @@ class Desk {
                 exists("/tmp/.X11-unix/X" + std::to_string(n)))
                 continue;
             const std::string name = ":" + std::to_string(n);
-            server_ = spawn(xvfb, {name, "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"});
+            // VANTOREL_DESKTOP_SIZE ("1920x1080") looks at the windows on another screen by hand.
+            const QByteArray size = qEnvironmentVariableIsEmpty("VANTOREL_DESKTOP_SIZE")
+                                        ? QByteArray("1366x768")
+                                        : qgetenv("VANTOREL_DESKTOP_SIZE");
+            server_ = spawn(
+                xvfb, {name, "-screen", "0", size.toStdString() + "x24", "-nolisten", "tcp", "-noreset"});
             if (server_ <= 0) break;
             for (int i = 0; i < 250 && !display_; ++i) {
                 if (exited(server_)) {
@@ -123,6 +139,12 @@ class Desk {
                 }
                 display_ = XOpenDisplay(name.c_str());
                 if (!display_) usleep(20000);
+            }
+            // Another test program may have started its server on the same number a moment earlier: the
+            // connection then reached that server, whose lock file names it, and ours gives up.
+            if (display_ && lockHolder(n) != server_) {
+                XCloseDisplay(display_);
+                display_ = nullptr;
             }
             if (!display_) {
                 stop(server_);

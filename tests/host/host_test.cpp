@@ -458,21 +458,6 @@ TEST_F(HostStartTest, MenuItemsOpenTheirWindowsByClassName) {
                                                   "w_system_locked, frame disabled"}));
 }
 
-// Answers every dialog of a window opened without a script for it: the first button of a message box,
-// cancel for everything else.
-class AnswerEveryDialog : public vt::DialogService {
-  public:
-    int messageBox(const std::string&, const std::string&, vt::MsgIcon, vt::MsgButtons, int) override {
-        return 1;
-    }
-    int fileOpen(vt::FileRequest&) override { return 0; }
-    int fileSave(vt::FileRequest&) override { return 0; }
-    int chooseFolder(const std::string&, std::string&) override { return 0; }
-    int printSetup(std::string&, std::string*) override { return 0; }
-    int chooseColor(long&) override { return 0; }
-    int retrievalArguments(std::vector<vt::RetrievalArgument>&) override { return 0; }
-};
-
 // How a window stands, as the clerk sees it.
 std::string kindOf(vt::Window* frame, vt::Window* w) {
     const std::vector<vt::Window*> sheets = frame->sheets();
@@ -530,7 +515,7 @@ std::string kindOfDefinition(const vt::MainMenuEntry& e) {
 TEST_F(HostStartTest, EveryMenuItemOpensItsWindowInItsOwnKindAndAfreshWhenChosenAgain) {
     vt::Window* frame = loginAsNewAdmin();
     ASSERT_NE(frame, nullptr);
-    vt::setDialogService(std::make_unique<AnswerEveryDialog>());
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Menu* menu = frame->menu();
     int checked = 0;
     for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {

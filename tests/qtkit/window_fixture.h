@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
@@ -62,6 +63,19 @@ inline ScriptedDialogService& scriptDialogs() {
     setDialogService(std::move(scripted));
     return dialogs;
 }
+
+// Answers every dialog of a window opened without a script for it, as a sweep over many windows needs:
+// the first button of a message box, cancel for everything else.
+class AnswerEveryDialog : public DialogService {
+  public:
+    int messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons, int) override { return 1; }
+    int fileOpen(FileRequest&) override { return 0; }
+    int fileSave(FileRequest&) override { return 0; }
+    int chooseFolder(const std::string&, std::string&) override { return 0; }
+    int printSetup(std::string&, std::string*) override { return 0; }
+    int chooseColor(long&) override { return 0; }
+    int retrievalArguments(std::vector<RetrievalArgument>&) override { return 0; }
+};
 
 // Fails the test when an answer queued on `dialogs` was never asked for; removes the service.
 inline void endDialogs(const ScriptedDialogService& dialogs) {
