@@ -66,12 +66,9 @@ class RegistrationForm : public EnrolbookWindowTest {
         return ran;
     }
 
-    // Types `text` into a field as the clerk does, through the form's editor.
+    // Types `text` into a field of the card as the clerk does, with keys and the input method.
     static void type(vt::DataWindow* dw, const char* column, const std::string& text) {
-        dw->setRow(1);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        dw->acceptText();
+        vt::test::typeIntoCell(dw, 1, column, text);
     }
     static void fillRequired(vt::DataWindow* dw, const std::string& number, const std::string& plate) {
         type(dw, "登记编号", number);
@@ -468,7 +465,10 @@ TEST_F(RegistrationForm, TheCardViewerSavesWithTheFormsChecks) {
         "w_guakao_dengji_search_view", [&](w_guakao_dengji_search_view& w) {
             EXPECT_EQ(w.st_3->text(), w_guakao_dengji::kAddCaption);
             EXPECT_TRUE(w.cb_3->visible());
-            type(w.dw_1, "车主姓名", "孙八");
+            // The clerk clicks into the owner's field of the fresh card and types the name.
+            vt::test::activate(w);
+            ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "车主姓名"));
+            vt::test::typeText("孙八");
             type(w.dw_1, "车牌号码", "湘A70000");
             EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
             vt::Close(&w);
