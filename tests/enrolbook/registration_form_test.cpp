@@ -465,10 +465,7 @@ TEST_F(RegistrationForm, TheCardViewerSavesWithTheFormsChecks) {
         "w_guakao_dengji_search_view", [&](w_guakao_dengji_search_view& w) {
             EXPECT_EQ(w.st_3->text(), w_guakao_dengji::kAddCaption);
             EXPECT_TRUE(w.cb_3->visible());
-            // The clerk clicks into the owner's field of the fresh card and types the name.
-            vt::test::activate(w);
-            ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "车主姓名"));
-            vt::test::typeText("孙八");
+            type(w.dw_1, "车主姓名", "孙八");
             type(w.dw_1, "车牌号码", "湘A70000");
             EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
             vt::Close(&w);
