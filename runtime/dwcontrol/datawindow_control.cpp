@@ -940,10 +940,12 @@ void DataWindow::scrollIntoView(long row) {
     const Placed& pl = body_[size_t(detailAt_[row - 1])];
     const int view = bodyHeight();
     int y = scrollY_;
+    // A row taller than the view (a card) shows from its top: scrolled to its bottom, its first fields
+    // and their editor would leave the view.
     if (pl.y < y)
         y = pl.y;
     else if (pl.y + pl.band.height > y + view)
-        y = pl.y + pl.band.height - view;
+        y = std::min(pl.y, pl.y + pl.band.height - view);
     setScroll(y);
 }
 

@@ -66,12 +66,9 @@ class RegistrationForm : public EnrolbookWindowTest {
         return ran;
     }
 
-    // Types `text` into a field as the clerk does, through the form's editor.
+    // Types `text` into a field of the card as the clerk does, with keys and the input method.
     static void type(vt::DataWindow* dw, const char* column, const std::string& text) {
-        dw->setRow(1);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        dw->acceptText();
+        vt::test::typeIntoCell(dw, 1, column, text);
     }
     static void fillRequired(vt::DataWindow* dw, const std::string& number, const std::string& plate) {
         type(dw, "登记编号", number);
@@ -414,14 +411,11 @@ TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {
     ASSERT_TRUE(inForm("", [&](w_guakao_dengji& w) {
         type(w.dw_1, "核定吨数", "12");
         dialogs_->answerMessageBox(1);
-        w.dw_1->setColumn("核定吨数");
-        w.dw_1->setEditText("abc");
-        EXPECT_NE(w.dw_1->acceptText(), 1);
+        EXPECT_NE(vt::test::typeIntoCell(w.dw_1, 1, "核定吨数", "abc"), 1);
         EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
         EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第14列输入正确的格式!");
         EXPECT_EQ(w.dw_1->getColumnName(), "核定吨数");
-        w.dw_1->setEditText("12");
-        w.dw_1->acceptText();
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "核定吨数", "12"), 1);
         // Enter on the last field moves on like Tab and never adds a row.
         w.dw_1->setColumn("挂车强险投保时间");
         for (int i = 0; i < 3; ++i) w.dw_1->triggerEvent("ue_enter");
