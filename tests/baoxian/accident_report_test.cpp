@@ -282,16 +282,20 @@ TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
 // without a question.
 TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
     registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
-    const auto typed = [&](Report* w) {
+    vt::Ref<vt::Window> alive;
+    // Opens the report form and types the place of the accident for the vehicle found.
+    const auto typedReport = [&] {
+        auto* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+        alive = w;
+        if (!w) return w;
         vt::test::activate(*w);
         vt::test::typeOverAndEnter(w->sle_chehao, "345");
         vt::test::typeIntoCell(w->dw_luru, 1, "chuxiandidian", "广州大道");
+        return w;
     };
     const auto place = [](Report* w) { return [w] { vt::test::focusCell(w->dw_luru, 1, "chuxiandidian"); }; };
-    Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+    Report* w = typedReport();
     ASSERT_NE(w, nullptr);
-    vt::Ref<vt::Window> alive(w);
-    typed(w);
     vt::test::expectEveryWayAsksAndCancelStays(*dialogs_, *w, {w->cb_exit->command_button}, place(w),
                                                "你是否要保存你所填写的数据？");
     w->dw_luru->acceptText();
@@ -303,20 +307,16 @@ TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
     EXPECT_TRUE(!alive || !alive->isOpen());
     EXPECT_EQ(count("select count(*) from baoxianchuxian"), 0);
 
-    w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+    w = typedReport();
     ASSERT_NE(w, nullptr);
-    alive = vt::Ref<vt::Window>(w);
-    typed(w);
     dialogs_->answerMessageBox(1);  // Yes
     w->cb_exit->command_button->click();
     vt::test::drain();
     EXPECT_TRUE(!alive || !alive->isOpen());
     EXPECT_EQ(count("select count(*) from baoxianchuxian where chuxiandidian = '广州大道'"), 1);
 
-    w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+    w = typedReport();
     ASSERT_NE(w, nullptr);
-    alive = vt::Ref<vt::Window>(w);
-    typed(w);
     dialogs_->answerMessageBox(1);  // 保存成功，是否继续录入?  OK
     w->cb_save->click();
     const size_t before = shownCount();
