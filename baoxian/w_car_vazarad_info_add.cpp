@@ -13,6 +13,7 @@
 #include "policy_kinds.h"
 #include "policy_save.h"
 #include "policy_sql.h"
+#include "rootpane_form.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
@@ -76,6 +77,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     cb_save = place_button(*this, "cb_save", {3360, 2492, 471, 112}, "保 存", 150, -10);
     cb_save->setEnabled(false);
     cb_exit = place_exit_button(*this, {3849, 2492, 402, 116}, 170);
+    cb_exit->cancel = true;  // Esc leaves as [ESC]退出 does, through the close request
 
     lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
     lookup_.ownerBox(sle_chezhu, "车辆库中没有该车主的记录,请核实!");
@@ -170,6 +172,12 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    // The premiums and sums typed into the kind grid are the policy: every way out asks while they are
+    // unsaved; Yes generates the policy rows (unless they stand generated) and saves them.
+    rootpane_leave_question(this, dw_luru, [this] {
+        if (!cb_save->enabled()) wf_generate();
+        return cb_save->enabled() && wf_save();
+    });
 }
 
 std::string w_car_vazarad_info_add::tishi() const {
@@ -380,8 +388,8 @@ std::vector<policy_line> w_car_vazarad_info_add::saveLines() const {
     return lines;
 }
 
-void w_car_vazarad_info_add::wf_save() {
-    if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
+bool w_car_vazarad_info_add::wf_save() {
+    if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return false;
     vt::Transaction& tx = vt::sqlca();
     money_result checked;
     dw_3->setTransObject(tx);
@@ -424,4 +432,5 @@ void w_car_vazarad_info_add::wf_save() {
         f_failure_box(tishi(), "数据提交失败！", saved.error);
     }
     sle_chehao->setFocus();
+    return saved.ok();
 }

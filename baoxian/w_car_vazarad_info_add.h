@@ -61,7 +61,7 @@ class w_car_vazarad_info_add : public vt::Window {
     void wf_beizhu_all(long ll_arge);
     // Builds the policy rows in dw_3 (生成凭证) and saves them (保 存).
     void wf_generate();
-    void wf_save();
+    bool wf_save();  // whether the policy was stored
 
     // The default end of a policy that starts on `start`: one year later, less one day.
     static vt::Date defaultEnd(vt::Date start);

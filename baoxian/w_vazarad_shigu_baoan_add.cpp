@@ -1,11 +1,14 @@
 #include "w_vazarad_shigu_baoan_add.h"
 
+#include <algorithm>
+
 #include "accident_case.h"
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
 #include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "policy_sql.h"
+#include "rootpane_form.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     cb_save->setTabOrder(70);
     cb_save->setEnabled(false);
     cb_exit = accident_exit_button(*this, {3515, 2468, 448, 116}, 160);
+    cb_exit->cancel = true;  // Esc leaves as [ESC]退出 does, through the close request
     std::tie(cb_3, st_1) = place_hidden_find(*this);
 
     lookup_.plateBox(sle_chehao, "挂靠登记中没有该车牌号的记录,请核实!");
@@ -70,6 +74,15 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
         dw_luru->setTransObject(vt::sqlca());
     });
     cb_save->on("clicked", [this](vt::Args&) { save(); });
+    // The accident's details typed into the case row are the report: every way out asks while they are
+    // unsaved; Yes stores the case where 保存 would (a vehicle chosen whose policy is in force), else the
+    // form stays.
+    rootpane_leave_question(this, dw_luru, [this] {
+        if (!cb_save->enabled()) return false;
+        if (write()) return true;
+        f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);
+        return false;
+    });
 }
 
 void w_vazarad_shigu_baoan_add::wf_luru(long) {
@@ -107,32 +120,37 @@ void w_vazarad_shigu_baoan_add::wf_luru(long) {
     dw_luru->setItem(row, "shixiaoriqi", end);
 }
 
-void w_vazarad_shigu_baoan_add::save() {
+bool w_vazarad_shigu_baoan_add::write() {
     vt::Transaction& tx = vt::sqlca();
     long row = dw_luru->getRow();
     if (row < 1) row = 1;
-    if (row > dw_luru->rowCount()) return;
-    bool committed = false;
-    {
-        // A failure is told once, by the window's text with its reason.
-        const failure_report_hold held(tx);
-        committed = money_commit(tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2),
-                                                          picker_moment(uo_3, uo_4)))
-                        .ok();
-    }
-    if (committed) {
-        const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,
-                                          vt::MsgButtons::OKCancel, 2);
-        if (answer == 1) {
-            dw_luru->reset();
-            dw_luru->insertRow(0);
-            cb_save->setEnabled(false);
-            sle_chehao->setFocus();
-        } else {
-            vt::Close(this);
-        }
+    if (row > dw_luru->rowCount()) return false;
+    // A failure is told once, by the window's text with its reason.
+    const failure_report_hold held(tx);
+    if (!money_commit(
+             tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4)))
+             .ok())
+        return false;
+    // The row is stored: nothing of it is left to ask about on the way out.
+    dw_luru->model().resetUpdate();
+    return true;
+}
+
+void w_vazarad_shigu_baoan_add::save() {
+    if (std::max(1L, dw_luru->getRow()) > dw_luru->rowCount()) return;  // no case row to store
+    if (!write()) {
+        // The failure's report survives the rollback.
+        f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);
         return;
     }
-    // The failure's report survives the rollback.
-    f_failure_box(tishi(), "数据提交失败！", tx.SQLErrText);
+    const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,
+                                      vt::MsgButtons::OKCancel, 2);
+    if (answer == 1) {
+        dw_luru->reset();
+        dw_luru->insertRow(0);
+        cb_save->setEnabled(false);
+        sle_chehao->setFocus();
+    } else {
+        vt::Close(this);
+    }
 }

@@ -40,6 +40,8 @@ class w_vazarad_shigu_baoan_add : public vt::Window {
 
   private:
     void save();
+    // Stores the case row; false when the database refused it (its reason kept for the report).
+    bool write();
 
     vehicle_lookup lookup_;
 };

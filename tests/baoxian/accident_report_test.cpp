@@ -13,6 +13,7 @@
 #include "w_vazarad_baoanfangshi.h"
 #include "w_vazarad_shigu_baoan_add.h"
 #include "w_vazarad_shigu_baoan_add_new.h"
+#include "window_actions.h"
 
 namespace {
 
@@ -274,6 +275,56 @@ TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
     dialogs_->answerMessageBox(2);
     w->cb_2->click();
     EXPECT_FALSE(w->isOpen());
+}
+
+// The report form holds the accident's details the clerk types: every way out asks while they are unsaved,
+// Cancel goes back as typed, No leaves without a case, Yes stores it and leaves; a stored case leaves
+// without a question.
+TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
+    registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
+    vt::Ref<vt::Window> alive;
+    // Opens the report form and types the place of the accident for the vehicle found.
+    const auto typedReport = [&] {
+        auto* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+        alive = w;
+        if (!w) return w;
+        vt::test::activate(*w);
+        vt::test::typeOverAndEnter(w->sle_chehao, "345");
+        vt::test::typeIntoCell(w->dw_luru, 1, "chuxiandidian", "广州大道");
+        return w;
+    };
+    const auto place = [](Report* w) { return [w] { vt::test::focusCell(w->dw_luru, 1, "chuxiandidian"); }; };
+    Report* w = typedReport();
+    ASSERT_NE(w, nullptr);
+    vt::test::expectEveryWayAsksAndCancelStays(*dialogs_, *w, {w->cb_exit->command_button}, place(w),
+                                               "你是否要保存你所填写的数据？");
+    w->dw_luru->acceptText();
+    EXPECT_EQ(w->dw_luru->getItem(1, "chuxiandidian").toString(), "广州大道");
+    dialogs_->answerMessageBox(2);  // No, asked on Esc
+    place(w)();
+    vt::test::pressEsc();
+    vt::test::drain();
+    EXPECT_TRUE(!alive || !alive->isOpen());
+    EXPECT_EQ(count("select count(*) from baoxianchuxian"), 0);
+
+    w = typedReport();
+    ASSERT_NE(w, nullptr);
+    dialogs_->answerMessageBox(1);  // Yes
+    w->cb_exit->command_button->click();
+    vt::test::drain();
+    EXPECT_TRUE(!alive || !alive->isOpen());
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where chuxiandidian = '广州大道'"), 1);
+
+    w = typedReport();
+    ASSERT_NE(w, nullptr);
+    dialogs_->answerMessageBox(1);  // 保存成功，是否继续录入?  OK
+    w->cb_save->click();
+    const size_t before = shownCount();
+    w->cb_exit->command_button->click();
+    vt::test::drain();
+    EXPECT_TRUE(!alive || !alive->isOpen());
+    EXPECT_EQ(shownCount(), before) << lastShown().text;
+    EXPECT_EQ(count("select count(*) from baoxianchuxian"), 2);
 }
 
 TEST_F(AccidentReport, WrongTypeInAFieldNamesItsColumn) {

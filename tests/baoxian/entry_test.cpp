@@ -19,6 +19,7 @@
 #include "w_car_find_vazarad.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_dw_prnpreview.h"
+#include "window_actions.h"
 
 namespace {
 
@@ -483,6 +484,76 @@ TEST_F(PolicyEntry, ThePreviewOfAGridStaysOpenAfterTheCall) {
         EXPECT_EQ(preview->dw_print->describe("#2.name"), w.dw_luru->describe("#2.name"));
         vt::Close(preview.get());
     });
+}
+
+// The premiums and sums typed into the kind grid are the policy: every way out asks while they are
+// unsaved, Cancel goes back to the form as typed, No leaves without storing, Yes generates and stores the
+// policy and leaves only when that succeeded; a stored policy leaves without a question.
+class PolicyEntryLeave : public PolicyEntry {
+  protected:
+    static constexpr const char* kQuestion = "你是否要保存你所填写的数据？";
+    // Opens policy entry with the entry prepared (a premium typed), runs `act` and answers whether the
+    // window closed.
+    bool prepared(const char* number, const std::function<void(Entry&)>& act) {
+        bool closed = false;
+        vt::test::whenOpen<Entry>("w_car_vazarad_info_add", [&](Entry& w) {
+            vt::test::activate(w);
+            prepare(w, "粤B12345", number, "2025-03-15", "2026-03-14", {{500, 5}});
+            vt::Ref<vt::Window> alive(&w);
+            act(w);
+            closed = !alive || !alive->isOpen();
+            if (!closed) vt::test::closeDiscarding(&w);
+        });
+        vt::Open("w_car_vazarad_info_add");
+        return closed;
+    }
+    long stored() { return count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9'"); }
+};
+
+TEST_F(PolicyEntryLeave, EveryWayOutAsksAndCancelGoesBackAsTyped) {
+    EXPECT_TRUE(prepared("P-9", [&](Entry& w) {
+        const auto premium = [&] { vt::test::focusCell(w.dw_luru, 1, "baofei"); };
+        vt::test::expectEveryWayAsksAndCancelStays(*dialogs_, w, {w.cb_exit->command_button}, premium,
+                                                   kQuestion);
+        w.dw_luru->acceptText();
+        EXPECT_EQ(w.dw_luru->getItem(1, "baofei").toDecimal(), vt::Decimal(500));
+        // No, asked on Esc, leaves without storing.
+        premium();
+        dialogs_->answerMessageBox(2);
+        vt::test::pressEsc();
+        vt::test::drain();
+    }));
+    EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(PolicyEntryLeave, YesStoresThePolicyAndLeavesOnlyWhenItIsStored) {
+    EXPECT_TRUE(prepared("", [&](Entry& w) {
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(1);  // the refusal: no policy number
+        w.cb_exit->command_button->click();
+        vt::test::drain();
+        ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
+        EXPECT_EQ(lastShown().text, "请输入保险单号!");
+        vt::test::typeOver(w.sle_baoxiandanhao->widget(), "P-9");
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(1);  // 保险录入成功！
+        w.cb_exit->command_button->click();
+        vt::test::drain();
+    }));
+    EXPECT_EQ(stored(), 1);
+}
+
+TEST_F(PolicyEntryLeave, AStoredPolicyLeavesWithoutAQuestion) {
+    EXPECT_TRUE(prepared("P-9", [&](Entry& w) {
+        w.cb_10->click();
+        dialogs_->answerMessageBox(1);
+        w.cb_save->click();
+        ASSERT_EQ(stored(), 1);
+        const size_t before = dialogs_->shown().size();
+        w.cb_exit->command_button->click();
+        vt::test::drain();
+        EXPECT_EQ(dialogs_->shown().size(), before) << lastShown().text;
+    }));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "clerk_keys.h"
@@ -17,6 +16,7 @@
 #include "voucher_fixture.h"
 #include "w_qiankuan_add.h"
 #include "w_shoukuan_add.h"
+#include "window_actions.h"
 #include "window_fixture.h"
 
 namespace {
@@ -119,28 +119,9 @@ TEST_P(LeaveQuestion, EveryWayOutAsksWhileAnAmountTypedIsUnsavedAndCancelGoesBac
     EXPECT_TRUE(typedInto("150", [&](vt::Window& w) {
         using namespace vt::test;
         auto* grid = w.control<vt::DataWindow>("dw_luru");
-        std::vector<std::pair<std::string, std::function<void()>>> ways;
-        for (vt::Control* b : leaveButtons(w))
-            ways.emplace_back(b->name(), [b] {
-                b->click();
-                drain();
-            });
-        ways.emplace_back("Esc in the amount", [&] {
-            focusCell(grid, 1, GetParam().amountColumn);
-            pressEsc();
-        });
-        ways.emplace_back("the close box", [&] {
-            w.widget()->close();
-            drain();
-        });
-        for (const auto& [way, leave] : ways) {
-            const size_t before = dialogs_->shown().size();
-            dialogs_->answerMessageBox(3);
-            leave();
-            ASSERT_EQ(dialogs_->shown().size(), before + 1) << way << " asked nothing";
-            EXPECT_EQ(dialogs_->shown().back().text, kLeaveQuestion) << way;
-            ASSERT_TRUE(w.isOpen()) << way << " closed on Cancel";
-        }
+        expectEveryWayAsksAndCancelStays(
+            *dialogs_, w, leaveButtons(w), [&] { focusCell(grid, 1, GetParam().amountColumn); },
+            kLeaveQuestion);
         grid->acceptText();
         EXPECT_EQ(grid->getItem(1, GetParam().amountColumn).toDecimal(), *vt::Decimal::parse("150"))
             << "Cancel went back to the form as typed";

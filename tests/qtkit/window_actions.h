@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "clerk_keys.h"
 #include "window_fixture.h"
 
 namespace vt::test {
@@ -23,6 +27,44 @@ inline ScriptedDialogService::Shown clickAnswering(ScriptedDialogService& dialog
     button->triggerEvent("clicked");
     EXPECT_EQ(dialogs.pendingAnswers(), 0u);
     return dialogs.shown().size() == before ? ScriptedDialogService::Shown{} : dialogs.shown().back();
+}
+
+// The ways out of a form that holds what the clerk typed: each of its leave buttons clicked, Esc in the
+// field `focusField` puts the keyboard in, and the close box. Every click and key runs the queued events
+// after it, so a leave posted by a picture button is asked before the way is judged.
+inline std::vector<std::pair<std::string, std::function<void()>>> waysOut(
+    Window& w, const std::vector<Control*>& leaveButtons, std::function<void()> focusField) {
+    std::vector<std::pair<std::string, std::function<void()>>> ways;
+    for (Control* b : leaveButtons)
+        ways.emplace_back(b->name(), [b] {
+            b->click();
+            drain();
+        });
+    ways.emplace_back("Esc in the field", [focusField = std::move(focusField)] {
+        focusField();
+        pressEsc();
+        drain();
+    });
+    ways.emplace_back("the close box", [&w] {
+        w.widget()->close();
+        drain();
+    });
+    return ways;
+}
+
+// Takes every way out of `w`, answering Cancel: each asks `question` once and the form stays open.
+inline void expectEveryWayAsksAndCancelStays(ScriptedDialogService& dialogs, Window& w,
+                                             const std::vector<Control*>& leaveButtons,
+                                             const std::function<void()>& focusField,
+                                             const std::string& question) {
+    for (const auto& [way, leave] : waysOut(w, leaveButtons, focusField)) {
+        const size_t before = dialogs.shown().size();
+        dialogs.answerMessageBox(3);
+        leave();
+        ASSERT_EQ(dialogs.shown().size(), before + 1) << way << " asked nothing";
+        EXPECT_EQ(dialogs.shown().back().text, question) << way;
+        ASSERT_TRUE(w.isOpen()) << way << " closed on Cancel";
+    }
 }
 
 // Keeps a picture of `w` as <name>.png in the folder VANTOREL_SCREENSHOT names (nothing without it).
