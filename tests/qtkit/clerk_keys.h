@@ -246,6 +246,19 @@ inline int typeIntoCell(DataWindow* dw, long row, const char* column, const std:
     return dw->acceptText();
 }
 
+// Reaches `box` as a click does, without typing: the keys and picks that follow go to it.
+inline void reachByClick(Control* box) {
+    activateWindowOf(box->widget());
+    box->widget()->setFocus(Qt::MouseFocusReason);
+    drain();
+}
+
+// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
+inline bool pickFrom(Control* box, const std::string& text) {
+    reachByClick(box);
+    return pick(text);
+}
+
 // Triggers the menu item `name` of `menu` through its action, as the frame's menu bar and toolbar do.
 inline void triggerMenu(Menu& menu, const std::string& name) {
     MenuItem* item = menu.item(name);
