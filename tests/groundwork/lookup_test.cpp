@@ -90,8 +90,10 @@ TEST_F(Lookup, ListsTheDetailColumnsAndComputesByTag) {
 
 TEST_F(Lookup, SearchesByTypeWithinTheDirectionsRange) {
     w_lookup& w = *open();
-    EXPECT_EQ(search(w, "金额", "12.5", w.rb_down), 3) << "a decimal matches by equality, below the current row";
-    EXPECT_EQ(search(w, "名称", " 张三 ", w.rb_all), 4) << "text is contained; blanks around are not searched";
+    EXPECT_EQ(search(w, "金额", "12.5", w.rb_down), 3)
+        << "a decimal matches by equality, below the current row";
+    EXPECT_EQ(search(w, "名称", " 张三 ", w.rb_all), 4)
+        << "text is contained; blanks around are not searched";
     EXPECT_EQ(search(w, "数量", "5", w.rb_up), 1) << "a long is searched as text, from the top";
     EXPECT_EQ(search(w, "时间", "2024-03-05", w.rb_down), 3) << "a datetime by its date";
     EXPECT_EQ(list->dw_1->isSelected(3), true);
