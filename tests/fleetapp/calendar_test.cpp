@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -43,17 +42,7 @@ class Calendar : public FleetFixture {
         w->dw_calendar->triggerEvent("ue_click", {w->dw_calendar->dwObject("t_" + std::to_string(n))});
     }
     // The clerk types the note over what the box holds, a line break as Enter.
-    void type(const std::string& text) {
-        vt::test::reachByClick(w->mle_record);
-        vt::test::press(Qt::Key_A, Qt::ControlModifier);
-        if (text.empty()) vt::test::press(Qt::Key_Delete);
-        for (size_t from = 0; from <= text.size();) {
-            const size_t end = std::min(text.find('\n', from), text.size());
-            if (from > 0) vt::test::pressEnter();
-            if (end > from) vt::test::typeText(text.substr(from, end - from));
-            from = end + 1;
-        }
-    }
+    void type(const std::string& text) { vt::test::typeLinesOver(w->mle_record, text); }
     // The clerk picks the year and then the month from their lists, each only when it is not the one shown.
     void showMonth(const std::string& year, const std::string& month) {
         if (w->ddlb_year->text() != year) vt::test::pickFrom(w->ddlb_year, year);
