@@ -376,7 +376,12 @@ long w_dw_filter::itemChanged(long row, const std::string& column, const std::st
     } else if (name == "text") {
         dw_set->setItem(row, "value", vt::Value(data));
     } else if (name == "logic") {
-        if (!blank(data) && row == dw_set->rowCount()) uob_add->triggerEvent("ue_Click");
+        // The connector chosen is written before the row is appended, which moves the current row: the
+        // new row then finds it chosen and keeps it, instead of joining with "AND".
+        if (!blank(data) && row == dw_set->rowCount()) {
+            dw_set->setItem(row, "logic", vt::Value(data));
+            uob_add->triggerEvent("ue_Click");
+        }
     }
     return 0;
 }

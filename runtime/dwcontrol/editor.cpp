@@ -152,6 +152,10 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         }
         QComboBox* box = list();
         box->setEditable(allowEdit);
+        // An editable box comes with a completer of its own that completes what is typed from the list
+        // as the keys arrive; what is typed into a cell is the clerk's (and a script's type-ahead), so the
+        // box completes nothing by itself.
+        if (box->lineEdit() && box->lineEdit()->completer()) box->setCompleter(nullptr);
         // Each typed change raises editchanged. The edit part is made when the box first becomes
         // editable and kept after, so it is wired once (a second connection would raise it twice).
         if (allowEdit && box->lineEdit() && !box->lineEdit()->property("vt_typing_wired").toBool()) {

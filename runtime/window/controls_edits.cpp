@@ -121,8 +121,18 @@ std::string SingleLineEdit::selectedText() const {
     return edit_->selectedText().toStdString();
 }
 
+// The scripts of the focus loss run before the line edit takes the loss itself, where it drops its
+// selection. A script that refuses the text may take the focus back and select what it refused (the
+// character at fault): that selection is made again once the edit has taken the loss, or the clerk would
+// see the cursor without the character the message names.
 void SingleLineEdit::focusLost() {
     fireModified();
+    if (!edit_->hasFocus() || !edit_->hasSelectedText()) return;
+    const int start = edit_->selectionStart();
+    const int length = static_cast<int>(edit_->selectedText().size());
+    QTimer::singleShot(0, edit_, [edit = QPointer<QLineEdit>(edit_), start, length] {
+        if (edit && edit->hasFocus() && !edit->hasSelectedText()) edit->setSelection(start, length);
+    });
 }
 
 void SingleLineEdit::fireModified() {

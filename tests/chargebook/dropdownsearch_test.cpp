@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "clerk_keys.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -31,17 +32,16 @@ class DropDownSearch : public GridFixture {
         dw->setRow(1);
         drain();
     }
-    // Types into the focused drop-down's edit as the person does, one key at a time.
-    void type(const QString& keys) {
-        for (const QChar c : keys) {
-            // The key of a Chinese character is no key of the keyboard: the event carries its text.
-            QKeyEvent press(
-                QEvent::KeyPress,
-                c.isLetterOrNumber() && c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown),
-                Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit(), &press);
-        }
-        drain();
+    // Reaches the field `column` of the row, as the clerk does.
+    void reach(const char* column) {
+        vt::test::activateWindowOf(dw->canvas());
+        vt::test::focusCell(dw, 1, column);
+    }
+    // Types into the drop-down's edit as the clerk does: ASCII one key at a time, Chinese through the
+    // input method.
+    void type(const std::string& keys) {
+        ASSERT_EQ(vt::test::focusedList(), dw->editorWidget()) << "the drop-down has the keys";
+        vt::test::typeText(keys);
     }
     void backspace() {
         QTest::keyClick(edit(), Qt::Key_Backspace);
@@ -69,29 +69,23 @@ TEST_F(DropDownSearch, RegistersListsAndCharacterDropDownsOnly) {
 }
 
 TEST_F(DropDownSearch, TypingCompletesFromTheDropDownDataWindow) {
-    dw->setColumn("city");
-    drain();
+    reach("city");
     ASSERT_NE(edit(), nullptr);
     EXPECT_TRUE(s->ib_performsearch);
     type("b");
     EXPECT_EQ(shown(), "Beijing");
     EXPECT_EQ(selection(), "eijing");
     EXPECT_EQ(dw->ii_ddsnotfound, 0);
-    edit()->setText("b");  // as if the completion had been typed over
-    s->is_textprev = "b";
-    type("ao");
+    type("ao");  // typed over the completion shown
     EXPECT_EQ(shown(), "Baotou");
     EXPECT_EQ(selection(), "tou");
 }
 
 TEST_F(DropDownSearch, NoMatchSelectsTheLastCharacter) {
-    dw->setColumn("city");
-    drain();
+    reach("city");
     type("b");
-    edit()->setText("b");
-    s->is_textprev = "b";
-    type("x");
-    EXPECT_EQ(shown(), "bx");
+    type("x");  // typed over the completion shown: the case of the entry stays
+    EXPECT_EQ(shown(), "Bx");
     EXPECT_EQ(selection(), "x");
     EXPECT_EQ(dw->ii_ddsnotfound, 1);
     type("'");  // a quote in the typed text is only text to look for
@@ -99,19 +93,15 @@ TEST_F(DropDownSearch, NoMatchSelectsTheLastCharacter) {
 }
 
 TEST_F(DropDownSearch, TheWholeTextLeavesTheCaretAtTheEnd) {
-    dw->setColumn("city");
-    drain();
-    edit()->setText("beijin");
-    s->is_textprev = "beijin";
-    type("g");
+    reach("city");
+    type("beijing");
     EXPECT_EQ(shown(), "Beijing");
     EXPECT_EQ(selection(), "");
     EXPECT_EQ(edit()->cursorPosition(), 7);
 }
 
 TEST_F(DropDownSearch, DeletingSearchesNothing) {
-    dw->setColumn("city");
-    drain();
+    reach("city");
     type("b");
     ASSERT_EQ(selection(), "eijing");
     backspace();  // removes the selected completion: "B", the typed text as last seen but for case
@@ -121,8 +111,7 @@ TEST_F(DropDownSearch, DeletingSearchesNothing) {
 }
 
 TEST_F(DropDownSearch, ChineseItemsOfADropDownListMatchWholeCharacters) {
-    dw->setColumn("kind");
-    drain();
+    reach("kind");
     ASSERT_NE(edit(), nullptr);
     type("货");
     EXPECT_EQ(shown(), "货车");
@@ -130,8 +119,7 @@ TEST_F(DropDownSearch, ChineseItemsOfADropDownListMatchWholeCharacters) {
 }
 
 TEST_F(DropDownSearch, ColumnsThatAreNotRegisteredStayIdle) {
-    dw->setColumn("chezhu");
-    drain();
+    reach("chezhu");
     EXPECT_FALSE(s->ib_performsearch);
     EXPECT_EQ(s->ii_currentindex, 0);
     EXPECT_EQ(s->wfc_editchanged(1, object("chezhu"), "王"), 0);

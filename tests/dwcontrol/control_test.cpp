@@ -806,7 +806,8 @@ TEST_F(WindowFixture, ARefusedValueIsNamedByItsCaptionAndKeepsTheCursor) {
         drain();
         EXPECT_EQ(w->focusedControl(), w->dw_1) << c.column;
         EXPECT_EQ(w->dw_1->getColumnName(), c.column);
-        w->dw_1->setEditText("1");
+        press(Qt::Key_A, Qt::ControlModifier);  // the field back at the refusal takes the keys again
+        typeText("1");
         EXPECT_EQ(w->dw_1->acceptText(), 1);
     }
     focusCell(w->dw_1, 1, "jine");  // the widest amount the column holds is taken

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "fleet_fixture.h"
 #include "fleetapp.h"
@@ -40,15 +41,12 @@ class Calendar : public FleetFixture {
     void click(int n) {
         w->dw_calendar->triggerEvent("ue_click", {w->dw_calendar->dwObject("t_" + std::to_string(n))});
     }
-    // The user types into the note.
-    void type(const std::string& text) {
-        w->mle_record->setText(text);
-        w->mle_record->triggerEvent("ue_enchange");
-    }
+    // The clerk types the note over what the box holds, a line break as Enter.
+    void type(const std::string& text) { vt::test::typeLinesOver(w->mle_record, text); }
+    // The clerk picks the year and then the month from their lists, each only when it is not the one shown.
     void showMonth(const std::string& year, const std::string& month) {
-        w->ddlb_year->setText(year);
-        w->ddlb_month->setText(month);
-        w->ddlb_month->triggerEvent("selectionchanged");
+        if (w->ddlb_year->text() != year) vt::test::pickFrom(w->ddlb_year, year);
+        if (w->ddlb_month->text() != month) vt::test::pickFrom(w->ddlb_month, month);
     }
     std::string notesFile() const {
         std::ifstream in(dir.path().toStdString() + "/calendar.INI", std::ios::binary);
@@ -161,7 +159,7 @@ TEST_F(Calendar, SelectingCellsGivesBackTheirColumnColour) {
 
 TEST_F(Calendar, NotesKeepLineBreaksAndBlankNotesCarryNoMark) {
     ASSERT_NE(open(), nullptr);
-    type("first line\nsecond line\r\nthird");
+    type("first line\nsecond line\nthird");
     w->saveClicked();
     EXPECT_FALSE(w->uo_1->enabled());
     EXPECT_NE(notesFile().find("2013/01/05=first line^r^nsecond line^r^nthird\r\n"), std::string::npos)
@@ -179,7 +177,7 @@ TEST_F(Calendar, NotesKeepLineBreaksAndBlankNotesCarryNoMark) {
     w->saveClicked();
     EXPECT_NE(notesFile().find("2013/01/05=\r\n"), std::string::npos) << "the key stays, empty";
     EXPECT_EQ(cell(7), "05");
-    type("\r\n");
+    type("\n");
     w->saveClicked();
     EXPECT_EQ(cell(7), "05\r\n        ●") << "a line break is a note";
 }

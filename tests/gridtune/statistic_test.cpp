@@ -28,10 +28,8 @@ class Statistic : public gt_test::GridFixture {
         return {w.sle_1->text(), w.sle_2->text(), w.sle_4->text(), w.sle_3->text(),
                 w.sle_5->text(), w.sle_6->text(), w.sle_7->text()};
     }
-    static void choose(w_dw_statistic& w, int index) {
-        w.ddlb_column->selectItem(index);
-        w.ddlb_column->triggerEvent("selectionchanged", {index});
-    }
+    // The column picked from the window's list by its header text.
+    static void choose(w_dw_statistic& w, const char* column) { vt::test::pickFrom(w.ddlb_column, column); }
 };
 
 TEST_F(Statistic, ListsEveryColumnWithAHeaderTextWithoutItsTrailingColon) {
@@ -55,17 +53,17 @@ TEST_F(Statistic, NumericColumnsGetAllSevenFiguresOtherColumnsThree) {
     EXPECT_EQ(figures(*w), (std::vector<std::string>{"a", "c", "4", "", "", "", ""}))
         << "the first column is computed without a choice";
 
-    choose(*w, 2);  // 金额, decimal
+    choose(*w, "金额");  // decimal
     w->cb_ok->click();
     EXPECT_EQ(figures(*w), (std::vector<std::string>{"1.50", "4.00", "4", "2", "2.375", "1.50", "9.50"}));
 
-    choose(*w, 3);  // 数, long
+    choose(*w, "数");  // long
     w->cbx_1->setChecked(true);
     w->cb_ok->click();
     EXPECT_EQ(figures(*w), (std::vector<std::string>{"2", "9", "3", "5", "5.333333333333333333", "2", "16"}))
         << "repeated values counted once";
 
-    choose(*w, 4);  // P, real: not counted as numeric
+    choose(*w, "P");  // real: not counted as numeric
     w->cbx_1->setChecked(false);
     w->cb_ok->click();
     EXPECT_EQ(figures(*w)[2], "0");
@@ -75,10 +73,13 @@ TEST_F(Statistic, NumericColumnsGetAllSevenFiguresOtherColumnsThree) {
 TEST_F(Statistic, AValueStillBeingEditedCountsAndTheCaptionTicksTheBox) {
     w_dw_statistic* w = open(&target);
     ASSERT_NE(w, nullptr);
-    choose(*w, 3);
-    target.setRow(1);
-    target.setColumn("qty");
-    target.setEditText("100");
+    choose(*w, "数");
+    // The clerk types into the list's cell and goes to 统计 before leaving it.
+    target.widget()->resize(800, 300);
+    target.widget()->show();
+    vt::test::activateWindowOf(target.canvas());
+    vt::test::focusCell(&target, 1, "qty");
+    vt::test::typeOverFocused("100");
     w->cb_ok->click();
     EXPECT_EQ(w->sle_2->text(), "100");
 
@@ -95,6 +96,7 @@ TEST_F(Statistic, WithoutADataWindowTheListIsEmptyAndComputingDoesNothing) {
     w_dw_statistic* w = open(nullptr);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ddlb_column->totalItems(), 0);
+    // A result box takes no keys: a mark is put into it directly, to show that nothing is computed.
     w->sle_1->setText("left");
     w->cb_ok->click();
     EXPECT_EQ(w->sle_1->text(), "left");

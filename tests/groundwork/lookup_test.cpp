@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTest>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "grid_window.h"
 #include "w_lookup.h"
@@ -61,11 +61,12 @@ class Lookup : public vt::test::WindowFixture {
         list->dw_1->setRow(1);
     }
     w_lookup* open() { return w_lookup::openFor(list->dw_1); }
-    // One search: column number, text and direction (1 全部, 2 向上, 3 向下); answers the current row.
-    long search(w_lookup& w, int column, const char* text, vt::RadioButton* direction) {
-        w.ddlb_1->selectItem(column);
-        w.ddlb_1->triggerEvent("selectionchanged", {column});
-        w.sle_1->setText(text);
+    // One search as the clerk runs it: the column picked from the list by its label, the text typed where
+    // the pick leaves the keys, the direction (全部, 向上, 向下) and 查找下一个; answers the current row.
+    long search(w_lookup& w, const char* column, const char* text, vt::RadioButton* direction) {
+        vt::test::pickFrom(w.ddlb_1, column);
+        EXPECT_EQ(vt::test::focused(), w.sle_1->widget()) << "the pick leaves the keys in the text box";
+        vt::test::typeOverFocused(text);
         direction->triggerEvent("clicked");
         w.cb_1->triggerEvent("clicked");
         return list->dw_1->getRow();
@@ -89,28 +90,30 @@ TEST_F(Lookup, ListsTheDetailColumnsAndComputesByTag) {
 
 TEST_F(Lookup, SearchesByTypeWithinTheDirectionsRange) {
     w_lookup& w = *open();
-    EXPECT_EQ(search(w, 2, "12.5", w.rb_down), 3) << "a decimal matches by equality, below the current row";
-    EXPECT_EQ(search(w, 1, " 张三 ", w.rb_all), 4) << "text is contained; blanks around are not searched";
-    EXPECT_EQ(search(w, 3, "5", w.rb_up), 1) << "a long is searched as text, from the top";
-    EXPECT_EQ(search(w, 4, "2024-03-05", w.rb_down), 3) << "a datetime by its date";
+    EXPECT_EQ(search(w, "金额", "12.5", w.rb_down), 3)
+        << "a decimal matches by equality, below the current row";
+    EXPECT_EQ(search(w, "名称", " 张三 ", w.rb_all), 4)
+        << "text is contained; blanks around are not searched";
+    EXPECT_EQ(search(w, "数量", "5", w.rb_up), 1) << "a long is searched as text, from the top";
+    EXPECT_EQ(search(w, "时间", "2024-03-05", w.rb_down), 3) << "a datetime by its date";
     EXPECT_EQ(list->dw_1->isSelected(3), true);
     EXPECT_EQ(list->dw_1->isSelected(1), false) << "only the match is selected";
-    EXPECT_EQ(search(w, 5, "03-08", w.rb_all), 4) << "a date is searched as text";
+    EXPECT_EQ(search(w, "日期", "03-08", w.rb_all), 4) << "a date is searched as text";
 
     // Nothing found: the message, the row and selection stay.
     dialogs_->answerMessageBox(1);
-    EXPECT_EQ(search(w, 1, "nobody", w.rb_up), 4);
+    EXPECT_EQ(search(w, "名称", "nobody", w.rb_up), 4);
     EXPECT_EQ(dialogs_->shown().back().text, "没有找到符合条件的数据！");
     EXPECT_EQ(dialogs_->shown().back().title, "信息提示");
     EXPECT_TRUE(list->dw_1->isSelected(4));
     dialogs_->answerMessageBox(1);
-    EXPECT_EQ(search(w, 1, "张三", w.rb_all), 4) << "全部 does not wrap to the rows above";
+    EXPECT_EQ(search(w, "名称", "张三", w.rb_all), 4) << "全部 does not wrap to the rows above";
     // The search text is a literal: an apostrophe is searched for, not read as expression text.
-    EXPECT_EQ(search(w, 1, "O'Neil", w.rb_up), 1);
+    EXPECT_EQ(search(w, "名称", "O'Neil", w.rb_up), 1);
     dialogs_->answerMessageBox(1);
-    EXPECT_EQ(search(w, 1, "O'Neil", w.rb_up), 1) << "no match above the first row";
+    EXPECT_EQ(search(w, "名称", "O'Neil", w.rb_up), 1) << "no match above the first row";
     dialogs_->answerMessageBox(1);
-    EXPECT_EQ(search(w, 2, "1) or (1=1", w.rb_down), 1);
+    EXPECT_EQ(search(w, "金额", "1) or (1=1", w.rb_down), 1);
 }
 
 TEST_F(Lookup, EmptyGridClosesAndTheDialogGoesWithItsWindow) {
@@ -129,19 +132,20 @@ TEST_F(Lookup, EmptyGridClosesAndTheDialogGoesWithItsWindow) {
 }
 
 TEST_F(Lookup, SecondSearchTurnsToTheNewGridUnlessTextWasTyped) {
-    w_lookup* w = open();
+    ASSERT_NE(open(), nullptr);
     vt::DataWindow other;
     std::string error;
     ASSERT_EQ(other.create(gw_test::kKind, &error), 1) << error;
     other.model().importString("01\t轿车\t1\r\n");
-    QTest::keyClicks(w->sle_1->widget(), "z");
-    EXPECT_EQ(w_lookup::openFor(&other), w);
-    EXPECT_EQ(w->idw_parm.get(), list->dw_1) << "typed text keeps the target";
-    w->sle_1->setText("");
-    w = w_lookup::openFor(&other);
+    w_lookup* w = w_lookup::openFor(&other);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->idw_parm.get(), &other);
+    EXPECT_EQ(w->idw_parm.get(), &other) << "nothing typed: the dialog turns to the new grid";
     EXPECT_EQ(w->is_objs, (std::vector<std::string>{"bm", "mc", "px"}));
+
+    vt::test::typeOver(w->sle_1, "z");
+    EXPECT_EQ(w_lookup::openFor(list->dw_1), w);
+    EXPECT_EQ(w->idw_parm.get(), &other) << "typed text keeps the target";
+    EXPECT_EQ(w->sle_1->text(), "z");
 }
 
 std::vector<std::string> g_hooks;

@@ -150,6 +150,8 @@ TEST_F(SelectCode, CancelKeepsTheCellAndOkWithoutACodeStaysOpen) {
     dialogs_->answerMessageBox(1);
     whenOpen([&](w_dwselectcode& w) {
         EXPECT_EQ(w.dw_source->rowCount(), 4) << "an empty value lists every row";
+        // No key empties the code shown (every row of the list has one): it is emptied directly, as a
+        // label is, for the refusal of OK without a code.
         w.st_value->setText("");
         w.cb_ok->triggerEvent("clicked");
         EXPECT_TRUE(w.isOpen());

@@ -181,12 +181,13 @@ class HostStartTest : public ::testing::Test {
         return login;
     }
 
-    // Types into the log-in window and presses OK.
+    // Types the user, the password and, where the window asks for it, the password again over the log-in
+    // boxes with keys, and presses OK.
     static void type(vt::w_login* login, const std::string& user, const std::string& password,
                      const std::string& confirm = {}) {
-        login->sle_userid->setText(user);
-        login->sle_password->setText(password);
-        login->sle_confirm->setText(confirm);
+        vt::test::typeOver(login->sle_userid, user);
+        vt::test::typeOver(login->sle_password, password);
+        if (login->sle_confirm->visible()) vt::test::typeOver(login->sle_confirm, confirm);
         login->cb_ok->click();
         drain();
     }
@@ -848,7 +849,7 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
 
     // Without a gateway the message goes to the outbox, and the clerk is told it was queued.
     vt::globals().set("gs_userid", vt::Value("0001"));
-    w->mle_text->setText("请按时缴费\n谢谢");
+    vt::test::typeLinesOver(w->mle_text, "请按时缴费\n谢谢");
     dialogs_->answerMessageBox(1);
     w->cb_send->click();
     EXPECT_EQ(dialogs_->shown().back().text, "短信已放入待发送队列!");

@@ -17,13 +17,13 @@
 #include "clerk_keys.h"
 #include "deliverables.h"
 #include "expiry_form.h"
-#include "f_setdate.h"
 #include "host.h"
 #include "number_taken.h"
 #include "of_tixing_vazarad.h"
 #include "preview_stand_in.h"
 #include "program_window_fixture.h"
 #include "str_system.h"
+#include "uo_comctl_datetime.h"
 #include "w_car_vazarad_erbao_add.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_cheliang_change_dengji.h"
@@ -171,6 +171,12 @@ W& as(vt::Window* w) {
 }
 
 // Clicks into the cell, types `text` over what it holds and leaves it with Tab.
+// Keys the day `day` ("2026-12-18") into the date picker `picker` as digits, reached by Tab.
+void typeDate(uo_comctl_datetime* picker, const std::string& day) {
+    vt::test::typeIntoPicker(picker, vt::test::digitsOf(day));
+    EXPECT_EQ(vt::String(picker->of_getdate(), "yyyy-mm-dd"), day) << picker->name();
+}
+
 void typeCell(vt::DataWindow* dw, const char* column, const std::string& text, long row = 1) {
     if (!vt::test::clickCell(dw, row, column)) return;
     vt::test::press(Qt::Key_A, Qt::ControlModifier);
@@ -202,13 +208,13 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
              auto& f = as<w_car_vazarad_info_add>(w);
              vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
              vt::test::typeOver(f.sle_baoxiandanhao, "P-9");
-             f_setdate(f.uo_1, "2026-12-18");
-             f_setdate(f.uo_2, "2027-12-17");
-             f_setdate(f.uo_3, "2026-12-18");
+             typeDate(f.uo_1, "2026-12-18");
+             typeDate(f.uo_2, "2027-12-17");
+             typeDate(f.uo_3, "2026-12-18");
              f.cbx_all->setChecked(true);
              f.cb_11->triggerEvent("clicked");
-             f.dw_luru->setItem(1, "baofei", Value(500));
-             f.dw_luru->setItem(1, "baoe", Value(5));
+             typeCell(f.dw_luru, "baofei", "500");
+             typeCell(f.dw_luru, "baoe", "5");
              vt::test::typeOver(f.sle_vazarad, "安泰财产保险");
              f.cb_10->triggerEvent("clicked");
          },
@@ -241,9 +247,9 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) {
              auto& f = as<w_car_vazarad_erbao_add>(w);
              vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
-             f_setdate(f.uo_3, "2026-12-18");
-             f_setdate(f.uo_1, "2026-12-18");
-             f_setdate(f.uo_2, "2027-03-17");
+             typeDate(f.uo_3, "2026-12-18");
+             typeDate(f.uo_1, "2026-12-18");
+             typeDate(f.uo_2, "2027-03-17");
              f.cb_10->triggerEvent("clicked");
          },
          [](vt::Window* w) { return click(as<w_car_vazarad_erbao_add>(w).cb_save); },
@@ -304,7 +310,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) {
              auto& f = as<w_qiankuan_add>(w);
              vt::test::typeOverAndEnter(f.sle_chehao, kPlate);
-             f.uo_1->of_setdate(Value(vt::ToDate("2026-12-18")));
+             typeDate(f.uo_1, "2026-12-18");
              typeCell(f.dw_luru, "qiankuan", "500");
              typeCell(f.dw_luru, "beizhu", "借修车款");
          },
@@ -410,7 +416,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          "GK-261218-01-0002",
          [](vt::Window* w) {
              auto& f = as<expiry_form>(w);
-             f.dw_1->setItem(1, "新挂靠到期时间", Value(vt::ToDateTime("2027-12-31")));
+             typeCell(f.dw_1, "新挂靠到期时间", "20271231");
              typeCell(f.dw_1, "备注", "续签一年");
          },
          [](vt::Window* w) {
@@ -481,10 +487,11 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
          [](vt::Window* w) {
              auto& f = as<w_chezhu_change_dengji>(w);
              typeCell(f.dw_1, "车牌号", kPlate);
-             f.dw_1->setItem(1, "原车主", Value("张三"));
+             typeCell(f.dw_1, "原车主", "张三");
              typeCell(f.dw_1, "新车主", "赵六");
              typeCell(f.dw_1, "固定电话", "0731-9");
-             f.dw_1->setItem(1, "所在区域", Value("新区"));
+             // The area list is empty on the test database: the area goes in past its list.
+             vt::test::setValueDirectly(f.dw_1, 1, "所在区域", Value("新区"));
              typeCell(f.dw_1, "新车主住址", "新地址");
              typeCell(f.dw_1, "手机号码", "13900000009");
              typeCell(f.dw_1, "身份证号", "ID009");

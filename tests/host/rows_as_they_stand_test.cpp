@@ -14,6 +14,7 @@
 #include "number_void_frame.h"
 #include "row_guard.h"
 #include "str_system.h"
+#include "text/text.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_guakao_lost_cheliang_search.h"
 #include "w_haikuanjihua_haikuan_add.h"
@@ -49,14 +50,18 @@ W& as(vt::Window& w) {
     return *dynamic_cast<W*>(&w);
 }
 
-// Marks a cell as the clerk does: the value typed into it and taken.
+// Marks a cell as the clerk does: a check box ticked by a click, any other value typed into it, and taken.
 void mark(vt::DataWindow* dw, const char* key, const char* column, const char* text) {
     const long row = dw->find(key, 1, dw->rowCount());
     ASSERT_GT(row, 0) << key << " is not listed";
-    dw->setRow(row);
-    dw->setColumn(column);
-    dw->setEditText(text);
-    ASSERT_EQ(dw->acceptText(), 1);
+    if (vt::Lower(dw->describe(std::string(column) + ".edit.style")) == "checkbox") {
+        vt::test::activateWindowOf(dw->canvas());
+        ASSERT_TRUE(vt::test::clickCell(dw, row, column));
+        ASSERT_EQ(dw->acceptText(), 1);
+        ASSERT_EQ(dw->model().getItemString(row, column).toString(), text) << column << " ticked";
+    } else {
+        ASSERT_EQ(vt::test::typeIntoCell(dw, row, column, text), 1);
+    }
 }
 
 void current(vt::DataWindow* dw, const char* key) {
@@ -123,8 +128,7 @@ std::vector<RowAction> actions() {
          {row(std::string(kCase) + "1, 300, 1, 0, 0)")},
          [](vt::Window& w) {
              auto& s = as<w_vazarad_shigu_baoan_jiesuan>(w);
-             s.sle_chezhu->setText("张三");
-             s.sle_chezhu->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+             vt::test::typeOverAndEnter(s.sle_chezhu, "张三");
              ASSERT_EQ(s.dw_luru->getItem(1, "id").toInt64(), 1);
          },
          "update baoxianchuxian set bz_zuofei = 1 where id = 1",
@@ -321,14 +325,12 @@ std::vector<RowAction> actions() {
           "(229, 41, 1, 300, 0, 0)"},
          [](vt::Window& w) {
              auto& r = as<w_haikuanjihua_haikuan_add>(w);
-             r.sle_chehao->setText("湘A00001");
-             r.sle_chehao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+             vt::test::typeOverAndEnter(r.sle_chehao, "湘A00001");
              ASSERT_EQ(r.dw_list->rowCount(), 1);
              r.dw_list->triggerEvent("clicked", {vt::Value(0), vt::Value(0), vt::Value(1), vt::Value()});
              vt::DataWindow* grid = r.dw_haikuanjihua_mingxi_haikuan;
              ASSERT_EQ(grid->rowCount(), 1);
-             grid->setItem(1, "bz_yihaikuan", vt::Value(1));
-             grid->triggerEvent("itemchanged", {1, grid->dwObject("bz_yihaikuan"), std::string("1")});
+             mark(grid, "qihao = 1", "bz_yihaikuan", "1");
          },
          "update cheliang_haikuanjihua set bz_zuofei = 1; update cheliang_haikuanjihua_mingxi set bz_zuofei "
          "= 1",

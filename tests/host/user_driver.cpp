@@ -128,6 +128,17 @@ class Driver : public QObject {
         std::fflush(stderr);
     }
 
+    // Reaches `field` as a click does and types `text` over what it holds with keys (Delete for none).
+    static void typeOver(QLineEdit* field, const QString& text) {
+        field->window()->activateWindow();
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
+    }
+
     void atLogin(QMainWindow* login) {
         if (dialogsFirst(login)) return;
         if (course_ == "cancel") {
@@ -143,11 +154,11 @@ class Driver : public QObject {
         }
         QList<QLineEdit*> fields = edits(login);
         if (fields.size() == 2) {  // account and password: the first log-in asks for a password
-            fields[0]->setText("admin");
-            fields[1]->setText("");
+            typeOver(fields[0], "admin");
+            typeOver(fields[1], "");
         } else if (fields.size() == 3) {  // the new password, typed twice
-            fields[1]->setText("Drv-1");
-            fields[2]->setText("Drv-1");
+            typeOver(fields[1], "Drv-1");
+            typeOver(fields[2], "Drv-1");
         }
         press(button(login, "确定(&O)"));
     }

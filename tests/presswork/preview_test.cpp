@@ -196,15 +196,15 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
         };
         for (const ZoomCase& c : {ZoomCase{"75%", "75"}, ZoomCase{"500%", "500"}, ZoomCase{"80%", "80"},
                                   ZoomCase{"150", "150"}, ZoomCase{"abc", "150"}, ZoomCase{"%", "150"}}) {
-            w.ddlb_pre->setText(c.typed);
-            w.ddlb_pre->triggerEvent("modified");
+            vt::test::typeOver(w.ddlb_pre, c.typed);
+            vt::test::pressTab();
             EXPECT_EQ(zoom(), c.zoom) << c.typed;
         }
         // A magnification the preview cannot draw is brought within 10 to 999 per cent, and the box says so.
         for (const ZoomCase& c : {ZoomCase{"99999999999%", "999"}, ZoomCase{"1000%", "999"},
                                   ZoomCase{"5%", "10"}, ZoomCase{"-20%", "10"}}) {
-            w.ddlb_pre->setText(c.typed);
-            w.ddlb_pre->triggerEvent("modified");
+            vt::test::typeOver(w.ddlb_pre, c.typed);
+            vt::test::pressTab();
             EXPECT_EQ(zoom(), c.zoom) << c.typed;
             EXPECT_EQ(w.ddlb_pre->text(), std::string(c.zoom) + "%") << c.typed;
         }
@@ -221,9 +221,9 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
               ScaleCase{"100", "<", "95", "95"}, ScaleCase{"50", "<", "50", "50"},
               ScaleCase{"", "<", "95", "95"}, ScaleCase{"100", ">", "105", "105"},
               ScaleCase{"995", ">", "995", "995"}}) {
-            w.em_font->setText(c.box);
+            vt::test::typeOver(w.em_font, c.box);
             const std::string action = c.action;
-            if (action.empty()) w.em_font->triggerEvent("modified");
+            if (action.empty()) vt::test::pressTab();
             if (action == "<") w.cb_font_1->triggerEvent("clicked");
             if (action == ">") w.cb_font_2->triggerEvent("clicked");
             EXPECT_EQ(w.em_font->text(), c.shown) << c.box << c.action;
@@ -239,7 +239,7 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
         EXPECT_EQ(dw.describe("DataWindow.Print.Preview.Rulers"), "yes");
 
         // After the printer choice the preview is laid out again at the box's magnification.
-        w.ddlb_pre->setText("125%");
+        vt::test::typeOver(w.ddlb_pre, "125%");
         dw.modify("DataWindow.Print.Preview.Zoom=60");
         dialogs_->answerPrintSetup(0);
         w.cb_printer->triggerEvent("clicked");
@@ -278,8 +278,8 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
          [](w_print_setup& d) {
              choose(d.rb_range);
              EXPECT_TRUE(d.sle_page_range->enabled());
-             d.sle_page_range->setText("1,3,5-12");
-             d.em_copy->setText("2");
+             vt::test::typeOver(d.sle_page_range, "1,3,5-12");
+             vt::test::typeOver(d.em_copy, "2");
              d.cb_1->triggerEvent("clicked");
          },
          "2&1,3,5-12&2"},
@@ -292,7 +292,7 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
         {"typed, then all pages",
          [](w_print_setup& d) {
              choose(d.rb_range);
-             d.sle_page_range->setText("1-3");
+             vt::test::typeOver(d.sle_page_range, "1-3");
              choose(d.rb_all);
              EXPECT_FALSE(d.sle_page_range->enabled());
              EXPECT_EQ(d.sle_page_range->text(), "1-3");
@@ -302,7 +302,7 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
         {"typed, then the current page",
          [](w_print_setup& d) {
              choose(d.rb_range);
-             d.sle_page_range->setText("1-3");
+             vt::test::typeOver(d.sle_page_range, "1-3");
              choose(d.rb_curr);
              d.cb_1->triggerEvent("clicked");
          },
@@ -310,7 +310,7 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
         {"separators only pass",
          [](w_print_setup& d) {
              choose(d.rb_range);
-             d.sle_page_range->setText("-");
+             vt::test::typeOver(d.sle_page_range, "-");
              d.cb_1->triggerEvent("clicked");
          },
          "2&-&1"},
@@ -332,9 +332,9 @@ TEST_F(Preview, PageRangeRefusesOtherCharactersAtTheirBytePosition) {
         dialogs_->clear();
         answerOf([&](w_print_setup& d) {
             choose(d.rb_range);
-            d.sle_page_range->setText(c.typed);
+            vt::test::typeOver(d.sle_page_range, c.typed);
             dialogs_->answerMessageBox(1);
-            d.sle_page_range->triggerEvent("modified");
+            vt::test::pressTab();
             ASSERT_EQ(dialogs_->shown().size(), 1u) << c.typed;
             EXPECT_EQ(dialogs_->shown()[0].title, "提示");
             EXPECT_EQ(dialogs_->shown()[0].text,
@@ -364,8 +364,8 @@ TEST_F(Preview, PrintOptionsSetCopiesAndPageRange) {
 
         whenSetup([](w_print_setup& d) {
             choose(d.rb_range);
-            d.sle_page_range->setText("1,3");
-            d.em_copy->setText("2");
+            vt::test::typeOver(d.sle_page_range, "1,3");
+            vt::test::typeOver(d.em_copy, "2");
             d.cb_1->triggerEvent("clicked");
         });
         w.cb_option->triggerEvent("clicked");

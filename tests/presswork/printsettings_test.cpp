@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "platform/platform.h"
 #include "pressworker_1.h"
 #include "print/print.h"
@@ -267,6 +268,13 @@ class PrinterWindow : public vt::test::WindowFixture {
         });
         vt::OpenWithParm("w_printer", static_cast<vt::Object*>(&report));
     }
+    // The pages of the window's tabs, as the clerk brings one forward by its tab.
+    enum Page { kPrinterPage = 1, kPaperPage = 3, kOtherPage = 4 };
+    // Types `text` over `box` on `page`, brought forward first.
+    static void typeOnPage(w_printer& w, Page page, vt::Control* box, const std::string& text) {
+        w.tab_print->selectTab(page);
+        vt::test::typeOver(box, text);
+    }
     std::map<std::string, std::string> props() {
         std::map<std::string, std::string> out;
         for (const char* p :
@@ -311,7 +319,7 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
 
         // Choices on every page, then Cancel.
         w.rb_range->click();
-        w.sle_range->setText("1");
+        typeOnPage(w, kPrinterPage, w.sle_range, "1");
         w.rb_t->click();
         w.margins.vsb_left->triggerEvent("lineup");
         w.lb_papersize->selectItem(kPrinterPaper);
@@ -333,7 +341,7 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         w.rb_range->click();
         EXPECT_TRUE(w.sle_range->enabled());
         EXPECT_TRUE(w.rb_l->checked()) << "the page-range buttons leave the orientation alone";
-        w.sle_range->setText("3");
+        typeOnPage(w, kPrinterPage, w.sle_range, "3");
         w.rb_current->click();
         EXPECT_EQ(w.sle_range->text(), "");
         EXPECT_FALSE(w.sle_range->enabled());
@@ -362,11 +370,16 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
 
 TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
     run([&](w_printer& w) {
-        w.ddlb_printername->setText("Alpha");
+        w.tab_print->selectTab(kPrinterPage);
+        vt::test::pickFrom(w.ddlb_printername, "Alpha");
         w.lb_papersize->selectItem(kUserPaper);
         w.lb_papersize->triggerEvent("selectionchanged", {kUserPaper});
-        w.sle_paperwidth->setText("21.50cm");
-        w.sle_paperheight->setText("30.00cm");
+        // The size boxes take no keys: the clerk steps them, a hundredth of a centimetre a click.
+        w.tab_print->selectTab(kPaperPage);
+        for (int i = 0; i < 50; ++i) w.vsb_paperwidth->triggerEvent("lineup");
+        for (int i = 0; i < 30; ++i) w.vsb_paperheight->triggerEvent("lineup");
+        EXPECT_EQ(w.sle_paperwidth->text(), "21.50cm");
+        EXPECT_EQ(w.sle_paperheight->text(), "30.00cm");
         w.rb_t->click();
         w.cbx_collate->setChecked(false);
         w.margins.vsb_left->triggerEvent("lineup");  // 2.5 -> 2.6
@@ -374,9 +387,9 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
         for (int i = 0; i < 3; ++i) w.other.vsb_copies->triggerEvent("lineup");
         w.other.rb_printsingle->click();
         w.other.cbx_printtofile->click();
-        w.other.sle_printtofile->setText("out.prn");
+        typeOnPage(w, kOtherPage, w.other.sle_printtofile, "out.prn");
         w.rb_range->click();
-        w.sle_range->setText(" 1,3,5-12 ");
+        typeOnPage(w, kPrinterPage, w.sle_range, " 1,3,5-12 ");
         w.cb_1->triggerEvent("clicked");
         EXPECT_FALSE(w.isOpen());
     });
@@ -426,22 +439,25 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
         {"blank range",
          [](w_printer& w) {
              w.rb_range->click();
-             w.sle_range->setText("   ");
+             typeOnPage(w, kPrinterPage, w.sle_range, "   ");
          },
          kRangeMessage, 1},
         {"no page list",
          [](w_printer& w) {
              w.rb_range->click();
-             w.sle_range->setText("1-x");
+             typeOnPage(w, kPrinterPage, w.sle_range, "1-x");
          },
          kRangeMessage, 1},
         {"narrow paper",
          [](w_printer& w) {
              w.lb_papersize->selectItem(kUserPaper);
              w.lb_papersize->triggerEvent("selectionchanged", {kUserPaper});
+             // The steps stop at the narrowest paper: a width below it (as a report may bring) is put
+             // into the read-only box directly.
              w.sle_paperwidth->setText("1.26cm");
          },
          "自定义纸张的宽度尺寸不对，应在『1.27cm-41.91cm』之间！ ", 0},
+        // A printer the list does not hold (gone since the list was read): put past the list.
         {"unknown printer", [](w_printer& w) { w.ddlb_printername->setText("Ghost"); },
          "未找到指定的打印机！ ", 0},
     };
@@ -450,8 +466,8 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
         const auto before = props();
         dialogs_->clear();
         run([&](w_printer& w) {
-            w.tab_print->selectTab(3);
             c.choose(w);
+            w.tab_print->selectTab(kPaperPage);
             dialogs_->answerMessageBox(1);
             w.cb_3->triggerEvent("clicked");  // Print: nothing is printed either
             EXPECT_TRUE(w.isOpen());
@@ -471,7 +487,7 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
     const fs::path out = dir_ / "slip.pdf";
     run([&](w_printer& w) {
         w.other.cbx_printtofile->click();
-        w.other.sle_printtofile->setText(out.string());
+        typeOnPage(w, kOtherPage, w.other.sle_printtofile, out.string());
         w.cb_3->triggerEvent("clicked");
         EXPECT_FALSE(w.isOpen());
     });
@@ -479,7 +495,7 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
 
     run([&](w_printer& w) {
         w.other.cbx_printtofile->click();
-        w.other.sle_printtofile->setText((dir_ / "no such folder" / "x.pdf").string());
+        typeOnPage(w, kOtherPage, w.other.sle_printtofile, (dir_ / "no such folder" / "x.pdf").string());
         dialogs_->answerMessageBox(1);
         w.cb_3->triggerEvent("clicked");
         EXPECT_TRUE(w.isOpen()) << "a print the runtime refused is not closed as done";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "register_presswork.h"
 #include "w_query.h"
@@ -96,7 +97,38 @@ class Query : public vt::test::DatabaseWindowTest {
         whenOpen<w_query>("w_query", std::move(act));
         vt::OpenWithParm("w_query", static_cast<vt::Object*>(&dw));
     }
-    static void fill(w_query& w, const std::vector<Cond>& rows) {
+    // Fills the condition rows as the clerk does: the column picked from its list by the label it shows,
+    // the operator picked, the value typed (a day keyed into its mask), and the joining word picked, which
+    // appends the next row.
+    static void typeConditions(w_query& w, const std::vector<Cond>& rows) {
+        vt::DataWindow& g = *w.dw_1;
+        const vt::dw::DataStore* columns = g.model().getChild("col_name");
+        ASSERT_NE(columns, nullptr);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const long row = long(i) + 1;
+            const Cond& c = rows[i];
+            ASSERT_LE(row, g.rowCount()) << "the joining word of the row before appended this one";
+            std::string label;
+            for (long r = 1; r <= columns->rowCount(); ++r)
+                if (columns->getItem(r, "column_en").toString() == c.name)
+                    label = columns->getItem(r, "column_ch").toString();
+            ASSERT_FALSE(label.empty()) << c.name;
+            EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_name", label), 1);
+            EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_relation", c.relation), 1);
+            if (c.value) {
+                EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_value", c.value), 1);
+            }
+            if (c.date) {
+                EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_datetime", vt::test::digitsOf(c.date)), 1);
+            }
+            if (c.compare) {
+                EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_compare", c.compare), 1);
+            }
+        }
+    }
+    // Puts the condition rows past the editors, for rows no list builds (two rows without a joining word, a
+    // value typed for another column than it stands beside).
+    static void fillDirectly(w_query& w, const std::vector<Cond>& rows) {
         vt::DataWindow& g = *w.dw_1;
         while (g.rowCount() < long(rows.size())) g.insertRow(0);
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -141,7 +173,7 @@ TEST_F(Query, OffersTheTargetsColumnsWithAHeader) {
         ASSERT_NE(tabs, nullptr);
         EXPECT_FALSE(tabs->isTabVisible(1)) << "the SQL page stays hidden";
         keepScreenshot(w, "w_query");
-        fill(w, {{"plate/char", "=", "O'K"}});
+        typeConditions(w, {{"plate/char", "=", "O'K"}});
         w.cb_3->triggerEvent("clicked");
     });
     EXPECT_FALSE(vt::isOpen("w_query"));
@@ -189,7 +221,7 @@ TEST_F(Query, ConditionsNarrowTheTargetAndItsSelectStays) {
     for (const Case& c : cases) {
         dw.reset();
         inQuery([&](w_query& w) {
-            fill(w, c.rows);
+            fillDirectly(w, c.rows);
             w.cb_1->triggerEvent("clicked");
         });
         EXPECT_EQ(ids(), c.ids) << c.name;
@@ -200,7 +232,7 @@ TEST_F(Query, ConditionsNarrowTheTargetAndItsSelectStays) {
 TEST_F(Query, ConditionsJoinAnExistingWhereAsOneGroup) {
     setTarget(target(" WHERE id > 1"));
     inQuery([](w_query& w) {
-        fill(w, {{"qty/long", "=", "1", nullptr, "or"}, {"qty/long", "=", "3"}});
+        typeConditions(w, {{"qty/long", "=", "1", nullptr, "or"}, {"qty/long", "=", "3"}});
         w.tab_1->triggerEvent("selectionchanged", {Value(long(1)), Value(long(2))});
         EXPECT_NE(w.mle_1->text().find(" and ( qty = 1 or qty = 3 )"), std::string::npos) << w.mle_1->text();
         w.cb_1->triggerEvent("clicked");
@@ -214,7 +246,7 @@ TEST_F(Query, ConditionsJoinAnExistingWhereAsOneGroup) {
 TEST_F(Query, AValueThatIsNoNumberIsRefused) {
     inQuery([this](w_query& w) {
         // Typed for a text column, then the column changed to a number: the build refuses it.
-        fill(w, {{"qty/long", "=", "1 or 1=1"}});
+        fillDirectly(w, {{"qty/long", "=", "1 or 1=1"}});
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
         ASSERT_EQ(dialogs_->shown().size(), 1u);

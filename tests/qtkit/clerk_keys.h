@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
@@ -244,6 +245,33 @@ inline int typeIntoCell(DataWindow* dw, long row, const char* column, const std:
     else
         typeOverFocused(text);
     return dw->acceptText();
+}
+
+// Reaches `box` as a click does, without typing: the keys and picks that follow go to it.
+inline void reachByClick(Control* box) {
+    activateWindowOf(box->widget());
+    box->widget()->setFocus(Qt::MouseFocusReason);
+    drain();
+}
+
+// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
+inline bool pickFrom(Control* box, const std::string& text) {
+    reachByClick(box);
+    return pick(text);
+}
+
+// Reaches the multi-line box `box` as a click does and types `text` over what it holds, each line break
+// as Enter (an empty text is Delete).
+inline void typeLinesOver(Control* box, const std::string& text) {
+    reachByClick(box);
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) press(Qt::Key_Delete);
+    for (size_t from = 0; from <= text.size();) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        if (from > 0) pressEnter();
+        if (end > from) typeText(text.substr(from, end - from));
+        from = end + 1;
+    }
 }
 
 // Triggers the menu item `name` of `menu` through its action, as the frame's menu bar and toolbar do.

@@ -103,8 +103,14 @@ class Filter : public vt::test::WindowFixture {
         return vt::message().stringParm;
     }
 
-    // Edits a cell as the user does: the text goes through the grid's checks and itemchanged.
+    // Edits a cell as the clerk does: typed over with keys, or picked from the cell's own list, through
+    // the grid's checks and itemchanged.
     static void edit(w_dw_filter& f, long row, const char* column, const std::string& text) {
+        vt::test::typeIntoCell(f.dw_set, row, column, text);
+    }
+    // Puts `text` into the editor of a cell and accepts it, past the keys and the cell's list, for a value
+    // the list does not offer.
+    static void acceptPastTheList(w_dw_filter& f, long row, const char* column, const std::string& text) {
         f.dw_set->setRow(row);
         f.dw_set->setColumn(column);
         f.dw_set->setEditText(text);
@@ -113,15 +119,14 @@ class Filter : public vt::test::WindowFixture {
     static std::string cell(w_dw_filter& f, long row, const char* column) {
         return f.dw_set->model().getItemString(row, column).toString();
     }
-    // Fills a row with a chosen column, operator, typed value and logic.
+    // Fills a row as the clerk does: the column, the operator and the logic picked by the texts their lists
+    // show, the value typed.
     static void condition(w_dw_filter& f, long row, const char* col, const char* oper,
                           const std::string& value, const char* logic = "") {
         edit(f, row, "col", col);
         edit(f, row, "oper", oper);
-        if (!value.empty())
-            f.dw_set->setItem(row, "text", vt::Value(value)),
-                f.dw_set->setItem(row, "value", vt::Value(value));
-        if (*logic) f.dw_set->setItem(row, "logic", vt::Value(logic));
+        if (!value.empty()) edit(f, row, "text", value);
+        if (*logic) edit(f, row, "logic", logic);
     }
     std::vector<std::string> codes() {
         std::vector<std::string> out;
@@ -195,7 +200,8 @@ TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
     openFilter([](w_dw_filter& f) {
         f.uo_add->click();
         EXPECT_EQ(cell(f, 1, "logic"), "AND");
-        f.dw_set->setItem(2, "logic", vt::Value("OR"));
+        // Put past the editor: a connector chosen on the last row would append a row.
+        vt::test::setValueDirectly(f.dw_set, 2, "logic", vt::Value("OR"));
         f.uo_add->click();
         EXPECT_EQ(cell(f, 2, "logic"), "OR");
         EXPECT_EQ(f.dw_set->getColumnName(), "col");
@@ -206,9 +212,11 @@ TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
         EXPECT_EQ(cell(f, 2, "logic"), "");
         EXPECT_EQ(cell(f, 1, "logic"), "AND");
         // A logic chosen on the last row appends a row; on an earlier row it does not.
-        edit(f, 2, "logic", "OR");
+        edit(f, 2, "logic", "或者");
         EXPECT_EQ(f.dw_set->rowCount(), 3);
-        edit(f, 1, "logic", "OR");
+        EXPECT_EQ(cell(f, 2, "logic"), "OR") << "the connector picked stays on its row";
+        EXPECT_EQ(cell(f, 3, "logic"), "");
+        edit(f, 1, "logic", "或者");
         EXPECT_EQ(f.dw_set->rowCount(), 3);
         f.uob_cancel->click();
     });
@@ -216,19 +224,22 @@ TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
 
 TEST_F(Filter, ColumnChoiceClassifiesTheRow) {
     openFilter([](w_dw_filter& f) {
-        edit(f, 1, "oper", ">");
-        edit(f, 1, "col", "flag");
+        edit(f, 1, "oper", "大于");
+        edit(f, 1, "col", "状态");
         EXPECT_EQ(cell(f, 1, "type"), "1");  // drop-down list
         EXPECT_EQ(cell(f, 1, "coltype"), "char");
         EXPECT_EQ(cell(f, 1, "dbname"), "CAR.FLAG");
         EXPECT_EQ(cell(f, 1, "oper"), ">");  // kept
-        edit(f, 1, "col", "amount");
+        edit(f, 1, "col", "金额");
         EXPECT_EQ(cell(f, 1, "type"), "0");
         EXPECT_EQ(cell(f, 1, "coltype"), "deci");
         edit(f, 1, "text", "15");
         EXPECT_EQ(cell(f, 1, "value"), "15");
-        // A NULL operator clears the value; choosing another column clears it too.
-        edit(f, 1, "oper", "IS NOT NULL");
+        // The list offers no NULL operator, but a saved row may still hold one: its clearing of the value
+        // is reached past the list.
+        vt::test::focusCell(f.dw_set, 1, "oper");
+        EXPECT_FALSE(vt::test::listTexts().contains("非空"));
+        acceptPastTheList(f, 1, "oper", "IS NOT NULL");
         EXPECT_EQ(cell(f, 1, "value"), "");
         f.uob_cancel->click();
     });
@@ -236,8 +247,9 @@ TEST_F(Filter, ColumnChoiceClassifiesTheRow) {
 
 TEST_F(Filter, PickListWritesTheChosenEntry) {
     openFilter([](w_dw_filter& f) {
-        edit(f, 1, "col", "flag");
-        f.dw_set->setItem(1, "value", vt::Value("0"));
+        edit(f, 1, "col", "状态");
+        // The value cell of a fixed list takes no keys: the current value is put directly.
+        vt::test::setValueDirectly(f.dw_set, 1, "value", vt::Value("0"));
         f.dw_set->triggerEvent("buttonclicked", {1, 0, f.dw_set->dwObject("b_set")});
         ASSERT_TRUE(f.dw_vallist->visible());
         ASSERT_EQ(f.dw_vallist->rowCount(), 2);
@@ -256,7 +268,7 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
 
         // An edit mask with a code table is a fixed list too: its value cell is read-only, so the list
         // offers the code table.
-        edit(f, 1, "col", "kind");
+        edit(f, 1, "col", "车型");
         EXPECT_EQ(cell(f, 1, "type"), "1");
         f.dw_set->triggerEvent("buttonclicked", {1, 0, f.dw_set->dwObject("b_set")});
         ASSERT_TRUE(f.dw_vallist->visible());
@@ -269,9 +281,9 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
 TEST_F(Filter, OkRefusesTheFirstBadRow) {
     dialogs_->answerMessageBox(1);
     openFilter([this](w_dw_filter& f) {
-        condition(f, 1, "code", "=", "A01", "OR");
-        f.uo_add->click();
-        condition(f, 2, "amount", ">", "12a");
+        condition(f, 1, "编码", "等于", "A01", "或者");
+        ASSERT_EQ(f.dw_set->rowCount(), 2) << "a connector on the last row appends one";
+        condition(f, 2, "金额", "大于", "12a");
         f.uob_ok->click();
         ASSERT_TRUE(vt::openInstance("w_dw_filter"));
         EXPECT_EQ(dialogs_->shown().back().text, "第[2]行取值必须为数字类型，请重新输入!");
@@ -284,9 +296,9 @@ TEST_F(Filter, OkRefusesTheFirstBadRow) {
 
 TEST_F(Filter, OkAppliesTheFilterAndKeepsTheRows) {
     const std::string result = openFilter([](w_dw_filter& f) {
-        condition(f, 1, "code", "LIKE", "'", "OR");  // an apostrophe is part of the value
-        f.uo_add->click();
-        condition(f, 2, "d", "<", "2024-01-01");
+        condition(f, 1, "编码", "匹配", "'", "或者");  // an apostrophe is part of the value
+        ASSERT_EQ(f.dw_set->rowCount(), 2) << "a connector on the last row appends one";
+        condition(f, 2, "日期", "小于", "2024-01-01");
         f.cbx_save->setChecked(true);
         f.uob_ok->click();
     });
@@ -302,8 +314,7 @@ TEST_F(Filter, OkAppliesTheFilterAndKeepsTheRows) {
         EXPECT_EQ(cell(f, 1, "text"), "'");
         EXPECT_EQ(cell(f, 2, "coltype"), "date");
         // Unticked: OK leaves the saved rows as they were.
-        f.dw_set->setItem(2, "text", vt::Value("2025-01-01"));
-        f.dw_set->setItem(2, "value", vt::Value("2025-01-01"));
+        edit(f, 2, "text", "2025-01-01");
         f.uob_ok->click();
     });
     EXPECT_EQ(vt::ProfileString(iniFile.string(), "d_car_list", "FilterString", ""), saved);
@@ -316,19 +327,19 @@ TEST_F(Filter, OkAppliesTheFilterAndKeepsTheRows) {
 // number check and filters by the number it reads as.
 TEST_F(Filter, NumbersWithSeparatorsSignsOrPercentFilterByTheirValue) {
     struct Case {
-        const char* oper;
+        const char* oper;  // as the list shows it
         const char* typed;
         std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {">", "$15", {"B'02", "C03"}},
-        {"<", "1,000", {"A01", "B'02", "C03"}},
-        {"=", "2000%", {"B'02"}},
+        {"大于", "$15", {"B'02", "C03"}},
+        {"小于", "1,000", {"A01", "B'02", "C03"}},
+        {"等于", "2000%", {"B'02"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const std::string result = openFilter([&](w_dw_filter& f) {
-            condition(f, 1, "amount", c.oper, c.typed);
+            condition(f, 1, "金额", c.oper, c.typed);
             f.uob_ok->click();
         });
         EXPECT_EQ(result, "Y");

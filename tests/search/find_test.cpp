@@ -1,5 +1,7 @@
 // The find box and its drop-down list on a fresh database: the prefix search as SQL, the row limit, the
 // write-back into the box, the menu that chooses the field and the limit, and the header sort marks.
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -8,6 +10,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "register_search.h"
 #include "shot.h"
@@ -82,10 +85,19 @@ class Find : public vt::test::DatabaseWindowTest {
         w = vt::openInstance<w_find>("w_find");
         ASSERT_NE(w, nullptr);
     }
-    // The user commits a text in the box; the search runs when the posted event comes.
+    // The clerk types a text over the box and presses Enter; the search runs when the posted event comes.
     void commit(const std::string& text) {
-        w->sle_find->setText(text);
-        w->sle_find->triggerEvent("modified");
+        vt::test::typeOverAndEnter(w->sle_find, text);
+        drain();
+    }
+    // The clerk pastes a text over the box (Ctrl+A, Ctrl+V) and presses Enter.
+    void paste(const std::string& text) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        vt::test::reachByClick(w->sle_find);
+        vt::test::press(Qt::Key_A, Qt::ControlModifier);
+        vt::test::press(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(w->sle_find->text(), text) << "the paste reached the box";
+        vt::test::pressEnter();
         drain();
     }
     w_find* w = nullptr;
@@ -129,9 +141,11 @@ TEST_F(Find, BlankTextClearsTheIdOnly) {
 
 TEST_F(Find, EnterKeepsTheRowAndTheNextSearchWritesBack) {
     commit("A0");
-    w->dw_find->setRow(3);
+    EXPECT_EQ(vt::test::focused(), w->dw_find->canvas()) << "the search leaves the keys in the list";
+    vt::test::press(Qt::Key_Down);
+    vt::test::press(Qt::Key_Down);
     EXPECT_EQ(w->sle_find->text(), "名A03");
-    w->dw_find->triggerEvent("dwnkeydown", {vt::KeyEnter, 0});
+    vt::test::pressEnter();
     EXPECT_FALSE(w->dw_find->visible());
     EXPECT_TRUE(w->dw_find->ib_rowfocus);
     commit("B");
@@ -146,7 +160,7 @@ TEST_F(Find, EnterKeepsTheRowAndTheNextSearchWritesBack) {
 TEST_F(Find, AControlByteInTheTextIsRefusedInChinese) {
     // A pasted text can carry the bytes that the statement layer refuses; the clerk reads why.
     dialogs_->answerMessageBox(1);
-    commit(std::string("A") + '\x01');
+    paste(std::string("A") + '\x01');
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     const std::string& text = dialogs_->shown()[0].text;
     EXPECT_EQ(text.rfind("查询内容中有不能使用的控制字符", 0), 0u) << text;

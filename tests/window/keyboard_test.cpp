@@ -238,6 +238,21 @@ TEST_F(KeyboardTest, ModifiedAfterUserEditsAndEnChangeOnEveryChange) {
     EXPECT_EQ(eventLog(), (std::vector<std::string>{"modified"}));
 }
 
+// A refusal run as the focus leaves the edit takes the focus back and selects the character at fault: the
+// clerk sees it selected after Tab, not only the cursor.
+TEST_F(KeyboardTest, ARefusalAsTheFocusLeavesKeepsWhatItSelected) {
+    w_->sle_name->on("modified", [this](Args&) {
+        w_->sle_name->setFocus();
+        w_->sle_name->selectText(2, 1);
+    });
+    focus(w_->sle_name);
+    QTest::keyClicks(QApplication::focusWidget(), "1x3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w_->sle_name->widget());
+    EXPECT_EQ(w_->sle_name->selectedText(), "x");
+}
+
 TEST_F(KeyboardTest, KeyDownReadsTheLiveKeyboard) {
     focus(w_->sle_name);
     QWidget* f = QApplication::focusWidget();
