@@ -169,11 +169,11 @@ class ReportTest : public ProgramWindowTest {
         vt::test::typeIntoPicker(w.uo_1->em_1, vt::test::digitsOf(String(Value(start.time()), "hh:mm:ss")));
         vt::test::typeIntoPicker(w.uo_1->em_2, vt::test::digitsOf(String(Value(end.time()), "hh:mm:ss")));
     }
-    // The name chosen in the pick list, as a confirm leaves it.
+    // The name chosen in the pick list as the clerk chooses it: typed into the edit and taken with Enter.
     static void pickName(range_report& w, const std::string& name) {
         auto& p = dynamic_cast<picker_report&>(w);
-        p.sle_1->setText(name);
-        p.of_confirm();
+        vt::test::typeOver(p.sle_1, name);
+        vt::test::pressEnter();
     }
 
     // The texts of page n of a printed report, one printed line per text line, left to right, joined by
