@@ -138,6 +138,19 @@ inline std::string digitsOf(const std::string& moment) {
     return out;
 }
 
+// The digits of a day as it is keyed into a picker or a mask: 2026-04-30 gives "20260430".
+inline std::string digitsOf(const Date& day) {
+    const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return std::to_string(day.year()) + two(day.month()) + two(day.day());
+}
+
+// Empties the date picker `picker` past its keys, for a form that meets a picker left empty: no key
+// empties one, so the empty value is put in on purpose.
+inline void emptyPickerDirectly(DatePicker* picker) {
+    picker->setValue(Value::null(Type::Date));
+    drain();
+}
+
 // Puts `value` into `column` of `row` past every editor, for a value no list or key offers the clerk (a
 // code that has no name in its list, a stand-in for a stored row): the keys are skipped on purpose.
 inline void setValueDirectly(DataWindow* dw, long row, const std::string& column, const Value& value) {
@@ -201,6 +214,14 @@ inline bool pick(const std::string& text) {
         drain();
     }
     return true;
+}
+
+// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
+inline bool pickFrom(Control* box, const std::string& text) {
+    activateWindowOf(box->widget());
+    box->widget()->setFocus(Qt::MouseFocusReason);
+    drain();
+    return pick(text);
 }
 
 // Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field; false (and a

@@ -160,9 +160,7 @@ class ReportTest : public ProgramWindowTest {
     // A custom range from `start` to `end` as the clerk keys it: "自定义" picked from the section list, the
     // days and the times of day typed into their boxes as digits.
     static void setRange(range_report& w, const DateTime& start, const DateTime& end) {
-        vt::test::activateWindowOf(w.uo_1->ddlb_section->widget());
-        w.uo_1->ddlb_section->widget()->setFocus(Qt::MouseFocusReason);
-        vt::test::pick("自定义");
+        vt::test::pickFrom(w.uo_1->ddlb_section, "自定义");
         vt::test::typeIntoPicker(w.uo_1->uo_start,
                                  vt::test::digitsOf(String(Value(start.date()), "yyyy-mm-dd")));
         vt::test::typeIntoPicker(w.uo_1->uo_end, vt::test::digitsOf(String(Value(end.date()), "yyyy-mm-dd")));
