@@ -15,6 +15,7 @@
 #include "list_frame.h"
 #include "list_standins.h"
 #include "main_menu_rows.h"
+#include "range_keys.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -201,7 +202,7 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     w->rb_2->setChecked(true);
     click(w->rb_2, {});
     EXPECT_EQ(column(w->dw_1, "fapiaohao"), "3");
-    w->sle_fapiaohao->setText("1");
+    vt::test::typeOver(w->sle_fapiaohao, "1");
     const auto done = click(w->cb_1);
     EXPECT_EQ(done.title, "提示");
     EXPECT_EQ(done.text, "作废成功!");
@@ -216,7 +217,7 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(owing(a_), "1000.50");
 
     // Nothing owing: the receipt and its lines alone.
-    w->sle_fapiaohao->setText("2");
+    vt::test::typeOver(w->sle_fapiaohao, "2");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(flags(2), "1 | 1 |");
     EXPECT_EQ(owing(b_), "0.00");
@@ -269,7 +270,7 @@ TEST_F(CollectionWindows, TheWholeHistoryReadsAsTheClerkPagesDown) {
     // Read anew, then a voucher not yet read is voided by its number: the list in force is read again.
     w->rb_1->triggerEvent("clicked");
     ASSERT_TRUE(list.readingOn());
-    w->sle_fapiaohao->setText("690");
+    vt::test::typeOver(w->sle_fapiaohao, "690");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(flags(690), "1 | |");
     EXPECT_EQ(list.find("fapiaohao = 690", 1, list.rowCount()), 0);
@@ -303,7 +304,7 @@ TEST_F(CollectionWindows, AVoidThatCannotBeDoneChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.button->name());
-        w->sle_fapiaohao->setText(c.number);
+        vt::test::typeOver(w->sle_fapiaohao, c.number);
         const auto box = click(c.button);
         EXPECT_EQ(box.title, c.title);
         EXPECT_EQ(box.text, c.text);
@@ -314,7 +315,7 @@ TEST_F(CollectionWindows, AVoidThatCannotBeDoneChangesNothing) {
 
     // A statement failing half-way takes back the whole void, and says so.
     store("drop table qiankuanmingxi");
-    w->sle_fapiaohao->setText("1");
+    vt::test::typeOver(w->sle_fapiaohao, "1");
     const auto failed = click(w->cb_1);
     EXPECT_EQ(failed.text, "作废失败!");
     EXPECT_EQ(read("select bz_zuofei from fapiaomingxi where fapiaohao = 1"), "0");
@@ -386,12 +387,7 @@ class DailySummary : public CollectionWindows {
         ASSERT_TRUE(w);
     }
     void range(const char* start, const char* startTime, const char* end, const char* endTime) {
-        w->uo_1->ddlb_section->selectItem("自定义", 0);
-        w->uo_1->of_set_section("自定义");
-        w->uo_1->uo_start->of_setdate(vt::Value(vt::ToDate(start)));
-        w->uo_1->uo_end->of_setdate(vt::Value(vt::ToDate(end)));
-        w->uo_1->em_1->setText(startTime);
-        w->uo_1->em_2->setText(endTime);
+        vt::test::typeRange(*w->uo_1, start, startTime, end, endTime);
     }
     // The grid's rows as "kind:amount:count", by kind; then the five totals.
     std::string report() {
