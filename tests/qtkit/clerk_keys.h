@@ -216,11 +216,16 @@ inline bool pick(const std::string& text) {
     return true;
 }
 
-// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
-inline bool pickFrom(Control* box, const std::string& text) {
+// Puts the focus into `box` as a click does, leaving what it holds as it is.
+inline void reach(Control* box) {
     activateWindowOf(box->widget());
     box->widget()->setFocus(Qt::MouseFocusReason);
     drain();
+}
+
+// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
+inline bool pickFrom(Control* box, const std::string& text) {
+    reach(box);
     return pick(text);
 }
 
