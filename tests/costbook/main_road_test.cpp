@@ -156,7 +156,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
         w.sle_qiankuan->setFocus();
         typeText("40");
         EXPECT_EQ(w.uo_1->of_getdate().toDateTime().date(), vt::ToDate("2026-05-06"));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-08-01")));
+        vt::test::typeIntoPicker(w.uo_2, "20260801");
         w.cb_10->setFocus();
         press(Qt::Key_Space);
         ASSERT_TRUE(w.cb_save->enabled());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
 #include <QWidget>
 
 #include "clerk_keys.h"
@@ -262,13 +263,14 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         auto box = click(w.cb_10);
         EXPECT_EQ(box.text, "请输入车号或车辆档案号!");
         vt::test::typeOver(w.sle_chehao, "  湘A00001 ");
-        EXPECT_EQ(key(w.sle_chehao, vt::KeyEnter).text, "");
+        EXPECT_EQ(key(w.sle_chehao, Qt::Key_Return).text, "");
         ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
         EXPECT_EQ(click(w.cb_10).text, "请输入欠款!");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-15")));
-        w.dw_luru->setItem(1, "qiankuan", Value(money("500")));
-        w.dw_luru->setItem(1, "beizhu", Value("借修车款"));
-        w.cbx_1->setChecked(true);
+        vt::test::typeIntoPicker(w.uo_1, "20260315");
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "500"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "beizhu", "借修车款"), 1);
+        QTest::mouseClick(w.cbx_1->widget(), Qt::LeftButton);
+        ASSERT_TRUE(w.cbx_1->checked());
         box = click(w.cb_10);
         EXPECT_EQ(box.text, "借款成功");
         EXPECT_EQ(g_seen.shown, 0);
@@ -281,7 +283,7 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         screenshot(w);
 
         // A back-payment asks to print after the commit, and prints the number stored.
-        w.dw_luru->setItem(1, "qiankuan", Value(money("-300.50")));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "-300.50"), 1);
         box = click(w.cb_10, {1});
         EXPECT_EQ(box.text, "还款成功！，是否立即打印发票?");
         EXPECT_EQ(g_seen.shown, 1);
@@ -291,17 +293,18 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         EXPECT_EQ(g_seen.yinfu, "600");
         EXPECT_EQ(rows("select yijieqing from qiankuanmingxi order by id"), "0\n1");
         // Declined: nothing printed, the form is ready all the same.
-        w.dw_luru->setItem(1, "qiankuan", Value(money("-10")));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "-10"), 1);
         click(w.cb_10, {2});
         EXPECT_EQ(g_seen.shown, 1);
         EXPECT_EQ(w.dw_luru->getItem(1, "qiankuan").toDecimal(), money("0"));
 
         // A key in a lookup box empties the panel; a save then refuses.
-        key(w.sle_chezhu, 'X');
+        key(w.sle_chezhu, Qt::Key_X);
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
-        w.dw_luru->setItem(1, "qiankuan", Value(money("5")));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "5"), 1);
         EXPECT_EQ(click(w.cb_10).text, "请输入车号或车辆档案号!");
         EXPECT_EQ(owing(a_), "289.50");
+        dialogs_->answerMessageBox(2);  // leaving asks about the 5 typed: not kept
     });
 }
 
@@ -325,7 +328,7 @@ TEST_F(Borrowing, TheLookupBoxesFindOneVehicleOrSaySo) {
             SCOPED_TRACE(c.text);
             vt::test::typeOver(c.box, c.text);
             const bool message = std::string(c.found).rfind("湘", 0) != 0;
-            const auto shown = message ? key(c.box, vt::KeyEnter, {1}) : key(c.box, vt::KeyEnter);
+            const auto shown = message ? key(c.box, Qt::Key_Return, {1}) : key(c.box, Qt::Key_Return);
             const Value plate = w.dw_1->getItem(1, "车牌号码");
             EXPECT_EQ(shown.text.empty() ? plate.toString() : shown.text, c.found);
             if (!shown.text.empty()) {
@@ -343,7 +346,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
     whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款收据");
         vt::test::typeOver(w.sle_id, " 1 ");
-        EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
+        EXPECT_EQ(key(w.sle_id, Qt::Key_Return).text, "");
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款凭据");
         EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), "300");
         screenshot(w);
@@ -359,7 +362,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
         for (const Case& c : refused) {
             SCOPED_TRACE(c.text);
             vt::test::typeOver(w.sle_id, c.text);
-            const auto box = c.byKey ? key(w.sle_id, vt::KeyEnter, {1}) : click(w.cb_save);
+            const auto box = c.byKey ? key(w.sle_id, Qt::Key_Return, {1}) : click(w.cb_save);
             EXPECT_EQ(box.title, c.title);
             EXPECT_EQ(box.text, "找不到该发票号的记录,请核实!");
         }
@@ -387,7 +390,7 @@ TEST_F(Borrowing, BackPaymentsNumberedAbove32767AreFilledAndReprintedAsTheirOwn)
         for (const Case& c : {Case{"65537", "李四", "50.25"}, Case{"40000", "张三", "20.10"}}) {
             SCOPED_TRACE(c.typed);
             vt::test::typeOver(w.sle_id, c.typed);
-            EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
+            EXPECT_EQ(key(w.sle_id, Qt::Key_Return).text, "");
             EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), c.typed);
             EXPECT_EQ(w.dw_fapiao->describe("t_chezhu.text"), c.owner);
             EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), c.shifu);

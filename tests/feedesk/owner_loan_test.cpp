@@ -192,8 +192,8 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_EQ(click(w.cb_1).text, "请输入车号或车辆档案号!");
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");  // the voided loan is not listed
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        vt::test::typeIntoPicker(w.uo_1, "20260301");
+        vt::test::typeIntoPicker(w.uo_2, "20260430");
         struct Refusal {
             const char* item;
             const char* total;
@@ -282,8 +282,8 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
 TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        vt::test::typeIntoPicker(w.uo_1, "20260301");
+        vt::test::typeIntoPicker(w.uo_2, "20260430");
         vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
         vt::test::typeOver(w.sle_zongqiankuan, "900");
         vt::test::typeOver(w.sle_qishu, "3");
@@ -310,8 +310,8 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         w.widget()->show();
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        vt::test::typeIntoPicker(w.uo_1, "20260301");
+        vt::test::typeIntoPicker(w.uo_2, "20260430");
         vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
         vt::test::typeOver(w.sle_zongqiankuan, "1000");
         vt::test::typeOver(w.sle_qishu, "2");
@@ -392,7 +392,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
         grid->setSort("qihao A");
         grid->sort();
         EXPECT_EQ(column(grid, "id"), "229,230");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-10")));
+        vt::test::typeIntoPicker(w.uo_1, "20260310");
         const auto tick = [grid](long row, const char* value) {
             grid->setItem(row, "bz_yihaikuan", Value(vt::Long(value)));
             grid->triggerEvent("itemchanged", {row, grid->dwObject("bz_yihaikuan"), std::string(value)});
