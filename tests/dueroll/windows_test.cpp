@@ -182,7 +182,8 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     EXPECT_EQ(month(w->dw_luru, 2, 5), vt::Decimal(1));
 
     // A key other than Enter blanks the card and leaves the grid.
-    w->sle_id->triggerEvent("en_downkey", {vt::KeyA, 0});
+    vt::test::reach(w->sle_id);
+    vt::test::press(Qt::Key_A);
     EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull());
     EXPECT_EQ(w->dw_luru->rowCount(), 2);
     EXPECT_EQ(enter(w->sle_id, " 0012 "), "");  // the file number 12
@@ -191,8 +192,8 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     // "每月与1月相同" needs a year first.
     w->dw_luru->setRow(1);
     EXPECT_EQ(click(w->cb_11), "请选择生成费用的年份后再点每月与1月相同");
-    w->ddlb_1->setText("2026");
-    w->dw_luru->setItem(1, "yuefen1", Value(vt::Decimal(120)));
+    vt::test::pickFrom(w->ddlb_1, "2026");
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "yuefen1", "120"), 1);
     EXPECT_EQ(click(w->cb_11, {}), "");
     EXPECT_EQ(month(w->dw_luru, 1, 12), vt::Decimal(120));
 
