@@ -262,8 +262,7 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
 
         // The delete: refused in the live view, asked in the void view; No keeps, Yes removes.
         EXPECT_EQ(click(w.button("cb_查询")), "未作废记录不能删除，请先作废后再删除");
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.button("cb_查询"), {2}),
@@ -278,8 +277,7 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
             2);
 
         EXPECT_EQ(click(w.cb_1), "作废成功!");
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.button("cb_查询"), {1}),
                   "是否真的删除当前行数据？删除记录后该车改年所有收取服务费记录也将清空");

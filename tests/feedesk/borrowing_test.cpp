@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QTest>
 #include <QWidget>
 
 #include "clerk_keys.h"
@@ -269,7 +268,7 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         vt::test::typeIntoPicker(w.uo_1, "20260315");
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "500"), 1);
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "beizhu", "借修车款"), 1);
-        QTest::mouseClick(w.cbx_1->widget(), Qt::LeftButton);
+        vt::test::clickMark(w.cbx_1);
         ASSERT_TRUE(w.cbx_1->checked());
         box = click(w.cb_10);
         EXPECT_EQ(box.text, "借款成功");
@@ -413,8 +412,7 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     EXPECT_EQ(w->dw_1->describe("evaluate('sum(qiankuan for all)', 1)"), "-220.00");
     screenshot(*w);
     // Voided while the void list is shown: the window ends on the list in force with rb_1 checked.
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     vt::test::typeOver(w->sle_danjuhao, "1");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
@@ -428,8 +426,7 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     // The row in force cannot be purged.
     EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
     // The void one is, alone, and the arrears stay as the void left them.
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     click(w->button("cb_查询"), {1});
     EXPECT_EQ(rows("select id2 from qiankuanmingxi"), "2");
@@ -444,8 +441,7 @@ TEST_F(Borrowing, ThePurgeLeavesADocumentAnotherDeskRestored) {
     vt::Open("w_qiankuan_zuofei");
     auto* w = vt::openInstance<w_qiankuan_zuofei>("w_qiankuan_zuofei");
     ASSERT_TRUE(w);
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);

@@ -199,8 +199,7 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(column(w->dw_1, "fapiaohao"), "1,2");
     screenshot(*w, "w_shoukuan_zuofei");
     // Voided while the void list is shown: the window ends on the list in force.
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     EXPECT_EQ(column(w->dw_1, "fapiaohao"), "3");
     vt::test::typeOver(w->sle_fapiaohao, "1");
     const auto done = click(w->cb_1);
@@ -330,8 +329,7 @@ TEST_F(CollectionWindows, APurgeDeletesOnlyAVoidVoucherAndKeepsItsFixedFeeLines)
     w->dw_1->setRow(1);
     EXPECT_EQ(click(purge).text, "该条记录未作废！不能在删除");
 
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(column(w->dw_1, "fapiaohao"), "3");
     EXPECT_EQ(click(purge, {2}).text, "是否真的删除当前行数据？");  // No
     EXPECT_EQ(flags(3), "1 | 0 1 | 1");
@@ -351,8 +349,7 @@ TEST_F(CollectionWindows, APurgeTheDatabaseFailsIsToldAndDeletesNothing) {
     store("update shoukuan set fapiaohao = 3, bz_zuofei = 0, bz_guding = 1 where id = 3");
     auto* w = open<w_shoukuan_zuofei>("w_shoukuan_zuofei");
     ASSERT_TRUE(w);
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(column(w->dw_1, "fapiaohao"), "3");
     const std::string arrears = read("select count(*) from qiankuanmingxi where fapiaohao = 3");
     db().setWriteFault([](std::string_view sql) {

@@ -458,8 +458,7 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
         "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei) values (300, 40, 1, "
         "50, 1)");
     store("update cheliang_haikuanjihua_mingxi set bz_zuofei = 0 where id = 230");  // left in force
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     EXPECT_EQ(column(w->dw_1, "id"), "41,40");
     click(w->button("cb_查询"), {1});
     EXPECT_EQ(rows("select id from cheliang_haikuanjihua order by id"), "40");
@@ -469,8 +468,7 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
     EXPECT_EQ(click(w->cb_2).text, "作废成功!");
     EXPECT_EQ(rows("select bz_zuofei from cheliang_haikuanjihua_mingxi where id = 300"), "0");
     EXPECT_EQ(w->dw_1->rowCount(), 0);  // the void list stays chosen
-    w->rb_1->setChecked(true);
-    click(w->rb_1, {});
+    vt::test::clickMark(w->rb_1);
     EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
 }
 
@@ -482,8 +480,7 @@ TEST_F(OwnerLoan, ThePurgeOfALoanAnotherDeskRestoredLeavesItWhole) {
     ASSERT_TRUE(w);
     vt::test::typeOver(w->sle_danjuhao, "41");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(column(w->dw_1, "id"), "41,40");
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);

@@ -223,6 +223,14 @@ inline void reach(Control* box) {
     drain();
 }
 
+// Clicks the radio button or check box `box` on its mark with the mouse, as the clerk chooses it.
+inline void clickMark(Control* box) {
+    activateWindowOf(box->widget());
+    QWidget* mark = box->widget();
+    QTest::mouseClick(mark, Qt::LeftButton, {}, QPoint(6, mark->height() / 2));
+    drain();
+}
+
 // Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
 inline bool pickFrom(Control* box, const std::string& text) {
     reach(box);
