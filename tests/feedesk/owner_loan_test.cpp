@@ -253,7 +253,8 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_mingxi->rowCount(), 0);
         click(w.cb_2);
-        w.sle_chezhu->triggerEvent("en_downkey", {Value('A'), Value(0)});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(click(w.cb_2).text, "请输入车号或车辆档案号!");
         vt::test::typeOverAndEnter(w.sle_id, "11");

@@ -264,7 +264,8 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
         EXPECT_EQ(w.sle_qiankuan->text(), "0");
 
         // No vehicle in the card.
-        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         dialogs_->answerMessageBox(1);
         w.cb_10->triggerEvent("clicked");
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
