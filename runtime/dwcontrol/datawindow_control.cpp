@@ -489,6 +489,11 @@ std::string DataWindow::describe(std::string_view paths) const {
         if (!first) out += '\n';
         first = false;
         const std::string key = Lower(path);
+        // The rows in view are those the rows stand for now: rows a rule put into the model itself since
+        // the last look are laid out first, as the next paint would lay them out.
+        if (key == "datawindow.firstrowonpage" || key == "datawindow.lastrowonpage" ||
+            key == "datawindow.verticalscrollmaximum")
+            const_cast<DataWindow*>(this)->syncRows();
         if (key == "datawindow.firstrowonpage") {
             out += std::to_string(firstRowOnPage());
         } else if (key == "datawindow.lastrowonpage") {

@@ -142,7 +142,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     int setItem(long row, int column, const Value& v);
 
     // Describe answers the display paths here (DataWindow.FirstRowOnPage, LastRowOnPage,
-    // VerticalScrollMaximum, VerticalScrollPosition, HorizontalScrollPosition) and passes the rest on.
+    // VerticalScrollMaximum, VerticalScrollPosition, HorizontalScrollPosition) and passes the rest on. The
+    // rows in view count the rows the model holds now, those a rule put into the model itself included,
+    // whether or not the view was painted since.
     std::string describe(std::string_view paths) const;
     // Modify through the model; the picture follows.
     std::string modify(std::string_view commands);

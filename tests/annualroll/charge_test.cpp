@@ -235,7 +235,8 @@ TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
         EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), "V2");
         // A number typed but not fetched: the voucher shown is the one marked.
         vt::test::typeOver(w.sle_id, "V1");
-        w.sle_id->triggerEvent("en_downkey", {Value(65), Value(0)});
+        vt::test::reach(w.sle_id);
+        vt::test::press(Qt::Key_A);
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"是否确定立即打印发票?"}));
     });
     EXPECT_EQ(g_seen.number, "V2");

@@ -63,8 +63,8 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     screenshot(*w);
 
     // Each row is saved under its own fee type; nothing is asked for a year without plans.
-    w->ddlb_1->setText("2026");
-    w->dw_luru->setItem(2, "zongjine", Value(*vt::Decimal::parse("800.50")));
+    vt::test::pickFrom(w->ddlb_1, "2026");
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 2, "zongjine", "800.50"), 1);
     EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"数据保存成功！"}));
     EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1200.00/0.00/0", "2026/2/800.50/0.00/0"}));
 
@@ -104,14 +104,14 @@ TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPla
     payment("V1", "粤A1", 2026, "300");
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
-    w->ddlb_1->setText("2026");
+    vt::test::pickFrom(w->ddlb_1, "2026");
     vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
     // The live plan of the year shows; the void one does not.
     EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
     EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
 
     // No: nothing changes.
-    w->dw_luru->setItem(1, "zongjine", Value(*vt::Decimal::parse("1500")));
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", "1500"), 1);
     const std::vector<std::string> asked = click(w->cb_save, {2});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("该车在你选择的年份已经生成了记录", 0), 0u);
@@ -119,7 +119,7 @@ TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPla
 
     // Yes, with the second row emptied: the first plan is replaced keeping its 300 received, the second
     // left as it is; the payment stays.
-    w->dw_luru->setItem(2, "zongjine", Value());
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 2, "zongjine", ""), 1);
     EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
     EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/2/500.00/0.00/1", "2026/1/1500.00/300.00/0"}));
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 1);
@@ -130,15 +130,15 @@ TEST_F(YearlyPlans, ASaveIsReportedAsSavedOnlyWhenAPlanWasWritten) {
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
     vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
-    w->ddlb_1->setText("2026");
+    vt::test::pickFrom(w->ddlb_1, "2026");
     // Every amount emptied and no plan of the year: nothing is written, so nothing is said to be saved.
-    w->dw_luru->setItem(1, "zongjine", Value());
-    w->dw_luru->setItem(2, "zongjine", Value());
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", ""), 1);
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 2, "zongjine", ""), 1);
     EXPECT_EQ(click(w->cb_save, {}), std::vector<std::string>{});
     EXPECT_EQ(plans(a_), std::vector<std::string>{});
 
     // A write the database refuses rolls back and shows the database error.
-    w->dw_luru->setItem(1, "zongjine", Value(*vt::Decimal::parse("900")));
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", "900"), 1);
     exec("alter table cheliang_feiyongleixing_guding_year rename to plans_away");
     const std::vector<std::string> said = click(w->cb_save);
     ASSERT_EQ(said.size(), 1u);
@@ -180,8 +180,8 @@ TEST_F(YearlyPlans, TheBatchGeneratesTheYearForTheVehiclesOfAStatusInOneUnitOfWo
 
     EXPECT_EQ(click(w->cb_1), (std::vector<std::string>{"请选择生成费用的年份后再点保存"}));
     screenshot(*w);
-    w->ddplb_2->setText("2027");
-    w->ddplb_3->setText("已注销");
+    vt::test::pickFrom(w->ddplb_2, "2027");
+    vt::test::pickFrom(w->ddplb_3, "已注销");
     // A year without plans of the chosen vehicles asks still, since the year holds plans; No: nothing.
     const std::vector<std::string> no = click(w->cb_1, {2});
     ASSERT_EQ(no.size(), 1u);
@@ -194,14 +194,14 @@ TEST_F(YearlyPlans, TheBatchGeneratesTheYearForTheVehiclesOfAStatusInOneUnitOfWo
 
     // Every vehicle: the existing plan replaced with the yearly fee as its total, keeping its 400; the
     // payments of the year stay.
-    w->ddplb_3->setText("全部车辆");
+    vt::test::pickFrom(w->ddplb_3, "全部车辆");
     EXPECT_EQ(click(w->cb_1, {1, 1}).back(), "批量生成车辆服务费成功！");
     EXPECT_EQ(plans(a_), (std::vector<std::string>{"2027/1/1200.00/400.00/0"}));
     EXPECT_EQ(plans(b_), (std::vector<std::string>{"2027/1/0.00/0.00/0"}));
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 1);
 
     // A new year: no question.
-    w->ddplb_2->setText("2028");
+    vt::test::pickFrom(w->ddplb_2, "2028");
     EXPECT_EQ(click(w->cb_1), (std::vector<std::string>{"批量生成车辆服务费成功！"}));
     EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where yearwhich = 2028"), 2);
     vt::Close(w);

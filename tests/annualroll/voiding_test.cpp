@@ -63,8 +63,7 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
         EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"该自编号号不存在或已经作废,请核实!"}));
 
         // A restore takes back only the marks of the void: the payment voided on its own stays voided.
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(click(w.cb_3), (std::vector<std::string>{"取消作废成功!"}));
         EXPECT_TRUE(w.rb_1->checked());
@@ -94,8 +93,7 @@ TEST_F(YearlyVoiding, OnlyAVoidedPlanIsDeletedAndItsYearlyPaymentsGoWithIt) {
                   (std::vector<std::string>{"未作废记录不能删除，请先作废后再删除"}));
         vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(plan_));
         click(w.cb_1);
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
         // No: nothing goes.

@@ -166,7 +166,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         ASSERT_GT(finder->dw_1->rowCount(), 0);
         EXPECT_FALSE(finder->dw_1->isSelected(1)) << "no row is highlighted at open";
         EXPECT_EQ(finder->cb_1->captionalign, uo_commandbutton::align_right);
-        finder->rb_1->setChecked(true);
+        vt::test::clickMark(finder->rb_1);
         vt::test::typeOver(finder->sle_1->widget(), "张");
         finder->cb_1->click();
         ASSERT_EQ(finder->dw_1->rowCount(), 1);

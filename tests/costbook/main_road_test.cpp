@@ -151,12 +151,19 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
         ASSERT_EQ(w.dw_luru->rowCount(), 1);
         focusCell(w.dw_luru, 1, "jine");
         typeText("140");
-        w.dw_luru->setItem(1, "date1", Value("2026-03"));
-        w.dw_luru->setItem(1, "date2", Value("2026-03"));
+        // March to March, set on the fee row by 设置缴费所属日期.
+        typeOver(w.sle_nian1, "2026");
+        typeOver(w.sle_yue1, "03");
+        typeOver(w.sle_nian2, "2026");
+        typeOver(w.sle_yue2, "03");
+        w.cb_11->setFocus();
+        press(Qt::Key_Space);
+        ASSERT_EQ(w.dw_luru->getItem(1, "date1").toString() + " " + w.dw_luru->getItem(1, "date2").toString(),
+                  "2026-03 2026-03");
         w.sle_qiankuan->setFocus();
         typeText("40");
         EXPECT_EQ(w.uo_1->of_getdate().toDateTime().date(), vt::ToDate("2026-05-06"));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-08-01")));
+        vt::test::typeIntoPicker(w.uo_2, "20260801");
         w.cb_10->setFocus();
         press(Qt::Key_Space);
         ASSERT_TRUE(w.cb_save->enabled());

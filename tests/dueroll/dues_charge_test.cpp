@@ -206,14 +206,15 @@ TEST_F(DuesChargeWindow, APlateLoadsThePlanAndTheSavePrintsAfterTheCommit) {
         EXPECT_EQ(vt::String(w.dw_luru->getItem(3, "yuefen12"), "0.00"), "1.00");
         screenshot(w);
 
-        // The year still being edited is the year charged.
-        w.dw_2->setItem(1, "mouth1", money("100"));
-        w.dw_2->setItem(1, "mouth2", money("50.50"));
-        w.dw_2->setColumn("whichyear");
-        w.dw_2->setEditText("2026");
+        // The year picked last, still in its editor, is the year charged.
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouth1", "100"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouth2", "50.50"), 1);
+        vt::test::focusCell(w.dw_2, 1, "whichyear");
+        ASSERT_TRUE(vt::test::pick("2026"));
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
         w.cb_2->triggerEvent("clicked");
+        ASSERT_GE(shown().size(), 2u) << lastMessage();
         EXPECT_EQ(shown()[shown().size() - 2].text, "缴费成功!");
         EXPECT_EQ(lastMessage(), "你确定要打印吗?");
         EXPECT_TRUE(w.dw_2->getItem(1, "whichyear").isNull());
@@ -235,8 +236,8 @@ TEST_F(DuesChargeWindow, APlateLoadsThePlanAndTheSavePrintsAfterTheCommit) {
 TEST_F(DuesChargeWindow, DecliningThePrintLeavesTheVoucherUnprinted) {
     withWindow<W>("w_dueroll_add_shoufei_new", [&](W& w) {
         enter(w.sle_chehao, "粤A1");
-        w.dw_2->setItem(1, "whichyear", Value(2026));
-        w.dw_2->setItem(1, "mouht12", money("30"));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouht12", "30"), 1);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(2);
         w.cb_2->triggerEvent("clicked");
@@ -259,11 +260,12 @@ TEST_F(DuesChargeWindow, AVehicleWithoutALivePlanShowsOnePlaceholderPerFixedFeeT
         EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "管理费");
         EXPECT_TRUE(w.dw_luru->getItem(1, "yuefen1yishou").isNull());
         // Any key empties the panel; the list stays.
-        w.sle_chehao->triggerEvent("en_downkey", {Value(65), Value(0)});
+        vt::test::reach(w.sle_chehao);
+        vt::test::press(Qt::Key_A);
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
         EXPECT_EQ(w.dw_luru->rowCount(), 2);
-        w.dw_2->setItem(1, "whichyear", Value(2026));
-        w.dw_2->setItem(1, "mouth1", money("10"));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouth1", "10"), 1);
         EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }),
                   " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     });
@@ -276,8 +278,8 @@ TEST_F(DuesChargeWindow, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndN
         // Both plan rows are void now (fee type 2 is gone), so only the placeholder of fee type 3 shows.
         ASSERT_EQ(w.dw_luru->rowCount(), 1);
         EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "停车费");
-        w.dw_2->setItem(1, "whichyear", Value(2026));
-        w.dw_2->setItem(1, "mouth2", money("10"));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouth2", "10"), 1);
         EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的服务费预缴记录,请核实!");
     });
     int64_t voided = 0;

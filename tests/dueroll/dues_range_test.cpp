@@ -58,7 +58,7 @@ TEST_F(DuesRange, ThePeriodOpensOnTheCurrentMonthAndTheArrowsStepIt) {
             {"letters read as 0", w.cb_5, w.sle_yue1, w.sle_nian1, "ab", "01", "2026"},
         };
         for (const Case& c : cases) {
-            c.month->setText(c.monthBefore);
+            vt::test::typeOver(c.month, c.monthBefore);
             c.button->triggerEvent("clicked");
             EXPECT_EQ(c.month->text(), c.monthAfter) << c.name;
             EXPECT_EQ(c.year->text(), c.yearAfter) << c.name;
@@ -104,7 +104,8 @@ TEST_F(DuesRange, TheSaveRefusesInItsOrderAndWritesNothing) {
             if (c.lookUp) {
                 enter(w.sle_chehao, "A1");
             } else {
-                w.sle_chehao->triggerEvent("en_downkey", {Value(65), Value(0)});
+                vt::test::reach(w.sle_chehao);  // any key empties the panel
+                vt::test::press(Qt::Key_A);
             }
             vt::test::typeOver(w.sle_1, c.amount);
             vt::test::typeOver(w.sle_nian1, c.startYear);

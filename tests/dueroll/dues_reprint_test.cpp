@@ -102,7 +102,8 @@ TEST_F(DuesReprint, PrintMarksTheVoucherShownOnceConfirmed) {
 
         // A number typed but not looked up does not change what is printed.
         vt::test::typeOver(w.sle_id, "V2");
-        w.sle_id->triggerEvent("en_downkey", {Value(65), Value(0)});
+        vt::test::reach(w.sle_id);
+        vt::test::press(Qt::Key_A);
         dialogs_->answerMessageBox(1);
         w.cb_1->triggerEvent("clicked");
         EXPECT_EQ(g_dues_receipt.shown, 1);

@@ -124,8 +124,7 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(says([&] { w.cb_1->triggerEvent("clicked"); }), "该自编号号不存在或已经作废,请核实!");
 
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), pay_);
 
@@ -146,8 +145,7 @@ TEST_F(DuesVoid, TheWindowRefusesARestoreBeyondTheMonthsDue) {
     exec("update CHELIANG_feiyongleixing_guding set yuefen3yishou = 250 where id = :i", {Value(live_)});
     ASSERT_EQ(db().commit(), 0);
     withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(pay_));
         EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }),
                   "该月已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
@@ -161,8 +159,7 @@ TEST_F(DuesVoid, ThePurgeDeletesOnlyTheVoidPaymentShownAndLeavesThePlan) {
     withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
         EXPECT_EQ(says([&] { w.cb_查询->triggerEvent("clicked"); }), "未作废记录不能删除，请先作废后再删除");
 
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         dialogs_->answerMessageBox(2);
         w.cb_查询->triggerEvent("clicked");

@@ -52,7 +52,7 @@ class YearReports : public DuesReportTest {
         auto* w = openAs<year_report>(cls);
         EXPECT_NE(w, nullptr);
         if (!w) return nullptr;
-        w->ddlb_1->setText(year);
+        vt::test::pickFrom(w->ddlb_1, year);
         w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
         return w;
     }
@@ -157,7 +157,7 @@ TEST_F(YearReports, TheYearIsAskedForAndAYearWithoutSchedulesHasNoData) {
     EXPECT_EQ(lastMessage(), "提示|请选择年后再查询");
     EXPECT_TRUE(progressTexts().empty());
     for (const char* year : {"abc", "2030"}) {
-        w->ddlb_1->setText(year);
+        vt::test::typeOver(w->ddlb_1, year);
         dialogs().answerMessageBox(1);
         w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
         EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！") << year;

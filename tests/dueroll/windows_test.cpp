@@ -182,7 +182,8 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     EXPECT_EQ(month(w->dw_luru, 2, 5), vt::Decimal(1));
 
     // A key other than Enter blanks the card and leaves the grid.
-    w->sle_id->triggerEvent("en_downkey", {vt::KeyA, 0});
+    vt::test::reach(w->sle_id);
+    vt::test::press(Qt::Key_A);
     EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull());
     EXPECT_EQ(w->dw_luru->rowCount(), 2);
     EXPECT_EQ(enter(w->sle_id, " 0012 "), "");  // the file number 12
@@ -191,8 +192,8 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     // "每月与1月相同" needs a year first.
     w->dw_luru->setRow(1);
     EXPECT_EQ(click(w->cb_11), "请选择生成费用的年份后再点每月与1月相同");
-    w->ddlb_1->setText("2026");
-    w->dw_luru->setItem(1, "yuefen1", Value(vt::Decimal(120)));
+    vt::test::pickFrom(w->ddlb_1, "2026");
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "yuefen1", "120"), 1);
     EXPECT_EQ(click(w->cb_11, {}), "");
     EXPECT_EQ(month(w->dw_luru, 1, 12), vt::Decimal(120));
 
@@ -261,8 +262,7 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
 
         // The delete: refused in the live view, asked in the void view; No keeps, Yes removes.
         EXPECT_EQ(click(w.button("cb_查询")), "未作废记录不能删除，请先作废后再删除");
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.button("cb_查询"), {2}),
@@ -277,8 +277,7 @@ TEST_F(DuesWindows, VoidingMovesTheScheduleAndThePaymentsOfItsPlateAndYearTogeth
             2);
 
         EXPECT_EQ(click(w.cb_1), "作废成功!");
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.button("cb_查询"), {1}),
                   "是否真的删除当前行数据？删除记录后该车改年所有收取服务费记录也将清空");

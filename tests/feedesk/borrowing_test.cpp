@@ -262,13 +262,14 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         auto box = click(w.cb_10);
         EXPECT_EQ(box.text, "请输入车号或车辆档案号!");
         vt::test::typeOver(w.sle_chehao, "  湘A00001 ");
-        EXPECT_EQ(key(w.sle_chehao, vt::KeyEnter).text, "");
+        EXPECT_EQ(key(w.sle_chehao, Qt::Key_Return).text, "");
         ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
         EXPECT_EQ(click(w.cb_10).text, "请输入欠款!");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-15")));
-        w.dw_luru->setItem(1, "qiankuan", Value(money("500")));
-        w.dw_luru->setItem(1, "beizhu", Value("借修车款"));
-        w.cbx_1->setChecked(true);
+        vt::test::typeIntoPicker(w.uo_1, "20260315");
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "500"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "beizhu", "借修车款"), 1);
+        vt::test::clickMark(w.cbx_1);
+        ASSERT_TRUE(w.cbx_1->checked());
         box = click(w.cb_10);
         EXPECT_EQ(box.text, "借款成功");
         EXPECT_EQ(g_seen.shown, 0);
@@ -281,7 +282,7 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         screenshot(w);
 
         // A back-payment asks to print after the commit, and prints the number stored.
-        w.dw_luru->setItem(1, "qiankuan", Value(money("-300.50")));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "-300.50"), 1);
         box = click(w.cb_10, {1});
         EXPECT_EQ(box.text, "还款成功！，是否立即打印发票?");
         EXPECT_EQ(g_seen.shown, 1);
@@ -291,17 +292,18 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
         EXPECT_EQ(g_seen.yinfu, "600");
         EXPECT_EQ(rows("select yijieqing from qiankuanmingxi order by id"), "0\n1");
         // Declined: nothing printed, the form is ready all the same.
-        w.dw_luru->setItem(1, "qiankuan", Value(money("-10")));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "-10"), 1);
         click(w.cb_10, {2});
         EXPECT_EQ(g_seen.shown, 1);
         EXPECT_EQ(w.dw_luru->getItem(1, "qiankuan").toDecimal(), money("0"));
 
         // A key in a lookup box empties the panel; a save then refuses.
-        key(w.sle_chezhu, 'X');
+        key(w.sle_chezhu, Qt::Key_X);
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
-        w.dw_luru->setItem(1, "qiankuan", Value(money("5")));
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "5"), 1);
         EXPECT_EQ(click(w.cb_10).text, "请输入车号或车辆档案号!");
         EXPECT_EQ(owing(a_), "289.50");
+        dialogs_->answerMessageBox(2);  // leaving asks about the 5 typed: not kept
     });
 }
 
@@ -325,7 +327,7 @@ TEST_F(Borrowing, TheLookupBoxesFindOneVehicleOrSaySo) {
             SCOPED_TRACE(c.text);
             vt::test::typeOver(c.box, c.text);
             const bool message = std::string(c.found).rfind("湘", 0) != 0;
-            const auto shown = message ? key(c.box, vt::KeyEnter, {1}) : key(c.box, vt::KeyEnter);
+            const auto shown = message ? key(c.box, Qt::Key_Return, {1}) : key(c.box, Qt::Key_Return);
             const Value plate = w.dw_1->getItem(1, "车牌号码");
             EXPECT_EQ(shown.text.empty() ? plate.toString() : shown.text, c.found);
             if (!shown.text.empty()) {
@@ -343,7 +345,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
     whileOpen<w_qiankuan_print>("w_qiankuan_print", [this](w_qiankuan_print& w) {
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款收据");
         vt::test::typeOver(w.sle_id, " 1 ");
-        EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
+        EXPECT_EQ(key(w.sle_id, Qt::Key_Return).text, "");
         EXPECT_EQ(w.dw_fapiao->describe("t_title.text"), "顺达运输收款凭据");
         EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), "300");
         screenshot(w);
@@ -359,7 +361,7 @@ TEST_F(Borrowing, TheReprintFindsBackPaymentsInForceOnly) {
         for (const Case& c : refused) {
             SCOPED_TRACE(c.text);
             vt::test::typeOver(w.sle_id, c.text);
-            const auto box = c.byKey ? key(w.sle_id, vt::KeyEnter, {1}) : click(w.cb_save);
+            const auto box = c.byKey ? key(w.sle_id, Qt::Key_Return, {1}) : click(w.cb_save);
             EXPECT_EQ(box.title, c.title);
             EXPECT_EQ(box.text, "找不到该发票号的记录,请核实!");
         }
@@ -387,7 +389,7 @@ TEST_F(Borrowing, BackPaymentsNumberedAbove32767AreFilledAndReprintedAsTheirOwn)
         for (const Case& c : {Case{"65537", "李四", "50.25"}, Case{"40000", "张三", "20.10"}}) {
             SCOPED_TRACE(c.typed);
             vt::test::typeOver(w.sle_id, c.typed);
-            EXPECT_EQ(key(w.sle_id, vt::KeyEnter).text, "");
+            EXPECT_EQ(key(w.sle_id, Qt::Key_Return).text, "");
             EXPECT_EQ(w.dw_fapiao->describe("t_fapiaohao.text"), c.typed);
             EXPECT_EQ(w.dw_fapiao->describe("t_chezhu.text"), c.owner);
             EXPECT_EQ(w.dw_fapiao->describe("t_shifu.text"), c.shifu);
@@ -410,8 +412,7 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     EXPECT_EQ(w->dw_1->describe("evaluate('sum(qiankuan for all)', 1)"), "-220.00");
     screenshot(*w);
     // Voided while the void list is shown: the window ends on the list in force with rb_1 checked.
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     vt::test::typeOver(w->sle_danjuhao, "1");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
@@ -425,8 +426,7 @@ TEST_F(Borrowing, TheVoidingWindowListsVoidsRestoresAndPurges) {
     // The row in force cannot be purged.
     EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
     // The void one is, alone, and the arrears stay as the void left them.
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     click(w->button("cb_查询"), {1});
     EXPECT_EQ(rows("select id2 from qiankuanmingxi"), "2");
@@ -441,8 +441,7 @@ TEST_F(Borrowing, ThePurgeLeavesADocumentAnotherDeskRestored) {
     vt::Open("w_qiankuan_zuofei");
     auto* w = vt::openInstance<w_qiankuan_zuofei>("w_qiankuan_zuofei");
     ASSERT_TRUE(w);
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);

@@ -15,6 +15,7 @@
 #include "list_frame.h"
 #include "list_standins.h"
 #include "main_menu_rows.h"
+#include "range_keys.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
@@ -198,10 +199,9 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(column(w->dw_1, "fapiaohao"), "1,2");
     screenshot(*w, "w_shoukuan_zuofei");
     // Voided while the void list is shown: the window ends on the list in force.
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     EXPECT_EQ(column(w->dw_1, "fapiaohao"), "3");
-    w->sle_fapiaohao->setText("1");
+    vt::test::typeOver(w->sle_fapiaohao, "1");
     const auto done = click(w->cb_1);
     EXPECT_EQ(done.title, "提示");
     EXPECT_EQ(done.text, "作废成功!");
@@ -216,7 +216,7 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(owing(a_), "1000.50");
 
     // Nothing owing: the receipt and its lines alone.
-    w->sle_fapiaohao->setText("2");
+    vt::test::typeOver(w->sle_fapiaohao, "2");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(flags(2), "1 | 1 |");
     EXPECT_EQ(owing(b_), "0.00");
@@ -269,7 +269,7 @@ TEST_F(CollectionWindows, TheWholeHistoryReadsAsTheClerkPagesDown) {
     // Read anew, then a voucher not yet read is voided by its number: the list in force is read again.
     w->rb_1->triggerEvent("clicked");
     ASSERT_TRUE(list.readingOn());
-    w->sle_fapiaohao->setText("690");
+    vt::test::typeOver(w->sle_fapiaohao, "690");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(flags(690), "1 | |");
     EXPECT_EQ(list.find("fapiaohao = 690", 1, list.rowCount()), 0);
@@ -303,7 +303,7 @@ TEST_F(CollectionWindows, AVoidThatCannotBeDoneChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.button->name());
-        w->sle_fapiaohao->setText(c.number);
+        vt::test::typeOver(w->sle_fapiaohao, c.number);
         const auto box = click(c.button);
         EXPECT_EQ(box.title, c.title);
         EXPECT_EQ(box.text, c.text);
@@ -314,7 +314,7 @@ TEST_F(CollectionWindows, AVoidThatCannotBeDoneChangesNothing) {
 
     // A statement failing half-way takes back the whole void, and says so.
     store("drop table qiankuanmingxi");
-    w->sle_fapiaohao->setText("1");
+    vt::test::typeOver(w->sle_fapiaohao, "1");
     const auto failed = click(w->cb_1);
     EXPECT_EQ(failed.text, "作废失败!");
     EXPECT_EQ(read("select bz_zuofei from fapiaomingxi where fapiaohao = 1"), "0");
@@ -329,8 +329,7 @@ TEST_F(CollectionWindows, APurgeDeletesOnlyAVoidVoucherAndKeepsItsFixedFeeLines)
     w->dw_1->setRow(1);
     EXPECT_EQ(click(purge).text, "该条记录未作废！不能在删除");
 
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(column(w->dw_1, "fapiaohao"), "3");
     EXPECT_EQ(click(purge, {2}).text, "是否真的删除当前行数据？");  // No
     EXPECT_EQ(flags(3), "1 | 0 1 | 1");
@@ -350,8 +349,7 @@ TEST_F(CollectionWindows, APurgeTheDatabaseFailsIsToldAndDeletesNothing) {
     store("update shoukuan set fapiaohao = 3, bz_zuofei = 0, bz_guding = 1 where id = 3");
     auto* w = open<w_shoukuan_zuofei>("w_shoukuan_zuofei");
     ASSERT_TRUE(w);
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(column(w->dw_1, "fapiaohao"), "3");
     const std::string arrears = read("select count(*) from qiankuanmingxi where fapiaohao = 3");
     db().setWriteFault([](std::string_view sql) {
@@ -386,12 +384,7 @@ class DailySummary : public CollectionWindows {
         ASSERT_TRUE(w);
     }
     void range(const char* start, const char* startTime, const char* end, const char* endTime) {
-        w->uo_1->ddlb_section->selectItem("自定义", 0);
-        w->uo_1->of_set_section("自定义");
-        w->uo_1->uo_start->of_setdate(vt::Value(vt::ToDate(start)));
-        w->uo_1->uo_end->of_setdate(vt::Value(vt::ToDate(end)));
-        w->uo_1->em_1->setText(startTime);
-        w->uo_1->em_2->setText(endTime);
+        vt::test::typeRange(*w->uo_1, start, startTime, end, endTime);
     }
     // The grid's rows as "kind:amount:count", by kind; then the five totals.
     std::string report() {

@@ -66,12 +66,13 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();
     }
-    // A key pressed in `box`, answering the message boxes it shows with `answers`.
-    vt::ScriptedDialogService::Shown key(vt::SingleLineEdit* box, long code,
+    // `k` pressed in `box`, reached as a click does, answering the message boxes it shows with `answers`.
+    vt::ScriptedDialogService::Shown key(vt::SingleLineEdit* box, Qt::Key k,
                                          std::initializer_list<int> answers = {}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        box->triggerEvent("en_downkey", {vt::Value(code), vt::Value(0)});
+        vt::test::reach(box);
+        vt::test::press(k);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();

@@ -89,7 +89,7 @@ TEST_F(FeeFinder, OkAnswersTheCurrentVehiclesId) {
     pick("车号尾数", "12", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(f.title(), "查询车牌号");
         EXPECT_TRUE(f.dw_1->hScrollBar());
-        f.rb_1->setChecked(true);
+        vt::test::clickMark(f.rb_1);
         vt::test::typeOver(f.sle_1, "丰");
         f.cb_1->triggerEvent("clicked");
         f.cb_2->triggerEvent("clicked");

@@ -1,4 +1,5 @@
-// A date-time picker's value as text, by the picker's exact style.
+// A date-time picker's value as text, by the picker's exact style. The value goes in through the picker's own
+// function, as the scripts set it: what is tested is the text function, not a form.
 #include <gtest/gtest.h>
 
 #include "f_getdate.h"

@@ -192,8 +192,8 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_EQ(click(w.cb_1).text, "请输入车号或车辆档案号!");
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");  // the voided loan is not listed
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        vt::test::typeIntoPicker(w.uo_1, "20260301");
+        vt::test::typeIntoPicker(w.uo_2, "20260430");
         struct Refusal {
             const char* item;
             const char* total;
@@ -253,7 +253,8 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_mingxi->rowCount(), 0);
         click(w.cb_2);
-        w.sle_chezhu->triggerEvent("en_downkey", {Value('A'), Value(0)});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(click(w.cb_2).text, "请输入车号或车辆档案号!");
         vt::test::typeOverAndEnter(w.sle_id, "11");
@@ -282,8 +283,8 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
 TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        vt::test::typeIntoPicker(w.uo_1, "20260301");
+        vt::test::typeIntoPicker(w.uo_2, "20260430");
         vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
         vt::test::typeOver(w.sle_zongqiankuan, "900");
         vt::test::typeOver(w.sle_qishu, "3");
@@ -310,8 +311,8 @@ TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {
     whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [this](w_haikuanjihua_add& w) {
         w.widget()->show();
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-01")));
-        w.uo_2->of_setdate(Value(vt::ToDate("2026-04-30")));
+        vt::test::typeIntoPicker(w.uo_1, "20260301");
+        vt::test::typeIntoPicker(w.uo_2, "20260430");
         vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
         vt::test::typeOver(w.sle_zongqiankuan, "1000");
         vt::test::typeOver(w.sle_qishu, "2");
@@ -392,7 +393,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
         grid->setSort("qihao A");
         grid->sort();
         EXPECT_EQ(column(grid, "id"), "229,230");
-        w.uo_1->of_setdate(Value(vt::ToDate("2026-03-10")));
+        vt::test::typeIntoPicker(w.uo_1, "20260310");
         const auto tick = [grid](long row, const char* value) {
             grid->setItem(row, "bz_yihaikuan", Value(vt::Long(value)));
             grid->triggerEvent("itemchanged", {row, grid->dwObject("bz_yihaikuan"), std::string(value)});
@@ -458,8 +459,7 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
         "insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei) values (300, 40, 1, "
         "50, 1)");
     store("update cheliang_haikuanjihua_mingxi set bz_zuofei = 0 where id = 230");  // left in force
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     EXPECT_EQ(column(w->dw_1, "id"), "41,40");
     click(w->button("cb_查询"), {1});
     EXPECT_EQ(rows("select id from cheliang_haikuanjihua order by id"), "40");
@@ -469,8 +469,7 @@ TEST_F(OwnerLoan, VoidingALoanFlagsItsInstalmentsAndTheDeleteTakesOnlyTheVoidOne
     EXPECT_EQ(click(w->cb_2).text, "作废成功!");
     EXPECT_EQ(rows("select bz_zuofei from cheliang_haikuanjihua_mingxi where id = 300"), "0");
     EXPECT_EQ(w->dw_1->rowCount(), 0);  // the void list stays chosen
-    w->rb_1->setChecked(true);
-    click(w->rb_1, {});
+    vt::test::clickMark(w->rb_1);
     EXPECT_EQ(click(w->button("cb_查询")).text, "该条记录未作废！不能在删除");
 }
 
@@ -482,8 +481,7 @@ TEST_F(OwnerLoan, ThePurgeOfALoanAnotherDeskRestoredLeavesItWhole) {
     ASSERT_TRUE(w);
     vt::test::typeOver(w->sle_danjuhao, "41");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
-    w->rb_2->setChecked(true);
-    click(w->rb_2, {});
+    vt::test::clickMark(w->rb_2);
     ASSERT_EQ(column(w->dw_1, "id"), "41,40");
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0);

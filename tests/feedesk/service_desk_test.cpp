@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "baoxian_dataobjects.h"
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "main_menu_rows.h"
 #include "program_window_fixture.h"
@@ -160,11 +161,6 @@ class ServiceDesk : public vt::test::ProgramWindowTest {
         return out;
     }
 
-    // Types `text` into `box` and presses `key` there, as the clerk does.
-    static void press(vt::SingleLineEdit* box, const std::string& text, long key = vt::KeyEnter) {
-        box->setText(text);
-        box->triggerEvent("en_downkey", {key, 0});
-    }
     static vt::Value shownVehicle(w_fuwuzongtai& w) { return w.dw_1->getItem(1, "id"); }
 
     long car_ = 0, other_ = 0;
@@ -465,7 +461,7 @@ TEST_F(ServiceDesk, SearchBoxesLoadTheOneVehicleFoundOrSaySo) {
         w->dw_luru->reset();
         const size_t shown = dialogs_->shown().size();
         if (c.message) dialogs_->answerMessageBox(1);
-        press(w->*c.box, c.text);
+        vt::test::typeOverAndEnter(w->*c.box, c.text);
         if (c.found) {
             EXPECT_EQ(shownVehicle(*w).toInt64(), *c.found);
             EXPECT_EQ(w->dw_luru->rowCount(), 10);
@@ -483,10 +479,12 @@ TEST_F(ServiceDesk, SearchBoxesLoadTheOneVehicleFoundOrSaySo) {
 
 TEST_F(ServiceDesk, AnyOtherKeyBlanksOnlyThePanel) {
     auto* w = openDesk();
-    press(w->sle_chezhu, "李四");
-    ASSERT_EQ(shownVehicle(*w).toInt64(), other_);
-    for (long key : {65L, 8L, 37L}) {
-        press(w->sle_chehao, "粤", key);
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Backspace, Qt::Key_Left}) {
+        SCOPED_TRACE(key);
+        vt::test::typeOverAndEnter(w->sle_chezhu, "李四");
+        ASSERT_EQ(shownVehicle(*w).toInt64(), other_);
+        vt::test::reach(w->sle_chehao);
+        vt::test::press(key);
         EXPECT_EQ(w->dw_1->rowCount(), 1);
         EXPECT_TRUE(shownVehicle(*w).isNull());
         EXPECT_EQ(w->dw_luru->rowCount(), 10);
@@ -496,6 +494,7 @@ TEST_F(ServiceDesk, AnyOtherKeyBlanksOnlyThePanel) {
 TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
     auto* w = openDesk();
     // both plates hold 粤: the finder preset to the text, the vehicle picked loads
+    vt::test::typeOver(w->sle_chehao, " 粤 ");
     vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(popwindowreturn.leixing, "车号尾数");
         EXPECT_EQ(popwindowreturn.inputvalue, "粤");
@@ -503,27 +502,29 @@ TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
         f.dw_1->setRow(2);
         f.cb_2->triggerEvent("clicked");
     });
-    press(w->sle_chehao, " 粤 ");
+    vt::test::pressEnter();
     EXPECT_EQ(shownVehicle(*w).toInt64(), other_);
     EXPECT_EQ(w->dw_luru->rowCount(), 10);
 
     // "%" in the owner box matches every owner; the finder cancelled loads nothing and says nothing
+    vt::test::typeOver(w->sle_chezhu, "%");
     vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
         EXPECT_EQ(popwindowreturn.inputvalue, "%");
         f.cb_3->triggerEvent("clicked");
     });
-    press(w->sle_chezhu, "%");
+    vt::test::pressEnter();
     EXPECT_TRUE(shownVehicle(*w).isNull());
     EXPECT_EQ(w->dw_luru->rowCount(), 10);
     EXPECT_TRUE(dialogs_->shown().empty());
 
     // an empty plate box matches every plate
+    vt::test::typeOver(w->sle_chehao, "");
     vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(popwindowreturn.inputvalue, "");
         f.cb_3->triggerEvent("clicked");
     });
-    press(w->sle_chehao, "");
+    vt::test::pressEnter();
     EXPECT_TRUE(shownVehicle(*w).isNull());
 }
 

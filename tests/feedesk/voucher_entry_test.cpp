@@ -110,7 +110,8 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_EQ(w.dw_luru->rowCount(), 2);
 
         // Any key in a lookup box blanks the card; the fee grid keeps its rows.
-        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
         EXPECT_EQ(w.dw_luru->rowCount(), 2);
 
@@ -270,7 +271,8 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
         }
 
         // Without a vehicle the field still steps and the grid is left alone.
-        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         vt::test::typeOver(w.sle_yue2, "05");
         dialogs_->answerMessageBox(1);
         w.cb_6->triggerEvent("clicked");
@@ -337,7 +339,8 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
 
 TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDate) {
     voucher([&](Voucher& w) {
-        w.sle_qiankuan->triggerEvent("en_downkey", {vt::KeyA + 1, 0});
+        vt::test::reach(w.sle_qiankuan);
+        vt::test::press(Qt::Key_B);
         EXPECT_TRUE(w.uo_2->visible());
         EXPECT_TRUE(w.st_10->visible());
     });

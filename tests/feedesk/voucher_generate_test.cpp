@@ -67,24 +67,32 @@ class VoucherGenerate : public VoucherTest {
         db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤B123'", {}, {&vehicle_});
     }
 
-    // Loads the vehicle and fills the fee rows in grid order, the owing amount and both dates.
-    // A date left out stands for a picker the cashier emptied.
+    // Loads the vehicle and fills the fee rows in grid order, the owing amount and both dates, as the
+    // cashier keys them. A row's months and remark stand in the grid read-only (the period fields and
+    // 设置缴费所属日期 write them, tested with the entry); here they are put in directly, so that a blank
+    // or a backward period reaches the generation. A date left out stands for a picker left empty.
     static void fill(Voucher& w, const std::vector<Fee>& fees, const char* owing = "0",
                      std::optional<vt::Date> collected = day(2026, 5, 6),
                      std::optional<vt::Date> repayment = day(2026, 8, 1)) {
-        w.sle_id->setText("0001");
-        w.sle_id->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::typeOverAndEnter(w.sle_id, "0001");
         ASSERT_EQ(w.dw_luru->rowCount(), 3);
         for (long r = 1; r <= static_cast<long>(fees.size()); ++r) {
             const Fee& f = fees[static_cast<size_t>(r - 1)];
-            w.dw_luru->setItem(r, "jine", Value(money(f.amount)));
-            if (f.first) w.dw_luru->setItem(r, "date1", Value(f.first));
-            if (f.last) w.dw_luru->setItem(r, "date2", Value(f.last));
-            w.dw_luru->setItem(r, "beizhu", Value("第" + std::to_string(r) + "项"));
+            EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, r, "jine", f.amount), 1) << f.amount;
+            if (f.first) vt::test::setValueDirectly(w.dw_luru, r, "date1", Value(f.first));
+            if (f.last) vt::test::setValueDirectly(w.dw_luru, r, "date2", Value(f.last));
+            vt::test::setValueDirectly(w.dw_luru, r, "beizhu", Value("第" + std::to_string(r) + "项"));
         }
-        w.sle_qiankuan->setText(owing);
-        w.uo_1->of_setdate(collected ? Value(*collected) : Value::null(vt::Type::Date));
-        w.uo_2->of_setdate(repayment ? Value(*repayment) : Value::null(vt::Type::Date));
+        vt::test::typeOver(w.sle_qiankuan, owing);
+        keyDay(w.uo_1, collected);
+        keyDay(w.uo_2, repayment);
+    }
+    // Keys `when` into the date picker, or leaves it empty.
+    static void keyDay(uo_comctl_datetime* picker, std::optional<vt::Date> when) {
+        if (when)
+            vt::test::typeIntoPicker(picker, vt::test::digitsOf(*when));
+        else
+            vt::test::emptyPickerDirectly(picker);
     }
     void paid(int id, int year, int month, int kind, int voided) {
         ASSERT_EQ(
@@ -155,9 +163,9 @@ TEST_F(VoucherGenerate, SharesEachAmountOverItsMonthsAndNumbersOnFromWhatIsStore
         EXPECT_EQ(w.dw_qiankuanmingxi->getItem(1, "qiankuanleixing").toInt64(), 1);
 
         // A second run rebuilds the same voucher under the same numbers; paid in full, no arrears row.
-        w.sle_qiankuan->setText("0");
-        w.dw_luru->setItem(1, "jine", Value(money("100.01")));
-        w.dw_luru->setItem(1, "date2", Value("2026-01"));
+        vt::test::typeOver(w.sle_qiankuan, "0");
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "jine", "100.01"), 1);
+        vt::test::setValueDirectly(w.dw_luru, 1, "date2", Value("2026-01"));
         w.cb_10->triggerEvent("clicked");
         EXPECT_EQ(lines(w), (std::vector<std::string>{"41 2025-11 q4 33.33 k1", "42 2025-12 q4 33.33 k1",
                                                       "43 2026-1 q1 33.35 k1", "44 2026-3 q1 100.5 k3"}));
@@ -256,7 +264,8 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
         EXPECT_EQ(w.sle_qiankuan->text(), "0");
 
         // No vehicle in the card.
-        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         dialogs_->answerMessageBox(1);
         w.cb_10->triggerEvent("clicked");
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");

@@ -105,16 +105,15 @@ class VoucherVariants : public VoucherTest {
     // 300 of 管理费 (the grid's second row) over March to May, `owing` left owing, collected on 6 May
     // with the repayment date `repayment`; then generated.
     static void generate(w_shoukuan_add& w, const char* owing, vt::Date repayment) {
-        w.dw_luru->setRow(2);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 2, "jine", "300"), 1);
         vt::test::typeOver(w.sle_nian1, "2026");
         vt::test::typeOver(w.sle_yue1, "03");
         vt::test::typeOver(w.sle_nian2, "2026");
         vt::test::typeOver(w.sle_yue2, "05");
         w.cb_11->triggerEvent("clicked");
-        w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("300")));
         vt::test::typeOver(w.sle_qiankuan, owing);
-        w.uo_1->of_setdate(Value(day(2026, 5, 6)));
-        w.uo_2->of_setdate(Value(repayment));
+        vt::test::typeIntoPicker(w.uo_1, "20260506");
+        vt::test::typeIntoPicker(w.uo_2, vt::test::digitsOf(repayment));
         w.cb_10->triggerEvent("clicked");
     }
 
@@ -214,17 +213,16 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
         ASSERT_EQ(db().commit(), 0);
         form<w_shoukuan_add>(c.form, [&](w_shoukuan_add& w) {
             vt::test::typeOverAndEnter(w.sle_id, c.vehicle);
-            w.dw_luru->setRow(2);
+            EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 2, "jine", "500.555"), 1);
             vt::test::typeOver(w.sle_nian1, "2026");
             vt::test::typeOver(w.sle_yue1, "05");
             vt::test::typeOver(w.sle_nian2, "2026");
             vt::test::typeOver(w.sle_yue2, "05");
             w.cb_11->triggerEvent("clicked");
-            w.dw_luru->setItem(2, "jine", Value(*vt::Decimal::parse("500.555")));
             EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
             vt::test::typeOverAndEnter(w.sle_qiankuan, "1.005");
-            w.uo_1->of_setdate(Value(day(2026, 5, 6)));
-            w.uo_2->of_setdate(Value(day(2026, 8, 1)));
+            vt::test::typeIntoPicker(w.uo_1, "20260506");
+            vt::test::typeIntoPicker(w.uo_2, "20260801");
             w.cb_10->triggerEvent("clicked");
             ASSERT_TRUE(w.cb_save->enabled());
             EXPECT_EQ(w.dw_luru->describe("t_shishou.text"), "499.55");

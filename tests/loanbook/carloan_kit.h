@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "register_loanbook.h"
@@ -55,14 +56,14 @@ class CarLoanTest : public vt::test::DatabaseWindowTest {
         return v;
     }
 
-    // Types `text` into a column of row 1 and leaves the cell; answers whether the form took it. A read-only
-    // form takes nothing.
+    // Types `text` into a column of row 1 as the clerk does (typeIntoCell) and leaves the cell; answers
+    // whether the form took it. A read-only form takes nothing: the cell keeps what it held.
     static bool type(vt::DataWindow* dw, const char* column, const std::string& text) {
-        if (dw->describe("DataWindow.ReadOnly") == "yes") return false;
-        dw->setRow(1);
-        dw->setColumn(column);
-        dw->setEditText(text);
-        return dw->acceptText() == 1;
+        const vt::Value before = dw->getItem(1, column);
+        const bool accepted = vt::test::typeIntoCell(dw, 1, column, text) == 1;
+        if (dw->describe("DataWindow.ReadOnly") != "yes") return accepted;
+        EXPECT_EQ(dw->getItem(1, column), before) << "a read-only form took " << text << " into " << column;
+        return false;
     }
 
     // Clicks `button` with `answers` queued for its message boxes; the texts it showed.

@@ -63,7 +63,7 @@ TEST_F(NumberedContract, FiguresFollowTheTermsAtARateInPerMilleAMonth) {
     EXPECT_EQ(money(dw->getItem(1, "fdn_ygk")), "8606.64");
     EXPECT_EQ(money(dw->getItem(1, "fdn_hklx")), "3279.73");
     EXPECT_EQ(money(dw->getItem(1, "fdn_hkze")), "103279.73");
-    EXPECT_TRUE(type(dw, "fds_hkfs", "1"));
+    EXPECT_TRUE(type(dw, "fds_hkfs", "递减"));
     EXPECT_EQ(money(dw->getItem(1, "fdn_ygk")), "0.00");
     EXPECT_EQ(money(dw->getItem(1, "fdn_hklx")), "3250.00");
     EXPECT_EQ(money(dw->getItem(1, "fdn_hkze")), "103250.00");

@@ -230,6 +230,12 @@ TEST_F(ServiceTest, RightClicksToggleTheSuppressedColumns) {
 
 // ---- Enter and item errors ----
 
+// Puts `text` into the current cell's editor past the keys: what the service's item error meets, not how
+// the text was typed, is tested here.
+int setEditTextDirectly(vt::DataWindow& dw, const std::string& text) {
+    return dw.setEditText(text);
+}
+
 TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextWithoutAMessage) {
     auto s = vt::Create<pfc_dwsrv>();
     dw_->on("itemerror", [&](vt::Args& a) -> vt::Value {
@@ -243,7 +249,7 @@ TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextWithoutAMessag
     EXPECT_EQ(dw_->getColumnName(), "c2") << "Enter moves on like Tab";
 
     const vt::Value stored = dw_->getItem(2, "c2");
-    ASSERT_EQ(dw_->setEditText("12x"), 1);
+    ASSERT_EQ(setEditTextDirectly(*dw_, "12x"), 1);
     EXPECT_EQ(dw_->acceptText(), -1);
     EXPECT_TRUE(dialogs_->shown().empty()) << "the refusal is a beep only";
     EXPECT_EQ(dw_->getItem(2, "c2").toInt64(), stored.toInt64());

@@ -178,8 +178,7 @@ TEST_F(Voiding, VoidsAndRestoresEveryContractOfTheNumber) {
         EXPECT_EQ(click(w.cb_1, {1}), Texts{"该保险单号不存在或已经作废,请核实!"});
         EXPECT_EQ(click(w.cb_3, {1}), Texts{"该保险单号不存在或未被作废,请核实!"});
         // restored while the voided list shows: the live list comes back with its radio button
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         vt::test::typeOver(w.sle_baoxiandanhao, "HT-1");
         EXPECT_EQ(click(w.cb_3, {1}), Texts{"取消作废成功!"});
@@ -196,8 +195,7 @@ TEST_F(Voiding, DeletesOnlyAVoidedContractAndTakesItsScheduleWithIt) {
     inWindow<w_car_anjie_add_zuofei>("w_car_anjie_add_zuofei", [&](w_car_anjie_add_zuofei& w) {
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.cb_查询, {1}), Texts{"该条记录未作废！不能在删除"});
-        w.rb_2->setChecked(true);
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.cb_查询, {2}), Texts{"你确认要删除该按揭记录吗"});

@@ -139,6 +139,19 @@ inline std::string digitsOf(const std::string& moment) {
     return out;
 }
 
+// The digits of a day as it is keyed into a picker or a mask: 2026-04-30 gives "20260430".
+inline std::string digitsOf(const Date& day) {
+    const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return std::to_string(day.year()) + two(day.month()) + two(day.day());
+}
+
+// Empties the date picker `picker` past its keys, for a form that meets a picker left empty: no key
+// empties one, so the empty value is put in on purpose.
+inline void emptyPickerDirectly(DatePicker* picker) {
+    picker->setValue(Value::null(Type::Date));
+    drain();
+}
+
 // Puts `value` into `column` of `row` past every editor, for a value no list or key offers the clerk (a
 // code that has no name in its list, a stand-in for a stored row): the keys are skipped on purpose.
 inline void setValueDirectly(DataWindow* dw, long row, const std::string& column, const Value& value) {
@@ -204,6 +217,27 @@ inline bool pick(const std::string& text) {
     return true;
 }
 
+// Puts the focus into `box` as a click does, leaving what it holds as it is.
+inline void reach(Control* box) {
+    activateWindowOf(box->widget());
+    box->widget()->setFocus(Qt::MouseFocusReason);
+    drain();
+}
+
+// Clicks the radio button or check box `box` on its mark with the mouse, as the clerk chooses it.
+inline void clickMark(Control* box) {
+    activateWindowOf(box->widget());
+    QWidget* mark = box->widget();
+    QTest::mouseClick(mark, Qt::LeftButton, {}, QPoint(6, mark->height() / 2));
+    drain();
+}
+
+// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
+inline bool pickFrom(Control* box, const std::string& text) {
+    reach(box);
+    return pick(text);
+}
+
 // Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field; false (and a
 // failure) when the cell is not in view.
 inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
@@ -247,23 +281,10 @@ inline int typeIntoCell(DataWindow* dw, long row, const char* column, const std:
     return dw->acceptText();
 }
 
-// Reaches `box` as a click does, without typing: the keys and picks that follow go to it.
-inline void reachByClick(Control* box) {
-    activateWindowOf(box->widget());
-    box->widget()->setFocus(Qt::MouseFocusReason);
-    drain();
-}
-
-// Reaches the drop-down `box` as a click does and picks the entry showing `text` from its own list.
-inline bool pickFrom(Control* box, const std::string& text) {
-    reachByClick(box);
-    return pick(text);
-}
-
 // Reaches the multi-line box `box` as a click does and types `text` over what it holds, each line break
 // as Enter (an empty text is Delete).
 inline void typeLinesOver(Control* box, const std::string& text) {
-    reachByClick(box);
+    reach(box);
     press(Qt::Key_A, Qt::ControlModifier);
     if (text.empty()) press(Qt::Key_Delete);
     for (size_t from = 0; from <= text.size();) {

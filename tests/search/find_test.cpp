@@ -93,7 +93,7 @@ class Find : public vt::test::DatabaseWindowTest {
     // The clerk pastes a text over the box (Ctrl+A, Ctrl+V) and presses Enter.
     void paste(const std::string& text) {
         QApplication::clipboard()->setText(QString::fromStdString(text));
-        vt::test::reachByClick(w->sle_find);
+        vt::test::reach(w->sle_find);
         vt::test::press(Qt::Key_A, Qt::ControlModifier);
         vt::test::press(Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(w->sle_find->text(), text) << "the paste reached the box";

@@ -2,6 +2,7 @@
 // days of a month.
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "register_search.h"
 #include "register_tallydesk.h"
 #include "uo_date_sec.h"
@@ -108,9 +109,9 @@ TEST_F(DateSection, AWeekBackCrossesTheMonthAndNewYearsDayIsOneDay) {
 
 TEST_F(DateSection, CustomIsResetToTheWholeOfTodayEachTime) {
     p->of_set_section("自定义");
-    p->uo_start->of_setdate(vt::Value(*vt::Date::make(2024, 1, 5)));
-    p->em_1->setText("08:30:00");
-    p->em_2->setText("12:00:00");
+    vt::test::typeIntoPicker(p->uo_start, "20240105");
+    vt::test::typeIntoPicker(p->em_1, "083000");
+    vt::test::typeIntoPicker(p->em_2, "120000");
     EXPECT_EQ(range(),
               std::make_pair(std::string("2024-01-05 08:30:00"), std::string("2024-02-29 12:00:00")));
     p->of_set_section("本月");
@@ -121,7 +122,7 @@ TEST_F(DateSection, CustomIsResetToTheWholeOfTodayEachTime) {
 
 TEST_F(DateSection, AnUnknownSectionChangesNothing) {
     p->of_set_section("自定义");
-    p->em_2->setText("12:00:00");
+    vt::test::typeIntoPicker(p->em_2, "120000");
     p->ddlb_section->selectItem(3);
     p->of_set_section("上月");
     EXPECT_EQ(range().second, "2024-02-29 12:00:00");

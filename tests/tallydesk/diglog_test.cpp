@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "register_search.h"
 #include "register_tallydesk.h"
 #include "w_diglog.h"
@@ -129,14 +130,13 @@ TEST_F(ReportDialog, WideningMovesTheButtonsStretchesGridAndBanner) {
 }
 
 TEST_F(ReportDialog, QueryEndsPresetRangesNowAndKeepsACustomEnd) {
-    w->uo_1->of_set_section("本月");
+    vt::test::pickFrom(w->uo_1->ddlb_section, "本月");
     vt::setWorkstationClock(dt(2024, 2, 29, 11, 30, 0));
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     ASSERT_EQ(w->queries.size(), 1u);
     EXPECT_EQ(w->queries[0].first, dt(2024, 2, 1));
     EXPECT_EQ(w->queries[0].second, dt(2024, 2, 29, 11, 30, 0)) << "the base's part runs first";
-    w->uo_1->ddlb_section->selectItem(5);
-    w->uo_1->of_set_section("自定义");
+    vt::test::pickFrom(w->uo_1->ddlb_section, "自定义");
     w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(w->queries[1].second, dt(2024, 2, 29, 23, 59, 59));
 }
@@ -183,9 +183,9 @@ TEST_F(ReportDialog, ARowClickSelectsThatRowAloneAndMakesItCurrent) {
 }
 
 TEST_F(ReportDialog, EnterMovesFromThePickerToTheQueryButton) {
-    w->uo_1->ddlb_section->setFocus();
-    QTest::keyClick(w->uo_1->ddlb_section->widget(), Qt::Key_Return);
-    drain();
+    vt::test::activate(*w);
+    w->uo_1->ddlb_section->widget()->setFocus(Qt::MouseFocusReason);
+    vt::test::pressEnter();
     vt::Control* now = w->focusedControl();
     ASSERT_NE(now, nullptr);
     EXPECT_TRUE(now == w->uo_cb_1 || now->parentObject() == w->uo_cb_1)

@@ -36,10 +36,6 @@ class PickList : public ReportTest {
         return w.dw_2->getItem(row, "收费标准名称").toString();
     }
     static long highlighted(picker_report& w) { return w.dw_2->getSelectedRow(0); }
-    static void key(picker_report& w, Qt::Key k) {
-        QTest::keyClick(w.sle_1->widget(), k);
-        vt::test::drain();
-    }
 };
 
 TEST_F(PickList, OpensWithTheListHiddenAndItsFirstRowCurrent) {
@@ -64,22 +60,21 @@ TEST_F(PickList, TypingFindsTheFirstNameThatBeginsWithTheText) {
         const char* typed;
         long current;
         long highlighted;
-        bool shows;  // a hidden list is shown by a text of exactly one byte
+        bool shows;  // a hidden list is shown by a text of exactly one byte, as the first Latin key leaves it
     };
     const Case cases[] = {
         {"", 2, 2, false},    // every name begins with nothing; the one without a name does not count
         {"管", 3, 3, false},  // one Chinese character is two bytes
         {"管理附", 4, 4, false},   {"G", 5, 5, true},
-        {"GPS费", 5, 5, false},    {"O'", 6, 6, false},  // a quote is searched for like any other character
+        {"GPS费", 5, 5, true},     {"O'", 6, 6, true},  // a quote is searched for like any other character
         {"车", 1, 0, false},  // nothing begins so: row 1 current, nothing highlighted
         {"管理费用", 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        vt::test::typeOver(w->sle_1, "x");  // a change from something else
         w->dw_2->setVisible(false);
-        w->sle_1->setText("x");  // a change from something else
-        w->dw_2->setVisible(false);
-        w->sle_1->setText(c.typed);
+        vt::test::typeOverFocused(c.typed);
         EXPECT_EQ(w->dw_2->getRow(), c.current);
         EXPECT_EQ(highlighted(*w), c.highlighted);
         if (c.highlighted) {
@@ -93,32 +88,30 @@ TEST_F(PickList, KeysMoveThroughTheListAndEnterTakesTheCurrentRow) {
     fillNames();
     picker_report* w = openFees();
     ASSERT_NE(w, nullptr);
-    w->sle_1->setFocus();
-    vt::test::drain();
-    w->sle_1->setText("管");
-    key(*w, Qt::Key_Down);
-    key(*w, Qt::Key_Down);
+    vt::test::typeOver(w->sle_1, "管");
+    vt::test::press(Qt::Key_Down);
+    vt::test::press(Qt::Key_Down);
     EXPECT_EQ(w->dw_2->getRow(), 5);
     EXPECT_EQ(highlighted(*w), 5);
-    key(*w, Qt::Key_Return);
+    vt::test::pressEnter();
     EXPECT_EQ(w->sle_1->text(), "GPS费") << "two rows below the first name beginning with 管";
     EXPECT_FALSE(w->dw_2->visible());
     EXPECT_EQ(highlighted(*w), 5) << "the chosen text is searched once more";
 
     // Up at the first row stays there; Down at the last row stays there.
-    w->sle_1->setText("车");
-    key(*w, Qt::Key_Up);
+    vt::test::typeOverFocused("车");
+    vt::test::press(Qt::Key_Up);
     EXPECT_EQ(w->dw_2->getRow(), 1);
     EXPECT_EQ(highlighted(*w), 1);
-    w->sle_1->setText("O'");
-    key(*w, Qt::Key_Down);
+    vt::test::typeOverFocused("O'");
+    vt::test::press(Qt::Key_Down);
     EXPECT_EQ(w->dw_2->getRow(), 6);
     EXPECT_EQ(highlighted(*w), 6);
 
     // A text that nothing begins with: the confirm takes row 1, the row the search made current.
-    w->sle_1->setText("管理附加");
-    w->sle_1->setText("车");
-    key(*w, Qt::Key_Return);
+    vt::test::typeOverFocused("管理附加");
+    vt::test::typeOverFocused("车");
+    vt::test::pressEnter();
     EXPECT_EQ(w->sle_1->text(), nameAt(*w, 1));
 }
 
@@ -154,11 +147,8 @@ TEST_F(PickList, AMouseClickOnARowWinsOverTheConfirmOfTheEditsLossOfFocus) {
     fillNames();
     picker_report* w = openFees();
     ASSERT_NE(w, nullptr);
-    w->sle_1->setFocus();
-    vt::test::drain();
+    vt::test::typeOver(w->sle_1, "G");
     ASSERT_TRUE(w->dw_2->visible());
-    QTest::keyClicks(w->sle_1->widget(), "G");
-    vt::test::drain();
     EXPECT_EQ(highlighted(*w), 5);
     shot(*w, "w_car_feiyong_daoqi_search_list");
     // Row 3 of the list: a header of 72 units, rows of 72.
@@ -178,7 +168,7 @@ TEST_F(PickList, TheQueryRefusesABlankNameAndRunsForTheChosenOne) {
         ASSERT_NE(w, nullptr);
         setRange(*w, dt(2024, 1, 1), dt(2024, 12, 31, 23, 59, 59));
         for (const char* blank : {"", "   "}) {
-            w->sle_1->setText(blank);
+            vt::test::typeOver(w->sle_1, blank);
             w->dw_2->setVisible(true);
             dialogs().answerMessageBox(1);
             w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
@@ -186,7 +176,7 @@ TEST_F(PickList, TheQueryRefusesABlankNameAndRunsForTheChosenOne) {
         }
         EXPECT_TRUE(progressTexts().empty()) << "nothing retrieved";
 
-        w->sle_1->setText("保险费");
+        vt::test::typeOver(w->sle_1, "保险费");
         w->dw_2->setVisible(true);
         w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
         EXPECT_FALSE(w->dw_2->visible()) << "the query hides the list first";
@@ -207,9 +197,8 @@ TEST_F(PickList, AConfirmOnAnEmptyListKeepsWhatWasTyped) {
     picker_report* w = openFees();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->dw_2->rowCount(), 0);
-    w->sle_1->setFocus();
-    w->sle_1->setText("管理");
-    key(*w, Qt::Key_Return);
+    vt::test::typeOver(w->sle_1, "管理");
+    vt::test::pressEnter();
     EXPECT_EQ(w->sle_1->text(), "管理");
     EXPECT_FALSE(w->dw_2->visible());
 }
@@ -239,7 +228,7 @@ TEST_F(ReportTest, MemberCardReportsQueryTheirObjectsAndPrintTheirOwnTitleFirst)
     dialogs().answerMessageBox(1);
     states->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(lastMessage(), "提示|请选择会员卡类型");
-    states->sle_1->setText("挂失");
+    vt::test::typeOver(states->sle_1, "挂失");
     dialogs().answerMessageBox(1);
     states->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");

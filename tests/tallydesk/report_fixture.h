@@ -20,6 +20,7 @@
 #include "host_globals.h"
 #include "picker_report.h"
 #include "program_window_fixture.h"
+#include "range_keys.h"
 #include "range_report.h"
 #include "register_presswork.h"
 #include "register_tallydesk.h"
@@ -160,20 +161,15 @@ class ReportTest : public ProgramWindowTest {
     // A custom range from `start` to `end` as the clerk keys it: "自定义" picked from the section list, the
     // days and the times of day typed into their boxes as digits.
     static void setRange(range_report& w, const DateTime& start, const DateTime& end) {
-        vt::test::activateWindowOf(w.uo_1->ddlb_section->widget());
-        w.uo_1->ddlb_section->widget()->setFocus(Qt::MouseFocusReason);
-        vt::test::pick("自定义");
-        vt::test::typeIntoPicker(w.uo_1->uo_start,
-                                 vt::test::digitsOf(String(Value(start.date()), "yyyy-mm-dd")));
-        vt::test::typeIntoPicker(w.uo_1->uo_end, vt::test::digitsOf(String(Value(end.date()), "yyyy-mm-dd")));
-        vt::test::typeIntoPicker(w.uo_1->em_1, vt::test::digitsOf(String(Value(start.time()), "hh:mm:ss")));
-        vt::test::typeIntoPicker(w.uo_1->em_2, vt::test::digitsOf(String(Value(end.time()), "hh:mm:ss")));
+        vt::test::typeRange(*w.uo_1, String(Value(start.date()), "yyyy-mm-dd"),
+                            String(Value(start.time()), "hh:mm:ss"), String(Value(end.date()), "yyyy-mm-dd"),
+                            String(Value(end.time()), "hh:mm:ss"));
     }
-    // The name chosen in the pick list, as a confirm leaves it.
+    // The name chosen in the pick list as the clerk chooses it: typed into the edit and taken with Enter.
     static void pickName(range_report& w, const std::string& name) {
         auto& p = dynamic_cast<picker_report&>(w);
-        p.sle_1->setText(name);
-        p.of_confirm();
+        vt::test::typeOver(p.sle_1, name);
+        vt::test::pressEnter();
     }
 
     // The texts of page n of a printed report, one printed line per text line, left to right, joined by
