@@ -998,6 +998,10 @@ long Transaction::connect() {
         impl_->openReader = [target, user, password, impl = impl_.get()](DbError& e) {
             std::unique_ptr<Backend> reader = openPostgresql(target, user, password, e);
             if (reader && impl->clock && !reader->setClock(impl->clock, e)) reader.reset();
+            // A read left open is planned for its first rows, but the server weighs compiling it by the
+            // cost of all of them: over years of receipts it would compile the plan (a tenth of a second
+            // and more) before the first rows go out.
+            if (reader && !reader->exec("SET jit = off", e)) reader.reset();
             return reader;
         };
     }
