@@ -234,6 +234,21 @@ constexpr BackendIndex kBackendIndexes[] = {
      "(lower(CAST(收费编号 AS text)) text_pattern_ops)"},
 };
 
+// The back-end's own form of an index the schema files declare. On PostgreSQL an ORDER BY key of a column
+// that may be null sorts nulls lowest (see the translator): an index read for that order keeps its nulls
+// first too, or the server sorts every row before the first one shows.
+struct BackendIndexForm {
+    sql::Dialect dialect;
+    std::string_view name;  // in lower case
+    std::string_view text;
+};
+constexpr BackendIndexForm kBackendIndexForms[] = {
+    {sql::Dialect::PostgreSQL, "ix_应收款表_记录时间",
+     "CREATE INDEX ix_应收款表_记录时间 ON 应收款表 (记录时间 NULLS FIRST, id)"},
+    {sql::Dialect::PostgreSQL, "ix_应付款表_记录时间",
+     "CREATE INDEX ix_应付款表_记录时间 ON 应付款表 (记录时间 NULLS FIRST, id)"},
+};
+
 // What the database holds, by kind, in lower case.
 struct Existing {
     std::set<std::string> tables, views, indexes, triggers;
@@ -416,7 +431,14 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                         }
                         break;
                     case Kind::CreateIndex:
-                        if (existing.indexes.insert(st.name).second) run.push_back(st.text);
+                        if (existing.indexes.insert(st.name).second) {
+                            run.push_back(st.text);
+                            for (const BackendIndexForm& form : kBackendIndexForms)
+                                if (form.dialect == be->dialect() && form.name == st.name) {
+                                    run.back() = form.text;
+                                    raw = true;
+                                }
+                        }
                         break;
                     case Kind::CreateView:
                         if (existing.views.insert(st.name).second) run.push_back(st.text);

@@ -378,6 +378,7 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
             reading_.reset(new OpenRetrieve{std::move(sink), std::move(read)});
         else if (!read)
             code = tx_->queryCells(select, params, *sink);
+        if (!reading_ && code >= 0) st.trim();  // the rows read in full
     }
     st.touch();
     if (reading_) return heldRowCount();  // retrieveend comes with the last row

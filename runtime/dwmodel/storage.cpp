@@ -1,6 +1,7 @@
 // The typed column store of the data-window model: appending, overwriting and reading cells, and their
 // conversion to and from Values and the expression language's CellView. Retrieve appends every cell of a
 // result through the appender cellAppender chose for its column, so those are the hot path of every list.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -125,11 +126,29 @@ uint32_t Arena::addElsewhere(std::string_view s) {
 }
 
 void Arena::clear() {
-    for (unsigned char* chunk : chunks_) giveBlock(chunk);
+    for (size_t k = 0; k < chunks_.size(); ++k) {
+        if (std::find(trimmed_.begin(), trimmed_.end(), k) != trimmed_.end())
+            ::operator delete(chunks_[k]);
+        else
+            giveBlock(chunks_[k]);
+    }
     chunks_.clear();
     chunks_.shrink_to_fit();
+    trimmed_.clear();
     longs_.clear();
     longs_.shrink_to_fit();
+    used_ = kChunk;
+}
+
+// The texts keep their places (a reference is a chunk and a place in it): only the chunk's memory moves,
+// while no text of it is being looked at (a retrieve has just ended).
+void Arena::trim() {
+    if (chunks_.empty() || used_ >= kChunk) return;
+    auto* fit = static_cast<unsigned char*>(::operator new(used_));
+    std::memcpy(fit, chunks_.back(), used_);
+    giveBlock(chunks_.back());
+    chunks_.back() = fit;
+    trimmed_.push_back(chunks_.size() - 1);
     used_ = kChunk;
 }
 
@@ -168,6 +187,14 @@ Column makeColumn(const ColumnSpec& spec) {
             break;
     }
     return c;
+}
+
+void Column::trim() {
+    i.trim();
+    d.trim();
+    text.trim();
+    nulls.trim();
+    arena.trim();
 }
 
 void Column::clear() {
@@ -663,6 +690,12 @@ void DataStore::Store::touch() {
     // One counter for every store, so a model that switches stores never sees an old version again.
     static std::atomic<uint64_t> counter{0};
     version = ++counter;
+}
+
+void DataStore::Store::trim() {
+    for (Column& c : cols) c.trim();
+    status.trim();
+    if (buf[0].capacity() - buf[0].size() > 1024) buf[0].shrink_to_fit();
 }
 
 void DataStore::Store::clearRows() {

@@ -64,7 +64,8 @@ class Chunked {
     Chunked(Chunked&& o) noexcept
         : chunks_(std::move(o.chunks_)),
           size_(std::exchange(o.size_, 0)),
-          capacity_(std::exchange(o.capacity_, 0)) {
+          capacity_(std::exchange(o.capacity_, 0)),
+          lastShort_(std::exchange(o.lastShort_, 0)) {
         o.chunks_.clear();
     }
     Chunked& operator=(Chunked&& o) noexcept {
@@ -74,6 +75,7 @@ class Chunked {
             o.chunks_.clear();
             size_ = std::exchange(o.size_, 0);
             capacity_ = std::exchange(o.capacity_, 0);
+            lastShort_ = std::exchange(o.lastShort_, 0);
         }
         return *this;
     }
@@ -106,10 +108,24 @@ class Chunked {
     }
     void clear() {
         for (size_t k = 0; k < chunks_.size(); ++k)
-            if (chunks_[k]) release(chunks_[k], k == 0 ? std::min(capacity_, kSize) : kSize);
+            if (chunks_[k]) release(chunks_[k], held(k));
         chunks_.clear();
         chunks_.shrink_to_fit();
-        size_ = capacity_ = 0;
+        size_ = capacity_ = lastShort_ = 0;
+    }
+    // Gives back the room past the last value (a list read in full takes no more rows from the database):
+    // the last chunk is made as long as what it holds. An append later makes it whole again.
+    void trim() {
+        if (size_ == 0 || size_ == capacity_) return;
+        const size_t last = chunks_.size() - 1;
+        const uint32_t used = size_ - static_cast<uint32_t>(last) * kSize;
+        if (used == 0 || !chunks_[last]) return;  // an empty or unmade last chunk holds no room
+        T* fit = static_cast<T*>(::operator new(used * sizeof(T)));
+        std::copy(chunks_[last], chunks_[last] + used, fit);
+        release(chunks_[last], held(last));
+        chunks_[last] = fit;
+        if (last > 0) lastShort_ = used;
+        capacity_ = size_;
     }
 
   private:
@@ -121,6 +137,11 @@ class Chunked {
         for (unsigned char b : bytes)
             if (b) return false;
         return true;  // bit by bit: a -0.0 is not a zero here
+    }
+    // The length of chunk k as allocated.
+    uint32_t held(size_t k) const {
+        if (k == 0) return std::min(capacity_, kSize);
+        return k + 1 == chunks_.size() && lastShort_ ? lastShort_ : kSize;
     }
     static T* allocate(uint32_t n) {
         return static_cast<T*>(n == kSize ? takeBlock() : ::operator new(n * sizeof(T)));
@@ -140,12 +161,23 @@ class Chunked {
         return chunk;
     }
     [[gnu::noinline]] void grow() {
+        if (lastShort_) {  // a trimmed last chunk is made whole again
+            T* whole = allocate(kSize);
+            std::copy(chunks_.back(), chunks_.back() + lastShort_, whole);
+            std::fill(whole + lastShort_, whole + kSize, T{});
+            release(chunks_.back(), lastShort_);
+            chunks_.back() = whole;
+            capacity_ = static_cast<uint32_t>(chunks_.size()) * kSize;
+            lastShort_ = 0;
+            return;
+        }
         if (capacity_ >= kSize) {
             chunks_.push_back(nullptr);
             capacity_ += kSize;
             return;
         }
-        uint32_t bigger = capacity_ == 0 ? 16 : capacity_ * 2;  // the first chunk, up to kSize
+        uint32_t bigger =
+            capacity_ == 0 ? 16 : std::min(capacity_ * 2, kSize);  // the first chunk, up to kSize
         if (chunks_.empty()) {
             chunks_.push_back(nullptr);
         } else if (chunks_[0]) {
@@ -159,6 +191,7 @@ class Chunked {
     }
     std::vector<T*> chunks_;
     uint32_t size_ = 0, capacity_ = 0;
+    uint32_t lastShort_ = 0;  // the length of a trimmed last chunk past the first (0: every one is whole)
 };
 
 // Append-only text memory of a column. A text is named by a 32-bit reference: 0 for the empty text, else
@@ -168,8 +201,12 @@ class Arena {
   public:
     Arena() = default;
     Arena(Arena&& o) noexcept
-        : chunks_(std::move(o.chunks_)), longs_(std::move(o.longs_)), used_(std::exchange(o.used_, kChunk)) {
+        : chunks_(std::move(o.chunks_)),
+          longs_(std::move(o.longs_)),
+          used_(std::exchange(o.used_, kChunk)),
+          trimmed_(std::move(o.trimmed_)) {
         o.chunks_.clear();
+        o.trimmed_.clear();
     }
     Arena& operator=(Arena&& o) noexcept {
         if (this != &o) {
@@ -178,6 +215,8 @@ class Arena {
             o.chunks_.clear();
             longs_ = std::move(o.longs_);
             used_ = std::exchange(o.used_, kChunk);
+            trimmed_ = std::move(o.trimmed_);
+            o.trimmed_.clear();
         }
         return *this;
     }
@@ -204,6 +243,8 @@ class Arena {
         return std::string_view(reinterpret_cast<const char*>(p), n);
     }
     void clear();
+    // Gives back the room past the last text of the last chunk; a text added later starts a new chunk.
+    void trim();
 
   private:
     uint32_t addElsewhere(std::string_view s);
@@ -214,7 +255,8 @@ class Arena {
     static_assert(kLongText + 2 <= kChunk);
     std::vector<unsigned char*> chunks_;
     std::vector<std::string> longs_;
-    size_t used_ = kChunk;  // room used in the last chunk (full: none yet)
+    size_t used_ = kChunk;         // room used in the last chunk (full: none yet)
+    std::vector<size_t> trimmed_;  // the chunks made shorter than a block by trim()
 };
 
 struct Column {
@@ -240,6 +282,8 @@ struct Column {
             nulls.mut(slot >> 6) &= ~bit;
     }
     void clear();
+    // Gives back the room past the last cell (a list read in full).
+    void trim();
     // Appends a cell read from the database for a new slot; false when `v` cannot be converted (the cell is
     // null then). A decimal is held as stored, places beyond the column's included: a retrieve never
     // changes a stored amount (what enters the column otherwise is held at its places).
@@ -295,6 +339,9 @@ struct DataStore::Store final : UnitOfWorkMember {
 
     void touch();
     void clearRows();
+    // Gives back the room past the last row of every column and of the rows' list: a list read in full
+    // takes no more rows, and the rest of the last blocks and the list's doubling would be held for none.
+    void trim();
     // Clears the delete buffer and every modified flag (ResetUpdate); inside a unit of work this store
     // wrote in, what was cleared is kept in `unsettled` first.
     void resetFlags();

@@ -435,6 +435,7 @@ Translation translate(std::string_view tsql, Dialect dialect, const ColumnNullab
     Renderer r(dialect, t);
     if (dialect == Dialect::PostgreSQL && columns && t.kind == StatementKind::Select)
         r.setNotNullKeys(orderKeysNotNull(toks, first, *columns));
+    if (dialect == Dialect::PostgreSQL) r.setColumns(columns);
     // names are numbered in the order the statement shows them, whatever order the rewrites render them in
     for (size_t i = first; i < toks.size(); ++i)
         if (toks[i].kind == Tok::Host) r.host(toks[i].text);

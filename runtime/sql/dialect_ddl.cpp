@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
 #include "sql/dialect_render.h"
 #include "text/text.h"
@@ -264,26 +265,48 @@ std::string Renderer::createTable(const std::vector<Node>& nodes) {
 
 // CREATE [UNIQUE] [CLUSTERED|NONCLUSTERED] INDEX ...: both back-ends lack the clustering words. On
 // PostgreSQL every key sorts nulls lowest, as every ORDER BY does there, so that an index can serve the
-// order a list asks for.
+// order a list asks for; a key of a column the table declares NOT NULL keeps the server's own order, as
+// an ORDER BY key of it does (an index in another order of nulls would not serve that ORDER BY).
 std::string Renderer::createIndex(const std::vector<Node>& nodes) {
     std::string s;
     size_t last = 0;
     bool on = false;
+    std::string table;  // the indexed table, in lower case
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (isWord(nodes[i], "clustered") || isWord(nodes[i], "nonclustered")) {
             s += seq(nodes, last, i);
             last = i + 1;
             while (last < nodes.size() && isSpace(nodes[last])) ++last;
         }
+        if (on && nodes[i].kind == Node::Leaf &&
+            (nodes[i].tok->kind == Tok::Word || nodes[i].tok->kind == Tok::Quoted))
+            table = Lower(nodes[i].tok->text);
         on = on || isWord(nodes[i], "on");
         if (on && nodes[i].kind == Node::Paren && d_ == Dialect::PostgreSQL) {
             s += seq(nodes, last, i) + "(";
             const auto keys = splitArgs(nodes[i].kids);
+            const std::unordered_map<std::string, bool>* declared = nullptr;
+            if (columns_)
+                if (const auto found = columns_->find(table); found != columns_->end())
+                    declared = &found->second;
             for (size_t k = 0; k < keys.size(); ++k) {
                 std::string key = arg(nodes[i].kids, keys[k]);
                 const std::string low = Lower(key);
                 const bool descending = low.size() > 5 && low.compare(low.size() - 5, 5, " desc") == 0;
-                if (low.find(" nulls ") == std::string::npos)
+                // The key's column when the key is a column alone (with its direction).
+                std::vector<const Node*> words;
+                for (size_t n = keys[k].first; n < keys[k].second; ++n)
+                    if (!isSpace(nodes[i].kids[n])) words.push_back(&nodes[i].kids[n]);
+                bool notNull = false;
+                if (declared && !words.empty() &&
+                    (words.size() == 1 ||
+                     (words.size() == 2 && (isWord(*words[1], "asc") || isWord(*words[1], "desc")))) &&
+                    words[0]->kind == Node::Leaf &&
+                    (words[0]->tok->kind == Tok::Word || words[0]->tok->kind == Tok::Quoted)) {
+                    const auto c = declared->find(Lower(words[0]->tok->text));
+                    notNull = c != declared->end() && c->second;
+                }
+                if (low.find(" nulls ") == std::string::npos && !notNull)
                     key += descending ? " NULLS LAST" : " NULLS FIRST";
                 s += (k ? ", " : "") + key;
             }

@@ -62,6 +62,9 @@ class Renderer {
     std::string alterTableAdd(const std::vector<Node>& nodes);
     // For each key of the statement's ORDER BY, whether it names a NOT NULL column (no NULLS FIRST).
     void setNotNullKeys(std::vector<bool> keys) { notNullKeys_ = std::move(keys); }
+    // What the database declares of its columns: a CREATE INDEX key of a NOT NULL column gets no NULLS
+    // clause, as no ORDER BY key of such a column does.
+    void setColumns(const ColumnNullability* columns) { columns_ = columns; }
 
   private:
     std::string call(const Node& name, const Node& paren);
@@ -80,6 +83,7 @@ class Renderer {
     Dialect d_;
     Translation& t_;
     std::vector<bool> notNullKeys_;
+    const ColumnNullability* columns_ = nullptr;
 };
 
 }  // namespace vt::sql::detail

@@ -418,32 +418,52 @@ struct Transaction::Impl {
 
     // What the database declares of its columns, read once per connection from its own dictionary for a
     // statement that sorts (on a server: see sql::ColumnNullability); null where it does not matter or
-    // cannot be read. A statement that changes tables forgets it (forgetColumns).
+    // cannot be read. A statement that changes tables forgets it (forgetColumns). A CREATE INDEX reads
+    // the columns of its own table only: an install lays a table, its indexes, the next table, ...
     std::optional<sql::ColumnNullability> columns;
+    sql::ColumnNullability indexedTable;
     const sql::ColumnNullability* columnsFor(std::string_view text) {
-        if (backend->dialect() != sql::Dialect::PostgreSQL || Lower(text).find("order") == std::string::npos)
-            return nullptr;
+        if (backend->dialect() != sql::Dialect::PostgreSQL) return nullptr;
+        const std::string low = Lower(text);
+        const size_t index = low.find(" index ");
+        if (low.rfind("create", 0) == 0 && index != std::string::npos) {
+            // create [unique] index name on table (keys)
+            const size_t on = low.find(" on ", index), paren = low.find('(', index);
+            if (on == std::string::npos || paren == std::string::npos || paren < on) return nullptr;
+            std::string table = std::string(Trim(std::string_view(low).substr(on + 4, paren - on - 4)));
+            if (const size_t dot = table.rfind('.'); dot != std::string::npos) table = table.substr(dot + 1);
+            if (table.size() >= 2 && (table.front() == '"' || table.front() == '['))
+                table = table.substr(1, table.size() - 2);
+            indexedTable.clear();
+            if (!readColumns(" and lower(c.relname) = $1", {Value(table)}, indexedTable)) return nullptr;
+            return &indexedTable;
+        }
+        if (low.find("order") == std::string::npos) return nullptr;
         if (columns) return &*columns;
+        sql::ColumnNullability read;
+        if (!readColumns("", {}, read)) return nullptr;
+        columns = std::move(read);
+        return &*columns;
+    }
+    // The columns of the visible tables (those `where` narrows them to) with whether each is NOT NULL.
+    bool readColumns(const std::string& where, const Params& params, sql::ColumnNullability& out) {
         static constexpr const char* kColumns =
             "select c.relname, a.attname, a.attnotnull::int from pg_catalog.pg_attribute a "
             "join pg_catalog.pg_class c on c.oid = a.attrelid where a.attnum > 0 and not a.attisdropped "
             "and c.relkind in ('r', 'p', 'v', 'm', 'f') and pg_catalog.pg_table_is_visible(c.oid)";
         DbError err;
-        std::unique_ptr<Statement> st = backend->prepare(kColumns, err);
-        if (!st) return nullptr;
+        std::unique_ptr<Statement> st = backend->prepare(kColumns + where, err);
+        if (!st) return false;
         RunMode m;
         m.savepoint = backend->inTransaction();
-        if (!st->run({}, 0, m, err)) return nullptr;
-        sql::ColumnNullability read;
+        if (!st->run(params, static_cast<int>(params.size()), m, err)) return false;
         while (st->next(err)) {
             const Cell flag = st->cell(2);
             const bool notNull = flag.kind == Cell::Kind::Integer ? flag.i != 0 : flag.s == "1";
-            read[Lower(st->cell(0).s)][Lower(st->cell(1).s)] = notNull;
+            out[Lower(st->cell(0).s)][Lower(st->cell(1).s)] = notNull;
         }
         st->reset();
-        if (err.dbCode != 0) return nullptr;
-        columns = std::move(read);
-        return &*columns;
+        return err.dbCode == 0;
     }
     // A statement changed tables: what was read of their columns, and what was translated by it, goes.
     void forgetColumns() {
@@ -978,6 +998,10 @@ long Transaction::connect() {
         impl_->openReader = [target, user, password, impl = impl_.get()](DbError& e) {
             std::unique_ptr<Backend> reader = openPostgresql(target, user, password, e);
             if (reader && impl->clock && !reader->setClock(impl->clock, e)) reader.reset();
+            // A read left open is planned for its first rows, but the server weighs compiling it by the
+            // cost of all of them: over years of receipts it would compile the plan (a tenth of a second
+            // and more) before the first rows go out.
+            if (reader && !reader->exec("SET jit = off", e)) reader.reset();
             return reader;
         };
     }

@@ -228,19 +228,33 @@ QIcon stockIcon(std::string_view name) {
     const std::string key = lowerName(name);
     if (key == "none!" || !QApplication::instance()) return {};
     QStyle* style = QApplication::style();
+    // The style decodes its picture files at every call: a tree of two hundred items, each set again when
+    // its state changes, would decode them thousands of times. Kept once per picture for the style in use.
+    static const QStyle* cachedFor = nullptr;
+    static std::unordered_map<std::string, QIcon> made;
+    if (cachedFor != style) {
+        made.clear();
+        cachedFor = style;
+    }
+    if (auto found = made.find(key); found != made.end()) return found->second;
     auto it = kStock.find(key);
-    return style->standardIcon(it != kStock.end() ? it->second : QStyle::SP_FileIcon);
+    return made.emplace(key, style->standardIcon(it != kStock.end() ? it->second : QStyle::SP_FileIcon))
+        .first->second;
 }
 
 QIcon iconFromName(std::string_view name) {
     if (name.find('!') != std::string_view::npos) return stockIcon(name);
+    // A picture file is found, read and decoded once: a tree or list shows one picture on hundreds of
+    // items, and each item set again would look through the folders and decode the file again. The
+    // pictures beside the program do not change while it runs; a missing one is looked for again next time.
+    static std::unordered_map<std::string, QIcon> byName;
+    const std::string nameKey = applicationFolder() + '\n' + std::string(name);
+    if (auto it = byName.find(nameKey); it != byName.end()) return it->second;
     const QString path = picturePath(name);
-    // A picture file is read and decoded once: a tree or list shows one picture on hundreds of items, and
-    // each item set again would decode the file again. The pictures beside the program do not change while
-    // it runs; a missing one is looked for again next time.
     static std::unordered_map<std::string, QIcon> loaded;
     const std::string pathKey = path.toStdString();
-    if (auto it = loaded.find(pathKey); it != loaded.end()) return it->second;
+    if (auto it = loaded.find(pathKey); it != loaded.end())
+        return byName.emplace(nameKey, it->second).first->second;
     QIcon icon;
     if (lowerName(name).find(".bmp") != std::string::npos) {
         QImage image(path);
@@ -254,6 +268,7 @@ QIcon iconFromName(std::string_view name) {
         if (icon.availableSizes().isEmpty() && QPixmap(path).isNull()) return {};
     }
     loaded.emplace(pathKey, icon);
+    byName.emplace(nameKey, icon);
     return icon;
 }
 

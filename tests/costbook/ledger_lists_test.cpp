@@ -4,8 +4,12 @@
 // else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "clerk_keys.h"
 #include "costbook_test_kit.h"
 #include "database_window_fixture.h"
 #include "list_frame.h"
@@ -168,6 +172,50 @@ TEST_P(LedgerDelete, ExactlyTheRowShownGoesAndNothingElse) {
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     EXPECT_EQ(click(w->button("cb_删除")).text, "没有数据不能删除");
     EXPECT_EQ(read(std::string("select count(*) from ") + c.table), "3");
+}
+
+// Years of movements: the list reads a page at a time as the clerk scrolls, oldest first (a movement
+// without a time before all), and its totals are those of every movement once the last is read.
+TEST_P(LedgerDelete, YearsOfMovementsShowOldestFirstAsTheClerkScrolls) {
+    const LedgerCase& c = GetParam();
+    constexpr int kRows = 2500;
+    std::vector<vt::Value> rows;
+    struct Movement {
+        bool timed;
+        int day, k;
+    };
+    std::vector<Movement> order;
+    for (int k = 0; k < kRows; ++k) {
+        const int day = k * 37 % 300;
+        const bool timed = k % 10 != 0;
+        for (const vt::Value& v :
+             {vt::Value("m" + std::to_string(k)), vt::Value(Dec(std::string(c.sign) + "2")),
+              timed ? vt::Value(vt::DateTime(vt::ToDate("2026-01-01").addDays(day), vt::ToTime("10:00:00")))
+                    : vt::Value()})
+            rows.push_back(v);
+        order.push_back({timed, day, k});
+    }
+    ASSERT_EQ(db().insertRows(c.table, {"摘要", c.up, "记录时间"}, rows), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    std::stable_sort(order.begin(), order.end(), [](const Movement& a, const Movement& b) {
+        return std::pair(a.timed, a.timed ? a.day : 0) < std::pair(b.timed, b.timed ? b.day : 0);
+    });
+    std::string expected;
+    for (const Movement& m : order) expected += (expected.empty() ? "m" : ",m") + std::to_string(m.k);
+
+    list_frame* w = open(c.window);
+    ASSERT_TRUE(w);
+    vt::dw::DataStore& list = w->dw_1->model();
+    ASSERT_TRUE(list.readingOn());
+    const long first = list.heldRowCount();
+    EXPECT_LT(first, kRows);
+    EXPECT_EQ(list.getItem(1, "摘要"), vt::Value("m0"));
+    vt::test::activate(*w);
+    w->dw_1->canvas()->setFocus();
+    for (int i = 0; i < 40 && list.heldRowCount() == first; ++i) vt::test::press(Qt::Key_PageDown);
+    EXPECT_GT(list.heldRowCount(), first);
+    EXPECT_EQ(column(w, "摘要"), expected);
+    EXPECT_EQ(total(w, "compute_1"), Dec(std::string(c.sign) + std::to_string(2 * kRows)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -224,7 +224,8 @@ TEST(TranslateTest, PostgreSqlIndexKeysSortNullsLowest) {
 }
 
 // A key naming a NOT NULL column keeps its own order on PostgreSQL, so that its index (a primary key's)
-// serves it; every key that may hold a null still sorts nulls lowest.
+// serves it, and an index key of such a column is laid in that order; every key that may hold a null
+// still sorts nulls lowest.
 TEST(TranslateTest, PostgreSqlKeysOfNotNullColumnsKeepTheirIndexOrder) {
     const ColumnNullability columns = {
         {"shoukuan", {{"id", true}, {"danganhao", false}, {"bz_zuofei", true}}},
@@ -256,6 +257,12 @@ TEST(TranslateTest, PostgreSqlKeysOfNotNullColumnsKeepTheirIndexOrder) {
         {"select id from shoukuan where id in (select id from cheliang) order by id",
          "select id from shoukuan where id in (select id from cheliang) order by id NULLS FIRST"},
         {"select id from shoukuan order by id + 0", "select id from shoukuan order by id + 0 NULLS FIRST"},
+        // an index in the order those keys ask for: a key of a NOT NULL column in the column's own order
+        {"create index ix on shoukuan (bz_zuofei, danganhao, id desc)",
+         "create index ix on shoukuan (bz_zuofei, danganhao NULLS FIRST, id desc)"},
+        {"create index ix on dbo.shoukuan (id, danganhao desc)",
+         "create index ix on dbo.shoukuan (id, danganhao desc NULLS LAST)"},
+        {"create index ix on other (id)", "create index ix on other (id NULLS FIRST)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(translate(c.tsql, Dialect::PostgreSQL, &columns).sql, c.pg) << c.tsql;

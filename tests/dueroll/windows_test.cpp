@@ -116,6 +116,33 @@ TEST_F(DuesWindows, BatchGenerationNeedsAYearHonoursTheStatusAndKeepsPayments) {
     vt::Close(w);
 }
 
+// A register of more vehicles than a screen shows: the list reads them as the clerk scrolls, and the
+// generation for every vehicle writes a schedule for each, the ones not yet read included.
+TEST_F(DuesWindows, BatchGenerationOverALargeRegisterReachesEveryVehicle) {
+    constexpr long kVehicles = 1200;
+    std::vector<Value> rows;
+    for (long v = 1; v <= kVehicles; ++v)
+        for (const Value& x : {Value("DJ" + std::to_string(v)), Value("鄂E" + std::to_string(v)),
+                               Value("正常经营"), Value(vt::Decimal(1200))})
+            rows.push_back(x);
+    ASSERT_EQ(db().insertRows("table_车辆登记表", {"登记编号", "车牌号码", "车辆状态", "管理费金额"}, rows),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_dueroll_auto_setting>("w_dueroll_auto_setting");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->dw_1->model().readingOn());
+    EXPECT_LT(w->dw_1->model().heldRowCount(), kVehicles);
+    w->ddplb_2->selectItem("2027");
+    w->ddplb_3->selectItem("全部车辆");
+    dialogs_->answerMessageBox(1);
+    w->cb_1->triggerEvent("clicked");
+    EXPECT_EQ(texts().back(), "批量生成车辆服务费成功！");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2027"), kVehicles);
+    EXPECT_EQ(w->dw_1->rowCount(), kVehicles);
+    vt::Close(w);
+}
+
 TEST_F(DuesWindows, TheHiddenAccrualWindowRunsWhenCalledOnItsDayAndOnlyOnce) {
     const long a = vehicle("鄂D011", "正常经营", "1200");
     run("insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, YUEFEN1, "

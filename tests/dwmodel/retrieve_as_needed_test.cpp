@@ -76,6 +76,22 @@ TEST_F(RetrieveAsNeededTest, ShowsTheFirstRowsAndReadsOnAsTheClerkScrolls) {
     EXPECT_FALSE(ds.readingOn());
 }
 
+// On the server a read as needed is not compiled before its first rows go out: it is planned for them,
+// and compiling by the cost of every row of years of records took longer than the read.
+TEST_F(RetrieveAsNeededTest, TheServerDoesNotCompileAReadForItsFirstRows) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database compiles no plan";
+    DataStore ds;
+    ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1 retrieve.asneeded=yes)
+table(column=(type=long name=id dbname="lines.id" )
+ column=(type=char(10) name=jit dbname="jit" )
+ retrieve="select id, current_setting('jit') as jit from lines order by id" ) )dw"),
+              1);
+    ds.setTransObject(db());
+    ASSERT_GT(ds.retrieve(), 0) << ds.lastError();
+    ASSERT_TRUE(ds.readingOn());
+    EXPECT_EQ(ds.getItem(1, "jit").toString(), "off");
+}
+
 // After each operation, the list read as needed holds what the list read whole holds.
 TEST_F(RetrieveAsNeededTest, EveryWholeBufferOperationSeesEveryRow) {
     const struct Case {

@@ -1,6 +1,7 @@
 // Retrieve into the column store on both back-ends: every column type, nulls, texts of every length the
 // store keeps differently (empty, one- and two-byte lengths, past the longest kept inline, Chinese), and
-// more rows than one chunk of a column holds, read back item by item.
+// more rows than one chunk of a column holds, read back item by item, also after rows inserted past the
+// room a list read in full gives back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,18 @@ std::vector<Value> rowValues(int k) {
             Value(*Time::make(k % 24, k % 60, 0))};
 }
 
+// Whether row `row` of `ds` holds the values of row k, null or not.
+::testing::AssertionResult holdsRow(DataStore& ds, long row, int k) {
+    const std::vector<Value> values = rowValues(k);
+    for (int c = 0; c < int(values.size()); ++c) {
+        const Value got = ds.getItem(row, c + 1);
+        if (got.isNull() != values[size_t(c)].isNull() || (!got.isNull() && !(got == values[size_t(c)])))
+            return ::testing::AssertionFailure()
+                   << "row " << k << " column " << c + 1 << ": " << got.toString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class RetrieveTest : public test::DatabaseTest {};
 
 TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
@@ -77,16 +90,7 @@ TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
     ASSERT_EQ(ds.create(kKinds), 1);
     ds.setTransObject(db());
     ASSERT_EQ(ds.retrieve(), kRows) << ds.lastError();
-    for (int k = 1; k <= kRows; ++k) {
-        std::vector<Value> values = rowValues(k);
-        for (int c = 0; c < int(values.size()); ++c) {
-            Value got = ds.getItem(k, c + 1);
-            ASSERT_EQ(got.isNull(), values[size_t(c)].isNull()) << "row " << k << " column " << c + 1;
-            if (!got.isNull()) {
-                ASSERT_EQ(got, values[size_t(c)]) << "row " << k << " column " << c + 1;
-            }
-        }
-    }
+    for (int k = 1; k <= kRows; ++k) ASSERT_TRUE(holdsRow(ds, k, k));
     // Another store reads the rows from the second on into the memory the first one let go of: every
     // item, null or not, is the shifted row's.
     ds.reset();
@@ -99,16 +103,7 @@ TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
             1);
         shifted.setTransObject(db());
         ASSERT_EQ(shifted.retrieve(), kRows - 1) << shifted.lastError();
-        for (int k = 2; k <= kRows; ++k) {
-            std::vector<Value> values = rowValues(k);
-            for (int c = 0; c < int(values.size()); ++c) {
-                Value got = shifted.getItem(k - 1, c + 1);
-                ASSERT_EQ(got.isNull(), values[size_t(c)].isNull()) << "row " << k << " column " << c + 1;
-                if (!got.isNull()) {
-                    ASSERT_EQ(got, values[size_t(c)]) << "row " << k << " column " << c + 1;
-                }
-            }
-        }
+        for (int k = 2; k <= kRows; ++k) ASSERT_TRUE(holdsRow(shifted, k - 1, k));
     }
     ASSERT_EQ(ds.retrieve(), kRows) << ds.lastError();
     // Overwritten texts land after the retrieved ones and read back, the others unchanged.
@@ -117,6 +112,25 @@ TEST_F(RetrieveTest, EveryColumnTypeReadsBackItemByItem) {
     EXPECT_EQ(ds.getItem(2, "txt"), Value(std::string(20001, 'z')));
     EXPECT_EQ(ds.getItem(kRows, "txt"), Value("车"));
     EXPECT_EQ(ds.getItem(3, "txt"), rowValues(3)[1]);
+
+    // A list read in full gives back the room past its last row; rows inserted afterwards, past that
+    // room and across the next blocks, keep their items as the rows read keep theirs.
+    constexpr int kMore = 5000;
+    for (int k = kRows + 1; k <= kRows + kMore; ++k) {
+        const long row = ds.insertRow(0);
+        ASSERT_EQ(row, k);
+        std::vector<Value> values = rowValues(k);
+        for (int c = 0; c < int(values.size()); ++c)
+            ASSERT_EQ(ds.setItem(row, c + 1, values[size_t(c)]), 1) << k << "/" << c;
+    }
+    for (int k = 3; k <= kRows + kMore; ++k) {
+        if (k != kRows) {
+            ASSERT_TRUE(holdsRow(ds, k, k));
+        }
+    }
+    EXPECT_EQ(ds.getItem(kRows, "txt"), Value("车"));
+    ASSERT_EQ(ds.retrieve(), kRows) << ds.lastError();
+    EXPECT_EQ(ds.getItem(kRows, "txt"), rowValues(kRows)[1]);
 }
 
 // A bit column read into a long column: 0, 1 or null.

@@ -124,6 +124,52 @@ TEST_F(RegistrationList, ShowsEveryVehicleForReadingOnly) {
         EXPECT_EQ(w->dw_1->describe(std::string(column) + ".tabsequence"), "0") << column;
 }
 
+// A register of thousands of vehicles: every list of the register reads a page at a time as the clerk
+// scrolls, and shows every vehicle, in the order a read of the whole register gives.
+TEST_F(RegistrationList, EveryRegisterListReadsTheRegisterAsTheClerkScrolls) {
+    constexpr int kVehicles = 2500;
+    std::vector<vt::Value> rows;
+    for (int v = 1; v <= kVehicles; ++v)
+        for (const vt::Value& x : {vt::Value("DJ" + std::to_string(v)), vt::Value("湘A" + std::to_string(v)),
+                                   vt::Value("车主" + std::to_string(v))})
+            rows.push_back(x);
+    ASSERT_EQ(db().insertRows("table_车辆登记表", {"登记编号", "车牌号码", "车主姓名"}, rows), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    auto numbers = [](vt::dw::DataStore& store) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= store.rowCount(); ++r) out.push_back(store.getItem(r, "登记编号").toString());
+        return out;
+    };
+    vt::dw::DataStore whole("dw_guakaodeng_xin_view");
+    whole.setTransObject(db());
+    whole.retrieve();
+    ASSERT_EQ(whole.rowCount(), kVehicles);
+    const std::vector<std::string> expected = numbers(whole);
+    whole.reset();
+    ASSERT_EQ(db().rollback(), 0);
+    for (const char* window :
+         {"w_guakao_dengji_view", "w_guakao_dengji_search", "w_member_make_card_view",
+          "w_guakao_dengji_daoqi_banli", "w_guakao_dengji_daoqi_banli_vazarad",
+          "w_guakao_dengji_daoqi_banli_nianshen", "w_guakao_dengji_daoqi_banli_guakaodaoqi",
+          "w_guakao_dengji_daoqi_banli_erjiweihu", "w_guakao_dengji_daoqi_banli_yingyunzheng"}) {
+        SCOPED_TRACE(window);
+        vt::Open(window);
+        auto* w = vt::openInstance<registration_list>(window);
+        ASSERT_NE(w, nullptr);
+        vt::dw::DataStore& list = w->dw_1->model();
+        ASSERT_TRUE(list.readingOn());
+        const long first = list.heldRowCount();
+        EXPECT_LT(first, kVehicles);
+        vt::test::activate(*w);
+        w->dw_1->canvas()->setFocus();
+        for (int i = 0; i < 40 && list.heldRowCount() == first; ++i) vt::test::press(Qt::Key_PageDown);
+        EXPECT_GT(list.heldRowCount(), first);
+        EXPECT_EQ(numbers(list), expected);
+        vt::Close(w);
+    }
+}
+
 TEST_F(RegistrationList, DeletesTheCurrentVehicleByItsPlateAfterAsking) {
     registerVehicles({"'DJ1', '湘A1', '甲', '1301'", "'DJ2', '湘A2', '乙', '1302'"});
     w_guakao_dengji_view* w = openList();

@@ -174,6 +174,40 @@ TEST_F(ReceiptReprint, FindsAReceiptInForceAndFillsItPerFeeKind) {
     });
 }
 
+// Years of receipts, most of them printed: the list shows the ones never printed and in force, newest first,
+// reading a page at a time as the clerk scrolls; the receipt of its first row is shown at once.
+TEST_F(ReceiptReprint, ManyUnprintedReceiptsShowNewestFirstAsTheClerkScrolls) {
+    std::vector<Value> rows;
+    std::vector<long> expected;
+    for (long number = 3099; number >= 100; --number) {
+        const long printed = number % 3 == 0 ? 1 : 0, voided = number % 7 == 0 ? 1 : 0;
+        for (const Value& v :
+             {Value(number), Value("粤B123"), Value(vehicle_), Value(printed), Value(voided)})
+            rows.push_back(v);
+        if (!printed && !voided) expected.push_back(number);
+    }
+    expected.insert(expected.end(), {8, 5});
+    ASSERT_EQ(
+        db().insertRows("fapiaomingxi", {"fapiaohao", "chehao", "danganhao", "bz_dayin", "bz_zuofei"}, rows),
+        0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    reprint([&](w_shoukuan_print& w) {
+        vt::dw::DataStore& list = w.dw_fapiaomingxi_weidayin->model();
+        ASSERT_TRUE(list.readingOn());
+        const long first = list.heldRowCount();
+        EXPECT_LT(first, long(expected.size()));
+        EXPECT_EQ(list.getItem(1, "fapiaohao"), Value(expected.front()));
+        EXPECT_EQ(w.sle_id->text(), std::to_string(expected.front()));
+
+        vt::test::activate(w);
+        w.dw_fapiaomingxi_weidayin->canvas()->setFocus();
+        for (int i = 0; i < 40 && list.heldRowCount() == first; ++i) vt::test::press(Qt::Key_PageDown);
+        EXPECT_GT(list.heldRowCount(), first);
+        EXPECT_EQ(listed(w), expected);
+    });
+}
+
 TEST_F(ReceiptReprint, AConfirmedPrintIsCountedAndStoredBeforeThePreview) {
     reprint([&](w_shoukuan_print& w) {
         enter(w, "5");

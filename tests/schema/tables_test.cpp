@@ -3,10 +3,12 @@
 // rows a new database must hold.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "schema/schema.h"
+#include "sql/backend.h"
 #include "testkit.h"
 
 namespace {
@@ -178,16 +180,20 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 
 // Among years of records the few rows a list or report asks for are read through an index: the voided
 // receipts, the receipts and the dues payments of a month's days, the dues payments not yet printed, the
-// plans of one year. A database of an earlier build gains the indexes at its next start, and on the
-// embedded database the start gathers the statistics the planner needs to weigh them.
+// plans of one year; and the first rows of the lists that read as the clerk scrolls come through an index
+// in their order: the receipts not yet printed, the ledger's oldest movements. A database of an earlier build
+// gains the indexes at its next start, and on the embedded database the start gathers the statistics the
+// planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
-    std::vector<vt::Value> receipts, payments, plans, arrears;
+    std::vector<vt::Value> receipts, payments, plans, arrears, ledger;
     for (int i = 1; i <= kRows; ++i) {
         const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
-        for (vt::Value v :
-             {vt::Value(i), vt::Value(i % 3000), vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(day)})
+        for (vt::Value v : {vt::Value(i), vt::Value(i % 3000), vt::Value(i % 1000 == 7 ? 1 : 0),
+                            vt::Value(day), vt::Value(i % 500 == 3 ? 0 : 1)})
             receipts.push_back(v);
+        for (vt::Value v : {vt::Value("m" + std::to_string(i)), i % 100 == 1 ? vt::Value() : vt::Value(day)})
+            ledger.push_back(v);
         for (vt::Value v : {vt::Value(i % 3000), vt::Value(2017 + i % 10)}) plans.push_back(v);
         for (vt::Value v : {vt::Value(i), vt::Value(i % 997 == 5 ? 2 : 1), vt::Value(0)})
             arrears.push_back(v);
@@ -200,9 +206,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
                             vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(i % 5000 == 3 ? "0" : "1")})
             payments.push_back(v);
     }
-    ASSERT_EQ(
-        db().insertRows("fapiaomingxi", {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi"}, receipts), 0)
+    ASSERT_EQ(db().insertRows("fapiaomingxi",
+                              {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi", "bz_dayin"}, receipts),
+              0)
         << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("应收款表", {"摘要", "记录时间"}, ledger), 0) << db().SQLErrText;
     ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao",
                               {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print"}, payments),
               0)
@@ -216,7 +224,9 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
                                    "ix_guanlifei_zuofei_print",
                                    "ix_guanlifei_shoukuantime",
                                    "ix_guding_year",
-                                   "ix_qiankuanmingxi_leixing"};
+                                   "ix_qiankuanmingxi_leixing",
+                                   "ix_fapiaomingxi_weidayin",
+                                   "ix_应收款表_记录时间"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -224,7 +234,7 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     if (onPostgres()) {
         // What the server's autovacuum does once the rows are in.
         for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao",
-                                  "CHELIANG_feiyongleixing_guding", "qiankuanmingxi"})
+                                  "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "应收款表"})
             ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
     } else {
@@ -253,6 +263,7 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         const char* index;
         std::string select;
         vt::Params params;
+        bool inOrder = false;  // the index gives the rows in the order asked: nothing is sorted
     } cases[] = {
         {"ix_fapiaomingxi_bz_zuofei",
          "select fapiaohao from fapiaomingxi where fapiaomingxi.bz_zuofei = :b",
@@ -279,10 +290,57 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         {"ix_qiankuanmingxi_leixing",
          "select id from qiankuanmingxi where bz_zuofei = :f and qiankuanleixing = 2 order by id",
          {vt::Value(0)}},
+        // The receipts never printed, newest first.
+        {"ix_fapiaomingxi_weidayin",
+         "select fapiaohao, chehao from fapiaomingxi where bz_dayin = 0 and bz_zuofei = 0 order by fapiaohao "
+         "desc",
+         {},
+         true},
+        // The ledger's oldest movements first, a movement without a time before all: the first rows a list
+        // reading as the clerk scrolls shows.
+        {"ix_应收款表_记录时间",
+         "select 摘要 from 应收款表 order by 应收款表.记录时间 asc, 应收款表.id asc",
+         {},
+         true},
     };
     for (const auto& c : cases) {
-        const std::string text = plan(c.select, c.params);
+        // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
+        auto seqscan = [&](const char* on) {
+            std::string setting;
+            if (c.inOrder && onPostgres()) {
+                for (const char* method : {"enable_seqscan", "enable_sort"})
+                    ASSERT_EQ(db().selectInto("select set_config(:m, :o, true)",
+                                              {vt::Value(method), vt::Value(on)}, {&setting}),
+                              0)
+                        << db().SQLErrText;
+            }
+        };
+        seqscan("off");
+        std::string text = plan(c.select, c.params);
+        if (c.inOrder && onPostgres()) {
+            // The statement as the server gets it (an ORDER BY key's nulls as translated), planned there.
+            std::string sent;
+            db().backend()->onSend = [&](const vt::Backend::SentStatement& st) {
+                sent = std::string(st.sql);
+            };
+            EXPECT_EQ(
+                db().query(c.select, c.params, nullptr, [](const std::vector<vt::Value>&) { return true; }),
+                0)
+                << db().SQLErrText;
+            db().backend()->onSend = nullptr;
+            vt::DbError err;
+            std::unique_ptr<vt::Statement> explained = db().backend()->prepare("explain " + sent, err);
+            ASSERT_TRUE(explained) << err.text;
+            ASSERT_TRUE(explained->run({}, 0, vt::RunMode{}, err)) << err.text;
+            text.clear();
+            while (explained->next(err)) text += std::string(explained->cell(0).s) + "\n";
+        }
+        seqscan("on");
         EXPECT_NE(text.find(c.index), std::string::npos) << c.select << "\n" << text;
+        if (c.inOrder) {
+            EXPECT_EQ(text.find("Sort"), std::string::npos) << c.select << "\n" << text;
+            EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << c.select << "\n" << text;
+        }
     }
     // The rows read are the rows asked for.
     long voided = 0, inMarch = 0;
