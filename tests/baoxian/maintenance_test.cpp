@@ -286,16 +286,7 @@ class MaintenanceLeave : public MaintenanceEntry {
     static constexpr const char* kQuestion = "你是否要保存你所填写的数据？";
     // Opens the entry form, runs `act` on it and answers whether the form closed.
     bool leaving(const std::function<void(Entry&)>& act) {
-        bool closed = false;
-        vt::test::whenOpen<Entry>("w_car_vazarad_erbao_add", [&](Entry& w) {
-            vt::test::activate(w);
-            vt::Ref<vt::Window> alive(&w);
-            act(w);
-            closed = !alive || !alive->isOpen();
-            if (!closed) vt::test::closeDiscarding(&w);
-        });
-        vt::Open("w_car_vazarad_erbao_add");
-        return closed;
+        return closedBy<Entry>("w_car_vazarad_erbao_add", act);
     }
     long stored() { return count("select count(*) from cheliang_jidujian"); }
     // Every way out asks and Cancel stays; Esc is pressed in the plate box.
