@@ -366,6 +366,7 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
                     vt::test::drain();
                 }
                 ASSERT_TRUE(box->isVisible());
+                if (lines == 6) screenshot(w);
                 const QRect at(box->mapToGlobal(QPoint(0, 0)), box->size());
                 EXPECT_EQ(gridObjectAt(w, {at.left() - 2, at.center().y()}), "t_qiankuan");
                 EXPECT_EQ(gridObjectAt(w, {at.right() + 3, at.center().y()}), "t_shishou_t");
