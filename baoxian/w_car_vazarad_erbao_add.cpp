@@ -7,6 +7,7 @@
 #include "maintenance_sql.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
+#include "rootpane_form.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
@@ -54,12 +55,15 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
     cbx_1 = place_check(*this, "cbx_1", {3430, 888, 300, 72}, "已办理", 90);
     cbx_1->setChecked(true);
     cbx_2 = place_check(*this, "cbx_2", {3760, 888, 300, 72}, "已付款", 100);
-    dw_list = place_grid(*this, "dw_list", {18, 1000, 1560, 1420}, "d_jidujian_list", true, true, 0);
+    // The history ends level with the record grid, above the buttons, so that on a desk too low for the
+    // form the row of buttons stays in view beneath the scrolling part.
+    dw_list = place_grid(*this, "dw_list", {18, 1000, 1560, 1280}, "d_jidujian_list", true, true, 0);
     dw_3 = place_grid(*this, "dw_3", {1600, 1000, 3040, 1280}, "d_jidujian_updata", true, true, 0);
     cb_10 = place_button(*this, "cb_10", {2980, 2300, 471, 112}, "生成凭证", 110, -10);
     cb_save = place_button(*this, "cb_save", {3480, 2300, 471, 112}, "保  存", 120, -10);
     cb_save->setEnabled(false);
     cb_exit = place_exit_button(*this, {3980, 2300, 402, 116}, 130);
+    cb_exit->cancel = true;  // Esc leaves as [ESC]退出 does, through the close request
 
     const std::string title = vt::globals().get("gs_tishi").toString();
     using Match = vehicle_lookup::Match;
@@ -78,12 +82,28 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
         // The pickers start on the workstation's date, as the platform's date picker does.
         const std::string today = vt::String(vt::Value(vt::Today()), "yyyy-mm-dd");
         for (uo_comctl_datetime* p : {uo_1, uo_2, uo_3}) f_setdate(p, today);
+        proposed_ = choices();
         sle_chehao->setFocus();
     });
     highlight_current_row(dw_list);
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    // Yes generates the record (unless it stands generated) and stores it.
+    rootpane_leave_question(
+        this, [this] { return holdsEntries(); },
+        [this] {
+            if (!cb_save->enabled()) wf_generate();
+            return cb_save->enabled() && wf_save();
+        });
+}
+
+w_car_vazarad_erbao_add::Choices w_car_vazarad_erbao_add::choices() const {
+    return {f_getdate(uo_3), f_getdate(uo_1), f_getdate(uo_2), cbx_1->checked(), cbx_2->checked()};
+}
+
+bool w_car_vazarad_erbao_add::holdsEntries() const {
+    return dw_3->rowCount() > 0 || dw_jidujianleixing->holdsUserInput() || choices() != proposed_;
 }
 
 std::string w_car_vazarad_erbao_add::tishi() const {
@@ -169,8 +189,8 @@ void w_car_vazarad_erbao_add::wf_generate() {
     cb_save->setEnabled(true);
 }
 
-void w_car_vazarad_erbao_add::wf_save() {
-    if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return;
+bool w_car_vazarad_erbao_add::wf_save() {
+    if (dw_3->acceptText() != 1 || dw_3->rowCount() == 0) return false;
     vt::Transaction& tx = vt::sqlca();
     std::string refusal;
     bool readFailed = false;
@@ -213,10 +233,14 @@ void w_car_vazarad_erbao_add::wf_save() {
         dw_1->insertRow(0);
         dw_3->reset();
         cb_save->setEnabled(false);
+        // The next record starts from what this one was given.
+        dw_jidujianleixing->model().resetUpdate();
+        proposed_ = choices();
     } else if (!refusal.empty()) {
         vt::MessageBox(tishi(), refusal);
     } else if (!readFailed) {
         f_failure_box(tishi(), "数据提交失败！", saved.error);
     }
     sle_chehao->setFocus();
+    return saved.ok();
 }

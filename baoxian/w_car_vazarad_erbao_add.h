@@ -7,6 +7,11 @@
 // and every generation, first empties it and disables 保存, which only a generation that ends without a
 // stop enables again. The save checks the vehicle's current validity again and takes the final record
 // number inside its transaction; when it fails the row and 保存 stay as they were.
+//
+// Every way out (退  出, Esc, the close box) asks the leave question while the form holds what the clerk
+// entered for a record and has not stored: a generated record, a kind picked, a date or a tick changed
+// from what the form proposed (at open, and after each stored record). What is typed into the search
+// boxes is a search, not a record, and leaves without a question.
 #pragma once
 
 #include <optional>
@@ -51,12 +56,22 @@ class w_car_vazarad_erbao_add : public vt::Window {
     pfc_picture_command_button* cb_exit;
 
     void wf_generate();
-    void wf_save();
+    // Answers whether the record was stored.
+    bool wf_save();
 
   private:
+    // The dates and ticks chosen for the record, as the pickers and check boxes show them.
+    struct Choices {
+        std::string handled, start, end;
+        bool done = false, paid = false;
+        bool operator==(const Choices&) const = default;
+    };
+    Choices choices() const;
+    bool holdsEntries() const;
     void loadVehicle(long id);
     void blankVehicle();
     std::string tishi() const;
 
     vehicle_lookup lookup_;
+    Choices proposed_;  // what the form proposed: at open, then as the last stored record had them
 };

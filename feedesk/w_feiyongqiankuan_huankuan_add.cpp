@@ -24,7 +24,6 @@ w_feiyongqiankuan_huankuan_add::w_feiyongqiankuan_huankuan_add() : w_shoukuan_ad
     cb_11->setText("刷新日期");
     repaymentInDateRow(-52);
     dw_luru->setGeometry({9, 1000, 4594, 1344});
-    sle_qiankuan->setGeometry({2382, 2244, 475, 88});
     dw_fapiaomingxi->setGeometry({9, 2344, 4594, 192});
     for (vt::Control* b : std::initializer_list<vt::Control*>{cb_10, cb_save, cb_exit}) b->move(b->x(), 2560);
     // The window is narrower than the other forms: so are the bands across it.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,10 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     cb_11 = form_button(*this, "cb_11", {3781, 904, 539, 104}, "设置缴费所属日期", 110);
     dw_luru = grid(*this, "dw_luru", {9, 1044, 4594, 1312}, "d_shoukuan_luru", 40);
     dw_luru->setScrollBars(false, true);
+    // The arrears box stands in the fee grid's summary line, in the gap between "(元)欠款:" and
+    // "(元)实收:": it follows the line as the fee lines come and go and the grid scrolls, and is hidden
+    // while the line is out of view.
+    dw_luru->setLayoutWatcher([this] { placeArrearsBox(); });
     cb_save = form_button(*this, "cb_save", {3342, 2604, 466, 108}, "保  存", 130);
     cb_save->setEnabled(false);
     dw_3 = grid(*this, "dw_3", {174, 2636, 4695, 552}, "d_shoukuan_updata", 70);
@@ -291,6 +296,20 @@ void w_shoukuan_add::repaymentInDateRow(int dy) {
     st_10->setGeometry({911, st_12->y(), 302, 64});
     st_10->setBackColor(67108864);
     uo_2->setGeometry({1213, uo_1->y(), 521, 80});
+}
+
+void w_shoukuan_add::placeArrearsBox() {
+    const std::optional<vt::Rect> label = dw_luru->shownObject("t_qiankuan");
+    if (!label) {
+        sle_qiankuan->setVisible(false);
+        return;
+    }
+    const int left = label->x + label->width;
+    const std::optional<vt::Rect> next = dw_luru->shownObject("t_shishou_t");
+    sle_qiankuan->setGeometry({dw_luru->x() + left,
+                               dw_luru->y() + label->y + (label->height - sle_qiankuan->height()) / 2,
+                               next ? next->x - left : sle_qiankuan->width(), sle_qiankuan->height()});
+    sle_qiankuan->setVisible(true);
 }
 
 void w_shoukuan_add::blankVehicle() {

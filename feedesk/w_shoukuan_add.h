@@ -127,6 +127,8 @@ class w_shoukuan_add : public vt::Window {
     static long findVehicle(const char* kind, const std::string& text);
 
   private:
+    // Puts the arrears box beside its label in the fee grid's summary line, wherever that line shows.
+    void placeArrearsBox();
     void blankVehicle();
     // The plate box: the whole plate, several opening the finder; on the fleet form any part of it,
     // several refused.

@@ -27,7 +27,6 @@ w_shoukuan_add67::w_shoukuan_add67() : w_shoukuan_add(searchButtonForm()) {
         static_cast<vt::StaticText*>(c)->setFont("宋体", -9);
     for (vt::SingleLineEdit* e : {sle_nian1, sle_yue1, sle_nian2, sle_yue2}) e->setFont("宋体", -9);
     for (vt::CommandButton* b : {cb_1, cb_2, cb_4, cb_5, cb_6, cb_7, cb_8, cb_9}) b->setFont("宋体", -9);
-    sle_qiankuan->setGeometry({2382, 2256, 475, 92});
 
     struct Button {
         vt::PictureButton*& button;

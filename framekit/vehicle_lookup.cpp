@@ -26,6 +26,12 @@ bool isWholeNumber(std::string_view s) {
     return allDigits(s);
 }
 
+// Esc leaves the window (through its close request, which may ask to keep what hangs on the vehicle
+// shown): it is no key of a new search and blanks nothing.
+bool leavesWindow(const vt::Args& a) {
+    return a.toLong(0) == vt::KeyEscape;
+}
+
 }  // namespace
 
 vehicle_lookup::vehicle_lookup(std::string finder, std::function<void()> blank,
@@ -104,6 +110,7 @@ void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, std::ve
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
     box->on("en_downkey",
             [this, box, table, columns, finderKind, title, notFoundText, match](vt::Args& a) -> vt::Value {
+                if (leavesWindow(a)) return 0;
                 blank_();
                 if (a.toLong(0) != vt::KeyEnter) return 0;
                 search(table, columns, finderKind, vt::Trim(box->text()), title, notFoundText, match);
@@ -172,6 +179,7 @@ void vehicle_lookup::numberBox(vt::SingleLineEdit* box, std::string title, std::
     focusColours(box);
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
     box->on("en_downkey", [this, box, title, notFoundText, find](vt::Args& a) -> vt::Value {
+        if (leavesWindow(a)) return 0;
         const long number = wholeNumber(box->text());
         blank_();
         if (a.toLong(0) != vt::KeyEnter) return 0;

@@ -1,5 +1,6 @@
 // vehicle_lookup: the search boxes above a vehicle card. Every key pressed in a box first blanks the card
-// (and whatever hangs on the vehicle shown); Enter searches the vehicle register:
+// (and whatever hangs on the vehicle shown), but Esc, which leaves the window; Enter searches the vehicle
+// register:
 //
 //   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
 //                message, one is loaded, several open the vehicle finder preset to the text;

@@ -163,6 +163,7 @@ DataWindow::DataWindow()
         scrollX_ = v;
         placeEditor();
         canvas_->update();
+        layoutMoved();
     });
     // getfocus/losefocus follow the focus entering or leaving the control as a whole (canvas or editor).
     focusConnection_ =
@@ -640,6 +641,7 @@ void DataWindow::layoutBody() {
         y += b.height;
     }
     bodyTotal_ = y;
+    ++layoutGeneration_;
 }
 
 int DataWindow::headerHeight() const {
@@ -693,11 +695,32 @@ void DataWindow::layoutChildren() {
     hbar_->setValue(scrollX_);
     hbar_->blockSignals(false);
     placeEditor();
+    layoutMoved();
 }
 
 void DataWindow::repaint() {
     placeEditor();
     canvas_->update();
+    layoutMoved();
+}
+
+// Tells the layout watcher, once per change of where the bands show (the layout of the rows, a scroll
+// position, the view's size). A watcher that reads the places again, or moves controls beside them,
+// is not told again meanwhile.
+void DataWindow::layoutMoved() {
+    if (!layoutWatcher_ || watching_) return;
+    const std::array<int, 6> now{int(layoutGeneration_ & 0x7fffffff),
+                                 scrollX_,
+                                 scrollY_,
+                                 canvas_->width(),
+                                 canvas_->height(),
+                                 int(previewing())};
+    if (now == lastLayout_) return;
+    lastLayout_ = now;
+    watching_ = true;
+    const std::function<void()> watcher = layoutWatcher_;
+    watcher();
+    watching_ = false;
 }
 
 long DataWindow::firstRowOnPage() const {
@@ -1159,6 +1182,77 @@ std::string DataWindow::objectAt(QPoint pixel, long* row) const {
     const long r = (band.kind == dw::BandKind::Header || band.kind == dw::BandKind::Footer) ? 0 : band.row;
     if (row) *row = r;
     return o->name + "\t" + std::to_string(r);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Where bands and objects show
+
+// The rectangle of the band instance of `kind`/`level` that holds `row` (or of object `o` in it) in the
+// control's pixels, converted to the window's layout units; nothing unless it lies wholly in the part of
+// the view where that band shows (the header at the top, the footer at the bottom, the body between).
+std::optional<Rect> DataWindow::shownRect(dw::BandKind kind, int level, long row, const dw::RenderObject* o) {
+    syncRows();
+    if (previewing()) return std::nullopt;
+    const int header = headerHeight();
+    const int footer = footerHeight();
+    const int cw = canvas_->width();
+    const int ch = canvas_->height();
+    dw::BandInstance band;
+    int top = 0;
+    QRect view;
+    if (kind == dw::BandKind::Header) {
+        band = {dw::BandKind::Header, 0, firstRowOnPage(), header};
+        view = QRect(0, 0, cw, header);
+    } else if (kind == dw::BandKind::Footer) {
+        band = {dw::BandKind::Footer, 0, lastRowOnPage(), footer};
+        top = ch - footer;
+        view = QRect(0, top, cw, footer);
+    } else {
+        const Placed* found = nullptr;
+        if (kind == dw::BandKind::Detail) {
+            if (row >= 1 && row <= long(detailAt_.size()) && detailAt_[row - 1] >= 0)
+                found = &body_[size_t(detailAt_[row - 1])];
+        } else {
+            // A group header names the first row of its group, a trailer the last: the one holding `row`
+            // is the last header starting at or before it, the first trailer ending at or after it.
+            for (const Placed& p : body_) {
+                if (p.band.kind != kind || p.band.level != level) continue;
+                if (kind == dw::BandKind::GroupTrailer) {
+                    if (p.band.row >= row) {
+                        found = &p;
+                        break;
+                    }
+                } else if (kind == dw::BandKind::Summary || p.band.row <= row) {
+                    found = &p;
+                }
+            }
+        }
+        if (!found) return std::nullopt;
+        band = found->band;
+        top = header + found->y - scrollY_;
+        view = QRect(0, header, cw, bodyHeight());
+    }
+    if (band.height <= 0 || (o && !renderer_.isVisible(*o, band.row))) return std::nullopt;
+    QRect r = o ? o->rect.translated(-scrollX_, top + renderer_.slide(*o, band.row))
+                : QRect(0, top, cw, band.height);
+    if (!view.contains(r)) return std::nullopt;
+    r.translate(canvas_->pos());
+    return Rect{pixelsToUnitsX(r.x()), pixelsToUnitsY(r.y()), pixelsToUnitsX(r.width()),
+                pixelsToUnitsY(r.height())};
+}
+
+std::optional<Rect> DataWindow::shownBand(std::string_view band, long row) {
+    dw::BandKind kind;
+    int level = 0;
+    if (!dw::parseBand(band, kind, level)) return std::nullopt;
+    return shownRect(kind, level, row, nullptr);
+}
+
+std::optional<Rect> DataWindow::shownObject(std::string_view name, long row) {
+    syncRows();
+    const dw::RenderObject* o = renderer_.object(name);
+    if (!o) return std::nullopt;
+    return shownRect(o->band, o->level, row, o);
 }
 
 std::string DataWindow::getObjectAtPointer() const {

@@ -54,6 +54,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -192,6 +193,21 @@ class DataWindow : public Control, private dw::ModelEvents {
     std::string objectAt(QPoint pixel, long* row = nullptr) const;
     std::string bandAt(QPoint pixel, long* row = nullptr) const;
 
+    // ---- where a band or an object shows ----
+    // Where the control shows band `band` (named as GetBandAtPointer names it: "header", "detail",
+    // "summary", "footer", "header.1", "trailer.1") or object `name` of row `row` (the detail band of that
+    // row, the group band holding it; the header, footer and summary take no row), as the view stands:
+    // below the rows above it, moved by both scroll positions. In the window's layout units from the
+    // control's top left corner, so that a control of the window can be placed beside it. Nothing when it
+    // does not lie wholly in the view (scrolled away, below the rows shown, a row not held, an object not
+    // shown on that row, a preview).
+    std::optional<Rect> shownBand(std::string_view band, long row = 0);
+    std::optional<Rect> shownObject(std::string_view name, long row = 0);
+    // Runs `watcher` after every change that may move what the control shows: rows added, removed, changed
+    // or sorted, a scroll either way, a resize, a new definition. One per control; an empty function
+    // removes it.
+    void setLayoutWatcher(std::function<void()> watcher) { layoutWatcher_ = std::move(watcher); }
+
     // ---- editing ----
     std::string getText() const;
     // SetText: replaces the pending text of the current item (-1 when it has no editor).
@@ -293,6 +309,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     std::string itemText(long row, int column) const;
     Value convert(const dw::RenderObject& o, const std::string& text, bool* ok);
     bool hitBand(QPoint pixel, dw::BandInstance& band, QPoint& local) const;
+    std::optional<Rect> shownRect(dw::BandKind kind, int level, long row, const dw::RenderObject* o);
+    void layoutMoved();
     Args mouseArgs(QPoint pos, long row, const std::string& object);
     void repaint();
     long firstRowOnPage() const;
@@ -322,6 +340,10 @@ class DataWindow : public Control, private dw::ModelEvents {
     int bodyTotal_ = 0;
     int scrollY_ = 0;
     int scrollX_ = 0;
+    std::function<void()> layoutWatcher_;
+    bool watching_ = false;
+    uint64_t layoutGeneration_ = 0;
+    std::array<int, 6> lastLayout_{-1, -1, -1, -1, -1, -1};
     bool vScrollBar_ = true;
     bool hScrollBar_ = true;
     bool border_ = true;

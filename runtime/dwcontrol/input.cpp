@@ -246,9 +246,23 @@ void DataWindow::editorTextEdited() {
     triggerEvent("editchanged", {editor_->row(), dwObject(getColumnName()), editor_->text()});
 }
 
+// The keyboard arriving on a current item that takes no input on its row (protected, display only) goes
+// on to the first item of the tab order that does, where the clerk's typing can land; a control none of
+// whose items takes input keeps its current column.
 void DataWindow::focusChanged(bool in) {
     if (in == hasFocus_) return;
     hasFocus_ = in;
+    const long row = getRow();
+    const dw::RenderObject* current = columnObject(column_);
+    if (in && row > 0 && !previewing() && !(current && editable(*current, row))) {
+        for (const dw::RenderObject* o : tabOrder()) {
+            if (!editable(*o, row)) continue;
+            Ref<DataWindow> alive(this);
+            changeColumn(o->column);
+            if (!alive) return;
+            break;
+        }
+    }
     triggerEvent(in ? "getfocus" : "losefocus");
 }
 

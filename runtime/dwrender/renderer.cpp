@@ -36,31 +36,6 @@ int toInt(std::string_view s, int fallback = 0) {
     return r.ec == std::errc() ? v : fallback;
 }
 
-// "header" -> Header/0, "header.2" -> GroupHeader/2, "trailer.1" -> GroupTrailer/1, ...
-bool parseBand(std::string_view text, BandKind& kind, int& level) {
-    level = 0;
-    std::string_view base = text;
-    if (size_t dot = text.find('.'); dot != std::string_view::npos) {
-        base = text.substr(0, dot);
-        level = toInt(text.substr(dot + 1), 0);
-    }
-    if (equalsNoCase(base, "header")) {
-        kind = level > 0 ? BandKind::GroupHeader : BandKind::Header;
-    } else if (equalsNoCase(base, "trailer")) {
-        if (level <= 0) return false;
-        kind = BandKind::GroupTrailer;
-    } else if (equalsNoCase(base, "detail")) {
-        kind = BandKind::Detail;
-    } else if (equalsNoCase(base, "summary")) {
-        kind = BandKind::Summary;
-    } else if (equalsNoCase(base, "footer")) {
-        kind = BandKind::Footer;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool truthy(const Value& v) {
     if (v.isNull()) return false;
     if (const std::string* s = v.string()) {
@@ -232,6 +207,31 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
 }
 
 }  // namespace
+
+// "header" -> Header/0, "header.2" -> GroupHeader/2, "trailer.1" -> GroupTrailer/1, ...
+bool parseBand(std::string_view text, BandKind& kind, int& level) {
+    level = 0;
+    std::string_view base = text;
+    if (size_t dot = text.find('.'); dot != std::string_view::npos) {
+        base = text.substr(0, dot);
+        level = toInt(text.substr(dot + 1), 0);
+    }
+    if (equalsNoCase(base, "header")) {
+        kind = level > 0 ? BandKind::GroupHeader : BandKind::Header;
+    } else if (equalsNoCase(base, "trailer")) {
+        if (level <= 0) return false;
+        kind = BandKind::GroupTrailer;
+    } else if (equalsNoCase(base, "detail")) {
+        kind = BandKind::Detail;
+    } else if (equalsNoCase(base, "summary")) {
+        kind = BandKind::Summary;
+    } else if (equalsNoCase(base, "footer")) {
+        kind = BandKind::Footer;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 std::string bandName(BandKind kind, int level) {
     switch (kind) {

@@ -67,6 +67,8 @@ struct BandInstance {
 
 // The band name as Describe and GetBandAtPointer use it: "header", "detail", "header.1", "trailer.1", ...
 std::string bandName(BandKind kind, int level);
+// The other way: the kind and group level of a band name ("summary", "header.2"); false for no band name.
+bool parseBand(std::string_view text, BandKind& kind, int& level);
 
 // A property that may carry a per-row expression.
 struct DynamicProperty {

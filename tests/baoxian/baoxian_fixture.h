@@ -61,6 +61,22 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         vt::Open(name);
     }
 
+    // Opens a response window by name with the keyboard on it, runs `act` and answers whether `act` closed
+    // it (else it is closed afterwards, discarding what was typed).
+    template <class W>
+    bool closedBy(const char* name, const std::function<void(W&)>& act) {
+        bool closed = false;
+        vt::test::whenOpen<W>(name, [&](W& w) {
+            vt::test::activate(w);
+            vt::Ref<vt::Window> alive(&w);
+            act(w);
+            closed = !alive || !alive->isOpen();
+            if (!closed) vt::test::closeDiscarding(&w);
+        });
+        vt::Open(name);
+        return closed;
+    }
+
     int64_t vehicle(const char* plate) {
         int64_t id = 0;
         db().selectInto("select id from table_车辆登记表 where 车牌号码 = :p", {vt::Value(plate)}, {&id});

@@ -495,17 +495,10 @@ class PolicyEntryLeave : public PolicyEntry {
     // Opens policy entry with the entry prepared (a premium typed), runs `act` and answers whether the
     // window closed.
     bool prepared(const char* number, const std::function<void(Entry&)>& act) {
-        bool closed = false;
-        vt::test::whenOpen<Entry>("w_car_vazarad_info_add", [&](Entry& w) {
-            vt::test::activate(w);
+        return closedBy<Entry>("w_car_vazarad_info_add", [&](Entry& w) {
             prepare(w, "粤B12345", number, "2025-03-15", "2026-03-14", {{500, 5}});
-            vt::Ref<vt::Window> alive(&w);
             act(w);
-            closed = !alive || !alive->isOpen();
-            if (!closed) vt::test::closeDiscarding(&w);
         });
-        vt::Open("w_car_vazarad_info_add");
-        return closed;
     }
     long stored() { return count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9'"); }
 };

@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "baoxian_fixture.h"
 #include "f_setdate.h"
 #include "maintenance_sql.h"
 #include "w_car_find_vazarad.h"
 #include "w_car_vazarad_erbao_add.h"
+#include "window_actions.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -272,6 +275,124 @@ TEST_F(MaintenanceEntry, SaveRefusesAValiditySavedMeanwhile) {
         EXPECT_TRUE(w.cb_save->enabled());
     });
     EXPECT_EQ(count("select count(*) from cheliang_jidujian"), 1);
+}
+
+// What the clerk chose for a record is asked about on every way out while it is not stored: the kind
+// picked, a date keyed into a picker, a tick changed, a generated record. Cancel goes back to the form as
+// it stood, No leaves without storing, Yes generates and stores and leaves only when that succeeded; a
+// search alone, or a stored record, leaves without a question.
+class MaintenanceLeave : public MaintenanceEntry {
+  protected:
+    static constexpr const char* kQuestion = "你是否要保存你所填写的数据？";
+    // Opens the entry form, runs `act` on it and answers whether the form closed.
+    bool leaving(const std::function<void(Entry&)>& act) {
+        return closedBy<Entry>("w_car_vazarad_erbao_add", act);
+    }
+    long stored() { return count("select count(*) from cheliang_jidujian"); }
+    // Every way out asks and Cancel stays; Esc is pressed in the plate box.
+    void expectEveryWayAsks(Entry& w) {
+        vt::test::expectEveryWayAsksAndCancelStays(
+            *dialogs_, w, {w.cb_exit->command_button}, [&] { w.sle_chehao->setFocus(); }, kQuestion);
+    }
+};
+
+TEST_F(MaintenanceLeave, EveryEntryOfTheRecordIsAskedAboutOnEveryWayOut) {
+    struct Case {
+        const char* entry;
+        std::function<void(Entry&)> enter;
+        std::function<void(Entry&)> expectKept;  // the entry as it stands after Cancel
+    };
+    const std::vector<Case> cases = {
+        {"the kind picked",
+         [](Entry& w) { vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测"); },
+         [](Entry& w) {
+             w.dw_jidujianleixing->acceptText();
+             EXPECT_EQ(w.dw_jidujianleixing->getItem(1, "id").toInt64(), 2);
+         }},
+        {"the handling date", [](Entry& w) { vt::test::typeIntoPicker(w.uo_3, "20130401"); },
+         [](Entry& w) { EXPECT_EQ(picker_date(w.uo_3), *vt::Date::make(2013, 4, 1)); }},
+        {"the first day", [](Entry& w) { vt::test::typeIntoPicker(w.uo_1, "20130401"); },
+         [](Entry& w) { EXPECT_EQ(picker_date(w.uo_1), *vt::Date::make(2013, 4, 1)); }},
+        {"the last day", [](Entry& w) { vt::test::typeIntoPicker(w.uo_2, "20130630"); },
+         [](Entry& w) { EXPECT_EQ(picker_date(w.uo_2), *vt::Date::make(2013, 6, 30)); }},
+        {"已付款 ticked", [](Entry& w) { w.cbx_2->click(); },
+         [](Entry& w) { EXPECT_TRUE(w.cbx_2->checked()); }},
+        {"已办理 cleared", [](Entry& w) { w.cbx_1->click(); },
+         [](Entry& w) { EXPECT_FALSE(w.cbx_1->checked()); }},
+        {"a generated record",
+         [](Entry& w) {
+             vt::test::typeOverAndEnter(w.sle_chehao, "12345");
+             w.cb_10->click();
+             ASSERT_EQ(w.dw_3->rowCount(), 1);
+         },
+         [](Entry& w) {
+             EXPECT_EQ(w.dw_3->rowCount(), 1);
+             EXPECT_TRUE(w.cb_save->enabled());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_FALSE(leaving([&](Entry& w) {
+            c.enter(w);
+            expectEveryWayAsks(w);
+            c.expectKept(w);
+        }));
+    }
+    EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(MaintenanceLeave, NoLeavesWithoutStoringAndYesStoresTheRecordFirst) {
+    EXPECT_TRUE(leaving([&](Entry& w) {
+        vt::test::typeIntoPicker(w.uo_3, "20130401");
+        dialogs_->answerMessageBox(2);  // No
+        vt::test::pressEsc();
+        vt::test::drain();
+    }));
+    EXPECT_EQ(stored(), 0);
+
+    EXPECT_TRUE(leaving([&](Entry& w) {
+        // No vehicle yet: the generation refuses and the form stays.
+        vt::test::typeIntoPicker(w.uo_3, "20130401");
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(1);  // 请输入车号或车辆档案号!
+        w.cb_exit->command_button->click();
+        vt::test::drain();
+        ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
+        EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
+        prepare(w, "12345", "2013-04-01", "2013-04-01", "2013-06-30");
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(1);  // 录入成功！
+        w.cb_exit->command_button->click();
+        vt::test::drain();
+    }));
+    EXPECT_EQ(count("select count(*) from cheliang_jidujian where chehao = '粤B12345' and beizhu = "
+                    "'2013.04.01-2013.06.30'"),
+              1);
+}
+
+TEST_F(MaintenanceLeave, ASearchOrAStoredRecordLeavesWithoutAQuestion) {
+    EXPECT_TRUE(leaving([&](Entry& w) {
+        vt::test::typeOverAndEnter(w.sle_chehao, "12345");
+        ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
+        vt::test::typeOver(w.sle_chezhu, "张");
+        w.sle_chehao->setFocus();
+        vt::test::pressEsc();
+        vt::test::drain();
+    }));
+    EXPECT_TRUE(leaving([&](Entry& w) {
+        prepare(w, "12345", "2013-04-01", "2013-04-01", "2013-06-30");
+        vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测");
+        w.cbx_2->click();
+        w.cb_10->click();
+        dialogs_->answerMessageBox(1);  // 录入成功！
+        w.cb_save->click();
+        ASSERT_EQ(stored(), 1);
+        const size_t before = shownCount();
+        w.cb_exit->command_button->click();
+        vt::test::drain();
+        EXPECT_EQ(shownCount(), before) << lastShown().text;
+    }));
+    EXPECT_EQ(shownCount(), 1u);
 }
 
 }  // namespace

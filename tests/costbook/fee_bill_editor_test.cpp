@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "costbook_test_kit.h"
 #include "dwcontrol/datawindow_control.h"
@@ -530,6 +531,27 @@ TEST_F(FeeBillEditor, ABillSavedWhileAnotherDeskHoldsTheTableSaysTheDatabaseIsBu
     other.disconnect();
     vt::setLockWaitLimit(std::chrono::seconds(10));
     EXPECT_EQ(count("table_cheliangfeiyong_total where 车牌号 = '湘A10002'"), 1);
+}
+
+// The editor opens with the keyboard in the first field of the header's tab order that takes input: a
+// new bill in 档案号 (tab order 10, the lowest; 收费编号 and 制单人 have none), a stored bill, whose
+// vehicle fields take none, in 收费时间 (50).
+TEST_F(FeeBillEditor, OpensWithTheKeyboardInTheFirstFieldThatTakesInput) {
+    ASSERT_EQ(
+        db().execute("insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名, 档案号, 制单人) "
+                     "values ('20261217ab001', '湘A10001', '张三', 'DJ007', 'ab')"),
+        0);
+    ASSERT_EQ(db().commit(), 0);
+    for (const auto& [bill, first] : {std::pair<const char*, const char*>{"", "档案号"},
+                                      std::pair<const char*, const char*>{"20261217ab001", "收费时间"}}) {
+        SCOPED_TRACE(std::string("bill '") + bill + "'");
+        ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", bill, [&](fee_bill_editor& w) {
+            vt::test::activate(w);
+            EXPECT_EQ(w.dw_main->getColumnName(), first);
+            ASSERT_NE(w.dw_main->editorWidget(), nullptr);
+            EXPECT_EQ(vt::test::focused(), w.dw_main->editorWidget()) << "the keys land nowhere";
+        }));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,25 @@ void buttonsOutOfView(const vt::Container& holder, const QWidget* top, vt::Rect 
     }
 }
 
+// The buttons of the window's lowest row (level with the lowest button it shows), in the lower part of
+// the form, that lie in the part that scrolls up and down: they show only while the window's size happens
+// to leave them room.
+std::vector<std::string> lowestButtonsScrolling(vt::Window* w, const QScrollArea* scroll) {
+    std::vector<vt::Control*> shown;
+    int rowTop = -1;
+    for (vt::Control* c : w->controls())
+        if (dynamic_cast<vt::CommandButton*>(c) && c->widget() && c->widget()->isVisibleTo(w->widget())) {
+            shown.push_back(c);
+            rowTop = std::max(rowTop, c->y());
+        }
+    std::vector<std::string> out;
+    if (!scroll || !scroll->verticalScrollBar()->isVisible()) return out;
+    if (rowTop < w->workspaceHeight() * 3 / 5) return out;
+    for (vt::Control* c : shown)
+        if (c->y() + c->height() > rowTop && scroll->isAncestorOf(c->widget())) out.push_back(c->name());
+    return out;
+}
+
 // What the clerk misses of a window as it shows: "" when nothing.
 std::string whatIsMissed(vt::Window* w) {
     QWidget* top = w->widget();
@@ -78,9 +98,14 @@ std::string whatIsMissed(vt::Window* w) {
         // One whose definition gives it no title bar shows none while it fits the desk.
         auto* main = qobject_cast<QMainWindow*>(top);
         QWidget* central = main ? main->centralWidget() : nullptr;
-        const bool scrolls =
-            qobject_cast<QScrollArea*>(central) ||
-            (central && central->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly));
+        auto* scroll = qobject_cast<QScrollArea*>(central);
+        if (!scroll && central)
+            scroll = central->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const bool scrolls = scroll != nullptr;
+        if (const auto scrolling = lowestButtonsScrolling(w, scroll); !scrolling.empty()) {
+            missed += std::string(missed.empty() ? "" : "; ") + "buttons scrolling with the form:";
+            for (const std::string& name : scrolling) missed += " " + name;
+        }
         if (scrolls && top->frameGeometry().top() >= top->geometry().top())
             missed += std::string(missed.empty() ? "" : "; ") + "no title bar";
         else if (!screen.contains(top->frameGeometry()))
@@ -158,12 +183,8 @@ const std::set<std::string> kSeenCut = {
     "w_guakao_dengji",
     "w_shoukuan_add",
     "w_fuwuzongtai",
+    "w_car_vazarad_erbao_add",
 };
-
-// Left: the second-maintenance entry's history grid reaches down beside its buttons, below their top, so
-// no strip can be cut under it; at 1366x768 it shows its buttons by a few pixels, and not always when the
-// desktop is busy.
-const std::set<std::string> kNoRowToCut = {"w_car_vazarad_erbao_add"};
 
 TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
@@ -177,8 +198,7 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling
         // Once the window manager has framed it.
         std::string missed;
         desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 3000);
-        if (!missed.empty() && !kNoRowToCut.count(w->className()))
-            faults.push_back(w->className() + ": " + missed);
+        if (!missed.empty()) faults.push_back(w->className() + ": " + missed);
         // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
         if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
             desk::settle(200);

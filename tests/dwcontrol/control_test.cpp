@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -663,6 +664,49 @@ TEST_F(DataWindowTest, GroupBandsSurroundTheirRowsAndAreNoHeaderForHitTests) {
     EXPECT_EQ(dw_->bandAt({5, 20 + 5}), "header.1\t1");
     EXPECT_EQ(dw_->bandAt({5, 2}).substr(0, 7), "header\t");
     EXPECT_EQ(dw_->bandAt({5, 20 + 10 + 5}), "detail\t1");
+}
+
+// Where a band or an object shows follows the rows above it and the scroll position, in the window's
+// units from the control's corner; nothing while it is out of view; the layout watcher hears each move.
+TEST_F(DataWindowTest, ShownBandsAndObjectsFollowTheRowsAndTheScroll) {
+    dw_ = std::make_unique<DataWindow>();
+    std::string s = syntax(1);
+    s.replace(s.find("summary(height=0)"), 17, "summary(height=80)");
+    s += "text(band=summary name=t_sum text=\"合计\" x=\"640\" y=\"8\" width=\"640\" height=\"64\")\n";
+    std::string error;
+    ASSERT_EQ(dw_->create(s, &error), 1) << error;
+    dw_->setBorder(false);
+    dw_->setGeometry({0, 0, 3200, 480});  // the header (80) and five rows (80 each) of the body
+    int told = 0;
+    dw_->setLayoutWatcher([&] { ++told; });
+    const auto at = [](std::optional<Rect> r) {
+        return r ? std::to_string(r->x) + "," + std::to_string(r->y) + " " + std::to_string(r->height)
+                 : std::string("not shown");
+    };
+    dw_->grab();
+    EXPECT_EQ(at(dw_->shownObject("t_sum")), "640,88 64") << "under the header while there is no row";
+    EXPECT_EQ(at(dw_->shownBand("summary")), "0,80 80");
+    EXPECT_EQ(at(dw_->shownObject("chepai", 1)), "not shown") << "no row 1";
+
+    int before = told;
+    dw_->insertRow(0);
+    dw_->insertRow(0);
+    EXPECT_GT(told, before);
+    EXPECT_EQ(at(dw_->shownObject("t_sum")), "640,248 64");
+    EXPECT_EQ(at(dw_->shownObject("chepai", 2)), "0,168 64");
+    EXPECT_EQ(at(dw_->shownBand("detail", 2)), "0,160 80");
+
+    for (int r = 0; r < 3; ++r) dw_->insertRow(0);
+    EXPECT_EQ(at(dw_->shownObject("t_sum")), "not shown") << "below the five rows shown";
+    before = told;
+    dw_->modify("DataWindow.VerticalScrollPosition=10000");
+    EXPECT_GT(told, before);
+    EXPECT_EQ(at(dw_->shownObject("t_sum")), "640,408 64") << "scrolled to the end";
+    EXPECT_EQ(at(dw_->shownObject("chepai", 1)), "not shown") << "scrolled away under the header";
+    EXPECT_EQ(at(dw_->shownBand("detail", 3)), "0,160 80");
+    EXPECT_EQ(at(dw_->shownBand("header")), "0,0 80");
+    EXPECT_EQ(at(dw_->shownObject("no_such")), "not shown");
+    EXPECT_EQ(at(dw_->shownBand("no_such")), "not shown");
 }
 
 TEST_F(DataWindowTest, ImportFileWithoutANameAsksForTheFile) {

@@ -337,6 +337,46 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
     });
 }
 
+// The arrears box stands in the fee grid's summary line, in the gap after its label "(元)欠款:", in
+// every form of the voucher: the line follows the fee lines, one or several, and with more lines than
+// the grid shows it is out of view, the box with it, until the grid is scrolled to its end.
+TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
+    // The object of the fee grid at a point of the screen, by the grid's own hit test.
+    const auto gridObjectAt = [](Voucher& w, QPoint global) {
+        const std::string o = w.dw_luru->objectAt(w.dw_luru->canvas()->mapFromGlobal(global));
+        return o.substr(0, o.find('\t'));
+    };
+    for (const char* cls : {"w_shoukuan_add", "w_shoukuan_add67", "w_feiyongqiankuan_huankuan_add"}) {
+        for (int lines : {1, 6, 20}) {
+            SCOPED_TRACE(std::string(cls) + ", fee lines: " + std::to_string(lines));
+            ASSERT_EQ(db().execute("delete from cheliang_feiyongleixing"), 0) << db().SQLErrText;
+            for (int k = 1; k <= lines; ++k)
+                ASSERT_EQ(db().execute("insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                       "bz_guding) values (:k, :n, :k, 0)",
+                                       {vt::Value(k), vt::Value("费用" + std::to_string(k))}),
+                          0)
+                    << db().SQLErrText;
+            ASSERT_EQ(db().commit(), 0);
+            form<Voucher>(cls, [&](Voucher& w) {
+                w.wf_luru(static_cast<long>(idOf("粤B123")));
+                vt::test::drain();
+                ASSERT_EQ(w.dw_luru->rowCount(), lines);
+                QWidget* box = w.sle_qiankuan->widget();
+                if (lines == 20) {
+                    EXPECT_FALSE(box->isVisible()) << "the summary line is below the rows shown";
+                    w.dw_luru->modify("DataWindow.VerticalScrollPosition=100000");
+                    vt::test::drain();
+                }
+                ASSERT_TRUE(box->isVisible());
+                if (lines == 6) screenshot(w);
+                const QRect at(box->mapToGlobal(QPoint(0, 0)), box->size());
+                EXPECT_EQ(gridObjectAt(w, {at.left() - 2, at.center().y()}), "t_qiankuan");
+                EXPECT_EQ(gridObjectAt(w, {at.right() + 3, at.center().y()}), "t_shishou_t");
+            });
+        }
+    }
+}
+
 TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDate) {
     voucher([&](Voucher& w) {
         vt::test::reach(w.sle_qiankuan);
