@@ -2,9 +2,11 @@
 // property expressions, band layout over the rows, and painting on a QPainter (see renderer.h).
 #include "dwrender/renderer.h"
 
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -80,18 +82,34 @@ int qtAlignment(int a) {
     }
 }
 
+// A text shaped on one line: its glyph runs, placed from the line's top-left corner, and its measures.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    qreal width = 0;    // of the ink: what must fit the field
+    qreal advance = 0;  // to the pen's end: what the alignment places
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
 // Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the painter's font
 // and device.
 void layOutLine(QTextLayout& layout) {
     QTextOption option;
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+    layout.setCacheEnabled(true);  // drawn (or read as glyph runs) as shaped for the line
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
+}
+
+// The measures of a laid-out line; its glyph runs when `runs`.
+ShapedLine shapedLine(const QTextLayout& layout, bool runs) {
+    const QTextLine line = layout.lineAt(0);
+    return {runs ? layout.glyphRuns() : QList<QGlyphRun>(), line.naturalTextWidth(), line.horizontalAdvance(),
+            line.ascent(), line.descent()};
 }
 
 }  // namespace
@@ -100,17 +118,17 @@ void layOutLine(QTextLayout& layout) {
 // and names page after page, and each is shaped once a job. Bounded: emptied when full.
 class LineCache {
   public:
-    const QTextLayout& line(const QPainter& p, const QString& text) {
+    const ShapedLine& line(const QPainter& p, const QString& text) {
         auto& lines = fontLines(p).lines;
         auto it = lines.find(text);
-        if (it != lines.end()) return *it->second;
+        if (it != lines.end()) return it->second;
         if (++size_ > kMaxLines) {
             for (auto& f : fonts_) f->lines.clear();
             size_ = 1;
         }
-        auto layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
-        layOutLine(*layout);
-        return *lines.emplace(text, std::move(layout)).first->second;
+        QTextLayout layout(text, p.font(), p.device());
+        layOutLine(layout);
+        return lines.emplace(text, shapedLine(layout, true)).first->second;
     }
 
   private:
@@ -118,7 +136,7 @@ class LineCache {
     struct FontLines {
         QFont font;
         int dpi = 0;
-        std::unordered_map<QString, std::unique_ptr<QTextLayout>> lines;
+        std::unordered_map<QString, ShapedLine> lines;
     };
     // The painter keeps its font object from field to field of one font, so the first comparison is
     // usually of the same object.
@@ -134,14 +152,65 @@ class LineCache {
     size_t size_ = 0;
 };
 
+// The one-line texts of a printed band, gathered into one glyph run for each face and colour and drawn
+// together: a PDF page then holds a text object a band for each face, not one for every field. Only
+// opaque drawing can hide a text, so the band draws what it gathered before each fill and at its end.
+class TextBatch {
+  public:
+    // Takes the runs of a line placed at `at`, in the painter's pen colour. A run with a line over, under
+    // or through it is drawn at once, after what was gathered before it: its line would span the gaps
+    // between the fields.
+    void add(QPainter& p, const QList<QGlyphRun>& runs, QPointF at) {
+        const QColor color = p.pen().color();
+        for (const QGlyphRun& run : runs) {
+            if (run.underline() || run.overline() || run.strikeOut()) {
+                flush(p);
+                if (p.pen().color() != color) p.setPen(color);
+                p.drawGlyphRun(at, run);
+                continue;
+            }
+            Gathered& g = gathered(run.rawFont(), color);
+            g.glyphs.append(run.glyphIndexes());
+            for (const QPointF& position : run.positions()) g.positions.append(position + at);
+        }
+    }
+    void flush(QPainter& p) {
+        if (gathered_.empty()) return;
+        for (const Gathered& g : gathered_) {
+            QGlyphRun run;
+            run.setRawFont(g.font);
+            run.setGlyphIndexes(g.glyphs);
+            run.setPositions(g.positions);
+            if (p.pen().color() != g.color) p.setPen(g.color);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        gathered_.clear();
+    }
+
+  private:
+    struct Gathered {
+        QRawFont font;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    Gathered& gathered(const QRawFont& font, const QColor& color) {
+        for (Gathered& g : gathered_)
+            if (g.color == color && g.font == font) return g;
+        return gathered_.emplace_back(Gathered{font, color, {}, {}});
+    }
+    std::vector<Gathered> gathered_;
+};
+
 namespace {
 
 // Draws a text without line breaks on one line in `r`, centred vertically, when it fits the width or
 // `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
 // a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
-// clipped to `r` only when it overflows.
-bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache) {
+// clipped to `r` only when it overflows. A text that needs no clip goes to `batch` when there is one.
+bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache,
+                 TextBatch* batch) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
         if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
         p.drawText(r, qtAlignment(alignment), text);
@@ -149,33 +218,43 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     }
     for (QChar& c : text)
         if (c == u'\r' || c == u'\t') c = u' ';
+    // A print job draws the glyph runs it keeps; elsewhere the line is drawn as laid out, as one text.
     std::optional<QTextLayout> own;
-    const QTextLayout* layout = nullptr;
+    ShapedLine measured;
+    const ShapedLine* line = &measured;
     if (cache) {
-        layout = &cache->line(p, text);
+        line = &cache->line(p, text);
     } else {
         own.emplace(text, p.font(), p.device());
         layOutLine(*own);
-        layout = &*own;
+        measured = shapedLine(*own, false);
     }
-    const QTextLine line = layout->lineAt(0);
-    const qreal width = line.naturalTextWidth();
+    const qreal width = line->width;
     if (!always && qRound(width) > r.width()) return false;
-    const qreal height = line.ascent() + line.descent();
+    const qreal height = line->ascent + line->descent;
     const qreal yoff = (r.height() - height) / 2;
     qreal xoff = 0;
     if (alignment == 1) {
-        xoff = r.width() - line.horizontalAdvance();
+        xoff = r.width() - line->advance;
     } else if (alignment == 2) {
-        xoff = (r.width() - line.horizontalAdvance()) / 2;
+        xoff = (r.width() - line->advance) / 2;
     }
     const qreal boundsX = alignment == 1 ? r.width() - width : alignment == 2 ? (r.width() - width) / 2 : 0;
     const bool clip = !QRectF(r).contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height));
+    const QPointF at(r.x() + xoff, r.y() + yoff);
+    if (batch && !clip) {
+        batch->add(p, line->runs, at);
+        return true;
+    }
     if (clip) {
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
     }
-    line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+    if (own) {
+        own->lineAt(0).draw(&p, at);
+    } else {
+        for (const QGlyphRun& run : line->runs) p.drawGlyphRun(at, run);
+    }
     if (clip) p.restore();
     return true;
 }
@@ -186,7 +265,8 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
 // as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
-void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache) {
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache,
+                   TextBatch* batch) {
     // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are,
     // whole, from the left of their box even when the box is narrower than the arrow (a sort arrow is a
     // marker a few units wide laid over the left end of its heading).
@@ -204,7 +284,7 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
     }
     if (s.isEmpty()) return;
     if (!s.contains(QLatin1Char('\n')) &&
-        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache))
+        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache, batch))
         return;
     QString text = s;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -749,13 +829,18 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
     QColor bg = bandColor(band.kind, band.level, band.row);
     if (options.selected) bg = QColor(0, 0, 128);
     if (bg.alpha() > 0) p.fillRect(area, bg);
+    // A print job draws the band's one-line texts together (see TextBatch).
+    std::optional<TextBatch> batch;
+    if (lines_) batch.emplace();
+    TextBatch* texts = batch ? &*batch : nullptr;
     for (const RenderObject& o : objects_) {
         if (o.band != band.kind || o.level != band.level) continue;
         if (!options.hideObject.empty() && o.name == options.hideObject) continue;
         if (!isVisible(o, band.row)) continue;
         paintObject(p, o, band.row, reports_.empty() ? origin : origin + QPoint(0, slide(o, band.row)),
-                    options);
+                    options, texts);
     }
+    if (texts) texts->flush(p);
     if (options.gridLines && (band.kind == BandKind::Detail || band.kind == BandKind::Header)) {
         // One stroke for the band's lines: a PDF page holds one path for them, not one per line.
         std::vector<QLine> lines;
@@ -772,9 +857,14 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
 }
 
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
-                           const PaintOptions& options) const {
+                           const PaintOptions& options, TextBatch* texts) const {
     const QRect r = o.rect.translated(origin);
     const QColor fg = options.selected ? QColor(Qt::white) : colorFromLong(evalLong(o.color, row, 0));
+    // Only the one-line texts of text, column and computed fields are gathered; anything else may cover
+    // what was gathered before it, which is drawn first.
+    const bool plainText = (o.kind == "text" || o.kind == "compute" || o.kind == "column") && !o.picture &&
+                           o.editStyle != "checkbox" && o.editStyle != "radiobuttons";
+    if (texts && !plainText) texts->flush(p);
 
     if (o.kind == "line") {
         p.setPen(QPen(colorFromLong(evalLong(o.penColor, row, 0)), 1));
@@ -809,7 +899,10 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     // Background of texts, columns, computes, buttons, group boxes: background.mode 1 is transparent.
     if (!options.selected && evalLong(o.backMode, row, 1) != 1) {
         const QColor back = colorFromLong(evalLong(o.backColor, row, kTransparent));
-        if (back.alpha() > 0) p.fillRect(r, back);
+        if (back.alpha() > 0) {
+            if (texts) texts->flush(p);
+            p.fillRect(r, back);
+        }
     }
     // A new font costs the painter a look-up of its faces: the font of the object before is kept.
     if (const QFont f = font(o, row); p.font() != f) p.setFont(f);
@@ -874,7 +967,8 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text), lines_.get());
+        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text), lines_.get(),
+                      texts);
     }
 
     switch (o.border) {

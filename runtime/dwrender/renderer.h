@@ -112,6 +112,7 @@ struct PaintOptions {
 };
 
 class LineCache;
+class TextBatch;
 
 class Renderer {
   public:
@@ -191,8 +192,9 @@ class Renderer {
   private:
     void rebuild();
     DynamicProperty property(const Clause& c, std::string_view name) const;
-    void paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
-                     const PaintOptions& options) const;
+    // Paints one object; a print job's band hands in where its one-line texts are gathered.
+    void paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin, const PaintOptions& options,
+                     TextBatch* texts = nullptr) const;
     QColor bandColor(BandKind kind, int level, long row) const;
     // The renderer of a nested report's model, kept while the holder's rows stay the same; its page
     // functions answer the holder's page.
