@@ -2,6 +2,7 @@
 // property expressions, band layout over the rows, and painting on a QPainter (see renderer.h).
 #include "dwrender/renderer.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QPixmap>
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "platform/platform.h"
@@ -112,6 +115,165 @@ ShapedLine shapedLine(const QTextLayout& layout, bool runs) {
             line.ascent(), line.descent()};
 }
 
+// The features of a face's substitution or positioning table ("GSUB", "GPOS") are all ones that shaping
+// leaves off unless asked: alternates, discretionary ligatures, figure styles, vertical forms. Such a face
+// places a text of simple letters glyph after glyph, each at its advance.
+bool onlyOptionalFeatures(const QByteArray& table) {
+    if (table.isEmpty()) return true;
+    static const std::set<std::string_view> kOptional = {
+        "aalt", "c2sc", "case", "dlig", "dnom", "frac", "fwid", "halt", "hist", "hlig", "hwid",
+        "jp78", "jp83", "jp90", "jp04", "lnum", "numr", "onum", "ordn", "palt", "pnum", "pwid",
+        "qwid", "ruby", "salt", "smcp", "smpl", "subs", "sups", "swsh", "titl", "tnum", "trad",
+        "twid", "vert", "vhal", "vkna", "vkrn", "vpal", "vrt2", "zero"};
+    auto u16 = [&](int at) {
+        return at + 1 < table.size() ? (uchar(table[at]) << 8) | uchar(table[at + 1]) : -1;
+    };
+    const int list = u16(6);
+    const int count = list < 0 ? -1 : u16(list);
+    if (count < 0) return false;
+    for (int i = 0; i < count; ++i) {
+        const int at = list + 2 + 6 * i;
+        if (at + 4 > table.size()) return false;
+        const std::string_view tag(table.constData() + at, 4);
+        if (!kOptional.count(tag) && !(tag.substr(0, 2) == "ss" || tag.substr(0, 2) == "cv")) return false;
+    }
+    return true;
+}
+
+// Whether a character is one that shaping leaves as its own glyph at its advance in such a face: a
+// left-to-right letter, digit, blank or sign of the Latin and Han scripts or of no script, not a mark,
+// control, format character or surrogate, and not the fraction slash (that forms fractions).
+bool plainCharacter(QChar c) {
+    if (c.isSurrogate() || c.unicode() == 0x2044) return false;
+    switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Han:
+            break;
+        default:
+            return false;
+    }
+    switch (c.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+    }
+    switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Shapes the plain texts of one font without the text engine: each character's glyph from the character
+// map of the font's first face (the face the text engine takes for every character it holds), placed at
+// the advances before it, measured as a laid-out line measures. It serves only a face with nothing that
+// joins, replaces or moves glyphs (no kerning, no ligatures a text gets by default), for texts of plain
+// characters (see plainCharacter) that the face holds, and only once the first texts of the font, laid out
+// both ways, came out the same glyph for glyph.
+class PlainShaper {
+  public:
+    explicit PlainShaper(const QFont& font) : metrics_(font) {
+        if (font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
+            font.capitalization() != QFont::MixedCase || font.underline() || font.overline() ||
+            font.strikeOut())
+            return;
+        face_ = QRawFont::fromFont(font);
+        if (!face_.isValid() || !face_.fontTable("kern").isEmpty() ||
+            !onlyOptionalFeatures(face_.fontTable("GSUB")) || !onlyOptionalFeatures(face_.fontTable("GPOS")))
+            return;
+        trials_ = kTrials;
+    }
+
+    // Shapes `text` into `out`; false when the text (or the font) is not one this shaper serves.
+    bool shape(const QString& text, ShapedLine& out) const {
+        return trials_ == 0 && shapePlain(text, out, rounded_);
+    }
+    // Compares a text laid out by the text engine with this shaper's result while the font is on trial; a
+    // difference turns the shaper off for the font.
+    void trial(const QString& text, const ShapedLine& laidOut) {
+        if (trials_ <= 0) return;
+        ShapedLine mine;
+        if (!shapePlain(text, mine, rounded_)) return;
+        if (!same(mine, laidOut)) {
+            // A face without sub-pixel positions lays its advances out rounded to whole pixels.
+            if (rounded_ || !shapePlain(text, mine, true) || !same(mine, laidOut)) {
+                trials_ = -1;
+                return;
+            }
+            rounded_ = true;
+        }
+        --trials_;
+    }
+
+  private:
+    static constexpr int kTrials = 8;
+
+    bool shapePlain(const QString& text, ShapedLine& out, bool rounded) const {
+        if (text.isEmpty()) return false;
+        for (QChar c : text)
+            if (!plainCharacter(c) || !face_.supportsCharacter(c)) return false;
+        const QList<quint32> glyphs = face_.glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0)) return false;
+        const QList<QPointF> advances = face_.advancesForGlyphIndexes(glyphs);
+        if (advances.size() != glyphs.size()) return false;
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        const qreal ascent = face_.ascent();
+        qreal x = 0;
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, ascent));
+            x += rounded ? std::round(a.x()) : a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(face_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        out.runs = {run};
+        out.advance = x;
+        out.width = x;
+        // The ink of a last glyph that reaches past its advance counts in the width; not after a blank.
+        if (!text.back().isSpace()) {
+            const qreal bearing = metrics_.rightBearing(text.back());
+            if (bearing < 0) out.width -= bearing;
+        }
+        out.ascent = ascent;
+        out.descent = face_.descent();
+        return true;
+    }
+
+    // The same glyphs of the same face at the same places, and the same measures.
+    static bool same(const ShapedLine& a, const ShapedLine& b) {
+        return a.width == b.width && a.advance == b.advance && a.ascent == b.ascent &&
+               a.descent == b.descent && a.runs.size() == 1 && b.runs.size() == 1 &&
+               a.runs[0].rawFont() == b.runs[0].rawFont() &&
+               a.runs[0].glyphIndexes() == b.runs[0].glyphIndexes() &&
+               a.runs[0].positions() == b.runs[0].positions();
+    }
+
+    QRawFont face_;
+    QFontMetricsF metrics_;
+    int trials_ = -1;  // > 0 on trial, 0 serving, -1 off for the font
+    bool rounded_ = false;
+};
+
 }  // namespace
 
 // Texts already shaped on one line, by font and text: a printed report repeats its headings, dates, kinds
@@ -119,16 +281,22 @@ ShapedLine shapedLine(const QTextLayout& layout, bool runs) {
 class LineCache {
   public:
     const ShapedLine& line(const QPainter& p, const QString& text) {
-        auto& lines = fontLines(p).lines;
+        FontLines& f = fontLines(p);
+        auto& lines = f.lines;
         auto it = lines.find(text);
         if (it != lines.end()) return it->second;
         if (++size_ > kMaxLines) {
             for (auto& f : fonts_) f->lines.clear();
             size_ = 1;
         }
-        QTextLayout layout(text, p.font(), p.device());
-        layOutLine(layout);
-        return lines.emplace(text, shapedLine(layout, true)).first->second;
+        ShapedLine shaped;
+        if (!f.plain.shape(text, shaped)) {
+            QTextLayout layout(text, p.font(), p.device());
+            layOutLine(layout);
+            shaped = shapedLine(layout, true);
+            f.plain.trial(text, shaped);
+        }
+        return lines.emplace(text, std::move(shaped)).first->second;
     }
 
   private:
@@ -136,6 +304,7 @@ class LineCache {
     struct FontLines {
         QFont font;
         int dpi = 0;
+        PlainShaper plain;
         std::unordered_map<QString, ShapedLine> lines;
     };
     // The painter keeps its font object from field to field of one font, so the first comparison is
@@ -145,7 +314,7 @@ class LineCache {
         const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
         for (auto& f : fonts_)
             if (f->dpi == dpi && f->font == font) return *f;
-        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, {}}));
+        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), {}}));
         return *fonts_.back();
     }
     std::vector<std::unique_ptr<FontLines>> fonts_;
@@ -162,6 +331,15 @@ class TextBatch {
     // between the fields.
     void add(QPainter& p, const QList<QGlyphRun>& runs, QPointF at) {
         const QColor color = p.pen().color();
+        if (runs.size() > 1) {
+            // A text in several faces is drawn at once, in reading order: a PDF reader makes words of the
+            // letters in the order they are drawn, so "湘A10001" stays one word whatever face each part
+            // takes.
+            flush(p);
+            if (p.pen().color() != color) p.setPen(color);
+            drawInOrder(p, runs, at);
+            return;
+        }
         for (const QGlyphRun& run : runs) {
             if (run.underline() || run.overline() || run.strikeOut()) {
                 flush(p);
@@ -188,6 +366,37 @@ class TextBatch {
     }
 
   private:
+    // Draws the runs of one line from left to right, a run for each stretch of one face.
+    static void drawInOrder(QPainter& p, const QList<QGlyphRun>& runs, QPointF at) {
+        struct Glyph {
+            QPointF position;
+            quint32 index;
+            qsizetype run;
+        };
+        std::vector<Glyph> glyphs;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const QList<quint32> indexes = runs[r].glyphIndexes();
+            const QList<QPointF> positions = runs[r].positions();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+                glyphs.push_back({positions[i], indexes[i], r});
+        }
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](const Glyph& a, const Glyph& b) { return a.position.x() < b.position.x(); });
+        for (size_t from = 0; from < glyphs.size();) {
+            size_t to = from;
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            for (; to < glyphs.size() && glyphs[to].run == glyphs[from].run; ++to) {
+                indexes.append(glyphs[to].index);
+                positions.append(glyphs[to].position);
+            }
+            QGlyphRun part = runs[glyphs[from].run];
+            part.setGlyphIndexes(indexes);
+            part.setPositions(positions);
+            p.drawGlyphRun(at, part);
+            from = to;
+        }
+    }
     struct Gathered {
         QRawFont font;
         QColor color;
