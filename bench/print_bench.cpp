@@ -112,7 +112,7 @@ void BM_PrintPdf(benchmark::State& state) {
     state.counters["pdf_bytes"] = double(std::filesystem::file_size(file, ec));
     state.SetItemsProcessed(state.iterations() * kRows);
     ds.modify("DataWindow.Print.Filename=''");
-    if (!std::getenv("KEEP_PDF")) std::filesystem::remove(file, ec);
+    std::filesystem::remove(file, ec);
 }
 BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond);
 

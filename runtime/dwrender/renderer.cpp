@@ -229,7 +229,8 @@ class PlainShaper {
     bool shapePlain(const QString& text, ShapedLine& out, bool rounded) const {
         if (text.isEmpty()) return false;
         for (QChar c : text)
-            if (!plainCharacter(c) || !face_.supportsCharacter(c)) return false;
+            if (!plainCharacter(c)) return false;
+        // A character the face does not hold has glyph 0: the text engine would take another face for it.
         const QList<quint32> glyphs = face_.glyphIndexesForString(text);
         if (glyphs.size() != text.size() || glyphs.contains(0)) return false;
         const QList<QPointF> advances = face_.advancesForGlyphIndexes(glyphs);
