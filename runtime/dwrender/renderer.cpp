@@ -1031,7 +1031,9 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
         whole.height = std::max(band.fullHeight, band.offset + band.height);
         whole.offset = 0;
         whole.fullHeight = 0;
-        paintBand(p, whole, origin - QPoint(0, band.offset), options);
+        PaintOptions piece = options;
+        piece.gridSink = nullptr;
+        paintBand(p, whole, origin - QPoint(0, band.offset), piece);
         p.restore();
         return;
     }
@@ -1052,8 +1054,10 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
     }
     if (texts) texts->flush(p);
     if (options.gridLines && (band.kind == BandKind::Detail || band.kind == BandKind::Header)) {
-        // One stroke for the band's lines: a PDF page holds one path for them, not one per line.
-        std::vector<QLine> lines;
+        // One stroke for the band's lines (or the page's): a PDF page holds one path for them, not one per
+        // line.
+        std::vector<QLine> own;
+        std::vector<QLine>& lines = options.gridSink ? *options.gridSink : own;
         for (const RenderObject& o : objects_) {
             if (o.band != band.kind || (o.kind != "column" && o.kind != "compute" && o.kind != "text"))
                 continue;
@@ -1061,9 +1065,14 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
             lines.emplace_back(x, area.top(), x, area.bottom());
         }
         lines.emplace_back(area.left(), area.bottom(), area.right(), area.bottom());
-        p.setPen(QPen(QColor(192, 192, 192), 1));
-        p.drawLines(lines.data(), int(lines.size()));
+        if (!options.gridSink) strokeGridLines(p, lines);
     }
+}
+
+void Renderer::strokeGridLines(QPainter& p, const std::vector<QLine>& lines) {
+    if (lines.empty()) return;
+    p.setPen(QPen(QColor(192, 192, 192), 1));
+    p.drawLines(lines.data(), int(lines.size()));
 }
 
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,

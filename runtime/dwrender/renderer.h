@@ -109,6 +109,9 @@ struct PaintOptions {
     long firstRowOnPage = 1;  // Sparse never suppresses the page's first row
     std::string hideObject;   // an object not painted (the cell under the control's editor)
     bool gridLines = false;   // grid presentation: lines between cells
+    // Takes a whole band's grid lines instead of the band drawing them, so that a page strokes the lines of
+    // its bands at once (strokeGridLines); a piece of a band cut by the page draws its own, clipped.
+    std::vector<QLine>* gridSink = nullptr;
 };
 
 class LineCache;
@@ -173,6 +176,8 @@ class Renderer {
     // brush and font are left as the band's objects set them (each object sets its own, so a band of the
     // same fonts as the one before sets none).
     void paintBand(QPainter& p, const BandInstance& band, QPoint origin, const PaintOptions& options) const;
+    // Strokes grid lines as the grid presentation draws them, in one path.
+    static void strokeGridLines(QPainter& p, const std::vector<QLine>& lines);
     // The topmost visible object under a point given relative to the band's corner; null when none.
     const RenderObject* objectAt(const BandInstance& band, QPoint local) const;
 
