@@ -236,7 +236,8 @@ bool Pagination::paintPage(QPainter& p, long n, QPoint origin, int width) const 
     std::vector<QLine> grid;
     PaintOptions body = o;
     if (o.gridLines) body.gridSink = &grid;
-    for (const PagedBand& b : pg->bands) renderer_.paintBand(p, b.band, origin + QPoint(0, header + b.y), body);
+    for (const PagedBand& b : pg->bands)
+        renderer_.paintBand(p, b.band, origin + QPoint(0, header + b.y), body);
     Renderer::strokeGridLines(p, grid);
     p.restore();
     if (footer > 0)
