@@ -125,7 +125,12 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     // Keeps the texts it draws shaped, by font and text, for as long as the renderer lives (a print job
-    // repeats its headings and values page after page). Off by default: a window's renderer lives long.
+    // repeats its headings and values page after page), and draws them as a print job wants them: the
+    // glyph runs of a band's one-line texts together, one for each face and colour, so a PDF page holds a
+    // text object a band, not one a field. A plain text (Latin, digits, signs, Han) in a face that neither
+    // kerns nor joins glyphs is placed from the face's character map and advances, without the text
+    // engine, once the face's first texts came out the same both ways. Off by default: a window's renderer
+    // lives long, and the screen draws each text as laid out.
     void cacheLines(bool on);
 
     DataStore& model() const { return model_; }
