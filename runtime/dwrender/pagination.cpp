@@ -232,7 +232,13 @@ bool Pagination::paintPage(QPainter& p, long n, QPoint origin, int width) const 
     p.save();
     p.setClipRect(QRect(origin + QPoint(0, header), QSize(width, std::max(0, pageHeight_ - header - footer))),
                   Qt::IntersectClip);
-    for (const PagedBand& b : pg->bands) renderer_.paintBand(p, b.band, origin + QPoint(0, header + b.y), o);
+    // The body's grid lines are stroked once for the page, after its bands.
+    std::vector<QLine> grid;
+    PaintOptions body = o;
+    if (o.gridLines) body.gridSink = &grid;
+    for (const PagedBand& b : pg->bands)
+        renderer_.paintBand(p, b.band, origin + QPoint(0, header + b.y), body);
+    Renderer::strokeGridLines(p, grid);
     p.restore();
     if (footer > 0)
         renderer_.paintBand(p, {BandKind::Footer, 0, last, footer}, origin + QPoint(0, pageHeight_ - footer),

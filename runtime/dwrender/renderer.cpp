@@ -2,14 +2,19 @@
 // property expressions, band layout over the rows, and painting on a QPainter (see renderer.h).
 #include "dwrender/renderer.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "platform/platform.h"
@@ -55,13 +60,22 @@ int qtAlignment(int a) {
     }
 }
 
+// A text shaped on one line: its glyph runs, placed from the line's top-left corner, and its measures.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    qreal width = 0;    // of the ink: what must fit the field
+    qreal advance = 0;  // to the pen's end: what the alignment places
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
 // Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the painter's font
 // and device.
 void layOutLine(QTextLayout& layout) {
     QTextOption option;
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+    layout.setCacheEnabled(true);  // drawn (or read as glyph runs) as shaped for the line
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(0x01000000);
@@ -69,23 +83,196 @@ void layOutLine(QTextLayout& layout) {
     layout.endLayout();
 }
 
+// The measures of a laid-out line; its glyph runs when `runs`.
+ShapedLine shapedLine(const QTextLayout& layout, bool runs) {
+    const QTextLine line = layout.lineAt(0);
+    return {runs ? layout.glyphRuns() : QList<QGlyphRun>(), line.naturalTextWidth(), line.horizontalAdvance(),
+            line.ascent(), line.descent()};
+}
+
+// The features of a face's substitution or positioning table ("GSUB", "GPOS") are all ones that shaping
+// leaves off unless asked: alternates, discretionary ligatures, figure styles, vertical forms. Such a face
+// places a text of simple letters glyph after glyph, each at its advance.
+bool onlyOptionalFeatures(const QByteArray& table) {
+    if (table.isEmpty()) return true;
+    static const std::set<std::string_view> kOptional = {
+        "aalt", "c2sc", "case", "dlig", "dnom", "frac", "fwid", "halt", "hist", "hlig", "hwid",
+        "jp78", "jp83", "jp90", "jp04", "lnum", "numr", "onum", "ordn", "palt", "pnum", "pwid",
+        "qwid", "ruby", "salt", "smcp", "smpl", "subs", "sups", "swsh", "titl", "tnum", "trad",
+        "twid", "vert", "vhal", "vkna", "vkrn", "vpal", "vrt2", "zero"};
+    auto u16 = [&](int at) {
+        return at + 1 < table.size() ? (uchar(table[at]) << 8) | uchar(table[at + 1]) : -1;
+    };
+    const int list = u16(6);
+    const int count = list < 0 ? -1 : u16(list);
+    if (count < 0) return false;
+    for (int i = 0; i < count; ++i) {
+        const int at = list + 2 + 6 * i;
+        if (at + 4 > table.size()) return false;
+        const std::string_view tag(table.constData() + at, 4);
+        if (!kOptional.count(tag) && !(tag.substr(0, 2) == "ss" || tag.substr(0, 2) == "cv")) return false;
+    }
+    return true;
+}
+
+// Whether a character is one that shaping leaves as its own glyph at its advance in such a face: a
+// left-to-right letter, digit, blank or sign of the Latin and Han scripts or of no script, not a mark,
+// control, format character or surrogate, and not the fraction slash (that forms fractions).
+bool plainCharacter(QChar c) {
+    if (c.isSurrogate() || c.unicode() == 0x2044) return false;
+    switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Han:
+            break;
+        default:
+            return false;
+    }
+    switch (c.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+    }
+    switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Shapes the plain texts of one font without the text engine: each character's glyph from the character
+// map of the font's first face (the face the text engine takes for every character it holds), placed at
+// the advances before it, measured as a laid-out line measures. It serves only a face with nothing that
+// joins, replaces or moves glyphs (no kerning, no ligatures a text gets by default), for texts of plain
+// characters (see plainCharacter) that the face holds, and only once the first texts of the font, laid out
+// both ways, came out the same glyph for glyph.
+class PlainShaper {
+  public:
+    explicit PlainShaper(const QFont& font) : metrics_(font) {
+        if (font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
+            font.capitalization() != QFont::MixedCase || font.underline() || font.overline() ||
+            font.strikeOut())
+            return;
+        face_ = QRawFont::fromFont(font);
+        if (!face_.isValid() || !face_.fontTable("kern").isEmpty() ||
+            !onlyOptionalFeatures(face_.fontTable("GSUB")) || !onlyOptionalFeatures(face_.fontTable("GPOS")))
+            return;
+        trials_ = kTrials;
+    }
+
+    // Shapes `text` into `out`; false when the text (or the font) is not one this shaper serves.
+    bool shape(const QString& text, ShapedLine& out) const {
+        return trials_ == 0 && shapePlain(text, out, rounded_);
+    }
+    // Compares a text laid out by the text engine with this shaper's result while the font is on trial; a
+    // difference turns the shaper off for the font.
+    void trial(const QString& text, const ShapedLine& laidOut) {
+        if (trials_ <= 0) return;
+        ShapedLine mine;
+        if (!shapePlain(text, mine, rounded_)) return;
+        if (!same(mine, laidOut)) {
+            // A face without sub-pixel positions lays its advances out rounded to whole pixels.
+            if (rounded_ || !shapePlain(text, mine, true) || !same(mine, laidOut)) {
+                trials_ = -1;
+                return;
+            }
+            rounded_ = true;
+        }
+        --trials_;
+    }
+
+  private:
+    static constexpr int kTrials = 8;
+
+    bool shapePlain(const QString& text, ShapedLine& out, bool rounded) const {
+        if (text.isEmpty()) return false;
+        for (QChar c : text)
+            if (!plainCharacter(c)) return false;
+        // A character the face does not hold has glyph 0: the text engine would take another face for it.
+        const QList<quint32> glyphs = face_.glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0)) return false;
+        const QList<QPointF> advances = face_.advancesForGlyphIndexes(glyphs);
+        if (advances.size() != glyphs.size()) return false;
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        const qreal ascent = face_.ascent();
+        qreal x = 0;
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, ascent));
+            x += rounded ? std::round(a.x()) : a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(face_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        out.runs = {run};
+        out.advance = x;
+        out.width = x;
+        // The ink of a last glyph that reaches past its advance counts in the width; not after a blank.
+        if (!text.back().isSpace()) {
+            const qreal bearing = metrics_.rightBearing(text.back());
+            if (bearing < 0) out.width -= bearing;
+        }
+        out.ascent = ascent;
+        out.descent = face_.descent();
+        return true;
+    }
+
+    // The same glyphs of the same face at the same places, and the same measures.
+    static bool same(const ShapedLine& a, const ShapedLine& b) {
+        return a.width == b.width && a.advance == b.advance && a.ascent == b.ascent &&
+               a.descent == b.descent && a.runs.size() == 1 && b.runs.size() == 1 &&
+               a.runs[0].rawFont() == b.runs[0].rawFont() &&
+               a.runs[0].glyphIndexes() == b.runs[0].glyphIndexes() &&
+               a.runs[0].positions() == b.runs[0].positions();
+    }
+
+    QRawFont face_;
+    QFontMetricsF metrics_;
+    int trials_ = -1;  // > 0 on trial, 0 serving, -1 off for the font
+    bool rounded_ = false;
+};
+
 }  // namespace
 
 // Texts already shaped on one line, by font and text: a printed report repeats its headings, dates, kinds
 // and names page after page, and each is shaped once a job. Bounded: emptied when full.
 class LineCache {
   public:
-    const QTextLayout& line(const QPainter& p, const QString& text) {
-        auto& lines = fontLines(p).lines;
+    const ShapedLine& line(const QPainter& p, const QString& text) {
+        FontLines& f = fontLines(p);
+        auto& lines = f.lines;
         auto it = lines.find(text);
-        if (it != lines.end()) return *it->second;
+        if (it != lines.end()) return it->second;
         if (++size_ > kMaxLines) {
             for (auto& f : fonts_) f->lines.clear();
             size_ = 1;
         }
-        auto layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
-        layOutLine(*layout);
-        return *lines.emplace(text, std::move(layout)).first->second;
+        ShapedLine shaped;
+        if (!f.plain.shape(text, shaped)) {
+            QTextLayout layout(text, p.font(), p.device());
+            layOutLine(layout);
+            shaped = shapedLine(layout, true);
+            f.plain.trial(text, shaped);
+        }
+        return lines.emplace(text, std::move(shaped)).first->second;
     }
 
   private:
@@ -93,7 +280,8 @@ class LineCache {
     struct FontLines {
         QFont font;
         int dpi = 0;
-        std::unordered_map<QString, std::unique_ptr<QTextLayout>> lines;
+        PlainShaper plain;
+        std::unordered_map<QString, ShapedLine> lines;
     };
     // The painter keeps its font object from field to field of one font, so the first comparison is
     // usually of the same object.
@@ -102,11 +290,101 @@ class LineCache {
         const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
         for (auto& f : fonts_)
             if (f->dpi == dpi && f->font == font) return *f;
-        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, {}}));
+        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), {}}));
         return *fonts_.back();
     }
     std::vector<std::unique_ptr<FontLines>> fonts_;
     size_t size_ = 0;
+};
+
+// The one-line texts of a printed band, gathered into one glyph run for each face and colour and drawn
+// together: a PDF page then holds a text object a band for each face, not one for every field. Only
+// opaque drawing can hide a text, so the band draws what it gathered before each fill and at its end.
+class TextBatch {
+  public:
+    // Takes the runs of a line placed at `at`, in the painter's pen colour. A run with a line over, under
+    // or through it is drawn at once, after what was gathered before it: its line would span the gaps
+    // between the fields.
+    void add(QPainter& p, const QList<QGlyphRun>& runs, QPointF at) {
+        const QColor color = p.pen().color();
+        if (runs.size() > 1) {
+            // A text in several faces is drawn at once, in reading order: a PDF reader makes words of the
+            // letters in the order they are drawn, so "湘A10001" stays one word whatever face each part
+            // takes.
+            flush(p);
+            if (p.pen().color() != color) p.setPen(color);
+            drawInOrder(p, runs, at);
+            return;
+        }
+        for (const QGlyphRun& run : runs) {
+            if (run.underline() || run.overline() || run.strikeOut()) {
+                flush(p);
+                if (p.pen().color() != color) p.setPen(color);
+                p.drawGlyphRun(at, run);
+                continue;
+            }
+            Gathered& g = gathered(run.rawFont(), color);
+            g.glyphs.append(run.glyphIndexes());
+            for (const QPointF& position : run.positions()) g.positions.append(position + at);
+        }
+    }
+    void flush(QPainter& p) {
+        if (gathered_.empty()) return;
+        for (const Gathered& g : gathered_) {
+            QGlyphRun run;
+            run.setRawFont(g.font);
+            run.setGlyphIndexes(g.glyphs);
+            run.setPositions(g.positions);
+            if (p.pen().color() != g.color) p.setPen(g.color);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        gathered_.clear();
+    }
+
+  private:
+    // Draws the runs of one line from left to right, a run for each stretch of one face.
+    static void drawInOrder(QPainter& p, const QList<QGlyphRun>& runs, QPointF at) {
+        struct Glyph {
+            QPointF position;
+            quint32 index;
+            qsizetype run;
+        };
+        std::vector<Glyph> glyphs;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const QList<quint32> indexes = runs[r].glyphIndexes();
+            const QList<QPointF> positions = runs[r].positions();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+                glyphs.push_back({positions[i], indexes[i], r});
+        }
+        std::stable_sort(glyphs.begin(), glyphs.end(),
+                         [](const Glyph& a, const Glyph& b) { return a.position.x() < b.position.x(); });
+        for (size_t from = 0; from < glyphs.size();) {
+            size_t to = from;
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            for (; to < glyphs.size() && glyphs[to].run == glyphs[from].run; ++to) {
+                indexes.append(glyphs[to].index);
+                positions.append(glyphs[to].position);
+            }
+            QGlyphRun part = runs[glyphs[from].run];
+            part.setGlyphIndexes(indexes);
+            part.setPositions(positions);
+            p.drawGlyphRun(at, part);
+            from = to;
+        }
+    }
+    struct Gathered {
+        QRawFont font;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    Gathered& gathered(const QRawFont& font, const QColor& color) {
+        for (Gathered& g : gathered_)
+            if (g.color == color && g.font == font) return g;
+        return gathered_.emplace_back(Gathered{font, color, {}, {}});
+    }
+    std::vector<Gathered> gathered_;
 };
 
 namespace {
@@ -115,8 +393,9 @@ namespace {
 // `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
 // a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
-// clipped to `r` only when it overflows.
-bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache) {
+// clipped to `r` only when it overflows. A text that needs no clip goes to `batch` when there is one.
+bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache,
+                 TextBatch* batch) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
         if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
         p.drawText(r, qtAlignment(alignment), text);
@@ -124,33 +403,43 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     }
     for (QChar& c : text)
         if (c == u'\r' || c == u'\t') c = u' ';
+    // A print job draws the glyph runs it keeps; elsewhere the line is drawn as laid out, as one text.
     std::optional<QTextLayout> own;
-    const QTextLayout* layout = nullptr;
+    ShapedLine measured;
+    const ShapedLine* line = &measured;
     if (cache) {
-        layout = &cache->line(p, text);
+        line = &cache->line(p, text);
     } else {
         own.emplace(text, p.font(), p.device());
         layOutLine(*own);
-        layout = &*own;
+        measured = shapedLine(*own, false);
     }
-    const QTextLine line = layout->lineAt(0);
-    const qreal width = line.naturalTextWidth();
+    const qreal width = line->width;
     if (!always && qRound(width) > r.width()) return false;
-    const qreal height = line.ascent() + line.descent();
+    const qreal height = line->ascent + line->descent;
     const qreal yoff = (r.height() - height) / 2;
     qreal xoff = 0;
     if (alignment == 1) {
-        xoff = r.width() - line.horizontalAdvance();
+        xoff = r.width() - line->advance;
     } else if (alignment == 2) {
-        xoff = (r.width() - line.horizontalAdvance()) / 2;
+        xoff = (r.width() - line->advance) / 2;
     }
     const qreal boundsX = alignment == 1 ? r.width() - width : alignment == 2 ? (r.width() - width) / 2 : 0;
     const bool clip = !QRectF(r).contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height));
+    const QPointF at(r.x() + xoff, r.y() + yoff);
+    if (batch && !clip) {
+        batch->add(p, line->runs, at);
+        return true;
+    }
     if (clip) {
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
     }
-    line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+    if (own) {
+        own->lineAt(0).draw(&p, at);
+    } else {
+        for (const QGlyphRun& run : line->runs) p.drawGlyphRun(at, run);
+    }
     if (clip) p.restore();
     return true;
 }
@@ -161,7 +450,8 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
 // as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
-void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache) {
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache,
+                   TextBatch* batch) {
     // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are,
     // whole, from the left of their box even when the box is narrower than the arrow (a sort arrow is a
     // marker a few units wide laid over the left end of its heading).
@@ -179,7 +469,7 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
     }
     if (s.isEmpty()) return;
     if (!s.contains(QLatin1Char('\n')) &&
-        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache))
+        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache, batch))
         return;
     QString text = s;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -741,7 +1031,9 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
         whole.height = std::max(band.fullHeight, band.offset + band.height);
         whole.offset = 0;
         whole.fullHeight = 0;
-        paintBand(p, whole, origin - QPoint(0, band.offset), options);
+        PaintOptions piece = options;
+        piece.gridSink = nullptr;
+        paintBand(p, whole, origin - QPoint(0, band.offset), piece);
         p.restore();
         return;
     }
@@ -749,16 +1041,23 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
     QColor bg = bandColor(band.kind, band.level, band.row);
     if (options.selected) bg = QColor(0, 0, 128);
     if (bg.alpha() > 0) p.fillRect(area, bg);
+    // A print job draws the band's one-line texts together (see TextBatch).
+    std::optional<TextBatch> batch;
+    if (lines_) batch.emplace();
+    TextBatch* texts = batch ? &*batch : nullptr;
     for (const RenderObject& o : objects_) {
         if (o.band != band.kind || o.level != band.level) continue;
         if (!options.hideObject.empty() && o.name == options.hideObject) continue;
         if (!isVisible(o, band.row)) continue;
         paintObject(p, o, band.row, reports_.empty() ? origin : origin + QPoint(0, slide(o, band.row)),
-                    options);
+                    options, texts);
     }
+    if (texts) texts->flush(p);
     if (options.gridLines && (band.kind == BandKind::Detail || band.kind == BandKind::Header)) {
-        // One stroke for the band's lines: a PDF page holds one path for them, not one per line.
-        std::vector<QLine> lines;
+        // One stroke for the band's lines (or the page's): a PDF page holds one path for them, not one per
+        // line.
+        std::vector<QLine> own;
+        std::vector<QLine>& lines = options.gridSink ? *options.gridSink : own;
         for (const RenderObject& o : objects_) {
             if (o.band != band.kind || (o.kind != "column" && o.kind != "compute" && o.kind != "text"))
                 continue;
@@ -766,15 +1065,25 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
             lines.emplace_back(x, area.top(), x, area.bottom());
         }
         lines.emplace_back(area.left(), area.bottom(), area.right(), area.bottom());
-        p.setPen(QPen(QColor(192, 192, 192), 1));
-        p.drawLines(lines.data(), int(lines.size()));
+        if (!options.gridSink) strokeGridLines(p, lines);
     }
 }
 
+void Renderer::strokeGridLines(QPainter& p, const std::vector<QLine>& lines) {
+    if (lines.empty()) return;
+    p.setPen(QPen(QColor(192, 192, 192), 1));
+    p.drawLines(lines.data(), int(lines.size()));
+}
+
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
-                           const PaintOptions& options) const {
+                           const PaintOptions& options, TextBatch* texts) const {
     const QRect r = o.rect.translated(origin);
     const QColor fg = options.selected ? QColor(Qt::white) : colorFromLong(evalLong(o.color, row, 0));
+    // Only the one-line texts of text, column and computed fields are gathered; anything else may cover
+    // what was gathered before it, which is drawn first.
+    const bool plainText = (o.kind == "text" || o.kind == "compute" || o.kind == "column") && !o.picture &&
+                           o.editStyle != "checkbox" && o.editStyle != "radiobuttons";
+    if (texts && !plainText) texts->flush(p);
 
     if (o.kind == "line") {
         p.setPen(QPen(colorFromLong(evalLong(o.penColor, row, 0)), 1));
@@ -809,7 +1118,10 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     // Background of texts, columns, computes, buttons, group boxes: background.mode 1 is transparent.
     if (!options.selected && evalLong(o.backMode, row, 1) != 1) {
         const QColor back = colorFromLong(evalLong(o.backColor, row, kTransparent));
-        if (back.alpha() > 0) p.fillRect(r, back);
+        if (back.alpha() > 0) {
+            if (texts) texts->flush(p);
+            p.fillRect(r, back);
+        }
     }
     // A new font costs the painter a look-up of its faces: the font of the object before is kept.
     if (const QFont f = font(o, row); p.font() != f) p.setFont(f);
@@ -874,7 +1186,8 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text), lines_.get());
+        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text), lines_.get(),
+                      texts);
     }
 
     switch (o.border) {

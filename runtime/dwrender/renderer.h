@@ -111,9 +111,13 @@ struct PaintOptions {
     long firstRowOnPage = 1;  // Sparse never suppresses the page's first row
     std::string hideObject;   // an object not painted (the cell under the control's editor)
     bool gridLines = false;   // grid presentation: lines between cells
+    // Takes a whole band's grid lines instead of the band drawing them, so that a page strokes the lines of
+    // its bands at once (strokeGridLines); a piece of a band cut by the page draws its own, clipped.
+    std::vector<QLine>* gridSink = nullptr;
 };
 
 class LineCache;
+class TextBatch;
 
 class Renderer {
   public:
@@ -123,7 +127,12 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     // Keeps the texts it draws shaped, by font and text, for as long as the renderer lives (a print job
-    // repeats its headings and values page after page). Off by default: a window's renderer lives long.
+    // repeats its headings and values page after page), and draws them as a print job wants them: the
+    // glyph runs of a band's one-line texts together, one for each face and colour, so a PDF page holds a
+    // text object a band, not one a field. A plain text (Latin, digits, signs, Han) in a face that neither
+    // kerns nor joins glyphs is placed from the face's character map and advances, without the text
+    // engine, once the face's first texts came out the same both ways. Off by default: a window's renderer
+    // lives long, and the screen draws each text as laid out.
     void cacheLines(bool on);
 
     DataStore& model() const { return model_; }
@@ -174,6 +183,8 @@ class Renderer {
     // brush and font are left as the band's objects set them (each object sets its own, so a band of the
     // same fonts as the one before sets none).
     void paintBand(QPainter& p, const BandInstance& band, QPoint origin, const PaintOptions& options) const;
+    // Strokes grid lines as the grid presentation draws them, in one path.
+    static void strokeGridLines(QPainter& p, const std::vector<QLine>& lines);
     // The topmost visible object under a point given relative to the band's corner; null when none.
     const RenderObject* objectAt(const BandInstance& band, QPoint local) const;
 
@@ -193,8 +204,9 @@ class Renderer {
   private:
     void rebuild();
     DynamicProperty property(const Clause& c, std::string_view name) const;
-    void paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
-                     const PaintOptions& options) const;
+    // Paints one object; a print job's band hands in where its one-line texts are gathered.
+    void paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin, const PaintOptions& options,
+                     TextBatch* texts = nullptr) const;
     QColor bandColor(BandKind kind, int level, long row) const;
     // The renderer of a nested report's model, kept while the holder's rows stay the same; its page
     // functions answer the holder's page.

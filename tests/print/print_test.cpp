@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -617,6 +618,60 @@ compute(band=footer name=c_page expression="'第 ' + page() + ' 页 共 ' + page
             GTEST_SKIP() << "the faces differ from the reference's: " << fonts;
     }
     expectGoldenPage(words.substr(0, words.size() - 1), reference);
+}
+
+// A long grid list printed to PDF keeps its text: a Latin face whose Chinese comes from another face keeps
+// "湘A10001" one word, the Chinese face's many distinct texts (placed glyph by glyph once the face has
+// shown it lays them out so) copy out as typed, and every face is embedded, only the glyphs it shows,
+// with its text map.
+TEST_F(TempFolder, PrintedGridKeepsItsTextExtractableInEmbeddedSubsets) {
+    dw::DataStore ds;
+    const std::string syntax =
+        R"x(release 6; datawindow(units=1 color=16777215 processing=1 print.paper.size=9)
+header(height=24) detail(height=20) summary(height=0) footer(height=0)
+table(column=(type=char(20) name=hp dbname="hp") column=(type=char(20) name=bz dbname="bz"))
+text(band=header name=hp_t text="号牌" x="0" y="2" width="160" height="20" font.face="宋体")
+column(band=detail id=1 name=hp x="0" y="0" width="160" height="20" font.face="DejaVu Sans")
+column(band=detail id=2 name=bz x="160" y="0" width="200" height="20" font.face="宋体")
+)x";
+    ASSERT_EQ(ds.create(syntax), 1) << ds.lastError();
+    for (int i = 1; i <= 60; ++i) {
+        const long r = ds.insertRow(0);
+        ds.setItem(r, "hp", Value(std::string("湘A1") + std::to_string(1000 + i) + " 张三"));
+        ds.setItem(r, "bz", Value("备注 " + std::to_string(i) + " 号车"));
+    }
+    const std::string file = (dir_ / "grid.pdf").string();
+    ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + file + "'"), "");
+    ASSERT_EQ(print::printDataStore(ds), 1);
+    const std::string words = pdfWords(file);
+    if (words.empty()) GTEST_SKIP() << "pdftotext or pdffonts is not installed";
+    for (int i : {1, 9, 30, 60}) {
+        const std::string n = std::to_string(i);
+        EXPECT_NE(words.find("\n湘A1" + std::to_string(1000 + i) + " "), std::string::npos) << i << words;
+        EXPECT_NE(words.find("\n张三 "), std::string::npos) << words;
+        EXPECT_NE(words.find("\n备注 "), std::string::npos) << words;
+        EXPECT_NE(words.find("\n" + n + " "), std::string::npos) << i << words;
+        EXPECT_NE(words.find("\n号车 "), std::string::npos) << words;
+    }
+    QProcess fonts;
+    fonts.start("pdffonts", {QString::fromStdString(file)});
+    fonts.waitForFinished(20000);
+    std::istringstream list(fonts.readAllStandardOutput().toStdString());
+    std::string line;
+    int faces = 0;
+    for (int n = 0; std::getline(list, line); ++n) {
+        if (n < 2) continue;  // the heading and its rule
+        ++faces;
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        // name type... encoding emb sub uni object ID: "emb" and "uni" stand before the object number
+        ASSERT_GE(words.size(), 6u) << line;
+        const size_t uni = words.size() - 3;
+        EXPECT_EQ(words[uni - 2] + words[uni], "yesyes") << line;
+    }
+    EXPECT_GE(faces, 2);
+    // The installed Chinese faces take megabytes whole: the file carries only the glyphs it shows.
+    EXPECT_LT(fs::file_size(file), 200u * 1024) << fs::file_size(file);
 }
 
 // ---------------------------------------------------------------------------------------------------------
