@@ -301,6 +301,10 @@ struct Transaction::Impl {
     // data source is reached no other way than through this one.
     std::function<std::unique_ptr<Backend>(DbError&)> openReader;
     std::vector<TxOpenRead*> openReads;  // the reads left open, each on its own connection
+    // The connection of the last read that ended, kept for the next: a list opened after another reads on
+    // it instead of opening (and reading the schema on) a connection of its own each time. Dropped when
+    // the connection, the database or the clock changes.
+    std::unique_ptr<Backend> idleReader;
     bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
     bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
     std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
@@ -527,6 +531,7 @@ struct Transaction::Impl {
         backend->closing();
         cache.clear();
         columns.reset();
+        idleReader.reset();
         backend = std::move(fresh);
         lost = false;
         trancount = 0;
@@ -987,6 +992,7 @@ long Transaction::connect() {
     }
     impl_->reopen = nullptr;
     impl_->openReader = nullptr;
+    impl_->idleReader.reset();
     impl_->columns.reset();
     if (impl_->backend->dialect() == sql::Dialect::SQLite) {
         impl_->openReader = [target, impl = impl_.get()](DbError& e) {
@@ -1035,6 +1041,7 @@ long Transaction::disconnect() {
     impl_->backend->closing();
     impl_->cache.clear();
     impl_->backend.reset();
+    impl_->idleReader.reset();
     return rc;
 }
 
@@ -1574,6 +1581,7 @@ long Transaction::queryProcedure(std::string_view call, const Params& params,
 
 void Transaction::setServerClock(std::optional<DateTime> fixed) {
     impl_->clock = fixed;
+    impl_->idleReader.reset();
     if (impl_->backend) {
         DbError err;
         impl_->backend->setClock(fixed, err);
@@ -1621,13 +1629,17 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
 // says that the one it stands on has not been handed yet.
 class TxOpenRead final : public Transaction::OpenRead {
   public:
-    TxOpenRead(std::vector<TxOpenRead*>& open, std::unique_ptr<Backend> conn, RowSink& sink)
-        : open_(&open), conn_(std::move(conn)), sink_(sink) {
+    TxOpenRead(std::vector<TxOpenRead*>& open, std::unique_ptr<Backend>& idle, std::unique_ptr<Backend> conn,
+               RowSink& sink)
+        : open_(&open), idle_(&idle), conn_(std::move(conn)), sink_(sink) {
         open.push_back(this);
     }
     ~TxOpenRead() override { end(); }
-    // The transaction object is going: it no longer lists this read.
-    void forget() { open_ = nullptr; }
+    // The transaction object is going: it no longer lists this read, nor keeps its connection.
+    void forget() {
+        open_ = nullptr;
+        idle_ = nullptr;
+    }
 
     // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
     bool start(const sql::Translation& tr, const Params& params, DbError& err) {
@@ -1670,13 +1682,18 @@ class TxOpenRead final : public Transaction::OpenRead {
     void end() {
         if (st_) st_->reset();
         st_.reset();
+        // The statement's end left the connection outside any transaction: it serves the next read.
+        if (conn_ && idle_ && !*idle_ && conn_->connected() && !conn_->inTransaction())
+            *idle_ = std::move(conn_);
         if (conn_) conn_->closing();
         conn_.reset();
         if (open_) std::erase(*open_, this);
         open_ = nullptr;
+        idle_ = nullptr;
     }
 
     std::vector<TxOpenRead*>* open_;
+    std::unique_ptr<Backend>* idle_;
     std::unique_ptr<Backend> conn_;
     RowSink& sink_;
     std::unique_ptr<Statement> st_;
@@ -1693,6 +1710,7 @@ static void forgetOpenReads(std::vector<TxOpenRead*>& reads) {
 
 void Transaction::finishOpenReads() {
     while (!impl_->openReads.empty()) impl_->openReads.front()->more(LONG_MAX);
+    impl_->idleReader.reset();
 }
 
 std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sql, const Params& params,
@@ -1704,9 +1722,10 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
     const sql::Translation tr = sql::translate(sql, impl.backend->dialect(), impl.columnsFor(sql));
     if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql)) return nullptr;
     DbError err;
-    std::unique_ptr<Backend> conn = impl.openReader(err);
+    std::unique_ptr<Backend> conn = std::move(impl.idleReader);
+    if (!conn || !conn->connected() || conn->inTransaction()) conn = impl.openReader(err);
     if (!conn) return nullptr;
-    auto read = std::make_unique<TxOpenRead>(impl.openReads, std::move(conn), sink);
+    auto read = std::make_unique<TxOpenRead>(impl.openReads, impl.idleReader, std::move(conn), sink);
     if (!read->start(tr, params, err)) return nullptr;
     const long rows = read->more(firstRows);
     if (rows < 0) {

@@ -92,6 +92,32 @@ table(column=(type=long name=id dbname="lines.id" )
     EXPECT_EQ(ds.getItem(1, "jit").toString(), "off");
 }
 
+// A list opened after another has ended its read reads on the connection that read served; two lists
+// reading at once each read on a connection of their own.
+TEST_F(RetrieveAsNeededTest, AListOpenedAfterAnotherReadsOnItsConnection) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database's connections have no process to tell apart";
+    const char* const syntax = R"dw(release 6; datawindow(processing=1 retrieve.asneeded=yes)
+table(column=(type=long name=id dbname="lines.id" )
+ column=(type=long name=pid dbname="pid" )
+ retrieve="select id, pg_backend_pid() as pid from lines order by id" ) )dw";
+    DataStore first, second, third;
+    for (DataStore* ds : {&first, &second, &third}) {
+        ASSERT_EQ(ds->create(syntax), 1);
+        ds->setTransObject(db());
+    }
+    ASSERT_GT(first.retrieve(), 0) << first.lastError();
+    ASSERT_TRUE(first.readingOn());
+    const int64_t firstPid = first.getItem(1, "pid").toInt64();
+    ASSERT_GT(second.retrieve(), 0) << second.lastError();
+    ASSERT_TRUE(second.readingOn());
+    EXPECT_NE(second.getItem(1, "pid").toInt64(), firstPid);
+    first.reset();
+    ASSERT_GT(third.retrieve(), 0) << third.lastError();
+    ASSERT_TRUE(third.readingOn());
+    EXPECT_EQ(third.getItem(1, "pid").toInt64(), firstPid);
+    EXPECT_EQ(third.rowCount(), kRows);
+}
+
 // After each operation, the list read as needed holds what the list read whole holds.
 TEST_F(RetrieveAsNeededTest, EveryWholeBufferOperationSeesEveryRow) {
     const struct Case {
