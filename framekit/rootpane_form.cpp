@@ -67,14 +67,19 @@ bool rootpane_ask_leave(const std::function<bool()>& save) {
 }
 
 void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
+    // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would lose:
+    // only what the clerk entered is asked about.
+    rootpane_leave_question(
+        w, [dw] { return dw->holdsUserInput(); }, std::move(save));
+}
+
+void rootpane_leave_question(vt::Window* w, std::function<bool()> holds, std::function<bool()> save) {
     // A save that closes the window after all, or a close asked for while the question is open, is let
     // through rather than asked twice.
     auto asking = std::make_shared<bool>(false);
-    w->on("closequery", [dw, save = std::move(save), asking](vt::Args&) -> vt::Value {
+    w->on("closequery", [holds = std::move(holds), save = std::move(save), asking](vt::Args&) -> vt::Value {
         if (*asking) return 0;
-        // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would
-        // lose: only what the clerk entered is asked about.
-        if (!dw->holdsUserInput()) return 0;
+        if (!holds()) return 0;
         *asking = true;
         const bool leave = rootpane_ask_leave(save);
         *asking = false;

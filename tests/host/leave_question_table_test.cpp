@@ -1,0 +1,392 @@
+// Every entry window of the main menu that keeps what the clerk typed until it is saved, and that asked
+// nothing on leaving before (the dues charges, the owner loans and their repayment, the reminder settings
+// and the messaging account), next to the change forms and the car-loan contract that asked already: each
+// opened from its menu item in the program's frame and typed into with keys, then left by every way out
+// (its leave button, Esc in the field, the close box, the frame's exit where the frame stays usable beside
+// it). Each way asks the form's leave question once; Cancel goes back to the form as typed, No leaves
+// without storing, Yes stores it, a save the form refuses keeps it open with its message, and a form
+// holding nothing typed, or only what it stored, closes without a question. One table, both back-ends.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "clerk_keys.h"
+#include "deliverables.h"
+#include "host.h"
+#include "platform/platform.h"
+#include "program_window_fixture.h"
+#include "str_system.h"
+#include "text/text.h"
+#include "uo_comctl_datetime.h"
+#include "window/registry.h"
+#include "window_actions.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace vt::test;
+
+constexpr const char* kLeaveQuestion = "你是否要保存你所填写的数据？";
+
+// Reaches `box` as a click does and types `text` over it.
+void typeIn(vt::Window& w, const char* box, const std::string& text) {
+    typeOver(w.control<vt::Control>(box), text);
+}
+// Finds the vehicle of `plate` by the plate box, as the cashier does.
+void findVehicle(vt::Window& w, const char* plate) {
+    typeOverAndEnter(w.control<vt::Control>("sle_chehao"), plate);
+    ASSERT_EQ(vt::Trim(w.control<vt::DataWindow>("dw_1")->getItem(1, "车牌号码").toString()), plate);
+}
+void typeCell(vt::Window& w, const char* dw, const char* column, const std::string& text) {
+    ASSERT_EQ(typeIntoCell(w.control<vt::DataWindow>(dw), 1, column, text), 1) << column;
+}
+// Puts the keyboard back into `box`, as a click does.
+void focusBox(vt::Window& w, const char* box) {
+    QWidget* widget = w.control<vt::Control>(box)->widget();
+    activateWindowOf(widget);
+    widget->setFocus(Qt::MouseFocusReason);
+    drain();
+}
+std::string cellText(vt::Window& w, const char* dw, const char* column) {
+    return vt::Trim(vt::String(w.control<vt::DataWindow>(dw)->getItem(1, column)));
+}
+std::string boxText(vt::Window& w, const char* box) {
+    return w.control<vt::Control>(box)->text();
+}
+
+// A window of the table: its menu item, what the clerk types and where, the question it asks, and what a
+// save stores.
+struct Form {
+    const char* item;
+    const char* className;
+    const char* question;
+    // Types the entry with keys; what the form then shows of it is `kept(w)`.
+    std::function<void(vt::Window&)> type;
+    std::function<std::string(vt::Window&)> kept;
+    const char* shown;  // what kept() answers once typed
+    std::function<void(vt::Window&)> focusField;
+    bool escLeaves;  // Esc is a way out of the form
+    std::vector<const char*> leaveButtons;
+    // Null: the entry typed is complete. Else the save refuses the entry typed with a message until
+    // `complete` ran.
+    std::function<void(vt::Window&)> complete;
+    std::vector<int> savedAnswers;  // to what a save that stores asks or tells, after Yes
+    const char* stored;             // counts what a save stores
+    // Stores the entry as the clerk does with the form's own buttons.
+    std::function<void(vt::Window&, vt::ScriptedDialogService&)> save;
+};
+
+void PrintTo(const Form& f, std::ostream* os) {
+    *os << f.className;
+}
+
+// Clicks `button` answering the messages of a save that stores.
+std::function<void(vt::Window&, vt::ScriptedDialogService&)> clicks(std::vector<const char*> buttons,
+                                                                std::vector<int> answers) {
+    return [buttons, answers](vt::Window& w, vt::ScriptedDialogService& dialogs) {
+        for (int a : answers) dialogs.answerMessageBox(a);
+        for (const char* b : buttons) {
+            w.control<vt::Control>(b)->click();
+            drain();
+        }
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    };
+}
+
+void monthDues(vt::Window& w) {
+    findVehicle(w, "粤A1");
+    focusCell(w.control<vt::DataWindow>("dw_2"), 1, "whichyear");
+    ASSERT_TRUE(pick("2026"));
+    typeCell(w, "dw_2", "mouth4", "100");
+}
+
+void yearDues(vt::Window& w) {
+    findVehicle(w, "粤A1");
+    focusCell(w.control<vt::DataWindow>("dw_2"), 1, "whichyear");
+    ASSERT_TRUE(pick("2026"));
+    typeCell(w, "dw_2", "jiaokuanjine", "600");
+}
+
+void ownerLoan(vt::Window& w) {
+    findVehicle(w, "粤A1");
+    typeIn(w, "sle_qiankuanxiangmu", "修车借款");
+    typeIn(w, "sle_zongqiankuan", "90");
+    typeIn(w, "sle_qishu", "3");
+}
+
+void repayment(vt::Window& w) {
+    findVehicle(w, "粤A1");
+    auto* loans = w.control<vt::DataWindow>("dw_list");
+    ASSERT_EQ(loans->rowCount(), 1);
+    ASSERT_TRUE(clickCell(loans, 1, "qiankuanxiangmu"));
+    auto* instalments = w.control<vt::DataWindow>("dw_haikuanjihua_mingxi_haikuan");
+    ASSERT_EQ(instalments->rowCount(), 2);
+    ASSERT_TRUE(clickCell(instalments, 1, "bz_yihaikuan"));
+}
+
+// A reminder settings form: its first box of days typed, its first kind ticked.
+Form reminderSettings(const char* item, const char* className) {
+    return {item,
+            className,
+            kLeaveQuestion,
+            [](vt::Window& w) {
+                typeIn(w, "em_1", "9");
+                tickWithSpace(w.control<vt::Control>("cbx_1"));
+            },
+            [](vt::Window& w) {
+                return boxText(w, "em_1") + (w.control<vt::CheckBox>("cbx_1")->checked() ? " ticked" : "");
+            },
+            "9 ticked",
+            [](vt::Window& w) { focusBox(w, "em_1"); },
+            true,
+            {"cb_2"},
+            nullptr,
+            {1},
+            "select count(*) from b_tx where id = 101 and shu = 9 and io = 't'",
+            clicks({"cb_3"}, {1})};
+}
+
+const Form kForms[] = {
+    {"m_dueroll_add_shoufei_new", "w_dueroll_add_shoufei_new", kLeaveQuestion, monthDues,
+     [](vt::Window& w) { return cellText(w, "dw_2", "mouth4"); }, "100.00",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "mouth4"); }, true, {"cb_1"}, nullptr,
+     {1, 2}, "select count(*) from T_cheliang_guanlifei_jilubiao", clicks({"cb_2"}, {1, 2})},
+    {"m_dueroll_add_year_shoufei", "w_dueroll_add_year_shoufei", kLeaveQuestion, yearDues,
+     [](vt::Window& w) { return cellText(w, "dw_2", "jiaokuanjine"); }, "600.00",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "jiaokuanjine"); }, true, {"cb_1"},
+     nullptr, {1, 2}, "select count(*) from T_cheliang_guanlifei_jilubiao_year", clicks({"cb_2"}, {1, 2})},
+    {"m_dueroll_add_shoufei", "w_dueroll_add_shoufei", kLeaveQuestion,
+     [](vt::Window& w) {
+         typeIn(w, "sle_1", "100");
+     },
+     [](vt::Window& w) { return boxText(w, "sle_1"); }, "100", [](vt::Window& w) { focusBox(w, "sle_1"); },
+     true, {"cb_1"}, [](vt::Window& w) { findVehicle(w, "粤A1"); }, {1},
+     "select count(*) from T_cheliang_guanlifei_jilubiao", clicks({"cb_2"}, {1})},
+    {"m_haikuanjihua_add", "w_haikuanjihua_add", kLeaveQuestion, ownerLoan,
+     [](vt::Window& w) { return boxText(w, "sle_qiankuanxiangmu") + " " + boxText(w, "sle_zongqiankuan"); },
+     "修车借款 90", [](vt::Window& w) { focusBox(w, "sle_zongqiankuan"); }, true, {"cb_exit"},
+     [](vt::Window& w) {
+         w.control<vt::Control>("cb_1")->click();  // 生成计划
+         drain();
+     },
+     {1, 1}, "select count(*) from cheliang_haikuanjihua", clicks({"cb_2", "cb_save"}, {1, 1})},
+    {"m_haikuanjihua_haikuan_add", "w_haikuanjihua_haikuan_add", kLeaveQuestion, repayment,
+     [](vt::Window& w) { return cellText(w, "dw_haikuanjihua_mingxi_haikuan", "bz_yihaikuan"); }, "1",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_haikuanjihua_mingxi_haikuan"), 1, "jine"); },
+     true, {"cb_exit"}, nullptr, {1}, "select count(*) from cheliang_haikuanjihua_mingxi where bz_yihaikuan = 1",
+     clicks({"cb_save"}, {1})},
+    reminderSettings("m_b_tx_setup6", "w_b_tx_setup6"),
+    reminderSettings("m_b_tx_setup", "w_b_tx_setup"),
+    reminderSettings("m_b_tx_setup2", "w_b_tx_setup2"),
+    {"m_sys_sms_setup", "w_sys_sms_setup", kLeaveQuestion,
+     [](vt::Window& w) {
+         typeIn(w, "sle_1", "网关01");
+     },
+     [](vt::Window& w) { return boxText(w, "sle_1"); }, "网关01", [](vt::Window& w) { focusBox(w, "sle_1"); },
+     true, {"cb_2"}, nullptr, {1}, "select count(*) from table_sms where smsuser = '网关01'", clicks({"cb_1"}, {1})},
+    {"m_car_baoting_dengji", "w_car_baoting_dengji", kLeaveQuestion,
+     [](vt::Window& w) { typeCell(w, "dw_1", "报停原因", "修车停运"); },
+     [](vt::Window& w) { return cellText(w, "dw_1", "报停原因"); }, "修车停运",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "报停原因"); }, true, {"cb_2"},
+     [](vt::Window& w) { typeCell(w, "dw_1", "车牌号", "粤A1"); }, {}, "select count(*) from table_车辆报停记录表",
+     clicks({"cb_3"}, {1})},
+    {"m_cheliang_change_dengji", "w_cheliang_change_dengji", kLeaveQuestion,
+     [](vt::Window& w) { typeCell(w, "dw_1", "新车牌号", "粤B9"); },
+     [](vt::Window& w) { return cellText(w, "dw_1", "新车牌号"); }, "粤B9",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "新车牌号"); }, true, {"cb_2"},
+     [](vt::Window& w) { typeCell(w, "dw_1", "原车牌号", "粤A1"); }, {},
+     "select count(*) from table_车牌变更记录表", clicks({"cb_3"}, {1})},
+    {"m_xs_ajgl_new", "w_xs_ajgl_new", "需要保存当前数据吗？",
+     [](vt::Window& w) { typeCell(w, "dw_2", "购车人", "王五"); },
+     [](vt::Window& w) { return cellText(w, "dw_2", "购车人"); }, "王五",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "购车人"); }, false, {"pb_5"},
+     [](vt::Window& w) {
+         typeCell(w, "dw_2", "手机", "13900000000");
+         typeCell(w, "dw_2", "fdn_dkje", "100000");
+         typeCell(w, "dw_2", "fdn_dknx", "1");
+         typeCell(w, "dw_2", "fds_ajbh", "HT-01");
+     },
+     {1}, "select count(*) from tb_xs_ajblb", clicks({"pb_12"}, {1})},
+};
+
+class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::WithParamInterface<Form> {
+  protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The settings forms write their start-up keys into the application folder.
+        ASSERT_TRUE(folder_.isValid());
+        previousFolder_ = vt::applicationFolder();
+        vt::setApplicationFolder(folder_.path().toStdString());
+        vt::classes().clear();
+        vt::registerHostClasses();
+        vt::registerDeliverables();
+        str_sys.userid = "admin";
+        str_sys.username = "管理员";
+        vt::globals().set("gs_yhmc", vt::Value("李出纳"));
+        vt::globals().set("ls_czymc", vt::Value("李出纳"));
+        for (const char* sql : {
+                 "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 管理费金额) values "
+                 "('0007', '粤A1', '张三', '正常经营', 1200)",
+                 "update b_tx set io = 'f', shu = 0 where id = 101",
+                 "delete from cheliang_feiyongleixing",
+                 "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) values (1, "
+                 "'管理费', 1, 1)",
+             })
+            exec(sql);
+        vt::Value vehicle;
+        ASSERT_EQ(db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤A1'", {}, {&vehicle}), 0);
+        const vt::Params v{vehicle};
+        std::string cols, vals;
+        for (int m = 1; m <= 12; ++m) {
+            cols += ", YUEFEN" + std::to_string(m);
+            vals += ", 100";
+        }
+        exec("insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
+             "bz_zuofei" +
+                 cols + ") values (:d, '粤A1', '1', 2026, 0" + vals + ")",
+             v);
+        exec("insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
+             "zongjine, yishoujine, bz_zuofei) values (:d, '粤A1', '1', 2026, 1200, 0, 0)",
+             v);
+        exec("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
+             "lururiqi, bz_zuofei, yihaiqiankuan) values (41, :d, '粤A1', '修车', 2, 600, '2026-01-05', 0, 0)",
+             v);
+        for (const char* line : {"(229, 41, 1, 300, 0, 0, '')", "(230, 41, 2, 300, 0, 0, '')"})
+            exec(std::string("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, "
+                             "bz_yihaikuan, haikuanriqi) values ") +
+                 line);
+        frame_ = vt::Ref<vt::Window>(vt::Open("w_main").get());
+        ASSERT_TRUE(frame_.isValid());
+        drain();
+    }
+    void TearDown() override {
+        vt::closeAllWindows();
+        drain();
+        dialogs_ = &scriptDialogs();
+        ProgramWindowTest::TearDown();
+        vt::classes().clear();
+        vt::setApplicationFolder(previousFolder_);
+    }
+    void exec(const std::string& sql, const vt::Params& params = {}) {
+        ASSERT_EQ(db().execute(sql, params), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    long stored() {
+        int64_t n = -1;
+        EXPECT_EQ(db().selectInto(GetParam().stored, {}, {&n}), 0) << db().SQLErrText;
+        db().rollback();
+        return static_cast<long>(n);
+    }
+    std::vector<vt::Control*> leaveButtons(vt::Window& w) {
+        std::vector<vt::Control*> buttons;
+        for (const char* name : GetParam().leaveButtons) buttons.push_back(w.control<vt::Control>(name));
+        return buttons;
+    }
+    // The frame's 退出系统, for a window beside which the frame stays usable; nothing for a modal one.
+    std::function<void()> frameExit(vt::Window& w) {
+        if (w.windowType() == vt::WindowType::Response) return {};
+        return [this] { triggerMenu(*frame_->menu(), "m_exit"); };
+    }
+
+    // Opens the form from its menu item and runs `act` on it while it shows; answers whether it closed.
+    bool whileOpen(const std::function<void(vt::Window&)>& act) {
+        bool ran = false, closed = false;
+        whenOpen<vt::Window>(GetParam().className, [&](vt::Window& w) {
+            ran = true;
+            activate(w);
+            vt::Ref<vt::Window> alive(&w);
+            act(w);
+            drain();
+            closed = !alive || !alive->isOpen();
+        });
+        triggerMenu(*frame_->menu(), GetParam().item);
+        drain();
+        EXPECT_TRUE(ran) << GetParam().className << " did not open from " << GetParam().item;
+        return closed;
+    }
+
+    vt::Ref<vt::Window> frame_;
+    QTemporaryDir folder_;
+    std::string previousFolder_;
+};
+
+TEST_P(LeaveQuestionEverywhere, EveryWayOutAsksOnceCancelGoesBackAsTypedAndNoLeavesWithoutStoring) {
+    const Form& form = GetParam();
+    const long before = stored();
+    EXPECT_TRUE(whileOpen([&](vt::Window& w) {
+        form.type(w);
+        ASSERT_EQ(form.kept(w), form.shown);
+        std::function<void()> escFrom;
+        if (form.escLeaves) escFrom = [&] { form.focusField(w); };
+        expectEveryWayAsksAndCancelStays(*dialogs_, w, leaveButtons(w), escFrom, form.question, frameExit(w));
+        EXPECT_TRUE(frame_.isValid() && frame_->isOpen()) << "Cancel keeps the frame";
+        EXPECT_EQ(form.kept(w), form.shown) << "Cancel went back to the form as typed";
+        // No, asked on Esc (or the leave button where Esc is no way out), leaves without storing.
+        form.focusField(w);
+        dialogs_->answerMessageBox(2);
+        if (form.escLeaves)
+            pressEsc();
+        else
+            leaveButtons(w).front()->click();
+    }));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_P(LeaveQuestionEverywhere, YesStoresAndLeavesOnlyWhenTheSaveSucceeds) {
+    const Form& form = GetParam();
+    const long before = stored();
+    EXPECT_TRUE(whileOpen([&](vt::Window& w) {
+        form.type(w);
+        vt::Control* leave = w.control<vt::Control>(form.leaveButtons.front());
+        if (form.complete) {
+            dialogs_->answerMessageBox(1);  // Yes
+            dialogs_->answerMessageBox(1);  // the refusal
+            leave->click();
+            drain();
+            ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
+            EXPECT_NE(dialogs_->shown().back().text, form.question);
+            EXPECT_EQ(stored(), before);
+            form.complete(w);
+        }
+        dialogs_->answerMessageBox(1);  // Yes
+        for (int a : form.savedAnswers) dialogs_->answerMessageBox(a);
+        leave->click();
+        drain();
+        EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+    }));
+    EXPECT_EQ(stored(), before + 1);
+}
+
+TEST_P(LeaveQuestionEverywhere, AnUntouchedOrAStoredFormClosesWithoutAQuestion) {
+    const Form& form = GetParam();
+    EXPECT_TRUE(whileOpen([&](vt::Window& w) {
+        const size_t before = dialogs_->shown().size();
+        w.widget()->close();
+        drain();
+        EXPECT_EQ(dialogs_->shown().size(), before) << dialogs_->shown().back().text;
+    }));
+    const long before = stored();
+    EXPECT_TRUE(whileOpen([&](vt::Window& w) {
+        form.type(w);
+        if (form.complete) form.complete(w);
+        form.save(w, *dialogs_);
+        ASSERT_EQ(stored(), before + 1);
+        const size_t shown = dialogs_->shown().size();
+        w.control<vt::Control>(form.leaveButtons.front())->click();
+        drain();
+        EXPECT_EQ(dialogs_->shown().size(), shown) << dialogs_->shown().back().text;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryWindows, LeaveQuestionEverywhere, ::testing::ValuesIn(kForms),
+                         [](const ::testing::TestParamInfo<Form>& info) {
+                             return std::string(info.param.className);
+                         });
+
+}  // namespace
