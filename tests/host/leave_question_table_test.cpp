@@ -76,7 +76,7 @@ struct Form {
     // `complete` ran.
     std::function<void(vt::Window&)> complete;
     std::vector<int> savedAnswers;  // to what a save that stores asks or tells, after Yes
-    const char* stored;             // counts what a save stores
+    std::string stored;             // counts what a save stores
     // Stores the entry as the clerk does with the form's own buttons.
     std::function<void(vt::Window&, vt::ScriptedDialogService&)> save;
 };
@@ -87,7 +87,7 @@ void PrintTo(const Form& f, std::ostream* os) {
 
 // Clicks `button` answering the messages of a save that stores.
 std::function<void(vt::Window&, vt::ScriptedDialogService&)> clicks(std::vector<const char*> buttons,
-                                                                std::vector<int> answers) {
+                                                                    std::vector<int> answers) {
     return [buttons, answers](vt::Window& w, vt::ScriptedDialogService& dialogs) {
         for (int a : answers) dialogs.answerMessageBox(a);
         for (const char* b : buttons) {
@@ -129,6 +129,49 @@ void repayment(vt::Window& w) {
     ASSERT_TRUE(clickCell(instalments, 1, "bz_yihaikuan"));
 }
 
+// A plan of the dues for 2027: the vehicle, the year picked from its list, `amount` under `column` of the
+// fee's row.
+std::function<void(vt::Window&)> plan(const char* column, const char* amount) {
+    return [column, amount](vt::Window& w) {
+        findVehicle(w, "粤A1");
+        focusBox(w, "ddlb_1");
+        ASSERT_TRUE(pick("2027"));
+        typeCell(w, "dw_luru", column, amount);
+    };
+}
+
+// A code table: a row added by 增加, its code typed and, unless the save checks that a name is given, its
+// name too (a checked save refuses the row without it).
+Form codeTable(const char* item, const char* className, const char* table, const char* code, const char* name,
+               bool checked) {
+    const auto typeInNew = [](vt::Window& w, const char* column, const char* text) {
+        auto* dw = w.control<vt::DataWindow>("dw_1");
+        ASSERT_EQ(typeIntoCell(dw, dw->rowCount(), column, text), 1) << column;
+    };
+    const auto lastRow = [](vt::Window& w) { return w.control<vt::DataWindow>("dw_1")->rowCount(); };
+    return {item,
+            className,
+            kLeaveQuestion,
+            [=](vt::Window& w) {
+                w.control<vt::Control>("cb_1")->click();  // 增加
+                drain();
+                typeInNew(w, code, "91");
+                if (!checked) typeInNew(w, name, "测试项");
+            },
+            [=](vt::Window& w) {
+                return vt::Trim(vt::String(w.control<vt::DataWindow>("dw_1")->getItem(lastRow(w), code)));
+            },
+            "91",
+            [=](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), lastRow(w), code); },
+            true,
+            {"cb_6"},
+            checked ? std::function<void(vt::Window&)>([=](vt::Window& w) { typeInNew(w, name, "测试项"); })
+                    : nullptr,
+            {1},
+            std::string("select count(*) from ") + table + " where " + name + " = '测试项'",
+            clicks({"cb_4"}, {1})};
+}
+
 // A reminder settings form: its first box of days typed, its first kind ticked.
 Form reminderSettings(const char* item, const char* className) {
     return {item,
@@ -152,66 +195,177 @@ Form reminderSettings(const char* item, const char* className) {
 }
 
 const Form kForms[] = {
-    {"m_dueroll_add_shoufei_new", "w_dueroll_add_shoufei_new", kLeaveQuestion, monthDues,
-     [](vt::Window& w) { return cellText(w, "dw_2", "mouth4"); }, "100.00",
-     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "mouth4"); }, true, {"cb_1"}, nullptr,
-     {1, 2}, "select count(*) from T_cheliang_guanlifei_jilubiao", clicks({"cb_2"}, {1, 2})},
-    {"m_dueroll_add_year_shoufei", "w_dueroll_add_year_shoufei", kLeaveQuestion, yearDues,
-     [](vt::Window& w) { return cellText(w, "dw_2", "jiaokuanjine"); }, "600.00",
-     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "jiaokuanjine"); }, true, {"cb_1"},
-     nullptr, {1, 2}, "select count(*) from T_cheliang_guanlifei_jilubiao_year", clicks({"cb_2"}, {1, 2})},
-    {"m_dueroll_add_shoufei", "w_dueroll_add_shoufei", kLeaveQuestion,
-     [](vt::Window& w) {
-         typeIn(w, "sle_1", "100");
-     },
-     [](vt::Window& w) { return boxText(w, "sle_1"); }, "100", [](vt::Window& w) { focusBox(w, "sle_1"); },
-     true, {"cb_1"}, [](vt::Window& w) { findVehicle(w, "粤A1"); }, {1},
-     "select count(*) from T_cheliang_guanlifei_jilubiao", clicks({"cb_2"}, {1})},
-    {"m_haikuanjihua_add", "w_haikuanjihua_add", kLeaveQuestion, ownerLoan,
+    {"m_dueroll_add_shoufei_new",
+     "w_dueroll_add_shoufei_new",
+     kLeaveQuestion,
+     monthDues,
+     [](vt::Window& w) { return cellText(w, "dw_2", "mouth4"); },
+     "100.00",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "mouth4"); },
+     true,
+     {"cb_1"},
+     nullptr,
+     {1, 2},
+     "select count(*) from T_cheliang_guanlifei_jilubiao",
+     clicks({"cb_2"}, {1, 2})},
+    {"m_dueroll_add_year_shoufei",
+     "w_dueroll_add_year_shoufei",
+     kLeaveQuestion,
+     yearDues,
+     [](vt::Window& w) { return cellText(w, "dw_2", "jiaokuanjine"); },
+     "600.00",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "jiaokuanjine"); },
+     true,
+     {"cb_1"},
+     nullptr,
+     {1, 2},
+     "select count(*) from T_cheliang_guanlifei_jilubiao_year",
+     clicks({"cb_2"}, {1, 2})},
+    {"m_dueroll_add",
+     "w_dueroll_add",
+     kLeaveQuestion,
+     plan("yuefen1", "150"),
+     [](vt::Window& w) { return cellText(w, "dw_luru", "yuefen1"); },
+     "150.00",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_luru"), 1, "yuefen1"); },
+     true,
+     {"cb_1"},
+     nullptr,
+     {1},
+     "select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2027",
+     clicks({"cb_save"}, {1})},
+    {"m_dueroll_year_add",
+     "w_dueroll_year_add",
+     kLeaveQuestion,
+     plan("zongjine", "1300"),
+     [](vt::Window& w) { return cellText(w, "dw_luru", "zongjine"); },
+     "1300.00",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_luru"), 1, "zongjine"); },
+     true,
+     {"cb_1"},
+     nullptr,
+     {1},
+     "select count(*) from cheliang_feiyongleixing_guding_year where yearwhich = 2027",
+     clicks({"cb_save"}, {1})},
+    {"m_dueroll_add_shoufei",
+     "w_dueroll_add_shoufei",
+     kLeaveQuestion,
+     [](vt::Window& w) { typeIn(w, "sle_1", "100"); },
+     [](vt::Window& w) { return boxText(w, "sle_1"); },
+     "100",
+     [](vt::Window& w) { focusBox(w, "sle_1"); },
+     true,
+     {"cb_1"},
+     [](vt::Window& w) { findVehicle(w, "粤A1"); },
+     {1},
+     "select count(*) from T_cheliang_guanlifei_jilubiao",
+     clicks({"cb_2"}, {1})},
+    {"m_haikuanjihua_add",
+     "w_haikuanjihua_add",
+     kLeaveQuestion,
+     ownerLoan,
      [](vt::Window& w) { return boxText(w, "sle_qiankuanxiangmu") + " " + boxText(w, "sle_zongqiankuan"); },
-     "修车借款 90", [](vt::Window& w) { focusBox(w, "sle_zongqiankuan"); }, true, {"cb_exit"},
+     "修车借款 90",
+     [](vt::Window& w) { focusBox(w, "sle_zongqiankuan"); },
+     true,
+     {"cb_exit"},
      [](vt::Window& w) {
          w.control<vt::Control>("cb_1")->click();  // 生成计划
          drain();
      },
-     {1, 1}, "select count(*) from cheliang_haikuanjihua", clicks({"cb_2", "cb_save"}, {1, 1})},
-    {"m_haikuanjihua_haikuan_add", "w_haikuanjihua_haikuan_add", kLeaveQuestion, repayment,
-     [](vt::Window& w) { return cellText(w, "dw_haikuanjihua_mingxi_haikuan", "bz_yihaikuan"); }, "1",
+     {1, 1},
+     "select count(*) from cheliang_haikuanjihua",
+     clicks({"cb_2", "cb_save"}, {1, 1})},
+    {"m_haikuanjihua_haikuan_add",
+     "w_haikuanjihua_haikuan_add",
+     kLeaveQuestion,
+     repayment,
+     [](vt::Window& w) { return cellText(w, "dw_haikuanjihua_mingxi_haikuan", "bz_yihaikuan"); },
+     "1",
      [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_haikuanjihua_mingxi_haikuan"), 1, "jine"); },
-     true, {"cb_exit"}, nullptr, {1}, "select count(*) from cheliang_haikuanjihua_mingxi where bz_yihaikuan = 1",
+     true,
+     {"cb_exit"},
+     nullptr,
+     {1},
+     "select count(*) from cheliang_haikuanjihua_mingxi where bz_yihaikuan = 1",
      clicks({"cb_save"}, {1})},
+    codeTable("m_goods_unit", "w_goods_unit", "tab_收费类别", "收费标准编号", "收费标准名称", true),
+    codeTable("m_shoufei_leibei_weihu", "w_shoufei_leibei_weihu", "cheliang_feiyongleixing", "id",
+              "feiyongleixing", false),
+    codeTable("m_shoufei_nian_weihu", "w_shoufei_nian_weihu", "tab_years", "yearid", "yearname", true),
+    codeTable("m_shoufei_nianyue_weihu", "w_shoufei_nianyue_weihu", "tab_年月信息表", "年月编号", "年月名称",
+              true),
+    codeTable("m_bus_lleixing_weihu", "w_bus_lleixing_weihu", "t_车辆类型", "车辆类型编号", "车辆类型", true),
+    codeTable("m_bus_quyu_weihu", "w_bus_quyu_weihu", "T_所在区域", "区域编号", "所在区域", true),
+    codeTable("m_baoxiangongs_xinxi_weihu", "w_baoxiangongs_xinxi_weihu", "t_保险公司", "保险公司编号",
+              "保险公司", true),
+    codeTable("m_bus_color_weihu", "w_bus_color_weihu", "t_颜色", "颜色编号", "车身颜色", true),
+    codeTable("m_bus_vazarad_zhonglei_weihu", "w_bus_vazarad_zhonglei_weihu", "tab_投保险种", "投保险种编号",
+              "投保险种名称", false),
+    codeTable("m_blank_infor_weihu", "w_blank_infor_weihu", "table_blank_list", "银行编号", "银行名称",
+              false),
+    codeTable("m_vazarad_baoanfangshi_weihu", "w_vazarad_baoanfangshi_weihu", "T_vazarad_baoanfangshi", "id",
+              "baoanfangshi", false),
     reminderSettings("m_b_tx_setup6", "w_b_tx_setup6"),
     reminderSettings("m_b_tx_setup", "w_b_tx_setup"),
     reminderSettings("m_b_tx_setup2", "w_b_tx_setup2"),
-    {"m_sys_sms_setup", "w_sys_sms_setup", kLeaveQuestion,
-     [](vt::Window& w) {
-         typeIn(w, "sle_1", "网关01");
-     },
-     [](vt::Window& w) { return boxText(w, "sle_1"); }, "网关01", [](vt::Window& w) { focusBox(w, "sle_1"); },
-     true, {"cb_2"}, nullptr, {1}, "select count(*) from table_sms where smsuser = '网关01'", clicks({"cb_1"}, {1})},
-    {"m_car_baoting_dengji", "w_car_baoting_dengji", kLeaveQuestion,
+    {"m_sys_sms_setup",
+     "w_sys_sms_setup",
+     kLeaveQuestion,
+     [](vt::Window& w) { typeIn(w, "sle_1", "网关01"); },
+     [](vt::Window& w) { return boxText(w, "sle_1"); },
+     "网关01",
+     [](vt::Window& w) { focusBox(w, "sle_1"); },
+     true,
+     {"cb_2"},
+     nullptr,
+     {1},
+     "select count(*) from table_sms where smsuser = '网关01'",
+     clicks({"cb_1"}, {1})},
+    {"m_car_baoting_dengji",
+     "w_car_baoting_dengji",
+     kLeaveQuestion,
      [](vt::Window& w) { typeCell(w, "dw_1", "报停原因", "修车停运"); },
-     [](vt::Window& w) { return cellText(w, "dw_1", "报停原因"); }, "修车停运",
-     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "报停原因"); }, true, {"cb_2"},
-     [](vt::Window& w) { typeCell(w, "dw_1", "车牌号", "粤A1"); }, {}, "select count(*) from table_车辆报停记录表",
+     [](vt::Window& w) { return cellText(w, "dw_1", "报停原因"); },
+     "修车停运",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "报停原因"); },
+     true,
+     {"cb_2"},
+     [](vt::Window& w) { typeCell(w, "dw_1", "车牌号", "粤A1"); },
+     {},
+     "select count(*) from table_车辆报停记录表",
      clicks({"cb_3"}, {1})},
-    {"m_cheliang_change_dengji", "w_cheliang_change_dengji", kLeaveQuestion,
+    {"m_cheliang_change_dengji",
+     "w_cheliang_change_dengji",
+     kLeaveQuestion,
      [](vt::Window& w) { typeCell(w, "dw_1", "新车牌号", "粤B9"); },
-     [](vt::Window& w) { return cellText(w, "dw_1", "新车牌号"); }, "粤B9",
-     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "新车牌号"); }, true, {"cb_2"},
-     [](vt::Window& w) { typeCell(w, "dw_1", "原车牌号", "粤A1"); }, {},
-     "select count(*) from table_车牌变更记录表", clicks({"cb_3"}, {1})},
-    {"m_xs_ajgl_new", "w_xs_ajgl_new", "需要保存当前数据吗？",
+     [](vt::Window& w) { return cellText(w, "dw_1", "新车牌号"); },
+     "粤B9",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "新车牌号"); },
+     true,
+     {"cb_2"},
+     [](vt::Window& w) { typeCell(w, "dw_1", "原车牌号", "粤A1"); },
+     {},
+     "select count(*) from table_车牌变更记录表",
+     clicks({"cb_3"}, {1})},
+    {"m_xs_ajgl_new",
+     "w_xs_ajgl_new",
+     "需要保存当前数据吗？",
      [](vt::Window& w) { typeCell(w, "dw_2", "购车人", "王五"); },
-     [](vt::Window& w) { return cellText(w, "dw_2", "购车人"); }, "王五",
-     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "购车人"); }, false, {"pb_5"},
+     [](vt::Window& w) { return cellText(w, "dw_2", "购车人"); },
+     "王五",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_2"), 1, "购车人"); },
+     false,
+     {"pb_5"},
      [](vt::Window& w) {
          typeCell(w, "dw_2", "手机", "13900000000");
          typeCell(w, "dw_2", "fdn_dkje", "100000");
          typeCell(w, "dw_2", "fdn_dknx", "1");
          typeCell(w, "dw_2", "fds_ajbh", "HT-01");
      },
-     {1}, "select count(*) from tb_xs_ajblb", clicks({"pb_12"}, {1})},
+     {1},
+     "select count(*) from tb_xs_ajblb",
+     clicks({"pb_12"}, {1})},
 };
 
 class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::WithParamInterface<Form> {
@@ -240,27 +394,32 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
              })
             exec(sql);
         vt::Value vehicle;
-        ASSERT_EQ(db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤A1'", {}, {&vehicle}), 0);
+        ASSERT_EQ(db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤A1'", {}, {&vehicle}),
+                  0);
         const vt::Params v{vehicle};
         std::string cols, vals;
         for (int m = 1; m <= 12; ++m) {
             cols += ", YUEFEN" + std::to_string(m);
             vals += ", 100";
         }
-        exec("insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
-             "bz_zuofei" +
-                 cols + ") values (:d, '粤A1', '1', 2026, 0" + vals + ")",
-             v);
-        exec("insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
-             "zongjine, yishoujine, bz_zuofei) values (:d, '粤A1', '1', 2026, 1200, 0, 0)",
-             v);
-        exec("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
-             "lururiqi, bz_zuofei, yihaiqiankuan) values (41, :d, '粤A1', '修车', 2, 600, '2026-01-05', 0, 0)",
-             v);
+        exec(
+            "insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
+            "bz_zuofei" +
+                cols + ") values (:d, '粤A1', '1', 2026, 0" + vals + ")",
+            v);
+        exec(
+            "insert into cheliang_feiyongleixing_guding_year (danganhao, chehao, feiyongleixing, yearwhich, "
+            "zongjine, yishoujine, bz_zuofei) values (:d, '粤A1', '1', 2026, 1200, 0, 0)",
+            v);
+        exec(
+            "insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
+            "lururiqi, bz_zuofei, yihaiqiankuan) values (41, :d, '粤A1', '修车', 2, 600, '2026-01-05', 0, 0)",
+            v);
         for (const char* line : {"(229, 41, 1, 300, 0, 0, '')", "(230, 41, 2, 300, 0, 0, '')"})
-            exec(std::string("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, "
-                             "bz_yihaikuan, haikuanriqi) values ") +
-                 line);
+            exec(
+                std::string("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, "
+                            "bz_yihaikuan, haikuanriqi) values ") +
+                line);
         frame_ = vt::Ref<vt::Window>(vt::Open("w_main").get());
         ASSERT_TRUE(frame_.isValid());
         drain();
