@@ -172,6 +172,31 @@ Form codeTable(const char* item, const char* className, const char* table, const
             clicks({"cb_4"}, {1})};
 }
 
+// A list whose rows the clerk marks: `column` of its first row ticked with a click, or typed into.
+Form marks(const char* item, const char* className, const char* column, const char* typed, const char* saved,
+           std::string stored) {
+    return {item,
+            className,
+            kLeaveQuestion,
+            [=](vt::Window& w) {
+                auto* dw = w.control<vt::DataWindow>("dw_1");
+                ASSERT_GE(dw->rowCount(), 1);
+                if (typed)
+                    typeCell(w, "dw_1", column, typed);
+                else
+                    ASSERT_TRUE(clickCell(dw, 1, column));
+            },
+            [=](vt::Window& w) { return cellText(w, "dw_1", column); },
+            saved,
+            [=](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, column); },
+            true,
+            {"cb_exit"},
+            nullptr,
+            {1},
+            std::move(stored),
+            clicks({"cb_1"}, {1})};
+}
+
 // A reminder settings form: its first box of days typed, its first kind ticked.
 Form reminderSettings(const char* item, const char* className) {
     return {item,
@@ -306,6 +331,16 @@ const Form kForms[] = {
               false),
     codeTable("m_vazarad_baoanfangshi_weihu", "w_vazarad_baoanfangshi_weihu", "T_vazarad_baoanfangshi", "id",
               "baoanfangshi", false),
+    marks("m_vazarad_shigu_baoan_tijiao", "w_vazarad_shigu_baoan_tijiao", "bz_tijiao", nullptr, "1",
+          "select count(*) from baoxianchuxian where bz_tijiao = 1 and id = 1"),
+    marks("m_vazarad_shigu_baoan_lipei", "w_vazarad_shigu_baoan_lipei", "baopeijine", "1200.75", "1200.75",
+          "select count(*) from baoxianchuxian where baopeijine = 1200.75"),
+    marks("m_vazarad_shigu_baoan_peifu", "w_vazarad_shigu_baoan_peifu", "bz_peifu", nullptr, "1",
+          "select count(*) from baoxianchuxian where bz_peifu = 1"),
+    marks("m_erbao_banli", "w_car_vazarad_erbao_banli", "yibanli", nullptr, "1",
+          "select count(*) from cheliang_jidujian where yibanli = 1"),
+    marks("m_erbao_jiesuan", "w_car_vazarad_erbao_jiesuan", "yifukuan", nullptr, "1",
+          "select count(*) from cheliang_jidujian where yifukuan = 1"),
     reminderSettings("m_b_tx_setup6", "w_b_tx_setup6"),
     reminderSettings("m_b_tx_setup", "w_b_tx_setup"),
     reminderSettings("m_b_tx_setup2", "w_b_tx_setup2"),
@@ -420,6 +455,25 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
                 std::string("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, "
                             "bz_yihaikuan, haikuanriqi) values ") +
                 line);
+        // Accident cases at the submission, the claim voucher and the compensation stage, and a maintenance
+        // record neither handled nor paid.
+        const vt::Params file{vt::Value(vt::String(vehicle))};
+        for (const char* set : {"", ", bz_tijiao = 1", ", bz_tijiao = 1, peifujine = 800.50"}) {
+            exec(
+                "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan) values "
+                "((select count(*) + 1 from baoxianchuxian), '粤A1', :d, '张三', 'PD-1', 1)",
+                file);
+            exec(std::string("update baoxianchuxian set bz_baoan = 1") + set +
+                 " where id = (select max(id) from baoxianchuxian)");
+        }
+        exec(
+            "insert into cheliang_jidujian (id, chehao, danganhao, chezhu, niandu, yuefen, jidu, leixing, "
+            "beizhu, "
+            "riqi, kaishiriqi, shixiaoriqi, bz_zuofei, yibanli, caozuoyuan, yifukuan) values (1, '粤A1', :d, "
+            "'张三', 2024, 1, 1, 1, '', '2024-01-02 08:00:00', '2024-01-01 00:00:00', '2024-03-31 23:59:59', "
+            "0, "
+            "0, '王会计', 0)",
+            v);
         frame_ = vt::Ref<vt::Window>(vt::Open("w_main").get());
         ASSERT_TRUE(frame_.isValid());
         drain();
