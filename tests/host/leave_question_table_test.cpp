@@ -197,6 +197,21 @@ Form marks(const char* item, const char* className, const char* column, const ch
             clicks({"cb_1"}, {1})};
 }
 
+// A fee bill's line: 管理费 picked from the list of the line 增加费用 adds, 300 charged and paid.
+void feeLine(vt::Window& w) {
+    w.control<vt::Control>("shl_1")->click();  // 增加费用
+    drain();
+    ASSERT_TRUE(pick("管理费"));
+    pressEnter();  // 费用类别
+    pressEnter();  // 收费标准
+    typeText("300");
+    pressEnter();  // 应收欠款
+    pressEnter();  // 本次应收
+    pressEnter();  // 本次实收
+    typeText("300");
+    pressEnter();
+}
+
 // A reminder settings form: its first box of days typed, its first kind ticked.
 Form reminderSettings(const char* item, const char* className) {
     return {item,
@@ -341,6 +356,23 @@ const Form kForms[] = {
           "select count(*) from cheliang_jidujian where yibanli = 1"),
     marks("m_erbao_jiesuan", "w_car_vazarad_erbao_jiesuan", "yifukuan", nullptr, "1",
           "select count(*) from cheliang_jidujian where yifukuan = 1"),
+    {"m_feiyong_dengji_new5",
+     "w_cheliang_feiyong_dengji_new",
+     kLeaveQuestion,
+     [](vt::Window& w) {
+         ASSERT_TRUE(clickCell(w.control<vt::DataWindow>("dw_main"), 1, "车牌号"));
+         typeText("粤A1");
+         pressTab();
+     },
+     [](vt::Window& w) { return cellText(w, "dw_main", "车牌号"); },
+     "粤A1",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_main"), 1, "车牌号"); },
+     true,
+     {"cb_4"},
+     feeLine,
+     {2, 1},
+     "select count(*) from table_Car_feiyong_detail",
+     clicks({"cb_3"}, {2, 1})},
     reminderSettings("m_b_tx_setup6", "w_b_tx_setup6"),
     reminderSettings("m_b_tx_setup", "w_b_tx_setup"),
     reminderSettings("m_b_tx_setup2", "w_b_tx_setup2"),
