@@ -77,12 +77,16 @@ void rootpane_leave_question(vt::Window* w, std::function<bool()> holds, std::fu
     // A save that closes the window after all, or a close asked for while the question is open, is let
     // through rather than asked twice.
     auto asking = std::make_shared<bool>(false);
-    w->on("closequery", [holds = std::move(holds), save = std::move(save), asking](vt::Args&) -> vt::Value {
-        if (*asking) return 0;
-        if (!holds()) return 0;
-        *asking = true;
-        const bool leave = rootpane_ask_leave(save);
-        *asking = false;
-        return leave ? 0 : 1;
-    });
+    w->on("closequery",
+          [w, holds = std::move(holds), save = std::move(save), asking](vt::Args&) -> vt::Value {
+              if (*asking) return 0;
+              if (!holds()) return 0;
+              // Asked from the frame's exit, the form may lie behind the frame: the clerk sees what the
+              // question is about, and finds it again after Cancel.
+              w->bringToFront();
+              *asking = true;
+              const bool leave = rootpane_ask_leave(save);
+              *asking = false;
+              return leave ? 0 : 1;
+          });
 }

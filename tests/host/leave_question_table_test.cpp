@@ -174,7 +174,7 @@ Form codeTable(const char* item, const char* className, const char* table, const
 
 // A list whose rows the clerk marks: `column` of its first row ticked with a click, or typed into.
 Form marks(const char* item, const char* className, const char* column, const char* typed, const char* saved,
-           std::string stored) {
+           std::string stored, const char* exit = "cb_exit") {
     return {item,
             className,
             kLeaveQuestion,
@@ -190,7 +190,7 @@ Form marks(const char* item, const char* className, const char* column, const ch
             saved,
             [=](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, column); },
             true,
-            {"cb_exit"},
+            {exit},
             nullptr,
             {1},
             std::move(stored),
@@ -352,6 +352,8 @@ const Form kForms[] = {
           "select count(*) from baoxianchuxian where baopeijine = 1200.75"),
     marks("m_vazarad_shigu_baoan_peifu", "w_vazarad_shigu_baoan_peifu", "bz_peifu", nullptr, "1",
           "select count(*) from baoxianchuxian where bz_peifu = 1"),
+    marks("m_vazarad_yibanli", "w_vazarad_shigu_baoan_yibanli", "yibanli", nullptr, "1",
+          "select count(*) from baoxianmingxi where yibanli = 1", "cb_2"),
     marks("m_erbao_banli", "w_car_vazarad_erbao_banli", "yibanli", nullptr, "1",
           "select count(*) from cheliang_jidujian where yibanli = 1"),
     marks("m_erbao_jiesuan", "w_car_vazarad_erbao_jiesuan", "yifukuan", nullptr, "1",
@@ -506,6 +508,10 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
             "0, "
             "0, '王会计', 0)",
             v);
+        exec(
+            "insert into baoxianmingxi (id, baoxiandanhao, chehao, baoxianleixing, bz_zuofei, yibanli) "
+            "values "
+            "(1, 'P-1', '粤A1', '交强险', 0, 0)");
         frame_ = vt::Ref<vt::Window>(vt::Open("w_main").get());
         ASSERT_TRUE(frame_.isValid());
         drain();
