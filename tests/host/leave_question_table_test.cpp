@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -634,6 +635,38 @@ TEST_P(LeaveQuestionEverywhere, AnUntouchedOrAStoredFormClosesWithoutAQuestion) 
         EXPECT_EQ(dialogs_->shown().size(), shown) << dialogs_->shown().back().text;
     }));
 }
+
+// A save that fails after Yes keeps the form with what was entered, for another try: the repayment's ticks
+// stay rather than being emptied with the list.
+class LeaveQuestionFailedSave : public LeaveQuestionEverywhere {};
+
+TEST_P(LeaveQuestionFailedSave, KeepsTheFormAsEntered) {
+    const Form& form = GetParam();
+    EXPECT_TRUE(whileOpen([&](vt::Window& w) {
+        form.type(w);
+        exec("drop table cheliang_haikuanjihua_mingxi");
+        dialogs_->answerMessageBox(1);  // Yes
+        dialogs_->answerMessageBox(1);  // the database's report
+        dialogs_->answerMessageBox(1);  // the failure
+        w.control<vt::Control>(form.leaveButtons.front())->click();
+        drain();
+        EXPECT_EQ(dialogs_->shown().back().text, "数据提交失败！");
+        ASSERT_TRUE(w.isOpen());
+        EXPECT_EQ(form.kept(w), form.shown);
+        dialogs_->answerMessageBox(2);  // No: leaves
+        w.control<vt::Control>(form.leaveButtons.front())->click();
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repayment, LeaveQuestionFailedSave,
+                         ::testing::Values(*std::find_if(std::begin(kForms), std::end(kForms),
+                                                         [](const Form& f) {
+                                                             return std::string(f.className) ==
+                                                                    "w_haikuanjihua_haikuan_add";
+                                                         })),
+                         [](const ::testing::TestParamInfo<Form>& info) {
+                             return std::string(info.param.className);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EntryWindows, LeaveQuestionEverywhere, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<Form>& info) {
