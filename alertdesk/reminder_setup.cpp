@@ -4,6 +4,7 @@
 
 #include "f_b_tx.h"
 #include "host_services.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -85,9 +86,17 @@ reminder_setup::reminder_setup(vt::Window* w, const Layout& layout) : w_(w), lay
     cb_2->setText("[ESC]放弃");
     cb_2->setFont("Arial", -9);
 
+    cb_2->setCancel(true);
+    std::vector<vt::Control*> boxes;
+    for (const Line& line : lines) boxes.insert(boxes.end(), {line.cbx, line.em});
+    if (startup) boxes.push_back(startup);
+    boxes_ = entry_boxes(boxes);
+
     w->on("open", [this](vt::Args&) { wf_load(); });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [w](vt::Args&) { vt::Close(w); });
+    rootpane_leave_question(
+        w, [this] { return boxes_.changed(); }, [this] { return wf_save(); });
 }
 
 void reminder_setup::wf_load() {
@@ -104,10 +113,11 @@ void reminder_setup::wf_load() {
         startup->setChecked(shown == "1");
         ii_show_ = static_cast<int>(vt::Value(shown).toInt64());
     }
+    boxes_.stored();
 }
 
 // Every row in one unit of work; an empty box stores 0.
-void reminder_setup::wf_save() {
+bool reminder_setup::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     bool ok = true;
     for (size_t i = 0; i < lines.size() && ok; ++i) {
@@ -120,7 +130,7 @@ void reminder_setup::wf_save() {
     if (!ok || tx.commit() != 0) {
         tx.rollback();
         vt::MessageBox("警告", "设置失败，请重新设置！", vt::MsgIcon::StopSign);
-        return;
+        return false;
     }
     for (size_t i = 0; i < lines.size(); ++i)
         vt::globals().set(layout_.rows[i].flagGlobal, vt::Value(lines[i].cbx->checked() ? "t" : "f"));
@@ -129,5 +139,7 @@ void reminder_setup::wf_save() {
         vt::setSetting(vt::kReminderBoardAtStart, startup->checked() ? "1" : "0");
         vt::bringFrameToFront();
     }
+    boxes_.stored();
     vt::MessageBox("提示", "设置成功！");
+    return true;
 }

@@ -5,11 +5,13 @@
 //
 // The form loads through f_b_tx. A save writes every row of the form in one transaction (an empty box as
 // 0) and reports by the outcome of the commit; only after a successful commit are the flag globals set,
-// the start-up keys written and the frame raised.
+// the start-up keys written and the frame raised. [ESC]放弃 (Esc too) and every other way out ask the leave
+// question while a box or tick differs from what was loaded or saved; Yes saves.
 #pragma once
 
 #include <vector>
 
+#include "entry_boxes.h"
 #include "host_services.h"
 #include "platform/platform.h"
 #include "window/window.h"
@@ -60,10 +62,12 @@ class reminder_setup {
     reminder_setup(vt::Window* w, const Layout& layout);
 
     void wf_load();
-    void wf_save();
+    // Saves every row; answers whether the commit succeeded.
+    bool wf_save();
 
   private:
     vt::Window* w_;
     const Layout& layout_;
     int ii_show_ = 0;
+    entry_boxes boxes_;  // the ticks and boxes as loaded or saved
 };

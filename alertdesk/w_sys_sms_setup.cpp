@@ -2,13 +2,15 @@
 
 #include "f_dberror_box.h"
 #include "platform/secret.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
 namespace {
 
-void failed() {
+bool failed() {
     vt::MessageBox("警告", "设置失败，请重新设置！", vt::MsgIcon::StopSign);
+    return false;
 }
 
 }  // namespace
@@ -34,10 +36,14 @@ w_sys_sms_setup::w_sys_sms_setup() {
     cb_1->setText("确定");
     cb_2 = add<vt::CommandButton>("cb_2", {1100, 840, 366, 108});
     cb_2->setText("关闭");
+    cb_2->setCancel(true);
+    boxes_ = entry_boxes({sle_1, sle_2});
 
     on("open", [this](vt::Args&) { wf_load(); });
     cb_1->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    rootpane_leave_question(
+        this, [this] { return boxes_.changed(); }, [this] { return wf_save(); });
 }
 
 void w_sys_sms_setup::wf_load() {
@@ -53,11 +59,12 @@ void w_sys_sms_setup::wf_load() {
     sle_1->setText(vt::Trim(user));
     stored_ = vt::Trim(stored_);
     sle_2->setText(stored_.empty() ? std::string() : std::string(kStoredMask));
+    boxes_.stored();
 }
 
 // The mask left as shown keeps the stored password (sealed now if it was stored in clear); anything typed
 // is sealed and replaces it.
-void w_sys_sms_setup::wf_save() {
+bool w_sys_sms_setup::wf_save() {
     const std::string user = vt::Trim(sle_1->text());
     const std::string typed = vt::Trim(sle_2->text());
     std::string sealed;
@@ -81,5 +88,7 @@ void w_sys_sms_setup::wf_save() {
         return failed();
     }
     stored_ = sealed;
+    boxes_.stored();
     vt::MessageBox("提示", "设置成功！");
+    return true;
 }

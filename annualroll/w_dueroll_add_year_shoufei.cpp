@@ -24,14 +24,14 @@ w_dueroll_add_year_shoufei::w_dueroll_add_year_shoufei()
               .hintRect = {55, 2188, 3500, 120},
           }) {}
 
-void w_dueroll_add_year_shoufei::wf_save() {
+bool w_dueroll_add_year_shoufei::wf_save() {
     const dues_charge charge = wf_panel_charge();
     dw_2->acceptText();
     const vt::Value year = dw_2->getItem(1, "whichyear");
     ii_row = static_cast<int>(dw_1->rowCount());
     const vt::Value amount = ii_row == 1 ? dw_2->getItem(ii_row, "jiaokuanjine") : vt::Value();
     vt::Transaction& tx = vt::sqlca();
-    wf_after_charge(
+    return wf_after_charge(
         money_commit(tx, dues_charge_year(tx, kYearlyDues, charge, year, amount, dw_luru->rowCount() > 0)),
         charge.plate, charge.collector, dw_2, dw_fapiao);
 }

@@ -11,5 +11,5 @@ class w_dueroll_add_year_shoufei : public dues_entry_charge_window {
   public:
     w_dueroll_add_year_shoufei();
 
-    void wf_save() override;
+    bool wf_save() override;
 };

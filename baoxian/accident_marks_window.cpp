@@ -4,6 +4,7 @@
 
 #include "accident_case.h"
 #include "accident_stage_list.h"
+#include "rootpane_form.h"
 
 accident_marks_window::accident_marks_window(const AccidentMarks& m) {
     setClassName(m.className);
@@ -58,6 +59,10 @@ accident_marks_window::accident_marks_window(const AccidentMarks& m) {
             dw_1->setItem(a.toLong(0), stampColumn, vt::Value(picker_moment(uo_1, uo_2)));
         return 0;
     });
-    cb_1->on("clicked",
-             [this](vt::Args&) { accident_stage_submit(*dw_1, "数据", "数据保存成功！", "数据保存失败！"); });
+    const auto submit = [this] {
+        return accident_stage_submit(*dw_1, "数据", "数据保存成功！", "数据保存失败！");
+    };
+    cb_1->on("clicked", [submit](vt::Args&) { submit(); });
+    cb_exit->cancel = true;  // Esc leaves as the exit button does, through the close request
+    rootpane_leave_question(this, dw_1, submit);
 }

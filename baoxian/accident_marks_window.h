@@ -1,7 +1,8 @@
 // accident_marks_window: the claim-voucher and compensation windows, one frame. The window lists the
 // cases of its stage; the clerk sets a moment in the date and time pickers and marks cases (an amount
 // entered, a box ticked), each mark stamping the pickers' moment on its row, and saves the marks in one
-// unit of work (accident_stage_submit). Its messages are titled "数据".
+// unit of work (accident_stage_submit). Its messages are titled "数据". Every way out (the exit button, Esc,
+// the close box) asks the leave question while a mark is unsaved; Yes saves the marks.
 #pragma once
 
 #include "accident_stage_row.h"

@@ -1,6 +1,7 @@
 #include "w_car_vazarad_erbao_banli.h"
 
 #include "f_getdate.h"
+#include "rootpane_form.h"
 #include "window_parts.h"
 
 w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli()
@@ -61,9 +62,11 @@ w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli(const Settings& settings) {
     cb_1->on("clicked", [this](vt::Args&) { save(); });
     cb_2->on("clicked", [this](vt::Args&) { dw_1->retrieve(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    cb_exit->cancel = true;
+    rootpane_leave_question(this, dw_1, [this] { return save(); });
 }
 
-void w_car_vazarad_erbao_banli::save() {
+bool w_car_vazarad_erbao_banli::save() {
     vt::Transaction& tx = vt::sqlca();
     const std::string tishi = vt::globals().get("gs_tishi").toString();
     bool saved = dw_1->update() == 1;
@@ -73,4 +76,5 @@ void w_car_vazarad_erbao_banli::save() {
         tx.rollback();
     }
     vt::MessageBox(tishi, saved ? "数据提交成功！" : "数据提交失败！", vt::MsgIcon::Information);
+    return saved;
 }

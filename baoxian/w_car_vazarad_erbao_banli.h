@@ -1,7 +1,8 @@
 // w_car_vazarad_erbao_banli "二保办理 ": the live maintenance records not yet handled. Ticking "已办理" on a
 // row marks it handled and stamps its handling time from the date and time pickers (clearing the tick
 // stamps it again); "保存" writes the ticks and stamps in one unit of work. The list is read when the
-// window opens and on "查找"; ticks not saved are dropped on closing.
+// window opens and on "查找"; every way out (退出, Esc, the close box) asks the leave question while a tick
+// is unsaved, Yes saves them.
 //
 // The settlement list w_car_vazarad_erbao_jiesuan is the same window over the records not yet paid, where
 // "已付款" is ticked and nothing is stamped. A row is written by its id and the flag's value as read, so
@@ -38,7 +39,8 @@ class w_car_vazarad_erbao_banli : public vt::Window {
     explicit w_car_vazarad_erbao_banli(const Settings& settings);
 
   private:
-    void save();
+    // Writes the ticks; answers whether they are stored.
+    bool save();
 };
 
 class w_car_vazarad_erbao_jiesuan : public w_car_vazarad_erbao_banli {

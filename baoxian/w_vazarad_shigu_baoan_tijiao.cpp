@@ -2,6 +2,7 @@
 
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
+#include "rootpane_form.h"
 
 w_vazarad_shigu_baoan_tijiao::w_vazarad_shigu_baoan_tijiao() {
     setClassName("w_vazarad_shigu_baoan_tijiao");
@@ -34,8 +35,12 @@ w_vazarad_shigu_baoan_tijiao::w_vazarad_shigu_baoan_tijiao() {
             dw_1->setItem(a.toLong(0), "tijiaoriqi", vt::Value(vt::Now()));
         return 0;
     });
-    cb_1->on("clicked", [this](vt::Args&) {
-        accident_stage_submit(*dw_1, vt::globals().get("gs_tishi").toString(), "数据提交成功！",
-                              "数据提交失败！");
-    });
+    const auto submit = [this] {
+        return accident_stage_submit(*dw_1, vt::globals().get("gs_tishi").toString(), "数据提交成功！",
+                                     "数据提交失败！");
+    };
+    cb_1->on("clicked", [submit](vt::Args&) { submit(); });
+    // The ticks are the submission: every way out asks while one is unsaved, Yes submits.
+    cb_exit->cancel = true;
+    rootpane_leave_question(this, dw_1, submit);
 }

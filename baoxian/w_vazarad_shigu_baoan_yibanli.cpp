@@ -1,5 +1,6 @@
 #include "w_vazarad_shigu_baoan_yibanli.h"
 
+#include "rootpane_form.h"
 #include "row_guard.h"
 
 #include "f_getdate.h"
@@ -52,12 +53,14 @@ w_vazarad_shigu_baoan_yibanli::w_vazarad_shigu_baoan_yibanli() {
     cbx_1->on("clicked", [this](vt::Args&) { dateFilter(); });
     cb_1->on("clicked", [this](vt::Args&) { submit(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    cb_2->setCancel(true);
+    rootpane_leave_question(this, dw_1, [this] { return submit(); });
 }
 
-void w_vazarad_shigu_baoan_yibanli::submit() {
+bool w_vazarad_shigu_baoan_yibanli::submit() {
     vt::Transaction& tx = vt::sqlca();
     const std::string tishi = vt::globals().get("gs_tishi").toString();
-    if (dw_1->acceptText() != 1) return;  // told as the refusal
+    if (dw_1->acceptText() != 1) return false;  // told as the refusal
     const row_outcome outcome = row_update(*dw_1, tx);
     if (outcome == row_outcome::done) {
         if (tx.commit() == 0) {
@@ -65,7 +68,7 @@ void w_vazarad_shigu_baoan_yibanli::submit() {
             dw_1->retrieve({vt::Value(0)});
             rb_1->setChecked(true);
             dateFilter();
-            return;
+            return true;
         }
     } else {
         tx.rollback();
@@ -77,6 +80,7 @@ void w_vazarad_shigu_baoan_yibanli::submit() {
         dw_1->retrieve({vt::Value(rb_2->checked() ? 1 : 0)});
         dateFilter();
     });
+    return false;
 }
 
 void w_vazarad_shigu_baoan_yibanli::dateFilter() {

@@ -1,7 +1,8 @@
 // w_vazarad_shigu_baoan_yibanli "保险公司对帐管理": the clerk ticks the policy rows settled with the
 // insurer (未办理 / 已办理 lists), optionally narrowed to the rows insured on one day, and submits the
 // ticks in one unit of work. A row is written by its id and the flag it was read with, so a row another
-// workstation changed meanwhile fails the submit; a failed submit keeps the ticks for another try.
+// workstation changed meanwhile fails the submit; a failed submit keeps the ticks for another try. Every way
+// out (退出, Esc, the close box) asks the leave question while a tick is unsubmitted; Yes submits.
 #pragma once
 
 #include "dwcontrol/datawindow_control.h"
@@ -22,7 +23,8 @@ class w_vazarad_shigu_baoan_yibanli : public vt::Window {
     vt::CheckBox* cbx_1;  // 按投保日期过滤
 
   private:
-    void submit();
+    // Submits the ticks; answers whether they are stored.
+    bool submit();
     // Shows only the rows insured on the day of uo_1 while cbx_1 is ticked; every row otherwise.
     void dateFilter();
 };

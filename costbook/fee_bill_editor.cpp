@@ -105,6 +105,10 @@ fee_bill_editor::fee_bill_editor(const char* className, const fee_bill_layout& l
     cb_1->on("clicked", [this](vt::Args&) { wf_print(); });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_4->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    cb_4->setCancel(true);
+    rootpane_leave_question(
+        this, [this] { return dw_main->holdsUserInput() || dw_detail->holdsUserInput(); },
+        [this] { return wf_save(true); });
 
     fee_bill_form_wire_lines(dw_main, dw_detail);
     rootpane_itemerror(dw_detail);
@@ -193,7 +197,7 @@ void fee_bill_editor::wf_print() {
     if (!printed.empty()) is_收费编号 = printed;
 }
 
-void fee_bill_editor::wf_save() {
+bool fee_bill_editor::wf_save(bool leaving) {
     dw_main->acceptText();
     dw_detail->acceptText();
     const long head = dw_main->getRow() > 0 ? dw_main->getRow() : 1;
@@ -203,16 +207,16 @@ void fee_bill_editor::wf_save() {
     is_收费编号 = dw_main->getItem(head, "收费编号").toString();
     if (empty(dw_main->getItem(head, "车牌号"))) {
         vt::MessageBox("提醒", "车牌号不能为空，请先输入车牌号");
-        return;
+        return false;
     }
     if (dw_detail->rowCount() < 1) {
         vt::MessageBox("提醒", "缴费明细不能为空，请先输入缴纳的费用");
-        return;
+        return false;
     }
     const bool isNew = newBill();
     if (isNew && policy_.payment_check && fee_bill_underpaid_line(dw_detail->model()) > 0) {
         vt::MessageBox("提示", "本次实收不能小于欠款。");
-        return;
+        return false;
     }
     // Asked now, printed once the bill is stored, with its final number.
     const bool print = vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation,
@@ -228,14 +232,16 @@ void fee_bill_editor::wf_save() {
     if (!saved.ok()) {
         // Everything typed stays for the retry.
         f_failure_box("数据", "数据保存失败！", saved.error);
-        return;
+        return false;
     }
     is_收费编号 = dw_main->getItem(head, "收费编号").toString();
     if (print) wf_print();
     vt::MessageBox("数据", "数据保存成功！");
+    if (leaving) return true;
     if (isNew) {
         triggerEvent("open");
     } else {
         vt::Close(this);
     }
+    return true;
 }

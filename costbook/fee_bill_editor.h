@@ -15,7 +15,9 @@
 //
 // The save checks plate and lines (and a variant's payment rule) before anything is written, asks whether
 // to print, writes the bill in one unit of work (fee_bill_save) and prints only after the commit; a new
-// bill then starts the next one, a modification closes the editor and refreshes the fee bill list.
+// bill then starts the next one, a modification closes the editor and refreshes the fee bill list. Every way
+// out (取消 and Esc, the close box, the frame's exit) asks the leave question while the header or a line
+// typed is unsaved; Yes saves as 保存 does and leaves once it is stored.
 #pragma once
 
 #include <string>
@@ -63,7 +65,9 @@ class fee_bill_editor : public vt::Window {
     void wf_add_line();
     void wf_delete_line();
     void wf_print();
-    void wf_save();
+    // Saves the bill; answers whether it is stored. `leaving`: the leave question's Yes, after which the
+    // editor closes rather than starting the next bill.
+    bool wf_save(bool leaving = false);
     void wf_close();
     std::string headerMode() const;
 

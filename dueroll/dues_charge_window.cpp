@@ -70,6 +70,7 @@ dues_charge_window::dues_charge_window(const Layout& layout)
     cb_1->setText("关闭");
     cb_1->setFont("宋体", -10);
     cb_1->setTabOrder(70);
+    cb_1->setCancel(true);
     // Tall enough for its line of 10-point text, still at the window's foot.
     st_3 = add<vt::StaticText>("st_3", {59, 2560, 1998, 72});
     st_3->setText("提示: 请输入每月应交费用(0:为该月费用为0,-1为该月某项费用不自动扣)");
@@ -140,13 +141,13 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
     types->close();
 }
 
-void dues_charge_window::wf_after_charge(const money_answer<std::string>& r, const std::string& plate,
+bool dues_charge_window::wf_after_charge(const money_answer<std::string>& r, const std::string& plate,
                                          const std::string& clerk, vt::DataWindow* entry,
                                          vt::DataWindow* receipt) {
     // One box: the form's message, with the reason beneath it when a statement failed.
     f_failure_box("提示", dues_charge_text(r),
                   r.state == money_result::status::failed ? r.error : std::string());
-    if (!r.ok()) return;
+    if (!r.ok()) return false;
     vt::Transaction& tx = vt::sqlca();
     dw_luru->setTransObject(tx);
     dw_luru->retrieve({vt::Value(plate)});
@@ -154,9 +155,10 @@ void dues_charge_window::wf_after_charge(const money_answer<std::string>& r, con
     entry->insertRow(0);
     if (vt::MessageBox("提示信息", "你确定要打印吗?", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) !=
         1)
-        return;
+        return true;
     receipt->reset();
     money_commit(tx, dues_mark_printed(tx, book_, r.payload));
     dues_receipt_fill(receipt, book_, r.payload, clerk, dues_receipt_date::Day);
     gf_dw_printpreview_popup(receipt);
+    return true;
 }

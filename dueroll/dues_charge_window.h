@@ -1,9 +1,10 @@
 // dues_charge_window: what the charging windows of the fixed dues share. Along the top the banner and the
 // lookup boxes (plate, owner, archive number; framekit's vehicle_lookup), under them the vehicle panel
-// dw_1 and the plan list dw_luru, at the foot the hint, "保存" (cb_2) and "关闭" (cb_1). A vehicle found by a
-// box is shown in the panel and its plan loaded into the list by wf_luru; every key in a box first blanks
-// the panel. The members add their own way of taking the amounts and their save; a member on the yearly
-// dues names their book, its plan rows showing one total for the year.
+// dw_1 and the plan list dw_luru, at the foot the hint, "保存" (cb_2) and "关闭" (cb_1, Esc too). A vehicle
+// found by a box is shown in the panel and its plan loaded into the list by wf_luru; every key in a box first
+// blanks the panel. The members add their own way of taking the amounts and their save; a member on the
+// yearly dues names their book, its plan rows showing one total for the year. Every way out asks the leave
+// question while the amounts the cashier typed are not charged (the member tells which boxes hold them).
 #pragma once
 
 #include "dues_book.h"
@@ -58,8 +59,8 @@ class dues_charge_window : public vt::Window {
 
     // What follows a save, `r` its charge's answer once committed: its message; once posted, the plan list
     // read again, the entry `entry` emptied to one row and, when the cashier wants it, the receipt of the
-    // voucher in `receipt` marked printed and previewed.
-    void wf_after_charge(const money_answer<std::string>& r, const std::string& plate,
+    // voucher in `receipt` marked printed and previewed. Answers whether the charge is stored.
+    bool wf_after_charge(const money_answer<std::string>& r, const std::string& plate,
                          const std::string& clerk, vt::DataWindow* entry, vt::DataWindow* receipt);
 
     vehicle_lookup lookup_;

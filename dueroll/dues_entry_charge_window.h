@@ -2,6 +2,7 @@
 // an entry grid dw_2 under the plan list (the month grid of the monthly dues, the year and amount of the
 // yearly ones): the lookup boxes matching plate and owner whole, Enter in the entry grid moving on as Tab
 // does, "保存" running the member's save, and the hidden receipt layout dw_fapiao printed after a charge.
+// What is typed into dw_2 and not charged is asked about on every way out; Yes charges it.
 #pragma once
 
 #include "dues_charge_window.h"
@@ -13,7 +14,8 @@ class dues_entry_charge_window : public dues_charge_window {
     vt::DataWindow* dw_2;
     vt::GroupBox* gb_2;
 
-    virtual void wf_save() = 0;
+    // Charges what dw_2 holds; answers whether the charge is stored.
+    virtual bool wf_save() = 0;
 
   protected:
     struct Entry {

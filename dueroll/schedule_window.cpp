@@ -7,6 +7,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "fixed_dues_void_rule.h"
 #include "form_controls.h"
+#include "rootpane_form.h"
 #include "schedule_store.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -135,7 +136,11 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     if (dw_guding_update) highlight_current_row(dw_guding_update);
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     if (cb_11) cb_11->on("clicked", [this](vt::Args&) { wf_same_as_january(); });
-    if (cb_save) cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    if (cb_save) {
+        cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+        cb_1->setCancel(true);
+        rootpane_leave_question(this, dw_luru, [this] { return wf_save(); });
+    }
     if (ddlb_1) {
         // A year chosen after the lookup shows that year's plan.
         ddlb_1->on("selectionchanged", [this](vt::Args&) { wf_year_chosen(); });
@@ -206,17 +211,17 @@ void schedule_window::wf_same_as_january() {
     for (int m = 2; m <= 12; ++m) dw_luru->setItem(row, "yuefen" + std::to_string(m), january);
 }
 
-void schedule_window::wf_save() {
+bool schedule_window::wf_save() {
     if (dw_1->rowCount() < 1 || vt::Trim(dw_1->getItem(1, "登记编号").toString()).empty() ||
         dw_1->getItem(1, "车牌号码").isNull()) {
         vt::MessageBox(tishi(), "请输入车号或车辆档案号!", vt::MsgIcon::Exclamation);
-        return;
+        return false;
     }
     const std::string yearText = vt::Trim(ddlb_1->text());
     if (yearText.empty() || yearText.size() > 9 ||
         yearText.find_first_not_of("0123456789") != std::string::npos) {
         vt::MessageBox(tishi(), "请选择生成费用的年份后再点保存", vt::MsgIcon::None);
-        return;
+        return false;
     }
     dw_luru->acceptText();
     const fixed_plan& plan = *kind_.plan;
@@ -242,7 +247,7 @@ void schedule_window::wf_save() {
         if (!skip) rows.push_back(std::move(row));
     }
     // Nothing to write (every amount emptied): nothing is saved, so nothing is reported as saved.
-    if (rows.empty()) return;
+    if (rows.empty()) return false;
     vt::Transaction& tx = vt::sqlca();
     const schedule_written outcome = schedule_save(tx, plan, rows, [] {
         return vt::MessageBox("提示信息",
@@ -251,7 +256,11 @@ void schedule_window::wf_save() {
                               "除重新生成吗?",
                               vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) == 1;
     });
-    if (outcome == schedule_written::Saved) vt::MessageBox(tishi(), "数据保存成功！", vt::MsgIcon::None);
     if (outcome == schedule_written::Failed)
         vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
+    if (outcome != schedule_written::Saved) return false;
+    // The grid shows what is stored now: nothing of it is left to ask about on leaving.
+    dw_luru->model().resetUpdate();
+    vt::MessageBox(tishi(), "数据保存成功！", vt::MsgIcon::None);
+    return true;
 }

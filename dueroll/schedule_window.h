@@ -7,7 +7,9 @@
 // vehicle's 管理费金额 (0 when empty), and a yearly row whose amount is emptied is not saved. The entry
 // windows run the void rule of their plan before they load a vehicle, edit the amounts (the monthly one
 // copies January to the other months) and save the rows of the chosen year (schedule_store.h); a year
-// chosen after the lookup loads the grid again for that year. The query windows only show.
+// chosen after the lookup loads the grid again for that year. Every way out of an entry window (关闭 and
+// Esc among them) asks the leave question while an amount typed into the grid is unsaved. The query
+// windows only show.
 #pragma once
 
 #include <memory>
@@ -64,8 +66,8 @@ class schedule_window : public vt::Window {
     void wf_year_chosen();
     // "每月与1月相同": January of the current row into its other months.
     void wf_same_as_january();
-    // The save of the entry window.
-    void wf_save();
+    // The save of the entry window; answers whether the rows were written.
+    bool wf_save();
 
   protected:
     explicit schedule_window(const schedule_window_kind& kind);

@@ -3,6 +3,7 @@
 #include "dues_charge.h"
 #include "host_globals.h"
 #include "platform/platform.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -109,6 +110,9 @@ w_dueroll_add_shoufei::w_dueroll_add_shoufei()
         for (vt::SingleLineEdit* month : {sle_yue1, sle_yue2})
             month->setText(vt::String(vt::Value(static_cast<int64_t>(today.month())), "00"));
     });
+    amount_ = entry_boxes({sle_1});
+    rootpane_leave_question(
+        this, [this] { return amount_.changed(); }, [this] { return wf_save(); });
     cb_7->on("clicked", [this](vt::Args&) { stepYear(sle_nian1, 1); });
     cb_6->on("clicked", [this](vt::Args&) { stepYear(sle_nian1, -1); });
     cb_5->on("clicked", [this](vt::Args&) { stepMonth(sle_yue1, sle_nian1, 1); });
@@ -121,7 +125,7 @@ w_dueroll_add_shoufei::w_dueroll_add_shoufei()
 }
 
 // The whole amount lands on the start month; the end year only refuses a period across two years.
-void w_dueroll_add_shoufei::wf_save() {
+bool w_dueroll_add_shoufei::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     const std::string plate = textOf(dw_1->getItem(1, "车牌号码"));
     const long year = static_cast<long>(wholeNumber(sle_nian1));
@@ -140,13 +144,13 @@ void w_dueroll_add_shoufei::wf_save() {
     }
     if (refusal) {
         vt::MessageBox("提示", refusal);
-        return;
+        return false;
     }
     const std::optional<vt::Value> plan = dues_live_plan(tx, kMonthlyDues, plate, year);
     if (plan && plan->isNull()) {
         tx.rollback();
         vt::MessageBox("提示", "没有该年的管理费预缴记录,请核实!");
-        return;
+        return false;
     }
     money_answer<std::string> r = money_result::failed(tx);
     if (plan && month >= 1 && month <= 12) {
@@ -162,7 +166,9 @@ void w_dueroll_add_shoufei::wf_save() {
     }
     r = money_commit(tx, std::move(r));
     vt::MessageBox("提示", dues_charge_text(r));
-    if (!r.ok()) return;
+    if (!r.ok()) return false;
+    amount_.stored();
     dw_luru->setTransObject(tx);
     dw_luru->retrieve({vt::Value(plate)});
+    return true;
 }

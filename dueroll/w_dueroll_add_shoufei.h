@@ -2,10 +2,11 @@
 // of a period that the cashier steps with the arrow buttons. The vehicle is found by plate, by owner or
 // by phone or engine number of the fleet table, or by its id; the save books the amount on the start
 // month of the live service-fee plan row and writes its payment under a voucher of its own, which waits
-// unprinted for the reprint window.
+// unprinted for the reprint window. An amount typed and not charged is asked about on every way out.
 #pragma once
 
 #include "dues_charge_window.h"
+#include "entry_boxes.h"
 
 class w_dueroll_add_shoufei : public dues_charge_window {
   public:
@@ -35,5 +36,9 @@ class w_dueroll_add_shoufei : public dues_charge_window {
     vt::SingleLineEdit* sle_1;
     vt::StaticText* st_8;
 
-    void wf_save();
+    // Charges the amount of sle_1; answers whether the charge is stored.
+    bool wf_save();
+
+  private:
+    entry_boxes amount_;  // sle_1, as last opened or charged
 };

@@ -31,7 +31,7 @@ w_dueroll_add_shoufei_new::w_dueroll_add_shoufei_new()
               .hintRect = {55, 2188, 1582, 320},
           }) {}
 
-void w_dueroll_add_shoufei_new::wf_save() {
+bool w_dueroll_add_shoufei_new::wf_save() {
     const dues_charge charge = wf_panel_charge();
     dw_2->acceptText();
     const vt::Value year = dw_2->getItem(1, "whichyear");
@@ -41,7 +41,7 @@ void w_dueroll_add_shoufei_new::wf_save() {
         for (size_t m = 0; m < 12; ++m) amounts[m] = dw_2->getItem(ii_row, kAmountColumns[m]);
 
     vt::Transaction& tx = vt::sqlca();
-    wf_after_charge(money_commit(tx, dues_charge_months(tx, kMonthlyDues, charge, year, amounts,
-                                                        dw_luru->rowCount() > 0)),
-                    charge.plate, charge.collector, dw_2, dw_fapiao);
+    return wf_after_charge(money_commit(tx, dues_charge_months(tx, kMonthlyDues, charge, year, amounts,
+                                                               dw_luru->rowCount() > 0)),
+                           charge.plate, charge.collector, dw_2, dw_fapiao);
 }

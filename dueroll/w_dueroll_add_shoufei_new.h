@@ -10,5 +10,5 @@ class w_dueroll_add_shoufei_new : public dues_entry_charge_window {
   public:
     w_dueroll_add_shoufei_new();
 
-    void wf_save() override;
+    bool wf_save() override;
 };

@@ -58,6 +58,7 @@ void owner_loan_window::placeList(vt::Rect list, vt::Rect exit, const char* exit
     });
     cb_exit = add<vt::CommandButton>("cb_exit", exit);
     cb_exit->setText(exitText);
+    cb_exit->setCancel(true);
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 

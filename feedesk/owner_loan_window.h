@@ -1,8 +1,9 @@
 // owner_loan_window: what the owner loan registration and query windows share. The banner, the three
 // lookup boxes over the vehicle panel dw_1 (plate, owner, registration number; every key empties the
 // panel, Enter finds the vehicle and lists its loans through wf_luru), the loan list dw_list of the
-// vehicle in the panel (live loans, newest first, the current row highlighted) and cb_exit. A response
-// window, centred, that never asks on closing.
+// vehicle in the panel (live loans, newest first, the current row highlighted) and cb_exit, which Esc
+// clicks too. A response window, centred; a member that takes an entry asks the leave question on every
+// way out while it is unsaved.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "host_globals.h"
 #include "next_key.h"
 #include "owner_loan.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 
@@ -94,6 +95,16 @@ w_haikuanjihua_add::w_haikuanjihua_add() : owner_loan_window(kLabels, 4760, 2480
         dropVoucher();
         return 0;
     });
+
+    terms_ = entry_boxes({sle_qiankuanxiangmu, sle_zongqiankuan, sle_qishu, sle_jiange});
+    for (uo_comctl_datetime* day : {uo_1, uo_2}) terms_.watch([day] { return textOf(day->of_getdate()); });
+    on("open", [this](vt::Args&) { terms_.stored(); });
+    rootpane_leave_question(
+        this, [this] { return terms_.changed() || dw_haikuanjihua_mingxi_luru->rowCount() > 0; },
+        [this] {
+            if (!cb_save->enabled()) wf_voucher();
+            return cb_save->enabled() && wf_save();
+        });
 }
 
 void w_haikuanjihua_add::dropVoucher() {
@@ -270,7 +281,7 @@ void w_haikuanjihua_add::wf_voucher() {
     cb_save->setEnabled(true);
 }
 
-void w_haikuanjihua_add::wf_save() {
+bool w_haikuanjihua_add::wf_save() {
     dw_mingxi->acceptText();
     dw_haikuanjihua->acceptText();
     money_result saved;
@@ -283,13 +294,15 @@ void w_haikuanjihua_add::wf_save() {
     if (!saved.ok()) {
         // Everything stays for the retry, 保存 too.
         f_failure_box("提示", "数据提交失败！", saved.error);
-        return;
+        return false;
     }
     vt::MessageBox("提示", "保存成功！");
     dw_mingxi->reset();
     dw_haikuanjihua->reset();
     dw_haikuanjihua_mingxi_luru->reset();
     cb_save->setEnabled(false);
+    terms_.stored();
     wf_luru(0);
     sle_chehao->setFocus();
+    return true;
 }

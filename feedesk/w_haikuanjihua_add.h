@@ -4,9 +4,11 @@
 // checks the plan against the figures and builds the loan row and its instalment rows in the hidden grids,
 // enabling 保存. 保存 (cb_save) stores them in one unit of work under their final numbers. A new plan or a
 // change of the vehicle drops the voucher, so what is saved is always the plan on screen, for the vehicle
-// on screen.
+// on screen. Every way out asks the leave question while the loan's boxes show other than when it opened or
+// last stored, or a plan stands unsaved; Yes makes the voucher, unless it stands made, and saves it.
 #pragma once
 
+#include "entry_boxes.h"
 #include "owner_loan_window.h"
 #include "uo_comctl_datetime.h"
 
@@ -36,7 +38,8 @@ class w_haikuanjihua_add : public owner_loan_window {
 
     void wf_plan();
     void wf_voucher();
-    void wf_save();
+    // Stores the voucher made; answers whether it is stored.
+    bool wf_save();
 
   protected:
     void wf_panel_emptied() override;
@@ -44,4 +47,6 @@ class w_haikuanjihua_add : public owner_loan_window {
   private:
     // Drops a prepared voucher: the save needs a new one.
     void dropVoucher();
+
+    entry_boxes terms_;  // the loan's item, total, count, interval and days
 };

@@ -2,6 +2,7 @@
 
 #include "form_controls.h"
 #include "owner_loan.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -57,6 +58,7 @@ w_haikuanjihua_haikuan_add::w_haikuanjihua_haikuan_add() : owner_loan_window(kLa
         return {};
     });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    rootpane_leave_question(this, dw_haikuanjihua_mingxi_haikuan, [this] { return wf_save(); });
 }
 
 void w_haikuanjihua_haikuan_add::wf_luru(long ll_danganhao) {
@@ -66,11 +68,13 @@ void w_haikuanjihua_haikuan_add::wf_luru(long ll_danganhao) {
     cb_save->setEnabled(false);
 }
 
-void w_haikuanjihua_haikuan_add::wf_save() {
-    if (dw_haikuanjihua_mingxi_haikuan->rowCount() < 1) return;
-    dw_haikuanjihua_mingxi_haikuan->acceptText();
+bool w_haikuanjihua_haikuan_add::wf_save() {
+    if (dw_haikuanjihua_mingxi_haikuan->rowCount() < 1) return true;
+    if (dw_haikuanjihua_mingxi_haikuan->acceptText() != 1) return false;
     vt::Transaction& tx = vt::sqlca();
-    switch (money_commit(tx, owner_loan_repay(tx, dw_haikuanjihua_mingxi_haikuan->model())).state) {
+    const money_result::status state =
+        money_commit(tx, owner_loan_repay(tx, dw_haikuanjihua_mingxi_haikuan->model())).state;
+    switch (state) {
         case money_result::status::done:
             vt::MessageBox("提示", "保存成功！");
             break;
@@ -79,9 +83,11 @@ void w_haikuanjihua_haikuan_add::wf_save() {
         case money_result::status::refused:
         case money_result::status::failed:
             vt::MessageBox("提示", "数据提交失败！");
+            return false;
     }
     owner_loan_window::wf_luru(0);
     dw_haikuanjihua_mingxi_haikuan->reset();
     sle_chehao->setFocus();
     cb_save->setEnabled(false);
+    return state == money_result::status::done;
 }

@@ -67,20 +67,23 @@ bool rootpane_ask_leave(const std::function<bool()>& save) {
 }
 
 void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
-    // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would
-    // lose: only what the clerk entered is asked about.
+    // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would lose:
+    // only what the clerk entered is asked about.
     rootpane_leave_question(
         w, [dw] { return dw->holdsUserInput(); }, std::move(save));
 }
 
-void rootpane_leave_question(vt::Window* w, std::function<bool()> holdsInput, std::function<bool()> save) {
+void rootpane_leave_question(vt::Window* w, std::function<bool()> holds, std::function<bool()> save) {
     // A save that closes the window after all, or a close asked for while the question is open, is let
     // through rather than asked twice.
     auto asking = std::make_shared<bool>(false);
     w->on("closequery",
-          [holdsInput = std::move(holdsInput), save = std::move(save), asking](vt::Args&) -> vt::Value {
+          [w, holds = std::move(holds), save = std::move(save), asking](vt::Args&) -> vt::Value {
               if (*asking) return 0;
-              if (!holdsInput()) return 0;
+              if (!holds()) return 0;
+              // Asked from the frame's exit, the form may lie behind the frame: the clerk sees what the
+              // question is about, and finds it again after Cancel.
+              w->bringToFront();
               *asking = true;
               const bool leave = rootpane_ask_leave(save);
               *asking = false;

@@ -21,9 +21,10 @@ void rootpane_itemerror(vt::DataWindow* dw);
 // failure, a refused value included), No rolls back and closes, discarding the value being typed, Cancel
 // keeps the form. `save` must not close the window itself.
 void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save);
-// The same for a form whose entries are more than one data window holds (pickers, check boxes, several
-// grids): `holdsInput` answers whether it holds anything the clerk entered and has not saved.
-void rootpane_leave_question(vt::Window* w, std::function<bool()> holdsInput, std::function<bool()> save);
+// The same question for a form whose entry is not one data window alone: `holds` answers whether it holds
+// anything the clerk entered and has not saved (an entry grid's DataWindow::holdsUserInput, boxes that
+// show other than what was loaded or stored: entry_boxes).
+void rootpane_leave_question(vt::Window* w, std::function<bool()> holds, std::function<bool()> save);
 // The leave question itself, for a leave button that asks also where nothing was entered: answers whether
 // the form may close (Yes and a `save` that succeeded, or No, which rolls back; Cancel keeps it).
 bool rootpane_ask_leave(const std::function<bool()>& save);

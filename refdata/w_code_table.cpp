@@ -1,6 +1,7 @@
 #include "w_code_table.h"
 
 #include "f_dberror_box.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -89,6 +90,8 @@ w_code_table::w_code_table(CodeTableSettings settings) : settings_(std::move(set
     cb_4->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_5->on("clicked", [this](vt::Args&) { wf_delete(); });
     cb_6->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    cb_6->setCancel(true);
+    rootpane_leave_question(this, dw_1, [this] { return wf_save(); });
 }
 
 void w_code_table::wf_add() {
@@ -97,16 +100,16 @@ void w_code_table::wf_add() {
     dw_1->setColumn(1);
 }
 
-void w_code_table::wf_save() {
+bool w_code_table::wf_save() {
     dw_1->acceptText();
-    if (dw_1->model().modifiedCount() == 0 && dw_1->model().deletedCount() == 0) return;
-    if (settings_.save == CodeTableSave::Checked && !wf_check_rows()) return;
+    if (dw_1->model().modifiedCount() == 0 && dw_1->model().deletedCount() == 0) return true;
+    if (settings_.save == CodeTableSave::Checked && !wf_check_rows()) return false;
     vt::Transaction& tx = vt::sqlca();
     const bool reporting = settings_.save == CodeTableSave::Reporting;
     if (dw_1->update() != 1) {
         tx.rollback();
         if (reporting) vt::MessageBox(kHint, "数据保存失败！");
-        return;
+        return false;
     }
     if (tx.commit() != 0) {
         if (reporting) {
@@ -115,9 +118,10 @@ void w_code_table::wf_save() {
         } else {
             code_table_report_failure(tx);
         }
-        return;
+        return false;
     }
     vt::MessageBox(reporting ? kHint : "数据", "数据保存成功！");
+    return true;
 }
 
 void w_code_table::wf_delete() {

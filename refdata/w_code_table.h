@@ -6,7 +6,8 @@
 // writes; the plain save writes as it stands; the reporting save also says when the write failed. Deletes
 // ask first (the guarded delete refuses on an empty grid); a Yes writes the deletion together with the
 // other pending edits, after the checked save's tests where the window has them. Nothing typed is lost on a
-// No or on a failure: the grid then stays as it was.
+// No or on a failure: the grid then stays as it was. 关闭 (Esc too) and every other way out ask the leave
+// question while a row typed is unsaved; Yes saves as 保存 does.
 #pragma once
 
 #include <string>
@@ -73,7 +74,8 @@ class w_code_table : public vt::Window {
 
   private:
     void wf_add();
-    void wf_save();
+    // Saves the rows typed; answers whether nothing is left unsaved.
+    bool wf_save();
     void wf_delete();
     // The checked save's tests over every new or changed row but `skip` (a row about to be deleted), in
     // row order. False after a message: the offending row is then current.

@@ -1092,7 +1092,9 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
 }
 
 // Closes a window: its sheets and owned windows first (any refusal stops the close), then its
-// closequery (1 refuses) and close. The window is hidden at once and destroyed after the running script.
+// closequery (1 refuses) and close. A frame's own windows are also the main windows opened from it (its
+// menu opens the settings forms so): they are asked too, rather than left open behind a closed frame with
+// what the clerk typed into them. The window is hidden at once and destroyed after the running script.
 int WindowManager::close(Window* w, bool ask) {
     WindowManager& m = get();
     if (!w || !w->open_ || w->closing_) return -1;
@@ -1102,10 +1104,10 @@ int WindowManager::close(Window* w, bool ask) {
     }
     std::vector<Ref<Window>> owned;
     for (const auto& o : m.open) {
-        if (o->owner_.get() == w && !o->frame_.isValid() && o->isOpen() &&
-            (o->type_ == WindowType::Popup || o->type_ == WindowType::Child)) {
-            owned.emplace_back(o.get());
-        }
+        if (o->frame_.isValid() || !o->isOpen()) continue;
+        const bool ownedKind = o->type_ == WindowType::Popup || o->type_ == WindowType::Child;
+        const bool framesMain = w->mdi_ && o->type_ == WindowType::Main && o->opener_.get() == w;
+        if ((ownedKind && o->owner_.get() == w) || framesMain) owned.emplace_back(o.get());
     }
     for (const Ref<Window>& o : owned) {
         if (o.isValid() && close(o.get()) != 1) return -1;

@@ -1,11 +1,13 @@
 // The reminder settings windows and the messaging account, driven as a clerk drives them on both
-// back-ends: what each window shows of the stored settings, what a save writes (all rows or none), the
-// start-up keys, and the gateway password that is stored sealed and never shown.
+// back-ends (the boxes typed with keys, the ticks set with Space, the buttons clicked): what each window
+// shows of the stored settings, what a save writes (all rows or none), the start-up keys, and the gateway
+// password that is stored sealed and never shown.
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "alertdesk_screenshot.h"
@@ -21,6 +23,7 @@
 #include "w_b_tx_setup2.h"
 #include "w_b_tx_setup6.h"
 #include "w_sys_sms_setup.h"
+#include "window_actions.h"
 
 namespace {
 
@@ -50,6 +53,11 @@ class SettingsWindows : public vt::test::ProgramWindowTest {
                (shu.isNull() ? "null" : std::to_string(shu.toInt64()));
     }
     std::string lastText() const { return dialogs_->shown().empty() ? "" : dialogs_->shown().back().text; }
+    // Ticks or clears the check box of each line as `ticked` says, with Space, as the clerk does.
+    static void tickAs(reminder_setup& form, const std::function<bool(size_t)>& ticked) {
+        for (size_t i = 0; i < form.lines.size(); ++i)
+            if (form.lines[i].cbx->checked() != ticked(i)) vt::test::tickWithSpace(form.lines[i].cbx);
+    }
 
     QTemporaryDir dir_;
     std::string previousFolder_;
@@ -96,12 +104,11 @@ TEST_F(SettingsWindows, ASaveWritesEveryRowOfItsWindowAndNoOther) {
     exec("update b_tx set io = 'x', shu = 55 where id in (110, 111)");
     auto* w = vt::Open("w_b_tx_setup").as<w_b_tx_setup>();
     ASSERT_NE(w, nullptr);
-    for (auto& line : w->form.lines) line.cbx->setChecked(false);
-    w->form.lines[8].cbx->setChecked(true);  // 109 only
-    w->form.lines[3].em->setText("");        // 104: an empty box
-    w->form.lines[4].em->setText("2014");
+    tickAs(w->form, [](size_t i) { return i == 8; });  // 109 only
+    vt::test::typeOver(w->form.lines[3].em, "");       // 104: an empty box
+    vt::test::typeOver(w->form.lines[4].em, "2014");
     dialogs_->answerMessageBox(1);
-    w->form.cb_3->triggerEvent("clicked");
+    w->form.cb_3->click();
     EXPECT_EQ(lastText(), "设置成功！");
     EXPECT_EQ(row(101), "f/30");
     EXPECT_EQ(row(104), "f/0");
@@ -117,8 +124,8 @@ TEST_F(SettingsWindows, AFailedSaveChangesNoRowNoGlobalAndNoKey) {
     exec("update b_tx set io = 't', shu = 30");
     auto* w = vt::Open("w_b_tx_setup6").as<w_b_tx_setup6>();
     ASSERT_NE(w, nullptr);
-    for (auto& line : w->form.lines) line.cbx->setChecked(false);
-    w->form.startup->setChecked(true);
+    tickAs(w->form, [](size_t) { return false; });
+    vt::test::tickWithSpace(w->form.startup);
     // The last row's update fails: the rows before it must not stay saved.
     exec("drop table b_tx");
     exec(
@@ -127,7 +134,7 @@ TEST_F(SettingsWindows, AFailedSaveChangesNoRowNoGlobalAndNoKey) {
     for (long id = 101; id <= 111; ++id)
         exec("insert into b_tx (id, io, shu) values (:id, 't', 200)", {vt::Value(id)});
     dialogs_->answerMessageBox(1);
-    w->form.cb_3->triggerEvent("clicked");
+    w->form.cb_3->click();
     EXPECT_EQ(dialogs_->shown().back().title, "警告");
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
     EXPECT_EQ(row(101), "t/200");
@@ -149,11 +156,11 @@ TEST_F(SettingsWindows, TheStartUpBoxShowsAndWritesAutomessage) {
         auto* w = vt::Open("w_b_tx_setup6").as<w_b_tx_setup6>();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->form.startup->checked(), c.ticked);
-        w->form.startup->setChecked(!c.ticked);
+        vt::test::tickWithSpace(w->form.startup);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w->form.cb_3->triggerEvent("clicked");
-        w->form.cb_3->triggerEvent("clicked");
+        w->form.cb_3->click();
+        w->form.cb_3->click();
         EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), c.ticked ? "0" : "1");
         EXPECT_EQ(vt::setting(kAutoTixing), c.autotixing);
         vt::Close(w);
@@ -163,10 +170,11 @@ TEST_F(SettingsWindows, TheStartUpBoxShowsAndWritesAutomessage) {
 TEST_F(SettingsWindows, TheBoxesTakeDigitsOnlyUpToTheirWidth) {
     auto* w = vt::Open("w_b_tx_setup2").as<w_b_tx_setup2>();
     ASSERT_NE(w, nullptr);
-    w->form.lines[0].em->setText("123");
-    w->form.lines[4].em->setText("20a45");
-    EXPECT_EQ(w->form.lines[0].em->text().size(), 2u);
-    EXPECT_EQ(w->form.lines[4].em->text().size(), 4u);
+    vt::test::typeOver(w->form.lines[0].em, "123");
+    vt::test::typeOver(w->form.lines[4].em, "20a45");
+    EXPECT_EQ(w->form.lines[0].em->text(), "12");
+    EXPECT_EQ(w->form.lines[4].em->text(), "2045");
+    vt::test::closeDiscarding(w);
 }
 
 class GatewayAccount : public SettingsWindows {};
@@ -178,7 +186,7 @@ TEST_F(GatewayAccount, ThePasswordIsStoredSealedAndNeverShown) {
     vt::test::typeOver(w->sle_1, "  user 1 ");
     vt::test::typeOver(w->sle_2, " pass word  ");
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    w->cb_1->click();
     EXPECT_EQ(lastText(), "设置成功！");
     std::string user, stored;
     ASSERT_EQ(
@@ -195,7 +203,7 @@ TEST_F(GatewayAccount, ThePasswordIsStoredSealedAndNeverShown) {
     EXPECT_EQ(w->sle_2->text(), w_sys_sms_setup::kStoredMask);
     alertdesk_screenshot(*w);
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    w->cb_1->click();
     std::string again;
     ASSERT_EQ(db().selectInto("select smspassword from table_sms where id = 101", {}, {&again}), 0);
     EXPECT_EQ(vt::openSecret(again), std::optional<std::string>("pass word"));
@@ -207,14 +215,14 @@ TEST_F(GatewayAccount, APasswordStoredInClearIsSealedAtTheNextSaveAndAMissingRow
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->sle_2->text(), w_sys_sms_setup::kStoredMask);
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    w->cb_1->click();
     std::string stored;
     ASSERT_EQ(db().selectInto("select smspassword from table_sms where id = 101", {}, {&stored}), 0);
     EXPECT_EQ(vt::openSecret(stored), std::optional<std::string>("old"));
 
     exec("delete from table_sms");
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    w->cb_1->click();
     EXPECT_EQ(dialogs_->shown().back().title, "警告");
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
 }

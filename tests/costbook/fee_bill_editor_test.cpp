@@ -107,7 +107,7 @@ class FeeBillEditor : public vt::test::ProgramWindowTest {
             ran = true;
             vt::Ref<fee_bill_editor> alive(&w);
             inside(w);
-            if (alive && alive->isOpen()) vt::Close(&w);
+            if (alive && alive->isOpen()) vt::test::closeDiscarding(&w);
         });
         vt::OpenWithParm(cls, parm);
         return ran;

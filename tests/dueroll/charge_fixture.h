@@ -121,7 +121,7 @@ class DuesTest : public vt::test::DatabaseWindowTest {
     void withWindow(const char* cls, std::function<void(W&)> act) {
         vt::test::whenOpen<W>(cls, [act](W& w) {
             act(w);
-            vt::Close(&w);
+            vt::test::closeDiscarding(&w);
         });
         vt::Open(cls);
     }

@@ -30,25 +30,34 @@ inline ScriptedDialogService::Shown clickAnswering(ScriptedDialogService& dialog
 }
 
 // The ways out of a form that holds what the clerk typed: each of its leave buttons clicked, Esc in the
-// field `focusField` puts the keyboard in, and the close box. Every click and key runs the queued events
-// after it, so a leave posted by a picture button is asked before the way is judged.
+// field `focusField` puts the keyboard in (none where Esc is no way out of the form), the close box, and
+// `frameExit` when given (the frame's exit, for a window that leaves the frame usable beside it). Every click
+// and key runs the queued events after it, so a leave posted by a picture button is asked before the way is
+// judged.
 inline std::vector<std::pair<std::string, std::function<void()>>> waysOut(
-    Window& w, const std::vector<Control*>& leaveButtons, std::function<void()> focusField) {
+    Window& w, const std::vector<Control*>& leaveButtons, std::function<void()> focusField,
+    std::function<void()> frameExit = {}) {
     std::vector<std::pair<std::string, std::function<void()>>> ways;
     for (Control* b : leaveButtons)
         ways.emplace_back(b->name(), [b] {
             b->click();
             drain();
         });
-    ways.emplace_back("Esc in the field", [focusField = std::move(focusField)] {
-        focusField();
-        pressEsc();
-        drain();
-    });
+    if (focusField)
+        ways.emplace_back("Esc in the field", [focusField = std::move(focusField)] {
+            focusField();
+            pressEsc();
+            drain();
+        });
     ways.emplace_back("the close box", [&w] {
         w.widget()->close();
         drain();
     });
+    if (frameExit)
+        ways.emplace_back("the frame's exit", [frameExit = std::move(frameExit)] {
+            frameExit();
+            drain();
+        });
     return ways;
 }
 
@@ -56,8 +65,9 @@ inline std::vector<std::pair<std::string, std::function<void()>>> waysOut(
 inline void expectEveryWayAsksAndCancelStays(ScriptedDialogService& dialogs, Window& w,
                                              const std::vector<Control*>& leaveButtons,
                                              const std::function<void()>& focusField,
-                                             const std::string& question) {
-    for (const auto& [way, leave] : waysOut(w, leaveButtons, focusField)) {
+                                             const std::string& question,
+                                             const std::function<void()>& frameExit = {}) {
+    for (const auto& [way, leave] : waysOut(w, leaveButtons, focusField, frameExit)) {
         const size_t before = dialogs.shown().size();
         dialogs.answerMessageBox(3);
         leave();
@@ -65,6 +75,14 @@ inline void expectEveryWayAsksAndCancelStays(ScriptedDialogService& dialogs, Win
         EXPECT_EQ(dialogs.shown().back().text, question) << way;
         ASSERT_TRUE(w.isOpen()) << way << " closed on Cancel";
     }
+}
+
+// Reaches the check box `box` as Tab does and presses Space on it, as the clerk ticks or clears it.
+inline void tickWithSpace(Control* box) {
+    activateWindowOf(box->widget());
+    box->widget()->setFocus(Qt::TabFocusReason);
+    drain();
+    press(Qt::Key_Space);
 }
 
 // Keeps a picture of `w` as <name>.png in the folder VANTOREL_SCREENSHOT names (nothing without it).

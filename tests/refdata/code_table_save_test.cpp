@@ -44,7 +44,7 @@ TEST_F(CheckedSave, EachWindowRefusesStoredValuesButLetsAStoredRowBeCorrected) {
                   std::vector<std::string>{"改名"});
         EXPECT_EQ(committedCount(table + where + "'" + code2 + "'"), 0);
         EXPECT_EQ(committedCount(table), stored + 1);
-        vt::Close(&w);
+        vt::test::closeDiscarding(&w);
         vt::test::drain();
     }
 }
@@ -76,7 +76,7 @@ TEST_F(CheckedSave, TestsCodeThenNameEmptyThenRepeated) {
         EXPECT_EQ(shown[0].text, k.message ? k.message : "<收费标准编号 >数据重复，请重新输入!.....");
         EXPECT_EQ(w.dw_1->rowCount(), row) << "the row stays";
         EXPECT_EQ(committedCount("tab_收费类别"), 6);
-        vt::Close(&w);
+        vt::test::closeDiscarding(&w);
         vt::test::drain();
     }
 }

@@ -36,7 +36,7 @@ TEST_F(CodeTableWindow, EachOpensByNameOnItsTableWithTheBannerPlaced) {
         EXPECT_EQ(w.gb_2->width(), w.width());
         if (const char* dir = std::getenv("VANTOREL_SCREENSHOT_DIR"))
             w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + s.className + ".png"));
-        vt::Close(&w);
+        vt::test::closeDiscarding(&w);
         vt::test::drain();
     }
     EXPECT_EQ(names.size(), 11u);
