@@ -144,7 +144,8 @@ TEST_F(YearlyPlans, ASaveIsReportedAsSavedOnlyWhenAPlanWasWritten) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].rfind("数据库错误!", 0), 0u);
     EXPECT_EQ(count("select count(*) from plans_away"), 0);
-    vt::Close(w);
+    // The refused amount is still on the form, unsaved: leaving asks, and No leaves it unsaved.
+    vt::test::closeDiscarding(w);
 }
 
 TEST_F(YearlyPlans, OnlyTheEntryWindowVoidsThePlansOfAFeeTypeNoLongerFixed) {
