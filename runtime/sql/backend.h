@@ -80,6 +80,11 @@ class Statement {
     virtual int64_t changes() const = 0;
     // Ends the current execution and frees its result; the statement can run again.
     virtual void reset() = 0;
+    // For a statement read a batch at a time (prepareFirstRows): the caller takes about `rows` rows now,
+    // so the next batch brings no more than that; and every row answered so far was copied, so a batch
+    // read to its end need not be kept. By default nothing: a statement that steps row by row holds one.
+    virtual void expectRows(long rows) { (void)rows; }
+    virtual void rowsTaken() {}
 };
 
 class Backend {

@@ -916,8 +916,7 @@ class PgCursorRead final : public Statement {
   public:
     PgCursorRead(PgBackend* backend, std::string_view select)
         : backend_(backend),
-          declare_(backend, "DECLARE vt_open_read NO SCROLL CURSOR FOR " + std::string(select)),
-          fetch_(backend, "FETCH FORWARD " + std::to_string(kBatch) + " FROM vt_open_read") {}
+          declare_(backend, "DECLARE vt_open_read NO SCROLL CURSOR FOR " + std::string(select)) {}
     ~PgCursorRead() override { reset(); }
 
     bool run(const Params& params, int paramCount, RunMode, DbError& err) override {
@@ -929,19 +928,19 @@ class PgCursorRead final : public Statement {
     }
     bool next(DbError& err) override {
         if (!open_) return false;
-        if (fetch_.next(err)) {
+        if (fetch_ && fetch_->next(err)) {
             ++inBatch_;
             return true;
         }
-        if (err.dbCode != 0 || inBatch_ < kBatch) return false;
+        if (err.dbCode != 0 || inBatch_ < asked_) return false;
         return fetchBatch(err) && next(err);
     }
-    int columnCount() const override { return fetch_.columnCount(); }
-    Cell cell(int column) const override { return fetch_.cell(column); }
-    const std::vector<ColumnInfo>& columns() override { return fetch_.columns(); }
+    int columnCount() const override { return fetch_ ? fetch_->columnCount() : 0; }
+    Cell cell(int column) const override { return fetch_->cell(column); }
+    const std::vector<ColumnInfo>& columns() override { return fetch_->columns(); }
     int64_t changes() const override { return 0; }
     void reset() override {
-        fetch_.reset();
+        if (fetch_) fetch_->reset();
         declare_.reset();
         if (open_) {
             DbError ignored;
@@ -949,17 +948,35 @@ class PgCursorRead final : public Statement {
         }
         open_ = false;
     }
+    // A list asks for the rows it shows, then for what the clerk scrolls to: the batch follows, up to
+    // kBatch a round trip for a read to the end.
+    void expectRows(long rows) override { batch_ = std::clamp(rows, 1L, kBatch); }
+    // The rows a batch brought are the list's once handed: the batch read to its end is let go at once
+    // rather than held until the clerk scrolls on.
+    void rowsTaken() override {
+        if (fetch_ && inBatch_ == asked_) fetch_->reset();
+    }
 
   private:
     static constexpr long kBatch = 500;
     bool fetchBatch(DbError& err) {
         inBatch_ = 0;
-        return fetch_.run({}, 0, RunMode{}, err);
+        if (!fetch_ || fetchSize_ != batch_) {
+            fetch_ = std::make_unique<PgStatement>(
+                backend_, "FETCH FORWARD " + std::to_string(batch_) + " FROM vt_open_read");
+            fetchSize_ = batch_;
+        }
+        asked_ = batch_;
+        return fetch_->run({}, 0, RunMode{}, err);
     }
 
     PgBackend* backend_;
-    PgStatement declare_, fetch_;
+    PgStatement declare_;
+    std::unique_ptr<PgStatement> fetch_;
     bool open_ = false;
+    long batch_ = kBatch;  // the rows the next FETCH asks for
+    long fetchSize_ = 0;   // the rows fetch_ asks for
+    long asked_ = 0;       // the rows the last FETCH asked for: fewer came only at the end
     long inBatch_ = 0;
 };
 

@@ -1642,9 +1642,10 @@ class TxOpenRead final : public Transaction::OpenRead {
     }
 
     // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
-    bool start(const sql::Translation& tr, const Params& params, DbError& err) {
+    bool start(const sql::Translation& tr, const Params& params, long firstRows, DbError& err) {
         st_ = conn_->prepareFirstRows(tr.sql, err);
         if (!st_) return false;
+        st_->expectRows(firstRows);
         RunMode m;
         m.stream = true;
         if (!st_->run(params, static_cast<int>(tr.hostNames.size()), m, err)) return false;
@@ -1659,6 +1660,7 @@ class TxOpenRead final : public Transaction::OpenRead {
     long more(long rows) override {
         long handed = 0;
         DbError err;
+        if (st_) st_->expectRows(rows);
         while (st_ && handed < rows) {
             if (!pending_ && !st_->next(err)) {
                 end();
@@ -1672,6 +1674,7 @@ class TxOpenRead final : public Transaction::OpenRead {
             ++handed;
             if (!sink_.row(cells_)) end();
         }
+        if (st_ && !pending_) st_->rowsTaken();
         return handed;
     }
     bool done() const override { return !st_; }
@@ -1726,7 +1729,7 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
     if (!conn || !conn->connected() || conn->inTransaction()) conn = impl.openReader(err);
     if (!conn) return nullptr;
     auto read = std::make_unique<TxOpenRead>(impl.openReads, impl.idleReader, std::move(conn), sink);
-    if (!read->start(tr, params, err)) return nullptr;
+    if (!read->start(tr, params, firstRows, err)) return nullptr;
     const long rows = read->more(firstRows);
     if (rows < 0) {
         failOutcome(*this, DbError{read->failureCode(), read->failure()});

@@ -92,6 +92,21 @@ table(column=(type=long name=id dbname="lines.id" )
     EXPECT_EQ(ds.getItem(1, "jit").toString(), "off");
 }
 
+// However the clerk scrolls, a step of one row or of more than a batch, every row comes once, in order.
+TEST_F(RetrieveAsNeededTest, EveryStepOfTheScrollReadsOnWhereTheLastStopped) {
+    DataStore whole;
+    open(whole, false);
+    ASSERT_EQ(whole.retrieve(), kRows - kRows / 50) << whole.lastError();
+    const std::vector<std::string> expected = rowsOf(whole);
+    for (const long step : {1L, 7L, 199L, 200L, 201L, 499L, 500L, 501L, 1300L}) {
+        DataStore ds;
+        open(ds, true);
+        ASSERT_GT(ds.retrieve(), 0) << ds.lastError();
+        while (ds.readingOn()) ASSERT_GE(ds.readFurther(step), 0) << ds.lastError();
+        EXPECT_EQ(rowsOf(ds), expected) << "step " << step;
+    }
+}
+
 // A list opened after another has ended its read reads on the connection that read served; two lists
 // reading at once each read on a connection of their own.
 TEST_F(RetrieveAsNeededTest, AListOpenedAfterAnotherReadsOnItsConnection) {
