@@ -1,6 +1,7 @@
 #include "w_user_manage.h"
 
 #include "coreframe_users.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 
 w_user_manage::w_user_manage() {
@@ -26,6 +27,8 @@ w_user_manage::w_user_manage() {
     dw_1->setTabOrder(10);
     dw_1->bringToTop();
     users_guard_passwords(dw_1);
+    // Esc leaves from the grid too, as its [ESC]关闭 says.
+    rootpane_forward_keys(this, dw_1);
     // cb_1 saves (its ancestor, cb_3, has no script); cb_4 closes like cb_2.
     cb_1 = add<vt::CommandButton>("cb_1", {1408, 1176, 366, 108});
     cb_1->setText("[F5]存盘");
@@ -41,12 +44,7 @@ w_user_manage::w_user_manage() {
     });
     cb_4->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_1->on("clicked", [this](vt::Args&) {
-        vt::Transaction& tx = vt::sqlca();
-        if (dw_1->update() != 1 || tx.commit() != 0) {
-            tx.rollback();
-            vt::MessageBox("错误", "数据保存出错");
-            return;
-        }
+        if (!saveRow()) return;
         if (openMessage().stringParm != "new") {
             vt::MessageBox("提示", "数据保存成功");
             return;
@@ -60,6 +58,20 @@ w_user_manage::w_user_manage() {
         dw_1->setFocus();
         dw_1->setColumn("u_id");
     });
+    // An account typed and not saved is not dropped unasked; saved on the way out, no next one is offered.
+    rootpane_leave_question(this, dw_1, [this] {
+        if (!saveRow()) return false;
+        vt::MessageBox("提示", "数据保存成功");
+        return true;
+    });
+}
+
+bool w_user_manage::saveRow() {
+    vt::Transaction& tx = vt::sqlca();
+    if (dw_1->update() == 1 && tx.commit() == 0) return true;
+    tx.rollback();
+    vt::MessageBox("错误", "数据保存出错");
+    return false;
 }
 
 long w_user_manage::freshRow() {

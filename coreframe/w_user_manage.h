@@ -16,4 +16,6 @@ class w_user_manage : public w_parent_base {
   private:
     // Empties the grid and gives it one new row.
     long freshRow();
+    // Stores the row; a refusal is rolled back and told, the row kept as typed.
+    bool saveRow();
 };

@@ -4,6 +4,7 @@
 #include "login.h"
 #include "m_yhsq.h"
 #include "rootpane_banner.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "uf_error.h"
 
@@ -139,6 +140,11 @@ w_user_manage_qx::w_user_manage_qx() : ds_menu("dw_right") {
     dw_1->on("dberror", [](vt::Args&) { uf_error("数据窗口错误"); });
     cb_1->on("clicked", [this](vt::Args&) { saveRights(false); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
+    // Ticks changed and not saved are not dropped unasked; Yes stores them all, as 保存 does.
+    rootpane_leave_question(
+        this,
+        [this] { return !iv_uid.empty() && (treeShown() != treeStored_ || boxesShown() != boxesStored_); },
+        [this] { return saveRights(true); });
 }
 
 w_user_manage_qx::~w_user_manage_qx() = default;
@@ -235,6 +241,19 @@ void w_user_manage_qx::of_selectall() {
     }
 }
 
+std::vector<int> w_user_manage_qx::treeShown() const {
+    std::vector<int> states;
+    vt::TreeView::Item item;
+    for (long h = 2; tv_1->getItem(h, item) == 1; ++h) states.push_back(item.statePictureIndex);
+    return states;
+}
+
+std::vector<bool> w_user_manage_qx::boxesShown() const {
+    std::vector<bool> ticks;
+    for (int i = 0; i < 4; ++i) ticks.push_back(functionBox(i)->checked());
+    return ticks;
+}
+
 void w_user_manage_qx::loadRights() {
     ds_menu.setTransObject(vt::sqlca());
     ds_menu.retrieve({vt::Value(iv_uid)});
@@ -247,15 +266,17 @@ void w_user_manage_qx::loadRights() {
         functionBox(i)->setChecked(rc == 0 && !qx.isNull() && qx.toString() == "1");
     }
     vt::endReading(vt::sqlca());
+    treeStored_ = treeShown();
+    boxesStored_ = boxesShown();
 }
 
 // Both saves replace the account's whole stored set in one transaction; the administrator's rights are
 // never changed, and any failing statement rolls everything back.
-void w_user_manage_qx::saveRights(bool functions) {
-    if (dw_1->rowCount() == 0) return;
+bool w_user_manage_qx::saveRights(bool functions) {
+    if (dw_1->rowCount() == 0) return true;
     if (iv_uid == "admin") {
         vt::MessageBox("提示", "不能修改管理员权限！");
-        return;
+        return false;
     }
     vt::Transaction& tx = vt::sqlca();
     bool ok = tx.execute("delete from t_popedom where u_id = :id", {vt::Value(iv_uid)}) != -1;
@@ -271,11 +292,14 @@ void w_user_manage_qx::saveRights(bool functions) {
                          vt::Value(functionBox(i)->checked() ? "1" : "0")}) != -1;
     }
     if (ok && ds_menu.update() == 1 && tx.commit() == 0) {
+        treeStored_ = treeShown();
+        if (functions) boxesStored_ = boxesShown();
         vt::MessageBox("提示", "用户权限更新成功!");
-        return;
+        return true;
     }
     tx.rollback();
     vt::MessageBox("错误", "数据库错误,不能存盘!", vt::MsgIcon::Exclamation);
+    return false;
 }
 
 void w_user_manage_qx::setChildren(long handle, int state) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
@@ -64,8 +65,16 @@ class w_user_manage_qx : public vt::Window {
     vt::CheckBox* functionBox(int i) const;
     // Loads the current account's rights into the tree and the boxes.
     void loadRights();
-    // Replaces the current account's stored menu rights, and its function rights when `functions`.
-    void saveRights(bool functions);
+    // Replaces the current account's stored menu rights, and its function rights when `functions`;
+    // false when refused (told).
+    bool saveRights(bool functions);
+    // The tree's ticks from handle 2 on, and the four boxes, as shown now.
+    std::vector<int> treeShown() const;
+    std::vector<bool> boxesShown() const;
+    // What the current account has stored, as last loaded or saved: the form holds no change while it
+    // shows that.
+    std::vector<int> treeStored_;
+    std::vector<bool> boxesStored_;
     // Spreads a tick or untick of `handle` to its parent and, with Ctrl, to its children.
     void spread(long handle);
     void setChildren(long handle, int state);

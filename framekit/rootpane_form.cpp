@@ -24,6 +24,10 @@ void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* sa
         }
         return 0;
     });
+    rootpane_forward_keys(w, dw);
+}
+
+void rootpane_forward_keys(vt::Window* w, vt::DataWindow* dw) {
     dw->bindEvent("ue_key", vt::EventId::KeyDown);
     dw->on("ue_key", [w](vt::Args& a) -> vt::Value {
         const long long key = a.toLong(0);

@@ -12,6 +12,8 @@
 // Esc closes `w` (through its close request, see rootpane_leave_question); F5 clicks `save`. The keys work
 // in the window and in `dw`.
 void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* save);
+// Esc and F5 typed in `dw` reach the key event of `w`, whose own handling of them serves.
+void rootpane_forward_keys(vt::Window* w, vt::DataWindow* dw);
 // "请在数据窗口第<n>列输入正确的格式!" titled "数据类型不匹配", and the value refused.
 void rootpane_itemerror(vt::DataWindow* dw);
 // The leave question, asked on every way out of `w` (its leave button, Esc, the close box, the frame's

@@ -7,6 +7,8 @@
 // without storing, Yes stores it, a save the form refuses keeps it open with its message, and a form
 // holding nothing typed, or only what it stored, closes without a question. One table, both back-ends.
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "str_system.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
+#include "uo_toolbar.h"
 #include "window/registry.h"
 #include "window_actions.h"
 #include "window_fixture.h"
@@ -60,6 +63,16 @@ std::string boxText(vt::Window& w, const char* box) {
     return w.control<vt::Control>(box)->text();
 }
 
+// The control `name` of `w`, or for "<toolbar>/<text>" the toolbar's button of that text.
+vt::Control* button(vt::Window& w, const std::string& name) {
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos) return w.control<vt::Control>(name);
+    for (vt::uo_toolbar_button* b : w.control<vt::uo_toolbar>(name.substr(0, slash))->buttons())
+        if (b->text() == name.substr(slash + 1)) return b;
+    ADD_FAILURE() << "no button " << name;
+    return nullptr;
+}
+
 // A window of the table: its menu item, what the clerk types and where, the question it asks, and what a
 // save stores.
 struct Form {
@@ -92,7 +105,7 @@ std::function<void(vt::Window&, vt::ScriptedDialogService&)> clicks(std::vector<
     return [buttons, answers](vt::Window& w, vt::ScriptedDialogService& dialogs) {
         for (int a : answers) dialogs.answerMessageBox(a);
         for (const char* b : buttons) {
-            w.control<vt::Control>(b)->click();
+            button(w, b)->click();
             drain();
         }
         EXPECT_EQ(dialogs.pendingAnswers(), 0u);
@@ -233,6 +246,33 @@ Form reminderSettings(const char* item, const char* className) {
             {1},
             "select count(*) from b_tx where id = 101 and shu = 9 and io = 't'",
             clicks({"cb_3"}, {1})};
+}
+
+// The rights of the account u07: chosen in the list, the first menu item's tick clicked on its state
+// picture, the save right ticked with Space.
+void rights(vt::Window& w) {
+    auto* accounts = w.control<vt::DataWindow>("dw_1");
+    long row = 1;
+    while (row <= accounts->rowCount() && accounts->getItem(row, "u_id").toString() != "u07") ++row;
+    ASSERT_LE(row, accounts->rowCount());
+    ASSERT_TRUE(clickCell(accounts, row, "u_name"));
+    auto* tree = qobject_cast<QTreeWidget*>(w.control<vt::Control>("tv_1")->widget());
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* first = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(first, nullptr);
+    const QRect r = tree->visualItemRect(first);
+    ASSERT_FALSE(r.isEmpty()) << "the menu's items show under 主菜单";
+    const QPoint onPicture(r.left() + 4, r.center().y());
+    QTest::mouseMove(tree->viewport(), onPicture);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onPicture);
+    drain();
+    tickWithSpace(w.control<vt::Control>("cbx_1"));
+}
+std::string rightsShown(vt::Window& w) {
+    vt::TreeView::Item item;
+    w.control<vt::TreeView>("tv_1")->getItem(2, item);
+    return std::to_string(item.statePictureIndex) +
+           (w.control<vt::CheckBox>("cbx_1")->checked() ? " ticked" : "");
 }
 
 const Form kForms[] = {
@@ -436,6 +476,35 @@ const Form kForms[] = {
      {1},
      "select count(*) from tb_xs_ajblb",
      clicks({"pb_12"}, {1})},
+    {"m_user_manage",
+     "w_user_manage",
+     kLeaveQuestion,
+     [](vt::Window& w) {
+         typeCell(w, "dw_1", "u_id", "u91");
+         typeCell(w, "dw_1", "u_name", "测试员");
+     },
+     [](vt::Window& w) { return cellText(w, "dw_1", "u_name"); },
+     "测试员",
+     [](vt::Window& w) { focusCell(w.control<vt::DataWindow>("dw_1"), 1, "u_name"); },
+     true,
+     {"cb_4", "cb_2"},
+     nullptr,
+     {1},
+     "select count(*) from t_user where u_id = 'u91'",
+     clicks({"cb_1"}, {1})},
+    {"m_user_manage_qx",
+     "w_user_manage_qx",
+     kLeaveQuestion,
+     rights,
+     rightsShown,
+     "1 ticked",
+     [](vt::Window& w) { focusBox(w, "cbx_1"); },
+     false,
+     {"cb_2", "uo_1/退出"},
+     nullptr,
+     {1},
+     "select count(*) from tsqx where yhbh = 'u07' and xm = '保存' and qx = '1'",
+     clicks({"uo_1/保存"}, {1})},
 };
 
 class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::WithParamInterface<Form> {
@@ -458,6 +527,7 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 管理费金额) values "
                  "('0007', '粤A1', '张三', '正常经营', 1200)",
                  "update b_tx set io = 'f', shu = 0 where id = 101",
+                 "insert into t_user (u_id, u_name, qx) values ('u07', '张会计', '1')",
                  "delete from cheliang_feiyongleixing",
                  "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) values (1, "
                  "'管理费', 1, 1)",
@@ -537,7 +607,7 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
     }
     std::vector<vt::Control*> leaveButtons(vt::Window& w) {
         std::vector<vt::Control*> buttons;
-        for (const char* name : GetParam().leaveButtons) buttons.push_back(w.control<vt::Control>(name));
+        for (const char* name : GetParam().leaveButtons) buttons.push_back(button(w, name));
         return buttons;
     }
     // The frame's 退出系统, for a window beside which the frame stays usable; nothing for a modal one.
@@ -595,7 +665,7 @@ TEST_P(LeaveQuestionEverywhere, YesStoresAndLeavesOnlyWhenTheSaveSucceeds) {
     const long before = stored();
     EXPECT_TRUE(whileOpen([&](vt::Window& w) {
         form.type(w);
-        vt::Control* leave = w.control<vt::Control>(form.leaveButtons.front());
+        vt::Control* leave = button(w, form.leaveButtons.front());
         if (form.complete) {
             dialogs_->answerMessageBox(1);  // Yes
             dialogs_->answerMessageBox(1);  // the refusal
@@ -630,7 +700,7 @@ TEST_P(LeaveQuestionEverywhere, AnUntouchedOrAStoredFormClosesWithoutAQuestion) 
         form.save(w, *dialogs_);
         ASSERT_EQ(stored(), before + 1);
         const size_t shown = dialogs_->shown().size();
-        w.control<vt::Control>(form.leaveButtons.front())->click();
+        button(w, form.leaveButtons.front())->click();
         drain();
         EXPECT_EQ(dialogs_->shown().size(), shown) << dialogs_->shown().back().text;
     }));
@@ -648,13 +718,13 @@ TEST_P(LeaveQuestionFailedSave, KeepsTheFormAsEntered) {
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // the database's report
         dialogs_->answerMessageBox(1);  // the failure
-        w.control<vt::Control>(form.leaveButtons.front())->click();
+        button(w, form.leaveButtons.front())->click();
         drain();
         EXPECT_EQ(dialogs_->shown().back().text, "数据提交失败！");
         ASSERT_TRUE(w.isOpen());
         EXPECT_EQ(form.kept(w), form.shown);
         dialogs_->answerMessageBox(2);  // No: leaves
-        w.control<vt::Control>(form.leaveButtons.front())->click();
+        button(w, form.leaveButtons.front())->click();
     }));
 }
 
