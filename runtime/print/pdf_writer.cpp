@@ -235,8 +235,8 @@ QByteArray postScriptName(const Face& f) {
     return out.isEmpty() ? QByteArray("Font") : out;
 }
 
-// The characters of the glyphs drawn, from the face's cmap. A glyph that
-// several characters share copies out as the most ordinary of them (not a compatibility form or a radical).
+// The characters of the glyphs drawn, from the face's cmap. A glyph that several characters share copies
+// out as the most ordinary of them (not a compatibility form, a radical or a private character).
 void mapGlyphsFromCmap(Face& f) {
     const QByteArray cmap = f.raw.fontTable("cmap");
     const unsigned tables = u16(cmap, 2);
@@ -259,12 +259,15 @@ void mapGlyphsFromCmap(Face& f) {
     auto take = [&](uint32_t code, uint32_t g) {
         if (g >= f.glyphCount || !f.used[g] || code == 0xFFFF) return;
         const bool odd = (code >= 0x2E80 && code <= 0x2FDF) || (code >= 0xF900 && code <= 0xFAFF) ||
-                         (code >= 0x2F800 && code <= 0x2FA1F) || (code >= 0xE000 && code <= 0xF8FF);
+                         (code >= 0x2F800 && code <= 0x2FA1F) || (code >= 0xE000 && code <= 0xF8FF) ||
+                         (code >= 0xFB00 && code <= 0xFB06);
         const int rank = odd ? 1 : 0;
         if (rank >= rankOf[g]) return;
         rankOf[g] = rank;
         const char32_t c = code;
         f.text[g] = QString::fromUcs4(&c, 1);
+        // A ligature (ﬁ, ﬃ) copies out as the letters typed.
+        if (code >= 0xFB00 && code <= 0xFB06) f.text[g] = f.text[g].normalized(QString::NormalizationForm_KC);
     };
     if (u16(cmap, best) == 12) {
         const uint32_t groups = u32(cmap, best + 12);

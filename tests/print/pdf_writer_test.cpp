@@ -78,6 +78,7 @@ struct WriterCase {
     std::string name;
     std::function<void(PdfDevice&, QPainter&)> draw;
     std::function<void(const std::vector<QImage>&)> check;
+    std::string copiedOut = "";  // what pdftotext must find in the file
 };
 
 void PrintTo(const WriterCase& c, std::ostream* os) {
@@ -106,6 +107,13 @@ TEST_P(PdfWriter, DrawsWhatThePainterDrew) {
         GTEST_SKIP() << "pdftoppm is not installed";
     }
     c.check(pages);
+    if (!c.copiedOut.empty() && !QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QProcess text;
+        text.start("pdftotext", {QString::fromStdString(file.string()), "-"});
+        text.waitForFinished(20000);
+        const std::string out = text.readAllStandardOutput().toStdString();
+        EXPECT_NE(out.find(c.copiedOut), std::string::npos) << out;
+    }
     fs::remove_all(dir);
 }
 
@@ -141,21 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_GT(bold, regular * 1.15) << bold << " " << regular;
             }},
         // A text clipped at its column's edge shows nothing past the edge, glyph runs and drawn text alike.
-        WriterCase{
-            "TextIsClippedAtTheEdge",
-            [](PdfDevice&, QPainter& p) {
-                p.setClipRect(QRect(20, 20, 100, 200));
-                drawShaped(p, face("DejaVu Sans", 20), "a long text that runs past the edge", {20, 40});
-                p.setFont(face("DejaVu Sans", 20));
-                p.drawText(QPointF(20, 140), "another long text past the edge");
-                p.setClipping(false);
-                p.drawText(QPointF(20, 240), "unclipped long text runs on");
-            },
-            [](const std::vector<QImage>& pages) {
-                EXPECT_GT(ink(pages[0], QRect(20, 30, 100, 130)), 300);
-                EXPECT_EQ(ink(pages[0], QRect(122, 20, 400, 200)), 0);
-                EXPECT_GT(ink(pages[0], QRect(122, 220, 400, 30)), 100);
-            }},
+        WriterCase{"TextIsClippedAtTheEdge",
+                   [](PdfDevice&, QPainter& p) {
+                       p.setClipRect(QRect(20, 20, 100, 200));
+                       drawShaped(p, face("DejaVu Sans", 20), "office files flow past the edge", {20, 40});
+                       p.setFont(face("DejaVu Sans", 20));
+                       p.drawText(QPointF(20, 140), "another long text past the edge");
+                       p.setClipping(false);
+                       p.drawText(QPointF(20, 240), "unclipped long text runs on");
+                   },
+                   [](const std::vector<QImage>& pages) {
+                       EXPECT_GT(ink(pages[0], QRect(20, 30, 100, 130)), 300);
+                       EXPECT_EQ(ink(pages[0], QRect(122, 20, 400, 200)), 0);
+                       EXPECT_GT(ink(pages[0], QRect(122, 220, 400, 30)), 100);
+                   }},
         // A picture stands where it was drawn, its transparent part showing the page.
         WriterCase{"PictureStandsWhereDrawnWithItsTransparency",
                    [](PdfDevice&, QPainter& p) {
