@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_GT(ink(pages[0], QRect(20, 30, 100, 130)), 300);
                        EXPECT_EQ(ink(pages[0], QRect(122, 20, 400, 200)), 0);
                        EXPECT_GT(ink(pages[0], QRect(122, 220, 400, 30)), 100);
-                   }},
+                   },
+                   "office files flow"},
         // A picture stands where it was drawn, its transparent part showing the page.
         WriterCase{"PictureStandsWhereDrawnWithItsTransparency",
                    [](PdfDevice&, QPainter& p) {
