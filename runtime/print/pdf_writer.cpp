@@ -34,34 +34,6 @@ namespace {
 
 // ---- bytes ----
 
-// Appends a number with at most four decimals and no trailing zeros: what PDF operands need, without the
-// cost of a general formatter on the hot path.
-void putNumber(std::string& out, double v) {
-    if (!std::isfinite(v)) v = 0;
-    long long scaled = std::llround(v * 10000.0);
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
-    }
-    long long whole = scaled / 10000;
-    int frac = int(scaled % 10000);
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    while (n > 0) out += digits[--n];
-    if (frac != 0) {
-        char f[5] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
-                     char('0' + frac % 10), 0};
-        int len = 4;
-        while (f[len - 1] == '0') --len;
-        out += '.';
-        out.append(f, size_t(len));
-    }
-}
-
 void putInt(std::string& out, long long v) {
     if (v < 0) {
         out += '-';
@@ -74,6 +46,26 @@ void putInt(std::string& out, long long v) {
         v /= 10;
     } while (v > 0);
     while (n > 0) out += digits[--n];
+}
+
+// Appends a number with at most four decimals and no trailing zeros: what PDF operands need, without the
+// cost of a general formatter on the hot path.
+void putNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) v = 0;
+    long long scaled = std::llround(v * 10000.0);
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    putInt(out, scaled / 10000);
+    if (const int frac = int(scaled % 10000); frac != 0) {
+        char f[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                     char('0' + frac % 10)};
+        size_t len = 4;
+        while (f[len - 1] == '0') --len;
+        out += '.';
+        out.append(f, len);
+    }
 }
 
 void putHex4(std::string& out, unsigned v) {
@@ -620,14 +612,8 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (clipOn_) page_ += "Q\n";
         clipOn_ = false;
         reserve_ = std::max(reserve_, page_.size());
-        const std::string packed = deflated(page_.data(), page_.size(), Z_BEST_SPEED);
         const int contents = object();
-        std::string obj = "<< /Length ";
-        putInt(obj, long(packed.size()));
-        obj += " /Filter /FlateDecode >>\nstream\n";
-        obj += packed;
-        obj += "\nendstream";
-        writeObject(contents, obj);
+        writeObject(contents, streamObject(page_, Z_BEST_SPEED));
         const int pageObject = object();
         std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         putInt(pg, pageWidth_);
@@ -679,23 +665,15 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         page_ += " re W n\n";
     }
 
-    static int rgb(const QColor& c) {
-        const QRgb v = c.rgb();
-        return int(v & 0xFFFFFF);
-    }
-    void setFill(const QColor& c) {
-        const int v = rgb(c);
-        if (v == fill_) return;
-        fill_ = v;
+    void setFill(const QColor& c) { setColor(fill_, c, " rg\n"); }
+    void setStroke(const QColor& c) { setColor(stroke_, c, " RG\n"); }
+    // Sets a colour (`op` "rg" or "RG") unless the stream has it already in `known`.
+    void setColor(int& known, const QColor& c, const char* op) {
+        const int v = int(c.rgb() & 0xFFFFFF);
+        if (v == known) return;
+        known = v;
         putColor(v);
-        page_ += " rg\n";
-    }
-    void setStroke(const QColor& c) {
-        const int v = rgb(c);
-        if (v == stroke_) return;
-        stroke_ = v;
-        putColor(v);
-        page_ += " RG\n";
+        page_ += op;
     }
     void putColor(int v) {
         putComponent(page_, (v >> 16) & 255);
@@ -886,25 +864,19 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     }
     static std::string imageObject(const Picture& pic, const std::string& samples, const char* space,
                                    int mask) {
-        const std::string packed = deflated(samples.data(), samples.size(), Z_DEFAULT_COMPRESSION);
-        std::string o = "<< /Type /XObject /Subtype /Image /Width ";
+        std::string o = "/Type /XObject /Subtype /Image /Width ";
         putInt(o, pic.width);
         o += " /Height ";
         putInt(o, pic.height);
         o += " /ColorSpace ";
         o += space;
-        o += " /BitsPerComponent 8 /Filter /FlateDecode";
+        o += " /BitsPerComponent 8";
         if (mask) {
             o += " /SMask ";
             putInt(o, mask);
             o += " 0 R";
         }
-        o += " /Length ";
-        putInt(o, long(packed.size()));
-        o += " >>\nstream\n";
-        o += packed;
-        o += "\nendstream";
-        return o;
+        return streamObject(samples, Z_DEFAULT_COMPRESSION, o);
     }
 
     // ---- text ----
@@ -1070,15 +1042,17 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         write(body);
         write("\nendobj\n");
     }
-    void writeStream(int number, const std::string& data, std::string_view extra = {}) {
-        const std::string packed = deflated(data.data(), data.size(), Z_DEFAULT_COMPRESSION);
-        std::string o = "<< /Length ";
+    // A stream object's body: `data` compressed, after the entries `dict` of its dictionary.
+    static std::string streamObject(const std::string& data, int level, std::string_view dict = {}) {
+        const std::string packed = deflated(data.data(), data.size(), level);
+        std::string o = "<< ";
+        o += dict;
+        o += " /Filter /FlateDecode /Length ";
         putInt(o, long(packed.size()));
-        o += extra;
-        o += " /Filter /FlateDecode >>\nstream\n";
+        o += " >>\nstream\n";
         o += packed;
         o += "\nendstream";
-        writeObject(number, o);
+        return o;
     }
 
     void writeFonts() {
@@ -1156,10 +1130,10 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             o += " 0 R >>";
             writeObject(descriptor, o);
 
-            std::string length1 = " /Length1 ";
+            std::string length1 = "/Length1 ";
             putInt(length1, font.size());
-            writeStream(file, std::string(font.constData(), size_t(font.size())), length1);
-            writeStream(map, toUnicode(f));
+            writeObject(file, streamObject(font.toStdString(), Z_DEFAULT_COMPRESSION, length1));
+            writeObject(map, streamObject(toUnicode(f), Z_DEFAULT_COMPRESSION));
         }
     }
 
