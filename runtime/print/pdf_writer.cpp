@@ -555,6 +555,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (pm.isNull() || pm.width() <= 0 || pm.height() <= 0) return;
         QPainter& p = *painter();
         applyClip(p);
+        endText();
         const QRectF box = p.combinedTransform().mapRect(r);
         page_ += "q ";
         putRect(box);
