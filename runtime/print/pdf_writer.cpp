@@ -481,14 +481,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (!startShape(p)) return;
         for (int i = 0; i < count; ++i) {
             if (t.type() <= QTransform::TxScale) {
-                const QRectF r = t.mapRect(rects[i]);
-                putNumber(page_, r.x());
-                page_ += ' ';
-                putNumber(page_, r.y());
-                page_ += ' ';
-                putNumber(page_, r.width());
-                page_ += ' ';
-                putNumber(page_, r.height());
+                putRect(t.mapRect(rects[i]));
                 page_ += " re\n";
             } else {
                 putPolygon(t.map(QPolygonF(rects[i])), true);
@@ -560,9 +553,12 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         page_ += "q ";
         putRect(box);
         page_ += " re W n\n";
+        // Tiles from the one that covers the top left corner, `offset` being where the pixmap starts.
         const double w = pm.width(), h = pm.height();
-        for (double y = r.top() - std::fmod(offset.y(), h); y < r.bottom(); y += h)
-            for (double x = r.left() - std::fmod(offset.x(), w); x < r.right(); x += w)
+        const double left = r.left() - std::fmod(std::fmod(offset.x(), w) + w, w);
+        const double top = r.top() - std::fmod(std::fmod(offset.y(), h) + h, h);
+        for (double y = top; y < r.bottom(); y += h)
+            for (double x = left; x < r.right(); x += w)
                 drawPicture(QRectF(x, y, w, h), QRectF(0, 0, w, h), pm.cacheKey(),
                             [&] { return pm.toImage(); });
         page_ += "Q\n";
