@@ -17,6 +17,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "dwrender/glyphs.h"
 #include "platform/platform.h"
 #include "text/text.h"
 #include "window/graphics.h"
@@ -320,7 +321,7 @@ class TextBatch {
             if (run.underline() || run.overline() || run.strikeOut()) {
                 flush(p);
                 if (p.pen().color() != color) p.setPen(color);
-                p.drawGlyphRun(at, run);
+                drawGlyphs(p, at, run);
                 continue;
             }
             Gathered& g = gathered(run.rawFont(), color);
@@ -336,7 +337,7 @@ class TextBatch {
             run.setGlyphIndexes(g.glyphs);
             run.setPositions(g.positions);
             if (p.pen().color() != g.color) p.setPen(g.color);
-            p.drawGlyphRun(QPointF(0, 0), run);
+            drawGlyphs(p, QPointF(0, 0), run);
         }
         gathered_.clear();
     }
@@ -369,7 +370,7 @@ class TextBatch {
             QGlyphRun part = runs[glyphs[from].run];
             part.setGlyphIndexes(indexes);
             part.setPositions(positions);
-            p.drawGlyphRun(at, part);
+            drawGlyphs(p, at, part);
             from = to;
         }
     }
@@ -438,7 +439,7 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     if (own) {
         own->lineAt(0).draw(&p, at);
     } else {
-        for (const QGlyphRun& run : line->runs) p.drawGlyphRun(at, run);
+        for (const QGlyphRun& run : line->runs) drawGlyphs(p, at, run);
     }
     if (clip) p.restore();
     return true;

@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -21,6 +20,7 @@
 #include "dwrender/pagination.h"
 #include "dwrender/renderer.h"
 #include "platform/platform.h"
+#include "print/pdf_writer.h"
 #include "text/text.h"
 #include "value/value.h"
 #include "window/busy.h"
@@ -119,8 +119,9 @@ class Output {
                                  setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF(0, 0, 0, 0));
         if (!device_) return open(layout, error);
-        device_->setPageLayout(layout);
-        return device_->newPage();
+        if (pdf_) return pdf_->newPage(layout);
+        queue_->setPageLayout(layout);
+        return queue_->newPage();
     }
     QPainter& painter() { return painter_; }
     bool started() const { return device_ != nullptr; }
@@ -159,14 +160,11 @@ class Output {
         }
         if (!path.empty()) {
             path = resolvePath(path);
-            auto pdf = std::make_unique<QPdfWriter>(q(path));
-            // The renderer draws in 96-per-inch pixels and its fonts in points: the device works at the
+            // The renderer draws in 96-per-inch pixels and its fonts in points: the writer works at the
             // same resolution, so text and geometry keep the proportions of the screen (PDF is vector, so
             // nothing is lost).
-            pdf->setResolution(96);
-            pdf->setTitle(q(docName_));
-            pdf->setCreator(QStringLiteral("Vantorel"));
-            pdf->setPageLayout(layout);
+            auto pdf = std::make_unique<PdfDevice>(q(path), q(docName_), QStringLiteral("Vantorel"), layout);
+            pdf_ = pdf.get();
             device_ = std::move(pdf);
         } else {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -180,11 +178,14 @@ class Output {
             printer->setCopyCount(1);
             printer->setResolution(96);
             printer->setPageLayout(layout);
+            queue_ = printer.get();
             device_ = std::move(printer);
         }
         if (!painter_.begin(device_.get())) {
             if (error) *error = "cannot write '" + path + "'";
             device_.reset();
+            pdf_ = nullptr;
+            queue_ = nullptr;
             return false;
         }
         path_ = path;
@@ -194,7 +195,10 @@ class Output {
 
     std::string printer_, file_, docName_, path_;
     bool notify_ = false;
-    std::unique_ptr<QPagedPaintDevice> device_;
+    // The PDF writer for a file, else the print queue's printer; `device_` owns the one in use.
+    std::unique_ptr<QPaintDevice> device_;
+    PdfDevice* pdf_ = nullptr;
+    QPrinter* queue_ = nullptr;
     QPainter painter_;
 };
 

@@ -1,0 +1,1264 @@
+// The PDF printer's writer (see pdf_writer.h): the paint engine, its content streams, the embedded font
+// subsets and the file's objects.
+#include "print/pdf_writer.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dwrender/glyphs.h"
+
+namespace vt::print {
+
+namespace {
+
+// ---- bytes ----
+
+void putInt(std::string& out, long long v) {
+    if (v < 0) {
+        out += '-';
+        v = -v;
+    }
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0) out += digits[--n];
+}
+
+// Appends a number with at most four decimals and no trailing zeros: what PDF operands need, without the
+// cost of a general formatter on the hot path.
+void putNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) v = 0;
+    long long scaled = std::llround(v * 10000.0);
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    putInt(out, scaled / 10000);
+    if (const int frac = int(scaled % 10000); frac != 0) {
+        char f[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                     char('0' + frac % 10)};
+        size_t len = 4;
+        while (f[len - 1] == '0') --len;
+        out += '.';
+        out.append(f, len);
+    }
+}
+
+void putHex4(std::string& out, unsigned v) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const char h[4] = {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
+    out.append(h, 4);
+}
+
+// A colour component (0..255) as the fraction PDF takes, three places.
+void putComponent(std::string& out, int c) {
+    if (c <= 0) {
+        out += '0';
+    } else if (c >= 255) {
+        out += '1';
+    } else {
+        putNumber(out, std::round(c * 1000.0 / 255.0) / 1000.0);
+    }
+}
+
+std::string deflated(const char* data, size_t size, int level) {
+    uLongf bound = compressBound(uLong(size));
+    std::string out(size_t(bound), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &bound, reinterpret_cast<const Bytef*>(data),
+                  uLong(size), level) != Z_OK)
+        return {};
+    out.resize(size_t(bound));
+    return out;
+}
+
+// A PDF text string of any text: UTF-16BE with its byte order mark, in hex.
+std::string textString(const QString& s) {
+    std::string out = "<FEFF";
+    for (QChar c : s) putHex4(out, c.unicode());
+    out += '>';
+    return out;
+}
+
+// ---- TrueType tables ----
+
+unsigned u16(const QByteArray& t, qsizetype at) {
+    if (at < 0 || at + 2 > t.size()) return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(t.constData()) + at;
+    return unsigned(b[0]) << 8 | b[1];
+}
+int s16(const QByteArray& t, qsizetype at) {
+    return int(int16_t(uint16_t(u16(t, at))));
+}
+uint32_t u32(const QByteArray& t, qsizetype at) {
+    return uint32_t(u16(t, at)) << 16 | u16(t, at + 2);
+}
+void set16(QByteArray& t, qsizetype at, unsigned v) {
+    if (at + 2 > t.size()) return;
+    t[at] = char(v >> 8);
+    t[at + 1] = char(v);
+}
+void set32(QByteArray& t, qsizetype at, uint32_t v) {
+    set16(t, at, v >> 16);
+    set16(t, at + 2, v & 0xFFFF);
+}
+void append16(QByteArray& t, unsigned v) {
+    t.append(char(v >> 8));
+    t.append(char(v));
+}
+void append32(QByteArray& t, uint32_t v) {
+    append16(t, v >> 16);
+    append16(t, v & 0xFFFF);
+}
+uint32_t tableChecksum(const QByteArray& t) {
+    uint32_t sum = 0;
+    for (qsizetype i = 0; i < t.size(); i += 4) {
+        uint32_t word = 0;
+        for (qsizetype k = 0; k < 4; ++k) word = word << 8 | (i + k < t.size() ? uint8_t(t[i + k]) : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+// A face of the document: what its font objects need, and the glyphs drawn with it.
+struct Face {
+    int number = 0;  // /F<number>
+    QRawFont raw;
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, post, os2;
+    bool outlines = false;  // TrueType outlines that a subset can carry
+    int unitsPerEm = 1000;
+    unsigned glyphCount = 0, metricCount = 0;
+    bool boldFace = false, italicFace = false, fixedPitch = false;
+    std::vector<int> widths;    // per glyph id, thousandths of the em; -1 not yet read
+    std::vector<uint8_t> used;  // per glyph id
+    std::vector<QString> text;  // per glyph id: the characters it stands for
+
+    qsizetype glyphOffset(unsigned g) const {
+        return u16(head, 50) == 0 ? qsizetype(u16(loca, g * 2)) * 2 : qsizetype(u32(loca, g * 4));
+    }
+    int width(unsigned g) {
+        if (g >= widths.size()) return 0;
+        int& w = widths[g];
+        if (w < 0) {
+            const unsigned m = std::min(g, metricCount ? metricCount - 1 : 0);
+            w = int(std::lround(u16(hmtx, m * 4) * 1000.0 / unitsPerEm));
+        }
+        return w;
+    }
+};
+
+Face loadFace(const QRawFont& raw) {
+    Face f;
+    f.raw = raw;
+    f.head = raw.fontTable("head");
+    f.hhea = raw.fontTable("hhea");
+    f.maxp = raw.fontTable("maxp");
+    f.hmtx = raw.fontTable("hmtx");
+    f.post = raw.fontTable("post");
+    f.os2 = raw.fontTable("OS/2");
+    f.unitsPerEm = int(u16(f.head, 18));
+    if (f.unitsPerEm < 16) f.unitsPerEm = 1000;
+    f.glyphCount = u16(f.maxp, 4);
+    f.metricCount = std::min<unsigned>(u16(f.hhea, 34), unsigned(f.hmtx.size() / 4));
+    if (f.os2.size() >= 64) {
+        f.boldFace = u16(f.os2, 62) & 0x20;
+        f.italicFace = u16(f.os2, 62) & 0x01;
+    } else {
+        f.boldFace = u16(f.head, 44) & 1;
+        f.italicFace = u16(f.head, 44) & 2;
+    }
+    f.fixedPitch = u32(f.post, 12) != 0;
+    f.loca = raw.fontTable("loca");
+    f.glyf = raw.fontTable("glyf");
+    const qsizetype locaNeeded = qsizetype(f.glyphCount + 1) * (s16(f.head, 50) == 0 ? 2 : 4);
+    f.outlines = f.head.size() >= 54 && f.hhea.size() >= 36 && f.maxp.size() >= 6 && f.glyphCount > 0 &&
+                 f.metricCount > 0 && !f.glyf.isEmpty() && f.loca.size() >= locaNeeded &&
+                 f.glyphOffset(f.glyphCount) <= f.glyf.size();
+    f.widths.assign(f.glyphCount, -1);
+    f.used.assign(f.glyphCount, 0);
+    f.text.resize(f.glyphCount);
+    return f;
+}
+
+// The face's PostScript name (name id 6), as PDF names may hold it.
+QByteArray postScriptName(const Face& f) {
+    const QByteArray name = f.raw.fontTable("name");
+    const unsigned count = u16(name, 2), strings = u16(name, 4);
+    QByteArray out;
+    for (unsigned i = 0; i < count && out.isEmpty(); ++i) {
+        const qsizetype rec = 6 + qsizetype(i) * 12;
+        const unsigned platform = u16(name, rec), id = u16(name, rec + 6);
+        const unsigned length = u16(name, rec + 8), offset = u16(name, rec + 10);
+        if (id != 6 || qsizetype(strings + offset + length) > name.size()) continue;
+        const bool wide = platform == 0 || platform == 3;
+        for (unsigned k = 0; k < length; k += wide ? 2 : 1) {
+            const unsigned c = wide ? u16(name, strings + offset + k) : uint8_t(name[strings + offset + k]);
+            if (c > 32 && c < 127 && !std::strchr("()<>[]{}/%#", int(c))) out.append(char(c));
+        }
+    }
+    if (out.isEmpty()) {
+        for (QChar c : f.raw.familyName() + f.raw.styleName())
+            if (c.unicode() > 32 && c.unicode() < 127 && !std::strchr("()<>[]{}/%#", c.unicode()))
+                out.append(char(c.unicode()));
+    }
+    return out.isEmpty() ? QByteArray("Font") : out;
+}
+
+// The characters of the glyphs drawn, from the face's cmap. A glyph that several characters share copies
+// out as the most ordinary of them (not a compatibility form, a radical or a private character).
+void mapGlyphsFromCmap(Face& f) {
+    const QByteArray cmap = f.raw.fontTable("cmap");
+    const unsigned tables = u16(cmap, 2);
+    qsizetype best = -1;
+    int bestRank = 0;
+    for (unsigned i = 0; i < tables; ++i) {
+        const unsigned platform = u16(cmap, 4 + i * 8), encoding = u16(cmap, 6 + i * 8);
+        const qsizetype offset = qsizetype(u32(cmap, 8 + i * 8));
+        const unsigned format = u16(cmap, offset);
+        int rank = 0;
+        if (format == 12 && (platform == 0 || (platform == 3 && encoding == 10))) rank = 3;
+        if (format == 4 && (platform == 0 || (platform == 3 && encoding == 1))) rank = std::max(rank, 2);
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = offset;
+        }
+    }
+    if (best < 0) return;
+    std::vector<int> rankOf(f.glyphCount, 99);
+    auto take = [&](uint32_t code, uint32_t g) {
+        if (g >= f.glyphCount || !f.used[g] || code == 0xFFFF) return;
+        const bool odd = (code >= 0x2E80 && code <= 0x2FDF) || (code >= 0xF900 && code <= 0xFAFF) ||
+                         (code >= 0x2F800 && code <= 0x2FA1F) || (code >= 0xE000 && code <= 0xF8FF) ||
+                         (code >= 0xFB00 && code <= 0xFB06);
+        const int rank = odd ? 1 : 0;
+        if (rank >= rankOf[g]) return;
+        rankOf[g] = rank;
+        const char32_t c = code;
+        f.text[g] = QString::fromUcs4(&c, 1);
+        // A ligature (ﬁ, ﬃ) copies out as the letters typed.
+        if (code >= 0xFB00 && code <= 0xFB06) f.text[g] = f.text[g].normalized(QString::NormalizationForm_KC);
+    };
+    if (u16(cmap, best) == 12) {
+        const uint32_t groups = u32(cmap, best + 12);
+        for (uint32_t i = 0; i < groups; ++i) {
+            const qsizetype at = best + 16 + qsizetype(i) * 12;
+            const uint32_t start = u32(cmap, at), end = u32(cmap, at + 4), glyph = u32(cmap, at + 8);
+            if (end < start || end - start > 0x110000) break;
+            for (uint32_t c = start; c <= end; ++c) take(c, glyph + (c - start));
+        }
+    } else {
+        const unsigned segments = u16(cmap, best + 6) / 2;
+        const qsizetype ends = best + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
+                        ranges = deltas + 2 * segments;
+        for (unsigned s = 0; s < segments; ++s) {
+            const unsigned end = u16(cmap, ends + 2 * s), start = u16(cmap, starts + 2 * s);
+            const unsigned delta = u16(cmap, deltas + 2 * s), range = u16(cmap, ranges + 2 * s);
+            for (unsigned c = start; c <= end && c <= 0xFFFF; ++c) {
+                unsigned g = 0;
+                if (range == 0) {
+                    g = (c + delta) & 0xFFFF;
+                } else {
+                    g = u16(cmap, ranges + 2 * s + range + 2 * (c - start));
+                    if (g != 0) g = (g + delta) & 0xFFFF;
+                }
+                if (g != 0) take(c, g);
+            }
+        }
+    }
+}
+
+// The face as a TrueType font of the glyphs drawn: the same glyph ids, the glyphs not drawn (nor used by
+// a drawn composite) emptied, the tables after the last glyph drawn cut off, checksums made right.
+QByteArray subset(Face& f) {
+    std::vector<uint8_t> keep(f.used);
+    keep[0] = 1;
+    std::vector<unsigned> todo;
+    for (unsigned g = 0; g < f.glyphCount; ++g)
+        if (keep[g]) todo.push_back(g);
+    while (!todo.empty()) {
+        const unsigned g = todo.back();
+        todo.pop_back();
+        const qsizetype at = f.glyphOffset(g), end = f.glyphOffset(g + 1);
+        if (end - at < 10 || s16(f.glyf, at) >= 0) continue;
+        // A composite glyph: its components, each flags, glyph id, two arguments and a transform.
+        qsizetype p = at + 10;
+        for (int guard = 0; guard < 256 && p + 4 <= end; ++guard) {
+            const unsigned flags = u16(f.glyf, p), component = u16(f.glyf, p + 2);
+            if (component < f.glyphCount && !keep[component]) {
+                keep[component] = 1;
+                todo.push_back(component);
+            }
+            p += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008)
+                p += 2;
+            else if (flags & 0x0040)
+                p += 4;
+            else if (flags & 0x0080)
+                p += 8;
+            if (!(flags & 0x0020)) break;
+        }
+    }
+    unsigned count = 1;
+    for (unsigned g = 0; g < f.glyphCount; ++g)
+        if (keep[g]) count = g + 1;
+
+    QByteArray glyf, loca, hmtx;
+    for (unsigned g = 0; g < count; ++g) {
+        append32(loca, uint32_t(glyf.size()));
+        if (keep[g]) {
+            const qsizetype at = f.glyphOffset(g), end = f.glyphOffset(g + 1);
+            if (end > at) glyf.append(f.glyf.constData() + at, end - at);
+            while (glyf.size() % 4) glyf.append('\0');
+            const unsigned m = std::min(g, f.metricCount - 1);
+            append16(hmtx, u16(f.hmtx, m * 4));
+            append16(hmtx, g < f.metricCount ? u16(f.hmtx, g * 4 + 2)
+                                             : u16(f.hmtx, f.metricCount * 4 + (g - f.metricCount) * 2));
+        } else {
+            append32(hmtx, 0);
+        }
+    }
+    append32(loca, uint32_t(glyf.size()));
+    QByteArray head = f.head.left(54), hhea = f.hhea.left(36), maxp = f.maxp;
+    set32(head, 8, 0);
+    set16(head, 50, 1);
+    set16(hhea, 34, count);
+    set16(maxp, 4, count);
+
+    std::vector<std::pair<const char*, QByteArray>> tables = {{"glyf", glyf}, {"head", head}, {"hhea", hhea},
+                                                              {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}};
+    for (const char* tag : {"cvt ", "fpgm", "prep"}) {
+        QByteArray t = f.raw.fontTable(tag);
+        if (!t.isEmpty()) tables.emplace_back(tag, std::move(t));
+    }
+    std::sort(tables.begin(), tables.end(),
+              [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+    const unsigned n = unsigned(tables.size());
+    unsigned power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    append32(out, 0x00010000);
+    append16(out, n);
+    append16(out, power * 16);
+    append16(out, log2);
+    append16(out, n * 16 - power * 16);
+    uint32_t offset = 12 + 16 * n;
+    qsizetype headAt = 0;
+    for (const auto& [tag, data] : tables) {
+        out.append(tag, 4);
+        append32(out, tableChecksum(data));
+        append32(out, offset);
+        append32(out, uint32_t(data.size()));
+        if (std::strcmp(tag, "head") == 0) headAt = offset;
+        offset += uint32_t((data.size() + 3) / 4 * 4);
+    }
+    for (const auto& t : tables) {
+        out.append(t.second);
+        while (out.size() % 4) out.append('\0');
+    }
+    set32(out, headAt + 8, 0xB1B0AFBA - tableChecksum(out));
+    return out;
+}
+
+// The ToUnicode map of a face: each glyph drawn to its characters.
+std::string toUnicode(const Face& f) {
+    std::string entries;
+    int inBlock = 0, blocks = 0;
+    std::string out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::string block;
+    auto flush = [&] {
+        if (inBlock == 0) return;
+        putInt(out, inBlock);
+        out += " beginbfchar\n";
+        out += block;
+        out += "endbfchar\n";
+        block.clear();
+        inBlock = 0;
+        ++blocks;
+    };
+    for (unsigned g = 0; g < f.glyphCount; ++g) {
+        if (!f.used[g] || f.text[g].isEmpty()) continue;
+        block += '<';
+        putHex4(block, g);
+        block += "> <";
+        for (QChar c : f.text[g]) putHex4(block, c.unicode());
+        block += ">\n";
+        if (++inBlock == 100) flush();
+    }
+    flush();
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+// A raw font as drawn: its face and what the face itself lacks of the requested weight and slant.
+struct FontUse {
+    QRawFont raw;
+    Face* face = nullptr;
+    bool bold = false;
+    bool oblique = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The engine
+
+class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
+  public:
+    PdfEngine(QString path, QString title, QString creator)
+        : QPaintEngine(QPaintEngine::AllFeatures),
+          path_(std::move(path)),
+          title_(std::move(title)),
+          creator_(std::move(creator)) {}
+
+    void setLayout(const QPageLayout& layout) { layout_ = layout; }
+
+    bool begin(QPaintDevice*) override {
+        if (open_) return true;
+        file_.setFileName(path_);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        open_ = true;
+        ok_ = true;
+        offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information
+        write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        startPage();
+        return true;
+    }
+    bool end() override {
+        if (!open_) return true;
+        finishPage();
+        writeFonts();
+        writeTail();
+        file_.close();
+        open_ = false;
+        return ok_ && file_.error() == QFileDevice::NoError;
+    }
+    bool newPage(const QPageLayout& layout) {
+        if (!open_) {
+            layout_ = layout;
+            return true;
+        }
+        finishPage();
+        layout_ = layout;
+        startPage();
+        return ok_;
+    }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState&) override {}  // read from the painter as each draw needs it
+
+    void drawRects(const QRectF* rects, int count) override {
+        QPainter& p = *painter();
+        const QTransform t = p.combinedTransform();
+        if (!startShape(p)) return;
+        for (int i = 0; i < count; ++i) {
+            if (t.type() <= QTransform::TxScale) {
+                putRect(t.mapRect(rects[i]));
+                page_ += " re\n";
+            } else {
+                putPolygon(t.map(QPolygonF(rects[i])), true);
+            }
+        }
+        paintShape(false);
+    }
+    void drawRects(const QRect* rects, int count) override {
+        std::vector<QRectF> all(rects, rects + count);
+        drawRects(all.data(), count);
+    }
+    void drawLines(const QLineF* lines, int count) override {
+        QPainter& p = *painter();
+        if (!strokeOnly(p)) return;
+        const QTransform t = p.combinedTransform();
+        for (int i = 0; i < count; ++i) {
+            putPoint(t.map(lines[i].p1()));
+            page_ += " m ";
+            putPoint(t.map(lines[i].p2()));
+            page_ += " l\n";
+        }
+        page_ += "S\n";
+    }
+    void drawLines(const QLine* lines, int count) override {
+        std::vector<QLineF> all(lines, lines + count);
+        drawLines(all.data(), count);
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        QPainter& p = *painter();
+        const QTransform t = p.combinedTransform();
+        QPolygonF polygon;
+        for (int i = 0; i < count; ++i) polygon << t.map(points[i]);
+        if (mode == PolylineMode) {
+            if (!strokeOnly(p)) return;
+            putPolygon(polygon, false);
+            page_ += "S\n";
+            return;
+        }
+        if (!startShape(p)) return;
+        putPolygon(polygon, true);
+        paintShape(mode == OddEvenMode);
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+        QPolygonF polygon;
+        for (int i = 0; i < count; ++i) polygon << QPointF(points[i]);
+        drawPolygon(polygon.constData(), count, mode);
+    }
+    void drawPath(const QPainterPath& path) override {
+        QPainter& p = *painter();
+        if (!startShape(p)) return;
+        putPath(p.combinedTransform().map(path));
+        paintShape(path.fillRule() == Qt::OddEvenFill);
+    }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
+        if (pm.isNull()) return;
+        drawPicture(r, sr, pm.cacheKey(), [&] { return pm.toImage(); });
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr,
+                   Qt::ImageConversionFlags) override {
+        if (image.isNull()) return;
+        drawPicture(r, sr, image.cacheKey(), [&] { return image; });
+    }
+    void drawTiledPixmap(const QRectF& r, const QPixmap& pm, const QPointF& offset) override {
+        if (pm.isNull() || pm.width() <= 0 || pm.height() <= 0) return;
+        QPainter& p = *painter();
+        applyClip(p);
+        endText();
+        const QRectF box = p.combinedTransform().mapRect(r);
+        page_ += "q ";
+        putRect(box);
+        page_ += " re W n\n";
+        // Tiles from the one that covers the top left corner, `offset` being where the pixmap starts.
+        const double w = pm.width(), h = pm.height();
+        const double left = r.left() - std::fmod(std::fmod(offset.x(), w) + w, w);
+        const double top = r.top() - std::fmod(std::fmod(offset.y(), h) + h, h);
+        for (double y = top; y < r.bottom(); y += h)
+            for (double x = left; x < r.right(); x += w)
+                drawPicture(QRectF(x, y, w, h), QRectF(0, 0, w, h), pm.cacheKey(),
+                            [&] { return pm.toImage(); });
+        page_ += "Q\n";
+        forgetState();
+    }
+    // Text of QPainter::drawText: laid out again on its font (which falls back to other faces for the
+    // characters it lacks) and drawn as glyph runs. The painter draws its lines over and under itself.
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        const QString text = item.text();
+        if (text.isEmpty()) return;
+        QFont font = item.font();
+        font.setUnderline(false);
+        font.setOverline(false);
+        font.setStrikeOut(false);
+        QTextLayout layout(text, font, paintDevice());
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const QPointF origin = at - QPointF(0, line.ascent());
+        for (const QGlyphRun& run : layout.glyphRuns()) drawRun(*painter(), origin, run);
+    }
+
+    void drawGlyphRun(QPainter& p, QPointF at, const QGlyphRun& run) override { drawRun(p, at, run); }
+
+  private:
+    // ---- page and state ----
+
+    void startPage() {
+        page_.clear();
+        page_.reserve(std::max<size_t>(reserve_, 64 * 1024));
+        const QRect box = layout_.fullRectPoints();
+        pageHeight_ = box.height();
+        pageWidth_ = box.width();
+        page_ += "0.75 0 0 -0.75 0 ";
+        putInt(page_, pageHeight_);
+        page_ += " cm\n";
+        clipOn_ = false;
+        forgetState();
+    }
+    void finishPage() {
+        endText();
+        if (clipOn_) page_ += "Q\n";
+        clipOn_ = false;
+        reserve_ = std::max(reserve_, page_.size());
+        const int contents = object();
+        writeObject(contents, streamObject(page_, Z_BEST_SPEED));
+        const int pageObject = object();
+        std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+        putInt(pg, pageWidth_);
+        pg += ' ';
+        putInt(pg, pageHeight_);
+        pg += "] /Resources 3 0 R /Contents ";
+        putInt(pg, contents);
+        pg += " 0 R >>";
+        writeObject(pageObject, pg);
+        pages_.push_back(pageObject);
+    }
+    // Forgets what the stream has set, as after a restore of the graphics state.
+    void forgetState() {
+        fill_ = stroke_ = -1;
+        lineWidth_ = -1;
+        cap_ = join_ = -1;
+        dashed_ = false;
+        dashKnown_ = false;
+        textFace_ = nullptr;
+        textSize_ = -1;
+        textMode_ = -1;
+    }
+    void beginText() {
+        if (inText_) return;
+        page_ += "BT\n";
+        inText_ = true;
+    }
+    void endText() {
+        if (!inText_) return;
+        page_ += "ET\n";
+        inText_ = false;
+    }
+    // Makes the stream's clip the painter's: the bounding rectangle of its clip in device pixels.
+    void applyClip(QPainter& p) {
+        const bool on = p.hasClipping();
+        QRectF box;
+        if (on) box = p.combinedTransform().mapRect(p.clipBoundingRect());
+        if (on == clipOn_ && (!on || box == clip_)) return;
+        endText();
+        if (clipOn_) {
+            page_ += "Q\n";
+            forgetState();
+        }
+        clipOn_ = on;
+        clip_ = box;
+        if (!on) return;
+        page_ += "q ";
+        putRect(box);
+        page_ += " re W n\n";
+    }
+
+    void setFill(const QColor& c) { setColor(fill_, c, " rg\n"); }
+    void setStroke(const QColor& c) { setColor(stroke_, c, " RG\n"); }
+    // Sets a colour (`op` "rg" or "RG") unless the stream has it already in `known`.
+    void setColor(int& known, const QColor& c, const char* op) {
+        const int v = int(c.rgb() & 0xFFFFFF);
+        if (v == known) return;
+        known = v;
+        putColor(v);
+        page_ += op;
+    }
+    void putColor(int v) {
+        putComponent(page_, (v >> 16) & 255);
+        page_ += ' ';
+        putComponent(page_, (v >> 8) & 255);
+        page_ += ' ';
+        putComponent(page_, v & 255);
+    }
+    void setLineWidth(double w) {
+        if (w == lineWidth_) return;
+        lineWidth_ = w;
+        putNumber(page_, w);
+        page_ += " w\n";
+    }
+    // The stroking state of a pen under a transform of scale `scale`.
+    void setPen(const QPen& pen, double scale) {
+        setStroke(pen.color());
+        const double w =
+            pen.isCosmetic() || pen.widthF() <= 0 ? std::max(1.0, pen.widthF()) : pen.widthF() * scale;
+        setLineWidth(w);
+        const int cap = pen.capStyle() == Qt::FlatCap ? 0 : pen.capStyle() == Qt::RoundCap ? 1 : 2;
+        const int join = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin ? 0
+                         : pen.joinStyle() == Qt::RoundJoin                                      ? 1
+                                                                                                 : 2;
+        if (cap != cap_) {
+            cap_ = cap;
+            putInt(page_, cap);
+            page_ += " J\n";
+        }
+        if (join != join_) {
+            join_ = join;
+            putInt(page_, join);
+            page_ += " j\n";
+        }
+        const bool dashed = pen.style() != Qt::SolidLine;
+        if (dashed || !dashKnown_ || dashed_) {
+            if (dashed) {
+                page_ += '[';
+                for (qreal d : pen.dashPattern()) {
+                    putNumber(page_, d * w);
+                    page_ += ' ';
+                }
+                page_ += "] 0 d\n";
+            } else {
+                page_ += "[] 0 d\n";
+            }
+            dashed_ = dashed;
+            dashKnown_ = true;
+        }
+    }
+    static bool visible(const QColor& c) { return c.alpha() > 0; }
+    static double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+    // Prepares a filled and/or stroked shape; false when neither the pen nor the brush shows.
+    bool startShape(QPainter& p) {
+        const QPen& pen = p.pen();
+        const QBrush& brush = p.brush();
+        stroking_ = pen.style() != Qt::NoPen && visible(pen.color());
+        filling_ = brush.style() != Qt::NoBrush && visible(brush.color());
+        if (!stroking_ && !filling_) return false;
+        applyClip(p);
+        endText();
+        if (filling_) setFill(brush.color());
+        if (stroking_) setPen(pen, scaleOf(p.combinedTransform()));
+        return true;
+    }
+    bool strokeOnly(QPainter& p) {
+        const QPen& pen = p.pen();
+        if (pen.style() == Qt::NoPen || !visible(pen.color())) return false;
+        applyClip(p);
+        endText();
+        setPen(pen, scaleOf(p.combinedTransform()));
+        return true;
+    }
+    void paintShape(bool evenOdd) {
+        if (filling_ && stroking_)
+            page_ += evenOdd ? "B*\n" : "B\n";
+        else if (filling_)
+            page_ += evenOdd ? "f*\n" : "f\n";
+        else
+            page_ += "S\n";
+    }
+    void putPoint(QPointF pt) {
+        putNumber(page_, pt.x());
+        page_ += ' ';
+        putNumber(page_, pt.y());
+    }
+    void putRect(const QRectF& r) {
+        putPoint(r.topLeft());
+        page_ += ' ';
+        putNumber(page_, r.width());
+        page_ += ' ';
+        putNumber(page_, r.height());
+    }
+    void putPolygon(const QPolygonF& polygon, bool close) {
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            putPoint(polygon[i]);
+            page_ += i == 0 ? " m\n" : " l\n";
+        }
+        if (close && !polygon.isEmpty()) page_ += "h\n";
+    }
+    void putPath(const QPainterPath& path) {
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                putPoint(e);
+                page_ += " m\n";
+            } else if (e.isLineTo()) {
+                putPoint(e);
+                page_ += " l\n";
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                putPoint(e);
+                page_ += ' ';
+                putPoint(path.elementAt(i + 1));
+                page_ += ' ';
+                putPoint(path.elementAt(i + 2));
+                page_ += " c\n";
+                i += 2;
+            }
+        }
+    }
+
+    // ---- pictures ----
+
+    template <typename ImageOf>
+    void drawPicture(const QRectF& r, const QRectF& sr, qint64 key, ImageOf imageOf) {
+        QPainter& p = *painter();
+        applyClip(p);
+        endText();
+        auto it = images_.find(key);
+        if (it == images_.end()) it = images_.emplace(key, writeImage(imageOf())).first;
+        const Picture& pic = it->second;
+        if (pic.object == 0 || sr.width() <= 0 || sr.height() <= 0) return;
+        // The whole picture placed so that its source rectangle fills `r`, clipped to `r`.
+        const double kx = r.width() / sr.width(), ky = r.height() / sr.height();
+        const QRectF whole(r.x() - sr.x() * kx, r.y() - sr.y() * ky, pic.width * kx, pic.height * ky);
+        const QTransform t = p.combinedTransform();
+        const QRectF box = t.mapRect(whole);
+        page_ += "q ";
+        if (sr != QRectF(0, 0, pic.width, pic.height)) {
+            putRect(t.mapRect(r));
+            page_ += " re W n ";
+        }
+        putNumber(page_, box.width());
+        page_ += " 0 0 ";
+        putNumber(page_, -box.height());
+        page_ += ' ';
+        putNumber(page_, box.x());
+        page_ += ' ';
+        putNumber(page_, box.y() + box.height());
+        page_ += " cm /Im";
+        putInt(page_, pic.number);
+        page_ += " Do Q\n";
+    }
+    struct Picture {
+        int object = 0;
+        int number = 0;
+        int width = 0, height = 0;
+    };
+    Picture writeImage(const QImage& source) {
+        Picture pic;
+        if (source.isNull()) return pic;
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        pic.width = image.width();
+        pic.height = image.height();
+        std::string rgb, alpha;
+        rgb.reserve(size_t(pic.width) * pic.height * 3);
+        bool translucent = false;
+        for (int y = 0; y < pic.height; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < pic.width; ++x) {
+                rgb += char(qRed(line[x]));
+                rgb += char(qGreen(line[x]));
+                rgb += char(qBlue(line[x]));
+                alpha += char(qAlpha(line[x]));
+                translucent = translucent || qAlpha(line[x]) != 255;
+            }
+        }
+        int mask = 0;
+        if (translucent) {
+            mask = object();
+            writeObject(mask, imageObject(pic, alpha, "/DeviceGray", 0));
+        }
+        pic.object = object();
+        pic.number = int(images_.size());
+        writeObject(pic.object, imageObject(pic, rgb, "/DeviceRGB", mask));
+        return pic;
+    }
+    static std::string imageObject(const Picture& pic, const std::string& samples, const char* space,
+                                   int mask) {
+        std::string o = "/Type /XObject /Subtype /Image /Width ";
+        putInt(o, pic.width);
+        o += " /Height ";
+        putInt(o, pic.height);
+        o += " /ColorSpace ";
+        o += space;
+        o += " /BitsPerComponent 8";
+        if (mask) {
+            o += " /SMask ";
+            putInt(o, mask);
+            o += " 0 R";
+        }
+        return streamObject(samples, Z_DEFAULT_COMPRESSION, o);
+    }
+
+    // ---- text ----
+
+    FontUse& fontUse(const QRawFont& raw) {
+        if (lastUse_ && lastUse_->raw == raw) return *lastUse_;
+        for (auto& u : uses_)
+            if (u->raw == raw) return *(lastUse_ = u.get());
+        auto use = std::make_unique<FontUse>();
+        use->raw = raw;
+        const QString key = raw.familyName() + QChar(0) + raw.styleName() + QChar(0) +
+                            QString::fromLatin1(raw.fontTable("head").toHex());
+        auto it = faceOf_.find(key);
+        if (it == faceOf_.end()) {
+            faces_.push_back(std::make_unique<Face>(loadFace(raw)));
+            faces_.back()->number = int(faces_.size()) - 1;
+            it = faceOf_.emplace(key, faces_.back().get()).first;
+        }
+        use->face = it->second;
+        const Face& f = *use->face;
+        use->bold = raw.weight() >= QFont::Bold && !f.boldFace && !f.fixedPitch;
+        use->oblique = raw.style() != QFont::StyleNormal && !f.italicFace;
+        uses_.push_back(std::move(use));
+        return *(lastUse_ = uses_.back().get());
+    }
+
+    // Draws a glyph run at `at` in the painter's pen colour, as text of its face (or as outlines when the
+    // face has none a subset can carry).
+    void drawRun(QPainter& p, QPointF at, const QGlyphRun& run) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const qsizetype n = std::min(glyphs.size(), positions.size());
+        if (n == 0) return;
+        const QColor color = p.pen().color();
+        if (!visible(color)) return;
+        const QRawFont raw = run.rawFont();
+        FontUse& use = fontUse(raw);
+        Face& face = *use.face;
+        const QTransform t = p.combinedTransform();
+        applyClip(p);
+        if (!face.outlines) {
+            drawRunAsPaths(p, at, raw, glyphs, positions, color);
+        } else {
+            beginText();
+            setFill(color);
+            const double size = raw.pixelSize();
+            if (&face != textFace_ || size != textSize_) {
+                textFace_ = &face;
+                textSize_ = size;
+                page_ += "/F";
+                putInt(page_, face.number);
+                page_ += ' ';
+                putNumber(page_, size);
+                page_ += " Tf\n";
+            }
+            const int mode = use.bold ? 2 : 0;
+            if (mode == 2) {
+                setStroke(color);
+                setLineWidth(size * scaleOf(t) / 24.0);
+            }
+            if (mode != textMode_) {
+                textMode_ = mode;
+                putInt(page_, mode);
+                page_ += " Tr\n";
+            }
+            const double sx = t.m11(), sy = t.m22();
+            const double unit = size * sx / 1000.0;  // device pixels per thousandth of the em
+            double penX = 0, lineY = 0;
+            bool open = false;
+            for (qsizetype i = 0; i < n; ++i) {
+                const unsigned g = glyphs[i];
+                if (g >= face.glyphCount) continue;
+                face.used[g] = 1;
+                const QPointF d = t.map(positions[i] + at);
+                if (!open || d.y() != lineY) {
+                    if (open) page_ += ">]TJ\n";
+                    putNumber(page_, sx);
+                    page_ += " 0 ";
+                    putNumber(page_, use.oblique ? 0.3 * sy : 0);
+                    page_ += ' ';
+                    putNumber(page_, -sy);
+                    page_ += ' ';
+                    putPoint(d);
+                    page_ += " Tm [<";
+                    open = true;
+                    lineY = d.y();
+                    penX = d.x();
+                } else if (std::abs(d.x() - penX) > 1e-4) {
+                    const double adjust = std::round((penX - d.x()) / unit * 1000.0) / 1000.0;
+                    page_ += '>';
+                    putNumber(page_, adjust);
+                    page_ += '<';
+                    penX -= adjust * unit;
+                }
+                putHex4(page_, g);
+                penX += face.width(g) * unit;
+            }
+            if (open) page_ += ">]TJ\n";
+        }
+        if (run.underline() || run.overline() || run.strikeOut()) drawDecorations(p, at, run, raw, color);
+    }
+
+    void drawRunAsPaths(QPainter& p, QPointF at, const QRawFont& raw, const QList<quint32>& glyphs,
+                        const QList<QPointF>& positions, const QColor& color) {
+        endText();
+        setFill(color);
+        const QTransform t = p.combinedTransform();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            QPainterPath path = raw.pathForGlyph(glyphs[i]);
+            if (path.isEmpty()) continue;
+            path.translate(positions[i] + at);
+            putPath(t.map(path));
+            page_ += "f\n";
+        }
+    }
+
+    // The lines over, under and through a run, where QPainter::drawGlyphRun draws them.
+    void drawDecorations(QPainter& p, QPointF at, const QGlyphRun& run, const QRawFont& raw,
+                         const QColor& color) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        double left = 1e300, right = -1e300;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            left = std::min(left, positions[i].x());
+            right = std::max(right, positions[i].x() + (i < advances.size() ? advances[i].x() : 0));
+        }
+        if (left > right) return;
+        const double baseline = positions[0].y() + at.y();
+        const double x1 = std::floor(left + at.x()), x2 = std::floor(right + at.x());
+        const QTransform t = p.combinedTransform();
+        endText();
+        QPen pen(color, raw.lineThickness());
+        pen.setCapStyle(Qt::FlatCap);
+        setPen(pen, scaleOf(t));
+        auto line = [&](double y) {
+            putPoint(t.map(QPointF(x1, y)));
+            page_ += " m ";
+            putPoint(t.map(QPointF(x2, y)));
+            page_ += " l S\n";
+        };
+        if (run.underline()) line(baseline + raw.underlinePosition());
+        if (run.strikeOut()) line(baseline - raw.ascent() / 3);
+        if (run.overline()) line(baseline - raw.ascent());
+    }
+
+    // ---- objects ----
+
+    int object() {
+        offsets_.push_back(0);
+        return int(offsets_.size()) - 1;
+    }
+    void write(std::string_view bytes) {
+        if (file_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) ok_ = false;
+        written_ += qint64(bytes.size());
+    }
+    void writeObject(int number, std::string_view body) {
+        offsets_[size_t(number)] = written_;
+        std::string head;
+        putInt(head, number);
+        head += " 0 obj\n";
+        write(head);
+        write(body);
+        write("\nendobj\n");
+    }
+    // A stream object's body: `data` compressed, after the entries `dict` of its dictionary.
+    static std::string streamObject(const std::string& data, int level, std::string_view dict = {}) {
+        const std::string packed = deflated(data.data(), data.size(), level);
+        std::string o = "<< ";
+        o += dict;
+        o += " /Filter /FlateDecode /Length ";
+        putInt(o, long(packed.size()));
+        o += " >>\nstream\n";
+        o += packed;
+        o += "\nendstream";
+        return o;
+    }
+
+    void writeFonts() {
+        for (auto& owned : faces_) {
+            Face& f = *owned;
+            if (!f.outlines || std::find(f.used.begin(), f.used.end(), 1) == f.used.end()) continue;
+            mapGlyphsFromCmap(f);
+            const QByteArray font = subset(f);
+            // The subset tag: six capitals from the face and the glyphs it holds.
+            uint32_t hash = 2166136261u;
+            for (unsigned g = 0; g < f.glyphCount; ++g)
+                if (f.used[g]) hash = (hash ^ g) * 16777619u;
+            hash ^= uint32_t(f.number) * 2654435761u;
+            std::string name;
+            for (int i = 0; i < 6; ++i, hash /= 26) name += char('A' + hash % 26);
+            name += '+';
+            name += postScriptName(f).toStdString();
+
+            const int type0 = object(), cid = object(), descriptor = object(), file = object(),
+                      map = object();
+            fontObjects_.emplace_back(f.number, type0);
+            std::string o = "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                            " /Encoding /Identity-H /DescendantFonts [";
+            putInt(o, cid);
+            o += " 0 R] /ToUnicode ";
+            putInt(o, map);
+            o += " 0 R >>";
+            writeObject(type0, o);
+
+            o = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+                " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+            putInt(o, descriptor);
+            o += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
+            for (unsigned g = 0; g < f.glyphCount;) {
+                if (!f.used[g]) {
+                    ++g;
+                    continue;
+                }
+                putInt(o, g);
+                o += " [";
+                for (; g < f.glyphCount && f.used[g]; ++g) {
+                    putInt(o, f.width(g));
+                    o += ' ';
+                }
+                o += "] ";
+            }
+            o += "] >>";
+            writeObject(cid, o);
+
+            const double em = 1000.0 / f.unitsPerEm;
+            int ascent = s16(f.hhea, 4), descent = s16(f.hhea, 6);
+            if (ascent == 0 && descent == 0 && f.os2.size() >= 72) {
+                ascent = s16(f.os2, 68);
+                descent = s16(f.os2, 70);
+            }
+            o = "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
+            putInt(o, (f.fixedPitch ? 1 : 0) | 4 | (f.italicFace ? 64 : 0));
+            o += " /FontBBox [";
+            for (int k = 0; k < 4; ++k) {
+                putNumber(o, s16(f.head, 36 + 2 * k) * em);
+                o += k < 3 ? " " : "]";
+            }
+            o += " /ItalicAngle ";
+            putNumber(o, f.post.size() >= 8 ? s16(f.post, 4) + u16(f.post, 6) / 65536.0 : 0);
+            o += " /Ascent ";
+            putNumber(o, ascent * em);
+            o += " /Descent ";
+            putNumber(o, descent * em);
+            o += " /CapHeight ";
+            putNumber(o, (f.os2.size() >= 90 && u16(f.os2, 0) >= 2 ? s16(f.os2, 88) : ascent) * em);
+            o += " /StemV ";
+            putInt(o, u16(f.os2, 4) >= 600 ? 120 : 80);
+            o += " /FontFile2 ";
+            putInt(o, file);
+            o += " 0 R >>";
+            writeObject(descriptor, o);
+
+            std::string length1 = "/Length1 ";
+            putInt(length1, font.size());
+            writeObject(file, streamObject(font.toStdString(), Z_DEFAULT_COMPRESSION, length1));
+            writeObject(map, streamObject(toUnicode(f), Z_DEFAULT_COMPRESSION));
+        }
+    }
+
+    void writeTail() {
+        std::string o = "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
+        for (const auto& [number, obj] : fontObjects_) {
+            o += " /F";
+            putInt(o, number);
+            o += ' ';
+            putInt(o, obj);
+            o += " 0 R";
+        }
+        o += " >> /XObject <<";
+        for (const auto& [key, pic] : images_) {
+            if (pic.object == 0) continue;
+            o += " /Im";
+            putInt(o, pic.number);
+            o += ' ';
+            putInt(o, pic.object);
+            o += " 0 R";
+        }
+        o += " >> >>";
+        writeObject(3, o);
+        o = "<< /Type /Pages /Count ";
+        putInt(o, long(pages_.size()));
+        o += " /Kids [";
+        for (int pg : pages_) {
+            putInt(o, pg);
+            o += " 0 R ";
+        }
+        o += "] >>";
+        writeObject(2, o);
+        writeObject(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        o = "<< /Title " + textString(title_) + " /Creator " + textString(creator_) + " /Producer " +
+            textString(creator_) + " /CreationDate (D:" +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() +
+            "Z) >>";
+        writeObject(4, o);
+        const qint64 xref = written_;
+        o = "xref\n0 ";
+        putInt(o, long(offsets_.size()));
+        o += "\n0000000000 65535 f \n";
+        char entry[24];
+        for (size_t i = 1; i < offsets_.size(); ++i) {
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offsets_[i]));
+            o += entry;
+        }
+        o += "trailer\n<< /Size ";
+        putInt(o, long(offsets_.size()));
+        o += " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";
+        putInt(o, xref);
+        o += "\n%%EOF\n";
+        write(o);
+    }
+
+    QString path_, title_, creator_;
+    QPageLayout layout_;
+    QFile file_;
+    bool open_ = false, ok_ = true;
+    qint64 written_ = 0;
+    std::vector<qint64> offsets_;  // per object number
+    std::vector<int> pages_;
+    std::vector<std::pair<int, int>> fontObjects_;  // face number, Type0 object
+    std::map<qint64, Picture> images_;
+    std::vector<std::unique_ptr<Face>> faces_;
+    std::map<QString, Face*> faceOf_;
+    std::vector<std::unique_ptr<FontUse>> uses_;
+    FontUse* lastUse_ = nullptr;
+
+    std::string page_;
+    size_t reserve_ = 0;
+    int pageWidth_ = 0, pageHeight_ = 0;
+    bool inText_ = false, clipOn_ = false;
+    QRectF clip_;
+    int fill_ = -1, stroke_ = -1, cap_ = -1, join_ = -1, textMode_ = -1;
+    double lineWidth_ = -1, textSize_ = -1;
+    bool dashed_ = false, dashKnown_ = false;
+    const Face* textFace_ = nullptr;
+    bool stroking_ = false, filling_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// The device
+
+PdfDevice::PdfDevice(const QString& path, const QString& title, const QString& creator,
+                     const QPageLayout& first)
+    : layout_(first), engine_(std::make_unique<PdfEngine>(path, title, creator)) {
+    engine_->setLayout(first);
+}
+
+PdfDevice::~PdfDevice() = default;
+
+bool PdfDevice::newPage(const QPageLayout& layout) {
+    layout_ = layout;
+    return engine_->newPage(layout);
+}
+
+QPaintEngine* PdfDevice::paintEngine() const {
+    return engine_.get();
+}
+
+int PdfDevice::metric(PaintDeviceMetric metric) const {
+    const QRect px = layout_.fullRectPixels(96);
+    switch (metric) {
+        case PdmWidth:
+            return px.width();
+        case PdmHeight:
+            return px.height();
+        case PdmWidthMM:
+            return int(std::lround(layout_.fullRect(QPageLayout::Millimeter).width()));
+        case PdmHeightMM:
+            return int(std::lround(layout_.fullRect(QPageLayout::Millimeter).height()));
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+    }
+}
+
+}  // namespace vt::print

@@ -1,0 +1,55 @@
+// The PDF printer's own writer: a paint device whose engine writes a PDF file directly.
+//
+// Pages are drawn in pixels of 96 per inch, as the renderer draws (metric() answers the current page's
+// size at that resolution); each page may have its own paper and orientation (newPage). Each page's
+// content is one byte buffer of compact operators (colours, line widths and fonts set only when they
+// change, text as positioned runs of glyph ids), compressed with zlib at a fast level when the page ends;
+// the page is then written and the buffer reused. Glyph runs reach the engine whole through
+// dw::GlyphRunTarget; text drawn with QPainter::drawText arrives as text items and is laid out again on
+// its font, so Chinese falls back to a Chinese face as on screen.
+//
+// Fonts. Each face drawn is embedded once, at the end of the document, as a Type0 font (Identity-H) over a
+// CIDFontType2 whose font file is a TrueType subset of the face: glyph ids stay as they are, the glyphs
+// not drawn are emptied (a composite glyph keeps its components), the widths of the glyphs drawn go into
+// the W array and a ToUnicode map (from the face's cmap) lets readers copy the text out. A bold or italic
+// that the face does not have is drawn as the screen shows it: stroked as well as filled, or slanted. A
+// face without TrueType outlines is drawn as filled outlines of its glyphs.
+//
+// Pictures are image XObjects (RGB with a soft mask for alpha), written once per picture.
+//
+// Pens and brushes are drawn solid in their colour (a fully transparent one is not drawn); clips are the
+// bounding rectangles of the painter's clip; transforms are translations and scales.
+#pragma once
+
+#include <QPageLayout>
+#include <QPaintDevice>
+#include <QString>
+
+#include <memory>
+
+namespace vt::print {
+
+class PdfEngine;
+
+class PdfDevice : public QPaintDevice {
+  public:
+    // The file is created when a painter begins on the device; `title` and `creator` go into the
+    // document information.
+    PdfDevice(const QString& path, const QString& title, const QString& creator, const QPageLayout& first);
+    ~PdfDevice() override;
+
+    // Ends the current page and starts the next on `layout`'s paper (margins are not used).
+    bool newPage(const QPageLayout& layout);
+    const QPageLayout& pageLayout() const { return layout_; }
+
+    QPaintEngine* paintEngine() const override;
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+  private:
+    QPageLayout layout_;
+    std::unique_ptr<PdfEngine> engine_;
+};
+
+}  // namespace vt::print

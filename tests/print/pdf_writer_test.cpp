@@ -1,0 +1,205 @@
+// The PDF printer's writer, drawn on directly and read back as pdftoppm renders it: what the report tests
+// (word boxes, text, pages) would not notice if it broke.
+#include <gtest/gtest.h>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextLayout>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dwrender/glyphs.h"
+#include "print/pdf_writer.h"
+
+namespace fs = std::filesystem;
+using vt::print::PdfDevice;
+
+namespace {
+
+QPageLayout paper(QPageSize::PageSizeId id, QPageLayout::Orientation orientation) {
+    return QPageLayout(QPageSize(id), orientation, QMarginsF(0, 0, 0, 0));
+}
+
+// The pages of a PDF rendered at 96 dpi, as a reader shows them; empty when pdftoppm is missing.
+std::vector<QImage> rendered(const fs::path& file, const fs::path& dir) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) return {};
+    QProcess p;
+    p.start("pdftoppm", {"-png", "-r", "96", QString::fromStdString(file.string()),
+                         QString::fromStdString((dir / "page").string())});
+    p.waitForFinished(20000);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+    std::vector<QImage> pages;
+    for (int n = 1;; ++n) {
+        QImage page(QString::fromStdString((dir / ("page-" + std::to_string(n) + ".png")).string()));
+        if (page.isNull()) break;
+        pages.push_back(page.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
+}
+
+// The dark pixels of a rectangle of a page.
+int ink(const QImage& page, const QRect& area) {
+    int n = 0;
+    const QRect r = area & page.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) ++n;
+    return n;
+}
+
+QFont face(const char* family, int pixels, bool bold = false) {
+    QFont f(QString::fromUtf8(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// Draws a text as the renderer does: shaped once, its glyph runs handed to the device.
+void drawShaped(QPainter& p, const QFont& font, const QString& text, QPointF at) {
+    QTextLayout layout(text, font, p.device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) vt::dw::drawGlyphs(p, at, run);
+}
+
+struct WriterCase {
+    std::string name;
+    std::function<void(PdfDevice&, QPainter&)> draw;
+    std::function<void(const std::vector<QImage>&)> check;
+    std::string copiedOut = "";  // what pdftotext must find in the file
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PdfWriter : public testing::TestWithParam<WriterCase> {};
+
+TEST_P(PdfWriter, DrawsWhatThePainterDrew) {
+    const WriterCase& c = GetParam();
+    std::string templ = (fs::temp_directory_path() / "vt_pdfwriter_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    const fs::path dir = templ;
+    const fs::path file = dir / "out.pdf";
+    {
+        PdfDevice device(QString::fromStdString(file.string()), "test", "Vantorel",
+                         paper(QPageSize::A5, QPageLayout::Portrait));
+        QPainter p;
+        ASSERT_TRUE(p.begin(&device));
+        c.draw(device, p);
+        ASSERT_TRUE(p.end());
+    }
+    const std::vector<QImage> pages = rendered(file, dir);
+    if (pages.empty()) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "pdftoppm is not installed";
+    }
+    c.check(pages);
+    if (!c.copiedOut.empty() && !QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QProcess text;
+        text.start("pdftotext", {QString::fromStdString(file.string()), "-"});
+        text.waitForFinished(20000);
+        const std::string out = text.readAllStandardOutput().toStdString();
+        EXPECT_NE(out.find(c.copiedOut), std::string::npos) << out;
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PdfWriter,
+    testing::Values(
+        // Accented capitals of this face are composite glyphs: the subset keeps the pieces they are
+        // made of, so they show as much ink as the plain letters beside them.
+        WriterCase{"CompositeGlyphsKeepTheirComponents",
+                   [](PdfDevice&, QPainter& p) {
+                       p.setFont(face("DejaVu Sans", 48));
+                       p.drawText(QPointF(20, 100), QString::fromUtf8("ÉÈÊ"));
+                       p.drawText(QPointF(20, 200), QString::fromUtf8("EEE"));
+                   },
+                   [](const std::vector<QImage>& pages) {
+                       const int accented = ink(pages[0], QRect(10, 40, 300, 70));
+                       const int plain = ink(pages[0], QRect(10, 140, 300, 70));
+                       EXPECT_GT(plain, 500);
+                       EXPECT_GT(accented, plain) << accented << " " << plain;
+                   }},
+        // A face without a bold of its own is drawn bold as on screen: more ink than its regular.
+        WriterCase{
+            "SynthesizedBoldIsBold",
+            [](PdfDevice&, QPainter& p) {
+                drawShaped(p, face("WenQuanYi Zen Hei", 32), QString::fromUtf8("车辆收费明细"), {20, 40});
+                drawShaped(p, face("WenQuanYi Zen Hei", 32, true), QString::fromUtf8("车辆收费明细"),
+                           {20, 140});
+            },
+            [](const std::vector<QImage>& pages) {
+                const int regular = ink(pages[0], QRect(10, 30, 400, 60));
+                const int bold = ink(pages[0], QRect(10, 130, 400, 60));
+                EXPECT_GT(regular, 500);
+                EXPECT_GT(bold, regular * 1.15) << bold << " " << regular;
+            }},
+        // A text clipped at its column's edge shows nothing past the edge, glyph runs and drawn text alike.
+        WriterCase{"TextIsClippedAtTheEdge",
+                   [](PdfDevice&, QPainter& p) {
+                       p.setClipRect(QRect(20, 20, 100, 200));
+                       drawShaped(p, face("DejaVu Sans", 20), "office files flow past the edge", {20, 40});
+                       p.setFont(face("DejaVu Sans", 20));
+                       p.drawText(QPointF(20, 140), "another long text past the edge");
+                       p.setClipping(false);
+                       p.drawText(QPointF(20, 240), "unclipped long text runs on");
+                   },
+                   [](const std::vector<QImage>& pages) {
+                       EXPECT_GT(ink(pages[0], QRect(20, 30, 100, 130)), 300);
+                       EXPECT_EQ(ink(pages[0], QRect(122, 20, 400, 200)), 0);
+                       EXPECT_GT(ink(pages[0], QRect(122, 220, 400, 30)), 100);
+                   },
+                   "office files flow"},
+        // A picture stands where it was drawn, its transparent part showing the page.
+        WriterCase{"PictureStandsWhereDrawnWithItsTransparency",
+                   [](PdfDevice&, QPainter& p) {
+                       QImage image(40, 20, QImage::Format_ARGB32);
+                       image.fill(Qt::transparent);
+                       for (int y = 0; y < 20; ++y)
+                           for (int x = 20; x < 40; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+                       const QPixmap pm = QPixmap::fromImage(image);
+                       p.drawPixmap(QRect(100, 100, 80, 40), pm);
+                       p.drawPixmap(QRect(100, 200, 80, 40), pm);  // written once, placed twice
+                   },
+                   [](const std::vector<QImage>& pages) {
+                       for (int y : {120, 220}) {
+                           EXPECT_EQ(pages[0].pixel(170, y), qRgb(255, 0, 0)) << y;
+                           EXPECT_EQ(pages[0].pixel(110, y), qRgb(255, 255, 255)) << y;
+                           EXPECT_EQ(pages[0].pixel(190, y), qRgb(255, 255, 255)) << y;
+                       }
+                   }},
+        // Each page has its own paper and orientation; what is drawn at the far corner of the larger
+        // page stands there.
+        WriterCase{"PagesKeepTheirOwnPaper",
+                   [](PdfDevice& device, QPainter& p) {
+                       p.fillRect(QRect(0, 0, 10, 10), Qt::black);
+                       ASSERT_TRUE(device.newPage(paper(QPageSize::A4, QPageLayout::Landscape)));
+                       EXPECT_NEAR(device.width(), 1123, 1);
+                       EXPECT_NEAR(device.height(), 794, 1);
+                       p.fillRect(QRect(device.width() - 10, device.height() - 10, 10, 10), Qt::black);
+                   },
+                   [](const std::vector<QImage>& pages) {
+                       ASSERT_EQ(pages.size(), 2u);
+                       EXPECT_NEAR(pages[0].width(), 559, 1);
+                       EXPECT_NEAR(pages[0].height(), 794, 1);
+                       EXPECT_NEAR(pages[1].width(), 1123, 1);
+                       EXPECT_NEAR(pages[1].height(), 794, 1);
+                       EXPECT_EQ(ink(pages[1], QRect(pages[1].width() - 8, pages[1].height() - 8, 6, 6)), 36);
+                   }}),
+    [](const testing::TestParamInfo<WriterCase>& i) { return i.param.name; });
+
+}  // namespace
