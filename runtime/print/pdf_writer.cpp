@@ -489,6 +489,8 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         }
         paintShape(false);
     }
+    // The integer forms pass their whole batch on: the engine's defaults would convert them 32 at a time,
+    // and the grid's lines would be stroked in as many pieces.
     void drawRects(const QRect* rects, int count) override {
         std::vector<QRectF> all(rects, rects + count);
         drawRects(all.data(), count);
