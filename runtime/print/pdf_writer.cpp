@@ -219,12 +219,8 @@ QByteArray postScriptName(const Face& f) {
             if (c > 32 && c < 127 && !std::strchr("()<>[]{}/%#", int(c))) out.append(char(c));
         }
     }
-    if (out.isEmpty()) {
-        for (QChar c : f.raw.familyName() + f.raw.styleName())
-            if (c.unicode() > 32 && c.unicode() < 127 && !std::strchr("()<>[]{}/%#", c.unicode()))
-                out.append(char(c.unicode()));
-    }
-    return out.isEmpty() ? QByteArray("Font") : out;
+    if (out.isEmpty()) out = "Font" + QByteArray::number(f.number);
+    return out;
 }
 
 // The characters of the glyphs drawn, from the face's cmap. A glyph that several characters share copies
@@ -886,15 +882,24 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             if (u->raw == raw) return *(lastUse_ = u.get());
         auto use = std::make_unique<FontUse>();
         use->raw = raw;
-        const QString key = raw.familyName() + QChar(0) + raw.styleName() + QChar(0) +
-                            QString::fromLatin1(raw.fontTable("head").toHex());
-        auto it = faceOf_.find(key);
+        // A face is known by its own tables (its header and its names), not by the family the font
+        // database gives it: the stand-in that draws the characters no installed face covers has no
+        // family at all, and no tables either. Faces without tables are not shared.
+        const QByteArray head = raw.fontTable("head");
+        auto it = faceOf_.end();
+        QByteArray key;
+        if (!head.isEmpty()) {
+            key = head + raw.fontTable("name") + raw.styleName().toUtf8();
+            it = faceOf_.find(key);
+        }
         if (it == faceOf_.end()) {
             faces_.push_back(std::make_unique<Face>(loadFace(raw)));
             faces_.back()->number = int(faces_.size()) - 1;
-            it = faceOf_.emplace(key, faces_.back().get()).first;
+            use->face = faces_.back().get();
+            if (!head.isEmpty()) faceOf_.emplace(key, use->face);
+        } else {
+            use->face = it->second;
         }
-        use->face = it->second;
         const Face& f = *use->face;
         use->bold = raw.weight() >= QFont::Bold && !f.boldFace && !f.fixedPitch;
         use->oblique = raw.style() != QFont::StyleNormal && !f.italicFace;
@@ -983,7 +988,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         endText();
         setFill(color);
         const QTransform t = p.combinedTransform();
+        // Glyph 0 of a face without tables stands for a character that no face could draw: it has no
+        // outline of its own and is left out.
+        const bool tables = !raw.fontTable("head").isEmpty();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            if (glyphs[i] == 0 && !tables) continue;
             QPainterPath path = raw.pathForGlyph(glyphs[i]);
             if (path.isEmpty()) continue;
             path.translate(positions[i] + at);
@@ -1198,7 +1207,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     std::vector<std::pair<int, int>> fontObjects_;  // face number, Type0 object
     std::map<qint64, Picture> images_;
     std::vector<std::unique_ptr<Face>> faces_;
-    std::map<QString, Face*> faceOf_;
+    std::map<QByteArray, Face*> faceOf_;
     std::vector<std::unique_ptr<FontUse>> uses_;
     FontUse* lastUse_ = nullptr;
 
