@@ -176,6 +176,9 @@ void installDeskServices() {
     setBusyWindow({[](const std::string& text) { openMessageWindow(text); }, [] { closeMessageWindow(); }});
     print::setPrintedFileNotice(
         [](const std::string& path) { MessageBox("提示", "已打印到文件:\n" + path, MsgIcon::Information); });
+    print::setPrintFailedNotice([](const std::string& path) {
+        MessageBox("提示", "打印失败,文件没有写成:\n" + path, MsgIcon::Exclamation);
+    });
 }
 
 void registerHostClasses() {

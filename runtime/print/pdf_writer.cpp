@@ -3,7 +3,6 @@
 #include "print/pdf_writer.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
@@ -11,6 +10,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRawFont>
+#include <QSaveFile>
 #include <QTextLayout>
 
 #include <hb-subset.h>
@@ -369,7 +369,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     bool begin(QPaintDevice*) override {
         if (open_) return true;
         file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        if (!file_.open(QIODevice::WriteOnly)) return false;
         open_ = true;
         ok_ = true;
         offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information
@@ -382,9 +382,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         finishPage();
         writeFonts();
         writeTail();
-        file_.close();
         open_ = false;
-        return ok_ && file_.error() == QFileDevice::NoError;
+        // The last bytes are flushed here, where a failure shows: the commit would not tell it.
+        if (!file_.flush() || file_.error() != QFileDevice::NoError) ok_ = false;
+        if (!ok_) file_.cancelWriting();
+        return file_.commit();
     }
     bool newPage(const QPageLayout& layout) {
         if (!open_) {
@@ -1127,7 +1129,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
 
     QString path_, title_, creator_;
     QPageLayout layout_;
-    QFile file_;
+    QSaveFile file_;  // written under a name of its own beside the file, renamed when complete
     bool open_ = false, ok_ = true;
     qint64 written_ = 0;
     std::vector<qint64> offsets_;  // per object number

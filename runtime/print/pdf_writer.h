@@ -33,8 +33,10 @@ class PdfEngine;
 
 class PdfDevice : public QPaintDevice {
   public:
-    // The file is created when a painter begins on the device; `title` and `creator` go into the
-    // document information.
+    // The file is written when a painter begins on the device, under a temporary name beside it, and
+    // takes its own name when the painter ends with the document complete; a document that could not be
+    // written whole (a full disk) is removed and leaves an earlier file of that name as it was. `title`
+    // and `creator` go into the document information.
     PdfDevice(const QString& path, const QString& title, const QString& creator, const QPageLayout& first);
     ~PdfDevice() override;
 

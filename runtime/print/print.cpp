@@ -89,6 +89,15 @@ PrintedFileNotice& printedFileNotice() {
     return notice;
 }
 
+PrintedFileNotice& printFailedNotice() {
+    static PrintedFileNotice notice;
+    return notice;
+}
+
+void tellFailure(const std::string& path) {
+    if (!path.empty() && printFailedNotice()) printFailedNotice()(path);
+}
+
 // A file of the PDF printer's folder named after the document that no earlier print holds:
 // "<document>-<n>.pdf" with the first number not taken.
 std::string newPrintFile(const std::string& folder, std::string name) {
@@ -131,6 +140,7 @@ class Output {
         if (!device_) return true;
         const bool ok = painter_.end();
         if (ok && notify_ && printedFileNotice()) printedFileNotice()(path_);
+        if (!ok) tellFailure(path_);
         notify_ = false;
         return ok;
     }
@@ -183,6 +193,7 @@ class Output {
         }
         if (!painter_.begin(device_.get())) {
             if (error) *error = "cannot write '" + path + "'";
+            tellFailure(path);
             device_.reset();
             pdf_ = nullptr;
             queue_ = nullptr;
@@ -724,6 +735,10 @@ void setPrintFile(std::string_view path) {
 
 void setPrintedFileNotice(PrintedFileNotice notice) {
     printedFileNotice() = std::move(notice);
+}
+
+void setPrintFailedNotice(PrintedFileNotice notice) {
+    printFailedNotice() = std::move(notice);
 }
 
 int setPdfFolder(std::string_view folder) {

@@ -143,6 +143,10 @@ void setPrintFile(std::string_view path);
 // name), once the file is complete. The host shows it to the clerk; none by default.
 using PrintedFileNotice = std::function<void(const std::string& path)>;
 void setPrintedFileNotice(PrintedFileNotice notice);
+// Told the path of every file that a job could not write whole (a full disk, a folder that cannot be
+// written), the clerk's and the scripts' alike: nothing of the job stands under that name, and an earlier
+// file of that name is left as it was. The host shows it to the clerk; none by default.
+void setPrintFailedNotice(PrintedFileNotice notice);
 
 // User-defined paper: the form's size in centimetres, width 1.27..41.91 and height 1.27..231.19.
 int addForm(std::string_view name, double widthCm, double heightCm, std::string* error = nullptr);

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -469,6 +472,33 @@ TEST_F(PrintToPdf, BadRangeOrUnwritableFileFailsWithoutOutput) {
                          (dir_ / "no/such/x.pdf").string() + "'"),
               "");
     EXPECT_EQ(print::printDataStore(ds_, {}, &error), -1);
+}
+
+// A print that cannot be written whole (here the disk takes no more than 3000 bytes of a file) leaves
+// neither a damaged file under its name nor its temporary file beside it; an earlier file of that name
+// stays as it was, and the clerk is told.
+TEST_F(PrintToPdf, AFailedPrintLeavesNoDamagedFile) {
+    std::ofstream(file_) << "earlier print";
+    std::vector<std::string> told;
+    print::setPrintFailedNotice([&](const std::string& path) { told.push_back(path); });
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 3000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const int rc = print::printDataStore(ds_, {}, &error);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    print::setPrintFailedNotice(nullptr);
+    EXPECT_EQ(rc, -1);
+    std::ifstream in(file_);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier print");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(told, std::vector<std::string>{file_});
 }
 
 TEST_F(PrintToPdf, LandscapeAndPaperSizeShapeThePage) {
