@@ -533,7 +533,10 @@ int printDataStore(dw::DataStore& model, const PrintEvents& events, std::string*
     pages.setPageHeight(setup.bodyHeight());
     const std::vector<long> chosen = selectPages(*ranges, include, pages.count());
 
-    Output out(printer, file, prop("DocumentName"));
+    // A job without a name of its own is named after its data object.
+    std::string name = prop("DocumentName");
+    if (trimmed(name).empty()) name = model.dataObject();
+    Output out(printer, file, name);
     const long printed = printPages(pages, out, setup, &chosen, copies, collate, events, error);
     const bool ok = out.finish();
     if (printed < 0) return -1;

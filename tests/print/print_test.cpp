@@ -942,8 +942,8 @@ TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
 }
 
 // The clerk's prints to the PDF printer: the file named in the print dialog (once), else a new file named
-// after the document in the printer's folder, never over an earlier print; each path is told. A file the
-// script names is its own business and is not told.
+// after the document (else its data object) in the printer's folder, never over an earlier print; each
+// path is told. A file the script names is its own business and is not told.
 TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
     ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
     std::vector<std::string> told;
@@ -969,6 +969,13 @@ TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
     ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + (dir_ / "script.pdf").string() + "'"), "");
     ASSERT_EQ(print::printDataStore(ds), 1);
     EXPECT_EQ(told.size(), 3u) << "a file the script names is not told";
+
+    // A data object whose layout names no document prints under its own name.
+    dw::registerDataObject("print_test", "d_fleet_list", reportSyntax(false));
+    dw::DataStore named("d_fleet_list");
+    named.setItem(named.insertRow(0), "grp", Value(std::string("r")));
+    ASSERT_EQ(print::printDataStore(named), 1);
+    EXPECT_EQ(told.back(), (folder / "d_fleet_list-1.pdf").string());
     print::setPrintedFileNotice(nullptr);
 }
 
