@@ -1,0 +1,141 @@
+// Reads left open between batches of rows, each on a connection of its own, and the one idle connection
+// the last of them leaves for the next (Transaction::openRead).
+#include <climits>
+
+#include "sql/open_reads.h"
+#include "sql/transaction.h"
+#include "sql/transaction_impl.h"
+
+namespace vt {
+
+// A read left open on a connection of its own: the statement holds the rows not yet handed; `pending`
+// says that the one it stands on has not been handed yet.
+class TxOpenRead final : public Transaction::OpenRead {
+  public:
+    TxOpenRead(OpenReads& owner, std::unique_ptr<Backend> conn, RowSink& sink)
+        : owner_(&owner), conn_(std::move(conn)), sink_(sink) {
+        owner.opened(this);
+    }
+    ~TxOpenRead() override { end(); }
+    // The transaction object is going: the read goes on, unlisted, and closes its connection at its end.
+    void forget() { owner_ = nullptr; }
+
+    // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
+    bool start(const sql::Translation& tr, const Params& params, long firstRows, DbError& err) {
+        st_ = conn_->prepareFirstRows(tr.sql, err);
+        if (!st_) return false;
+        st_->expectRows(firstRows);
+        RunMode m;
+        m.stream = true;
+        if (!st_->run(params, static_cast<int>(tr.hostNames.size()), m, err)) return false;
+        pending_ = st_->next(err);
+        if (err.dbCode != 0) return false;
+        sink_.columns(st_->columns());
+        cells_.resize(st_->columns().size());
+        if (!pending_) end();
+        return true;
+    }
+
+    long more(long rows) override {
+        long handed = 0;
+        DbError err;
+        if (st_) st_->expectRows(rows);
+        while (st_ && handed < rows) {
+            if (!pending_ && !st_->next(err)) {
+                end();
+                if (err.dbCode == 0) break;
+                failure_ = err.text;
+                failureCode_ = err.dbCode;
+                return -1;
+            }
+            pending_ = false;
+            for (size_t i = 0; i < cells_.size(); ++i) cells_[i] = st_->cell(static_cast<int>(i));
+            ++handed;
+            if (!sink_.row(cells_)) end();
+        }
+        if (st_ && !pending_) st_->rowsTaken();
+        return handed;
+    }
+    bool done() const override { return !st_; }
+    const std::string& failure() const override { return failure_; }
+    long failureCode() const override { return failureCode_; }
+
+  private:
+    void end() {
+        if (st_) st_->reset();
+        st_.reset();
+        OpenReads* owner = owner_;
+        owner_ = nullptr;
+        if (owner) {
+            owner->ended(this, std::move(conn_));
+        } else if (conn_) {
+            conn_->closing();
+            conn_.reset();
+        }
+    }
+
+    OpenReads* owner_;
+    std::unique_ptr<Backend> conn_;
+    RowSink& sink_;
+    std::unique_ptr<Statement> st_;
+    bool pending_ = false;
+    std::vector<Cell> cells_;
+    std::string failure_;
+    long failureCode_ = 0;
+};
+
+OpenReads::~OpenReads() {
+    for (TxOpenRead* r : reads_) r->forget();
+}
+
+std::unique_ptr<Backend> OpenReads::connection(DbError& err) {
+    std::unique_ptr<Backend> conn = std::move(idle_);
+    if (conn && conn->connected() && !conn->inTransaction()) return conn;
+    if (!opener) return nullptr;
+    return opener(err);
+}
+
+void OpenReads::ended(TxOpenRead* read, std::unique_ptr<Backend> connection) {
+    std::erase(reads_, read);
+    // The statement's end left the connection outside any transaction: it serves the next read.
+    if (connection && !idle_ && connection->connected() && !connection->inTransaction()) {
+        idle_ = std::move(connection);
+        return;
+    }
+    if (connection) connection->closing();
+}
+
+void OpenReads::finish() {
+    while (!reads_.empty()) reads_.front()->more(LONG_MAX);
+    idle_.reset();
+}
+
+void Transaction::finishOpenReads() {
+    impl_->reads.finish();
+}
+
+std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sql, const Params& params,
+                                                             RowSink& sink, long firstRows, long& code) {
+    Impl& impl = *impl_;
+    if (!impl.backend || !impl.reads.opener || impl.lost || !impl.backend->connected() ||
+        holdsUncommittedWork() || impl.trancount > 0)
+        return nullptr;
+    const sql::Translation tr = sql::translate(sql, impl.backend->dialect(), impl.columnsFor(sql));
+    if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql)) return nullptr;
+    DbError err;
+    std::unique_ptr<Backend> conn = impl.reads.connection(err);
+    if (!conn) return nullptr;
+    auto read = std::make_unique<TxOpenRead>(impl.reads, std::move(conn), sink);
+    if (!read->start(tr, params, firstRows, err)) return nullptr;
+    const long rows = read->more(firstRows);
+    if (rows < 0) {
+        failOutcome(*this, DbError{read->failureCode(), read->failure()});
+        code = -1;
+        return read;
+    }
+    code = rows == 0 ? 100 : 0;
+    setOk(*this, code, rows);
+    return read;
+}
+
+}  // namespace vt

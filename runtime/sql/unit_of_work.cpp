@@ -1,0 +1,193 @@
+// The unit of work: COMMIT and ROLLBACK of the transaction object, and the savepoints inside it.
+#include "sql/transaction.h"
+#include "sql/transaction_impl.h"
+
+namespace vt {
+
+namespace {
+bool savepointName(std::string_view name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            return false;
+    return true;
+}
+}  // namespace
+
+long Transaction::savepoint(std::string_view name) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    if (!savepointName(name)) return failOutcome(*this, DbError{102, "not a savepoint name"});
+    DbError err;
+    RunMode m = impl_->mode(AutoCommit);
+    if (!m.savepoint && !m.keepFailed)
+        return failOutcome(*this, DbError{0, "a savepoint needs a unit of work"});
+    if (m.keepFailed) impl_->goesAhead();
+    if (m.begin) {
+        const bool begun =
+            m.keepFailed ? impl_->backend->sendAhead("BEGIN", err) : impl_->backend->begin(err);
+        if (!begun) return failStatement(*this, *impl_, err, false);
+        impl_->statementsInTransaction = 0, impl_->wrote = false, impl_->holds = false;
+    }
+    const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
+    const std::string text = (tsql ? "save transaction " : "savepoint ") + std::string(name);
+    if (m.keepFailed) {
+        if (!impl_->backend->sendAhead(text, err)) return failStatement(*this, *impl_, err, true);
+    } else if (!impl_->backend->exec(text, err)) {
+        return failStatement(*this, *impl_, err, true);
+    }
+    impl_->savepoints.emplace_back(std::string(name), impl_->members.size());
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+namespace {
+// The innermost open savepoint of this name; open.size() when none is open.
+size_t openSavepoint(const std::vector<std::pair<std::string, size_t>>& open, std::string_view name) {
+    for (size_t i = open.size(); i-- > 0;)
+        if (open[i].first == name) return i;
+    return open.size();
+}
+}  // namespace
+
+long Transaction::rollbackToSavepoint(std::string_view name) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    auto& open = impl_->savepoints;
+    const size_t at = openSavepoint(open, name);
+    if (at == open.size() || !impl_->backend->inTransaction())
+        return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
+    DbError err;
+    const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
+    impl_->lastAhead = false;
+    // What went ahead since the savepoint is undone whatever it answers.
+    DbError discarded;
+    impl_->backend->readAnswers(discarded);
+    impl_->aheadReports.clear();
+    if (!impl_->backend->exec((tsql ? "rollback transaction " : "rollback to savepoint ") + std::string(name),
+                              err))
+        return failStatement(*this, *impl_, err, true);
+    // The members that enlisted since the savepoint are told that their writes were undone.
+    const size_t since = std::min(open[at].second, impl_->members.size());
+    open.resize(at + 1);  // the savepoint stays, later ones go
+    std::vector<std::weak_ptr<UnitOfWorkMember>> undone(impl_->members.begin() + static_cast<long>(since),
+                                                        impl_->members.end());
+    impl_->members.resize(since);
+    for (const auto& m : undone)
+        if (auto member = m.lock()) member->unitOfWorkEnded(false);
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+long Transaction::releaseSavepoint(std::string_view name) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    auto& open = impl_->savepoints;
+    const size_t at = openSavepoint(open, name);
+    if (at == open.size() || !impl_->backend->inTransaction())
+        return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
+    DbError err;
+    impl_->lastAhead = false;
+    // T-SQL has no release: the savepoint's work simply stays with the transaction. Answers sent ahead
+    // are read with the release: a failure among them keeps the savepoint, to be rolled back to.
+    const std::string text = "release savepoint " + std::string(name);
+    if (impl_->backend->dialect() != sql::Dialect::TSql) {
+        const bool ahead = impl_->backend->sentAhead() > 0;
+        const bool released = ahead ? impl_->backend->sendAhead(text, err) && impl_->backend->readAnswers(err)
+                                    : impl_->backend->exec(text, err);
+        if (!released) {
+            if (err.ahead < 0) open.resize(at);
+            return failStatement(*this, *impl_, err, true);
+        }
+    }
+    open.resize(at);
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+long Transaction::commit() {
+    return commitUnit(false);
+}
+
+long Transaction::commitOrKeep() {
+    return commitUnit(true);
+}
+
+long Transaction::commitUnit(bool keepAfterAheadFailure) {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    const bool wrote = impl_->wrote;
+    const int trancount = impl_->trancount, statements = impl_->statementsInTransaction;
+    impl_->trancount = 0;
+    impl_->statementsInTransaction = 0;
+    impl_->wrote = false;
+    impl_->holds = false;
+    impl_->lostWork = false;  // the unit of work ends here: the next statement may reconnect
+    DbError err;
+    if (impl_->lost && !impl_->failed && wrote) {
+        // Work was written on a connection that went since: it is not on the server.
+        impl_->failed = true;
+        impl_->failedDbCode = 10025;
+        impl_->failedText = sql::connectionLostText("");
+    }
+    if (impl_->failed) {
+        // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.
+        impl_->failed = false;
+        impl_->backend->rollback(err);
+        impl_->settle(false);
+        DbError reported{impl_->failedDbCode, impl_->failedText};
+        return failOutcome(*this, reported);
+    }
+    impl_->lastAhead = false;
+    if (!impl_->backend->commit(err)) {
+        if (keepAfterAheadFailure && err.ahead >= 0 && !err.connectionLost &&
+            impl_->backend->inTransaction()) {
+            // The server skipped the COMMIT after the failure: the unit of work stays, failed.
+            impl_->trancount = trancount;
+            impl_->statementsInTransaction = statements;
+            impl_->wrote = wrote;
+            return failStatement(*this, *impl_, err, true);
+        }
+        if (err.connectionLost) impl_->lost = true;
+        DbError ignored;
+        if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);
+        impl_->settle(false);
+        failOutcome(*this, err);
+        impl_->reportAhead(err);
+        return -1;
+    }
+    impl_->settle(true);
+    setOk(*this, 0, 0);
+    return 0;
+}
+
+// A ROLLBACK that ends a failed unit of work keeps what the database said of the failure in SQLDBCode and
+// SQLErrText, so that a save that rolls back before it reports still tells the real cause.
+long Transaction::rollback() {
+    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    impl_->trancount = 0;
+    impl_->statementsInTransaction = 0;
+    impl_->wrote = false;
+    impl_->holds = false;
+    impl_->lostWork = false;
+    long keptCode = 0;
+    std::string keptText;
+    if (impl_->failed) {
+        keptCode = impl_->failedDbCode;
+        keptText = impl_->failedText;
+    } else if (SQLCode.value_or(0) < 0) {
+        keptCode = SQLDBCode;
+        keptText = SQLErrText;
+    }
+    impl_->failed = false;
+    impl_->lastAhead = false;
+    impl_->aheadReports.clear();
+    DbError err;
+    bool ok = impl_->lost || impl_->backend->rollback(err);
+    if (!ok && err.connectionLost)
+        ok = impl_->lost = true;  // the server let go of the work with the connection
+    impl_->settle(false);
+    if (!ok) return failOutcome(*this, err);
+    setOk(*this, 0, 0);
+    SQLDBCode = keptCode;
+    SQLErrText = std::move(keptText);
+    return 0;
+}
+
+}  // namespace vt
