@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "dues_money.h"
-#include "f_serverdatetime.h"
+#include "row_guard.h"
 #include "sql/document_number.h"
 
 namespace {
@@ -24,6 +24,7 @@ money_result failed(const vt::Transaction& tx) {
 std::string dues_charge_text(const money_result& charged) {
     if (charged.ok()) return "缴费成功!";
     if (charged.state == money_result::status::refused) return charged.error;
+    if (charged.state == money_result::status::changed) return kRowChangedText;
     return "缴费失败!";
 }
 
@@ -51,6 +52,9 @@ namespace {
 std::variant<vt::Value, money_result> planToCharge(vt::Transaction& tx, const dues_book& book,
                                                    dues_charge& charge, const vt::Value& year,
                                                    bool planListed) {
+    // The live plan is read under the locks the charge writes under: a plan voided or generated again
+    // at another desk meanwhile is found as that desk left it.
+    if (money_result r = dues_lock(tx, book); !r.ok()) return r;
     if (charge.plate.empty())
         return money_result::refused(
             " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
@@ -98,20 +102,28 @@ money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book&
                                            const dues_charge& charge, const vt::Value& planId) {
     const std::string plan = book.planTable;
     const std::string payments = book.paymentTable;
+    // The server's time, read on the charge's own connection.
     std::optional<vt::DateTime> now;
-    if (f_serverdatetime(now) != 1) return failed(tx);
-    // Every charge of the book waits here for the one before it, so the checks below read what it left.
-    if (tx.lockSeries(payments) != 0) return failed(tx);
+    {
+        vt::DateTime read;
+        if (tx.selectInto("select distinct getdate ( ) from sysobjects", {}, {&read}) != 0) return failed(tx);
+        now = read;
+    }
+    // Every charge of the book waits here for the one before it, and for every void, restore and
+    // regeneration of its plans and the month's settling, so the checks below read what they left.
+    if (!dues_lock(tx, book).ok()) return failed(tx);
 
     // Each month against what the plan row owes and has received.
     for (const dues_posting& p : charge.postings) {
         if (book.receivedColumn(p.month).empty()) return failed(tx);
         if (!charge.checkDue) continue;
         vt::Value due, received;
-        if (tx.selectInto("select " + book.dueColumn(p.month) + ", " + book.receivedColumn(p.month) +
-                              " from " + plan + " where id = :i",
-                          {planId}, {&due, &received}) != 0)
-            return failed(tx);
+        const long read =
+            tx.selectInto("select " + book.dueColumn(p.month) + ", " + book.receivedColumn(p.month) +
+                              " from " + plan + " where id = :i and bz_zuofei = 0",
+                          {planId}, {&due, &received});
+        if (read == 100) return money_result::changed();  // voided or generated again meanwhile
+        if (read != 0) return failed(tx);
         if (due.isNull() || received.isNull()) continue;
         if (!book.perMonth) {
             if (due.toDecimal() == received.toDecimal())
@@ -131,6 +143,7 @@ money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book&
 
     vt::DateTime at = *now;
     const vt::Value year(static_cast<int64_t>(charge.year));
+    bool planChanged = false;
     const std::optional<std::string> voucher = vt::saveWithDocumentNumber(
         tx, payments, {payments, "autoid"},
         [&]() -> std::optional<std::string> {
@@ -150,12 +163,16 @@ money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book&
                 const std::string remark = book.perMonth ? "收取" + std::to_string(charge.year) + "年" +
                                                                std::to_string(p.month) + "月服务费"
                                                          : "收取" + std::to_string(charge.year) + "年服务费";
-                // Only a plan row still live takes the money: one voided since it was read fails the charge.
-                if (tx.execute("update " + plan + " set " + column + " = " + column +
-                                   " + :a where id = :i and bz_zuofei = 0",
-                               {vt::Value(p.amount), planId}) != 0 ||
-                    tx.SQLNRows != 1 ||
-                    tx.execute(
+                // Only a plan row still live takes the money: one voided since it was read changed meanwhile.
+                const long moved = tx.execute("update " + plan + " set " + column + " = " + column +
+                                                  " + :a where id = :i and bz_zuofei = 0",
+                                              {vt::Value(p.amount), planId});
+                if (moved < 0) return false;
+                if (moved != 0 || tx.SQLNRows != 1) {
+                    planChanged = true;
+                    return false;
+                }
+                if (tx.execute(
                         "insert into " + payments +
                             " (chezhu, chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, shoukuantime, "
                             "shoukuanren, beizhu, autoid, feiyongleixing) values (:c, :p, :y, :m, :a, :t, "
@@ -176,6 +193,7 @@ money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book&
             }
             return true;
         });
+    if (planChanged) return money_result::changed();
     if (!voucher) return failed(tx);
     return {money_result::done(), *voucher};
 }

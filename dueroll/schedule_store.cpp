@@ -60,12 +60,21 @@ std::optional<std::map<long, std::vector<vt::Value>>> receivedOf(vt::Transaction
     return received;
 }
 
-// The months the monthly accrual charged of the vehicles of `groups` (fee type and year, vehicles) owe
-// what their new schedules ask (dues_settle_month); only vehicles with a receipt of the accrual in the
-// year are settled, found in one read per batch of vehicles.
+// The months the monthly accrual reached of the vehicles of `groups` (fee type and year, vehicles) owe
+// what their new schedules ask (dues_settle_month). In a year the accrual has not run, only vehicles with
+// a receipt of the accrual in the year are settled, found in one read per batch of vehicles; once it ran
+// for a month of the year, every vehicle of the year.
 bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, std::vector<long>>& groups) {
     std::set<std::pair<long, long>> charged;  // vehicle, year
     for (const auto& [group, vehicles] : groups) {
+        int64_t runs = 0;
+        if (tx.selectInto("select count(*) from cheliang_gudingkoukuan where niandu = :y",
+                          {vt::Value(group.second)}, {&runs}) < 0)
+            return false;
+        if (runs > 0) {
+            for (long vehicle : vehicles) charged.emplace(vehicle, group.second);
+            continue;
+        }
         for (size_t from = 0; from < vehicles.size(); from += kVehiclesPerDelete) {
             vt::Params params{vt::Value(group.second)};
             const std::string list = vehicle_list(vehicles, from, params);
@@ -90,6 +99,9 @@ bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, s
 
 money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
                               const std::vector<plan_row>& rows) {
+    // What the rows replaced show received is read under the locks a payment, a void and a restore of
+    // their payments write under: one made at another desk meanwhile is kept, never lost.
+    if (money_result r = dues_lock(tx, plan_book(plan)); !r.ok()) return r;
     // Each schedule once: a name that comes again is written with its later amounts, where the later one
     // stands (as replacing one row after the other would leave it).
     using Name = std::tuple<long, long, long>;

@@ -64,6 +64,9 @@ money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
 money_result owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalments) {
     if (instalments.rowCount() < 1) return money_result::failed(tx);
     const vt::Value loan = instalments.getItem(1, "parentid");
+    // The loan's repaid sum is read under the loans' lock: a repayment of another instalment at another
+    // desk meanwhile is counted, never lost.
+    if (tx.lockSeries(series::kOwnerLoans) != 0) return money_result::failed(tx);
     instalments.setTransObject(tx);
     row_outcome outcome = row_update(instalments, tx, false);
     if (outcome == row_outcome::done) {

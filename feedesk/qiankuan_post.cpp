@@ -51,6 +51,8 @@ money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
     // The state the action changes: a void takes a document in force, a restore a void one.
     const char* state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
     const vt::Value n(id2);
+    // Read under the lock every movement of the arrears rows takes.
+    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
     vt::Value amount = vt::Value::null(vt::Type::Decimal);
     vt::Value vehicle = vt::Value::null(vt::Type::Long);
     const long read =

@@ -1,5 +1,7 @@
 #include "dues_money.h"
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,45 @@ constexpr const char* kPlanOf = "chehao = :p and yearwhich = :y and ltrim(rtrim(
 // The accrual's receipts: written by the system, one per vehicle and month it charged.
 constexpr const char* kAccrualReceipt = "rtrim(caozuoyuan) = '系统生成'";
 
+// Writes `change` (not 0) as one arrears row of month `month` of `year` (type 1, the month, 服务费欠费变动)
+// naming receipt `receipt` (null: a month the accrual reached without writing one) and moves 欠费总数 by it.
+money_result write_settling_row(vt::Transaction& tx, const Value& receipt, const Value& plate,
+                                int64_t vehicle, int64_t year, int64_t month, const vt::Decimal& change) {
+    const money_answer<long> id = next_key(tx, "qiankuanmingxi", "id");
+    if (!id.ok()) return id;
+    const std::string remark = std::to_string(year) + "年" + std::to_string(month) + "月服务费欠费变动";
+    if (tx.execute("insert into qiankuanmingxi (id, fapiaohao, chehao, danganhao, niandu, yuefen, jidu, "
+                   "qiankuan, qiankuanleixing, beizhu, qiankuanriqi, bz_zuofei) values (:i, :r, :c, :v, :y, "
+                   ":m, :j, :q, 1, :b, getdate(), 0)",
+                   {Value(static_cast<int64_t>(id.payload)), receipt, plate, Value(vehicle), Value(year),
+                    Value(month), Value((month - 1) / 3 + 1), Value(change), Value(remark)}) != 0)
+        return money_result::failed(tx);
+    return arrears_change(tx, static_cast<int32_t>(vehicle), Value(change));
+}
+
+// Adds to `target` what the live plans of vehicle `vehicle` and `year` still owe of `month` (never below
+// zero per plan row), for the fee types `takes` accepts; `plate` gets a plan's plate.
+money_result open_of_month(vt::Transaction& tx, const Value& vehicle, const Value& year, int64_t month,
+                           const std::function<bool(const std::string&)>& takes, vt::Decimal& target,
+                           Value* plate = nullptr) {
+    const std::string due = kMonthlyDues.dueColumn(month), received = kMonthlyDues.receivedColumn(month);
+    if (tx.query(
+            "select ltrim(rtrim(feiyongleixing)), " + due + ", " + received + ", chehao from " +
+                kMonthlyDues.planTable + " where danganhao = :v and yearwhich = :y and bz_zuofei = 0 and " +
+                due + " > -1",
+            {vehicle, year}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                if (row[0].isNull() || row[1].isNull() || !takes(row[0].toString())) return true;
+                if (plate && plate->isNull()) *plate = row[3];
+                const vt::Decimal open =
+                    row[1].toDecimal() - (row[2].isNull() ? vt::Decimal(0) : row[2].toDecimal());
+                if (open > vt::Decimal(0)) target = target + open;
+                return true;
+            }) < 0)
+        return money_result::failed(tx);
+    return money_result::done();
+}
+
 // Brings the arrears the accrual's receipt `receipt` holds (its live arrears rows, and the rows older
 // payments of its month wrote without naming it) to what its month owes now: for each fee type it
 // charged, what the live plans of the vehicle, year and fee type still owe of the month (never below
@@ -48,37 +89,25 @@ money_result settle_receipt(vt::Transaction& tx, int64_t receipt) {
         !r.ok())
         return r;
     if (vehicle.isNull() || year.isNull() || month.isNull()) return money_result::done();
-    const std::string due = kMonthlyDues.dueColumn(month.toInt64());
-    const std::string received = kMonthlyDues.receivedColumn(month.toInt64());
-    if (due.empty()) return money_result::done();
+    if (kMonthlyDues.dueColumn(month.toInt64()).empty()) return money_result::done();
     vt::Decimal target(0);
     if (state.toInt64() != 1) {
-        std::vector<std::string> types;
+        std::set<std::string> types;
         if (tx.query(
                 std::string("select distinct feiyongleixing from shoukuan where fapiaohao = :r and "
                             "coalesce(bz_zuofei, 0) <> 1 and ") +
                     kAccrualReceipt,
                 {Value(receipt)}, [](const auto&) {},
                 [&](const std::vector<Value>& row) {
-                    if (!row[0].isNull()) types.push_back(std::to_string(row[0].toInt64()));
+                    if (!row[0].isNull()) types.insert(std::to_string(row[0].toInt64()));
                     return true;
                 }) < 0)
             return money_result::failed(tx);
-        for (const std::string& type : types) {
-            if (tx.query(
-                    "select " + due + ", " + received + " from " + kMonthlyDues.planTable +
-                        " where danganhao = :v and yearwhich = :y and ltrim(rtrim(feiyongleixing)) = :t "
-                        "and bz_zuofei = 0",
-                    {vehicle, year, Value(type)}, [](const auto&) {},
-                    [&](const std::vector<Value>& row) {
-                        if (row[0].isNull()) return true;
-                        const vt::Decimal open =
-                            row[0].toDecimal() - (row[1].isNull() ? vt::Decimal(0) : row[1].toDecimal());
-                        if (open > vt::Decimal(0)) target = target + open;
-                        return true;
-                    }) < 0)
-                return money_result::failed(tx);
-        }
+        if (money_result r = open_of_month(
+                tx, vehicle, year, month.toInt64(), [&](const std::string& t) { return types.count(t) > 0; },
+                target);
+            !r.ok())
+            return r;
     }
     Value held;
     if (tx.selectInto(
@@ -89,17 +118,49 @@ money_result settle_receipt(vt::Transaction& tx, int64_t receipt) {
         return money_result::failed(tx);
     const vt::Decimal change = target - (held.isNull() ? vt::Decimal(0) : held.toDecimal());
     if (change == vt::Decimal(0)) return money_result::done();
-    const money_answer<long> id = next_key(tx, "qiankuanmingxi", "id");
-    if (!id.ok()) return id;
-    const int64_t m = month.toInt64();
-    const std::string remark = std::to_string(year.toInt64()) + "年" + std::to_string(m) + "月服务费欠费变动";
-    if (tx.execute("insert into qiankuanmingxi (id, fapiaohao, chehao, danganhao, niandu, yuefen, jidu, "
-                   "qiankuan, qiankuanleixing, beizhu, qiankuanriqi, bz_zuofei) values (:i, :r, :c, :v, :y, "
-                   ":m, :j, :q, 1, :b, getdate(), 0)",
-                   {Value(static_cast<int64_t>(id.payload)), Value(receipt), plate, vehicle, year, month,
-                    Value((m - 1) / 3 + 1), Value(change), Value(remark)}) != 0)
+    return write_settling_row(tx, Value(receipt), plate, vehicle.toInt64(), year.toInt64(), month.toInt64(),
+                              change);
+}
+
+// A month the accrual reached (its run logged) without writing the vehicle a receipt, every live plan
+// month then paid in full: it owes what the live plans now ask of it, for the fee types the accrual
+// charges (those not collected on a line of the month meanwhile), recorded in arrears rows of the month
+// naming no receipt.
+money_result settle_unreceipted(vt::Transaction& tx, int64_t vehicle, int64_t year, int64_t month) {
+    const Value v(vehicle), y(year), m(month);
+    std::set<std::string> collected;
+    if (tx.query(
+            "select distinct feiyongleixing from shoukuan where danganhao = :v and niandu = :y and "
+            "yuefen = :m and coalesce(bz_zuofei, 0) <> 1",
+            {v, y, m}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                if (!row[0].isNull()) collected.insert(std::to_string(row[0].toInt64()));
+                return true;
+            }) < 0)
         return money_result::failed(tx);
-    return arrears_change(tx, static_cast<int32_t>(vehicle.toInt64()), Value(change));
+    vt::Decimal target(0);
+    Value plate;
+    if (money_result r = open_of_month(
+            tx, v, y, month,
+            [&](const std::string& t) {
+                return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos &&
+                       collected.count(t) == 0;
+            },
+            target, &plate);
+        !r.ok())
+        return r;
+    Value held;
+    if (tx.selectInto("select coalesce(sum(qiankuan), 0) from qiankuanmingxi where coalesce(bz_zuofei, 0) "
+                      "<> 1 and fapiaohao is null and qiankuanleixing = 1 and danganhao = :v and niandu = :y "
+                      "and yuefen = :m",
+                      {v, y, m}, {&held}) < 0)
+        return money_result::failed(tx);
+    const vt::Decimal change = target - (held.isNull() ? vt::Decimal(0) : held.toDecimal());
+    if (change == vt::Decimal(0)) return money_result::done();
+    if (plate.isNull() &&
+        tx.selectInto("select 车牌号码 from table_车辆登记表 where id = :v", {v}, {&plate}) < 0)
+        return money_result::failed(tx);
+    return write_settling_row(tx, Value::null(vt::Type::Long), plate, vehicle, year, month, change);
 }
 
 // The vehicle of the plans of `plate`, `year` and fee type `type` (live or void); null when none names one.
@@ -120,25 +181,48 @@ money_result plan_vehicle(vt::Transaction& tx, const dues_book& book, const Valu
 
 }  // namespace
 
+money_result dues_lock(vt::Transaction& tx, const dues_book& book) {
+    if (tx.lockSeries(book.paymentTable) != 0 || (book.perMonth && tx.lockSeries(series::kArrearsLines) != 0))
+        return money_result::failed(tx);
+    return money_result::done();
+}
+
 money_result dues_settle_month(vt::Transaction& tx, int64_t vehicle, int64_t year, int64_t month) {
     // The arrears rows' lock, which the accrual holds while it runs, comes first: the accrual either wrote
     // its receipt before this read or reads the plans as they are now. Their ids are one series with the
     // collection and borrowing desks.
     if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
     std::vector<int64_t> receipts;
+    std::set<int64_t> reached, receipted;
     vt::Params params{Value(vehicle), Value(year)};
     if (month > 0) params.push_back(Value(month));
+    const std::string ofMonth = month > 0 ? "yuefen = :m" : "yuefen between 1 and 12";
     if (tx.query(
-            std::string("select fapiaohao from fapiaomingxi where danganhao = :v and niandu = :y and ") +
-                (month > 0 ? "yuefen = :m and " : "") + kAccrualReceipt + " order by fapiaohao",
+            std::string(
+                "select fapiaohao, yuefen from fapiaomingxi where danganhao = :v and niandu = :y and ") +
+                ofMonth + " and " + kAccrualReceipt + " order by fapiaohao",
             params, [](const auto&) {},
             [&](const std::vector<Value>& row) {
                 receipts.push_back(row[0].toInt64());
+                if (!row[1].isNull()) receipted.insert(row[1].toInt64());
+                return true;
+            }) < 0)
+        return money_result::failed(tx);
+    vt::Params logged{Value(year)};
+    if (month > 0) logged.push_back(Value(month));
+    if (tx.query(
+            "select distinct yuefen from cheliang_gudingkoukuan where niandu = :y and " + ofMonth, logged,
+            [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                if (!row[0].isNull()) reached.insert(row[0].toInt64());
                 return true;
             }) < 0)
         return money_result::failed(tx);
     for (int64_t receipt : receipts)
         if (money_result r = settle_receipt(tx, receipt); !r.ok()) return r;
+    for (int64_t m : reached)
+        if (receipted.count(m) == 0)
+            if (money_result r = settle_unreceipted(tx, vehicle, year, m); !r.ok()) return r;
     return money_result::done();
 }
 
@@ -170,6 +254,7 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
     // A restore takes a payment voided on its own; one voided with its plan comes back with the plan.
     const std::string state = restore ? "bz_ZUOFEI = 1 and coalesce(bz_delete, 0) = 0" : "bz_ZUOFEI = 0";
     const Value key(paymentId);
+    if (money_result r = dues_lock(tx, book); !r.ok()) return r;
     Value plate, year, month, amount, type;
     if (money_result r =
             read_row(tx, tx.selectInto("select chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, "
@@ -200,11 +285,14 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
                                    {Value(restore ? 0 : 1), key}));
         !r.ok())
         return r;
-    if (!column.empty() && !amount.isNull() &&
-        tx.execute(
+    // The live plan takes the amount back or gives it up; a restore checked above finds its plan.
+    if (!column.empty() && !amount.isNull()) {
+        const long moved = tx.execute(
             "update " + std::string(book.planTable) + " set " + column + " = " + column + " + :a" + ofPlan,
-            {Value(restore ? a : -a), plate, year, type}) < 0)
-        return money_result::failed(tx);
+            {Value(restore ? a : -a), plate, year, type});
+        if (moved < 0) return money_result::failed(tx);
+        if (restore && (moved != 0 || tx.SQLNRows != 1)) return money_result::changed();
+    }
     if (!book.perMonth || month.isNull() || year.isNull()) return money_result::done();
     Value vehicle;
     if (money_result r = plan_vehicle(tx, book, plate, year, type, vehicle); !r.ok()) return r;
@@ -215,6 +303,7 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
 money_result dues_payment_purge(vt::Transaction& tx, const dues_book& book, int64_t paymentId) {
     const std::string payments = book.paymentTable;
     const Value key(paymentId);
+    if (money_result r = dues_lock(tx, book); !r.ok()) return r;
     Value plate, year, month, amount, type, withPlan, arrearsRow;
     if (money_result r = read_row(
             tx, tx.selectInto("select chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, "
@@ -245,6 +334,7 @@ money_result dues_plan_void(vt::Transaction& tx, const dues_book& book, int64_t 
     const std::string plans = book.planTable, payments = book.paymentTable;
     const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei = 0";
     const Value key(planId);
+    if (money_result r = dues_lock(tx, book); !r.ok()) return r;
     Value plate, year, type, vehicle;
     if (money_result r = read_row(
             tx, tx.selectInto("select chehao, yearwhich, ltrim(rtrim(feiyongleixing)), danganhao from " +
@@ -276,6 +366,7 @@ money_result dues_plan_void(vt::Transaction& tx, const dues_book& book, int64_t 
 money_result dues_plan_purge(vt::Transaction& tx, const dues_book& book, int64_t planId) {
     const std::string plans = book.planTable, payments = book.paymentTable;
     const Value key(planId);
+    if (money_result r = dues_lock(tx, book); !r.ok()) return r;
     Value plate, year, type;
     if (money_result r =
             read_row(tx, tx.selectInto("select chehao, yearwhich, ltrim(rtrim(feiyongleixing)) from " +

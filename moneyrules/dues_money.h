@@ -10,7 +10,10 @@
 // receipt's live arrears rows hold is written as a new arrears row of the receipt (type 1, the month) and
 // moves 欠费总数 by it. So the same actions in any order end at the same figure. Arrears rows that
 // payments wrote before (no receipt named, the month paid) count with the month's rows. A month the
-// accrual has not charged moves nothing: the accrual later charges what is still due.
+// accrual has not reached moves nothing: the accrual later charges what is still due. A month it reached
+// (its run logged in cheliang_gudingkoukuan) without writing the vehicle a receipt, its plans then paid in
+// full or void, is settled the same way against the live plans of the fee types the accrual charges, its
+// rows naming no receipt: a payment made before the accrual and voided afterwards owes again.
 //
 // The plans. A plan void voids the live payments of the plan's plate, year and fee type and marks them
 // voided with the plan (bz_delete 1); its restore revives those and no other. A payment voided with its
@@ -19,8 +22,8 @@
 // plan's received amounts, so the restored plan shows what its live payments paid. A regenerated year
 // leaves no void payment of a void plan behind (schedule_replace).
 //
-// Every statement states the state it expects; where no row matches, the result is `changed` and the
-// caller rolls back what was written.
+// Every rule takes its locks (dues_lock) before its first read. Every statement states the state it
+// expects; where no row matches, the result is `changed` and the caller rolls back what was written.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,14 @@
 #include "money_result.h"
 #include "value/value.h"
 
-// Settles the months of vehicle `vehicle` in `year` that the accrual charged (month 1 to 12, or 0 for
+// Takes the locks every write of the book's payments and plans takes, before the rule reads what it
+// decides on: the payment table's series, then (a monthly book) the arrears rows' series, which the
+// accrual and the month's settling hold. Every rule below takes them first, so a second desk acting on
+// the same plan, month or payment waits until the first has committed or rolled back and then reads what
+// it left (on SQLite, the write transaction).
+money_result dues_lock(vt::Transaction& tx, const dues_book& book);
+
+// Settles the months of vehicle `vehicle` in `year` that the accrual reached (month 1 to 12, or 0 for
 // every month of the year), as described above.
 money_result dues_settle_month(vt::Transaction& tx, int64_t vehicle, int64_t year, int64_t month);
 

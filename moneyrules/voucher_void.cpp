@@ -2,10 +2,14 @@
 
 #include "arrears_change.h"
 #include "dues_money.h"
+#include "series_names.h"
 
 money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool restore) {
     const vt::Value n(fapiaohao);
     const char* state = restore ? "bz_zuofei = 1" : "coalesce(bz_zuofei, 0) <> 1";
+    // What the receipt's arrears rows hold is read under their lock, which a payment settling the
+    // accrual's month holds too: a settling row written at another desk meanwhile goes with the receipt.
+    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
     vt::Value vehicle, by;
     const long read = tx.selectInto(
         std::string("select danganhao, rtrim(caozuoyuan) from fapiaomingxi where fapiaohao = :n and ") +
@@ -44,6 +48,7 @@ money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool resto
 
 money_result voucher_purge_rows(vt::Transaction& tx, int64_t fapiaohao) {
     const vt::Value n(fapiaohao);
+    if (tx.lockSeries(series::kArrearsLines) != 0) return money_result::failed(tx);
     int64_t isVoid = 0;
     if (tx.selectInto("select count(*) from fapiaomingxi where fapiaohao = :n and bz_zuofei = 1", {n},
                       {&isVoid}) < 0)

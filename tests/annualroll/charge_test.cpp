@@ -11,6 +11,7 @@
 #include "clerk_keys.h"
 #include "dues_charge.h"
 #include "f_num2rmb.h"
+#include "row_guard.h"
 #include "w_dueroll_add_year_shoufei.h"
 #include "w_dueroll_print.h"
 #include "yearly_dues.h"
@@ -148,8 +149,8 @@ TEST_F(YearlyCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
                                              .userid = "07",
                                              .collector = "李出纳"},
                                             Value(p)));
-    EXPECT_EQ(r.state, money_result::status::failed);
-    EXPECT_EQ(dues_charge_text(r), "缴费失败!");
+    EXPECT_EQ(r.state, money_result::status::changed);
+    EXPECT_EQ(dues_charge_text(r), kRowChangedText);
     EXPECT_EQ(received(p), "100.00");
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 0);
 }

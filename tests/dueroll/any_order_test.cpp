@@ -1,25 +1,36 @@
 // The desk actions in any order, on both back-ends: long seeded random runs of the monthly plans and their
 // generation, voids and restores, the accrual and the void and restore of its receipts, the dues payments
 // and their voids and restores, collection vouchers leaving part owing and their voids and restores, fee
-// bills, the yearly plan and its charges, and the owners' borrowings and back-payments with theirs, on
-// three vehicles, against a small model of what each vehicle owes per plan month and in all. After every
+// bills, the yearly plan, its void and restore and its charges, and the owners' borrowings and
+// back-payments with theirs, on three vehicles, against a small model of what each vehicle owes per plan
+// month (every month the accrual reached, receipt or none) and in all. After every
 // step the running arrears (and what their records explain), each plan's received amounts, the service-fee
 // arrears reminder, the receivables and owners' arrears lists and every receipt's sum must be what the
 // model says; a refusal the model expects (a restore beyond the due, a second void, a month paid again)
 // must come. A failing run prints its seed and the shortest sequence of its steps that still fails.
 // VANTOREL_ANY_ORDER_SEED sets the seed, VANTOREL_ANY_ORDER_STEPS the number of steps.
+//
+// Several desks at once: four desks, each a connection of its own in a thread of its own, run random
+// actions of the dues and the borrowings on the three vehicles together, round after round, some holding
+// their unit of work a moment before they commit or roll it back. After every round the books hold as the
+// rulings on the dues say (books_hold.h). A failing run prints its seed and the shortest sequence of rounds
+// that still fails. VANTOREL_DESKS_SEED sets the seed, VANTOREL_DESKS_ROUNDS the number of rounds.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "arrears_explained.h"
+#include "books_hold.h"
 #include "charge_fixture.h"
 #include "committed.h"
 #include "dues_charge.h"
@@ -73,9 +84,11 @@ enum class Kind {
     RestoreVoucher,
     FeeBill,
     YearlyPlan,
-    YearlyCharge
+    YearlyCharge,
+    VoidYearly,
+    RestoreYearly
 };
-constexpr int kKinds = 18;
+constexpr int kKinds = 20;
 
 // One step: the action, its vehicle and month, the amount paid or borrowed, the payment or borrowing it
 // names (by the order they were made, modulo their number).
@@ -109,7 +122,12 @@ std::string describe(const Step& s) {
                                               "restore borrowing",
                                               "collect",
                                               "void voucher",
-                                              "restore voucher"};
+                                              "restore voucher",
+                                              "fee bill",
+                                              "the yearly plan",
+                                              "yearly charge",
+                                              "void the yearly plan",
+                                              "restore the yearly plan"};
     std::ostringstream out;
     out << names[static_cast<int>(s.kind)] << " (" << kPlates[s.vehicle] << ", month " << s.month;
     if (s.kind == Kind::Pay) out << ", " << kAmounts[s.amount];
@@ -164,13 +182,16 @@ struct Model {
     std::vector<Voucher> vouchers;
     std::array<Decimal, kVehicles> billed{};                 // what the fee bills moved
     std::array<std::optional<Decimal>, kVehicles> yearly{};  // the yearly plan's received amount
+    std::array<bool, kVehicles> yearlyVoid{};                // the yearly plan void
 
     static Decimal due() { return money("100.10"); }
-    // A month the accrual charged owes what its live plan still asks of it; a borrowing in force its amount.
+    // A month the accrual reached owes what its live plan still asks of it, whether the accrual wrote a
+    // receipt for it or found it paid; once its receipt is void, nothing. A borrowing in force its amount.
     Decimal arrears(int v) const {
         Decimal total(0);
         for (int m = 1; m <= kMonths; ++m)
-            if (receipts[v][m].exists && receipts[v][m].live && plans[v].state == PlanState::Live)
+            if (accrued[m] && !(receipts[v][m].exists && !receipts[v][m].live) &&
+                plans[v].state == PlanState::Live)
                 total = total + atLeastZero(due() - plans[v].received[m]);
         for (const Borrowing& b : borrowings)
             if (b.vehicle == v && b.live) total = total + b.amount;
@@ -442,7 +463,9 @@ class AnyOrder : public DuesTest {
                 const plan_row row{static_cast<long>(ids_[v]), kPlates[v], 1, kYear, {money("1200")}};
                 if (schedule_save(db(), kYearlyPlan, {row}, [] { return true; }) != schedule_written::Saved)
                     return "the yearly plan was not saved";
-                if (!model.yearly[v]) model.yearly[v] = Decimal(0);
+                // A void plan generated again goes with its void payments: the new one has received nothing.
+                if (!model.yearly[v] || model.yearlyVoid[v]) model.yearly[v] = Decimal(0);
+                model.yearlyVoid[v] = false;
                 return {};
             }
             case Kind::YearlyCharge: {
@@ -452,11 +475,26 @@ class AnyOrder : public DuesTest {
                               db(), kYearlyDues,
                               {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
                               Value(kYear), Value(amount), true));
-                const bool takes = model.yearly[v] && *model.yearly[v] + amount <= money("1200");
+                const bool takes =
+                    model.yearly[v] && !model.yearlyVoid[v] && *model.yearly[v] + amount <= money("1200");
                 if (!takes) return r.state == money_result::status::refused ? "" : "not refused";
                 if (!r.ok()) return "refused: " + dues_charge_text(r);
                 model.yearly[v] = *model.yearly[v] + amount;
                 return {};
+            }
+            case Kind::VoidYearly:
+            case Kind::RestoreYearly: {
+                if (!model.yearly[v]) return {};
+                const bool restore = s.kind == Kind::RestoreYearly;
+                Value id;
+                db().selectInto(
+                    "select max(id) from cheliang_feiyongleixing_guding_year where danganhao = :v",
+                    {Value(ids_[v])}, {&id});
+                const std::string got = commitOf(dues_plan_void(db(), kYearlyDues, id.toInt64(), restore));
+                if (model.yearlyVoid[v] != restore) return expect(got, "changed");
+                // Its payments go with it and come back with it: what it shows received stays.
+                model.yearlyVoid[v] = !restore;
+                return expect(got, "done");
             }
         }
         return {};
@@ -564,41 +602,67 @@ class AnyOrder : public DuesTest {
     std::array<int64_t, kVehicles> ids_{};
 };
 
-Step randomStep(std::mt19937& random) {
-    // The plan and payment steps come most often; the accrual now and then.
-    static const Kind weighted[] = {Kind::Generate,
-                                    Kind::VoidPlan,
-                                    Kind::RestorePlan,
-                                    Kind::Accrue,
-                                    Kind::Pay,
-                                    Kind::Pay,
-                                    Kind::Pay,
-                                    Kind::VoidPayment,
-                                    Kind::VoidPayment,
-                                    Kind::RestorePayment,
-                                    Kind::RestorePayment,
-                                    Kind::VoidReceipt,
-                                    Kind::RestoreReceipt,
-                                    Kind::Borrow,
-                                    Kind::VoidBorrow,
-                                    Kind::RestoreBorrow,
-                                    Kind::Generate,
-                                    Kind::Collect,
-                                    Kind::Collect,
-                                    Kind::VoidVoucher,
-                                    Kind::RestoreVoucher,
-                                    Kind::FeeBill,
-                                    Kind::YearlyPlan,
-                                    Kind::YearlyCharge,
-                                    Kind::YearlyCharge};
-    std::uniform_int_distribution<int> kind(0, static_cast<int>(std::size(weighted)) - 1),
-        vehicle(0, kVehicles - 1), month(1, kMonths), amount(0, 2), which(0, 63);
-    return {weighted[kind(random)], vehicle(random), month(random), amount(random), which(random)};
+// The plan and payment steps come most often; the accrual now and then. The first sixteen are the dues'
+// and borrowings' actions, which the several desks take.
+const Kind kWeighted[] = {Kind::Generate,
+                          Kind::VoidPlan,
+                          Kind::RestorePlan,
+                          Kind::Accrue,
+                          Kind::Pay,
+                          Kind::Pay,
+                          Kind::Pay,
+                          Kind::VoidPayment,
+                          Kind::VoidPayment,
+                          Kind::RestorePayment,
+                          Kind::RestorePayment,
+                          Kind::VoidReceipt,
+                          Kind::RestoreReceipt,
+                          Kind::Borrow,
+                          Kind::VoidBorrow,
+                          Kind::RestoreBorrow,
+                          Kind::Generate,
+                          Kind::Collect,
+                          Kind::Collect,
+                          Kind::VoidVoucher,
+                          Kind::RestoreVoucher,
+                          Kind::FeeBill,
+                          Kind::YearlyPlan,
+                          Kind::YearlyCharge,
+                          Kind::YearlyCharge,
+                          Kind::VoidYearly,
+                          Kind::RestoreYearly};
+constexpr size_t kDeskKinds = 16;
+
+Step randomStep(std::mt19937& random, size_t kinds = std::size(kWeighted)) {
+    std::uniform_int_distribution<int> kind(0, static_cast<int>(kinds) - 1), vehicle(0, kVehicles - 1),
+        month(1, kMonths), amount(0, 2), which(0, 63);
+    return {kWeighted[kind(random)], vehicle(random), month(random), amount(random), which(random)};
 }
 
 unsigned long fromEnvironment(const char* name, unsigned long fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+// Where a run failed: the index of the step (or round) after which it did, and what differed.
+using Failure = std::optional<std::pair<size_t, std::string>>;
+
+// Shrinks the failing `items` (which failed as `failed` says) to the shortest sequence that still fails
+// under `run`: the items after the failure dropped, then each item whose removal keeps a failure.
+template <class Item, class Run>
+void shortestFailing(std::vector<Item>& items, Failure& failed, Run run) {
+    items.resize(failed->first + 1);
+    for (size_t k = 0; k + 1 < items.size();) {
+        std::vector<Item> shorter = items;
+        shorter.erase(shorter.begin() + static_cast<long>(k));
+        if (Failure again = run(shorter)) {
+            shorter.resize(again->first + 1);
+            items = shorter;
+            failed = again;
+        } else {
+            ++k;
+        }
+    }
 }
 
 TEST_F(AnyOrder, TheDeskActionsInAnyOrderEndAtTheFiguresTheirRecordsExplain) {
@@ -611,25 +675,208 @@ TEST_F(AnyOrder, TheDeskActionsInAnyOrderEndAtTheFiguresTheirRecordsExplain) {
     for (unsigned long done = 0; done < total; done += kStepsPerRun) {
         std::vector<Step> steps;
         for (size_t k = 0; k < kStepsPerRun; ++k) steps.push_back(randomStep(random));
-        auto failed = run(steps);
+        Failure failed = run(steps);
         if (!failed) continue;
-        // The shortest sequence that still fails: the steps after the failure dropped, then each step whose
-        // removal keeps a failure.
-        steps.resize(failed->first + 1);
-        for (size_t k = 0; k + 1 < steps.size();) {
-            std::vector<Step> shorter = steps;
-            shorter.erase(shorter.begin() + static_cast<long>(k));
-            if (auto again = run(shorter)) {
-                shorter.resize(again->first + 1);
-                steps = shorter;
-                failed = again;
-            } else {
-                ++k;
-            }
-        }
+        shortestFailing(steps, failed, [&](const std::vector<Step>& shorter) { return run(shorter); });
         std::ostringstream sequence;
         for (size_t k = 0; k < steps.size(); ++k) sequence << "\n  " << k + 1 << ". " << describe(steps[k]);
         FAIL() << "seed " << seed << ": after step " << steps.size() << ": " << failed->second
+               << "\nthe shortest failing sequence:" << sequence.str();
+    }
+}
+
+// One desk's part of a round: its step, how long it holds its unit of work (milliseconds) and whether it
+// then commits.
+struct DeskStep {
+    Step step;
+    int holdMs;
+    bool commit;
+};
+using Round = std::vector<DeskStep>;
+
+class SeveralDesks : public AnyOrder {
+  protected:
+    static constexpr int kDesks = 4;
+
+    void SetUp() override {
+        AnyOrder::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (vt::Transaction& t : desks_) ASSERT_EQ(connectOther(t), 0) << t.SQLErrText;
+    }
+    void TearDown() override {
+        for (vt::Transaction& t : desks_) {
+            t.rollback();
+            t.disconnect();
+        }
+        AnyOrder::TearDown();
+    }
+
+    // The n-th key (modulo their number) that `sql` lists on `t`; null when it lists none.
+    static Value pick(vt::Transaction& t, const std::string& sql, const vt::Params& params, int n) {
+        std::vector<Value> keys;
+        t.query(
+            sql, params, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                keys.push_back(row[0]);
+                return true;
+            });
+        return keys.empty() ? Value() : keys[static_cast<size_t>(n) % keys.size()];
+    }
+
+    // Runs `s` on desk `t`, leaving its unit of work open.
+    money_result act(vt::Transaction& t, const Step& s) {
+        const Value vehicle(ids_[s.vehicle]), plate(kPlates[s.vehicle]);
+        auto plan = [&] {
+            return pick(t, "select max(id) from CHELIANG_feiyongleixing_guding where danganhao = :v",
+                        {vehicle}, 0);
+        };
+        auto receipt = [&] {
+            return pick(t,
+                        "select fapiaohao from fapiaomingxi where danganhao = :v and yuefen = :m and "
+                        "caozuoyuan = '系统生成'",
+                        {vehicle, Value(s.month)}, 0);
+        };
+        switch (s.kind) {
+            case Kind::Generate: {
+                const plan_row row{static_cast<long>(ids_[s.vehicle]), kPlates[s.vehicle], 1, kYear,
+                                   std::vector<Decimal>(12, Model::due())};
+                return schedule_replace(t, kMonthlyPlan, {row});
+            }
+            case Kind::VoidPlan:
+            case Kind::RestorePlan: {
+                const Value id = plan();
+                if (id.isNull()) return money_result::changed();
+                return dues_plan_void(t, kMonthlyDues, id.toInt64(), s.kind == Kind::RestorePlan);
+            }
+            case Kind::Accrue: {
+                vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
+                    arrears{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
+                accrual_buffers buffers{receipts, lines, arrears, log};
+                return accrue_month(
+                    t, kMonthlyPlan, kYear, s.month,
+                    vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)), buffers);
+            }
+            case Kind::Pay: {
+                std::array<Value, 12> amounts;
+                amounts[static_cast<size_t>(s.month - 1)] = Value(money(kAmounts[s.amount]));
+                return dues_charge_months(
+                    t, kMonthlyDues,
+                    {.plate = kPlates[s.vehicle], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                    Value(kYear), amounts, true);
+            }
+            case Kind::VoidPayment:
+            case Kind::RestorePayment: {
+                const Value id =
+                    pick(t, "select id from T_cheliang_guanlifei_jilubiao where chepaiNO = :p order by id",
+                         {plate}, s.which);
+                if (id.isNull()) return money_result::changed();
+                return dues_payment_void(t, kMonthlyDues, id.toInt64(), s.kind == Kind::RestorePayment);
+            }
+            case Kind::VoidReceipt:
+            case Kind::RestoreReceipt: {
+                const Value number = receipt();
+                if (number.isNull()) return money_result::changed();
+                return voucher_set_void(t, number.toInt64(), s.kind == Kind::RestoreReceipt);
+            }
+            case Kind::Borrow: {
+                vt::dw::DataStore buffer("d_qiankuanmingxi");
+                buffer.insertRow(0);
+                return qiankuan_post(t, buffer,
+                                     {.plate = plate,
+                                      .vehicle = vehicle,
+                                      .amount = money(kBorrowed[s.amount]),
+                                      .remark = Value("借款"),
+                                      .day = *vt::Date::make(kYear, 4, 6),
+                                      .timeOfDay = *vt::Time::make(9, 0, 0),
+                                      .operatorName = "李出纳"});
+            }
+            case Kind::VoidBorrow:
+            case Kind::RestoreBorrow: {
+                const Value id2 =
+                    pick(t,
+                         "select id2 from qiankuanmingxi where qiankuanleixing = 2 and danganhao = :v "
+                         "order by id2",
+                         {vehicle}, s.which);
+                if (id2.isNull()) return money_result::changed();
+                return qiankuan_zuofei(t, static_cast<long>(id2.toInt64()), s.kind == Kind::RestoreBorrow);
+            }
+            default:
+                return money_result::changed();
+        }
+    }
+
+    // Runs `rounds` from empty books; answers the first round after which the books do not hold, and what.
+    Failure runDesks(const std::vector<Round>& rounds) {
+        reset();
+        for (size_t r = 0; r < rounds.size(); ++r) {
+            const Round& round = rounds[r];
+            std::latch start(static_cast<std::ptrdiff_t>(round.size()));
+            std::vector<std::string> failures(round.size());
+            std::vector<std::thread> threads;
+            for (size_t d = 0; d < round.size(); ++d)
+                threads.emplace_back([&, d] {
+                    vt::Transaction& t = desks_[d];
+                    const DeskStep& mine = round[d];
+                    start.arrive_and_wait();
+                    const money_result got = act(t, mine.step);
+                    if (mine.holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(mine.holdMs));
+                    if (!mine.commit) {
+                        t.rollback();
+                        return;
+                    }
+                    const money_result ended = money_commit(t, got);
+                    if (ended.state == money_result::status::failed)
+                        failures[d] = "desk " + std::to_string(d + 1) + " failed: " + ended.error;
+                });
+            for (std::thread& t : threads) t.join();
+            std::string wrong;
+            for (const std::string& f : failures) wrong += f.empty() ? "" : f + "; ";
+            wrong += vt::test::duesBooksBroken(db());
+            if (!wrong.empty()) return std::make_pair(r, wrong);
+        }
+        return std::nullopt;
+    }
+
+    std::array<vt::Transaction, kDesks> desks_;
+};
+
+Round randomRound(std::mt19937& random) {
+    std::uniform_int_distribution<int> vehicle(0, kVehicles - 1), hold(0, 3), desks(3, 4), undo(0, 7);
+    const int v = vehicle(random);
+    Round round;
+    const int n = desks(random);
+    for (int d = 0; d < n; ++d) {
+        Step step = randomStep(random, kDeskKinds);
+        // Mostly the round's vehicle, so that the desks meet on its plan and months.
+        if (hold(random) > 0) step.vehicle = v;
+        const int h = hold(random);
+        round.push_back({step, h == 0 ? 0 : 5 * h * h, undo(random) != 0});
+    }
+    return round;
+}
+
+TEST_F(SeveralDesks, SeveralDesksAtOnceKeepTheBooksAsTheRulesSay) {
+    const unsigned long seed = fromEnvironment("VANTOREL_DESKS_SEED", 20261228);
+    const unsigned long total = fromEnvironment("VANTOREL_DESKS_ROUNDS", 240);
+    constexpr size_t kRoundsPerRun = 40;
+    std::cout << "several-desks seed " << seed << ", " << total << " rounds" << std::endl;
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    for (unsigned long done = 0; done < total; done += kRoundsPerRun) {
+        std::vector<Round> rounds;
+        for (size_t k = 0; k < kRoundsPerRun; ++k) rounds.push_back(randomRound(random));
+        Failure failed = runDesks(rounds);
+        if (!failed) continue;
+        // The desks' interleaving may differ from run to run: a shorter sequence counts once it fails at all.
+        shortestFailing(rounds, failed, [&](const std::vector<Round>& shorter) { return runDesks(shorter); });
+        std::ostringstream sequence;
+        for (size_t k = 0; k < rounds.size(); ++k) {
+            sequence << "\n  round " << k + 1 << ":";
+            for (size_t d = 0; d < rounds[k].size(); ++d)
+                sequence << "\n    desk " << d + 1 << ": " << describe(rounds[k][d].step) << ", held "
+                         << rounds[k][d].holdMs << " ms, "
+                         << (rounds[k][d].commit ? "committed" : "rolled back");
+        }
+        FAIL() << "seed " << seed << ": after round " << rounds.size() << ": " << failed->second
                << "\nthe shortest failing sequence:" << sequence.str();
     }
 }

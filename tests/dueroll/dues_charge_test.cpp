@@ -8,6 +8,7 @@
 #include "dues_charge.h"
 #include "f_num2rmb.h"
 #include "main_menu_rows.h"
+#include "row_guard.h"
 #include "str_system.h"
 #include "w_dueroll_add_shoufei_new.h"
 
@@ -164,8 +165,8 @@ TEST_F(DuesCharge, APlanVoidedAfterItWasReadTakesNoMoney) {
                                              .userid = "07",
                                              .collector = "李出纳"},
                                             Value(live_)));
-    EXPECT_EQ(r.state, money_result::status::failed);
-    EXPECT_EQ(dues_charge_text(r), "缴费失败!");
+    EXPECT_EQ(r.state, money_result::status::changed);
+    EXPECT_EQ(dues_charge_text(r), kRowChangedText);
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(received(live_, 1), "0.00");
     EXPECT_EQ(received(live_, 2), "0.00");

@@ -35,8 +35,8 @@ inline Decimal explainedArrears(Transaction& tx, int64_t vehicle) {
     return rows + receivable + payable;
 }
 
-// Fails the test, naming `step`, when a vehicle's 欠费总数 differs from what its records explain.
-inline void expectArrearsExplained(Transaction& tx, const std::string& step) {
+// Every vehicle of the register with its 欠费总数 (0 where it holds none), in the order of their ids.
+inline std::vector<std::pair<int64_t, Decimal>> registeredArrears(Transaction& tx) {
     std::vector<std::pair<int64_t, Decimal>> vehicles;
     tx.query(
         "select id, 欠费总数 from table_车辆登记表 order by id", {}, [](const auto&) {},
@@ -44,7 +44,12 @@ inline void expectArrearsExplained(Transaction& tx, const std::string& step) {
             vehicles.emplace_back(row[0].toInt64(), row[1].isNull() ? Decimal(0) : row[1].toDecimal());
             return true;
         });
-    for (const auto& [id, held] : vehicles) {
+    return vehicles;
+}
+
+// Fails the test, naming `step`, when a vehicle's 欠费总数 differs from what its records explain.
+inline void expectArrearsExplained(Transaction& tx, const std::string& step) {
+    for (const auto& [id, held] : registeredArrears(tx)) {
         const Decimal explained = explainedArrears(tx, id);
         EXPECT_TRUE(held == explained) << step << ": vehicle " << id << " holds " << held.toString()
                                        << ", its records explain " << explained.toString();
