@@ -63,13 +63,14 @@ money_result revive_periods(vt::Transaction& tx, const std::string& number) {
     if (rc < 0) return money_result::failed(tx);
     std::vector<policy_line> lines;
     auto rows = tx.declareCursor(
-        "select danganhao, baoxianleixing, kaishiriqi from baoxianmingxi where baoxiandanhao = :n and "
-        "bz_zuofei = 1",
+        "select danganhao, baoxianleixing, kaishiriqi, shixiaoriqi from baoxianmingxi where baoxiandanhao = "
+        ":n "
+        "and bz_zuofei = 1",
         {vt::Value(number)});
     rc = rows->open();
     for (;;) {
         policy_line l{number, vt::Value::null(vt::Type::String), {}, vt::Value::null(vt::Type::DateTime), 0};
-        if (rc != 0 || (rc = rows->fetch({&l.vehicle, &l.kind, &l.start})) != 0) break;
+        if (rc != 0 || (rc = rows->fetch({&l.vehicle, &l.kind, &l.start, &l.end})) != 0) break;
         const auto at = std::find(kinds.begin(), kinds.end(), l.kind);
         l.item = at == kinds.end() ? long(lines.size()) + 1 : long(at - kinds.begin()) + 1;
         lines.push_back(std::move(l));

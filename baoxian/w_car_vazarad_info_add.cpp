@@ -383,7 +383,7 @@ std::vector<policy_line> w_car_vazarad_info_add::saveLines() const {
         for (long k = 1; k <= dw_luru->rowCount(); ++k)
             if (dw_luru->getItem(k, "baoxianleixing").toString() == kind) item = k;
         lines.push_back({dw_3->getItem(r, "baoxiandanhao").toString(), dw_3->getItem(r, "danganhao"), kind,
-                         dw_3->getItem(r, "kaishiriqi"), item});
+                         dw_3->getItem(r, "kaishiriqi"), item, dw_3->getItem(r, "shixiaoriqi")});
     }
     return lines;
 }

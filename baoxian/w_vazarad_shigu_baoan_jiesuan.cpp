@@ -69,6 +69,7 @@ w_vazarad_shigu_baoan_jiesuan::w_vazarad_shigu_baoan_jiesuan()
 }
 
 void w_vazarad_shigu_baoan_jiesuan::wf_luru(long ll_danganhao) {
+    danganhao_ = ll_danganhao;
     dw_luru->setTransObject(vt::sqlca());
     dw_luru->retrieve({vt::Value(case_vehicle_key(ll_danganhao))});
     if (dw_luru->getRow() < 1) {
@@ -79,6 +80,15 @@ void w_vazarad_shigu_baoan_jiesuan::wf_luru(long ll_danganhao) {
         return;
     }
     cb_save->setEnabled(true);
+}
+
+void w_vazarad_shigu_baoan_jiesuan::reread() {
+    dw_luru->setTransObject(vt::sqlca());
+    if (dw_luru->retrieve({vt::Value(case_vehicle_key(danganhao_))}) > 0) return;
+    // Nothing of the vehicle is left to settle: the form is empty, as after a save.
+    dw_luru->reset();
+    dw_luru->insertRow(0);
+    cb_save->setEnabled(false);
 }
 
 void w_vazarad_shigu_baoan_jiesuan::wf_fapiao(long id) {
@@ -98,7 +108,11 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
     const row_outcome outcome = row_update(*dw_luru, tx);
     if (outcome != row_outcome::done || tx.commit() != 0) {
         tx.rollback();
-        if (outcome != row_outcome::changed) vt::MessageBox(tishi(), "数据提交失败！");
+        // A failed save keeps the case for another try; a case moved on meanwhile leaves the form.
+        if (outcome == row_outcome::changed)
+            reread();
+        else
+            vt::MessageBox(tishi(), "数据提交失败！");
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否立即进行打印?", vt::MsgIcon::Question,

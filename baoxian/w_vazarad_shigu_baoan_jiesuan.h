@@ -1,7 +1,8 @@
 // w_vazarad_shigu_baoan_jiesuan "车主结算保险费": the settlement of an accident case with the owner. The
 // clerk finds the vehicle by its exact plate or owner, or by archive number; the form shows the
 // vehicle's case that the insurer has paid and the owner has not, and the save pays it out at the
-// pickers' moment in one unit of work that finds the case only while it is still in that state. After
+// pickers' moment in one unit of work that finds the case only while it is still in that state (a case
+// another desk settled or voided meanwhile is told as changed, and the form shows what is stored). After
 // the save the settlement slip can be previewed for printing.
 #pragma once
 
@@ -43,6 +44,9 @@ class w_vazarad_shigu_baoan_jiesuan : public vt::Window {
 
   private:
     void save();
+    // The form again from what is stored for the vehicle shown, after another desk moved its case on.
+    void reread();
 
     vehicle_lookup lookup_;
+    long danganhao_ = 0;  // the vehicle wf_luru showed
 };

@@ -63,6 +63,9 @@ w_system_locked::w_system_locked() {
 void w_system_locked::wf_change_kl2() {
     if (!vt::verifyOperatorPassword(vt::sqlca(), sle_1->text())) {
         vt::MessageBox("密码错误！", kRetry);
+        // The wrong entry stays, selected in its field, so that the next one typed replaces it.
+        sle_1->setFocus();
+        sle_1->selectText(1, static_cast<int>(sle_1->text().size()));
         return;
     }
     vt::MessageBox("密码正确！", "欢迎再次进入本系统！\r\n继续使用本软件\n");

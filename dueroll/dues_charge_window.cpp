@@ -102,8 +102,8 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
         const vt::Value fee = dw_1->getItem(1, "管理费金额");
         if (!fee.isNull()) total = vt::Value(fee.toDecimal());
     }
-    auto types =
-        tx.declareCursor("select id, feiyongleixing from cheliang_feiyongleixing where bz_guding = 1");
+    auto types = tx.declareCursor("select id, feiyongleixing from cheliang_feiyongleixing where " +
+                                  voidRule_.feeTypes());
     if (types->open() != 0) return;
     vt::Value type = vt::Value::null(vt::Type::Long), name;
     while (types->fetch({&type, &name}) == 0) {

@@ -53,7 +53,8 @@ class dues_charge_window : public vt::Window {
         int planListHeight;
         vt::Rect archiveLabel, archiveBox;
         const dues_book* book = &kMonthlyDues;
-        const fixed_plan* voidRule = &kMonthlyPlan;  // the plan whose void rule runs before a vehicle loads
+        // The plan whose void rule runs before a vehicle loads, and whose fee types the plan list offers.
+        const fixed_plan* voidRule = &kMonthlyPlan;
     };
     explicit dues_charge_window(const Layout& layout);
 

@@ -11,11 +11,15 @@
 #include "value/value.h"
 
 struct fixed_plan {
-    const char* table;                   // the plan table
-    const char* payments;                // its payment records (chepaiNO, jiaokuanyear, bz_delete, bz_ZUOFEI)
-    int periods;                         // periods per year
+    const char* table;     // the plan table
+    const char* payments;  // its payment records (chepaiNO, jiaokuanyear, bz_delete, bz_ZUOFEI)
+    int periods;           // periods per year
+    // The one fee type the plan is kept for, when its desk charges no other; 0: every fixed fee type.
+    long feeType = 0;
     std::string due(int period) const;   // column of the amount due in `period` (1-based)
     std::string paid(int period) const;  // column of the amount received for it
+    // The condition on cheliang_feiyongleixing that picks the fee types a vehicle's plans are kept for.
+    std::string feeTypes() const;
 };
 
 // The plan's tables as the money rules take them.

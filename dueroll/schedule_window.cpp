@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
@@ -120,9 +121,11 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     lookup_ = std::make_unique<vehicle_lookup>(
         "w_car_find_feiyong_new", [this] { lookup_blank_card(dw_1); },
         [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); });
+    // The search is what the label asks for: a plate's tail ("车号尾数:") or the whole plate.
+    const bool tail = std::string_view(kind.plateLabel) == "车号尾数:";
     lookup_->nameBox(sle_chehao, "table_车辆登记表", "车牌号码", "车号尾数",
                      kind.plateTitleFixed ? "提示" : tishi(), kind.plateNotFound,
-                     vehicle_lookup::Match::Equals);
+                     tail ? vehicle_lookup::Match::Contains : vehicle_lookup::Match::Equals);
     lookup_->nameBox(sle_chezhu, "table_车辆登记表", "车主姓名", "车主姓名", tishi(),
                      "车辆库中没有该车主的记录,请核实!", vehicle_lookup::Match::Equals);
     lookup_->archiveBox(sle_id, tishi(), "车辆库中没有该档案的记录,请核实!");
@@ -152,8 +155,26 @@ void schedule_window::wf_year_chosen() {
     if (dw_1->rowCount() < 1) return;
     const vt::Value id = dw_1->getItem(1, "id");
     if (id.isNull()) return;
+    // What the clerk typed into a fee type's row stays: only the rows the window filled itself follow
+    // the year.
+    const fixed_plan& plan = *kind_.plan;
+    dw_luru->acceptText();
+    std::vector<std::pair<int64_t, std::vector<vt::Value>>> typed;
+    for (long r = 1; r <= dw_luru->rowCount(); ++r) {
+        if (!dw_luru->model().isEntered(r)) continue;
+        std::vector<vt::Value> amounts;
+        for (int p = 1; p <= plan.periods; ++p) amounts.push_back(dw_luru->getItem(r, gridColumn(plan, p)));
+        typed.emplace_back(dw_luru->getItem(r, "id").toInt64(), std::move(amounts));
+    }
     dw_luru->reset();
     wf_luru(static_cast<long>(id.toInt64()));
+    for (const auto& [type, amounts] : typed) {
+        for (long r = 1; r <= dw_luru->rowCount(); ++r) {
+            if (dw_luru->getItem(r, "id").toInt64() != type) continue;
+            for (int p = 1; p <= plan.periods; ++p) dw_luru->setItem(r, gridColumn(plan, p), amounts[p - 1]);
+            dw_luru->model().markEntered(r);
+        }
+    }
 }
 
 schedule_window::~schedule_window() = default;
@@ -175,8 +196,8 @@ void schedule_window::wf_luru(long danganhao) {
     }
     std::vector<std::pair<long, std::string>> types;
     tx.query(
-        "select id, feiyongleixing from cheliang_feiyongleixing where bz_guding = 1 order by id", {},
-        [](const auto&) {},
+        "select id, feiyongleixing from cheliang_feiyongleixing where " + plan.feeTypes() + " order by id",
+        {}, [](const auto&) {},
         [&](const std::vector<vt::Value>& row) {
             types.emplace_back(static_cast<long>(row[0].toInt64()), vt::Trim(row[1].toString()));
             return true;

@@ -1,15 +1,16 @@
 // schedule_window: the windows that show one vehicle's fixed dues, the entry windows (w_dueroll_add, and
 // the yearly w_dueroll_year_add) and the query windows (w_dueroll_chaxun, w_dueroll_chaxun_year). The
-// clerk finds the vehicle by plate, owner or file number; the vehicle card shows it and the grid one row
-// per fixed fee type with its amounts (twelve months, or the year's total): the live schedule of the
-// chosen year, else the vehicle's latest live one as a template, else a proposal. The monthly proposal is
-// 1.00 in every month, a placeholder that is not saved while it stays untouched; the yearly one is the
-// vehicle's 管理费金额 (0 when empty), and a yearly row whose amount is emptied is not saved. The entry
-// windows run the void rule of their plan before they load a vehicle, edit the amounts (the monthly one
-// copies January to the other months) and save the rows of the chosen year (schedule_store.h); a year
-// chosen after the lookup loads the grid again for that year. Every way out of an entry window (关闭 and
-// Esc among them) asks the leave question while an amount typed into the grid is unsaved. The query
-// windows only show.
+// clerk finds the vehicle by plate (a box labelled "车号尾数:" takes any part of it), owner or file
+// number; the vehicle card shows it and the grid one row per fixed fee type with its amounts (twelve
+// months, or the year's total): the live schedule of the chosen year, else the vehicle's latest live one as a
+// template, else a proposal. The monthly proposal is 1.00 in every month, a placeholder that is not saved
+// while it stays untouched; the yearly one is the vehicle's 管理费金额 (0 when empty), and a yearly row whose
+// amount is emptied is not saved. The entry windows run the void rule of their plan before they load a
+// vehicle, edit the amounts (the monthly one copies January to the other months) and save the rows of the
+// chosen year (schedule_store.h); a year chosen after the lookup loads the grid again for that year, but for
+// the rows the clerk typed into, which keep what was typed. Every way out of an entry window (关闭 and Esc
+// among them) asks the leave question while an amount typed into the grid is unsaved. The query windows only
+// show. A plan kept for one fee type (the yearly one) lists that fee type alone.
 #pragma once
 
 #include <memory>

@@ -29,7 +29,8 @@ void list_export(vt::DataWindow* list, bool refuseEmpty, bool headings) {
         vt::MessageBox("保存", "文件" + path + "已经存在，是否要覆盖?", vt::MsgIcon::Question,
                        vt::MsgButtons::YesNo) == 2)
         return;
-    if (vt::dw::saveAs(list->model(), path, vt::dw::SaveAsType::Excel, headings) == 1) {
+    // What the list shows: a key or a flag it only retrieves stays out of the workbook.
+    if (vt::dw::saveShownAsWorkbook(list->model(), path, headings) == 1) {
         if (vt::MessageBox("成功", list_export_saved_text(path), vt::MsgIcon::Question,
                            vt::MsgButtons::YesNo) == 1)
             vt::dw::openWithDesktop(path);

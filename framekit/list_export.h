@@ -1,8 +1,9 @@
 // The workbook button of the list windows: the list saved as a workbook after the file dialog and the
 // question before a file is overwritten ("无数据,不能导出" for an empty list, "存储文件成功!" with the file's
 // path when written, and the offer to open it with the desktop's program for workbooks, "存储文件失败!" when
-// the file could not be written). A name typed with ".xls" is written as ".xlsx". framekit's list_output.h
-// gathers it with the other list buttons.
+// the file could not be written). The workbook holds the columns the list shows, under their headings;
+// a key or flag it only retrieves stays out. A name typed with ".xls" is written as ".xlsx".
+// framekit's list_output.h gathers it with the other list buttons.
 #pragma once
 
 #include <string>

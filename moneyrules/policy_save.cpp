@@ -1,20 +1,32 @@
 #include "policy_save.h"
 
+#include <optional>
 #include <set>
 
 #include "next_key.h"
 
 money_result policy_period_check(vt::Transaction& tx, const policy_line& l) {
-    vt::Value end = vt::Value::null(vt::Type::DateTime);
-    const long rc = tx.selectInto(
-        "select shixiaoriqi from baoxianmingxi where id = (select max(id) from baoxianmingxi where "
-        "danganhao = :d and baoxianleixing = :k and bz_zuofei <> 1)",
-        {l.vehicle, vt::Value(l.kind)}, {&end});
+    if (l.start.isNull()) return money_result::done();
+    const vt::Date start = l.start.toDate();
+    // Of the valid policies of the vehicle and kind whose period meets the row's, the one that runs
+    // longest names the refusal; a policy without an expiry holds nothing.
+    std::optional<vt::Date> overlapped;
+    auto rows = tx.declareCursor(
+        "select kaishiriqi, shixiaoriqi from baoxianmingxi where danganhao = :d and baoxianleixing = :k and "
+        "bz_zuofei <> 1",
+        {l.vehicle, vt::Value(l.kind)});
+    long rc = rows->open();
+    vt::Value from = vt::Value::null(vt::Type::DateTime), until = vt::Value::null(vt::Type::DateTime);
+    while (rc == 0 && (rc = rows->fetch({&from, &until})) == 0) {
+        if (until.isNull() || until.toDate() < start) continue;
+        if (!l.end.isNull() && !from.isNull() && from.toDate() > l.end.toDate()) continue;
+        if (!overlapped || *overlapped < until.toDate()) overlapped = until.toDate();
+    }
+    rows->close();
     if (rc < 0) return money_result::failed(tx);
-    if (rc == 100 || end.isNull() || l.start.isNull()) return money_result::done();
-    if (end.toDate() < l.start.toDate()) return money_result::done();
+    if (!overlapped) return money_result::done();
     return money_result::refused("该车第" + std::to_string(l.item) + "项保险有效期载止为" +
-                                 vt::String(vt::Value(end.toDate()), "yyyy-mm-dd") + ",请核实!");
+                                 vt::String(vt::Value(*overlapped), "yyyy-mm-dd") + ",请核实!");
 }
 
 money_answer<long> policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines) {

@@ -435,17 +435,26 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
 
 namespace {
 
-int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::string* error) {
+// The workbook of the table columns numbered in `numbers` (1-based), in that order.
+int saveExcel(const DataStore& ds, const std::string& path, const std::vector<int>& numbers, bool heading,
+              std::string* error) {
     const Sheet s = readSheet(ds);
     WorkbookTable t;
-    t.headings = s.headings;
     t.rows = s.rows;
-    for (const ColumnSpec& c : s.columns) {
+    for (int n : numbers) {
+        const ColumnSpec& c = s.columns[size_t(n - 1)];
+        t.headings.push_back(s.headings[size_t(n - 1)]);
         t.numberFormats.push_back(workbookNumberFormat(ds.definition(), c));
         t.shownPixels.push_back(shownPixels(ds.definition(), c.name));
     }
-    t.cell = [&ds](long row, size_t column) { return ds.getItem(row, int(column) + 1); };
+    t.cell = [&ds, numbers](long row, size_t column) { return ds.getItem(row, numbers[column]); };
     return writeWorkbook(t, path, heading, error);
+}
+
+int saveExcel(const DataStore& ds, const std::string& path, bool heading, std::string* error) {
+    std::vector<int> all(size_t(ds.definition().columnCount()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i) + 1;
+    return saveExcel(ds, path, all, heading, error);
 }
 
 // ---- report file ----
@@ -716,6 +725,29 @@ int saveAs(const DataStore& ds, std::string_view path, SaveAsType type, bool col
             return saveReport(ds, path, error);
     }
     return failWith(error, "unknown save-as type");
+}
+
+std::vector<int> shownColumns(const DataStore& ds) {
+    const Definition& def = ds.definition();
+    std::vector<bool> shown(size_t(def.columnCount()), false);
+    for (const Clause* o : def.objects()) {
+        if (!equalsNoCase(o->kind, "column") || !equalsNoCase(o->get("band"), "detail")) continue;
+        int number = 0;
+        const std::string_view id = o->get("id");
+        std::from_chars(id.data(), id.data() + id.size(), number);
+        if (number < 1 || number > int(shown.size())) continue;
+        if (ds.describe(std::string(o->objectName()) + ".visible") == "0") continue;
+        shown[size_t(number - 1)] = true;
+    }
+    std::vector<int> out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]) out.push_back(int(i) + 1);
+    return out;
+}
+
+int saveShownAsWorkbook(const DataStore& ds, std::string_view path, bool colHeading, std::string* error) {
+    if (path.empty()) return failWith(error, "no file name");
+    return saveExcel(ds, spreadsheetPath(path), shownColumns(ds), colHeading, error);
 }
 
 int saveAsAsk(const DataStore& ds) {

@@ -43,6 +43,14 @@ enum class SaveAsType { Text, CSV, HTMLTable, Excel, PSReport };
 int saveAs(const DataStore& ds, std::string_view path, SaveAsType type, bool colHeading = true,
            std::string* error = nullptr);
 
+// The table columns a data window shows (1-based numbers, in table order): those with a column object
+// of their own in the detail band that is not hidden. A column only retrieved (a key, a flag) is not
+// among them.
+std::vector<int> shownColumns(const DataStore& ds);
+// The Excel save of the shown columns alone, each under its heading: what a list holds for the clerk.
+int saveShownAsWorkbook(const DataStore& ds, std::string_view path, bool colHeading = true,
+                        std::string* error = nullptr);
+
 // SaveAs() with no arguments: asks the user for the file and, through its extension (.txt, .csv, .htm or
 // .html, .xlsx or .xls, .psr), the format, then saves with headings. -1 when the user cancels, when the
 // extension names no format, or when the save fails.

@@ -171,10 +171,10 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
         EXPECT_EQ(w.dw_2->rowCount(), 1);
         vt::test::typeOverAndEnter(w.sle_chehao, "粤A1");
         EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 1);
-        // The plate's plans of every year, then the placeholder of fee type 2 with the yearly fee.
-        ASSERT_EQ(w.dw_luru->rowCount(), 4);
-        EXPECT_EQ(w.dw_luru->getItem(4, "feiyongleixing").toString(), "服务费");
-        EXPECT_EQ(vt::String(w.dw_luru->getItem(4, "zongjine"), "0.00"), "1200.00");
+        // The plate's plans of every year; the other fixed fee type, which the desk does not charge,
+        // offers no yearly plan beside them.
+        ASSERT_EQ(w.dw_luru->rowCount(), 3);
+        EXPECT_EQ(w.dw_luru->find("feiyongleixing = '服务费'", 1, 3), 0);
         screenshot(w);
 
         w.dw_2->setItem(1, "whichyear", Value(2026));

@@ -4,6 +4,8 @@
 
 #include "annual_fixture.h"
 #include "clerk_keys.h"
+#include "schedule_window.h"
+#include "text/text.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun_year.h"
 #include "w_dueroll_year_add.h"
@@ -56,17 +58,21 @@ TEST_F(YearlyPlans, TheEntryWindowProposesTheYearlyFeeAndSavesTheChosenYear) {
     // Nothing looked up, then no year.
     EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"请输入车号或车辆档案号!"}));
     vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
-    ASSERT_EQ(w->dw_luru->rowCount(), 2);  // the two fixed fee types
+    // Of the two fixed fee types only the one the yearly desk charges gets a yearly plan.
+    ASSERT_EQ(w->dw_luru->rowCount(), 1);
+    EXPECT_EQ(w->dw_luru->getItem(1, "id").toInt64(), 1);
     EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
-    EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
+    EXPECT_EQ(w->dw_luru->describe("Evaluate('compute_1', 1)"), "1200.00");
     EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"请选择生成费用的年份后再点保存"}));
     screenshot(*w);
 
-    // Each row is saved under its own fee type; nothing is asked for a year without plans.
+    // As the clerk goes: the yearly amount changed, then the year picked; nothing is asked for a year
+    // without plans, and what was typed is saved.
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", "1000.305"), 1);
     vt::test::pickFrom(w->ddlb_1, "2026");
-    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 2, "zongjine", "800.50"), 1);
+    EXPECT_EQ(amount(w->dw_luru, 1), "1000.31");
     EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"数据保存成功！"}));
-    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1200.00/0.00/0", "2026/2/800.50/0.00/0"}));
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1000.31/0.00/0"}));
 
     // The management fee empty: 0 is proposed.
     vt::test::typeOverAndEnter(w->sle_chehao, "粤B2");
@@ -93,35 +99,86 @@ TEST_F(YearlyPlans, AYearPickedAfterTheLookupShowsThatYearsPlan) {
     ASSERT_TRUE(vt::test::pick("2025"));
     // Yes, replace the year's plan: the fully paid year keeps its own total, not another year's.
     EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
-    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1500.00/0.00/0", "2025/1/1200.00/1200.00/0",
-                                                   "2025/2/1200.00/0.00/0"}));
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1500.00/0.00/0", "2025/1/1200.00/1200.00/0"}));
     vt::Close(w);
+}
+
+// The plate box searches as its label says: "车号尾数:" takes the end of a plate, "车牌号码:" the whole.
+TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsLabelSays) {
+    struct Case {
+        const char* window;
+        const char* label;
+        const char* typed;
+        const char* found;  // the plate loaded; null: the not-found message
+    };
+    for (const Case& c : {Case{"w_dueroll_add", "车号尾数:", "A1", "粤A1"},
+                          Case{"w_dueroll_year_add", "车号尾数:", "A1", "粤A1"},
+                          Case{"w_dueroll_year_add", "车号尾数:", "粤A1", "粤A1"},
+                          Case{"w_dueroll_chaxun_year", "车牌号码:", "A1", nullptr},
+                          Case{"w_dueroll_chaxun_year", "车牌号码:", "粤A1", "粤A1"}}) {
+        auto* w = open<schedule_window>(c.window);
+        ASSERT_TRUE(w) << c.window;
+        EXPECT_EQ(w->st_2->text(), c.label) << c.window;
+        if (!c.found) dialogs_->answerMessageBox(1);
+        vt::test::typeOverAndEnter(w->sle_chehao, c.typed);
+        if (c.found) {
+            EXPECT_EQ(vt::Trim(w->dw_1->getItem(1, "车牌号码").toString()), c.found)
+                << c.window << " " << c.typed;
+        } else {
+            EXPECT_EQ(dialogs_->shown().back().text, "车辆库中没有该车号的记录,请核实!")
+                << c.window << " " << c.typed;
+            EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull()) << c.window << " " << c.typed;
+        }
+        vt::Close(w);
+    }
+}
+
+// The monthly entry window shares the rule: a month typed before the year is picked stays, the rows not
+// typed into follow the year.
+TEST_F(YearlyPlans, AYearPickedInTheMonthlyWindowKeepsWhatWasTyped) {
+    auto* w = open<schedule_window>("w_dueroll_add");
+    ASSERT_TRUE(w);
+    vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
+    ASSERT_EQ(w->dw_luru->rowCount(), 2);
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "yuefen1", "95.5"), 1);
+    vt::test::pickFrom(w->ddlb_1, "2026");
+    ASSERT_EQ(w->dw_luru->rowCount(), 2);
+    EXPECT_EQ(vt::String(w->dw_luru->getItem(1, "yuefen1"), "0.00"), "95.50");
+    EXPECT_EQ(vt::String(w->dw_luru->getItem(2, "yuefen1"), "0.00"), "1.00");
+    vt::test::closeDiscarding(w);
 }
 
 TEST_F(YearlyPlans, ReplacingAPlanKeepsWhatItReceivedAndAnEmptiedRowLeavesItsPlan) {
     plan(a_, "粤A1", 2026, "1200", "300");
-    plan(a_, "粤A1", 2026, "500", "0", 1, "2");  // void: it counts for the question and goes on Yes
+    plan(a_, "粤A1", 2026, "500", "0", 1);       // void: it counts for the question and goes on Yes
+    plan(a_, "粤A1", 2026, "700", "0", 0, "2");  // of a fee type the yearly desk does not charge
     payment("V1", "粤A1", 2026, "300");
     auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
     ASSERT_TRUE(w);
     vt::test::pickFrom(w->ddlb_1, "2026");
     vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
-    // The live plan of the year shows; the void one does not.
+    // The live plan of the year shows; the void one does not, nor the other fee type's.
+    ASSERT_EQ(w->dw_luru->rowCount(), 1);
     EXPECT_EQ(amount(w->dw_luru, 1), "1200.00");
-    EXPECT_EQ(amount(w->dw_luru, 2), "1200.00");
 
     // No: nothing changes.
     EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", "1500"), 1);
     const std::vector<std::string> asked = click(w->cb_save, {2});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("该车在你选择的年份已经生成了记录", 0), 0u);
-    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/1/1200.00/300.00/0", "2026/2/500.00/0.00/1"}));
+    const std::vector<std::string> before{"2026/1/1200.00/300.00/0", "2026/1/500.00/0.00/1",
+                                          "2026/2/700.00/0.00/0"};
+    EXPECT_EQ(plans(a_), before);
 
-    // Yes, with the second row emptied: the first plan is replaced keeping its 300 received, the second
-    // left as it is; the payment stays.
-    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 2, "zongjine", ""), 1);
+    // The amount emptied: nothing is written and the plans stay as they are.
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", ""), 1);
+    EXPECT_EQ(click(w->cb_save, {}), std::vector<std::string>{});
+    EXPECT_EQ(plans(a_), before);
+
+    // Yes: the plans of the year and fee type are replaced, keeping the 300 received; the payment stays.
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", "1500"), 1);
     EXPECT_EQ(click(w->cb_save, {1, 1}).back(), "数据保存成功！");
-    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/2/500.00/0.00/1", "2026/1/1500.00/300.00/0"}));
+    EXPECT_EQ(plans(a_), (std::vector<std::string>{"2026/2/700.00/0.00/0", "2026/1/1500.00/300.00/0"}));
     EXPECT_EQ(count("select count(*) from T_cheliang_guanlifei_jilubiao_year"), 1);
     vt::Close(w);
 }
@@ -133,7 +190,6 @@ TEST_F(YearlyPlans, ASaveIsReportedAsSavedOnlyWhenAPlanWasWritten) {
     vt::test::pickFrom(w->ddlb_1, "2026");
     // Every amount emptied and no plan of the year: nothing is written, so nothing is said to be saved.
     EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", ""), 1);
-    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 2, "zongjine", ""), 1);
     EXPECT_EQ(click(w->cb_save, {}), std::vector<std::string>{});
     EXPECT_EQ(plans(a_), std::vector<std::string>{});
 
@@ -156,9 +212,12 @@ TEST_F(YearlyPlans, OnlyTheEntryWindowVoidsThePlansOfAFeeTypeNoLongerFixed) {
     EXPECT_EQ(q->title(), " 车辆应缴服务费查询");
     vt::test::typeOverAndEnter(q->sle_chehao, "粤B2");
     // The latest live plan's total, and the management fee where there is none.
+    ASSERT_EQ(q->dw_luru->rowCount(), 1);
     EXPECT_EQ(amount(q->dw_luru, 1), "700.00");
-    EXPECT_EQ(amount(q->dw_luru, 2), "0.00");
     screenshot(*q);
+    vt::test::typeOverAndEnter(q->sle_chehao, "粤A1");
+    ASSERT_EQ(q->dw_luru->rowCount(), 1);
+    EXPECT_EQ(amount(q->dw_luru, 1), "1200.00");
     EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where bz_zuofei = 1"), 0);
     vt::Close(q);
 

@@ -249,20 +249,59 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
     });
 }
 
-TEST_F(AccidentStages, ACaseVoidedBeforeTheSettlementIsNotSettled) {
-    reported(1, "粤B12345", "bz_tijiao = 1, peifujine = 300, bz_peifu = 1");
-    open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
-        vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
-        ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1);
-        elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = 1");
-        dialogs_->answerMessageBox(1);
-        w.cb_save->click();
-        EXPECT_EQ(lastShown().text, kRowChangedText);
-        EXPECT_TRUE(w.cb_save->enabled());
-    });
-    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_lingxianjin = 0 and caozuoyuan is null and "
-                    "lingxianjinriqi is null"),
-              1);
+// A case another desk voided or settled between the form's read and the save is not settled again: the
+// clerk is told it changed, and the form shows what is stored, so the next save settles the vehicle's
+// next case or cannot be made.
+TEST_F(AccidentStages, ACaseMovedOnElsewhereIsNotSettledAndLeavesTheForm) {
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        bool another;  // the vehicle has a second case awaiting settlement
+    };
+    for (const Case& c :
+         {Case{"voided elsewhere", "update baoxianchuxian set bz_zuofei = 1 where id = 1", false},
+          Case{"settled elsewhere",
+               "update baoxianchuxian set bz_lingxianjin = 1, caozuoyuan = '李会计' where id = 1", true}}) {
+        reported(1, "粤B12345", "bz_tijiao = 1, peifujine = 300, bz_peifu = 1");
+        if (c.another) reported(2, "粤B12345", "bz_tijiao = 1, peifujine = 500, bz_peifu = 1");
+        open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
+            vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
+            ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1) << c.name;
+            elsewhere(c.elsewhere);
+            dialogs_->answerMessageBox(1);
+            w.cb_save->click();
+            EXPECT_EQ(lastShown().text, kRowChangedText) << c.name;
+            ASSERT_EQ(w.dw_luru->rowCount(), 1) << c.name;
+            if (!c.another) {
+                EXPECT_TRUE(w.dw_luru->getItem(1, "id").isNull()) << c.name;
+                EXPECT_FALSE(w.cb_save->enabled()) << c.name;
+                return;
+            }
+            // The next save settles the case still waiting, once.
+            EXPECT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 2) << c.name;
+            EXPECT_TRUE(w.cb_save->enabled()) << c.name;
+            dialogs_->answerMessageBox(2);  // no slip
+            w.cb_save->click();
+            EXPECT_EQ(lastShown().text, "保存成功，是否立即进行打印?") << c.name;
+        });
+        EXPECT_EQ(
+            count("select count(*) from baoxianchuxian where id = 1 and bz_lingxianjin = 0 and caozuoyuan "
+                  "is null and lingxianjinriqi is null"),
+            c.another ? 0 : 1)
+            << c.name;
+        EXPECT_EQ(
+            count("select count(*) from baoxianchuxian where id = 1 and bz_lingxianjin = 1 and caozuoyuan "
+                  "= '李会计' and lingxianjinriqi is null"),
+            c.another ? 1 : 0)
+            << c.name;
+        EXPECT_EQ(
+            count("select count(*) from baoxianchuxian where id = 2 and bz_lingxianjin = 1 and caozuoyuan "
+                  "= '王会计'"),
+            c.another ? 1 : 0)
+            << c.name;
+        ASSERT_EQ(db().execute("delete from baoxianchuxian"), 0);
+        ASSERT_EQ(db().commit(), 0);
+    }
 }
 
 TEST_F(AccidentStages, SlipShowsTheStoredAmountOrNothing) {

@@ -446,6 +446,38 @@ TEST_F(PolicyEntry, ASaveRefusesAKindInsuredMeanwhile) {
     EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9'"), 0);
 }
 
+// The save checks the new period against every valid policy of the vehicle and kind, not only the one
+// entered last: a back-dated policy entered after a later one must not hide it.
+TEST_F(PolicyEntry, ASaveIsRefusedWhereItsPeriodMeetsAnyValidPolicyOfItsKind) {
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* end;
+        const char* message;  // null: stored
+    };
+    for (const Case& c : {
+             Case{"overlaps the policy entered before the last", "2024-06-01", "2025-05-31",
+                  "该车第1项保险有效期载止为2024-12-31,请核实!"},
+             Case{"fills the gap between them", "2023-01-01", "2023-12-31", nullptr},
+         }) {
+        policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
+        policy(3, "P-C", "粤B12345", "交强险", "2022-01-01", "2022-12-31");  // back-dated, entered last
+        dialogs_->answerMessageBox(1);
+        entry([&](Entry& w) {
+            prepare(w, "粤B12345", "P-9", c.start, c.end, {{500, 5}});
+            EXPECT_EQ(w.dw_luru->getItem(1, "date3").toString(), "2022-12-31") << c.name;
+            w.cb_10->click();
+            ASSERT_EQ(w.dw_3->rowCount(), 1) << c.name;
+            w.cb_save->click();
+            EXPECT_EQ(lastShown().text, c.message ? c.message : "保险录入成功！") << c.name;
+        });
+        EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9'"), c.message ? 0 : 1)
+            << c.name;
+        ASSERT_EQ(db().execute("delete from baoxianmingxi"), 0);
+        ASSERT_EQ(db().commit(), 0);
+    }
+}
+
 TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
     entry([&](Entry& w) {
         vt::DataWindow* list = w.dw_baoxiangongsi;

@@ -7,6 +7,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "baoxian_fixture.h"
 #include "row_guard.h"
@@ -72,6 +73,57 @@ TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
             EXPECT_EQ(w.sle_baoxiandanhao->text(), c.typed) << c.name;
         });
         EXPECT_EQ(flags(c.number), c.after) << c.name;
+    }
+}
+
+// An un-void is refused only where the revived period meets a valid policy of the vehicle and kind,
+// whichever of them was entered last.
+TEST_F(PolicyLists, AnUnvoidIsCheckedAgainstEveryValidPolicyOfItsKind) {
+    struct Policy {
+        int64_t id;
+        const char* number;
+        const char* start;
+        const char* end;
+        int voided;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Policy> policies;
+        const char* number;
+        const char* message;
+        const char* after;
+    };
+    for (const Case& c : {
+             Case{
+                 "the next year's policy does not keep last year's out",
+                 {{1, "P-2023", "2023-01-01", "2023-12-31", 1}, {2, "P-2024", "2024-01-01", "2024-12-31", 0}},
+                 "P-2023",
+                 "取消作废成功!",
+                 "0"},
+             Case{"a back-dated policy entered last does not hide the one it overlaps",
+                  {{1, "P-A", "2024-01-01", "2024-12-31", 0},
+                   {2, "P-B", "2024-06-01", "2025-05-31", 1},
+                   {3, "P-C", "2022-01-01", "2022-12-31", 0}},
+                  "P-B",
+                  "该车第1项保险有效期载止为2024-12-31,请核实!",
+                  "1"},
+             Case{"a period that starts before a valid one and runs into it",
+                  {{1, "P-B", "2023-06-01", "2024-05-31", 1}, {2, "P-A", "2024-01-01", "2024-12-31", 0}},
+                  "P-B",
+                  "该车第1项保险有效期载止为2024-12-31,请核实!",
+                  "1"},
+         }) {
+        for (const Policy& p : c.policies)
+            policy(p.id, p.number, "粤B12345", "交强险", p.start, p.end, p.voided);
+        dialogs_->answerMessageBox(1);
+        open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
+            vt::test::typeOver(w.sle_baoxiandanhao, c.number);
+            w.cb_3->click();
+            EXPECT_EQ(lastShown().text, c.message) << c.name;
+        });
+        EXPECT_EQ(flags(c.number), c.after) << c.name;
+        ASSERT_EQ(db().execute("delete from baoxianmingxi"), 0);
+        ASSERT_EQ(db().commit(), 0);
     }
 }
 

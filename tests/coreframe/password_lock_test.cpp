@@ -197,6 +197,25 @@ TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {
 }
 
 // A password changed since the log-in is the one that unlocks: the stored hash is read on every attempt.
+// After a wrong password the clerk types the right one straight away, with Enter: the wrong one, still in
+// its field, is replaced by what is typed.
+TEST_F(LockScreen, TheNextPasswordTypedReplacesTheWrongOne) {
+    inModal<w_system_locked>("w_system_locked", [&](w_system_locked& w) {
+        vt::test::activate(w);
+        ASSERT_EQ(vt::test::focused(), w.sle_1->widget());
+        vt::test::typeText("adminpw");
+        dialogs_->answerMessageBox(1);
+        vt::test::pressEnter();
+        EXPECT_EQ(lastShown().title, "密码错误！");
+        EXPECT_EQ(w.sle_1->text(), "adminpw");
+        ASSERT_EQ(vt::test::focused(), w.sle_1->widget());
+        vt::test::typeText("old");
+        dialogs_->answerMessageBox(1);
+        vt::test::pressEnter();
+        EXPECT_EQ(lastShown().title, "密码正确！");
+    });
+}
+
 TEST_F(LockScreen, ReadsTheStoredPasswordOnEveryAttempt) {
     exec("update t_user set u_password = :h where u_id = 'clerk'", vt::hashPassword("later"));
     ASSERT_EQ(db().commit(), 0);

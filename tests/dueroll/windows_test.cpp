@@ -198,7 +198,7 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     EXPECT_EQ(w->dw_guding_update->dataObject(), "d_dueroll_update");
     EXPECT_EQ(w->control("dw_guding_update"), w->dw_guding_update);
     EXPECT_EQ(click(w->cb_save), "请输入车号或车辆档案号!");
-    EXPECT_EQ(enter(w->sle_chehao, "鄂E00", true), "挂靠登记中没有该车牌号的记录,请核实!");
+    EXPECT_EQ(enter(w->sle_chehao, "鄂X", true), "挂靠登记中没有该车牌号的记录,请核实!");
     EXPECT_EQ(dialogs_->shown().back().title, "提示");
 
     // Found: one row per fixed fee type; the 2025 schedule as the template, no schedule: 1.00.

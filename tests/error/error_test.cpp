@@ -29,6 +29,7 @@
 #include "text/text.h"
 #include "uf_error.h"
 #include "w_error_trap.h"
+#include "window/graphics.h"
 #include "window/window.h"
 #include "window_fixture.h"
 
@@ -191,6 +192,28 @@ TEST_F(ErrorReport, RuntimeErrorOfAScriptReachesTheWindowAndTheLog) {
 
 // A script that stops with a system error after writing leaves nothing on the shared transaction: the
 // next commit, by any window, stores none of it.
+// Every row of the record stands inside its frame, the first one too: below the line the frame draws
+// six pixels under its top, and above its bottom.
+TEST_F(ErrorReport, EveryRowOfTheRecordStandsInsideItsFrame) {
+    vt::DataWindow dw;
+    dw.setDataObject("d_system_error");
+    auto units = [&](const std::string& name, const char* what) {
+        return std::stoi(dw.describe(name + what));
+    };
+    const int top = vt::unitsToPixelsY(units("gb_1", ".y")) + 6;
+    const int bottom = vt::unitsToPixelsY(units("gb_1", ".y") + units("gb_1", ".height"));
+    std::stringstream objects(dw.describe("datawindow.Objects"));
+    int rows = 0;
+    for (std::string name; std::getline(objects, name, '\t');) {
+        const std::string type = dw.describe(name + ".type");
+        if ((type != "text" && type != "column") || dw.describe(name + ".band") != "detail") continue;
+        ++rows;
+        EXPECT_GT(vt::unitsToPixelsY(units(name, ".y")), top) << name;
+        EXPECT_LT(vt::unitsToPixelsY(units(name, ".y") + units(name, ".height")), bottom) << name;
+    }
+    EXPECT_EQ(rows, 28);
+}
+
 TEST_F(ErrorReport, AScriptStoppedByASystemErrorRollsItsWorkBack) {
     ASSERT_EQ(db().execute("create table t_half (id integer not null, owner varchar(20))"), 0);
     ASSERT_EQ(db().execute("insert into t_half (id, owner) values (1, 'old')"), 0);

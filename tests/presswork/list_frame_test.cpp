@@ -316,8 +316,9 @@ TEST_F(ListFrame, ExportWritesTheRowsShownUnderTheirHeadingsAfterTheOverwriteQue
 
     dialogs_->answerFileSave(path);
     EXPECT_EQ(click(w->cb_导入excel).text, list_export_saved_text(path));
-    // Headings, then the rows shown in their order; neither the row numbers nor the total.
-    EXPECT_EQ(readSheet(path), "id|车牌号|金额\n4|苏C003|200\n1|苏A001|100\n3|苏B002|50.5\n");
+    // Headings, then the rows shown in their order; neither the row numbers nor the total, nor the key
+    // the grid only retrieves.
+    EXPECT_EQ(readSheet(path), "车牌号|金额\n苏C003|200\n苏A001|100\n苏B002|50.5\n");
 
     // The same name again: No keeps the old file, Yes replaces it.
     w->dw_1->setFilter("id = 3");
@@ -326,10 +327,10 @@ TEST_F(ListFrame, ExportWritesTheRowsShownUnderTheirHeadingsAfterTheOverwriteQue
     const auto asked = click(w->cb_导入excel, {2});  // No
     EXPECT_EQ(asked.title, "保存");
     EXPECT_EQ(asked.text, "文件" + path + "已经存在，是否要覆盖?");
-    EXPECT_EQ(readSheet(path), "id|车牌号|金额\n4|苏C003|200\n1|苏A001|100\n3|苏B002|50.5\n");
+    EXPECT_EQ(readSheet(path), "车牌号|金额\n苏C003|200\n苏A001|100\n苏B002|50.5\n");
     dialogs_->answerFileSave(path);
     EXPECT_EQ(click(w->cb_导入excel, {1, 2}).text, list_export_saved_text(path));  // Yes
-    EXPECT_EQ(readSheet(path), "id|车牌号|金额\n3|苏B002|50.5\n");
+    EXPECT_EQ(readSheet(path), "车牌号|金额\n苏B002|50.5\n");
 }
 
 TEST_F(ListFrame, DeleteRemovesExactlyTheRowShownInOneUnitOfWork) {
