@@ -166,7 +166,9 @@ TEST_P(EveryDataObject, PrintsAsQtsWriterDoes) {
 
     const std::string oursText = run("pdftotext", {oursPath, "-"});
     for (const std::string& w : words(run("pdftotext", {qtPath, "-"})))
-        if (!clockTime(w)) EXPECT_NE(oursText.find(w), std::string::npos) << "missing word: " << w;
+        if (!clockTime(w)) {
+            EXPECT_NE(oursText.find(w), std::string::npos) << "missing word: " << w;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, EveryDataObject, testing::ValuesIn(dataObjects()),
