@@ -95,12 +95,7 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
     il_fapiaohao = static_cast<long>(dw_luru->getItem(row, "id").toInt64());
     vt::Transaction& tx = vt::sqlca();
     // A case another desk voided or settled meanwhile is told as changed meanwhile, nothing written.
-    const row_outcome outcome = row_update(*dw_luru, tx);
-    if (outcome != row_outcome::done || tx.commit() != 0) {
-        tx.rollback();
-        if (outcome != row_outcome::changed) vt::MessageBox(tishi(), "数据提交失败！");
-        return;
-    }
+    if (!row_save(*dw_luru, tx, tishi(), "数据提交失败！")) return;
     const int answer = vt::MessageBox(tishi(), "保存成功，是否立即进行打印?", vt::MsgIcon::Question,
                                       vt::MsgButtons::OKCancel, 2);
     if (answer != 1) {

@@ -486,6 +486,16 @@ int DataStore::markEntered(long row) {
     return 1;
 }
 
+bool DataStore::isEntered(long row) const {
+    const auto& primary = store_->buf[0];
+    if (row < 1 || row > long(primary.size())) return false;
+    const uint32_t slot = primary[row - 1];
+    const auto s = RowStatus(store_->status[slot]);
+    if (s != RowStatus::DataModified && s != RowStatus::NewModified) return false;
+    const RowEdit* e = store_->findEdit(slot);
+    return e && e->entered;
+}
+
 long DataStore::enteredCount() const {
     long n = 0;
     for (int b = 0; b < 2; ++b)

@@ -146,6 +146,8 @@ class DataStore : public ExpressionContext {
     int markEntered(long row);
     // Of the modified rows (primary and filter buffers), those marked by markEntered.
     long enteredCount() const;
+    // Whether the row `row` of the primary buffer holds a change marked by markEntered.
+    bool isEntered(long row) const;
     // Inserts an empty row (initial values of the definition) before `row`; 0 appends. Answers its number.
     long insertRow(long row);
     // Moves a row to the delete buffer (a row never saved just goes). 0 = the current row.
