@@ -66,8 +66,8 @@ TEST_F(MortgageList, EachMemberAnswersAnEmptyListWithItsMessages) {
     }
 }
 
-// 是 on "是否打开这个文件?" hands the saved sheet to the desktop's program for it; when none takes it the clerk
-// is told so, with the path where the sheet lies.
+// 是 on "是否打开这个文件?" hands the saved sheet to the desktop's program for it; when none takes it the
+// clerk is told so, with the path where the sheet lies.
 TEST_F(MortgageList, OpeningTheSavedSheetSaysWhereItLiesWhenNoProgramTakesIt) {
     QTemporaryDir dir;
     mortgage_list* w = list(mortgage_list::kMembers[0].className);
