@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "f_serverdatetime.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -42,7 +43,7 @@ change_form::change_form(const Look& look) : numbered_frame(frameLook(look)), lo
         is_key = openMessage().stringParm;
         dw_1->setTransObject(vt::sqlca());
         if (wf_show_mode(is_key)) {
-            wf_new_row(true);
+            wf_new_row();
             return;
         }
         dw_1->retrieve({vt::Value(is_key)});
@@ -63,6 +64,10 @@ void change_form::wf_modify_mode(bool modify) {
 
 void change_form::tip(const std::string& text) {
     vt::MessageBox("提示", text);
+}
+
+void change_form::refuse(const char* column, const std::string& text) {
+    rootpane_refuse(dw_1, column, "提示", text);
 }
 
 bool change_form::blank(const vt::Value& v) {
@@ -89,8 +94,7 @@ change_form::Check change_form::wf_check_duplicate(long row, bool add) {
             {vt::Value(number)}, {&count}) != 0)
         return Check::Failed;
     if (count > 0) {
-        tip(std::string("<") + look_.numberColumn + ">数据重复，请重新输入!.....");
-        dw_1->setFocus();
+        refuse(look_.numberColumn, std::string("<") + look_.numberColumn + ">数据重复，请重新输入!.....");
         return Check::Refused;
     }
     return Check::Passed;
@@ -99,14 +103,13 @@ change_form::Check change_form::wf_check_duplicate(long row, bool add) {
 change_form::Check change_form::wf_check_plate(long row) {
     const vt::Value plate = dw_1->getItem(row, "车牌号");
     if (blank(plate)) {
-        tip("车牌号不能为空，请填写<车牌号>再登记!.....");
+        refuse("车牌号", "车牌号不能为空，请填写<车牌号>再登记!.....");
         return Check::Refused;
     }
     long count = 0;
     if (!wf_count_plate(plate, count)) return Check::Failed;
     if (count < 1) {
-        tip("你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
-        dw_1->setFocus();
+        refuse("车牌号", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
         return Check::Refused;
     }
     return Check::Passed;
@@ -116,15 +119,15 @@ change_form::Check change_form::wf_check_record(long row, bool add, const char* 
                                                 const char* timeEmpty) {
     if (const Check plate = wf_check_plate(row); plate != Check::Passed) return plate;
     if (numberBlank(row)) {
-        tip(numberEmpty);
+        refuse(look_.numberColumn, numberEmpty);
         return Check::Refused;
     }
     if (blank(dw_1->getItem(row, "操作员"))) {
-        tip("操作员不能为空，请填写<操作员>再登记!.....");
+        refuse("操作员", "操作员不能为空，请填写<操作员>再登记!.....");
         return Check::Refused;
     }
     if (dw_1->getItem(row, look_.timeColumn).isNull()) {
-        tip(timeEmpty);
+        refuse(look_.timeColumn, timeEmpty);
         return Check::Refused;
     }
     return wf_check_duplicate(row, add);
@@ -139,13 +142,12 @@ bool change_form::wf_count_plate(const vt::Value& plate, long& count) {
     return true;
 }
 
-void change_form::wf_new_row(bool proposals) {
+void change_form::wf_new_row() {
     dw_1->reset();
     const long row = dw_1->insertRow(0);
     setProposed({});
     dw_1->setFocus();
     dw_1->setColumn(look_.numberColumn);
-    if (!proposals) return;
     std::optional<vt::DateTime> now;
     if (f_serverdatetime(now) == 1 && now) dw_1->setItem(row, look_.timeColumn, vt::Value(*now));
     if (look_.proposesOperator) dw_1->setItem(row, "操作员", vt::Value(operatorName()));
@@ -193,6 +195,7 @@ bool change_form::wf_save(bool leaving) {
         wf_show_mode(is_key);
         wf_modify_mode(false);
     }
-    wf_new_row(add);
+    // Whatever was stored, the next record is an add: it starts as one does.
+    wf_new_row();
     return true;
 }

@@ -62,6 +62,9 @@ class change_form : public numbered_frame {
 
     // Shows a refusal of the checks under "提示".
     static void tip(const std::string& text);
+    // A refusal of the checks for what `column` holds: the message under "提示", then the keyboard in that
+    // field (rootpane_refuse).
+    void refuse(const char* column, const std::string& text);
     // Null or the empty string.
     static bool blank(const vt::Value& v);
     // The record number is empty: null, or blanks only.
@@ -82,7 +85,8 @@ class change_form : public numbered_frame {
 
   private:
     static numbered_frame::Look frameLook(const Look& look);
-    void wf_new_row(bool proposals);
+    // A new row with the proposed number, the server's time and the operator.
+    void wf_new_row();
     // The fields as the mode has them: the time editable and the vehicle fixed on a record.
     void wf_modify_mode(bool modify);
 

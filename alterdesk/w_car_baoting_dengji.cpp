@@ -57,8 +57,7 @@ change_form::Check w_car_baoting_dengji::wf_check(long row, bool add) {
                 {dw_1->getItem(row, "车牌号")}, {&cancelled}) != 0)
             return Check::Failed;
         if (cancelled > 0) {
-            tip("该车已经注销，不能报停，请确定该车已经在挂靠登记中正常经营!.....");
-            dw_1->setFocus();
+            refuse("车牌号", "该车已经注销，不能报停，请确定该车已经在挂靠登记中正常经营!.....");
             return Check::Refused;
         }
     }

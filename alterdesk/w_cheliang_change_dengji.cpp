@@ -31,12 +31,12 @@ w_cheliang_change_dengji::w_cheliang_change_dengji()
 
 change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
     if (blank(dw_1->getItem(row, "操作员"))) {
-        tip("操作员不能为空，请填写<操作员>再登记!.....");
+        refuse("操作员", "操作员不能为空，请填写<操作员>再登记!.....");
         return Check::Refused;
     }
     if (!add) {
         if (numberBlank(row)) {
-            tip("牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
+            refuse("牌照变更编号", "牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
             return Check::Refused;
         }
         // A stored change keeps its two plates.
@@ -48,30 +48,28 @@ change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
     }
     const vt::Value oldPlate = dw_1->getItem(row, "原车牌号");
     if (blank(oldPlate)) {
-        tip("原车牌号不能为空，请填写<原车牌号>再登记!.....");
+        refuse("原车牌号", "原车牌号不能为空，请填写<原车牌号>再登记!.....");
         return Check::Refused;
     }
     long count = 0;
     if (!wf_count_plate(oldPlate, count)) return Check::Failed;
     if (count < 1) {
-        tip("你输入的原车牌号错误，请确定该车已经在挂靠登记中登记!.....");
-        dw_1->setFocus();
+        refuse("原车牌号", "你输入的原车牌号错误，请确定该车已经在挂靠登记中登记!.....");
         return Check::Refused;
     }
     if (numberBlank(row)) {
-        tip("牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
+        refuse("牌照变更编号", "牌照变更编号不能为空，请填写<牌照变更编号>再登记!.....");
         return Check::Refused;
     }
     const vt::Value newPlate = dw_1->getItem(row, "新车牌号");
     if (blank(newPlate)) {
-        tip("新车牌号不能为空，请填写<新车牌号>再登记!.....");
+        refuse("新车牌号", "新车牌号不能为空，请填写<新车牌号>再登记!.....");
         return Check::Refused;
     }
     if (const Check duplicate = wf_check_duplicate(row, add); duplicate != Check::Passed) return duplicate;
     if (!wf_count_plate(newPlate, count)) return Check::Failed;
     if (count >= 1) {
-        tip("你输入的车牌号在挂靠登记中意见有车使用，请确定输入正确的车牌号!.....");
-        dw_1->setFocus();
+        refuse("新车牌号", "你输入的车牌号在挂靠登记中意见有车使用，请确定输入正确的车牌号!.....");
         return Check::Refused;
     }
     return Check::Passed;

@@ -64,7 +64,7 @@ w_chezhu_change_dengji::w_chezhu_change_dengji()
 change_form::Check w_chezhu_change_dengji::wf_check(long row, bool add) {
     if (const Check plate = wf_check_plate(row); plate != Check::Passed) return plate;
     if (numberBlank(row)) {
-        tip("车主异动编号不能为空，请填写<车主异动编号>再登记!.....");
+        refuse("车主异动编号", "车主异动编号不能为空，请填写<车主异动编号>再登记!.....");
         return Check::Refused;
     }
     // Each required field with the name its message gives it.
@@ -75,7 +75,7 @@ change_form::Check w_chezhu_change_dengji::wf_check(long row, bool add) {
     };
     for (const auto& [column, name] : kRequired) {
         if (blank(dw_1->getItem(row, column))) {
-            tip(std::string(name) + "不能为空，请填写<" + name + ">再登记!.....");
+            refuse(column, std::string(name) + "不能为空，请填写<" + name + ">再登记!.....");
             return Check::Refused;
         }
     }

@@ -13,15 +13,11 @@ bool accident_stage_submit(vt::DataWindow& list, const std::string& title, const
     if (list.acceptText() != 1) return false;
     vt::Transaction& tx = vt::sqlca();
     list.setTransObject(tx);
-    const row_outcome outcome = row_update(list, tx);
-    if (outcome == row_outcome::done && tx.commit() == 0) {
+    if (row_save(list, tx, title, fail)) {
         vt::MessageBox(title, ok);
         list.retrieve();
         return true;
     }
-    tx.rollback();
-    // A case another desk moved on or voided meanwhile was told as such; any other failure as the save's.
-    if (outcome != row_outcome::changed) vt::MessageBox(title, fail);
     // The list as it stands now, with the marks of the cases still in this stage.
     list_reread_keeping_marks(list, "id", [&list] { list.retrieve(); });
     return false;

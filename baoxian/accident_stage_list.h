@@ -16,9 +16,9 @@
 pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab);
 
 // Writes the marks of `list` and commits; then shows `ok` or, rolled back, `fail` in a box titled
-// `title`. A submit with nothing marked writes nothing and succeeds. Each row is written by its id, its
-// stage and its void flag as read, so a case another desk moved on or voided meanwhile writes nothing and
-// is told as a row changed meanwhile. A pending entry the list refuses stops the submit with the refusal
-// alone. After a success the list is read again (the cases written have left the stage); after a failure
-// too, keeping what the clerk marked on the cases still listed.
+// `title` with the database's reason beneath it (row_save). A submit with nothing marked writes nothing and
+// succeeds. Each row is written by its id, its stage and its void flag as read, so a case another desk moved
+// on or voided meanwhile writes nothing and is told as a row changed meanwhile. A pending entry the list
+// refuses stops the submit with the refusal alone. After a success the list is read again (the cases written
+// have left the stage); after a failure too, keeping what the clerk marked on the cases still listed.
 bool accident_stage_submit(vt::DataWindow& list, const std::string& title, const char* ok, const char* fail);

@@ -5,6 +5,7 @@
 #include "accident_case.h"
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
+#include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
 #include "settlement_slip.h"
 
@@ -107,12 +108,14 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
     // A case another desk voided or settled meanwhile is told as changed meanwhile, nothing written.
     const row_outcome outcome = row_update(*dw_luru, tx);
     if (outcome != row_outcome::done || tx.commit() != 0) {
+        const std::string reason = tx.SQLErrText;
         tx.rollback();
-        // A failed save keeps the case for another try; a case moved on meanwhile leaves the form.
+        // A failed save keeps the case for another try, told once with its reason; a case moved on
+        // meanwhile leaves the form.
         if (outcome == row_outcome::changed)
             reread();
         else
-            vt::MessageBox(tishi(), "数据提交失败！");
+            f_failure_box(tishi(), "数据提交失败！", reason);
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否立即进行打印?", vt::MsgIcon::Question,

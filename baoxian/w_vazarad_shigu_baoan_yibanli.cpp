@@ -61,20 +61,14 @@ bool w_vazarad_shigu_baoan_yibanli::submit() {
     vt::Transaction& tx = vt::sqlca();
     const std::string tishi = vt::globals().get("gs_tishi").toString();
     if (dw_1->acceptText() != 1) return false;  // told as the refusal
-    const row_outcome outcome = row_update(*dw_1, tx);
-    if (outcome == row_outcome::done) {
-        if (tx.commit() == 0) {
-            vt::MessageBox(tishi, "数据提交成功！");
-            dw_1->retrieve({vt::Value(0)});
-            rb_1->setChecked(true);
-            dateFilter();
-            return true;
-        }
-    } else {
-        tx.rollback();
+    // A row another desk changed meanwhile is told as such; any other failure as the submit's.
+    if (row_save(*dw_1, tx, tishi, "数据提交失败！")) {
+        vt::MessageBox(tishi, "数据提交成功！");
+        dw_1->retrieve({vt::Value(0)});
+        rb_1->setChecked(true);
+        dateFilter();
+        return true;
     }
-    // A row another desk changed meanwhile was told as such; any other failure as the submit's.
-    if (outcome != row_outcome::changed) vt::MessageBox(tishi, "数据提交失败！");
     // The rows as they stand now, with the ticks of those still listed.
     list_reread_keeping_marks(*dw_1, "id", [this] {
         dw_1->retrieve({vt::Value(rb_2->checked() ? 1 : 0)});

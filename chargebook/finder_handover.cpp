@@ -62,7 +62,12 @@ void handover_opener_header::handOver(const vt::DataWindow& list, long row) {
     vt::DataWindow* grid = target(targetRow);
     if (!grid) return;
     handover_opener_row::handOver(list, row);
-    grid->modify(textObject_ + ".text=" + vt::dw::tildeQuote(vt::String(list.getItem(row, textColumn_))));
+    // An amount (the running arrears) shows in yuan and fen, as the desk writes money, whatever places the
+    // list's column carries.
+    const vt::Value value = list.getItem(row, textColumn_);
+    const std::string text =
+        value.type() == vt::Type::Decimal ? vt::String(value, "0.00") : vt::String(value);
+    grid->modify(textObject_ + ".text=" + vt::dw::tildeQuote(text));
 }
 
 void handover_popwindowreturn::handOver(const vt::DataWindow& list, long row) {

@@ -175,9 +175,9 @@ bool w_feiyong_dengji::wf_check() {
     const vt::Value plate = dw_1->getItem(row, "车牌号");
     const vt::Value charged = dw_1->getItem(row, "收费时间");
     const vt::Value due = dw_1->getItem(row, "费用到期时间");
-    const auto refuse = [this](const char* title, const char* text, bool focus = false) {
-        vt::MessageBox(title, text);
-        if (focus) dw_1->setFocus();
+    // The refusal names a field: the keyboard waits there.
+    const auto refuse = [this](const char* column, const char* title, const char* text) {
+        rootpane_refuse(dw_1, column, title, text);
         return false;
     };
     // A count that cannot be read stops the save: it cannot tell a registered vehicle or a new number.
@@ -187,25 +187,26 @@ bool w_feiyong_dengji::wf_check() {
         vt::MessageBox("数据", "数据保存失败！");
         return false;
     };
-    if (empty(plate)) return refuse("提示", "车牌号不能为空，请填写<车牌号>再登记!.....");
+    if (empty(plate)) return refuse("车牌号", "提示", "车牌号不能为空，请填写<车牌号>再登记!.....");
     int32_t n = 0;
     if (!counted("select count(*) from table_车辆登记表 where 车牌号码 = :p", plate, n)) return false;
-    if (n < 1) return refuse("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....", true);
-    if (empty(number)) return refuse("提示", "收费编号不能为空，请填写<收费编号>再登记!.....");
-    if (due.isNull()) return refuse("提示", "费用到期时间不能为空，请填写<费用到期时间>再登记!.....");
+    if (n < 1) return refuse("车牌号", "提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+    if (empty(number)) return refuse("收费编号", "提示", "收费编号不能为空，请填写<收费编号>再登记!.....");
+    if (due.isNull())
+        return refuse("费用到期时间", "提示", "费用到期时间不能为空，请填写<费用到期时间>再登记!.....");
     const std::string trimmed = vt::Trim(number.toString());
     if (addMode()) {
         if (!trimmed.empty()) {
             if (!counted("select count(*) from tab_费用登记表 where ltrim(rtrim(收费编号)) = :n",
                          vt::Value(trimmed), n))
                 return false;
-            if (n > 0) return refuse("提示", "<收费编号>数据重复，请重新输入!.....", true);
+            if (n > 0) return refuse("收费编号", "提示", "<收费编号>数据重复，请重新输入!.....");
         }
     } else if (trimmed.empty()) {
-        return refuse("提示", "<收费编号>不能为，请重新输入!.....");
+        return refuse("收费编号", "提示", "<收费编号>不能为，请重新输入!.....");
     }
     if (!charged.isNull() && charged.toDateTime() > due.toDateTime())
-        return refuse("提醒", "你输入的费用到期时间小于收费时间，请重新填写！");
+        return refuse("费用到期时间", "提醒", "你输入的费用到期时间小于收费时间，请重新填写！");
     return true;
 }
 

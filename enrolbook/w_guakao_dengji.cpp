@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "f_failure_box.h"
 #include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
@@ -17,10 +18,6 @@ constexpr long kGrey = 192 + 256 * 192 + 65536 * 192;
 
 bool blank(const vt::Value& v) {
     return v.isNull() || v.toString().empty();
-}
-
-void tip(const std::string& text) {
-    vt::MessageBox("提示", text);
 }
 
 }  // namespace
@@ -123,9 +120,6 @@ w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
         if (object == "驾驶证复印件") return wf_show_picture("w_pic_show_jiashi");
         if (object == "车辆照片") return wf_show_picture("w_pic_show_car");
     });
-    // The data window's own error report is shown; the form's message follows it.
-    dw_1->on("dberror", [](vt::Args&) -> vt::Value { return 0; });
-
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     rootpane_leave_question(this, dw_1, [this] { return wf_leave_save(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
@@ -158,19 +152,23 @@ void w_guakao_dengji::freshRow() {
     dw_1->setColumn("登记编号");
 }
 
+void w_guakao_dengji::refuse(const char* column, const std::string& text) {
+    rootpane_refuse(dw_1, column, "提示", text);
+}
+
 bool w_guakao_dengji::wf_check() {
     const long row = dw_1->getRow();
     const vt::Value plate = dw_1->getItem(row, "车牌号码");
     if (blank(plate)) {
-        tip("车牌号码不能为空，请填写<车牌号码>再登记!.....");
+        refuse("车牌号码", "车牌号码不能为空，请填写<车牌号码>再登记!.....");
         return false;
     }
     if (blank(dw_1->getItem(row, "车主姓名"))) {
-        tip("车主姓名不能为空，请填写<车主姓名>再登记!.....");
+        refuse("车主姓名", "车主姓名不能为空，请填写<车主姓名>再登记!.....");
         return false;
     }
     if (look_.feeRequired && dw_1->getItem(row, "管理费金额").isNull()) {
-        tip("管理费金额不能为空，以便系统自动生成费用帮您管理!.....");
+        refuse("管理费金额", "管理费金额不能为空，以便系统自动生成费用帮您管理!.....");
         return false;
     }
     // Another vehicle's number or plate: the form's own row (the number it was opened with) is left out.
@@ -184,12 +182,11 @@ bool w_guakao_dengji::wf_check() {
                           "(:own = '' or 登记编号 <> :own)",
                           {vt::Value(trimmed), own}, {&count}) != 0) {
             tx.rollback();
-            vt::MessageBox("数据", "数据保存失败！");
+            f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
             return false;
         }
         if (count > 0) {
-            tip("<登记编号>数据重复，请重新输入!.....");
-            dw_1->setFocus();
+            refuse("登记编号", "<登记编号>数据重复，请重新输入!.....");
             return false;
         }
     }
@@ -197,12 +194,11 @@ bool w_guakao_dengji::wf_check() {
                       "(:own = '' or 登记编号 is null or 登记编号 <> :own)",
                       {plate, own}, {&count}) != 0) {
         tx.rollback();
-        vt::MessageBox("数据", "数据保存失败！");
+        f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
         return false;
     }
     if (count > 0) {
-        tip("<车牌号码>数据重复，请重新输入!.....");
-        dw_1->setFocus();
+        refuse("车牌号码", "<车牌号码>数据重复，请重新输入!.....");
         return false;
     }
     return true;
@@ -210,6 +206,9 @@ bool w_guakao_dengji::wf_check() {
 
 bool w_guakao_dengji::wf_write() {
     vt::Transaction& tx = vt::sqlca();
+    // The form tells a failure once, with its own text and the database's reason (left in SQLErrText by
+    // the rollback); the engine's report is kept back.
+    failure_report_hold hold(tx);
     // Opened on a number that no vehicle has: there is no row, and nothing is stored.
     if (dw_1->rowCount() == 0 || dw_1->update() != 1 || tx.commit() != 0) {
         tx.rollback();
@@ -222,7 +221,7 @@ void w_guakao_dengji::wf_save() {
     if (dw_1->acceptText() != 1) return;
     if (dw_1->rowCount() > 0 && !wf_check()) return;
     if (!wf_write()) {
-        vt::MessageBox("数据", "数据保存失败！");
+        f_failure_box("数据", "数据保存失败！", vt::sqlca().SQLErrText);
         return;
     }
     vt::MessageBox("数据", "数据保存成功！");
@@ -232,7 +231,7 @@ void w_guakao_dengji::wf_save() {
 bool w_guakao_dengji::wf_leave_save() {
     if (!wf_check()) return false;
     if (!wf_write()) {
-        vt::MessageBox("错误！！！", "保存失败");
+        f_failure_box("错误！！！", "保存失败", vt::sqlca().SQLErrText);
         return false;
     }
     return true;

@@ -54,6 +54,8 @@ class w_guakao_dengji : public vt::Window {
     void freshRow();
     // The checks every save runs; shows the refusal and answers false when one refuses.
     bool wf_check();
+    // A refusal of the save for what `column` holds: the message, then the keyboard in that field.
+    void refuse(const char* column, const std::string& text);
     // Writes the row and commits; answers whether it was stored.
     bool wf_write();
     void wf_save();

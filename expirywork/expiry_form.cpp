@@ -152,7 +152,7 @@ bool expiry_form::wf_check() {
     for (const char* column : kind_.required) {
         if (!blank(dw_1->getItem(row, column))) continue;
         const std::string name(column);
-        vt::MessageBox("提示", name + "不能为空，请填写<" + name + ">再登记!.....");
+        rootpane_refuse(dw_1, column, "提示", name + "不能为空，请填写<" + name + ">再登记!.....");
         return false;
     }
     return true;

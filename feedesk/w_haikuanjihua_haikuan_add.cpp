@@ -1,5 +1,6 @@
 #include "w_haikuanjihua_haikuan_add.h"
 
+#include "f_failure_box.h"
 #include "form_controls.h"
 #include "owner_loan.h"
 #include "rootpane_form.h"
@@ -72,8 +73,9 @@ bool w_haikuanjihua_haikuan_add::wf_save() {
     if (dw_haikuanjihua_mingxi_haikuan->rowCount() < 1) return true;
     if (dw_haikuanjihua_mingxi_haikuan->acceptText() != 1) return false;
     vt::Transaction& tx = vt::sqlca();
-    const money_result::status state =
-        money_commit(tx, owner_loan_repay(tx, dw_haikuanjihua_mingxi_haikuan->model())).state;
+    const money_result result =
+        money_commit(tx, owner_loan_repay(tx, dw_haikuanjihua_mingxi_haikuan->model()));
+    const money_result::status state = result.state;
     switch (state) {
         case money_result::status::done:
             vt::MessageBox("提示", "保存成功！");
@@ -82,7 +84,7 @@ bool w_haikuanjihua_haikuan_add::wf_save() {
             break;
         case money_result::status::refused:
         case money_result::status::failed:
-            vt::MessageBox("提示", "数据提交失败！");
+            f_failure_box("提示", "数据提交失败！", result.error);
             return false;
     }
     owner_loan_window::wf_luru(0);

@@ -324,6 +324,11 @@ void w_shoukuan_add::loadVehicle(long id) {
     dw_luru->reset();
     wf_luru(id);
     dw_luru->setFocus();
+    // The cashier types the amount of the first fee line next: the kind is already filled in.
+    if (dw_luru->rowCount() > 0) {
+        dw_luru->scrollToRow(1);
+        dw_luru->setColumn("jine");
+    }
 }
 
 void w_shoukuan_add::lookUpPlate(const std::string& text) {

@@ -33,7 +33,7 @@ void list_export(vt::DataWindow* list, bool refuseEmpty, bool headings) {
     if (vt::dw::saveShownAsWorkbook(list->model(), path, headings) == 1) {
         if (vt::MessageBox("成功", list_export_saved_text(path), vt::MsgIcon::Question,
                            vt::MsgButtons::YesNo) == 1)
-            vt::dw::openWithDesktop(path);
+            vt::dw::openWithDesktopOrTell(path);
     } else
         vt::MessageBox("提示", "存储文件失败!", vt::MsgIcon::StopSign);
 }

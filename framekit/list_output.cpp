@@ -27,8 +27,10 @@ void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remo
 }
 
 bool list_delete_row(vt::DataWindow* list, long row) {
-    return list->acceptText() == 1 && list->deleteRow(row) == 1 &&
-           row_update(*list, vt::sqlca(), false) == row_outcome::done;
+    if (list->acceptText() != 1 || list->deleteRow(row) != 1) return false;
+    const row_outcome outcome = row_update(*list, vt::sqlca(), false);
+    if (outcome == row_outcome::failed) f_dberror_box(vt::sqlca().SQLErrText);
+    return outcome == row_outcome::done;
 }
 
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {

@@ -31,7 +31,8 @@ struct list_delete_policy {
 };
 // The default deletion of a list's row: the row leaves the list and the list's update writes it (with any
 // pending edit of other rows) by the update settings' keys, so a row another desk changed meanwhile in a
-// key column is told as changed meanwhile and nothing is written. The update flags stay for the commit.
+// key column is told as changed meanwhile and nothing is written; a failed write is told in one box,
+// "数据库错误!" with the database's reason (f_dberror_box). The update flags stay for the commit.
 bool list_delete_row(vt::DataWindow* list, long row);
 // Asks the policy's question ("是否真的删除当前行数据？") and on Yes deletes the current row in one
 // transaction, committed only when the whole deletion succeeded (a COMMIT that fails is told with the

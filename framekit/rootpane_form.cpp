@@ -44,6 +44,13 @@ void rootpane_itemerror(vt::DataWindow* dw) {
     });
 }
 
+void rootpane_refuse(vt::DataWindow* dw, const char* column, const std::string& title,
+                     const std::string& text) {
+    vt::MessageBox(title, text);
+    dw->setFocus();
+    dw->setColumn(column);
+}
+
 void rootpane_reread_list(const char* listClass) {
     vt::Window* list = vt::openInstance(listClass);
     if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "dwcontrol/datawindow_control.h"
 #include "window/window.h"
@@ -16,6 +17,11 @@ void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* sa
 void rootpane_forward_keys(vt::Window* w, vt::DataWindow* dw);
 // "请在数据窗口第<n>列输入正确的格式!" titled "数据类型不匹配", and the value refused.
 void rootpane_itemerror(vt::DataWindow* dw);
+// A save refused for what the field `column` of the form `dw` holds: `text` titled `title`, then the
+// keyboard in that field of the current row, where the clerk puts it right (never left in the field the
+// clerk was in, whose text the next keys would replace).
+void rootpane_refuse(vt::DataWindow* dw, const char* column, const std::string& title,
+                     const std::string& text);
 // The leave question, asked on every way out of `w` (its leave button, Esc, the close box, the frame's
 // exit): a form holding nothing the clerk entered and has not saved (DataWindow::holdsUserInput: the
 // values the form proposes itself do not count, the value being typed does) closes at once; else

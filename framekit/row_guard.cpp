@@ -3,6 +3,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
 #include "dwmodel/row_changed.h"
+#include "f_failure_box.h"
 #include "window/window.h"
 
 row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
@@ -31,8 +32,8 @@ bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Pa
 
 namespace {
 
-// `update` writes the rows; their report is held until it is known whether the failure was a row changed
-// meanwhile, which is told with this system's text instead of the engine's.
+// `update` writes the rows; the engine's report is never shown: a row changed meanwhile is told with this
+// system's text, any other failure by the caller, with its own text and the reason left in SQLErrText.
 row_outcome held_update(vt::Transaction& tx, const std::function<int()>& update) {
     tx.holdReports();
     if (update() == 1) {
@@ -40,7 +41,7 @@ row_outcome held_update(vt::Transaction& tx, const std::function<int()>& update)
         return row_outcome::done;
     }
     const bool changed = tx.SQLDBCode == 0 && tx.SQLErrText == vt::dw::kRowChangedText;
-    tx.endReportHold(!changed);
+    tx.endReportHold(false);
     if (!changed) return row_outcome::failed;
     row_changed_message();
     return row_outcome::changed;
@@ -56,17 +57,28 @@ row_outcome row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetF
     return held_update(tx, [&] { return rows.update(false, resetFlags); });
 }
 
+bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed) {
+    const row_outcome outcome = row_update(dw, tx);
+    if (outcome == row_outcome::done && tx.commit() == 0) return true;
+    // The reason is the failed write's or the COMMIT's; the rollback leaves it to be told.
+    const std::string reason = tx.SQLErrText;
+    tx.rollback();
+    if (outcome != row_outcome::changed) f_failure_box(title, failed, reason);
+    return false;
+}
+
 void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std::function<void()>& reread) {
     struct Mark {
         vt::Value key;
         std::vector<std::pair<int, vt::Value>> items;
+        bool entered;
     };
     const vt::dw::DataStore& model = list.model();
     const int keyColumn = model.columnNumber(key);
     const int columns = model.columnCount();
     std::vector<Mark> marks;
     for (long row = 1; row <= model.rowCount(); ++row) {
-        Mark mark{model.getItem(row, keyColumn), {}};
+        Mark mark{model.getItem(row, keyColumn), {}, model.isEntered(row)};
         for (int c = 1; c <= columns; ++c)
             if (model.getItemStatus(row, c) == vt::dw::RowStatus::DataModified)
                 mark.items.emplace_back(c, model.getItem(row, c));
@@ -78,6 +90,8 @@ void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std:
             const vt::Value k = list.model().getItem(row, keyColumn);
             if (k.isNull() || mark.key.isNull() || k.toString() != mark.key.toString()) continue;
             for (const auto& [c, v] : mark.items) list.model().setItem(row, c, v);
+            // What the clerk marked stays the clerk's: the leave question still asks about it.
+            if (mark.entered) list.model().markEntered(row);
             break;
         }
     }

@@ -34,15 +34,20 @@ class DataStore;
 
 // Writes the changes of `dw` inside the caller's unit of work on `tx`, as row_act does for one statement:
 // done; changed when an UPDATE or DELETE found its row changed since the read (the clerk is told with
-// kRowChangedText alone); failed on a database error (its report is shown). The pending edit is not
-// accepted here: a caller accepts it first, since a refused entry was told as the refusal. `resetFlags`
-// false keeps the update flags for the caller to reset once its unit of work is committed.
+// kRowChangedText alone); failed on a database error, whose reason stays in SQLErrText for the caller to
+// tell in its one box (the engine's own report is not shown). The pending edit is not accepted here: a
+// caller accepts it first, since a refused entry was told as the refusal. `resetFlags` false keeps the
+// update flags for the caller to reset once its unit of work is committed.
 row_outcome row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags = true);
 // The same for the rows of a data store (a data window's model handed to a rule).
 row_outcome row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags = true);
+// The save of what the clerk marked or entered in `dw` as one unit of work: row_update and the COMMIT.
+// True when committed; else rolled back and told once: a row changed meanwhile with kRowChangedText, any
+// other failure (a write's or the COMMIT's) as `failed` titled `title`, the database's reason beneath it.
+bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed);
 
 // After a failed submit of the marks of `list`: reads the list again through `reread` and puts back the
 // marks (every column the clerk changed) on each row, found by its `key`, that is still listed; a row that
 // left the list (another desk moved it on meanwhile) loses its marks. So the retry writes what still
-// applies, and only that.
+// applies, and only that. Marks the clerk entered stay entered (DataWindow::holdsUserInput counts them).
 void list_reread_keeping_marks(vt::DataWindow& list, const char* key, const std::function<void()>& reread);

@@ -3,6 +3,7 @@
 #include "w_car_anjie_add_zuofei.h"
 
 #include "begin_trans.h"
+#include "f_failure_box.h"
 #include "list_output.h"
 #include "loan_contract_void.h"
 #include "row_guard.h"
@@ -120,12 +121,12 @@ void w_car_anjie_add_zuofei::wf_delete() {
         if (purged.state == money_result::status::changed)
             row_changed_message();
         else
-            vt::MessageBox("提示", "删除失败！");
+            f_failure_box("提示", "删除失败！", purged.error);
         wf_reload();
         return;
     }
     if (!ended.ok()) {
-        vt::MessageBox("提示", "删除失败！");
+        f_failure_box("提示", "删除失败！", ended.error);
         return;
     }
     wf_reload();

@@ -8,6 +8,7 @@
 
 #include "begin_trans.h"
 #include "commit_trans.h"
+#include "f_failure_box.h"
 #include "f_setwhere.h"
 #include "gf_setwhere.h"
 #include "loan_calculation.h"
@@ -428,12 +429,12 @@ void w_xs_ajgl::wf_delete() {
         if (removed == row_outcome::changed)
             row_changed_message();
         else
-            tip("删除失败！");
+            f_failure_box("提示", "删除失败！", t.SQLErrText);
         return;
     }
     commit_trans();
     if (t.SQLCode != 0) {
-        tip("删除失败！");
+        f_failure_box("提示", "删除失败！", t.SQLErrText);
         return;
     }
     ib_need_save = false;

@@ -2,6 +2,7 @@
 
 #include "check_digit.h"
 #include "f_barcode2string.h"
+#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -107,11 +108,11 @@ void numbered_form::of_retarget(const std::string& key) {
 }
 
 bool numbered_form::wf_check_row(long row, bool added) {
-    const auto refuse = [&](const char* title, const std::string& text) {
+    // The refusal names the plate or the number: the keyboard waits there, on the row refused.
+    const auto refuse = [&](const char* column, const char* title, const std::string& text) {
         dw_1->setRow(row);
         dw_1->scrollToRow(row);
-        vt::MessageBox(title, text);
-        dw_1->setFocus();
+        rootpane_refuse(dw_1, column, title, text);
         return false;
     };
     const auto countFailed = [] {
@@ -124,23 +125,25 @@ bool numbered_form::wf_check_row(long row, bool added) {
     const std::string number = trimmed(dw_1->getItem(row, look_.numberColumn));
     int32_t count = 0;
     if (added) {
-        if (plate.empty()) return refuse("提示", look_.addPlateEmpty);
+        if (plate.empty()) return refuse(look_.plateColumn, "提示", look_.addPlateEmpty);
         if (tx.selectInto("select count(*) from table_车辆登记表 where 车牌号码 = :plate",
                           {dw_1->getItem(row, look_.plateColumn)}, {&count}) != 0)
             return countFailed();
-        if (count < 1) return refuse("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+        if (count < 1)
+            return refuse(look_.plateColumn, "提示",
+                          "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
         // The proposed number is taken afresh when the row is written.
         if (number.empty() || number == proposed()) return true;
     } else {
-        if (plate.empty()) return refuse("提示", look_.modifyPlateEmpty);
-        if (number.empty()) return refuse("提醒", look_.numberEmpty);
+        if (plate.empty()) return refuse(look_.plateColumn, "提示", look_.modifyPlateEmpty);
+        if (number.empty()) return refuse(look_.numberColumn, "提醒", look_.numberEmpty);
     }
     const vt::Value id = dw_1->getItem(row, "id");
     if (tx.selectInto("select count(*) from " + std::string(look_.table) + " where ltrim(rtrim(" +
                           look_.numberColumn + ")) = :no and id <> :id",
                       {vt::Value(number), id.isNull() ? vt::Value(0) : id}, {&count}) != 0)
         return countFailed();
-    if (count > 0) return refuse("提示", look_.numberInUse);
+    if (count > 0) return refuse(look_.numberColumn, "提示", look_.numberInUse);
     return true;
 }
 

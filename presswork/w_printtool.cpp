@@ -165,6 +165,8 @@ w_printtool::w_printtool() {
     cb_ok = button("cb_ok", "&A.确定", {439, 1160, 361, 96}, 40);
     cb_ok->setVisible(false);
     cb_cancel = button("cb_cancel", "关闭", {2441, 1260, 279, 96}, 30);
+    // Esc closes the tool wherever the keyboard is, as 关闭 does.
+    cb_cancel->setCancel(true);
     gb_1 = add<vt::GroupBox>("gb_1", {23, 956, 901, 236});
     gb_1->setVisible(false);
     gb_2 = add<vt::GroupBox>("gb_2", {2062, 1228, 325, 268});

@@ -22,7 +22,9 @@ uo_date_sec::uo_date_sec() {
     resize(1769, 268);
     setBackColor(vt::kButtonFace);
 
-    uo_end = add<uo_comctl_datetime>("uo_end", {832, 44, 494, 88});
+    // The pickers reach to the label and the list beside them: the longest long date ("2026年12月28日")
+    // shows whole beside the drop-down button.
+    uo_end = add<uo_comctl_datetime>("uo_end", {832, 44, 524, 88});
     uo_end->style = kLongDateStyle;
     em_2 = add<vt::EditMask>("em_2", {832, 136, 366, 84});
     em_1 = add<vt::EditMask>("em_1", {160, 136, 366, 84});
@@ -46,7 +48,7 @@ uo_date_sec::uo_date_sec() {
     st_1->setBackColor(vt::kButtonFace);
     gb_title = add<vt::GroupBox>("gb_title", {18, 0, 1723, 244});
     gb_title->setFont("宋体", -9);
-    uo_start = add<uo_comctl_datetime>("uo_start", {160, 44, 494, 88});
+    uo_start = add<uo_comctl_datetime>("uo_start", {160, 44, 524, 88});
     uo_start->style = kLongDateStyle;
     for (uo_comctl_datetime* picker : {uo_end, uo_start}) {
         picker->setFont("宋体", -9);  // the long date fits the field as it does in the time fields

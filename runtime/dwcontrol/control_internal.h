@@ -88,6 +88,7 @@ class DwEditor : public QObject {
     bool active_ = false;
     bool edited_ = false;
     bool autoSelect_ = false;  // an edit cell that selects its text on entry
+    bool away_ = false;        // the cell's window lost the keyboard to another window (a message box)
     long row_ = 0;
     int column_ = 0;
     std::string style_;

@@ -870,14 +870,21 @@ std::string DataWindow::itemText(long row, int column) const {
 }
 
 void DataWindow::loadEditor() {
+    // The keyboard in the item being left stays in the control: it goes on into the new item's editor (a
+    // script that gave the control the focus and then moved to another column), or onto the control.
+    QWidget* left = editor_->widget();
+    const bool keyboard = canvas()->hasFocus() || (left && left->hasFocus());
     const long row = getRow();
     const dw::RenderObject* o = columnObject(column_);
     if (!o || !editable(*o, row)) {
         editor_->clear();
+        if (keyboard && !canvas()->hasFocus()) canvas()->setFocus(Qt::OtherFocusReason);
         return;
     }
     editor_->load(*o, row, itemText(row, column_), *model_, renderer_.font(*o, row));
     placeEditor();
+    QWidget* w = editor_->widget();
+    if (keyboard && w && w->isVisible() && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
 }
 
 // Puts the editor's widget over the current item when that item is on screen.

@@ -120,6 +120,7 @@ void DwEditor::clear() {
     active_ = false;
     edited_ = false;
     autoSelect_ = false;
+    away_ = false;
     row_ = 0;
     column_ = 0;
     if (line_) line_->hide();
@@ -239,7 +240,18 @@ void DwEditor::showText(const std::string& text) {
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
     // The focus passing through the control on its way to the editor took the selection away: a cell that
     // selects its text on entry is typed over however it was reached, until something is typed into it.
-    if (watched == line_ && e->type() == QEvent::FocusIn && autoSelect_ && !edited_) line_->selectAll();
+    // The keyboard coming back to the cell it left for another window (a message box closed) is no entry:
+    // the cell is as the clerk left it, so the next keys do not replace a value the clerk moved on from.
+    if (watched == line_ && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        away_ = why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason;
+    }
+    if (watched == line_ && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        const bool back = away_ && (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason);
+        away_ = false;
+        if (autoSelect_ && !edited_ && !back) line_->selectAll();
+    }
     // A click into an empty masked cell puts the caret where the mask starts, not under the pointer.
     if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
         blankMaskText(ss(line_->text())))

@@ -424,6 +424,14 @@ bool openWithDesktop(std::string_view path) {
     return openUrl(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toStdString());
 }
 
+bool openWithDesktopOrTell(std::string_view path) {
+    if (openWithDesktop(path)) return true;
+    // The document stays where it was written, for the user to open by hand.
+    MessageBox("信息提示", "没有找到可以打开此文件的程序。\n文件已保存在：" + std::string(path),
+               MsgIcon::Exclamation);
+    return false;
+}
+
 namespace {
 
 // Writes a new file of the given extension in the system's temporary folder (kept after the call: the
@@ -449,12 +457,7 @@ int handOver(std::string_view extension, const std::function<int(const std::stri
         return 0;
     }
     if (written) *written = path;
-    if (!openWithDesktop(path)) {
-        // The document stays where it was written, for the user to open by hand.
-        MessageBox("信息提示", "没有找到可以打开此文件的程序。\n文件已保存在：" + path, MsgIcon::Exclamation);
-        return 0;
-    }
-    return 1;
+    return openWithDesktopOrTell(path) ? 1 : 0;
 }
 
 }  // namespace

@@ -80,5 +80,8 @@ int outputHtml(const DataStore& ds, std::string_view directory);
 
 // Opens a local file with the desktop's default program for its type, through vt::openUrl.
 bool openWithDesktop(std::string_view path);
+// The same, telling the user when no program takes the file: "信息提示" / "没有找到可以打开此文件的程序。"
+// with the path where the file stays (exclamation). Whether it was handed over.
+bool openWithDesktopOrTell(std::string_view path);
 
 }  // namespace vt::dw

@@ -1118,7 +1118,13 @@ int WindowManager::close(Window* w, bool ask) {
         if (!alive.isValid()) return -1;
         // A script of closequery that closed the window itself has closed it already.
         if (w->closing_) return 1;
-        if (!q.isNull() && q.toInt64() == 1) return -1;
+        if (!q.isNull() && q.toInt64() == 1) {
+            // The window that refused to go (the clerk's Cancel to its leave question) is the one the clerk
+            // works on next: it gets the keyboard back, also when the close came from its frame's exit and
+            // the question's box handed the keyboard to the frame.
+            if (w->visible_) w->bringToFront();
+            return -1;
+        }
     }
     w->closing_ = true;
     w->triggerEvent("close");

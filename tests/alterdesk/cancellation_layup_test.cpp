@@ -1,10 +1,13 @@
 // The cancellation and lay-up forms: the checks in their order, a new record marking the vehicle in the
-// register together with the record, a correction rewriting the record alone, and their finders.
+// register together with the record, a correction rewriting the record alone, and their finders; and
+// what every change form proposes after a stored correction.
 #include <vector>
 
 #include "alterdesk_fixture.h"
 #include "clerk_keys.h"
 #include "w_car_baoting_dengji.h"
+#include "w_cheliang_change_dengji.h"
+#include "w_chezhu_change_dengji.h"
 #include "w_find_baoting.h"
 #include "w_find_guakao.h"
 #include "w_guakao_change_dengji.h"
@@ -205,6 +208,54 @@ TEST_F(CancellationLayup, TheLayUpFinderWritesIntoTheFormThatIsOpen) {
     finder->cb_2->click();
     vt::test::drain();
     EXPECT_FALSE(finderAlive);
+}
+
+// After a correction is stored every change form adds the next record, and starts it as an add does: the
+// next number of its series, the operator and the server's time, so that the clerk types only the record.
+TEST_F(CancellationLayup, AfterACorrectionEveryChangeFormProposesTheNextRecord) {
+    for (const char* sql : {
+             "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 操作员, 固定电话, "
+             "所在区域, "
+             "新车主住址, 手机号码, 身份证号) values ('00007', '湘A00001', '张三', '赵六', '员', '0731-9', "
+             "'新区', '新地址', '13900000009', 'ID009')",
+             "insert into table_车牌变更记录表 (牌照变更编号, 原车牌号, 新车牌号, 操作员) values ('00007', "
+             "'湘A00009', '湘A00001', '员')",
+             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 操作员, 注销时间) values ('00007', "
+             "'湘A00001', '员', '2026-01-02 08:00:00')",
+             "insert into table_车辆报停记录表 (报停编号, 车牌号, 操作员, 报停时间) values ('000007', "
+             "'湘A00001', '员', '2026-01-02 08:00:00')",
+         })
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* form;
+        const char* stored;
+        const char* number;
+        const char* time;
+        const char* next;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"w_chezhu_change_dengji", "00007", "车主异动编号", "变更时间", "00008", "车主异动登记"},
+        {"w_cheliang_change_dengji", "00007", "牌照变更编号", "变更时间", "00008", "车辆牌照变更登记"},
+        {"w_guakao_change_dengji", "00007", "挂靠注销编号", "注销时间", "00008", "车辆挂靠注销登记"},
+        {"w_car_baoting_dengji", "000007", "报停编号", "报停时间", "000008", "车辆报停登记"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto* w = open<change_form>(c.form, c.stored);
+        ASSERT_NE(w, nullptr);
+        type(w->dw_1, "备注", "补记");
+        EXPECT_EQ(clickAnswered(w->cb_3).text, "数据保存成功！");
+        EXPECT_EQ(w->st_3->text(), c.heading);
+        EXPECT_EQ(w->dw_1->getItem(1, c.number).toString(), c.next);
+        EXPECT_EQ(w->dw_1->getItem(1, "操作员").toString(), "操作员甲");
+        EXPECT_EQ(w->dw_1->getItem(1, c.time).toDateTime(), kNow());
+        EXPECT_FALSE(w->dw_1->holdsUserInput()) << "what the form proposes is nothing to ask about";
+        vt::Close(w);
+        vt::test::drain();
+        EXPECT_FALSE(vt::isOpen(c.form));
+    }
 }
 
 }  // namespace

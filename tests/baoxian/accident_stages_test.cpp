@@ -4,6 +4,7 @@
 // shows the stored compensation with its cents, or nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,66 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
     });
     EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1"), 2);
     EXPECT_NE(moment("tijiaoriqi", 1), "<null>");
+}
+
+// The marks kept after a refused save are still the clerk's: Esc asks the leave question about them, and
+// Cancel keeps them, at each stage that marks cases in its list.
+TEST_F(AccidentStages, MarksKeptAfterARefusedSaveAreAskedAboutOnTheWayOut) {
+    struct Case {
+        const char* window;
+        const char* stage;  // where the two cases stand
+        std::function<void(vt::DataWindow*, long row)> mark;
+        const char* column;
+    };
+    const auto tick = [](const char* column) {
+        return [column](vt::DataWindow* dw, long row) { ASSERT_TRUE(vt::test::clickCell(dw, row, column)); };
+    };
+    const Case cases[] = {
+        {"w_vazarad_shigu_baoan_tijiao", "", tick("bz_tijiao"), "bz_tijiao"},
+        {"w_vazarad_shigu_baoan_lipei", "bz_tijiao = 1",
+         [](vt::DataWindow* dw, long row) { vt::test::typeIntoCell(dw, row, "peifujine", "800.50"); },
+         "peifujine"},
+        {"w_vazarad_shigu_baoan_peifu", "bz_tijiao = 1, peifujine = 800.50", tick("bz_peifu"), "bz_peifu"},
+    };
+    long id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const long first = ++id, second = ++id;
+        reported(first, "粤B12345", c.stage);
+        reported(second, "粤B12345", c.stage);
+        const bool closed = closedBy<vt::Window>(c.window, [&](vt::Window& w) {
+            auto* dw = w.control<vt::DataWindow>("dw_1");
+            ASSERT_EQ(dw->rowCount(), 2);
+            dw->setSort("id A");
+            dw->sort();
+            c.mark(dw, 1);
+            c.mark(dw, 2);
+            elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = " + std::to_string(second));
+            dialogs_->answerMessageBox(1);
+            w.control<vt::CommandButton>("cb_1")->click();
+            EXPECT_EQ(lastShown().text, kRowChangedText);
+            ASSERT_EQ(dw->rowCount(), 1);
+            EXPECT_EQ(dw->getItem(1, "id").toInt64(), first);
+            EXPECT_FALSE(dw->getItem(1, c.column).toDecimal().sign() == 0) << "the mark stays";
+            // Esc asks; Cancel keeps the window and the mark.
+            const size_t before = dialogs_->shown().size();
+            dialogs_->answerMessageBox(3);
+            vt::test::reach(dw);
+            vt::test::pressEsc();
+            ASSERT_EQ(dialogs_->shown().size(), before + 1) << "Esc closed without a word";
+            EXPECT_EQ(lastShown().text, "你是否要保存你所填写的数据？");
+            EXPECT_TRUE(w.isOpen());
+            EXPECT_FALSE(dw->getItem(1, c.column).toDecimal().sign() == 0);
+            // No leaves it, writing nothing.
+            dialogs_->answerMessageBox(2);
+            vt::test::pressEsc();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(count("select count(*) from baoxianchuxian where id = " + std::to_string(first) + " and " +
+                        c.column + " <> 0"),
+                  0)
+            << "No wrote nothing";
+    }
 }
 
 TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {

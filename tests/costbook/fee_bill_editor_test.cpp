@@ -178,7 +178,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_EQ(w.dw_main->getItem(1, "档案号").toString(), "DJ007");
         EXPECT_EQ(w.dw_main->getItem(1, "电话号码").toString(), "13900000001");
         EXPECT_EQ(w.dw_main->getItem(1, "车辆类别").toString(), "货车");
-        EXPECT_EQ(vt::Dec(w.dw_main->describe("t_8.text")), Dec("100"));
+        EXPECT_EQ(w.dw_main->describe("t_8.text"), "100.00") << "the arrears in yuan and fen";
 
         // A line: the fee's category and the newest stored balance; the proposed amounts.
         w.shl_1->click();
@@ -386,7 +386,7 @@ TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
         finder->cb_2->click();
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
         EXPECT_EQ(w.dw_main->getItem(1, "档案号").toString(), "DJ008");
-        EXPECT_EQ(vt::Dec(w.dw_main->describe("t_8.text")), vt::Decimal(0));
+        EXPECT_EQ(w.dw_main->describe("t_8.text"), "0.00");
     }));
 }
 

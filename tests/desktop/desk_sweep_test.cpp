@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "deliverables.h"
 #include "host.h"
 #include "m_main.h"
@@ -278,6 +279,30 @@ TEST_F(ProgramDesk, TheRegistrationEditFormTabsFromTheNumberToTheOwner) {
         EXPECT_EQ(vt::String(w.dw_1->getItem(1, "登记编号")), "GK000102");
         EXPECT_EQ(vt::String(w.dw_1->getItem(1, "车主姓名")), "Lu");
     });
+}
+
+// 按揭管理 opened from the frame's menu starts in its first field, the list of sales: the arrow keys choose
+// the sale, and Enter there does not close the sheet.
+TEST_F(ProgramDesk, TheLoanContractSheetOpensInItsListOfSales) {
+    for (const char* sql : {"insert into Car_SALE_OutStore (销售单号, 厂牌型号) values ('XS001', '解放')",
+                            "insert into Car_SALE_OutStore (销售单号, 厂牌型号) values ('XS002', '东风')"})
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::test::triggerMenu(*frame->menu(), "m_xs_ajgl");
+    desk::settle(300);
+    vt::Window* w = vt::openInstance("w_xs_ajgl");
+    ASSERT_NE(w, nullptr);
+    auto* list = w->control<vt::DataWindow>("dw_1");
+    EXPECT_TRUE(desk::waitUntil([&] { return w->focusedControl() == list; }))
+        << (w->focusedControl() ? w->focusedControl()->name() : std::string("nothing"));
+    desk::key(XK_Down);
+    desk::settle();
+    EXPECT_EQ(list->getRow(), 2) << "the arrow keys choose the sale";
+    desk::key(XK_Return);
+    desk::settle();
+    EXPECT_TRUE(w->isOpen()) << "Enter closed the sheet";
 }
 
 }  // namespace

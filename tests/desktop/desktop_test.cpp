@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "clerk_keys.h"
 #include "deliverables.h"
 #include "fee_bill_editor.h"
 #include "host.h"
@@ -26,6 +27,7 @@
 #include "str_system.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_doyouknow.h"
+#include "w_guakao_dengji.h"
 #include "w_login.h"
 #include "w_message.h"
 
@@ -83,6 +85,25 @@ class t_form : public vt::Window {
     }
 };
 
+// A pop-up form that asks before it goes, as the entry forms do: Cancel keeps it.
+class t_asking : public vt::Window {
+  public:
+    vt::SingleLineEdit* sle_1;
+    t_asking() {
+        setClassName("t_asking");
+        setWindowType(vt::WindowType::Popup);
+        setTitle("询问表单");
+        resize(1600, 800);
+        sle_1 = add<vt::SingleLineEdit>("sle_1", {40, 40, 800, 88});
+        on("closequery", [](vt::Args&) -> vt::Value {
+            return vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
+                                  vt::MsgButtons::YesNoCancel) == 3
+                       ? 1
+                       : 0;
+        });
+    }
+};
+
 // A modal dialog closed by its default button.
 class t_dialog : public vt::Window {
   public:
@@ -135,6 +156,7 @@ class Desktop : public vt::test::ProgramWindowTest {
         vt::registerClass<t_dialog>("t_dialog");
         vt::registerClass<t_tall>("t_tall");
         vt::registerClass<t_sheet>("t_sheet");
+        vt::registerClass<t_asking>("t_asking");
     }
 
     // Opens the frame and waits until the window manager shows it active.
@@ -145,6 +167,21 @@ class Desktop : public vt::test::ProgramWindowTest {
         EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }))
             << "the frame never became active";
         desk::settle();
+        return frame;
+    }
+
+    // The program's own frame, with every class of the program, once the window manager shows it active;
+    // message boxes from here on are the toolkit's.
+    vt::Window* openProgramFrame() {
+        vt::classes().clear();
+        vt::registerHostClasses();
+        vt::registerDeliverables();
+        vt::Window* frame = vt::Open("w_main").get();
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return nullptr;
+        EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }));
+        desk::settle();
+        vt::setDialogService(std::make_unique<vt::QtDialogService>());
         return frame;
     }
 
@@ -189,6 +226,12 @@ void whenReady(std::function<bool()> ready, std::function<void()> act) {
         if (now) act();
     });
     poll->start(50);
+}
+
+// Whether a modal window other than `besides` is the active one, as the window manager says too.
+bool aModalWindowIsActive(const vt::Window* besides = nullptr) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && (!besides || modal != besides->widget()) && desk::activeWindow() == desk::xWindow(modal);
 }
 
 // Runs `inside` once a modal window other than `opener` is active, then presses Enter on it.
@@ -259,14 +302,8 @@ TEST_F(Desktop, TheWindowThatOpenedAModalWindowIsActiveAgainOnceItClosed) {
 // closes that and Esc (or the window manager's Alt+F4) the form; the frame is active again and Alt+C opens
 // its menu, with no click between.
 TEST_F(Desktop, TheFrameTakesAltCAgainAfterARegistrationClosedByKeys) {
-    vt::classes().clear();
-    vt::registerHostClasses();
-    vt::registerDeliverables();
-    vt::Window* frame = vt::Open("w_main").get();
+    vt::Window* frame = openProgramFrame();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }));
-    desk::settle();
-    vt::setDialogService(std::make_unique<vt::QtDialogService>());
     // Left by Esc, then by the window manager's close (Alt+F4).
     for (const bool byTheWindowManager : {false, true}) {
         SCOPED_TRACE(byTheWindowManager ? "Alt+F4" : "Esc");
@@ -284,17 +321,12 @@ TEST_F(Desktop, TheFrameTakesAltCAgainAfterARegistrationClosedByKeys) {
                 registered = true;
                 desk::settle();
                 // The refusal, as the toolkit shows it, closed by Enter.
-                whenReady(
-                    [&] {
-                        QWidget* modal = QApplication::activeModalWidget();
-                        return modal && modal != form->widget() &&
-                               desk::activeWindow() == desk::xWindow(modal);
-                    },
-                    [&] {
-                        refused = true;
-                        desk::settle();
-                        desk::key(XK_Return);
-                    });
+                whenReady([&] { return aModalWindowIsActive(form); },
+                          [&] {
+                              refused = true;
+                              desk::settle();
+                              desk::key(XK_Return);
+                          });
                 desk::key(XK_F5);
                 desk::settle();
                 if (byTheWindowManager)
@@ -318,6 +350,93 @@ TEST_F(Desktop, TheFrameTakesAltCAgainAfterARegistrationClosedByKeys) {
     desk::key(XK_Escape);
     desk::key(XK_Escape);
     dialogs_ = &vt::test::scriptDialogs();
+    vt::Close(frame);
+    vt::classes().clear();
+}
+
+// The frame's exit asks the form beside it, whose question the clerk answers 取消 by Esc: the form has the
+// keyboard again and the next keys land in its field, with no click between.
+TEST_F(Desktop, AFormThatKeptTheFramesExitHasTheKeyboardAgain) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_asking>("t_asking", frame);
+    ASSERT_NE(form, nullptr);
+    desk::type("ab");
+    // The clerk goes to the frame (its menu's 退出系统 closes it).
+    const QWidget* area = frame->area();
+    desk::clickAt(area, QPoint(20, area->height() - 20));
+    ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(frame->widget()); }));
+    vt::setDialogService(std::make_unique<vt::QtDialogService>());
+    bool asked = false;
+    whenReady([] { return aModalWindowIsActive(); },
+              [&] {
+                  asked = true;
+                  desk::settle();
+                  desk::key(XK_Escape);  // 取消
+              });
+    vt::Close(frame);
+    dialogs_ = &vt::test::scriptDialogs();
+    EXPECT_TRUE(asked) << "the form asked nothing";
+    ASSERT_TRUE(frame->isOpen() && form->isOpen()) << "取消 keeps the frame and the form";
+    EXPECT_TRUE(desk::waitUntil([&] {
+        return desk::activeWindow() == desk::xWindow(form->widget()) &&
+               QApplication::activeWindow() == form->widget();
+    })) << "the form is not active after 取消";
+    desk::type("c");
+    desk::settle();
+    EXPECT_EQ(form->sle_1->text(), "abc") << "the keys went nowhere";
+    form->sle_1->setText("");
+}
+
+// 车辆挂靠登记 on the program's frame, saved by F5 without its service fee while the clerk is in 固定电话:
+// Enter closes the refusal and the keyboard waits in the field the refusal names, so the fee typed next
+// lands there and the telephone number stays as typed.
+TEST_F(Desktop, ARefusedRegistrationLeavesTheKeyboardInTheFieldItNames) {
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    bool opened = false, refused = false;
+    std::string column, fee, phone;
+    whenReady(
+        [&] {
+            vt::Window* form = vt::openInstance("w_guakao_dengji");
+            return form && desk::activeWindow() == desk::xWindow(form->widget());
+        },
+        [&] {
+            opened = true;
+            auto* form = dynamic_cast<w_guakao_dengji*>(vt::openInstance("w_guakao_dengji"));
+            ASSERT_NE(form, nullptr);
+            vt::DataWindow* card = form->dw_1;
+            card->setItem(1, "车牌号码", vt::Value("湘A10001"));
+            card->setItem(1, "车主姓名", vt::Value("张三"));
+            card->setColumn("联系电话");
+            desk::settle();
+            desk::type("07318888");
+            whenReady([&] { return aModalWindowIsActive(form); },
+                      [&] {
+                          refused = true;
+                          desk::settle();
+                          desk::key(XK_Return);
+                      });
+            desk::key(XK_F5);
+            desk::waitUntil([&] { return refused && desk::activeWindow() == desk::xWindow(form->widget()); });
+            desk::settle(300);
+            desk::type("1200");
+            desk::settle();
+            column = card->getColumnName();
+            fee = card->getText();
+            card->acceptText();
+            phone = vt::String(card->getItem(1, "联系电话"));
+            dialogs_ = &vt::test::scriptDialogs();
+            vt::test::closeDiscarding(form);
+        });
+    vt::test::triggerMenu(*frame->menu(), "m_guakao_dengji");
+    desk::waitUntil([] { return !vt::isOpen("w_guakao_dengji"); });
+    if (!opened) dialogs_ = &vt::test::scriptDialogs();
+    ASSERT_TRUE(opened) << "车辆挂靠登记 did not open";
+    EXPECT_TRUE(refused) << "F5 brought no refusal";
+    EXPECT_EQ(column, "管理费金额");
+    EXPECT_EQ(fee, "1200");
+    EXPECT_EQ(phone, "07318888") << "the fee replaced the telephone number";
     vt::Close(frame);
     vt::classes().clear();
 }

@@ -14,6 +14,7 @@
 #include "dues_charge.h"
 #include "dues_payment.h"
 #include "dwmodel/datastore.h"
+#include "dwrender/renderer.h"
 #include "owner_loan.h"
 #include "range_reports.h"
 #include "reports_fixture.h"
@@ -205,14 +206,19 @@ TEST_F(FinanceSummary, EachFigureIsTheTotalOfTheRowsTheOwningSavesWroteInTheRang
           Figure{"支出数据", "40.40"}}) {
         SCOPED_TRACE(f.column);
         EXPECT_EQ(dw->getItem(1, f.column).toDecimal(), money(f.expected));
+        // Money shows in yuan and fen.
+        const std::string shown = dw->renderer().displayText(*dw->renderer().object(f.column), 1);
+        EXPECT_TRUE(shown.size() > 3 && shown[shown.size() - 3] == '.') << shown;
     }
 
     // A range where nothing happened answers one row of zeros.
     dw = query(dt(2020, 1, 1), dt(2020, 1, 31));
     ASSERT_NE(dw, nullptr);
     for (const char* c :
-         {"收服务费合计", "代收费合计", "贷款本金", "总欠款", "尚欠款", "收入数据", "支出数据"})
+         {"收服务费合计", "代收费合计", "贷款本金", "总欠款", "尚欠款", "收入数据", "支出数据"}) {
         EXPECT_EQ(dw->getItem(1, c).toDecimal(), Decimal(0)) << c;
+        EXPECT_EQ(dw->renderer().displayText(*dw->renderer().object(c), 1), "0.00") << c;
+    }
 }
 
 TEST_F(FinanceSummary, TheCallIsQualifiedByTheConfiguredOwnerAndPrintsUnderItsTitle) {

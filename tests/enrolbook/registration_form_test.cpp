@@ -1,6 +1,7 @@
 // The registration form driven as a clerk drives it: a vehicle registered with values from the code
 // tables, the required fields and the duplicates refused with their messages on every save, a failed
 // save keeping what was typed, the leave question, wrong input and the Enter key.
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "clerk_keys.h"
+#include "dwrender/renderer.h"
 #include "enrolbook_fixture.h"
 #include "preview_stand_in.h"
 #include "screenshot.h"
@@ -251,10 +253,13 @@ TEST_F(RegistrationForm, AFailedInsertKeepsWhatWasTyped) {
         // database refuses the second " DJ009".
         fillRequired(w.dw_1, " DJ009", "湘A40000");
         type(w.dw_1, "司机姓名", "钱七");
-        dialogs_->answerMessageBox(1);  // the data window's own error report
+        // One box: the form's text, the database's reason beneath it (no report of the engine first).
+        const size_t before = dialogs_->shown().size();
         const auto box = clickAnswered(w.cb_3);
+        EXPECT_EQ(dialogs_->shown().size(), before + 1);
         EXPECT_EQ(box.title, "数据");
-        EXPECT_EQ(box.text, "数据保存失败！");
+        EXPECT_EQ(box.text.rfind("数据保存失败！\n", 0), 0u) << box.text;
+        EXPECT_GT(box.text.size(), std::string("数据保存失败！\n").size()) << "no reason beneath";
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A40000");
         EXPECT_EQ(w.dw_1->getItem(1, "司机姓名").toString(), "钱七");
@@ -263,6 +268,38 @@ TEST_F(RegistrationForm, AFailedInsertKeepsWhatWasTyped) {
         EXPECT_EQ(clickAnswered(w.cb_3).text, "数据保存成功！");
     }));
     EXPECT_EQ(committed("车牌号码 = '湘A40000' and 登记编号 = 'DJ400' and 司机姓名 = '钱七'"), 1);
+}
+
+// Opened on a stored vehicle, the form shows every date it holds whole: a date at midnight as its day, no
+// figure cut at the field's edge.
+TEST_F(RegistrationForm, TheModifyFormShowsEveryDateWhole) {
+    ASSERT_EQ(
+        db().execute("update table_车辆登记表 set 挂靠到期时间 = '2028-08-23 00:00:00', 二级维护到期时间 = "
+                     "'2028-08-23 00:00:00', 挂车商险到期时间 = '2028-08-23 00:00:00', 挂车强险到期时间 = "
+                     "'2028-08-23 00:00:00', 挂车商险投保时间 = '2027-08-23 00:00:00', 挂车强险投保时间 = "
+                     "'2027-08-23 00:00:00', 保险到期时间 = '2028-08-23 00:00:00' where 登记编号 = 'DJ001'"),
+        0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
+        const auto& card = w.dw_1->renderer();
+        for (const auto& [name, day] :
+             std::vector<std::pair<const char*, const char*>>{{"挂靠到期时间", "2028-08-23"},
+                                                              {"二级维护到期时间", "2028-08-23"},
+                                                              {"挂车商险到期时间", "2028-08-23"},
+                                                              {"挂车强险到期时间", "2028-08-23"},
+                                                              {"挂车商险投保时间", "2027-08-23"},
+                                                              {"挂车强险投保时间", "2027-08-23"},
+                                                              {"保险到期时间", "2028-08-23"}}) {
+            const auto* o = card.object(name);
+            ASSERT_NE(o, nullptr) << name;
+            const std::string shown = card.displayText(*o, 1);
+            EXPECT_EQ(shown, day) << name;
+            EXPECT_LE(QFontMetrics(card.font(*o, 1)).horizontalAdvance(QString::fromStdString(shown)),
+                      o->rect.width())
+                << name << ": " << shown;
+        }
+    }));
 }
 
 TEST_F(RegistrationForm, ModifyModeChecksAgainstOtherVehiclesOnly) {

@@ -140,6 +140,30 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
     EXPECT_EQ(shownCount(), 0u);
 }
 
+// A vehicle loaded by any lookup leaves the keyboard in the first fee line's amount, where the cashier
+// types next: digits typed there are that line's amount.
+TEST_F(VoucherEntry, ALoadedVehicleLeavesTheKeyboardInTheFirstAmount) {
+    voucher([&](Voucher& w) {
+        for (const char* box : {"sle_chehao", "sle_id"}) {
+            SCOPED_TRACE(box);
+            if (std::string(box) == "sle_chehao") {
+                enterPlate(w, "湘F312");
+            } else {
+                vt::test::typeOverAndEnter(w.control("sle_id"), "0003");
+            }
+            ASSERT_EQ(w.dw_luru->rowCount(), 2);
+            EXPECT_EQ(w.focusedControl(), w.dw_luru);
+            EXPECT_EQ(w.dw_luru->getRow(), 1);
+            EXPECT_EQ(w.dw_luru->getColumnName(), "jine");
+            EXPECT_EQ(QApplication::focusWidget(), w.dw_luru->editorWidget()) << "the amount has no keyboard";
+            vt::test::typeOverFocused("150");
+            ASSERT_EQ(w.dw_luru->acceptText(), 1);
+            EXPECT_EQ(w.dw_luru->getItem(1, "jine").toDecimal().toString(), "150.00");
+        }
+        EXPECT_EQ(shownCount(), 0u);
+    });
+}
+
 TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
     struct Case {
         const char* box;

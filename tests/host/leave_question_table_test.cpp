@@ -716,11 +716,13 @@ TEST_P(LeaveQuestionFailedSave, KeepsTheFormAsEntered) {
         form.type(w);
         exec("drop table cheliang_haikuanjihua_mingxi");
         dialogs_->answerMessageBox(1);  // Yes
-        dialogs_->answerMessageBox(1);  // the database's report
-        dialogs_->answerMessageBox(1);  // the failure
+        dialogs_->answerMessageBox(1);  // the failure, the database's reason beneath it
+        const size_t before = dialogs_->shown().size();
         button(w, form.leaveButtons.front())->click();
         drain();
-        EXPECT_EQ(dialogs_->shown().back().text, "数据提交失败！");
+        EXPECT_EQ(dialogs_->shown().size(), before + 2) << "the question and one box";
+        EXPECT_EQ(dialogs_->shown().back().text.rfind("数据提交失败！\n", 0), 0u)
+            << dialogs_->shown().back().text;
         ASSERT_TRUE(w.isOpen());
         EXPECT_EQ(form.kept(w), form.shown);
         dialogs_->answerMessageBox(2);  // No: leaves

@@ -1,12 +1,15 @@
 // The four mortgage lists driven as a clerk drives them: the empty-list messages of each member, the
 // delete of exactly the row shown, the query that finds nothing, the form opened on the current plate and
 // the list read again when it closes, the print tool, the export and the slips of every repayment.
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dwrender/renderer.h"
 #include "list_export.h"
@@ -61,6 +64,37 @@ TEST_F(MortgageList, EachMemberAnswersAnEmptyListWithItsMessages) {
         vt::test::closeDiscarding(w);
         vt::test::drain();
     }
+}
+
+// 是 on "是否打开这个文件?" hands the saved sheet to the desktop's program for it; when none takes it the
+// clerk is told so, with the path where the sheet lies.
+TEST_F(MortgageList, OpeningTheSavedSheetSaysWhereItLiesWhenNoProgramTakesIt) {
+    QTemporaryDir dir;
+    mortgage_list* w = list(mortgage_list::kMembers[0].className);
+    ASSERT_TRUE(w);
+    const std::string path = dir.filePath("按揭.xlsx").toStdString();
+    for (bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        std::vector<std::string> opened;
+        vt::setUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return taken;
+        });
+        QFile::remove(QString::fromStdString(path));
+        dialogs_->answerFileSave(path);
+        const auto last = taken ? click(w->cb_导入excel, {1}) : click(w->cb_导入excel, {1, 1});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(QUrl(QString::fromStdString(opened[0])).toLocalFile().toStdString(), path);
+        if (taken) {
+            EXPECT_EQ(last.text, list_export_saved_text(path));
+        } else {
+            EXPECT_EQ(last.title, "信息提示");
+            EXPECT_EQ(last.text, "没有找到可以打开此文件的程序。\n文件已保存在：" + path);
+        }
+    }
+    vt::setUrlOpener([](const std::string&) { return true; });
+    vt::test::closeDiscarding(w);
+    vt::test::drain();
 }
 
 TEST_F(MortgageList, DeleteRemovesExactlyTheRowShownAfterTheQuestion) {

@@ -387,6 +387,20 @@ TEST_F(PrintTool, ResizesAndKeepsOneResizeService) {
     EXPECT_FALSE(vt::isOpen("w_printtool"));
 }
 
+// Esc closes the tool as 关闭 does, from the column list, the report, a button and the preview built.
+TEST_F(PrintTool, EscClosesTheToolWhereverTheKeyboardIs) {
+    for (const char* where : {"dw_1", "dw_2", "cb_4", "dw_3"}) {
+        SCOPED_TRACE(where);
+        w_printtool* w = open();
+        ASSERT_NE(w, nullptr);
+        vt::test::activate(*w);
+        if (std::string(where) == "dw_3") w->cb_4->click();
+        vt::test::reach(w->control(where));
+        vt::test::pressEsc();
+        EXPECT_FALSE(vt::isOpen("w_printtool"));
+    }
+}
+
 // The split bar stands on the column list's right edge whatever its design place, and a drag widens the
 // list by as much as it narrows and moves the copy.
 TEST_F(PrintTool, SplitBarBetweenTheListsMovesBothGrids) {

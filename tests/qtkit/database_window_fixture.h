@@ -1,5 +1,6 @@
 // The fixture of window tests on a database: DatabaseTest's connected sqlca on a fresh database, and the
-// start of WindowFixture (no classes registered, an empty message object, scripted dialogs). At the end
+// start of WindowFixture (no classes registered, an empty message object, scripted dialogs, no opening
+// reaching the desktop's programs). At the end
 // every window is closed, the queued events run and no queued dialog answer may be left over.
 #pragma once
 
@@ -16,6 +17,8 @@ class DatabaseWindowTest : public DatabaseTest {
         classes().clear();
         message().clear();
         dialogs_ = &scriptDialogs();
+        // Nothing a test opens reaches the desktop's programs (a test checks openings with its own opener).
+        setUrlOpener([](const std::string&) { return true; });
     }
     void TearDown() override {
         if (dialogs_) {
@@ -24,6 +27,7 @@ class DatabaseWindowTest : public DatabaseTest {
             endDialogs(*dialogs_);
             dialogs_ = nullptr;
         }
+        setUrlOpener(nullptr);
         DatabaseTest::TearDown();
     }
 

@@ -1,5 +1,8 @@
-// The date-range picker: the five sections on a pinned workstation clock, the custom reset, and the
-// days of a month.
+// The date-range picker: the five sections on a pinned workstation clock, the custom reset, the days of a
+// month, and its long dates shown whole.
+#include <QFontMetrics>
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include "clerk_keys.h"
@@ -135,6 +138,22 @@ TEST(DateSectionDays, MonthsAreClampedAndLeapYearsAreGregorian) {
     } cases[] = {{2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2023, 13, 31}, {2023, 0, 31}, {2023, 4, 30}};
     for (const auto& c : cases) {
         EXPECT_EQ(uo_date_sec::of_days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
+    }
+}
+
+// The longest long date of a year, "2026年12月28日", shows whole in both pickers: no glyph is cut.
+TEST_F(DateSection, TheLongestDateShowsWholeInBothPickers) {
+    for (uo_comctl_datetime* picker : {p->uo_start, p->uo_end}) {
+        SCOPED_TRACE(picker->name());
+        picker->of_setdate(vt::Value(*vt::Date::make(2026, 12, 28)));
+        vt::test::drain();
+        auto* field = picker->widget()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text().toStdString(), "2026年12月28日");
+        // A line edit keeps two pixels of margin either side of its text.
+        const int room = field->contentsRect().width() - 4;
+        EXPECT_LE(QFontMetrics(field->font()).horizontalAdvance(field->text()), room)
+            << "shown in " << room << " pixels";
     }
 }
 
