@@ -8,13 +8,17 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "clerk_keys.h"
 #include "db_maintenance.h"
 #include "u_win_line.h"
 #include "uo_progress.h"
 #include "users_support.h"
+#include "w_backup.h"
 #include "w_data_backup_asa.h"
 #include "w_data_dele_all.h"
 #include "w_restore.h"
@@ -159,6 +163,58 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
     EXPECT_EQ(w->st_2->paintedText(), "100%");
     EXPECT_EQ(lastShown().text, "数据恢复完毕!");
     screenshot(*w);
+}
+
+// A backup an earlier build made, whose rounding triggers call a function of that build's connection
+// (vt_scaled, gone since): restored, the database takes an amount at once, through this program and through
+// any other SQLite program. A backup the upgrade cannot bring up (two rows of one month where this build
+// keeps months unique) is refused before anything is replaced.
+TEST_F(BackupTest, ARestoredOlderBackupIsBroughtUpBeforeAnythingWrites) {
+    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "the rounding triggers are SQLite's";
+    ASSERT_TRUE(coreframe::backupNow(path("old.bak")));
+    ASSERT_TRUE(coreframe::backupNow(path("stale.bak")));
+    // The sqlite3 shell: none of this program's functions, which is how the files are also used.
+    auto shell = [](const std::string& file, const std::string& sql) {
+        const std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string said;
+        if (!pipe) return std::string("cannot start the sqlite3 shell");
+        for (char buf[256]; std::fgets(buf, sizeof buf, pipe);) said += buf;
+        const int rc = ::pclose(pipe);
+        return rc == 0 ? said : said + " (exit " + std::to_string(rc) + ")";
+    };
+    ASSERT_EQ(
+        shell(path("old.bak"),
+              "DROP TRIGGER [vt_scale_应收款表_insert]; CREATE TRIGGER [vt_scale_应收款表_insert] AFTER "
+              "INSERT ON 应收款表 FOR EACH ROW WHEN vt_scaled(new.增加欠款, 2) <> new.增加欠款 BEGIN "
+              "UPDATE 应收款表 SET 增加欠款 = vt_scaled(增加欠款, 2) WHERE rowid = new.rowid; END;"),
+        "");
+    ASSERT_NE(shell(path("old.bak"), "INSERT INTO 应收款表 (车牌号, 增加欠款) VALUES ('粤A1', 1.5);")
+                  .find("no such function: vt_scaled"),
+              std::string::npos)
+        << "an earlier build's file";
+    ASSERT_EQ(shell(path("stale.bak"),
+                    "DROP INDEX ux_gudingkoukuan_month; INSERT INTO cheliang_gudingkoukuan "
+                    "(id, niandu, yuefen) VALUES (1, 2026, 5), (2, 2026, 5);"),
+              "");
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long after = accounts();
+
+    vt::MaintenanceResult stale = coreframe::restoreNow(path("stale.bak"));
+    EXPECT_EQ(stale.error, vt::MaintenanceError::Outdated) << stale.text;
+    EXPECT_EQ(coreframe::restoreFailureText(stale).rfind(
+                  "所选备份不能升级到本系统当前的数据库结构，未恢复任何数据。", 0),
+              0u);
+    EXPECT_EQ(accounts(), after) << "nothing replaced";
+
+    vt::MaintenanceResult old = coreframe::restoreNow(path("old.bak"));
+    ASSERT_TRUE(old) << old.text;
+    EXPECT_EQ(accounts(), after + 1);
+    exec("insert into 应收款表 (车牌号, 增加欠款) values ('粤A12345', 12.34)");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(shell(db().Database, "INSERT INTO 应收款表 (车牌号, 增加欠款) VALUES ('粤B1', 5.5);"), "");
+    EXPECT_EQ(committedCount("应收款表"), 2);
 }
 
 TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {

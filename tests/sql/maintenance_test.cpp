@@ -117,6 +117,41 @@ TEST_F(MaintenanceTest, ARefusedRestoreLeavesTheDataAsItWas) {
     EXPECT_EQ(items(), now);
 }
 
+// With an upgrade (the installer's, in the program) a restore brings the restored data up to the running
+// build before anything writes: SQLite upgrades a copy of the backup and restores that, refusing a backup
+// the upgrade fails on with nothing replaced; PostgreSQL upgrades the restored schema through a second
+// connection and says so when that fails.
+TEST_F(MaintenanceTest, ARestoreRunsTheUpgradeOnTheRestoredData) {
+    const std::string before = items();
+    ASSERT_TRUE(backupDatabase(db(), file("old.bak")));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0);
+    const std::string now = items();
+    auto failing = [](Transaction&) { return std::string("this backup cannot be brought up"); };
+    MaintenanceResult f = restoreDatabase(db(), file("old.bak"), {}, {}, failing);
+    EXPECT_EQ(f.error, onPostgres() ? MaintenanceError::NotUpgraded : MaintenanceError::Outdated) << f.text;
+    EXPECT_EQ(f.text, "this backup cannot be brought up");
+    EXPECT_EQ(items(), onPostgres() ? before : now);
+    int upgrades = 0;
+    auto adding = [&](Transaction& t) {
+        ++upgrades;
+        EXPECT_NE(&t, &db()) << "a connection of its own";
+        return t.execute("create table added_later (id integer)") == 0 && t.commit() == 0 ? std::string()
+                                                                                          : t.SQLErrText;
+    };
+    MaintenanceResult r = restoreDatabase(db(), file("old.bak"), {}, {}, adding);
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_EQ(items(), before);
+    int64_t n = -1;
+    EXPECT_EQ(db().selectInto("select count(*) from added_later", {}, {&n}), 0) << db().SQLErrText;
+    EXPECT_EQ(n, 0);
+    db().rollback();
+    // The session writes at once.
+    run("insert into added_later (id) values (1)");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+}
+
 // A backup into the open database file, named as it is or through a link, is refused: put in its place
 // it would take every later commit into a file that nobody opens again.
 TEST_F(MaintenanceTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
