@@ -217,6 +217,133 @@ TEST_F(BackupTest, ARestoredOlderBackupIsBroughtUpBeforeAnythingWrites) {
     EXPECT_EQ(committedCount("应收款表"), 2);
 }
 
+// Every window whose backup or restore lets the clerk's input through: while the work runs, the close
+// box, Esc, a script's Close and F5 (a second start) change nothing; the work's end is told once, in the
+// window, which closes normally afterwards.
+TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
+    struct Case {
+        const char* window;
+        const char* work;
+        std::function<vt::CommandButton*(vt::Window&)> prepare;  // the clerk's answers; the button to click
+        const char* told;  // the message that tells the end; none: the window's bar does
+    } cases[] = {
+        {"w_backup", "backup",
+         [&](vt::Window& w) {
+             dialogs_->answerMessageBox(1);  // create the folder
+             dialogs_->answerMessageBox(1);
+             return static_cast<w_backup&>(w).cb_3;
+         },
+         "数据库备份成功"},
+        {"w_backup", "restore",
+         [&](vt::Window& w) {
+             auto& b = static_cast<w_backup&>(w);
+             vt::test::typeOver(b.sle_2, path("good.bak"));
+             for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
+             return b.cb_4;
+         },
+         "数据恢复完毕!"},
+        {"w_data_backup_asa", "backup",
+         [&](vt::Window& w) {
+             auto& d = static_cast<w_data_backup_asa&>(w);
+             dialogs_->answerFileSave(path("asa.bak"));
+             d.cb_4->click();
+             dialogs_->answerMessageBox(1);
+             return d.cb_3;
+         },
+         "数据库备份成功"},
+        {"w_data_w_restore_asa", "restore",
+         [&](vt::Window& w) {
+             auto& d = static_cast<w_data_w_restore_asa&>(w);
+             dialogs_->answerFileOpen(path("good.bak"));
+             d.cb_4->click();
+             dialogs_->answerMessageBox(1);
+             dialogs_->answerMessageBox(1);
+             return d.cb_3;
+         },
+         "数据恢复完毕!"},
+        {"w_restore", "restore",
+         [&](vt::Window& w) {
+             dialogs_->answerMessageBox(1);
+             return static_cast<w_restore&>(w).cb_3;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.work);
+        auto check = [&](vt::Window& w) {
+            vt::Ref<vt::Window> alive(&w);
+            vt::test::activate(w);
+            vt::CommandButton* start = c.prepare(w);
+            start->setFocus();
+            int tried = 0;
+            // The clerk's tries, from inside the work's first pump.
+            QTimer::singleShot(0, [&] {
+                ++tried;
+                w.widget()->close();  // the close box
+                EXPECT_EQ(vt::Close(&w), -1);
+                if (!QApplication::focusWidget()) w.widget()->setFocus();  // the button went grey
+                vt::test::press(Qt::Key_Escape);
+                vt::test::press(Qt::Key_F5);
+                EXPECT_TRUE(alive && alive->isOpen());
+            });
+            const size_t before = shownCount();
+            start->click();
+            EXPECT_EQ(tried, 1) << "the work let events through";
+            ASSERT_TRUE(alive && alive->isOpen());
+            if (c.told) {
+                EXPECT_EQ(lastShown().text, c.told);
+            }
+            EXPECT_GT(shownCount(), before);
+            vt::test::drain();
+            EXPECT_EQ(vt::Close(&w), 1) << "closes once the work is done";
+        };
+        const std::string_view name = c.window;
+        if (name == "w_restore") {
+            vt::Open("w_restore");
+            auto* w = vt::openInstance<w_restore>("w_restore");
+            ASSERT_NE(w, nullptr);
+            check(*w);
+        } else if (name == "w_backup") {
+            inModal<w_backup>(c.window, check);
+        } else if (name == "w_data_backup_asa") {
+            inModal<w_data_backup_asa>(c.window, check);
+        } else {
+            inModal<w_data_w_restore_asa>(c.window, check);
+        }
+        EXPECT_FALSE(vt::isOpen(c.window));
+    }
+}
+
+// Esc closes both simple dialogs wherever the keyboard is: in the file field, on "...", on a button.
+TEST_F(BackupTest, EscClosesTheSimpleDialogsFromEveryControl) {
+    for (const char* name : {"w_data_backup_asa", "w_data_w_restore_asa"}) {
+        for (const char* at : {"sle_filename", "cb_4", "cb_3"}) {
+            SCOPED_TRACE(std::string(name) + " " + at);
+            bool closed = false;
+            auto esc = [&](w_data_file_dialog& w) {
+                vt::Ref<vt::Window> alive(&w);
+                vt::test::activate(w);
+                vt::Control* c = std::string_view(at) == "sle_filename"
+                                     ? static_cast<vt::Control*>(w.sle_filename)
+                                 : std::string_view(at) == "cb_4" ? w.cb_4
+                                                                  : w.cb_3;
+                c->setFocus();
+                ASSERT_TRUE(c->hasFocus());
+                vt::test::pressEsc();
+                closed = !alive || !alive->isOpen();
+            };
+            if (std::string_view(name) == "w_data_backup_asa")
+                inModal<w_data_backup_asa>(name, esc);
+            else
+                inModal<w_data_w_restore_asa>(name, esc);
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(shownCount(), 0u) << "nothing else happened";
+        }
+    }
+}
+
 TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {
     const long before = accounts();
     for (const char* name : {"w_data_dele_all", "w_data_dele_all_asa"}) {
