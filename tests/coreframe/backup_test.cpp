@@ -214,6 +214,9 @@ TEST_F(BackupTest, ARestoredOlderBackupIsBroughtUpBeforeAnythingWrites) {
     exec("insert into 应收款表 (车牌号, 增加欠款) values ('粤A12345', 12.34)");
     ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     EXPECT_EQ(shell(db().Database, "INSERT INTO 应收款表 (车牌号, 增加欠款) VALUES ('粤B1', 5.5);"), "");
+    EXPECT_EQ(shell(db().Database, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%vt_scaled%';"),
+              "0\n");
+    EXPECT_EQ(shell(db().Database, "SELECT 增加欠款 FROM 应收款表 ORDER BY id;"), "12.34\n5.5\n");
     EXPECT_EQ(committedCount("应收款表"), 2);
 }
 
