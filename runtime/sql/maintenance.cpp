@@ -40,8 +40,18 @@ BackupKind backupKind(const std::string& path) {
     return BackupKind::Other;
 }
 
+std::error_code placeBackup(const std::string& partial, const std::string& target) {
+    std::error_code ec;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::chmod(partial.c_str(), old.st_mode & 07777) != 0)
+        return {errno, std::generic_category()};
+    std::filesystem::rename(partial, target, ec);
+    return ec;
+}
+
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile) {
+            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile, int handOver) {
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0) {
         output = "cannot start " + argv.front();
@@ -50,6 +60,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (handOver >= 0) posix_spawn_file_actions_adddup2(&actions, handOver, 3);
     if (!stdoutFile.empty())
         posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The caller's settings replace inherited ones of the same name (a PGDATABASE of the shell must not

@@ -338,7 +338,8 @@ class SqliteBackend final : public Backend {
 
     // The backup reads through a connection of its own, so that it holds what is committed and nothing
     // that this connection has not committed yet; it copies a hundred pages a step and waits while a
-    // writer holds the file. It writes beside the target and puts the file in its place when complete.
+    // writer holds the file. It writes beside the target (a "<target>.part" an earlier backup left when it
+    // was cut short goes first) and puts the file in its place when complete.
     MaintenanceResult backupTo(const std::string& target, const MaintenanceTools&,
                                const MaintenancePump& pump) override {
         const char* file = sqlite3_db_filename(db_, "main");
@@ -380,7 +381,7 @@ class SqliteBackend final : public Backend {
         sqlite3_close_v2(src);
         sqlite3_close_v2(dst);
         if (result) {
-            std::filesystem::rename(partial, target, ec);
+            ec = sql::placeBackup(partial, target);
             if (ec) result = {MaintenanceError::Failed, "cannot write the backup file: " + ec.message()};
         }
         if (!result) std::filesystem::remove(partial, ec);
