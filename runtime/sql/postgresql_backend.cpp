@@ -555,6 +555,13 @@ class PgBackend final : public Backend {
                            "--exit-on-error", "--no-owner", "--no-privileges", "--use-list=" + list,
                            "--dbname=" + std::string(PQdb(conn_)), source},
                           toolEnvironment(passwordFile), pump, out, {}, passwordFile.handOver());
+        // The restored functions are those of the program that made the backup, and one made before the
+        // functions carried their version mark leaves this program's mark standing over them: the mark
+        // goes, so that the next connect lays this program's functions again.
+        if (rc == 0) {
+            DbError ignored;
+            simple("DROP FUNCTION IF EXISTS vt_support_version()", ignored);
+        }
         exclusiveUse(false, err);
         std::filesystem::remove(list, ec);
         if (rc != 0)

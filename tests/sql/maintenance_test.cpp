@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sql/backend.h"
 #include "sql/maintenance.h"
 #include "testkit.h"
 
@@ -151,6 +152,34 @@ TEST_F(MaintenanceTest, ARestoreRunsTheUpgradeOnTheRestoredData) {
     // The session writes at once.
     run("insert into added_later (id) values (1)");
     ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+}
+
+// A backup an earlier program made holds that program's server functions, and one made before they carried
+// a version mark holds none: restored with the upgrade, the schema has this program's functions again.
+TEST_F(MaintenanceTest, APostgresqlRestoreLaysThisProgramsServerFunctionsAgain) {
+    if (!onPostgres()) GTEST_SKIP() << "the server functions of the PostgreSQL back-end";
+    auto today = [&] {
+        Value v;
+        EXPECT_EQ(db().selectInto("select today()", {}, {&v}), 0) << db().SQLErrText;
+        db().rollback();
+        return v.toString();
+    };
+    const std::string now = today();
+    DbError err;
+    ASSERT_TRUE(db().backend()->exec(
+        "DROP FUNCTION vt_support_version(); CREATE OR REPLACE FUNCTION today() RETURNS timestamp LANGUAGE "
+        "sql STABLE AS $f$ SELECT timestamp '2001-02-03' $f$",
+        err))
+        << err.text;
+    ASSERT_TRUE(backupDatabase(db(), file("earlier.bak")));
+    Transaction later;  // this program's next connect lays its functions again
+    ASSERT_EQ(connectOther(later), 0) << later.SQLErrText;
+    later.disconnect();
+    ASSERT_EQ(today(), now);
+    MaintenanceResult r =
+        restoreDatabase(db(), file("earlier.bak"), {}, {}, [](Transaction&) { return std::string(); });
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_EQ(today(), now);
 }
 
 // A backup into the open database file, named as it is or through a link, is refused: put in its place
