@@ -218,7 +218,9 @@ TEST_F(ProgramTest, AnEmptyFileOrAFolderWhereTheDatabaseShouldBeIsRefused) {
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.messages.find("message: 无法连接数据库!\n" + c.told), std::string::npos) << r.messages;
         EXPECT_EQ(fs::is_directory(file), c.isFolder);
-        if (!c.isFolder) EXPECT_EQ(fs::file_size(file), 0u);
+        if (!c.isFolder) {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
     }
 }
 
