@@ -156,11 +156,24 @@ constexpr std::string_view kDatabaseLock = "SELECT pg_advisory_xact_lock(7350120
 constexpr std::string_view kSchemaLock =
     "SELECT pg_advisory_xact_lock(735012002, hashtext(coalesce(current_schema(), '')))";
 
-// What the session finds: bit 1 citext in the database, bit 2 this version's functions in its schema.
-enum Found : int64_t { kCitext = 1, kCurrent = 2 };
+// What the locked look finds: bit 1 citext in the database, bit 2 this version's functions in the schema.
+enum Found : int64_t { kCitext = 1, kCurrent = 2, kComplete = kCitext | kCurrent };
 
-bool readFound(Backend& be, int64_t& found, DbError& err) {
-    std::unique_ptr<Statement> st = be.prepare(postgresqlSupportCheckSql(), err);
+// The mark of this version in the schema: a function named after it, so that a connect asks the catalogue
+// cache for one name instead of planning a query over the catalogue. The functions' install creates
+// citext before it, so a schema with the mark also has citext.
+std::string markName() {
+    return "vt_support_" + std::string(postgresqlSupportVersion());
+}
+
+std::string fullCheckSql() {
+    return "SELECT CASE WHEN to_regtype('citext') IS NULL THEN 0 ELSE 1 END"
+           " + CASE WHEN to_regprocedure(quote_ident(current_schema()) || '." +
+           markName() + "()') IS NULL THEN 0 ELSE 2 END";
+}
+
+bool readFound(Backend& be, const std::string& sql, int64_t& found, DbError& err) {
+    std::unique_ptr<Statement> st = be.prepare(sql, err);
     if (!st || !st->run({}, 0, RunMode{}, err)) return false;
     if (!st->next(err)) {
         if (err.dbCode == 0 && err.text.empty())
@@ -186,36 +199,44 @@ std::string_view postgresqlSupportVersion() {
 }
 
 std::string_view postgresqlSupportCheckSql() {
-    static const std::string sql =
-        "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'citext') THEN 1 ELSE 0 END"
-        " + CASE WHEN EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
-        " WHERE n.nspname = current_schema() AND p.proname = 'vt_support_version' AND p.pronargs = 0"
-        " AND position('" +
-        std::string(postgresqlSupportVersion()) + "' in p.prosrc) > 0) THEN 2 ELSE 0 END";
+    static const std::string sql = "SELECT CASE WHEN to_regprocedure(quote_ident(current_schema()) || '." +
+                                   markName() + "()') IS NULL THEN 0 ELSE 3 END";
     return sql;
 }
 
 std::string postgresqlSupportSql(bool withCitext) {
     std::string sql;
-    if (withCitext) sql += std::string(kDatabaseLock) + ";\nCREATE EXTENSION IF NOT EXISTS citext;\n";
     sql += std::string(kSchemaLock) + ";\n";
+    if (withCitext) sql += std::string(kDatabaseLock) + ";\nCREATE EXTENSION IF NOT EXISTS citext;\n";
     sql += kFunctions;
+    const std::string version(postgresqlSupportVersion());
+    // The marks of earlier versions go; this version's comes last.
     sql +=
-        "CREATE OR REPLACE FUNCTION vt_support_version() RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT '";
-    sql += postgresqlSupportVersion();
-    sql += "'::text $f$;\n";
+        "DO $m$\nDECLARE f regprocedure;\nBEGIN\n"
+        "  FOR f IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = "
+        "to_regnamespace(quote_ident(current_schema())) AND p.proname LIKE 'vt\\_support\\_%' "
+        "AND p.proname NOT IN ('vt_support_version', '" +
+        markName() +
+        "') LOOP\n"
+        "    EXECUTE format('DROP FUNCTION %s', f);\n  END LOOP;\nEND\n$m$;\n";
+    sql +=
+        "CREATE OR REPLACE FUNCTION vt_support_version() RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT "
+        "'" +
+        version + "'::text $f$;\n";
+    sql += "CREATE OR REPLACE FUNCTION " + markName() +
+           "() RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT '" + version + "'::text $f$;\n";
     return sql;
 }
 
-bool preparePostgresqlSchema(Backend& be, DbError& err) {
-    int64_t found = 0;
-    if (!readFound(be, found, err)) return false;
-    if (found == (kCitext | kCurrent)) return true;
+bool preparePostgresqlSchema(Backend& be, DbError& err, std::optional<int64_t> answered) {
+    int64_t found = answered.value_or(0);
+    if (!answered && !readFound(be, std::string(postgresqlSupportCheckSql()), found, err)) return false;
+    if (found == kComplete) return true;
     // Something is missing: under the schema's lock, look again (another workstation may have installed
-    // meanwhile), and install only what is still missing.
-    const bool lockedLook = be.begin(err) && (found & kCitext || be.exec(kDatabaseLock, err)) &&
-                            be.exec(kSchemaLock, err) && readFound(be, found, err);
-    if (lockedLook && found == (kCitext | kCurrent)) return be.rollback(err);
+    // meanwhile), and install only what is still missing; the database's lock only where citext is.
+    const bool lockedLook =
+        be.begin(err) && be.exec(kSchemaLock, err) && readFound(be, fullCheckSql(), found, err);
+    if (lockedLook && found == kComplete) return be.rollback(err);
     const bool ok = lockedLook && be.exec(postgresqlSupportSql(!(found & kCitext)), err) && be.commit(err);
     if (!ok) {
         DbError ignored;

@@ -15,6 +15,8 @@
 //     SELECT set_config('vantorel.server_clock', '2024-03-05 10:20:30', false)
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +30,9 @@ namespace vt::sql {
 // The version of the functions this program installs (16 hexadecimal digits of a hash of their text).
 std::string_view postgresqlSupportVersion();
 
-// The one read of a connect: one row, one integer; bit 1 set when citext is installed in the database,
-// bit 2 when the session's schema holds this version of the functions.
+// The one read of a connect: one row, one integer, 3 when the session's schema holds the mark of this
+// version of the functions (a function vt_support_<version>(), laid after citext and the functions),
+// else 0. A lookup of one name in the server's catalogue cache, no query planned over the catalogue.
 std::string_view postgresqlSupportCheckSql();
 
 // The installing script (idempotent: CREATE OR REPLACE, operators created once), taking the schema's
@@ -39,7 +42,9 @@ std::string postgresqlSupportSql(bool withCitext);
 
 // Brings the session's schema to this version of the functions, outside any transaction of the caller's:
 // the check alone when the schema is current; otherwise, in a transaction of its own under the locks,
-// the check again and the script when still needed. False with `err` filled when it could not.
-bool preparePostgresqlSchema(Backend& be, DbError& err);
+// the check again and the script when still needed. `found`: the check's answer where the caller has
+// read it already (with the session's settings, in the same round trip). False with `err` filled when it
+// could not.
+bool preparePostgresqlSchema(Backend& be, DbError& err, std::optional<int64_t> found = std::nullopt);
 
 }  // namespace vt::sql

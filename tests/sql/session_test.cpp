@@ -51,6 +51,8 @@ class SessionTest : public test::DatabaseTest {
             "WHERE p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())");
     }
 
+    static std::string mark() { return "vt_support_" + std::string(sql::postgresqlSupportVersion()); }
+
     std::chrono::milliseconds saved_ = lockWaitLimit();
 };
 
@@ -84,10 +86,8 @@ TEST_F(SessionTest, AConnectWaitsForNoLockAnotherWorkstationHolds) {
 }
 
 TEST_F(SessionTest, ASchemaAnOlderProgramLaidGetsTheCurrentFunctionsAtTheNextConnect) {
-    // An older program's functions: another version mark and another getdate().
-    ASSERT_EQ(db().execute("CREATE OR REPLACE FUNCTION vt_support_version() RETURNS text LANGUAGE sql "
-                           "IMMUTABLE AS $f$ SELECT 'older'::text $f$"),
-              0)
+    // An older program's functions: another version's mark and another getdate().
+    ASSERT_EQ(db().execute("ALTER FUNCTION " + mark() + "() RENAME TO vt_support_0123456789abcdef"), 0)
         << db().SQLErrText;
     ASSERT_EQ(
         db().execute("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp LANGUAGE sql STABLE AS $f$ "
@@ -99,11 +99,16 @@ TEST_F(SessionTest, ASchemaAnOlderProgramLaidGetsTheCurrentFunctionsAtTheNextCon
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     EXPECT_EQ(text("SELECT vt_support_version()"), std::string(sql::postgresqlSupportVersion()));
     EXPECT_NE(text("SELECT CAST(getdate() AS text)").substr(0, 4), "2001");
+    EXPECT_EQ(
+        text("SELECT string_agg(proname, ',' ORDER BY proname) FROM pg_proc WHERE substr(proname, 1, 11) = "
+             "'vt_support_' AND pronamespace = to_regnamespace(current_schema())"),
+        mark() + ",vt_support_version")
+        << "the older mark goes";
 }
 
 TEST_F(SessionTest, FiftyWorkstationsStartingAtOnceAllConnect) {
     // The schema as an older program left it, so that the first of them installs while the rest queue.
-    ASSERT_EQ(db().execute("DROP FUNCTION vt_support_version()"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().execute("DROP FUNCTION " + mark() + "()"), 0) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     constexpr int kDesks = 50;
     std::vector<Transaction> desks(kDesks);
