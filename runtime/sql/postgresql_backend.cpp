@@ -556,11 +556,16 @@ class PgBackend final : public Backend {
                            "--dbname=" + std::string(PQdb(conn_)), source},
                           toolEnvironment(passwordFile), pump, out, {}, passwordFile.handOver());
         // The restored functions are those of the program that made the backup, and one made before the
-        // functions carried their version mark leaves this program's mark standing over them: the mark
-        // goes, so that the next connect lays this program's functions again.
+        // functions carried their version marks leaves this program's marks standing over them: the marks
+        // (vt_support_...) go, so that the next connect lays this program's functions again.
         if (rc == 0) {
             DbError ignored;
-            simple("DROP FUNCTION IF EXISTS vt_support_version()", ignored);
+            simple(
+                "DO $m$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid FROM pg_proc p WHERE "
+                "p.pronamespace = "
+                "to_regnamespace(quote_ident(current_schema())) AND p.proname LIKE 'vt\\_support\\_%' LOOP "
+                "EXECUTE format('DROP FUNCTION %s', f); END LOOP; END $m$",
+                ignored);
         }
         exclusiveUse(false, err);
         std::filesystem::remove(list, ec);

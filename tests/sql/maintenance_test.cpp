@@ -167,8 +167,10 @@ TEST_F(MaintenanceTest, APostgresqlRestoreLaysThisProgramsServerFunctionsAgain) 
     const std::string now = today();
     DbError err;
     ASSERT_TRUE(db().backend()->exec(
-        "DROP FUNCTION vt_support_version(); CREATE OR REPLACE FUNCTION today() RETURNS timestamp LANGUAGE "
-        "sql STABLE AS $f$ SELECT timestamp '2001-02-03' $f$",
+        "DO $m$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = "
+        "to_regnamespace(quote_ident(current_schema())) AND p.proname LIKE 'vt\\_support\\_%' LOOP "
+        "EXECUTE format('DROP FUNCTION %s', f); END LOOP; END $m$; CREATE OR REPLACE FUNCTION today() "
+        "RETURNS timestamp LANGUAGE sql STABLE AS $f$ SELECT timestamp '2001-02-03' $f$",
         err))
         << err.text;
     ASSERT_TRUE(backupDatabase(db(), file("earlier.bak")));
