@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "schema/schema.h"
 #include "sql/transaction.h"
 #include "window/busy.h"
 
@@ -16,6 +17,13 @@ void pump() {
     QCoreApplication::processEvents();
 }
 
+// The installer's upgrade: tables, columns, indexes and triggers of this build (an earlier build's rounding
+// triggers, which called a function of its own connection, are replaced).
+std::string upgrade(vt::Transaction& tx) {
+    if (vt::installSchema(tx) == 0) return {};
+    return tx.SQLErrText.empty() ? "the upgrade failed" : tx.SQLErrText;
+}
+
 }  // namespace
 
 // A backup or restore takes its time: the busy cursor and the progress window show it from the start.
@@ -26,7 +34,7 @@ vt::MaintenanceResult backupNow(const std::string& target) {
 
 vt::MaintenanceResult restoreNow(const std::string& source) {
     vt::BusyScope busy("正在恢复数据库,请稍候...", true);
-    return vt::restoreDatabase(vt::sqlca(), source, tools(), pump);
+    return vt::restoreDatabase(vt::sqlca(), source, tools(), pump, upgrade);
 }
 
 std::string backupFailureText(const vt::MaintenanceResult& r) {
@@ -47,6 +55,11 @@ std::string restoreFailureText(const vt::MaintenanceResult& r) {
             return "所选文件不是本系统的数据库备份，未恢复任何数据。";
         case vt::MaintenanceError::OtherBackEnd:
             return "所选文件是另一种数据库的备份，未恢复任何数据。";
+        case vt::MaintenanceError::Outdated:
+            return "所选备份不能升级到本系统当前的数据库结构，未恢复任何数据。\r\n" + r.text;
+        case vt::MaintenanceError::NotUpgraded:
+            return "数据已恢复，但升级数据库结构时出错。请退出程序后重新进入(进入时会再次升级)。\r\n" +
+                   r.text;
         default:
             return "数据恢复失败，数据未作改动。\r\n" + r.text;
     }
@@ -57,7 +70,7 @@ void registerRestoreProcedure() {
         "P_数据库恢复", [](vt::Transaction& tx, std::vector<vt::Value>& args) -> long {
             const std::string file =
                 args.size() > 1 && !args[1].isNull() ? args[1].toString() : std::string();
-            vt::MaintenanceResult r = vt::restoreDatabase(tx, file, tools(), pump);
+            vt::MaintenanceResult r = vt::restoreDatabase(tx, file, tools(), pump, upgrade);
             if (args.size() > 2) args[2] = r ? vt::Value() : vt::Value(restoreFailureText(r));
             return r ? 0 : -1;
         });

@@ -16,7 +16,8 @@ inline constexpr vt::Setting kPgRestoreTool{"app.ini", "Backup", "pg_restore", "
 
 // Backs the database of sqlca up into `target`, keeping the windows responsive meanwhile.
 vt::MaintenanceResult backupNow(const std::string& target);
-// Replaces the data of sqlca's database by the backup `source` (refused when others use it).
+// Replaces the data of sqlca's database by the backup `source` (refused when others use it), brought up to
+// this build's schema before anything writes again (the restore procedure restores so too).
 vt::MaintenanceResult restoreNow(const std::string& source);
 
 // The message for a failed backup or restore.

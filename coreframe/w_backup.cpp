@@ -109,7 +109,6 @@ w_backup::w_backup() {
         // The database of this session, its password masked.
         sle_5->setText(vt::maskPasswords(tx.Database));
     });
-    on("closequery", [this](vt::Args&) -> vt::Value { return vt::Value(busy_ ? 1 : 0); });
     on("close", [this](vt::Args&) { invo_process.reset(); });
     cb_1->on("clicked", [this](vt::Args&) {
         n_fileprop fileprop;
@@ -124,9 +123,7 @@ w_backup::w_backup() {
         vt::GetFileOpenName(req);
         sle_2->setText(req.path);
     });
-    cb_2->on("clicked", [this](vt::Args&) {
-        if (!busy_) vt::Close(this);
-    });
+    cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_3->on("clicked", [this](vt::Args&) { backup(); });
     cb_4->on("clicked", [this](vt::Args&) { restore(); });
 }
@@ -149,6 +146,8 @@ std::string w_backup::backupFileName() {
 }
 
 void w_backup::backup() {
+    vt::WindowWork running(this);
+    if (!running) return;
     const std::string stamp = QDateTime::currentDateTime().toString("yyyyMMddhhmm").toStdString();
     const std::string base = sle_1->text();
     if (!invo_public_function.uf_directory_isavailable(base)) {
@@ -164,9 +163,7 @@ void w_backup::backup() {
     invo_public_function.uf_directory_create(dated);  // it may be there already
     for (vt::CommandButton* b : {cb_3, cb_2, cb_4}) b->setEnabled(false);
     st_1->setText("数据库正在备份,请稍候...");
-    busy_ = true;
     vt::MaintenanceResult r = coreframe::backupNow(dated + "/" + backupFileName());
-    busy_ = false;
     if (!r) {
         st_1->setText("");
         for (vt::CommandButton* b : {cb_3, cb_2, cb_4}) b->setEnabled(true);
@@ -183,6 +180,8 @@ void w_backup::backup() {
 }
 
 void w_backup::restore() {
+    vt::WindowWork running(this);
+    if (!running) return;
     if (vt::MessageBox("", "恢复操作是不可逆的过程，请在恢复之前做好备份。准备好了吗？",
                        vt::MsgIcon::Question, vt::MsgButtons::YesNo, 2) != 1)
         return;
@@ -196,9 +195,7 @@ void w_backup::restore() {
         return;
     }
     for (vt::CommandButton* b : {cb_4, cb_2, cb_3}) b->setEnabled(false);
-    busy_ = true;
     vt::MaintenanceResult r = coreframe::restoreNow(chosen);
-    busy_ = false;
     for (vt::CommandButton* b : {cb_4, cb_2, cb_3}) b->setEnabled(true);
     vt::MessageBox("提示", r ? "数据恢复完毕!" : coreframe::restoreFailureText(r));
 }

@@ -2,7 +2,7 @@
 // base folder the clerk chooses, and shows when and where the last backup was made (the sys_item row
 // "bauck", committed alone, or left with another window's uncommitted work when there is some). Its
 // restore row lies below the window's visible area; its script restores from the chosen file after two
-// questions. While a backup runs the window cannot be closed.
+// questions. While a backup or restore runs the window cannot be closed (vt::WindowWork).
 #pragma once
 
 #include <string>
@@ -50,5 +50,4 @@ class w_backup : public w_response {
   private:
     void backup();
     void restore();
-    bool busy_ = false;
 };

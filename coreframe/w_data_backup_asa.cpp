@@ -24,6 +24,9 @@ w_data_file_dialog::w_data_file_dialog() {
     for (vt::Control* c : std::initializer_list<vt::Control*>{st_1, st_2, sle_filename, cb_4, cb_1})
         c->setFont("宋体", -9);
     st_2->setBackColor(vt::kButtonFace);
+    // Esc closes the dialog wherever the keyboard is: the file field keeps the keys from the window's key
+    // event, and "[ESC]放弃" is the button Esc presses.
+    cb_2->setCancel(true);
 }
 
 template <class F>
@@ -72,6 +75,8 @@ w_data_backup_asa::w_data_backup_asa() {
         if (!home.empty()) std::filesystem::current_path(home, ec);
     });
     cb_3->on("clicked", [this](vt::Args&) {
+        vt::WindowWork running(this);
+        if (!running) return;
         const std::string target = sle_filename->text();
         if (target.empty()) {
             vt::MessageBox("提示", "请输入备份数据库名称!");
@@ -106,6 +111,8 @@ w_data_w_restore_asa::w_data_w_restore_asa() {
         if (vt::GetFileOpenName(req) == 1) sle_filename->setText(req.path);
     });
     cb_3->on("clicked", [this](vt::Args&) {
+        vt::WindowWork running(this);
+        if (!running) return;
         const std::string source = sle_filename->text();
         if (source.empty()) {
             vt::MessageBox("提示", "请选择要恢复的数据库文件!");

@@ -17,7 +17,9 @@ class w_data_file_dialog : public w_parent_base {
 
   protected:
     w_data_file_dialog();
-    // Runs `work` with the buttons disabled and the hourglass shown.
+    // Runs `work` with the buttons disabled and the hourglass shown. The work lets the clerk's input
+    // through: the caller holds a vt::WindowWork from its start to the message that tells the end, so the
+    // dialog stays open and a second F5 does nothing meanwhile.
     template <class F>
     auto busy(F&& work);
 };

@@ -95,6 +95,10 @@ void w_restore::callFailed(vt::Procedure& proc) {
 }
 
 void w_restore::restore() {
+    // The procedure lets the clerk's input through while it restores: the window stays open to tell its
+    // end, and F5 meanwhile starts nothing.
+    vt::WindowWork running(this);
+    if (!running) return;
     if (vt::MessageBox("提示信息", "数据恢复会覆盖现有数据!\r\n请谨慎处理，确认吗!", vt::MsgIcon::Exclamation,
                        vt::MsgButtons::YesNo, 1) != 1)
         return;

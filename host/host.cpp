@@ -87,6 +87,10 @@ std::string sqliteCause(const std::string& path) {
     fs::path file(path);
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "数据库文件所在的文件夹不存在: " + folder.string();
+    if (fs::is_directory(file, ec)) {
+        return "数据库文件的位置上是一个文件夹: " + file.string() +
+               "\n请把设置改为数据库文件的名称(而不是文件夹的名称),或把这个文件夹移走。";
+    }
     if (emptyDatabaseFile(path)) {
         return "数据库文件是空的(0 字节): " + file.string() +
                "\n它不是本系统的数据库,系统没有改动它。请从备份恢复数据库文件;要建立新的数据库,"

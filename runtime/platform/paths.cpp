@@ -125,14 +125,15 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
-// The temporary file of an existing file is made readable by its owner only and given the old file's
-// permission bits before anything is written, so a private file is never readable by others on the way; a
-// new file gets the usual permissions (0666 less the umask). The data reaches the disk before the rename.
+// The temporary file is made readable by its owner only; that of an existing file is given the old file's
+// permission bits before anything is written, so a private file is never readable by others on the way. A
+// new file stays its owner's alone: the program's settings name its database and hold its passwords. The
+// data reaches the disk before the rename.
 bool writeFileBytes(const std::string& path, std::string_view bytes) {
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? 0600 : 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
     for (size_t done = 0; ok && done < bytes.size();) {

@@ -206,9 +206,15 @@ BackupKind backupKind(const std::string& path);
 // Runs the outside program argv[0] (found on the search path) with `extraEnv` ("NAME=value") added to the
 // environment, its standard output into `stdoutFile` when one is given, and waits for it, calling `pump`
 // between polls. Answers its exit code, or -1 when it could not be started or did not exit; its error
-// output lands in `output`.
+// output lands in `output`. The standard output file is created readable by the user alone. `handOver`,
+// when not -1, is open in the program as its descriptor 3 (and in no other program started meanwhile).
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {});
+            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {},
+            int handOver = -1);
+
+// Puts the finished backup `partial` in place of `target`; a target that is there already keeps the mode
+// it has (a new one is the user's alone, as `partial` was made).
+std::error_code placeBackup(const std::string& partial, const std::string& target);
 
 }  // namespace sql
 

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -37,8 +40,18 @@ BackupKind backupKind(const std::string& path) {
     return BackupKind::Other;
 }
 
+std::error_code placeBackup(const std::string& partial, const std::string& target) {
+    std::error_code ec;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::chmod(partial.c_str(), old.st_mode & 07777) != 0)
+        return {errno, std::generic_category()};
+    std::filesystem::rename(partial, target, ec);
+    return ec;
+}
+
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile) {
+            const MaintenancePump& pump, std::string& output, const std::string& stdoutFile, int handOver) {
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0) {
         output = "cannot start " + argv.front();
@@ -47,6 +60,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (handOver >= 0) posix_spawn_file_actions_adddup2(&actions, handOver, 3);
     if (!stdoutFile.empty())
         posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The caller's settings replace inherited ones of the same name (a PGDATABASE of the shell must not
@@ -106,17 +120,99 @@ MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, con
     return b->backupTo(target, tools, pump);
 }
 
+namespace {
+
+// Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is, then gathers the planner's
+// statistics where the back-end does so on request. Empty when it succeeded, else what failed.
+std::string upgradeOn(const Transaction& tx, const std::string& database, const MaintenanceUpgrade& upgrade) {
+    Transaction other;
+    other.DBMS = tx.DBMS;
+    other.Database = database;
+    other.ServerName = tx.ServerName;
+    other.LogID = tx.LogID;
+    other.LogPass = tx.LogPass;
+    other.DBParm = database == tx.Database ? tx.DBParm : std::string();
+    other.UserID = tx.UserID;
+    other.DBPass = tx.DBPass;
+    std::string why;
+    if (other.connect() != 0) {
+        why = other.SQLErrText.empty() ? "cannot connect to the database" : other.SQLErrText;
+    } else {
+        why = upgrade(other);
+        DbError ignored;
+        if (why.empty() && other.backend()) other.backend()->gatherStatistics(ignored);
+    }
+    other.disconnect();
+    return why;
+}
+
+// A copy of the SQLite file `source` in the temporary folder, readable by the user alone; empty when it
+// cannot be written.
+std::string scratchCopy(const std::string& source) {
+    std::string name = (std::filesystem::temp_directory_path() / "vantorel-restore-XXXXXX.db").string();
+    const int fd = mkstemps(name.data(), 3);
+    if (fd < 0) return {};
+    std::ifstream in(source, std::ios::binary);
+    bool ok = static_cast<bool>(in);
+    char buf[1 << 16];
+    while (ok && in) {
+        in.read(buf, sizeof buf);
+        for (std::streamsize done = 0; ok && done < in.gcount();) {
+            const ssize_t n = write(fd, buf + done, static_cast<size_t>(in.gcount() - done));
+            ok = n > 0;
+            done += n > 0 ? n : 0;
+        }
+    }
+    ok = ok && in.eof() && fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (!ok) unlink(name.c_str());
+    return ok ? name : std::string();
+}
+
+void removeScratch(const std::string& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+}
+
+}  // namespace
+
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, const MaintenanceTools& tools,
-                                  const MaintenancePump& pump) {
+                                  const MaintenancePump& pump, const MaintenanceUpgrade& upgrade) {
     Backend* b = tx.backend();
     if (!b || !b->connected()) return {MaintenanceError::NotConnected, "the database is not connected"};
     if (tx.holdsUncommittedWork())
         return {MaintenanceError::PendingWork, "the transaction object holds uncommitted work"};
+    // SQLite: the backup is upgraded on a copy, which is what is restored; a file the upgrade cannot bring
+    // up is refused before anything is replaced.
+    const bool sqlite =
+        upgrade && b->dialect() == sql::Dialect::SQLite && sql::backupKind(source) == sql::BackupKind::Sqlite;
+    std::string scratch;
+    if (sqlite) {
+        scratch = scratchCopy(source);
+        if (scratch.empty()) return {MaintenanceError::Failed, "cannot copy the backup file"};
+        if (pump) pump();
+        if (std::string why = upgradeOn(tx, scratch, upgrade); !why.empty()) {
+            removeScratch(scratch);
+            return {MaintenanceError::Outdated, why};
+        }
+        if (pump) pump();
+    }
     // A transaction that has only read is ended: the restore replaces what it read. The lists still
     // reading on connections of their own read their rows first.
     tx.finishOpenReads();
-    if (b->inTransaction() && tx.rollback() != 0) return {MaintenanceError::Failed, tx.SQLErrText};
-    return b->restoreFrom(source, tools, pump);
+    MaintenanceResult r;
+    if (b->inTransaction() && tx.rollback() != 0)
+        r = {MaintenanceError::Failed, tx.SQLErrText};
+    else
+        r = b->restoreFrom(sqlite ? scratch : source, tools, pump);
+    if (sqlite) removeScratch(scratch);
+    // PostgreSQL: a second connection brings the restored schema up (its connect lays the dialect's server
+    // functions, the backup's older ones among them), before anything writes again.
+    if (r && upgrade && b->dialect() == sql::Dialect::PostgreSQL) {
+        if (std::string why = upgradeOn(tx, tx.Database, upgrade); !why.empty())
+            return {MaintenanceError::NotUpgraded, why};
+    }
+    return r;
 }
 
 }  // namespace vt

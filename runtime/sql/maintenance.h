@@ -11,8 +11,9 @@
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
 //               while no other workstation of this system is connected to the schema.
 //   ODBC        refused: such a database is backed up on its own server.
-// The session goes on with the restored data: nothing disconnects or reconnects. A restore is refused while
-// the transaction object holds uncommitted work.
+// The session goes on with the restored data: its connection stays. A restore is refused while the
+// transaction object holds uncommitted work. Step by step, and what is left on disk when either is cut
+// short: docs/architecture.md, "Backup and restore".
 #pragma once
 
 #include <functional>
@@ -37,6 +38,8 @@ enum class MaintenanceError {
     NotABackup,    // the file is no backup of this system (missing, unreadable, another kind of file)
     OtherBackEnd,  // a backup of the other back-end
     SameFile,      // the backup's target is the database file itself
+    Outdated,      // the backup cannot be brought up to this build's schema: nothing was replaced
+    NotUpgraded,   // restored, but bringing the restored data up to this build's schema failed
     Failed,        // the copy or the tool failed; the text says why
 };
 
@@ -51,7 +54,16 @@ using MaintenancePump = std::function<void()>;
 
 MaintenanceResult backupDatabase(Transaction& tx, const std::string& target,
                                  const MaintenanceTools& tools = {}, const MaintenancePump& pump = {});
+// Brings a database of this system up to the running build (the schema installer, which lies above the
+// runtime), on the connected transaction object it is given: "" when it succeeded, else what failed.
+using MaintenanceUpgrade = std::function<std::string(Transaction&)>;
+
+// With `upgrade`, the restored data is brought up to the running build before anything writes again: on
+// SQLite a copy of the backup is upgraded and that copy restored (a backup the upgrade cannot bring up is
+// refused, Outdated, with nothing replaced); on PostgreSQL the restored schema is upgraded through a second
+// connection, whose connect also lays the dialect's server functions (NotUpgraded when that fails).
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source,
-                                  const MaintenanceTools& tools = {}, const MaintenancePump& pump = {});
+                                  const MaintenanceTools& tools = {}, const MaintenancePump& pump = {},
+                                  const MaintenanceUpgrade& upgrade = {});
 
 }  // namespace vt

@@ -30,6 +30,7 @@
 //   anything else                            50000  with the server's own message
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,20 +125,22 @@ void undoFailedStatement(PGconn* conn, bool savepoint, DbError& err) {
     }
 }
 
-// The password of a connection for the outside tools, in a file of the temporary folder that only the
-// user may read (libpq ignores a password file others can read), removed when the object goes. Without a
-// password no file is made and path() is empty; a file that cannot be written leaves failed() true.
+// The password of a connection for the outside tools, in a file that lives in memory only and only the
+// user may read (libpq ignores a password file others can read): no crash leaves it on a disk. The tool
+// gets it as its descriptor 3 (sql::runTool's `handOver`) and reads it by that name. Without a password
+// no file is made and path() is empty; a file that cannot be made leaves failed() true. Earlier builds
+// wrote the file into the temporary folder, where a crash left it with the password in clear: such
+// files of the user are removed here first.
 class ToolPasswordFile {
   public:
     explicit ToolPasswordFile(const std::string& password) {
+        removeStranded();
         if (password.empty()) return;
-        std::string name = (std::filesystem::temp_directory_path() / "vantorel-pgpass-XXXXXX").string();
-        const int fd = mkstemp(name.data());  // created 0600, a new name no one else holds
-        if (fd < 0) {
+        fd_ = memfd_create("vantorel-pgpass", MFD_CLOEXEC);
+        if (fd_ < 0) {
             failed_ = true;
             return;
         }
-        path_ = name;
         // Any host, port, database and user: the file serves the one connection it was made for.
         std::string line = "*:*:*:*:";
         for (const char c : password) {
@@ -145,20 +148,32 @@ class ToolPasswordFile {
             line += c;
         }
         line += '\n';
-        failed_ = fchmod(fd, 0600) != 0 || write(fd, line.data(), line.size()) != ssize_t(line.size());
-        close(fd);
+        failed_ = fchmod(fd_, 0600) != 0 || write(fd_, line.data(), line.size()) != ssize_t(line.size());
     }
     ~ToolPasswordFile() {
-        if (!path_.empty()) unlink(path_.c_str());
+        if (fd_ >= 0) close(fd_);
     }
     ToolPasswordFile(const ToolPasswordFile&) = delete;
     ToolPasswordFile& operator=(const ToolPasswordFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    std::string path() const { return fd_ >= 0 ? "/dev/fd/3" : std::string(); }
+    int handOver() const { return fd_; }
     bool failed() const { return failed_; }
 
   private:
-    std::string path_;
+    static void removeStranded() {
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path(ec), ec)) {
+            const std::string name = entry.path().filename().string();
+            struct stat st {};
+            if (name.rfind("vantorel-pgpass-", 0) == 0 && lstat(entry.path().c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode) && st.st_uid == getuid())
+                unlink(entry.path().c_str());
+        }
+    }
+
+    int fd_ = -1;
     bool failed_ = false;
 };
 
@@ -448,25 +463,27 @@ class PgBackend final : public Backend {
     }
 
     // Backups hold the connection's schema (public in a normal installation). The tools reach the server
-    // as this connection does; the password travels in a file only the user can read, gone afterwards.
+    // as this connection does; the password travels in a file in memory that only the user can read.
     MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                const MaintenancePump& pump) override {
         std::string schema;
         if (!currentSchema(schema)) return {MaintenanceError::Failed, "cannot read the connection's schema"};
         const ToolPasswordFile passwordFile(secret_);
         if (passwordFile.failed()) return {MaintenanceError::Failed, "cannot write the tools' password file"};
+        // The dump goes to a new "<target>.part" (one an earlier backup left when cut short goes first),
+        // the user's alone, put in the target's place when complete.
         std::string partial = target + ".part";
-        std::string out;
-        int rc = sql::runTool(
-            {tools.pgDump, "--format=custom", "--schema=\"" + schema + "\"", "--file=" + partial},
-            toolEnvironment(passwordFile), pump, out);
         std::error_code ec;
+        std::filesystem::remove(partial, ec);
+        std::string out;
+        int rc = sql::runTool({tools.pgDump, "--format=custom", "--schema=\"" + schema + "\""},
+                              toolEnvironment(passwordFile), pump, out, partial, passwordFile.handOver());
         if (rc != 0) {
             std::filesystem::remove(partial, ec);
             return {MaintenanceError::Failed,
                     scrub(trimMessage(out.empty() ? "pg_dump failed" : out.c_str()), secret_)};
         }
-        std::filesystem::rename(partial, target, ec);
+        ec = sql::placeBackup(partial, target);
         if (ec) return {MaintenanceError::Failed, "cannot write the backup file: " + ec.message()};
         return {};
     }
@@ -492,8 +509,8 @@ class PgBackend final : public Backend {
         if (passwordFile.failed()) return {MaintenanceError::Failed, "cannot write the tools' password file"};
         std::string list = source + ".list";
         std::string out;
-        int rc =
-            sql::runTool({tools.pgRestore, "--list", source}, toolEnvironment(passwordFile), pump, out, list);
+        int rc = sql::runTool({tools.pgRestore, "--list", source}, toolEnvironment(passwordFile), pump, out,
+                              list, passwordFile.handOver());
         std::ifstream in(list);
         std::stringstream kept;
         bool ours = false, foreign = false;
@@ -537,7 +554,19 @@ class PgBackend final : public Backend {
         rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
                            "--exit-on-error", "--no-owner", "--no-privileges", "--use-list=" + list,
                            "--dbname=" + std::string(PQdb(conn_)), source},
-                          toolEnvironment(passwordFile), pump, out);
+                          toolEnvironment(passwordFile), pump, out, {}, passwordFile.handOver());
+        // The restored functions are those of the program that made the backup, and one made before the
+        // functions carried their version marks leaves this program's marks standing over them: the marks
+        // (vt_support_...) go, so that the next connect lays this program's functions again.
+        if (rc == 0) {
+            DbError ignored;
+            simple(
+                "DO $m$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid FROM pg_proc p WHERE "
+                "p.pronamespace = "
+                "to_regnamespace(quote_ident(current_schema())) AND p.proname LIKE 'vt\\_support\\_%' LOOP "
+                "EXECUTE format('DROP FUNCTION %s', f); END LOOP; END $m$",
+                ignored);
+        }
         exclusiveUse(false, err);
         std::filesystem::remove(list, ec);
         if (rc != 0)

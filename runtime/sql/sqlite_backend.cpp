@@ -20,6 +20,7 @@
 //   cannot open the file                     10005  cannot connect
 //   anything else                            50000  with the server's own message
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -271,6 +272,38 @@ class SqliteBackend final : public Backend {
 
     bool setIsolation(std::string_view, DbError&) override { return true; }  // always serializable
 
+    // Notes the file the connection opened: its device and inode as its path names it now.
+    void noteFile() {
+        const char* file = sqlite3_db_filename(db_, "main");
+        struct stat st {};
+        if (file && *file && ::stat(file, &st) == 0) {
+            path_ = file;
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
+    }
+
+    // Whether the path still names the file the connection opened, asked before a unit of work writes.
+    // A file moved, renamed or deleted while the program runs stays open here: the writes would go into
+    // its -wal under the old name, which nobody opens with it, and the moved file would lack them (after
+    // a crash, also those saved before the move). Nothing is written then; with the file put back, the
+    // same save goes through.
+    bool fileInPlace(DbError& err) const {
+        if (path_.empty()) return true;  // a database in memory
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_ && st.st_nlink > 0)
+            return true;
+        err.dbCode = 50000;
+        err.connectionLost = false;
+        err.text = "数据库文件 " + path_ +
+                   " 已被移动、改名或删除(或换成了另一个文件),这次的修改没有保存。\n"
+                   "请把数据库文件放回原处,再重新保存(窗口中输入的内容仍然保留)。";
+        return false;
+    }
+
+    // Whether a write now begins the unit of work's writing: the database's write lock is not held yet.
+    bool writeBegins() const { return sqlite3_txn_state(db_, "main") != SQLITE_TXN_WRITE; }
+
     // SQLite has one writer at a time: a series is locked by taking the database's write lock (waiting
     // for the busy timeout). A transaction that has written holds it already; one that has not written yet
     // starts again with BEGIN IMMEDIATE, losing nothing but its read snapshot; one whose cursor still reads
@@ -278,6 +311,7 @@ class SqliteBackend final : public Backend {
     bool lockSeries(std::string_view, RunMode mode, DbError& err) override {
         if (sqlite3_get_autocommit(db_) && !mode.begin) return true;  // no unit of work to hold it
         if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) return true;
+        if (!fileInPlace(err)) return false;
         endIdleRead();
         if (!sqlite3_get_autocommit(db_)) {
             if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ)
@@ -304,7 +338,8 @@ class SqliteBackend final : public Backend {
 
     // The backup reads through a connection of its own, so that it holds what is committed and nothing
     // that this connection has not committed yet; it copies a hundred pages a step and waits while a
-    // writer holds the file. It writes beside the target and puts the file in its place when complete.
+    // writer holds the file. It writes beside the target (a "<target>.part" an earlier backup left when it
+    // was cut short goes first) and puts the file in its place when complete.
     MaintenanceResult backupTo(const std::string& target, const MaintenanceTools&,
                                const MaintenancePump& pump) override {
         const char* file = sqlite3_db_filename(db_, "main");
@@ -346,7 +381,7 @@ class SqliteBackend final : public Backend {
         sqlite3_close_v2(src);
         sqlite3_close_v2(dst);
         if (result) {
-            std::filesystem::rename(partial, target, ec);
+            ec = sql::placeBackup(partial, target);
             if (ec) result = {MaintenanceError::Failed, "cannot write the backup file: " + ec.message()};
         }
         if (!result) std::filesystem::remove(partial, ec);
@@ -497,6 +532,9 @@ class SqliteBackend final : public Backend {
     }
 
     sqlite3* db_;
+    std::string path_;  // the database file as opened, and what its path named then
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
@@ -591,6 +629,10 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
             return false;
         }
     }
+    if (!sqlite3_stmt_readonly(st_) && backend_->writeBegins() && !backend_->fileInPlace(err)) {
+        sqlite3_reset(st_);
+        return false;
+    }
     const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) {
@@ -650,7 +692,9 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
         sqlite3_close_v2(db);
         return nullptr;
     }
-    return std::make_unique<SqliteBackend>(db);
+    auto backend = std::make_unique<SqliteBackend>(db);
+    backend->noteFile();
+    return backend;
 }
 
 }  // namespace vt

@@ -26,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vt::sql {
@@ -58,7 +59,18 @@ OpenFn systemOpen = nullptr;
 CloseFn systemClose = nullptr;
 FcntlFn systemFcntl = nullptr;
 
+// Whether `path` names a journal of a database (its -wal, -shm or -journal).
+bool journalFile(std::string_view path) {
+    for (std::string_view suffix : {"-wal", "-shm", "-journal"})
+        if (path.ends_with(suffix)) return true;
+    return false;
+}
+
+// A database file SQLite creates is readable by the user alone: it holds the password hashes and the
+// books (SQLite would make it readable by everyone). Its journals take the mode of the database file, as
+// SQLite gives them, so those of a file that was there keep following it.
 int countedOpen(const char* path, int flags, int mode) {
+    if ((flags & O_CREAT) && path && !journalFile(path)) mode &= 0600;
     const int fd = systemOpen(path, flags, mode);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return fd;

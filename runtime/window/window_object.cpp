@@ -1097,7 +1097,7 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
 // what the clerk typed into them. The window is hidden at once and destroyed after the running script.
 int WindowManager::close(Window* w, bool ask) {
     WindowManager& m = get();
-    if (!w || !w->open_ || w->closing_) return -1;
+    if (!w || !w->open_ || w->closing_ || w->working_) return -1;
     Ref<Window> alive(w);
     for (Window* s : w->sheets()) {
         if (close(s) != 1) return -1;
@@ -1215,6 +1215,16 @@ Ref<Window> OpenSheetWithParm(std::string_view className, const std::string& par
 
 int Close(Window* w) {
     return WindowManager::close(w);
+}
+
+WindowWork::WindowWork(Window* w) : window_(w) {
+    if (!w || !w->isOpen() || w->working_) return;
+    w->working_ = true;
+    started_ = true;
+}
+
+WindowWork::~WindowWork() {
+    if (started_ && window_.isValid()) window_->working_ = false;
 }
 
 int closeOpenedFrom(Window* w) {

@@ -162,6 +162,7 @@ class Window : public Object, public Container {
   private:
     friend class WindowManager;
     friend class WindowBridge;
+    friend class WindowWork;
     void build(Window* parent);
     void applyFlags();
     void showMenuOf(Window* source);
@@ -201,6 +202,7 @@ class Window : public Object, public Container {
     bool border_ = true;
     bool open_ = false;
     bool closing_ = false;
+    bool working_ = false;  // a WindowWork of it runs
     bool shown_ = false;
     bool enterMovesFocus_ = false;
     WindowState initialState_ = WindowState::Normal;
@@ -247,6 +249,30 @@ requires(!std::is_convertible_v<S, Object*> && !std::is_convertible_v<S, std::st
     message().powerObjectParm.setStructure(std::move(structure));
     return Close(w);
 }
+
+// Long work of a window that lets events through while it runs (a backup waiting for its tool pumps the
+// clerk's clicks and keys): while the work object lives, the window refuses to close, by its close box,
+// a key, a button or a script (Close answers -1, and so does the close of a window that owns it), and a
+// second work object of the same window starts as not running, so the caller starts nothing twice:
+//
+//   vt::WindowWork work(this);
+//   if (!work) return;  // the work runs already
+//   ... the long work; the window is still there when it ends, to tell its end ...
+class WindowWork {
+  public:
+    explicit WindowWork(Window* w);
+    ~WindowWork();
+    WindowWork(const WindowWork&) = delete;
+    WindowWork& operator=(const WindowWork&) = delete;
+    // False when the window was gone or its work ran already: nothing is to be started.
+    explicit operator bool() const { return started_; }
+    // Whether long work of `w` runs.
+    static bool runs(const Window* w) { return w && w->working_; }
+
+  private:
+    Ref<Window> window_;
+    bool started_ = false;
+};
 
 // The open instance of a window class (following second names), or null; IsValid(w_x) of a class variable.
 Window* openInstance(std::string_view className);

@@ -8,13 +8,17 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "clerk_keys.h"
 #include "db_maintenance.h"
 #include "u_win_line.h"
 #include "uo_progress.h"
 #include "users_support.h"
+#include "w_backup.h"
 #include "w_data_backup_asa.h"
 #include "w_data_dele_all.h"
 #include "w_restore.h"
@@ -159,6 +163,188 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
     EXPECT_EQ(w->st_2->paintedText(), "100%");
     EXPECT_EQ(lastShown().text, "数据恢复完毕!");
     screenshot(*w);
+}
+
+// A backup an earlier build made, whose rounding triggers call a function of that build's connection
+// (vt_scaled, gone since): restored, the database takes an amount at once, through this program and through
+// any other SQLite program. A backup the upgrade cannot bring up (two rows of one month where this build
+// keeps months unique) is refused before anything is replaced.
+TEST_F(BackupTest, ARestoredOlderBackupIsBroughtUpBeforeAnythingWrites) {
+    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "the rounding triggers are SQLite's";
+    ASSERT_TRUE(coreframe::backupNow(path("old.bak")));
+    ASSERT_TRUE(coreframe::backupNow(path("stale.bak")));
+    // The sqlite3 shell: none of this program's functions, which is how the files are also used.
+    auto shell = [](const std::string& file, const std::string& sql) {
+        const std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string said;
+        if (!pipe) return std::string("cannot start the sqlite3 shell");
+        for (char buf[256]; std::fgets(buf, sizeof buf, pipe);) said += buf;
+        const int rc = ::pclose(pipe);
+        return rc == 0 ? said : said + " (exit " + std::to_string(rc) + ")";
+    };
+    ASSERT_EQ(
+        shell(path("old.bak"),
+              "DROP TRIGGER [vt_scale_应收款表_insert]; CREATE TRIGGER [vt_scale_应收款表_insert] AFTER "
+              "INSERT ON 应收款表 FOR EACH ROW WHEN vt_scaled(new.增加欠款, 2) <> new.增加欠款 BEGIN "
+              "UPDATE 应收款表 SET 增加欠款 = vt_scaled(增加欠款, 2) WHERE rowid = new.rowid; END;"),
+        "");
+    ASSERT_NE(shell(path("old.bak"), "INSERT INTO 应收款表 (车牌号, 增加欠款) VALUES ('粤A1', 1.5);")
+                  .find("no such function: vt_scaled"),
+              std::string::npos)
+        << "an earlier build's file";
+    ASSERT_EQ(shell(path("stale.bak"),
+                    "DROP INDEX ux_gudingkoukuan_month; INSERT INTO cheliang_gudingkoukuan "
+                    "(id, niandu, yuefen) VALUES (1, 2026, 5), (2, 2026, 5);"),
+              "");
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long after = accounts();
+
+    vt::MaintenanceResult stale = coreframe::restoreNow(path("stale.bak"));
+    EXPECT_EQ(stale.error, vt::MaintenanceError::Outdated) << stale.text;
+    EXPECT_EQ(coreframe::restoreFailureText(stale).rfind(
+                  "所选备份不能升级到本系统当前的数据库结构，未恢复任何数据。", 0),
+              0u);
+    EXPECT_EQ(accounts(), after) << "nothing replaced";
+
+    vt::MaintenanceResult old = coreframe::restoreNow(path("old.bak"));
+    ASSERT_TRUE(old) << old.text;
+    EXPECT_EQ(accounts(), after + 1);
+    exec("insert into 应收款表 (车牌号, 增加欠款) values ('粤A12345', 12.34)");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(shell(db().Database, "INSERT INTO 应收款表 (车牌号, 增加欠款) VALUES ('粤B1', 5.5);"), "");
+    EXPECT_EQ(shell(db().Database, "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%vt_scaled%';"),
+              "0\n");
+    EXPECT_EQ(shell(db().Database, "SELECT 增加欠款 FROM 应收款表 ORDER BY id;"), "12.34\n5.5\n");
+    EXPECT_EQ(committedCount("应收款表"), 2);
+}
+
+// Every window whose backup or restore lets the clerk's input through: while the work runs, the close
+// box, Esc, a script's Close and F5 (a second start) change nothing; the work's end is told once, in the
+// window, which closes normally afterwards.
+TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
+    struct Case {
+        const char* window;
+        const char* work;
+        std::function<vt::CommandButton*(vt::Window&)> prepare;  // the clerk's answers; the button to click
+        const char* told;  // the message that tells the end; none: the window's bar does
+    } cases[] = {
+        {"w_backup", "backup",
+         [&](vt::Window& w) {
+             dialogs_->answerMessageBox(1);  // create the folder
+             dialogs_->answerMessageBox(1);
+             return static_cast<w_backup&>(w).cb_3;
+         },
+         "数据库备份成功"},
+        {"w_backup", "restore",
+         [&](vt::Window& w) {
+             auto& b = static_cast<w_backup&>(w);
+             vt::test::typeOver(b.sle_2, path("good.bak"));
+             for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
+             return b.cb_4;
+         },
+         "数据恢复完毕!"},
+        {"w_data_backup_asa", "backup",
+         [&](vt::Window& w) {
+             auto& d = static_cast<w_data_backup_asa&>(w);
+             dialogs_->answerFileSave(path("asa.bak"));
+             d.cb_4->click();
+             dialogs_->answerMessageBox(1);
+             return d.cb_3;
+         },
+         "数据库备份成功"},
+        {"w_data_w_restore_asa", "restore",
+         [&](vt::Window& w) {
+             auto& d = static_cast<w_data_w_restore_asa&>(w);
+             dialogs_->answerFileOpen(path("good.bak"));
+             d.cb_4->click();
+             dialogs_->answerMessageBox(1);
+             dialogs_->answerMessageBox(1);
+             return d.cb_3;
+         },
+         "数据恢复完毕!"},
+        {"w_restore", "restore",
+         [&](vt::Window& w) {
+             dialogs_->answerMessageBox(1);
+             return static_cast<w_restore&>(w).cb_3;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.work);
+        auto check = [&](vt::Window& w) {
+            vt::Ref<vt::Window> alive(&w);
+            vt::test::activate(w);
+            vt::CommandButton* start = c.prepare(w);
+            start->setFocus();
+            int tried = 0;
+            // The clerk's tries, from inside the work's first pump.
+            QTimer::singleShot(0, [&] {
+                ++tried;
+                w.widget()->close();  // the close box
+                EXPECT_EQ(vt::Close(&w), -1);
+                if (!QApplication::focusWidget()) w.widget()->setFocus();  // the button went grey
+                vt::test::press(Qt::Key_Escape);
+                vt::test::press(Qt::Key_F5);
+                EXPECT_TRUE(alive && alive->isOpen());
+            });
+            const size_t before = shownCount();
+            start->click();
+            EXPECT_EQ(tried, 1) << "the work let events through";
+            ASSERT_TRUE(alive && alive->isOpen());
+            if (c.told) {
+                EXPECT_EQ(lastShown().text, c.told);
+            }
+            EXPECT_GT(shownCount(), before);
+            vt::test::drain();
+            EXPECT_EQ(vt::Close(&w), 1) << "closes once the work is done";
+        };
+        const std::string_view name = c.window;
+        if (name == "w_restore") {
+            vt::Open("w_restore");
+            auto* w = vt::openInstance<w_restore>("w_restore");
+            ASSERT_NE(w, nullptr);
+            check(*w);
+        } else if (name == "w_backup") {
+            inModal<w_backup>(c.window, check);
+        } else if (name == "w_data_backup_asa") {
+            inModal<w_data_backup_asa>(c.window, check);
+        } else {
+            inModal<w_data_w_restore_asa>(c.window, check);
+        }
+        EXPECT_FALSE(vt::isOpen(c.window));
+    }
+}
+
+// Esc closes both simple dialogs wherever the keyboard is: in the file field, on "...", on a button.
+TEST_F(BackupTest, EscClosesTheSimpleDialogsFromEveryControl) {
+    for (const char* name : {"w_data_backup_asa", "w_data_w_restore_asa"}) {
+        for (const char* at : {"sle_filename", "cb_4", "cb_3"}) {
+            SCOPED_TRACE(std::string(name) + " " + at);
+            bool closed = false;
+            auto esc = [&](w_data_file_dialog& w) {
+                vt::Ref<vt::Window> alive(&w);
+                vt::test::activate(w);
+                vt::Control* c = std::string_view(at) == "sle_filename"
+                                     ? static_cast<vt::Control*>(w.sle_filename)
+                                 : std::string_view(at) == "cb_4" ? w.cb_4
+                                                                  : w.cb_3;
+                c->setFocus();
+                ASSERT_TRUE(c->hasFocus());
+                vt::test::pressEsc();
+                closed = !alive || !alive->isOpen();
+            };
+            if (std::string_view(name) == "w_data_backup_asa")
+                inModal<w_data_backup_asa>(name, esc);
+            else
+                inModal<w_data_w_restore_asa>(name, esc);
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(shownCount(), 0u) << "nothing else happened";
+        }
+    }
 }
 
 TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {

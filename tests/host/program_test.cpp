@@ -193,21 +193,35 @@ TEST_F(ProgramTest, ReadOnlyDatabaseFileIsRefusedAtTheStart) {
         << second.messages;
 }
 
-// An empty file where app.ini names the database is not a new system: the start refuses it, names it and
-// leaves it as it is.
-TEST_F(ProgramTest, EmptyDatabaseFileIsRefusedNotLaidOut) {
+// An empty file where app.ini names the database is not a new system, and a folder there is no database:
+// the start refuses either, names it in Chinese and leaves it as it is.
+TEST_F(ProgramTest, AnEmptyFileOrAFolderWhereTheDatabaseShouldBeIsRefused) {
     const fs::path folder = dir_ / "data";
     fs::create_directories(folder);
     const fs::path file = folder / "vantorel.db";
-    std::ofstream(file).close();
-
-    Outcome r = run("", folder);
-    EXPECT_TRUE(r.ended) << r.messages;
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.messages.find("message: 无法连接数据库!\n数据库文件是空的(0 字节): " + file.string()),
-              std::string::npos)
-        << r.messages;
-    EXPECT_EQ(fs::file_size(file), 0u);
+    struct Case {
+        bool isFolder;
+        std::string told;
+    } cases[] = {
+        {false, "数据库文件是空的(0 字节): " + file.string()},
+        {true, "数据库文件的位置上是一个文件夹: " + file.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        fs::remove_all(file);
+        if (c.isFolder)
+            fs::create_directory(file);
+        else
+            std::ofstream(file).close();
+        Outcome r = run("", folder);
+        EXPECT_TRUE(r.ended) << r.messages;
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.messages.find("message: 无法连接数据库!\n" + c.told), std::string::npos) << r.messages;
+        EXPECT_EQ(fs::is_directory(file), c.isFolder);
+        if (!c.isFolder) {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -253,21 +253,22 @@ TEST_F(PlatformTest, SetProfileStringRefusesLineBreaks) {
     EXPECT_EQ(ProfileString("app.ini", "Accounts", "admin", "none"), "none");
 }
 
-// Rewriting keeps the file's permissions: a private file stays private; a new one follows the umask.
+// Rewriting keeps the file's permissions: a private file stays private, a shared one shared; a new one
+// (app.ini names the database and holds its passwords) is its owner's alone, whatever the umask.
 TEST_F(PlatformTest, SetProfileStringKeepsTheFilesMode) {
-    write("private.ini", "[a]\r\nb=1\r\n");
-    fs::permissions(dir_ / "private.ini", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_EQ(SetProfileString("private.ini", "a", "b", "2"), 1);
-    EXPECT_EQ(fs::status(dir_ / "private.ini").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ProfileString("private.ini", "a", "b", ""), "2");
-
     const mode_t mask = ::umask(022);
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms shared = mine | fs::perms::group_read | fs::perms::others_read;
+    for (const fs::perms mode : {mine, shared}) {
+        write("old.ini", "[a]\r\nb=1\r\n");
+        fs::permissions(dir_ / "old.ini", mode);
+        EXPECT_EQ(SetProfileString("old.ini", "a", "b", "2"), 1);
+        EXPECT_EQ(fs::status(dir_ / "old.ini").permissions() & fs::perms::all, mode);
+        EXPECT_EQ(ProfileString("old.ini", "a", "b", ""), "2");
+    }
     EXPECT_EQ(SetProfileString("new.ini", "a", "b", "1"), 1);
     ::umask(mask);
-    EXPECT_EQ(
-        fs::status(dir_ / "new.ini").permissions() & fs::perms::all,
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(dir_ / "new.ini").permissions() & fs::perms::all, mine);
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
             << "no temporary file left";

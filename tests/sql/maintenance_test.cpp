@@ -1,6 +1,7 @@
 // Backup and restore of the connected database on the back-end under test: a backup restored brings back
 // every committed row and nothing uncommitted; a refused or failed restore leaves the data as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sql/backend.h"
 #include "sql/maintenance.h"
 #include "testkit.h"
 
@@ -117,6 +119,71 @@ TEST_F(MaintenanceTest, ARefusedRestoreLeavesTheDataAsItWas) {
     EXPECT_EQ(items(), now);
 }
 
+// With an upgrade (the installer's, in the program) a restore brings the restored data up to the running
+// build before anything writes: SQLite upgrades a copy of the backup and restores that, refusing a backup
+// the upgrade fails on with nothing replaced; PostgreSQL upgrades the restored schema through a second
+// connection and says so when that fails.
+TEST_F(MaintenanceTest, ARestoreRunsTheUpgradeOnTheRestoredData) {
+    const std::string before = items();
+    ASSERT_TRUE(backupDatabase(db(), file("old.bak")));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0);
+    const std::string now = items();
+    auto failing = [](Transaction&) { return std::string("this backup cannot be brought up"); };
+    MaintenanceResult f = restoreDatabase(db(), file("old.bak"), {}, {}, failing);
+    EXPECT_EQ(f.error, onPostgres() ? MaintenanceError::NotUpgraded : MaintenanceError::Outdated) << f.text;
+    EXPECT_EQ(f.text, "this backup cannot be brought up");
+    EXPECT_EQ(items(), onPostgres() ? before : now);
+    int upgrades = 0;
+    auto adding = [&](Transaction& t) {
+        ++upgrades;
+        EXPECT_NE(&t, &db()) << "a connection of its own";
+        return t.execute("create table added_later (id integer)") == 0 && t.commit() == 0 ? std::string()
+                                                                                          : t.SQLErrText;
+    };
+    MaintenanceResult r = restoreDatabase(db(), file("old.bak"), {}, {}, adding);
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_EQ(items(), before);
+    int64_t n = -1;
+    EXPECT_EQ(db().selectInto("select count(*) from added_later", {}, {&n}), 0) << db().SQLErrText;
+    EXPECT_EQ(n, 0);
+    db().rollback();
+    // The session writes at once.
+    run("insert into added_later (id) values (1)");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+}
+
+// A backup an earlier program made holds that program's server functions, and one made before they carried
+// a version mark holds none: restored with the upgrade, the schema has this program's functions again.
+TEST_F(MaintenanceTest, APostgresqlRestoreLaysThisProgramsServerFunctionsAgain) {
+    if (!onPostgres()) GTEST_SKIP() << "the server functions of the PostgreSQL back-end";
+    auto today = [&] {
+        Value v;
+        EXPECT_EQ(db().selectInto("select today()", {}, {&v}), 0) << db().SQLErrText;
+        db().rollback();
+        return v.toString();
+    };
+    const std::string now = today();
+    DbError err;
+    ASSERT_TRUE(db().backend()->exec(
+        "DO $m$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = "
+        "to_regnamespace(quote_ident(current_schema())) AND p.proname LIKE 'vt\\_support\\_%' LOOP "
+        "EXECUTE format('DROP FUNCTION %s', f); END LOOP; END $m$; CREATE OR REPLACE FUNCTION today() "
+        "RETURNS timestamp LANGUAGE sql STABLE AS $f$ SELECT timestamp '2001-02-03' $f$",
+        err))
+        << err.text;
+    ASSERT_TRUE(backupDatabase(db(), file("earlier.bak")));
+    Transaction later;  // this program's next connect lays its functions again
+    ASSERT_EQ(connectOther(later), 0) << later.SQLErrText;
+    later.disconnect();
+    ASSERT_EQ(today(), now);
+    MaintenanceResult r =
+        restoreDatabase(db(), file("earlier.bak"), {}, {}, [](Transaction&) { return std::string(); });
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_EQ(today(), now);
+}
+
 // A backup into the open database file, named as it is or through a link, is refused: put in its place
 // it would take every later commit into a file that nobody opens again.
 TEST_F(MaintenanceTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
@@ -212,8 +279,9 @@ TEST_F(MaintenanceTest, TheToolsUseTheConnectionsOwnAddressBeforeInheritedVariab
     EXPECT_EQ(items(), before);
 }
 
-// The password of the connection reaches the tools in a file only the user can read, removed once they
-// ran; never in their environment, where other processes of the user (and root) can read it.
+// The password of the connection reaches the tools in a file only the user can read that lives in memory
+// (a crash leaves no password on a disk); never in their environment, where other processes of the user
+// (and root) can read it. Password files an earlier build stranded in the temporary folder are removed.
 TEST_F(MaintenanceTest, TheToolsGetThePasswordInAPrivateFileNotInTheirEnvironment) {
     if (!onPostgres()) GTEST_SKIP() << "the outside tools serve the PostgreSQL back-end";
     const std::string record = file("tool.txt");
@@ -221,12 +289,14 @@ TEST_F(MaintenanceTest, TheToolsGetThePasswordInAPrivateFileNotInTheirEnvironmen
         const std::string path = file(name);
         std::ofstream(path)
             << "#!/bin/sh\n"
-            << "{ env | grep '^PGPASS' ; stat -c '%a' \"$PGPASSFILE\" ; cat \"$PGPASSFILE\" ; } >> " << record
-            << "\nexec " << real << " \"$@\"\n";
+            << "{ env | grep '^PGPASS' ; stat -L -c '%a %F' \"$PGPASSFILE\" ; cat \"$PGPASSFILE\" ; "
+            << "ls -l /proc/self/fd/3 | grep -c memfd ; } >> " << record << "\nexec " << real << " \"$@\"\n";
         fs::permissions(path, fs::perms::owner_all);
         return path;
     };
     const MaintenanceTools tools{tool("dump.sh", "pg_dump"), tool("restore.sh", "pg_restore")};
+    const fs::path stranded = fs::temp_directory_path() / "vantorel-pgpass-Ab12Cd";
+    std::ofstream(stranded) << "*:*:*:*:left by a crash\n";
     // The workstation alone on the database, connected with a password (the test server trusts its
     // clients: any password is taken).
     db().disconnect();
@@ -239,17 +309,69 @@ TEST_F(MaintenanceTest, TheToolsGetThePasswordInAPrivateFileNotInTheirEnvironmen
     ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
     ASSERT_TRUE(b) << b.text;
     EXPECT_TRUE(r) << r.text;
+    EXPECT_FALSE(fs::exists(stranded));
     std::ifstream in(record);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     // pg_dump once, pg_restore twice (its table of contents, then the restore).
-    ASSERT_EQ(lines.size(), 9u);
-    for (size_t i = 0; i < lines.size(); i += 3) {
-        ASSERT_EQ(lines[i].rfind("PGPASSFILE=", 0), 0u) << lines[i] << ": no PGPASSWORD beside it";
-        EXPECT_EQ(lines[i + 1], "600");
+    ASSERT_EQ(lines.size(), 12u);
+    for (size_t i = 0; i < lines.size(); i += 4) {
+        EXPECT_EQ(lines[i], "PGPASSFILE=/dev/fd/3") << "no PGPASSWORD beside it";
+        EXPECT_EQ(lines[i + 1], "600 regular file");
         EXPECT_EQ(lines[i + 2], "*:*:*:*:se\\:cr\\\\et");
-        EXPECT_FALSE(fs::exists(lines[i].substr(std::string("PGPASSFILE=").size()))) << "removed afterwards";
+        EXPECT_EQ(lines[i + 3], "1") << "a file in memory, no file of a disk";
     }
+}
+
+// New files of the program's data are its user's alone whatever the umask: a new database file with its
+// -wal and -shm, and both kinds of backup. A file that is there keeps its mode (the journals of a database
+// file follow it), and a backup's ".part" that a crash left is removed by the next backup.
+TEST_F(MaintenanceTest, NewFilesAreTheUsersAloneAndExistingOnesKeepTheirMode) {
+    const std::string before = items();
+    const mode_t mask = ::umask(022);
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    if (!onPostgres()) {
+        for (const int existing : {-1, 0640}) {
+            const std::string path = file(existing < 0 ? "new.db" : "old.db");
+            if (existing >= 0) {
+                Transaction made;
+                made.Database = path;
+                ASSERT_EQ(made.connect(), 0) << made.SQLErrText;
+                made.disconnect();
+                ::chmod(path.c_str(), static_cast<mode_t>(existing));
+                ASSERT_FALSE(fs::exists(path + "-wal"));
+            }
+            Transaction tx;
+            tx.Database = path;
+            ASSERT_EQ(tx.connect(), 0) << tx.SQLErrText;
+            ASSERT_EQ(tx.execute("create table t (id integer)"), 0) << tx.SQLErrText;
+            ASSERT_EQ(tx.commit(), 0);
+            const int expected = existing < 0 ? 0600 : existing;
+            for (const char* suffix : {"", "-wal", "-shm"})
+                EXPECT_EQ(mode(path + suffix), expected) << path << suffix;
+            tx.disconnect();
+        }
+    }
+    std::ofstream(file("kept.bak.part")) << "left by a backup cut short";
+    ::chmod(file("kept.bak.part").c_str(), 0644);
+    std::ofstream(file("kept.bak")) << "an older backup";
+    ::chmod(file("kept.bak").c_str(), 0640);
+    for (const char* target : {"new.bak", "kept.bak"}) {
+        MaintenanceResult b = backupDatabase(db(), file(target));
+        ASSERT_TRUE(b) << b.text;
+        EXPECT_FALSE(fs::exists(file(target) + ".part")) << target;
+    }
+    ::umask(mask);
+    EXPECT_EQ(mode(file("new.bak")), 0600);
+    EXPECT_EQ(mode(file("kept.bak")), 0640);
+    run("delete from item");
+    ASSERT_EQ(db().commit(), 0);
+    MaintenanceResult r = restoreDatabase(db(), file("kept.bak"));
+    EXPECT_TRUE(r) << r.text;
+    EXPECT_EQ(items(), before) << "the backup put in place is whole";
 }
 
 TEST_F(MaintenanceTest, ARestoreIsRefusedWhileAnotherWorkstationUsesTheDatabase) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +168,83 @@ TEST_F(SqliteFileTest, DiskFullAtConnectIsToldAsDiskFull) {
     EXPECT_EQ(t.SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << t.SQLErrText;
     ASSERT_EQ(t.connect(), 0) << t.SQLErrText;  // space again: it connects
     t.disconnect();
+}
+
+// The database file moved, deleted or replaced while the program runs: the next save is refused, naming
+// the path, and nothing is reported saved that the file does not hold. A file moved back takes the same
+// save again. The program's process is killed afterwards (no close puts the log into the file): the
+// database holds every save reported and nothing else.
+TEST_F(SqliteFileTest, ASaveIntoAFileMovedAwayIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> act;
+    } cases[] = {
+        {"moved", [](const std::string& f) { std::filesystem::rename(f, f + ".moved"); }},
+        {"deleted", [](const std::string& f) { std::filesystem::remove(f); }},
+        {"replaced",
+         [](const std::string& f) {
+             std::filesystem::rename(f, f + ".moved");
+             std::filesystem::copy_file(f + ".moved", f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file_ + "." + c.what + ".db";
+        const std::string told = path + ".told";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Transaction tx;
+            tx.Database = path;
+            if (tx.connect() != 0) ::_exit(10);
+            if (tx.execute("create table desk (id integer primary key, who varchar(20))") != 0 ||
+                tx.execute("insert into desk (id, who) values (1, 'before')") != 0 || tx.commit() != 0)
+                ::_exit(11);
+            c.act(path);
+            const long rc = tx.execute("insert into desk (id, who) values (2, 'after')");
+            if (FILE* out = std::fopen(told.c_str(), "w")) {
+                std::fputs(tx.SQLErrText.c_str(), out);
+                std::fclose(out);
+            }
+            if (rc == 0 && tx.commit() == 0) ::_exit(12);  // reported saved
+            tx.rollback();
+            if (std::string_view(c.what) == "moved") {
+                std::filesystem::rename(path + ".moved", path);
+                if (tx.execute("insert into desk (id, who) values (2, 'after')") != 0 || tx.commit() != 0)
+                    ::_exit(13);
+            }
+            ::_exit(0);  // killed: nothing closes the database
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "12: the save was reported done; 13: refused with the file back";
+        std::ifstream in(told);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("数据库文件 " + path + " 已被移动、改名或删除"), std::string::npos) << text;
+        struct Cleanup {
+            std::string path;
+            ~Cleanup() {
+                std::error_code ec;
+                for (const char* s : {"", "-wal", "-shm", ".moved", ".told"})
+                    std::filesystem::remove(path + s, ec);
+            }
+        } cleanup{path};
+        if (std::string_view(c.what) != "moved") continue;
+        Transaction back;
+        back.Database = path;
+        ASSERT_EQ(back.connect(), 0) << back.SQLErrText;
+        std::string rows;
+        ASSERT_EQ(back.query("select id from desk order by id", {}, nullptr,
+                             [&](const std::vector<Value>& r) {
+                                 rows += r[0].toString() + ";";
+                                 return true;
+                             }),
+                  0)
+            << back.SQLErrText;
+        EXPECT_EQ(rows, "1;2;");
+        back.disconnect();
+    }
 }
 
 }  // namespace
