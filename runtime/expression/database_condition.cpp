@@ -13,7 +13,8 @@ namespace vt {
 namespace {
 
 bool wholeNumberType(Type t) {
-    return t == Type::Integer || t == Type::UInt || t == Type::Long || t == Type::ULong || t == Type::LongLong;
+    return t == Type::Integer || t == Type::UInt || t == Type::Long || t == Type::ULong ||
+           t == Type::LongLong;
 }
 
 Op mirrored(Op op) {
@@ -209,7 +210,8 @@ class Writer {
     std::optional<std::string> like(const Node& n) {
         std::string c = columnOf(n.a);
         const std::string* pattern = text(n.b);
-        if (c.empty() || !pattern || ctx_.columnType(p_.nodes[n.a].column) != Type::String) return std::nullopt;
+        if (c.empty() || !pattern || ctx_.columnType(p_.nodes[n.a].column) != Type::String)
+            return std::nullopt;
         // "_" is one character here and may be another count of bytes there.
         if (pattern->find('_') != std::string::npos || pattern->find('\\') != std::string::npos)
             return std::nullopt;
