@@ -338,6 +338,8 @@ int measureReports(int runs) {
 
 int measureAll(int runs, const std::string& only) {
     ensureApplication();
+    // The query dialog answers as the clerk leaves it (the first registration of a name holds).
+    vt::classes().add("w_dw_filter", [] { return std::make_unique<QueryDialog>(); });
     vt::registerHostClasses();
     vt::registerDeliverables();
     vt::declareHostGlobals();
@@ -345,7 +347,6 @@ int measureAll(int runs, const std::string& only) {
     str_sys.dbver = vt::sqlca().Database.rfind("postgresql:", 0) == 0 ? "PostgreSQL" : "SQLite";
     // No dialog waits for a person: every box takes its default answer.
     vt::setDialogService(std::make_unique<vt::ScriptedDialogService>([](const std::string&) {}));
-    vt::classes().add("w_dw_filter", [] { return std::make_unique<QueryDialog>(); });
     vt::Ref<vt::Window> frame = vt::Open("w_main");
     vt::m_main menu;
     std::vector<Row> table;
