@@ -1345,8 +1345,8 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
         "SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning; SET lock_timeout = " +
         std::to_string(std::max<long long>(1, lockWaitLimit().count()));
     bool ok = backend->exec(session, setup);
-    // The server functions of the dialect (idempotent; serialises itself against other connections).
-    if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
+    // The server functions of the dialect: one read when the schema holds this version of them.
+    if (ok) ok = sql::preparePostgresqlSchema(*backend, setup);
     if (ok) ok = backend->holdSchemaLock(setup);
     if (!ok) {
         err.dbCode = 10005;
