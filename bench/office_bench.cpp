@@ -12,7 +12,7 @@
 //
 // Usage (a PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, drop removes it):
 //   vantorel_office fill --db=sqlite:/path/office.db | --db=pg:schema [--vehicles=N] [--years=Y]
-//                        [--seed=S]
+//                        [--seed=S] [--spread=done|voided|half]
 //   vantorel_office measure --db=... [--runs=3] [--only=text]
 //   vantorel_office accrual --db=... [--runs=3]   the next months of the year after the records
 //   vantorel_office rows --db=...
@@ -35,17 +35,25 @@
 #include "bench_application.h"
 #include "bench_databases.h"
 #include "bench_timing.h"
+#include "change_list.h"
 #include "deliverables.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
 #include "host.h"
 #include "host_globals.h"
+#include "list_frame.h"
 #include "m_main.h"
 #include "monthly_accrual.h"
+#include "mortgage_list.h"
 #include "office_fill.h"
+#include "registration_list.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 #include "str_system.h"
+#include "text/text.h"
+#include "w_car_anjie_add_zuofei.h"
+#include "w_dw_filter.h"
+#include "w_xs_anjie_mingxi_list.h"
 #include "window/dialogs.h"
 #include "window/registry.h"
 #include "window/window.h"
@@ -133,7 +141,85 @@ struct Opening {
     double heldBytes = 0;
     double rawBytes = 0;
     bool opened = false;
+    // The clerk's next step on a list with a query: a query for the record of the first row shown.
+    bool queried = false;
+    std::string query;     // what was asked
+    double queryMs = 0;    // the click on the query button until the rows found are shown
+    long queryFound = -1;  // rows shown
+    long queryRead = 0;    // rows the list holds afterwards (shown and filtered out)
 };
+
+// The query dialog as the clerk leaves it: one condition, "=" on the record of the list's first row (its
+// first column holding a number, a text or a day), written as the dialog writes it, and OK.
+struct QueryStep {
+    bool reached = false;
+    std::string asked;
+};
+QueryStep g_queryStep;
+
+std::string recordCondition(vt::DataWindow& list) {
+    vt::dw::DataStore& m = list.model();
+    if (m.heldRowCount() < 1) return {};
+    const long n = vt::Long(list.describe("DataWindow.Column.Count"));
+    for (long c = 1; c <= n; ++c) {
+        const std::string name = list.describe("#" + std::to_string(c) + ".name");
+        const std::string fullType = list.describe(name + ".coltype");
+        const std::string coltype = vt::Lower(fullType).substr(0, 4);
+        if (coltype != "long" && coltype != "ulon" && coltype != "char" && coltype != "date") continue;
+        const vt::Value v = m.getItem(1, static_cast<int>(c));
+        if (v.isNull()) continue;
+        std::string text = coltype == "date" ? vt::String(v, "yyyy-mm-dd") : v.toString();
+        if (vt::Trim(text).empty()) continue;
+        w_dw_filter::Condition cond{name, "=", text, "", "0", text, coltype, ""};
+        return w_dw_filter::expressionPiece(cond, fullType);
+    }
+    return {};
+}
+
+class QueryDialog : public vt::Window {
+  public:
+    QueryDialog() {
+        setClassName("w_dw_filter");
+        setWindowType(vt::WindowType::Response);
+        on("open", [this](vt::Args&) {
+            if (auto* dw = vt::message().powerObjectParm.as<vt::DataWindow>()) {
+                const std::string filter = recordCondition(*dw);
+                if (!filter.empty() && dw->setFilter(filter) == 1) {
+                    g_queryStep = {true, filter};
+                    dw->filter();
+                }
+            }
+            vt::CloseWithReturn(this, std::string("Y"));
+        });
+    }
+};
+
+// The query button of a list: the list frame's, or the button captioned as one on the other lists whose
+// query is the filter dialog.
+vt::CommandButton* queryButton(vt::Window& w) {
+    if (auto* frame = dynamic_cast<list_frame*>(&w)) {
+        for (const list_frame_button& b : frame->settings().buttons)
+            if (b.role == list_frame_button::Role::Query) return frame->button(b.name);
+        return nullptr;
+    }
+    const bool list = dynamic_cast<mortgage_list*>(&w) || dynamic_cast<change_list*>(&w) ||
+                      dynamic_cast<registration_list*>(&w) || dynamic_cast<w_xs_anjie_mingxi_list*>(&w) ||
+                      dynamic_cast<w_car_anjie_add_zuofei*>(&w);
+    if (!list || !w.widget()) return nullptr;
+    for (QWidget* child : w.widget()->findChildren<QWidget*>()) {
+        auto* b = dynamic_cast<vt::CommandButton*>(vt::Control::controlOf(child));
+        if (b && b->text().find("查询") != std::string::npos) return b;
+    }
+    return nullptr;
+}
+
+// The list a query reads: the data window holding the most rows.
+vt::DataWindow* queriedList(vt::Window& w) {
+    vt::DataWindow* best = nullptr;
+    for (vt::DataWindow* dw : dataWindowsOf(w))
+        if (!best || dw->model().heldRowCount() > best->model().heldRowCount()) best = dw;
+    return best;
+}
 
 // Opens `entry` from the main menu as the frame does, measures it, closes it again.
 Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
@@ -152,6 +238,23 @@ Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
         QCoreApplication::processEvents();
         o.usableMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (vt::CommandButton* b = queryButton(*w); b && queriedList(*w)) {
+            g_queryStep = {};
+            const double ms = msOf([&] {
+                b->triggerEvent("clicked");
+                QCoreApplication::processEvents();
+            });
+            if (g_queryStep.reached) {
+                vt::DataWindow* list = queriedList(*w);
+                o.queried = true;
+                o.query = g_queryStep.asked;
+                o.queryMs = ms;
+                o.queryFound = list ? list->model().heldRowCount() : -1;
+                for (vt::DataWindow* dw : dataWindowsOf(*w))
+                    o.queryRead +=
+                        dw->model().heldRowCount() + dw->model().rowCountOf(vt::dw::Buffer::Filter);
+            }
+        }
         // What the rows hold: the heap the stores give back when emptied.
         for (vt::DataWindow* dw : dataWindowsOf(*w)) {
             vt::dw::DataStore& store = dw->model();
@@ -178,6 +281,8 @@ struct Row {
     double firstMs, usableMs, heldBytes, rawBytes;
     long rows;
     bool opened;
+    Opening query;   // the last opening, with its query
+    double queryMs;  // the median of the queries
 };
 
 bool isReport(const std::string& cls) {
@@ -199,6 +304,7 @@ int measureReports(int runs) {
         const char* dataObject;
         const char* what;
         std::vector<vt::Value> args;
+        double bar = 2000;  // a list a window shows has the window's bar for its first rows
     } reports[] = {
         {"dw_shoukuan_mouth_total_report2", "公司财务汇总表, one month", {start, end}},
         {"dw_shoukuan_otherfree_search_report", "receipts by date, one month", {start, end}},
@@ -206,7 +312,7 @@ int measureReports(int runs) {
         {"dw_dueroll_guanlifei_zuofei", "the voided dues payments", {vt::Value(1)}},
         {"dw_dueroll_weidaying_list", "dues payments not yet printed", {}},
         {"d_qiankuan_zuofei", "back-payments in force", {vt::Value(0)}},
-        {"dw_cheliang_list", "vehicle finder", {}},
+        {"dw_cheliang_list", "vehicle finder, first rows", {}, 300},
     };
     std::printf(
         "| report or list | data object | rows | median ms | bar | goal |\n|---|---|---:|---:|---:|---|\n");
@@ -220,9 +326,9 @@ int measureReports(int runs) {
             ms.push_back(msOf([&] { rows = ds.retrieve(r.args); }));
             vt::sqlca().rollback();
         }
-        const bool ok = rows >= 0 && median(ms) <= 2000;
+        const bool ok = rows >= 0 && median(ms) <= r.bar;
         misses += !ok;
-        std::printf("| %s | %s | %ld | %.1f | 2000 | %s |\n", r.what, r.dataObject, rows, median(ms),
+        std::printf("| %s | %s | %ld | %.1f | %.0f | %s |\n", r.what, r.dataObject, rows, median(ms), r.bar,
                     rows < 0 ? "failed"
                     : ok     ? "met"
                              : "MISSED");
@@ -232,6 +338,8 @@ int measureReports(int runs) {
 
 int measureAll(int runs, const std::string& only) {
     ensureApplication();
+    // The query dialog answers as the clerk leaves it (the first registration of a name holds).
+    vt::classes().add("w_dw_filter", [] { return std::make_unique<QueryDialog>(); });
     vt::registerHostClasses();
     vt::registerDeliverables();
     vt::declareHostGlobals();
@@ -247,15 +355,17 @@ int measureAll(int runs, const std::string& only) {
             std::string(e.text).find(only) == std::string::npos)
             continue;
         if (e.lockFrame) continue;  // the screen lock waits for a password
-        std::vector<double> first, usable;
+        std::vector<double> first, usable, queried;
         Opening last;
         for (int r = 0; r < runs; ++r) {
             last = openOnce(menu, e);
             first.push_back(last.firstMs);
             usable.push_back(last.usableMs);
+            if (last.queried) queried.push_back(last.queryMs);
         }
         table.push_back({std::string(e.text), std::string(e.className), median(first), median(usable),
-                         last.heldBytes, last.rawBytes, last.rows, last.opened});
+                         last.heldBytes, last.rawBytes, last.rows, last.opened, last,
+                         queried.empty() ? 0 : median(queried)});
         std::fprintf(stderr, "%-40s %8.1f ms %8ld rows\n", table.back().cls.c_str(), table.back().usableMs,
                      table.back().rows);
     }
@@ -286,6 +396,23 @@ int measureAll(int runs, const std::string& only) {
                               : "MISSED");
     }
     std::printf("\n%d of %zu items miss a bar\n\n", misses, table.size());
+    // The clerk's next step: on every list with a query, a query for one record after the open.
+    std::printf("| menu item | window | query | rows found | rows held | median ms | bar | goal |\n");
+    std::printf("|---|---|---|---:|---:|---:|---:|---|\n");
+    int queries = 0, queryMisses = 0;
+    for (const Row& r : table) {
+        if (!r.query.queried) continue;
+        ++queries;
+        const bool ok = r.queryMs <= 500;
+        queryMisses += !ok;
+        std::string asked = r.query.query;
+        std::replace(asked.begin(), asked.end(), '|', '/');
+        std::printf("| %s | %s | `%s` | %ld | %ld | %.1f | 500 | %s |\n", r.text.c_str(), r.cls.c_str(),
+                    vt::Trim(asked).c_str(), r.query.queryFound, r.query.queryRead, r.queryMs,
+                    ok ? "met" : "MISSED");
+    }
+    std::printf("\n%d of %d queries miss the bar\n\n", queryMisses, queries);
+    misses += queryMisses;
     misses += measureReports(runs);
     if (frame) vt::Close(frame.get());
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -382,6 +509,7 @@ int main(int argc, char** argv) {
         size.vehicles = std::atoi(option(argc, argv, "vehicles", "50000").c_str());
         size.years = std::atoi(option(argc, argv, "years", "10").c_str());
         size.seed = static_cast<unsigned>(std::atoi(option(argc, argv, "seed", "1").c_str()));
+        size.spread = vt::bench::flagSpread(option(argc, argv, "spread", "done"));
         double ms = 0;
         const std::string problem = [&] {
             std::string p;
@@ -396,8 +524,8 @@ int main(int argc, char** argv) {
             const std::string p = settlePostgresTables(tx, vt::bench::officeTables());
             if (!p.empty()) std::fprintf(stderr, "vacuum: %s\n", p.c_str());
         }
-        std::printf("%d vehicles, %d years, seed %u: laid in %.0f s\n\n", size.vehicles, size.years,
-                    size.seed, ms / 1000);
+        std::printf("%d vehicles, %d years, seed %u, spread %s: laid in %.0f s\n\n", size.vehicles,
+                    size.years, size.seed, option(argc, argv, "spread", "done").c_str(), ms / 1000);
         vt::bench::printOfficeRows(tx);
     } else {
         const int misses =

@@ -7,6 +7,7 @@
 #include "dwmodel/datastore.h"
 #include "monthly_accrual.h"
 #include "schema/schema.h"
+#include "sql/backend.h"
 #include "value/value.h"
 
 namespace vt::bench {
@@ -117,7 +118,8 @@ bool fillDuesPayments(vt::Transaction& tx, const OfficeSize& size, int year, std
             const std::string voucher = "G" + std::to_string(year * 100 + month) + "-" + std::to_string(v);
             if (!sink.add(owner(v), plate(v), year, month, vt::Decimal(100),
                           vt::Value(at(year, month, 1 + v % 28, 8 + v % 9, v % 60)), kOperators[v % 4], "",
-                          voucher, random() % 1000 < 3 ? 1 : 0, "1", "1"))
+                          voucher, size.spread == FlagSpread::Voided && v % 3 == 0 ? 1 : 0,
+                          size.spread == FlagSpread::HalfDone && v % 2 == 0 ? "0" : "1", "1"))
                 return false;
         }
     }
@@ -224,12 +226,29 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
         if (!fillInsurance(tx, size, year, policyId, caseId) || tx.commit() != 0) return failed("insurance");
         if (!fillLoans(tx, size, year) || tx.commit() != 0) return failed("loans");
     }
-    // One receipt in two thousand voided, with its lines.
-    if (tx.execute("update shoukuan set bz_zuofei = 1 where fapiaohao % 2000 = 7") != 0 ||
-        tx.execute("update fapiaomingxi set bz_zuofei = 1 where fapiaohao % 2000 = 7") != 0 ||
-        tx.commit() != 0)
+    // The receipts printed and voided (with their lines) as the spread says.
+    const char* printed = size.spread == FlagSpread::HalfDone
+                              ? "update fapiaomingxi set bz_dayin = fapiaohao % 2"
+                              : "update fapiaomingxi set bz_dayin = 1";
+    auto ran = [&](const char* sql) {
+        const long code = tx.execute(sql);
+        return code == 0 || code == 100;
+    };
+    if (!ran(printed) || tx.commit() != 0) return failed("prints");
+    if (size.spread == FlagSpread::Voided &&
+        (!ran("update shoukuan set bz_zuofei = 1 where fapiaohao % 3 = 0") ||
+         !ran("update fapiaomingxi set bz_zuofei = 1 where fapiaohao % 3 = 0") || tx.commit() != 0))
         return failed("voids");
+    // The statistics the program gathers, over the rows as they now stand.
+    vt::DbError err;
+    if (vt::Backend* be = tx.backend(); be && !be->gatherStatistics(err)) return "statistics: " + err.text;
     return {};
+}
+
+FlagSpread flagSpread(const std::string& name) {
+    if (name == "voided") return FlagSpread::Voided;
+    if (name == "half") return FlagSpread::HalfDone;
+    return FlagSpread::Done;
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // on a database through the program's schema: the register, every year's dues plans with the monthly
 // accrual of every month (through the accrual itself: its receipts, lines and arrears rows), the dues
 // payments of the months, fee bills with their lines and receivable rows, insurance policies, accident
-// cases, car loans with their schedules, and a few voided receipts. Seeded: the same seed lays the same
+// cases, car loans with their schedules; printed and voided as the spread says. The statistics the program
+// gathers are gathered once the rows are in. Seeded: the same seed lays the same
 // records. Prints how many rows each table got.
 #pragma once
 
@@ -14,11 +15,22 @@ namespace vt::bench {
 
 constexpr int kLastYear = 2026;
 
+// How the flags of the records are spread: the office is not shaped to the benchmark.
+enum class FlagSpread {
+    Done,     // every payment and receipt printed, none voided
+    Voided,   // every third voided, the rest printed
+    HalfDone  // half printed, none voided
+};
+
 struct OfficeSize {
     int vehicles = 50000;
     int years = 10;
     unsigned seed = 1;
+    FlagSpread spread = FlagSpread::Done;
 };
+
+// The spread an option names ("done", "voided", "half"); Done for anything else.
+FlagSpread flagSpread(const std::string& name);
 
 // Lays the office on the connected `tx` (its schema first). An error text when a step failed.
 std::string fillOffice(vt::Transaction& tx, const OfficeSize& size);

@@ -41,6 +41,8 @@ list_frame::list_frame(list_frame_settings settings)
     dw_1 = add<vt::DataWindow>("dw_1", s.grid);
     dw_1->setDataObject(s.dataObject);
     dw_1->setScrollBars(true, true);
+    // Queries and presets go to the database where it can evaluate them (list_filter).
+    dw_1->model().setFilterInDatabase(true);
 
     for (const list_frame_button& spec : s.buttons) {
         vt::CommandButton* b =

@@ -9,9 +9,11 @@
 bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog,
                  const std::string& notFound) {
     list->setSort("");
+    // The query goes to the database where it can evaluate it, so it costs what it finds.
+    list->model().setFilterInDatabase(true);
     vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(list));
     if (afterDialog) afterDialog();
-    if (list->rowCount() < 1) {
+    if (list->model().heldRowCount() < 1) {
         vt::MessageBox("提示", notFound, vt::MsgIcon::Exclamation);
         list->setFilter("");
         list->filter();

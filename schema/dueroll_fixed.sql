@@ -86,9 +86,14 @@ CREATE TABLE T_cheliang_guanlifei_jilubiao (
 
 CREATE INDEX ix_guanlifei_plate_year ON T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear);
 CREATE INDEX ix_guanlifei_autoid ON T_cheliang_guanlifei_jilubiao (autoid);
--- The payments of a range of days, and the few voided or not yet printed among years of them.
+-- The payments of a range of days, and the few voided among years of them.
 CREATE INDEX ix_guanlifei_shoukuantime ON T_cheliang_guanlifei_jilubiao (shoukuantime);
-CREATE INDEX ix_guanlifei_zuofei_print ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI, bz_print);
+CREATE INDEX ix_guanlifei_zuofei ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI);
+-- The payments not yet printed, an index of those alone: the planner sees how few they are whatever the
+-- flags of the years of others hold (the statistics of an index of every row keep an average per value).
+-- Its keys are the flags the look-up names, so that the planner reads it as a search of those.
+CREATE INDEX ix_guanlifei_weidayin ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI, bz_print)
+    WHERE bz_ZUOFEI = 0 AND bz_print = '0';
 
 -- The automatic accrual ships switched off: an administrator switches it on (1) and may move its day.
 INSERT INTO sys_parameter (Class_name, Param_int) VALUES ('zidongkouchugudingfeiyong', 0);

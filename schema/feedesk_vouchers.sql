@@ -59,8 +59,10 @@ CREATE INDEX ix_fapiaomingxi_huankuanriqi ON fapiaomingxi (huankuanriqi);
 -- The reports of a range of days, and the few voided receipts among years of them.
 CREATE INDEX ix_fapiaomingxi_shoukuanriqi ON fapiaomingxi (shoukuanriqi);
 CREATE INDEX ix_fapiaomingxi_bz_zuofei ON fapiaomingxi (bz_zuofei);
--- The receipts not yet printed, newest first, among years of printed ones.
-CREATE INDEX ix_fapiaomingxi_weidayin ON fapiaomingxi (bz_dayin, bz_zuofei, fapiaohao);
+-- The receipts not yet printed, newest first, among years of printed ones: an index of those alone, which
+-- the planner weighs by their own count whatever the flags of the others hold.
+CREATE INDEX ix_fapiaomingxi_weidayin_hao ON fapiaomingxi (bz_dayin, bz_zuofei, fapiaohao)
+    WHERE bz_dayin = 0 AND bz_zuofei = 0;
 
 -- qiankuanmingxi: arrears arising (qiankuanleixing 1) and repaid (2), signed amounts.
 CREATE TABLE qiankuanmingxi (

@@ -280,7 +280,8 @@ void w_dw_filter::setupSecondHalf() {
     is_key = "FilterString";
     vt::DataWindow* target = idw_target.get();
     if (target == nullptr) return;
-    if (target->rowCount() + target->model().filteredCount() < 1) {
+    // The rows held so far tell: a list reading as needed is not read to its end for this.
+    if (target->model().heldRowCount() + target->model().filteredCount() < 1) {
         vt::MessageBox("提示信息", "没有任何数据用于过滤!", vt::MsgIcon::Information);
         vt::CloseWithReturn(this, std::string("N"));
         return;

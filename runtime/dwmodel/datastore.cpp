@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dwmodel/storage.h"
+#include "sql/backend.h"
 #include "sql/dialect.h"
 #include "text/text.h"
 
@@ -21,6 +22,51 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
+}
+
+// The items of a select's own column list ("select a, b + 1, f(c, d) from ..."), or 0 where it cannot
+// tell: a "*", a common table expression, no FROM.
+size_t selectListItems(std::string_view sql) {
+    size_t i = 0, items = 1;
+    int depth = 0;
+    bool any = false;
+    auto word = [&](size_t at, std::string_view w) {
+        if (at + w.size() > sql.size() || !equalsNoCase(sql.substr(at, w.size()), w)) return false;
+        auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        return (at == 0 || !part(sql[at - 1])) && (at + w.size() == sql.size() || !part(sql[at + w.size()]));
+    };
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (!word(i, "select")) return 0;
+    i += 6;
+    for (; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < sql.size() && sql[i] != close; ++i) {
+            }
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth != 0) continue;
+        if (c == ',') ++items;
+        if (c == '*') return 0;
+        if (word(i, "from")) return any ? items : 0;
+        if (!std::isspace(static_cast<unsigned char>(c))) any = true;
+    }
+    return 0;
+}
+
+// The number of a host variable the filter's database condition named (":vt_filter3" is 3), or 0.
+size_t filterHost(std::string_view name) {
+    constexpr std::string_view kPrefix = "vt_filter";
+    if (name.size() <= kPrefix.size() || !equalsNoCase(name.substr(0, kPrefix.size()), kPrefix)) return 0;
+    size_t n = 0;
+    for (char c : name.substr(kPrefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + size_t(c - '0');
+    }
+    return n;
 }
 
 // The script type an argument declaration names ("string", "number", "datetime", ...).
@@ -143,6 +189,7 @@ void DataStore::refreshColumns() {
 }
 
 void DataStore::newStore() {
+    readUnderFilter_ = false;
     store_ = std::make_shared<Store>();
     for (const ColumnSpec& spec : specs_) store_->cols.push_back(makeColumn(spec));
     store_->touch();
@@ -308,8 +355,10 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
     }
     Store& st = *store_;
     if (start != 2) {
+        dropRead();  // a read left open ends where it stands, whether or not this one stays open
         st.clearRows();
         nested_.clear();  // the slots start again from 0
+        lastArguments_ = args;
     }
     std::string select(def_->retrieve());
     const bool procedure = select.empty() && !def_->procedure().empty();
@@ -318,6 +367,8 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         if (events_) events_->retrieveEnd(rowCount());
         return rowCount();
     }
+    std::vector<Value> filterValues;
+    readUnderFilter_ = !procedure && start != 2 && filteredSelect(select, filterValues);
 
     // Arguments are declared by name; the statement binds its host variables in order of first use.
     std::vector<Argument> declared = def_->arguments();
@@ -326,6 +377,10 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
     Params params;
     params.reserve(hostNames.size());
     for (const std::string& host : hostNames) {
+        if (const size_t k = readUnderFilter_ ? filterHost(host) : 0; k > 0 && k <= filterValues.size()) {
+            params.push_back(filterValues[k - 1]);
+            continue;
+        }
         Value v;
         for (size_t a = 0; a < declared.size(); ++a) {
             if (!equalsNoCase(declared[a].name, host)) continue;
@@ -390,10 +445,42 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         return -1;
     }
     // The criteria are read after retrievestart, which may have changed them.
-    if (!def_->filterCriteria().empty()) filter();
+    if (!def_->filterCriteria().empty()) filterHeld();
     if (!def_->sortCriteria().empty()) sort();
     if (events_) events_->retrieveEnd(rowCount());
     return rowCount();
+}
+
+// The rows that may pass the filter are read as a table of their own, its columns named by number, with
+// the database's condition on them: whatever the select joins, groups or computes, the condition sees
+// its result columns, and the database carries it down to the tables' indexes.
+bool DataStore::filteredSelect(std::string& select, std::vector<Value>& values) const {
+    if (!filterInDatabase_ || !tx_ || !tx_->backend() || tx_->backend()->dialect() == sql::Dialect::TSql)
+        return false;
+    const std::string_view criteria = trim(def_->filterCriteria());
+    const size_t n = specs_.size();
+    if (criteria.empty() || n == 0 || selectListItems(select) != n) return false;
+    Expression e = Expression::parse(criteria, *this);
+    if (!e.valid()) return false;
+    auto name = [](size_t column) { return "vt_" + std::to_string(column + 1); };
+    DatabaseCondition c = databaseCondition(e, *this, [&](int column) {
+        return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string();
+    });
+    if (c.sql.empty()) return false;
+    std::string names;
+    for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);
+    select = "WITH vt_rows (" + names + ") AS (" + select + ") SELECT * FROM vt_rows WHERE " + c.sql;
+    values = std::move(c.params);
+    return true;
+}
+
+bool DataStore::rowsAsRead() const {
+    const Store& st = *store_;
+    if (!st.buf[2].empty() || st.buf[0].size() + st.buf[1].size() != st.slots) return false;
+    for (int b = 0; b < 2; ++b)
+        for (uint32_t slot : st.buf[b])
+            if (RowStatus(st.status[slot]) != RowStatus::NotModified) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -553,6 +640,7 @@ int DataStore::deleteRow(long row) {
 
 int DataStore::reset() {
     dropRead();
+    readUnderFilter_ = false;
     store_->clearRows();
     nested_.clear();
     return 1;
@@ -979,9 +1067,28 @@ int DataStore::setFilter(std::string_view expression) {
     return 1;
 }
 
+// Rows that are what a read gave, where that read is still open or was narrowed by the database, are read
+// again under the new criteria when the database can evaluate them (filterInDatabase).
+int DataStore::filter() {
+    if (filterInDatabase_ && !refiltering_ && (reading_ || readUnderFilter_) && !sharePrimary_ &&
+        shareSecondaries_.empty() && rowsAsRead()) {
+        std::string select(def_->retrieve());
+        std::vector<Value> values;
+        const bool cleared = trim(def_->filterCriteria()).empty();
+        if (cleared && !readUnderFilter_ && store_->buf[1].empty()) return 1;  // nothing kept out
+        if ((cleared && readUnderFilter_) || (!select.empty() && filteredSelect(select, values))) {
+            refiltering_ = true;
+            const long r = retrieve(lastArguments_);
+            refiltering_ = false;
+            return r < 0 ? -1 : 1;
+        }
+    }
+    return filterHeld();
+}
+
 // Applies the filter criteria to the rows of the primary and filter buffers: rows that pass stay in (or
 // come back to) the primary buffer, after the rows that were there; the others go to the filter buffer.
-int DataStore::filter() {
+int DataStore::filterHeld() {
     finishRead();
     Store& st = *store_;
     std::string text(def_->filterCriteria());

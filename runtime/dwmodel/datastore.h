@@ -204,6 +204,16 @@ class DataStore : public ExpressionContext {
     // SetFilter/SetSort check the text and keep it as the criteria ("" clears them); Filter/Sort apply them.
     int setFilter(std::string_view expression);
     int filter();
+    // A filter the database evaluates: a list whose filter is a query of its history. When set, a
+    // retrieve under a filter criteria asks the database for the rows that may pass (the part of the
+    // filter it can evaluate, databaseCondition) and the filter decides on those alone, so the read costs
+    // what it finds; rows the filter keeps out are then not held at all. Filter on rows that are exactly
+    // what such a read or a read still open gave (nothing changed, inserted or deleted since) reads again
+    // with the last retrieve's arguments when the database can evaluate the new criteria, or when they are
+    // cleared after a read under a filter (every row again, as needed). A filter the database can evaluate
+    // nothing of, and rows changed since their read, keep the filter of the rows held.
+    void setFilterInDatabase(bool on) { filterInDatabase_ = on; }
+    bool filterInDatabase() const { return filterInDatabase_; }
     // "col A, col2 D", directions a/d/asc/desc in any case, items may be expressions.
     int setSort(std::string_view criteria);
     int sort();
@@ -294,6 +304,12 @@ class DataStore : public ExpressionContext {
     int moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool remove);
     bool sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error);
     long retrieveRows(const std::vector<Value>& args);
+    // The select of a retrieve under the filter criteria's database condition, with the condition's
+    // values; false when the database is not asked to narrow this read.
+    bool filteredSelect(std::string& select, std::vector<Value>& values) const;
+    // The rows held are those their read gave: none changed, inserted, discarded or deleted.
+    bool rowsAsRead() const;
+    int filterHeld();
     // Reads the rest of an open read (every whole-buffer operation calls it first) / ends it unread.
     void finishRead() const;
     void dropRead() const;
@@ -324,6 +340,10 @@ class DataStore : public ExpressionContext {
     // The read left open by a retrieve as needed, with the sink its rows go to.
     struct OpenRetrieve;
     mutable std::unique_ptr<OpenRetrieve> reading_;
+    bool filterInDatabase_ = false;
+    bool readUnderFilter_ = false;      // the rows held were read under a database condition
+    bool refiltering_ = false;          // a filter is reading the rows again
+    std::vector<Value> lastArguments_;  // of the last retrieve
 
     // Computed fields (compute objects) exposed to expressions after the table columns.
     struct Computed;

@@ -29,9 +29,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "value/value.h"
 
@@ -94,6 +96,20 @@ class ExpressionContext {
 };
 
 struct ExpressionProgram;
+class Expression;
+
+// What the database can evaluate of a filter: a condition over the columns, each written as `column(n)`
+// names it (an empty name: the database does not have that column), with its values as the host variables
+// ":vt_filter1", ":vt_filter2", ... in `params`. Every row the filter keeps meets the condition; the
+// condition may let more rows through (text compares without case there), so the filter still decides on
+// the rows it finds. What it cannot express is left out of an AND; an OR with such a part, or a filter
+// with nothing the database can evaluate, gives an empty condition.
+struct DatabaseCondition {
+    std::string sql;
+    std::vector<Value> params;
+};
+DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
+                                    const std::function<std::string(int column)>& column);
 
 // A parsed expression. Copies are independent (each has its own buffers).
 class Expression {
@@ -127,6 +143,8 @@ class Expression {
     bool test(const ExpressionContext& context, long row) const;
 
   private:
+    friend DatabaseCondition databaseCondition(const Expression&, const ExpressionContext&,
+                                               const std::function<std::string(int)>&);
     std::unique_ptr<ExpressionProgram> program_;
     std::string error_;
     std::string text_;

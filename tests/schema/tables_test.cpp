@@ -21,6 +21,20 @@ class TablesTest : public vt::test::DatabaseTest {
         ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     }
 
+    // The database's plan of a select, as text.
+    std::string plan(const std::string& select, const vt::Params& params = {}) {
+        std::string text;
+        EXPECT_EQ(db().query((onPostgres() ? "explain " : "explain query plan ") + select, params, nullptr,
+                             [&](const std::vector<vt::Value>& row) {
+                                 for (const vt::Value& v : row) text += v.toString() + " ";
+                                 text += "\n";
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        return text;
+    }
+
     // Registers a vehicle and answers its id.
     int32_t registerVehicle(const std::string& plate, const std::string& number,
                             const std::string& type = "重型货车", const std::string& levyTonnage = "") {
@@ -219,14 +233,10 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         << db().SQLErrText;
     ASSERT_EQ(db().insertRows("qiankuanmingxi", {"id", "qiankuanleixing", "bz_zuofei"}, arrears), 0)
         << db().SQLErrText;
-    const char* const indexes[] = {"ix_fapiaomingxi_bz_zuofei",
-                                   "ix_fapiaomingxi_shoukuanriqi",
-                                   "ix_guanlifei_zuofei_print",
-                                   "ix_guanlifei_shoukuantime",
-                                   "ix_guding_year",
-                                   "ix_qiankuanmingxi_leixing",
-                                   "ix_fapiaomingxi_weidayin",
-                                   "ix_应收款表_记录时间"};
+    const char* const indexes[] = {
+        "ix_fapiaomingxi_bz_zuofei", "ix_fapiaomingxi_shoukuanriqi", "ix_guanlifei_zuofei",
+        "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",    "ix_guding_year",
+        "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao", "ix_应收款表_记录时间"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -245,18 +255,6 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
             << db().SQLErrText;
         EXPECT_GT(sampled, 0) << "the start gathered no statistics";
     }
-    auto plan = [&](const std::string& select, const vt::Params& params) {
-        std::string text;
-        EXPECT_EQ(db().query((onPostgres() ? "explain " : "explain query plan ") + select, params, nullptr,
-                             [&](const std::vector<vt::Value>& row) {
-                                 for (const vt::Value& v : row) text += v.toString() + " ";
-                                 text += "\n";
-                                 return true;
-                             }),
-                  0)
-            << db().SQLErrText;
-        return text;
-    };
     const vt::Value start(vt::DateTime(vt::ToDate("2020-03-01"), vt::ToTime("00:00:00")));
     const vt::Value end(vt::DateTime(vt::ToDate("2020-03-31"), vt::ToTime("23:59:59")));
     const struct {
@@ -273,7 +271,7 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "fapiaomingxi.shoukuanriqi "
          "<= :e and fapiaomingxi.bz_zuofei <> 1",
          {start, end}},
-        {"ix_guanlifei_zuofei_print",
+        {"ix_guanlifei_weidayin",
          "select id from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0 and bz_print = '0'",
          {}},
         {"ix_guanlifei_shoukuantime",
@@ -291,7 +289,7 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "select id from qiankuanmingxi where bz_zuofei = :f and qiankuanleixing = 2 order by id",
          {vt::Value(0)}},
         // The receipts never printed, newest first.
-        {"ix_fapiaomingxi_weidayin",
+        {"ix_fapiaomingxi_weidayin_hao",
          "select fapiaohao, chehao from fapiaomingxi where bz_dayin = 0 and bz_zuofei = 0 order by fapiaohao "
          "desc",
          {},
@@ -355,6 +353,72 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         << db().SQLErrText;
     EXPECT_GT(inMarch, 0);
     EXPECT_LT(inMarch, kRows / 50);
+}
+
+// The rows not yet done, a few among years of others, are read through an index of those rows alone,
+// whatever the flags of the others hold: every one printed and none voided (the statistics of a flag's
+// index then keep one average for every value), many voided, half printed; the statistics gathered after
+// the fill, as the program gathers them. Where half the rows are not done the look-up still finds them.
+TEST_F(TablesTest, TheRowsNotYetDoneReadTheirOwnIndexWhateverTheSpread) {
+    constexpr int kRows = 20000;
+    const struct {
+        const char* spread;
+        int voidedEvery;     // every n-th row voided; 0: none
+        int unprintedEvery;  // every n-th row not printed; 0: none besides the few
+    } spreads[] = {{"every one printed, none voided", 0, 0}, {"many voided", 3, 0}, {"half printed", 0, 2}};
+    const struct {
+        const char* index;
+        const char* select;
+    } lookUps[] = {
+        {"ix_guanlifei_weidayin",
+         "select id from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0 and bz_print = '0'"},
+        {"ix_fapiaomingxi_weidayin_hao",
+         "select fapiaohao from fapiaomingxi where bz_dayin = 0 and bz_zuofei = 0 order by fapiaohao desc"},
+    };
+    for (const auto& s : spreads) {
+        SCOPED_TRACE(s.spread);
+        ASSERT_GE(db().execute("delete from T_cheliang_guanlifei_jilubiao"), 0) << db().SQLErrText;
+        ASSERT_GE(db().execute("delete from fapiaomingxi"), 0) << db().SQLErrText;
+        std::vector<vt::Value> payments, receipts;
+        long notDone = 0;
+        for (int i = 1; i <= kRows; ++i) {
+            const bool voided = s.voidedEvery > 0 && i % s.voidedEvery == 0;
+            const bool unprinted = i % 4001 == 17 || (s.unprintedEvery > 0 && i % s.unprintedEvery == 0);
+            if (unprinted && !voided) ++notDone;
+            for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(voided ? 1 : 0),
+                                vt::Value(unprinted ? "0" : "1")})
+                payments.push_back(v);
+            for (vt::Value v : {vt::Value(i), vt::Value(voided ? 1 : 0), vt::Value(unprinted ? 0 : 1)})
+                receipts.push_back(v);
+        }
+        ASSERT_EQ(
+            db().insertRows("T_cheliang_guanlifei_jilubiao", {"chepaiNO", "bz_ZUOFEI", "bz_print"}, payments),
+            0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "bz_zuofei", "bz_dayin"}, receipts), 0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        if (onPostgres()) {  // what the server's autovacuum does once the rows are in
+            for (const char* table : {"T_cheliang_guanlifei_jilubiao", "fapiaomingxi"})
+                ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
+            ASSERT_EQ(db().commit(), 0);
+        } else {
+            vt::DbError err;
+            ASSERT_TRUE(db().backend()->gatherStatistics(err)) << err.text;
+        }
+        const bool few = notDone < kRows / 100;
+        for (const auto& l : lookUps) {
+            if (few) {
+                const std::string text = plan(l.select);
+                EXPECT_NE(text.find(l.index), std::string::npos) << l.select << "\n" << text;
+            }
+            long found = 0;
+            ASSERT_EQ(db().selectInto(std::string("select count(*) from (") + l.select + ") q", {}, {&found}),
+                      0)
+                << db().SQLErrText;
+            EXPECT_EQ(found, notDone) << l.select;
+        }
+    }
 }
 
 TEST_F(TablesTest, FleetViewReadsTheRegister) {

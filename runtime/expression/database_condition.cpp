@@ -1,0 +1,266 @@
+// The part of a filter the database evaluates. The database reads the rows through an index and hands
+// over only those that may pass; the filter then decides on them as it decides on any row. So a condition
+// here must never drop a row the filter keeps, and may keep rows it drops: text compares without case in
+// the database (and orders otherwise), so text goes there only as "=", IN and a LIKE without "_".
+#include <cstdio>
+#include <optional>
+
+#include "expression/program.h"
+#include "text/text.h"
+
+namespace vt {
+
+namespace {
+
+bool wholeNumberType(Type t) {
+    return t == Type::Integer || t == Type::UInt || t == Type::Long || t == Type::ULong ||
+           t == Type::LongLong;
+}
+
+Op mirrored(Op op) {
+    switch (op) {
+        case Op::Lt:
+            return Op::Gt;
+        case Op::Le:
+            return Op::Ge;
+        case Op::Gt:
+            return Op::Lt;
+        case Op::Ge:
+            return Op::Le;
+        default:
+            return op;
+    }
+}
+
+const char* sqlOperator(Op op) {
+    switch (op) {
+        case Op::Eq:
+            return " = ";
+        case Op::Ne:
+            return " <> ";
+        case Op::Lt:
+            return " < ";
+        case Op::Le:
+            return " <= ";
+        case Op::Gt:
+            return " > ";
+        default:
+            return " >= ";
+    }
+}
+
+// A day written as the filter dialogs write it, "yyyy-mm-dd".
+std::optional<Date> dayOf(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    auto num = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    return Date::make(num(0, 4), num(5, 2), num(8, 2));
+}
+
+std::string dayText(const Date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", Year(d), Month(d), Day(d));
+    return buf;
+}
+
+class Writer {
+  public:
+    Writer(const ExpressionProgram& p, const ExpressionContext& ctx,
+           const std::function<std::string(int)>& column)
+        : p_(p), ctx_(ctx), column_(column) {}
+
+    std::optional<std::string> condition(int ni) {
+        const Node& n = p_.nodes[ni];
+        switch (n.op) {
+            case Op::And: {
+                std::optional<std::string> a = condition(n.a), b = condition(n.b);
+                if (a && b) return "(" + *a + " AND " + *b + ")";
+                return a ? a : b;
+            }
+            case Op::Or: {
+                const size_t held = params.size();
+                std::optional<std::string> a = condition(n.a);
+                std::optional<std::string> b = a ? condition(n.b) : std::nullopt;
+                if (!b) {
+                    params.resize(held);
+                    return std::nullopt;
+                }
+                return "(" + *a + " OR " + *b + ")";
+            }
+            case Op::IsNull:
+            case Op::IsNotNull: {
+                std::string c = columnOf(n.a);
+                if (c.empty()) return std::nullopt;
+                return c + (n.op == Op::IsNull ? " IS NULL" : " IS NOT NULL");
+            }
+            case Op::Eq:
+            case Op::Ne:
+            case Op::Lt:
+            case Op::Le:
+            case Op::Gt:
+            case Op::Ge:
+                if (auto c = compare(n.op, n.a, n.b)) return c;
+                return compare(mirrored(n.op), n.b, n.a);
+            case Op::Like:
+                return like(n);
+            case Op::In:
+                return in(n);
+            default:
+                return std::nullopt;
+        }
+    }
+
+    std::vector<Value> params;
+
+  private:
+    std::string host(Value v) {
+        params.push_back(std::move(v));
+        return ":vt_filter" + std::to_string(params.size());
+    }
+
+    // The database's name of a column node; empty for anything else.
+    std::string columnOf(int ni) const {
+        const Node& n = p_.nodes[ni];
+        if (n.op != Op::Column || n.column < 0) return {};
+        return column_(n.column);
+    }
+
+    // A whole number the literal node (or its negation) holds.
+    std::optional<int64_t> wholeNumber(int ni) const {
+        const Node& n = p_.nodes[ni];
+        if (n.op == Op::Neg && n.a >= 0) {
+            std::optional<int64_t> v = wholeNumber(n.a);
+            if (v && *v != INT64_MIN) return -*v;
+            return std::nullopt;
+        }
+        if (n.op != Op::Literal) return std::nullopt;
+        if (n.lit.k == Kind::Int) return n.lit.i;
+        if (n.lit.k == Kind::Dec && n.lit.dec.truncate(0) == n.lit.dec) return n.lit.dec.toLongLong();
+        return std::nullopt;
+    }
+
+    const std::string* text(int ni) const {
+        const Node& n = p_.nodes[ni];
+        return n.op == Op::Literal && n.lit.k == Kind::Text ? &n.text : nullptr;
+    }
+
+    // `left op right` with the column on the left.
+    std::optional<std::string> compare(Op op, int left, int right) {
+        const Node& l = p_.nodes[left];
+        if (l.op == Op::Call && l.fn == Fn::String) return day(op, l, right);
+        std::string c = columnOf(left);
+        if (c.empty()) return std::nullopt;
+        const Type type = ctx_.columnType(l.column);
+        if (wholeNumberType(type)) {
+            std::optional<int64_t> v = wholeNumber(right);
+            if (!v) return std::nullopt;
+            return c + sqlOperator(op) + host(Value(static_cast<long long>(*v)));
+        }
+        if (type == Type::String && op == Op::Eq) {
+            const std::string* t = text(right);
+            if (!t) return std::nullopt;
+            return c + " = " + host(Value(*t));
+        }
+        return std::nullopt;
+    }
+
+    // String(date column, 'yyyy-mm-dd') against a day: the column's day against that day, as bounds on the
+    // column itself, which its index serves.
+    std::optional<std::string> day(Op op, const Node& call, int right) {
+        if (call.args.size() != 2) return std::nullopt;
+        const Node& col = p_.nodes[call.args[0]];
+        const std::string* format = text(call.args[1]);
+        if (col.op != Op::Column || !format || Lower(*format) != "yyyy-mm-dd") return std::nullopt;
+        const Type type = ctx_.columnType(col.column);
+        if (type != Type::Date && type != Type::DateTime) return std::nullopt;
+        const std::string c = column_(col.column);
+        const std::string* t = text(right);
+        if (c.empty() || !t) return std::nullopt;
+        std::optional<Date> d = dayOf(*t);
+        if (!d) return std::nullopt;
+        // The bounds go as the day's text: it reads as that day's midnight on both back-ends, whether a
+        // value was stored with its time or without.
+        auto from = [&] { return host(Value(dayText(*d))); };
+        auto next = [&] { return host(Value(dayText(d->addDays(1)))); };
+        switch (op) {
+            case Op::Eq: {
+                std::string lower = c + " >= " + from();
+                return "(" + lower + " AND " + c + " < " + next() + ")";
+            }
+            case Op::Ne: {
+                std::string lower = c + " < " + from();
+                return "(" + lower + " OR " + c + " >= " + next() + ")";
+            }
+            case Op::Lt:
+                return c + " < " + from();
+            case Op::Le:
+                return c + " < " + next();
+            case Op::Gt:
+                return c + " >= " + next();
+            default:
+                return c + " >= " + from();
+        }
+    }
+
+    std::optional<std::string> like(const Node& n) {
+        std::string c = columnOf(n.a);
+        const std::string* pattern = text(n.b);
+        if (c.empty() || !pattern || ctx_.columnType(p_.nodes[n.a].column) != Type::String)
+            return std::nullopt;
+        // "_" is one character here and may be another count of bytes there.
+        if (pattern->find('_') != std::string::npos || pattern->find('\\') != std::string::npos)
+            return std::nullopt;
+        return c + " LIKE " + host(Value(*pattern));
+    }
+
+    std::optional<std::string> in(const Node& n) {
+        std::string c = columnOf(n.a);
+        if (c.empty() || n.args.empty()) return std::nullopt;
+        const Type type = ctx_.columnType(p_.nodes[n.a].column);
+        std::vector<Value> values;
+        for (int item : n.args) {
+            if (wholeNumberType(type)) {
+                std::optional<int64_t> v = wholeNumber(item);
+                if (!v) return std::nullopt;
+                values.emplace_back(static_cast<long long>(*v));
+            } else if (type == Type::String) {
+                const std::string* t = text(item);
+                if (!t) return std::nullopt;
+                values.emplace_back(*t);
+            } else {
+                return std::nullopt;
+            }
+        }
+        std::string out = c + " IN (";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += host(std::move(values[i]));
+        }
+        return out + ")";
+    }
+
+    const ExpressionProgram& p_;
+    const ExpressionContext& ctx_;
+    const std::function<std::string(int)>& column_;
+};
+
+}  // namespace
+
+DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
+                                    const std::function<std::string(int column)>& column) {
+    DatabaseCondition out;
+    if (!filter.program_ || filter.program_->aggregates || filter.program_->root < 0) return out;
+    Writer w(*filter.program_, context, column);
+    std::optional<std::string> sql = w.condition(filter.program_->root);
+    if (!sql) return out;
+    out.sql = std::move(*sql);
+    out.params = std::move(w.params);
+    return out;
+}
+
+}  // namespace vt
