@@ -96,7 +96,7 @@ TEST_F(VoucherEntry, OpensOnTheCurrentMonthWithNothingToSave) {
 
         // No vehicle yet: the period has nowhere to go.
         dialogs_->answerMessageBox(1);
-        w.cb_11->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_11);
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
     });
 }
@@ -121,7 +121,7 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
             EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤A1299'", 1, f.dw_1->rowCount()));
-            f.cb_2->triggerEvent("clicked");
+            vt::test::clickButton(f.cb_2);
         });
         vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
@@ -129,7 +129,7 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
         // Cancelling the finder leaves the card blank and says nothing.
         vt::test::typeOver(w.sle_chezhu, "张三");
         vt::test::whenOpen<w_car_find_feiyong_new>(
-            "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { f.cb_3->triggerEvent("clicked"); });
+            "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { vt::test::clickButton(f.cb_3); });
         vt::test::pressEnter();
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
@@ -206,7 +206,7 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
             vt::test::typeOver(w.sle_nian2, c.y2);
             vt::test::typeOver(w.sle_yue2, c.m2);
             if (c.message) dialogs_->answerMessageBox(1);
-            w.cb_11->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_11);
             if (c.message) {
                 EXPECT_EQ(lastShown().text, c.message) << c.y1 << c.m1;
                 EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), before);
@@ -253,7 +253,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
             vt::test::typeOver(w.sle_yue2, c.m2);
             const size_t shown = shownCount();
             if (c.message) dialogs_->answerMessageBox(1);
-            w.control(c.button)->triggerEvent("clicked");
+            vt::test::clickButton(w.control(c.button));
             const std::string name =
                 std::string(c.button) + " " + c.y1 + "/" + c.m1 + "-" + c.y2 + "/" + c.m2;
             EXPECT_EQ(w.sle_nian1->text(), c.ny1) << name;
@@ -275,7 +275,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
         vt::test::press(Qt::Key_A);
         vt::test::typeOver(w.sle_yue2, "05");
         dialogs_->answerMessageBox(1);
-        w.cb_6->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_6);
         EXPECT_EQ(w.sle_yue2->text(), "06");
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
     });
@@ -288,7 +288,7 @@ TEST_F(VoucherEntry, ExitClosesWithoutAQuestionWhenNoAmountWasTyped) {
     vt::test::whenOpen<Voucher>("w_shoukuan_add", [&](Voucher& w) {
         vt::test::typeOverAndEnter(w.sle_id, "0001");
         ASSERT_GE(w.dw_luru->rowCount(), 1);
-        w.cb_exit->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_exit);
         stillOpen = w.isOpen();
         if (stillOpen) vt::Close(&w);
     });
@@ -377,12 +377,15 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
     }
 }
 
-TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDate) {
+// Any other key in the arrears field shows the repayment date beside its label, over the fee grid's
+// summary line: both in sight, and the picker reached by a click and by Tab.
+TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDateInSightAndReach) {
     voucher([&](Voucher& w) {
         vt::test::reach(w.sle_qiankuan);
         vt::test::press(Qt::Key_B);
-        EXPECT_TRUE(w.uo_2->visible());
-        EXPECT_TRUE(w.st_10->visible());
+        for (vt::Control* c : std::initializer_list<vt::Control*>{w.st_10, w.uo_2})
+            EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+        EXPECT_EQ(vt::test::whyOutOfReach(w.uo_2), "");
     });
 }
 
