@@ -1,5 +1,6 @@
 // The collection voucher form driven as a cashier does, on both back-ends: opening, the vehicle lookups,
 // the fee grid and its periods, and the arrears field.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -375,6 +376,17 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
             });
         }
     }
+}
+
+// 保存 stays disabled until the voucher is generated: a test that presses it then fails, as the clerk's
+// click does nothing, and nothing is saved or asked.
+TEST_F(VoucherEntry, PressingTheDisabledSaveFailsTheTest) {
+    voucher([&](Voucher& w) {
+        ASSERT_FALSE(w.cb_save->enabled());
+        const size_t before = dialogs_->shown().size();
+        EXPECT_NONFATAL_FAILURE(vt::test::clickButton(w.cb_save), "cb_save is disabled");
+        EXPECT_EQ(dialogs_->shown().size(), before);
+    });
 }
 
 // Any other key in the arrears field shows the repayment date beside its label, over the fee grid's
