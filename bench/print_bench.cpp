@@ -1,6 +1,7 @@
 // Printing a 10,000-row grid report (six columns, a header, a page footer and a summary total): laying out
-// every page (BM_Paginate), printing the whole report to a PDF file (BM_PrintPdf) and showing the first
-// preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
+// every page (BM_Paginate), printing the whole report to a PDF file (BM_PrintPdf; BM_PrintPdfQt prints the
+// same pages with Qt's own writer, which BM_PrintPdf must take at most 0.7 of the time of) and showing the
+// first preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
 //
 // Counters: pages (pages of the report), pdf_bytes (size of the file written), pages_laid_out (how far the
 // layout went to show the first preview page).
@@ -20,6 +21,7 @@
 #include "dwrender/pagination.h"
 #include "dwrender/renderer.h"
 #include "print/print.h"
+#include "qt_pdf_copy.h"
 
 namespace {
 
@@ -115,6 +117,20 @@ void BM_PrintPdf(benchmark::State& state) {
     std::filesystem::remove(file, ec);
 }
 BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond);
+
+// The same pages through Qt's own PDF writer: BM_PrintPdf is held to at most 0.7 of its time.
+void BM_PrintPdfQt(benchmark::State& state) {
+    vt::dw::DataStore& ds = grid();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vantorel_print_bench_qt.pdf";
+    long pages = 0;
+    for (auto _ : state) pages = vt::test::printWithQt(ds, QString::fromStdString(file.string()));
+    std::error_code ec;
+    state.counters["pages"] = double(pages);
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file, ec));
+    state.SetItemsProcessed(state.iterations() * kRows);
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_PrintPdfQt)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPreviewPage(benchmark::State& state) {
     vt::dw::DataStore& ds = grid();

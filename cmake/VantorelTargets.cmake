@@ -21,6 +21,12 @@
 #       QApplication for the whole program and run on the headless platform.
 
 set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# The build is kept free of warnings: CI configures with VANTOREL_WERROR, which makes any warning in the
+# project's own code an error (the headers of Qt and the other libraries are system headers and stay out).
+option(VANTOREL_WERROR "Treat a warning in the project's own code as an error" OFF)
+if(VANTOREL_WERROR)
+  list(APPEND VANTOREL_WARNINGS -Werror)
+endif()
 
 function(_vantorel_check_sources dir)
   # A source file in the folder that no target lists is a forgotten file: stop the configure. The files of

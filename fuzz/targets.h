@@ -30,6 +30,11 @@ int typedEntry(const uint8_t* data, size_t size);
 // Retrieval arguments as the clerk answers them, one per line, for a data store whose SELECT reads an
 // argument of every type, retrieved from an embedded database.
 int retrievalArguments(const uint8_t* data, size_t size);
+// The PDF printer's writer: drawing steps read from the bytes (new pages of any paper; texts in UTF-8 and
+// characters of every plane in faces with and without their glyphs, drawn as text or as glyph runs; glyph
+// ids of a face, past its last glyph too; pens, brushes, shapes, pictures, clips and transforms) drawn on
+// the writer, whose file must then be a whole document.
+int pdfWriter(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     std::string_view name;  // the folder of its corpus
@@ -45,6 +50,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"ini", iniFile},
     {"typed_entry", typedEntry},
     {"retrieval_arguments", retrievalArguments},
+    {"pdf_writer", pdfWriter},
 };
 
 }  // namespace vt::fuzz

@@ -62,7 +62,8 @@ namespace {
 
 // The data source the program connects to.
 constexpr Setting kLocalDsn{"app.ini", "Data Source", "Local DSN", "vantorel.db"};
-// The report title every printed list carries (is_报表标题).
+// The report title every printed list carries (is_报表标题): the company's name. A blank setting counts
+// as none, so that a printed list always has the title its layout leaves room for.
 constexpr Setting kReportTitle{"app.ini", "System", "ReportTitle", "Vantorel"};
 
 constexpr std::string_view kTitle = "Vantorel";
@@ -176,6 +177,9 @@ void installDeskServices() {
     setBusyWindow({[](const std::string& text) { openMessageWindow(text); }, [] { closeMessageWindow(); }});
     print::setPrintedFileNotice(
         [](const std::string& path) { MessageBox("提示", "已打印到文件:\n" + path, MsgIcon::Information); });
+    print::setPrintFailedNotice([](const std::string& path) {
+        MessageBox("提示", "打印失败,文件没有写成:\n" + path, MsgIcon::Exclamation);
+    });
 }
 
 void registerHostClasses() {
@@ -198,6 +202,7 @@ static void fillStartGlobals(const std::string& dsn) {
     GlobalStore& g = globals();
     std::string folder = applicationFolder();
     std::string title = setting(kReportTitle);
+    if (title.find_first_not_of(" \t") == std::string::npos) title = std::string(kReportTitle.defaultValue);
     g.set("gs_tishi", Value("提示"));
     g.set("is_报表标题", Value(title));
     g.set("gs_path", Value(folder));

@@ -9,6 +9,8 @@
 
 #include "datawindow/definition.h"
 #include "dwexport/saveas.h"
+#include "dwrender/renderer.h"
+#include "print/print.h"
 #include "text/text.h"
 #include "value/value.h"
 #include "window/center.h"
@@ -27,6 +29,15 @@ long num(const std::string& text) {
 
 std::string str(long v) {
     return std::to_string(v);
+}
+
+// The width a page of the report prints, in the report's units: the paper less its margins, at the print
+// zoom, on the current printer.
+long printedWidth(vt::DataWindow& dw) {
+    const vt::print::PageSetup setup = vt::print::pageSetup(dw.model(), vt::print::defaultPrinter());
+    vt::dw::Renderer renderer(dw.model());
+    renderer.refresh();
+    return renderer.toUnitsX(setup.bodyWidth());
 }
 
 // The names of a data window's objects, in the engine's order.
@@ -478,15 +489,26 @@ void w_printtool::buildReport(Build kind) {
     }
 
     const std::string R = str(maxy);
+    // The titles and the footer stand on the printed width: over the table where the page holds it, over
+    // the page where the table is wider, so that a wide report keeps them on the paper.
+    const long shown = std::min(maxy, printedWidth(*dw_3));
+    const std::string W = str(shown);
+    // A file printed without a name of its own is named after the report.
+    if (dw_3->describe("DataWindow.Print.DocumentName").empty()) {
+        std::string name;
+        for (const std::string& t : {dw_title_1, dw_title_2})
+            if (!t.empty() && vt::Upper(t) != "TODAY") name += (name.empty() ? "" : " ") + t;
+        dw_3->modify("DataWindow.Print.DocumentName=" + vt::dw::tildeQuote(name));
+    }
     if (!dw_title_1.empty())
         dw_3->modify("create text(band=header alignment=\"2\" text=" + quoted(dw_title_1) +
-                     "border=\"0\" color=\"0\" x=\"0\" y=\"32\" height=\"80\" width=\"" + R +
+                     "border=\"0\" color=\"0\" x=\"0\" y=\"32\" height=\"80\" width=\"" + W +
                      "\"  font.face=\"Arial\" font.height=\"-12\" font.weight=\"700\"  font.family=\"2\" "
                      "font.pitch=\"2\" font.charset=\"0\" font.underline=\"" +
                      str(dw_underline_1) + "\"  background.mode=\"2\" background.color=\"16777215\" )");
     if (!dw_title_2.empty()) {
         const std::string tail =
-            "border=\"0\" color=\"0\" x=\"0\" y=\"150\" height=\"76\" width=\"" + R + "\"";
+            "border=\"0\" color=\"0\" x=\"0\" y=\"150\" height=\"76\" width=\"" + W + "\"";
         const std::string font =
             "font.face=\"%s\" font.height=\"-9\" font.weight=\"400\"  font.family=\"0\" "
             "font.pitch=\"2\" font.charset=\"134\" font.underline=\"" +
@@ -560,7 +582,7 @@ void w_printtool::buildReport(Build kind) {
             const std::string today = vt::String(vt::Value(vt::Today()), "yyyy年mm月dd日");
             return footer(
                 "text(band=summary alignment=\"" + str(align) + "\" text=\"制表日期：" + today + "\"", "0",
-                R);
+                W);
         };
         auto page = [&](int align, long x, long w) {
             return footer("compute(band=summary alignment=\"" + str(align) +
@@ -571,15 +593,15 @@ void w_printtool::buildReport(Build kind) {
         if (key == "TODAY") {
             command = date(dw_align_3);
         } else if (key == "PAGE") {
-            command = page(dw_align_3, 0, maxy);
+            command = page(dw_align_3, 0, shown);
         } else if (key == "TODAYPAGE") {
             dw_align_3 = 3;
             dw_3->modify(date(dw_align_3));
             dw_align_3 = 1;
-            command = page(dw_align_3, 670, maxy - 670);
+            command = page(dw_align_3, 670, shown - 670);
         } else {
             command = footer(
-                "text(band=summary alignment=\"" + str(dw_align_3) + "\" text=" + quoted(dw_title_3), "0", R);
+                "text(band=summary alignment=\"" + str(dw_align_3) + "\" text=" + quoted(dw_title_3), "0", W);
         }
         dw_3->modify(command);
     }

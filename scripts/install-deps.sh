@@ -6,8 +6,8 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei fonts-wqy-zenhei
   libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
-  libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
-  postgresql postgresql-contrib poppler-utils python3-openpyxl libreoffice-writer-nogui fonts-liberation2
+  libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libharfbuzz-dev libharfbuzz-subset0
+  postgresql postgresql-contrib poppler-utils qpdf python3-openpyxl libreoffice-writer-nogui fonts-liberation2
   xdg-utils clang-format
   xvfb openbox libxtst-dev
 )

@@ -19,7 +19,6 @@ def graph():
         names[node], shapes[node] = label, shape
     for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', text):
         links.setdefault(names[a], set()).add(names[b])
-    # the program's own static libraries: no imported targets (they have "::") and no test kits
     # the program's own static libraries: each has a top folder of its name (vt_<name> for the host's, the
     # schema and the runtime modules under runtime/); the test kits and samples under tests/ have none
     def folder(l):

@@ -13,7 +13,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 [ -f build-asan/build.ninja ] ||
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DVANTOREL_SANITIZE=ON "${launcher[@]}"
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DVANTOREL_SANITIZE=ON -DVANTOREL_WERROR="${VANTOREL_WERROR:-OFF}" "${launcher[@]}"
 targets=()
 for t in "${tests[@]}"; do targets+=(--target "$t"); done
 cmake --build build-asan -j "${VANTOREL_JOBS:-$(nproc)}" "${targets[@]}"

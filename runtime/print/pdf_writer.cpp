@@ -3,7 +3,6 @@
 #include "print/pdf_writer.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
@@ -11,8 +10,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRawFont>
+#include <QSaveFile>
 #include <QTextLayout>
 
+#include <hb-subset.h>
+#include <hb.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -116,33 +118,6 @@ int s16(const QByteArray& t, qsizetype at) {
 uint32_t u32(const QByteArray& t, qsizetype at) {
     return uint32_t(u16(t, at)) << 16 | u16(t, at + 2);
 }
-void set16(QByteArray& t, qsizetype at, unsigned v) {
-    if (at + 2 > t.size()) return;
-    t[at] = char(v >> 8);
-    t[at + 1] = char(v);
-}
-void set32(QByteArray& t, qsizetype at, uint32_t v) {
-    set16(t, at, v >> 16);
-    set16(t, at + 2, v & 0xFFFF);
-}
-void append16(QByteArray& t, unsigned v) {
-    t.append(char(v >> 8));
-    t.append(char(v));
-}
-void append32(QByteArray& t, uint32_t v) {
-    append16(t, v >> 16);
-    append16(t, v & 0xFFFF);
-}
-uint32_t tableChecksum(const QByteArray& t) {
-    uint32_t sum = 0;
-    for (qsizetype i = 0; i < t.size(); i += 4) {
-        uint32_t word = 0;
-        for (qsizetype k = 0; k < 4; ++k) word = word << 8 | (i + k < t.size() ? uint8_t(t[i + k]) : 0);
-        sum += word;
-    }
-    return sum;
-}
-
 // A face of the document: what its font objects need, and the glyphs drawn with it.
 struct Face {
     int number = 0;  // /F<number>
@@ -219,12 +194,8 @@ QByteArray postScriptName(const Face& f) {
             if (c > 32 && c < 127 && !std::strchr("()<>[]{}/%#", int(c))) out.append(char(c));
         }
     }
-    if (out.isEmpty()) {
-        for (QChar c : f.raw.familyName() + f.raw.styleName())
-            if (c.unicode() > 32 && c.unicode() < 127 && !std::strchr("()<>[]{}/%#", c.unicode()))
-                out.append(char(c.unicode()));
-    }
-    return out.isEmpty() ? QByteArray("Font") : out;
+    if (out.isEmpty()) out = "Font" + QByteArray::number(f.number);
+    return out;
 }
 
 // The characters of the glyphs drawn, from the face's cmap. A glyph that several characters share copies
@@ -290,98 +261,51 @@ void mapGlyphsFromCmap(Face& f) {
     }
 }
 
-// The face as a TrueType font of the glyphs drawn: the same glyph ids, the glyphs not drawn (nor used by
-// a drawn composite) emptied, the tables after the last glyph drawn cut off, checksums made right.
-QByteArray subset(Face& f) {
-    std::vector<uint8_t> keep(f.used);
-    keep[0] = 1;
-    std::vector<unsigned> todo;
-    for (unsigned g = 0; g < f.glyphCount; ++g)
-        if (keep[g]) todo.push_back(g);
-    while (!todo.empty()) {
-        const unsigned g = todo.back();
-        todo.pop_back();
-        const qsizetype at = f.glyphOffset(g), end = f.glyphOffset(g + 1);
-        if (end - at < 10 || s16(f.glyf, at) >= 0) continue;
-        // A composite glyph: its components, each flags, glyph id, two arguments and a transform.
-        qsizetype p = at + 10;
-        for (int guard = 0; guard < 256 && p + 4 <= end; ++guard) {
-            const unsigned flags = u16(f.glyf, p), component = u16(f.glyf, p + 2);
-            if (component < f.glyphCount && !keep[component]) {
-                keep[component] = 1;
-                todo.push_back(component);
-            }
-            p += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                p += 2;
-            else if (flags & 0x0040)
-                p += 4;
-            else if (flags & 0x0080)
-                p += 8;
-            if (!(flags & 0x0020)) break;
-        }
+// The face as a TrueType font of the glyphs drawn, cut by HarfBuzz's subsetter: the same glyph ids, the
+// glyphs not drawn (nor used by a drawn composite) emptied, the hinting kept. The face's tables are
+// gathered into a font file first, since a raw font gives its tables one by one. A face the subsetter
+// refuses is embedded whole.
+QByteArray subset(const Face& f) {
+    const QByteArray cvt = f.raw.fontTable("cvt "), fpgm = f.raw.fontTable("fpgm"),
+                     prep = f.raw.fontTable("prep");
+    const std::pair<const char*, const QByteArray*> tables[] = {
+        {"cvt ", &cvt},    {"fpgm", &fpgm},   {"glyf", &f.glyf}, {"head", &f.head}, {"hhea", &f.hhea},
+        {"hmtx", &f.hmtx}, {"loca", &f.loca}, {"maxp", &f.maxp}, {"prep", &prep}};
+    hb_face_t* gathered = hb_face_builder_create();
+    for (const auto& [tag, table] : tables) {
+        if (table->isEmpty()) continue;
+        hb_blob_t* blob = hb_blob_create(table->constData(), unsigned(table->size()), HB_MEMORY_MODE_READONLY,
+                                         nullptr, nullptr);
+        hb_face_builder_add_table(gathered, hb_tag_from_string(tag, 4), blob);
+        hb_blob_destroy(blob);
     }
-    unsigned count = 1;
-    for (unsigned g = 0; g < f.glyphCount; ++g)
-        if (keep[g]) count = g + 1;
-
-    QByteArray glyf, loca, hmtx;
-    for (unsigned g = 0; g < count; ++g) {
-        append32(loca, uint32_t(glyf.size()));
-        if (keep[g]) {
-            const qsizetype at = f.glyphOffset(g), end = f.glyphOffset(g + 1);
-            if (end > at) glyf.append(f.glyf.constData() + at, end - at);
-            while (glyf.size() % 4) glyf.append('\0');
-            const unsigned m = std::min(g, f.metricCount - 1);
-            append16(hmtx, u16(f.hmtx, m * 4));
-            append16(hmtx, g < f.metricCount ? u16(f.hmtx, g * 4 + 2)
-                                             : u16(f.hmtx, f.metricCount * 4 + (g - f.metricCount) * 2));
-        } else {
-            append32(hmtx, 0);
-        }
-    }
-    append32(loca, uint32_t(glyf.size()));
-    QByteArray head = f.head.left(54), hhea = f.hhea.left(36), maxp = f.maxp;
-    set32(head, 8, 0);
-    set16(head, 50, 1);
-    set16(hhea, 34, count);
-    set16(maxp, 4, count);
-
-    std::vector<std::pair<const char*, QByteArray>> tables = {{"glyf", glyf}, {"head", head}, {"hhea", hhea},
-                                                              {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}};
-    for (const char* tag : {"cvt ", "fpgm", "prep"}) {
-        QByteArray t = f.raw.fontTable(tag);
-        if (!t.isEmpty()) tables.emplace_back(tag, std::move(t));
-    }
-    std::sort(tables.begin(), tables.end(),
-              [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
-    const unsigned n = unsigned(tables.size());
-    unsigned power = 1, log2 = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log2;
-    }
+    hb_blob_t* file = hb_face_reference_blob(gathered);
+    hb_face_destroy(gathered);
+    hb_face_t* whole = hb_face_create(file, 0);
     QByteArray out;
-    append32(out, 0x00010000);
-    append16(out, n);
-    append16(out, power * 16);
-    append16(out, log2);
-    append16(out, n * 16 - power * 16);
-    uint32_t offset = 12 + 16 * n;
-    qsizetype headAt = 0;
-    for (const auto& [tag, data] : tables) {
-        out.append(tag, 4);
-        append32(out, tableChecksum(data));
-        append32(out, offset);
-        append32(out, uint32_t(data.size()));
-        if (std::strcmp(tag, "head") == 0) headAt = offset;
-        offset += uint32_t((data.size() + 3) / 4 * 4);
+    if (hb_subset_input_t* input = hb_subset_input_create_or_fail()) {
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+        hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+        hb_set_add(glyphs, 0);
+        for (unsigned g = 0; g < f.glyphCount; ++g)
+            if (f.used[g]) hb_set_add(glyphs, g);
+        if (hb_face_t* cut = hb_subset_or_fail(whole, input)) {
+            hb_blob_t* bytes = hb_face_reference_blob(cut);
+            unsigned length = 0;
+            const char* data = hb_blob_get_data(bytes, &length);
+            out = QByteArray(data, qsizetype(length));
+            hb_blob_destroy(bytes);
+            hb_face_destroy(cut);
+        }
+        hb_subset_input_destroy(input);
     }
-    for (const auto& t : tables) {
-        out.append(t.second);
-        while (out.size() % 4) out.append('\0');
+    if (out.isEmpty()) {
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(file, &length);
+        out = QByteArray(data, qsizetype(length));
     }
-    set32(out, headAt + 8, 0xB1B0AFBA - tableChecksum(out));
+    hb_face_destroy(whole);
+    hb_blob_destroy(file);
     return out;
 }
 
@@ -445,7 +369,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     bool begin(QPaintDevice*) override {
         if (open_) return true;
         file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        if (!file_.open(QIODevice::WriteOnly)) return false;
         open_ = true;
         ok_ = true;
         offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information
@@ -458,9 +382,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         finishPage();
         writeFonts();
         writeTail();
-        file_.close();
         open_ = false;
-        return ok_ && file_.error() == QFileDevice::NoError;
+        // The last bytes are flushed here, where a failure shows: the commit would not tell it.
+        if (!file_.flush() || file_.error() != QFileDevice::NoError) ok_ = false;
+        if (!ok_) file_.cancelWriting();
+        return file_.commit();
     }
     bool newPage(const QPageLayout& layout) {
         if (!open_) {
@@ -886,15 +812,24 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             if (u->raw == raw) return *(lastUse_ = u.get());
         auto use = std::make_unique<FontUse>();
         use->raw = raw;
-        const QString key = raw.familyName() + QChar(0) + raw.styleName() + QChar(0) +
-                            QString::fromLatin1(raw.fontTable("head").toHex());
-        auto it = faceOf_.find(key);
+        // A face is known by its own tables (its header and its names), not by the family the font
+        // database gives it: the stand-in that draws the characters no installed face covers has no
+        // family at all, and no tables either. Faces without tables are not shared.
+        const QByteArray head = raw.fontTable("head");
+        auto it = faceOf_.end();
+        QByteArray key;
+        if (!head.isEmpty()) {
+            key = head + raw.fontTable("name") + raw.styleName().toUtf8();
+            it = faceOf_.find(key);
+        }
         if (it == faceOf_.end()) {
             faces_.push_back(std::make_unique<Face>(loadFace(raw)));
             faces_.back()->number = int(faces_.size()) - 1;
-            it = faceOf_.emplace(key, faces_.back().get()).first;
+            use->face = faces_.back().get();
+            if (!head.isEmpty()) faceOf_.emplace(key, use->face);
+        } else {
+            use->face = it->second;
         }
-        use->face = it->second;
         const Face& f = *use->face;
         use->bold = raw.weight() >= QFont::Bold && !f.boldFace && !f.fixedPitch;
         use->oblique = raw.style() != QFont::StyleNormal && !f.italicFace;
@@ -983,7 +918,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         endText();
         setFill(color);
         const QTransform t = p.combinedTransform();
+        // Glyph 0 of a face without tables stands for a character that no face could draw: it has no
+        // outline of its own and is left out.
+        const bool tables = !raw.fontTable("head").isEmpty();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            if (glyphs[i] == 0 && !tables) continue;
             QPainterPath path = raw.pathForGlyph(glyphs[i]);
             if (path.isEmpty()) continue;
             path.translate(positions[i] + at);
@@ -1190,7 +1129,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
 
     QString path_, title_, creator_;
     QPageLayout layout_;
-    QFile file_;
+    QSaveFile file_;  // written under a name of its own beside the file, renamed when complete
     bool open_ = false, ok_ = true;
     qint64 written_ = 0;
     std::vector<qint64> offsets_;  // per object number
@@ -1198,7 +1137,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     std::vector<std::pair<int, int>> fontObjects_;  // face number, Type0 object
     std::map<qint64, Picture> images_;
     std::vector<std::unique_ptr<Face>> faces_;
-    std::map<QString, Face*> faceOf_;
+    std::map<QByteArray, Face*> faceOf_;
     std::vector<std::unique_ptr<FontUse>> uses_;
     FontUse* lastUse_ = nullptr;
 

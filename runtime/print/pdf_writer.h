@@ -9,11 +9,11 @@
 // its font, so Chinese falls back to a Chinese face as on screen.
 //
 // Fonts. Each face drawn is embedded once, at the end of the document, as a Type0 font (Identity-H) over a
-// CIDFontType2 whose font file is a TrueType subset of the face: glyph ids stay as they are, the glyphs
-// not drawn are emptied (a composite glyph keeps its components), the widths of the glyphs drawn go into
-// the W array and a ToUnicode map (from the face's cmap) lets readers copy the text out. A bold or italic
-// that the face does not have is drawn as the screen shows it: stroked as well as filled, or slanted. A
-// face without TrueType outlines is drawn as filled outlines of its glyphs.
+// CIDFontType2 whose font file is a TrueType subset of the face, cut by HarfBuzz's subsetter: glyph ids stay
+// as they are, the glyphs not drawn are emptied (a composite glyph keeps its components), the widths of the
+// glyphs drawn go into the W array and a ToUnicode map (from the face's cmap) lets readers copy the text out.
+// A bold or italic that the face does not have is drawn as the screen shows it: stroked as well as filled, or
+// slanted. A face without TrueType outlines is drawn as filled outlines of its glyphs.
 //
 // Pictures are image XObjects (RGB with a soft mask for alpha), written once per picture.
 //
@@ -33,8 +33,10 @@ class PdfEngine;
 
 class PdfDevice : public QPaintDevice {
   public:
-    // The file is created when a painter begins on the device; `title` and `creator` go into the
-    // document information.
+    // The file is written when a painter begins on the device, under a temporary name beside it, and
+    // takes its own name when the painter ends with the document complete; a document that could not be
+    // written whole (a full disk) is removed and leaves an earlier file of that name as it was. `title`
+    // and `creator` go into the document information.
     PdfDevice(const QString& path, const QString& title, const QString& creator, const QPageLayout& first);
     ~PdfDevice() override;
 

@@ -89,6 +89,15 @@ PrintedFileNotice& printedFileNotice() {
     return notice;
 }
 
+PrintedFileNotice& printFailedNotice() {
+    static PrintedFileNotice notice;
+    return notice;
+}
+
+void tellFailure(const std::string& path) {
+    if (!path.empty() && printFailedNotice()) printFailedNotice()(path);
+}
+
 // A file of the PDF printer's folder named after the document that no earlier print holds:
 // "<document>-<n>.pdf" with the first number not taken.
 std::string newPrintFile(const std::string& folder, std::string name) {
@@ -131,6 +140,7 @@ class Output {
         if (!device_) return true;
         const bool ok = painter_.end();
         if (ok && notify_ && printedFileNotice()) printedFileNotice()(path_);
+        if (!ok) tellFailure(path_);
         notify_ = false;
         return ok;
     }
@@ -183,6 +193,7 @@ class Output {
         }
         if (!painter_.begin(device_.get())) {
             if (error) *error = "cannot write '" + path + "'";
+            tellFailure(path);
             device_.reset();
             pdf_ = nullptr;
             queue_ = nullptr;
@@ -522,7 +533,10 @@ int printDataStore(dw::DataStore& model, const PrintEvents& events, std::string*
     pages.setPageHeight(setup.bodyHeight());
     const std::vector<long> chosen = selectPages(*ranges, include, pages.count());
 
-    Output out(printer, file, prop("DocumentName"));
+    // A job without a name of its own is named after its data object.
+    std::string name = prop("DocumentName");
+    if (trimmed(name).empty()) name = model.dataObject();
+    Output out(printer, file, name);
     const long printed = printPages(pages, out, setup, &chosen, copies, collate, events, error);
     const bool ok = out.finish();
     if (printed < 0) return -1;
@@ -724,6 +738,10 @@ void setPrintFile(std::string_view path) {
 
 void setPrintedFileNotice(PrintedFileNotice notice) {
     printedFileNotice() = std::move(notice);
+}
+
+void setPrintFailedNotice(PrintedFileNotice notice) {
+    printFailedNotice() = std::move(notice);
 }
 
 int setPdfFolder(std::string_view folder) {

@@ -13,8 +13,8 @@
 // job. DataWindow.Print.Filename, when set, sends the job to that file as PDF; otherwise the current
 // printer takes it. The built-in printer "PDF" writes the file the clerk chose in the print dialog, else a
 // new file "<document name>-<n>.pdf" in its output folder, never over an earlier print, and tells the
-// path (setPrintedFileNotice). The job's name is DataWindow.Print.DocumentName. Every margin is at
-// least kLeastMarginMm: no printer prints to the paper's edge.
+// path (setPrintedFileNotice). The job's name is DataWindow.Print.DocumentName, else the data object's name.
+// Every margin is at least kLeastMarginMm: no printer prints to the paper's edge.
 //
 // Printer stand-in. The printer list is the system's print queues plus "PDF". The current printer is the
 // application's own choice, kept in its registry store and in its win.ini stand-in ([windows] device);
@@ -143,6 +143,10 @@ void setPrintFile(std::string_view path);
 // name), once the file is complete. The host shows it to the clerk; none by default.
 using PrintedFileNotice = std::function<void(const std::string& path)>;
 void setPrintedFileNotice(PrintedFileNotice notice);
+// Told the path of every file that a job could not write whole (a full disk, a folder that cannot be
+// written), the clerk's and the scripts' alike: nothing of the job stands under that name, and an earlier
+// file of that name is left as it was. The host shows it to the clerk; none by default.
+void setPrintFailedNotice(PrintedFileNotice notice);
 
 // User-defined paper: the form's size in centimetres, width 1.27..41.91 and height 1.27..231.19.
 int addForm(std::string_view name, double widthCm, double heightCm, std::string* error = nullptr);

@@ -7,8 +7,9 @@
 //               the driver's "no such function"; plain selects, inserts, updates, deletes, joins,
 //               aggregates, TOP, and the table definitions of the schema work. Stored procedures are the
 //               registered C++ ones, as on the native back-end. Foreign keys are switched on per session.
-//   PostgreSQL  the PostgreSQL dialect, and every connect installs the dialect's server functions
-//               (postgresqlSupportSql), so everything that runs on the native back-end runs here.
+//   PostgreSQL  the PostgreSQL dialect, and every connect brings the schema to the dialect's server
+//               functions as the native back-end does (preparePostgresqlSchema: one read when they are
+//               current), so everything that runs on the native back-end runs here.
 //               A failed statement inside a transaction undoes only itself through the driver's
 //               statement-level rollback (its default: the data source must not set "Protocol" to a
 //               rollback level of 0).
@@ -362,7 +363,7 @@ class OdbcBackend final : public Backend {
             ok = direct("PRAGMA foreign_keys = ON", err);
         } else if (dialect_ == sql::Dialect::PostgreSQL) {
             ok = direct("SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning", err) &&
-                 direct(std::string(sql::postgresqlSupportSql()), err);
+                 sql::preparePostgresqlSchema(*this, err);
         }
         return ok && autocommit(false, err);
     }

@@ -548,9 +548,9 @@ class PgBackend final : public Backend {
 
     // Every connection of the system holds a shared session lock on its schema; a restore trades its own
     // for the exclusive one, which it gets only when no other connection holds the shared one.
-    bool holdSchemaLock(DbError& err) {
-        return simple("SELECT pg_advisory_lock_shared(1448363074, hashtext(current_schema()))", err);
-    }
+    static constexpr std::string_view kHoldSchemaLock =
+        "SELECT pg_advisory_lock_shared(1448363074, hashtext(current_schema()))";
+    bool holdSchemaLock(DbError& err) { return simple(std::string(kHoldSchemaLock).c_str(), err); }
     bool exclusiveUse(bool take, DbError& err) {
         if (!take) {
             return simple("SELECT pg_advisory_unlock(1448363074, hashtext(current_schema()))", err) &&
@@ -1340,14 +1340,20 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     }
     auto backend = std::make_unique<PgBackend>(conn, secret);
     DbError setup;
-    // A lock another workstation holds is waited for as long as on the embedded database, then reported.
+    // One round trip: the settings (a lock another workstation holds is waited for as long as on the
+    // embedded database, then reported), the schema's shared lock, and the check of the dialect's server
+    // functions, whose answer is the last result. Only a schema without this version of them gets more.
     const std::string session =
         "SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning; SET lock_timeout = " +
-        std::to_string(std::max<long long>(1, lockWaitLimit().count()));
-    bool ok = backend->exec(session, setup);
-    // The server functions of the dialect (idempotent; serialises itself against other connections).
-    if (ok) ok = backend->exec(sql::postgresqlSupportSql(), setup);
-    if (ok) ok = backend->holdSchemaLock(setup);
+        std::to_string(std::max<long long>(1, lockWaitLimit().count())) + "; " +
+        std::string(PgBackend::kHoldSchemaLock) + "; " + std::string(sql::postgresqlSupportCheckSql());
+    std::optional<int64_t> found;
+    PGresult* r = PQexec(conn, session.c_str());
+    bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    if (ok) found = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
+    if (!ok) backend->error(r, setup);
+    PQclear(r);
+    if (ok) ok = sql::preparePostgresqlSchema(*backend, setup, found);
     if (!ok) {
         err.dbCode = 10005;
         err.text = "cannot prepare the database session: " + setup.text;

@@ -1,4 +1,5 @@
-// The PostgreSQL side of the dialect layer: one SQL script run at every connect.
+// The PostgreSQL side of the dialect layer: one SQL script, installed in a schema once per version of the
+// program, and the one read by which a connect tells that it is there.
 //
 // The server's "+", its arithmetic on texts that hold numbers and its comparisons of a text with a number
 // or a datetime (the text is read as the other side's type, a date alone as that day at 00:00:00) are
@@ -8,13 +9,18 @@
 // case.
 #include "sql/postgresql_functions.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "sql/backend.h"
+
 namespace vt::sql {
 
-std::string_view postgresqlSupportSql() {
-    static constexpr std::string_view kSql = R"SQL(
-SELECT pg_advisory_xact_lock(735012001);
-CREATE EXTENSION IF NOT EXISTS citext;
+namespace {
 
+// The functions and operators; citext is installed before them, the version mark after them.
+constexpr std::string_view kFunctions = R"SQL(
 CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp LANGUAGE sql STABLE AS $f$
   SELECT coalesce(CAST(nullif(current_setting('vantorel.server_clock', true), '') AS timestamp(0)),
                   localtimestamp(0))
@@ -131,7 +137,112 @@ CREATE OR REPLACE FUNCTION vt_datepart(text, text) RETURNS integer LANGUAGE sql 
   SELECT vt_datepart($1, CAST($2 AS timestamp))
 $f$;
 )SQL";
-    return kSql;
+
+// The version of the script: a 64-bit FNV-1a of its text, the same in every build of the same text.
+constexpr uint64_t fnv1a(std::string_view text) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Two advisory locks, both transaction-scoped: the database's, only while citext is created (once per
+// database), and the schema's, which the schema installer takes too, so that two first starts of one
+// schema install one after the other and never side by side. Workstations of other schemas of the
+// server never wait for either.
+constexpr std::string_view kDatabaseLock = "SELECT pg_advisory_xact_lock(735012001)";
+constexpr std::string_view kSchemaLock =
+    "SELECT pg_advisory_xact_lock(735012002, hashtext(coalesce(current_schema(), '')))";
+
+// What the locked look finds: bit 1 citext in the database, bit 2 this version's functions in the schema.
+enum Found : int64_t { kCitext = 1, kCurrent = 2, kComplete = kCitext | kCurrent };
+
+// The mark of this version in the schema: a function named after it, so that a connect asks the catalogue
+// cache for one name instead of planning a query over the catalogue. The functions' install creates
+// citext before it, so a schema with the mark also has citext.
+std::string markName() {
+    return "vt_support_" + std::string(postgresqlSupportVersion());
+}
+
+std::string fullCheckSql() {
+    return "SELECT CASE WHEN to_regtype('citext') IS NULL THEN 0 ELSE 1 END"
+           " + CASE WHEN to_regprocedure(quote_ident(current_schema()) || '." +
+           markName() + "()') IS NULL THEN 0 ELSE 2 END";
+}
+
+bool readFound(Backend& be, const std::string& sql, int64_t& found, DbError& err) {
+    std::unique_ptr<Statement> st = be.prepare(sql, err);
+    if (!st || !st->run({}, 0, RunMode{}, err)) return false;
+    if (!st->next(err)) {
+        if (err.dbCode == 0 && err.text.empty())
+            err.text = "the check of the server functions answered no row";
+        return false;
+    }
+    const Cell c = st->cell(0);
+    found =
+        c.kind == Cell::Kind::Integer ? c.i : std::stoll(std::string(c.kind == Cell::Kind::Text ? c.s : "0"));
+    st->reset();
+    return true;
+}
+
+}  // namespace
+
+std::string_view postgresqlSupportVersion() {
+    static const std::string version = [] {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv1a(kFunctions)));
+        return std::string(text);
+    }();
+    return version;
+}
+
+std::string_view postgresqlSupportCheckSql() {
+    static const std::string sql = "SELECT CASE WHEN to_regprocedure(quote_ident(current_schema()) || '." +
+                                   markName() + "()') IS NULL THEN 0 ELSE 3 END";
+    return sql;
+}
+
+std::string postgresqlSupportSql(bool withCitext) {
+    std::string sql;
+    sql += std::string(kSchemaLock) + ";\n";
+    if (withCitext) sql += std::string(kDatabaseLock) + ";\nCREATE EXTENSION IF NOT EXISTS citext;\n";
+    sql += kFunctions;
+    const std::string version(postgresqlSupportVersion());
+    // The marks of earlier versions go; this version's comes last.
+    sql +=
+        "DO $m$\nDECLARE f regprocedure;\nBEGIN\n"
+        "  FOR f IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = "
+        "to_regnamespace(quote_ident(current_schema())) AND p.proname LIKE 'vt\\_support\\_%' "
+        "AND p.proname NOT IN ('vt_support_version', '" +
+        markName() +
+        "') LOOP\n"
+        "    EXECUTE format('DROP FUNCTION %s', f);\n  END LOOP;\nEND\n$m$;\n";
+    sql +=
+        "CREATE OR REPLACE FUNCTION vt_support_version() RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT "
+        "'" +
+        version + "'::text $f$;\n";
+    sql += "CREATE OR REPLACE FUNCTION " + markName() +
+           "() RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT '" + version + "'::text $f$;\n";
+    return sql;
+}
+
+bool preparePostgresqlSchema(Backend& be, DbError& err, std::optional<int64_t> answered) {
+    int64_t found = answered.value_or(0);
+    if (!answered && !readFound(be, std::string(postgresqlSupportCheckSql()), found, err)) return false;
+    if (found == kComplete) return true;
+    // Something is missing: under the schema's lock, look again (another workstation may have installed
+    // meanwhile), and install only what is still missing; the database's lock only where citext is.
+    const bool lockedLook =
+        be.begin(err) && be.exec(kSchemaLock, err) && readFound(be, fullCheckSql(), found, err);
+    if (lockedLook && found == kComplete) return be.rollback(err);
+    const bool ok = lockedLook && be.exec(postgresqlSupportSql(!(found & kCitext)), err) && be.commit(err);
+    if (!ok) {
+        DbError ignored;
+        be.rollback(ignored);
+    }
+    return ok;
 }
 
 }  // namespace vt::sql

@@ -204,6 +204,17 @@ struct CachedStatement {
     bool byColumns = false;  // translated with what the database declares of its columns
 };
 
+// Whether a SELECT locks the rows it reads for the rest of its unit of work (FOR UPDATE, FOR SHARE and
+// their kin, as the server reads them).
+bool locksRows(std::string_view sql) {
+    std::string low = Lower(sql);
+    for (char& c : low)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    for (std::string_view clause : {" for update", " for no key update", " for share", " for key share"})
+        if (low.find(clause) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 namespace sql {
@@ -289,6 +300,10 @@ struct Transaction::Impl {
     int trancount = 0;
     int statementsInTransaction = 0;
     bool wrote = false;  // a statement that may have written ran since the transaction began
+    // The unit of work holds something a later statement of it relies on, though it wrote nothing: a
+    // series lock, rows read FOR UPDATE or FOR SHARE, an isolation level chosen for it.
+    bool holds = false;
+    int leases = 0;  // statements lent and not yet given back (a row callback may run another)
     bool failed = false;
     long failedDbCode = 0;
     std::string failedText;
@@ -355,11 +370,14 @@ struct Transaction::Impl {
             return *this;
         }
         ~Lease() { release(); }
+        // Gives the statement back; the last one given back ends a unit of work that only read.
         void release() {
-            if (entry && entry->st) entry->st->reset();
-            if (entry && !own) entry->inUse = false;
+            if (!entry) return;
+            if (entry->st) entry->st->reset();
+            if (!own) entry->inUse = false;
             entry = nullptr;
             own.reset();
+            if (impl && --impl->leases == 0) impl->endIdleRead();
         }
         CachedStatement* operator->() const { return entry; }
     };
@@ -375,6 +393,7 @@ struct Transaction::Impl {
         if (it != cache.end() && !it->second->inUse) {
             lease.entry = it->second.get();
             lease.entry->inUse = true;
+            ++leases;
             return true;
         }
         auto fresh = std::make_unique<CachedStatement>();
@@ -406,6 +425,7 @@ struct Transaction::Impl {
             if (!fresh->st) return false;
         }
         fresh->inUse = true;
+        ++leases;
         if (it != cache.end()) {  // the cached one is busy: this one lives for this execution only
             lease.own = std::move(fresh);
             lease.entry = lease.own.get();
@@ -497,8 +517,28 @@ struct Transaction::Impl {
     }
 
     void ranStatement(const RunMode& m) {
-        if (m.begin) statementsInTransaction = 0, wrote = false;
+        if (m.begin) statementsInTransaction = 0, wrote = false, holds = false;
         ++statementsInTransaction;
+    }
+    void ranStatement(const RunMode& m, const CachedStatement& e) {
+        ranStatement(m);
+        if (e.tr.kind == sql::StatementKind::Select && locksRows(e.tr.sql)) holds = true;
+    }
+
+    // A unit of work that has only read ends when its last statement is given back: between the clerk's
+    // actions no connection of the program waits inside a transaction, holding what it read from another
+    // workstation's restore, clearing or installer and from the server's clean-up. A unit of work that
+    // wrote, or holds a lock or an isolation level for what it does next, or is inside an explicit
+    // transaction, a savepoint, a cursor or answers still to come, stays for its COMMIT or ROLLBACK.
+    void endIdleRead() {
+        if (wrote || holds || failed || lostWork || lost || trancount > 0 || answersAhead > 0 || leases > 0 ||
+            !cursors.empty() || !savepoints.empty() || !members.empty())
+            return;
+        if (!backend || !backend->connected() || !backend->inTransaction() || backend->sentAhead() > 0)
+            return;
+        DbError ignored;
+        if (!backend->commit(ignored)) backend->rollback(ignored);
+        statementsInTransaction = 0;
     }
 
     // Whether a statement can run now. A connection that went is opened again first, unless the unit of
@@ -537,6 +577,7 @@ struct Transaction::Impl {
         trancount = 0;
         statementsInTransaction = 0;
         wrote = false;
+        holds = false;
         lastWasInsert = false;
         return true;
     }
@@ -790,6 +831,7 @@ static long failStatement(Transaction& t, Transaction::Impl& impl, const DbError
         impl.trancount = 0;
         impl.statementsInTransaction = 0;
         impl.wrote = false;
+        impl.holds = false;
     }
     failOutcome(t, err);
     impl.reportAhead(err);
@@ -825,7 +867,7 @@ long Transaction::savepoint(std::string_view name) {
         const bool begun =
             m.keepFailed ? impl_->backend->sendAhead("BEGIN", err) : impl_->backend->begin(err);
         if (!begun) return failStatement(*this, *impl_, err, false);
-        impl_->statementsInTransaction = 0, impl_->wrote = false;
+        impl_->statementsInTransaction = 0, impl_->wrote = false, impl_->holds = false;
     }
     const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
     const std::string text = (tsql ? "save transaction " : "savepoint ") + std::string(name);
@@ -955,6 +997,7 @@ long Transaction::lockSeries(std::string_view series) {
     RunMode m = impl_->modeAhead(AutoCommit);
     if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
+    impl_->holds = true;
     impl_->lastWasInsert = false;
     setOk(*this, 0, 0);
     return 0;
@@ -1023,6 +1066,7 @@ long Transaction::connect() {
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
+    impl_->holds = false;
     impl_->failed = false;
     impl_->lastWasInsert = false;
     setOk(*this, 0, 0);
@@ -1084,9 +1128,10 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
             bool fresh = m.begin || (inTxn && impl_->statementsInTransaction == 0);
             if (fresh && (m.begin || inTxn)) {
                 if (m.begin && !impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
-                if (m.begin) impl_->statementsInTransaction = 0, impl_->wrote = false;
+                if (m.begin) impl_->statementsInTransaction = 0, impl_->wrote = false, impl_->holds = false;
                 std::string text = lease->tr.sql.empty() ? std::string(sql) : lease->tr.sql;
                 if (!impl_->backend->setIsolation(text, err)) return failStatement(*this, *impl_, err, true);
+                impl_->holds = true;  // the level is for what the unit of work does next
             }
             setOk(*this, 0, 0);
             return 0;
@@ -1108,7 +1153,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
     if (write && mayGoAhead && returning.empty()) m = impl_->modeAhead(AutoCommit);
     if (!st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err))
         return failStatement(*this, *impl_, err, m.savepoint);
-    impl_->ranStatement(m);
+    impl_->ranStatement(m, *lease.entry);
     if (m.ahead) {
         impl_->wrote = true;
         impl_->lastWasInsert = lease->tr.kind == sql::StatementKind::Insert;
@@ -1202,7 +1247,7 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
             return impl_->readAgain(lease, [&] { return selectInto(sql, params, into); });
         return failStatement(*this, *impl_, err, m.savepoint);
     }
-    impl_->ranStatement(m);
+    impl_->ranStatement(m, *lease.entry);
     impl_->lastWasInsert = false;
     if (!st->next(err)) {
         if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
@@ -1258,6 +1303,7 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
+    impl_->holds = false;
     impl_->lostWork = false;  // the unit of work ends here: the next statement may reconnect
     DbError err;
     if (impl_->lost && !impl_->failed && wrote) {
@@ -1304,6 +1350,7 @@ long Transaction::rollback() {
     impl_->trancount = 0;
     impl_->statementsInTransaction = 0;
     impl_->wrote = false;
+    impl_->holds = false;
     impl_->lostWork = false;
     long keptCode = 0;
     std::string keptText;
@@ -1351,7 +1398,7 @@ long TxCursor::open() {
         lease_.release();
         return failStatement(*t_, impl, err, m.savepoint);
     }
-    impl.ranStatement(m);
+    impl.ranStatement(m, *lease_.entry);
     impl.lastWasInsert = false;
     VT_ASSERT(std::find(impl.cursors.begin(), impl.cursors.end(), this) == impl.cursors.end(),
               "a cursor opened again is listed once");
@@ -1396,6 +1443,7 @@ void TxCursor::detach() {
         const auto listed = std::find(list.begin(), list.end(), this);
         VT_ASSERT(!wasOpen || listed != list.end(), "an open cursor is listed with its transaction");
         if (listed != list.end()) list.erase(listed);
+        t_->impl_->endIdleRead();
     }
 }
 
@@ -1612,7 +1660,7 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
             return impl_->readAgain(lease, [&] { return queryCells(sql, params, sink); });
         return failStatement(*this, *impl_, err, m.savepoint);
     }
-    impl_->ranStatement(m);
+    impl_->ranStatement(m, *lease.entry);
     impl_->lastWasInsert = false;
     // The first row comes before the columns: an expression column takes the type of what it holds.
     bool more = st->next(err);

@@ -87,6 +87,11 @@ class MainRoad : public vt::test::ProgramWindowTest {
 };
 
 TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
+    // After each step of the clerk no connection of the program waits inside a transaction (on the
+    // server; the lists below stay open).
+    auto noneWaiting = [](const char* after) {
+        EXPECT_EQ(vt::test::connectionsWaitingInTransaction(), 0) << "after " << after;
+    };
     // Register the vehicle.
     inWindow<w_guakao_dengji>("w_guakao_dengji", "", [&](w_guakao_dengji& w) {
         type(w.dw_1, 1, "登记编号", "0001");
@@ -95,6 +100,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
         type(w.dw_1, 1, "管理费金额", "0");
         type(w.dw_1, 1, "所在区域", "开发区");
         EXPECT_EQ(click(w.cb_3).text, "数据保存成功！");
+        noneWaiting("registering");
     });
     EXPECT_EQ(sum("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘A10000'"), Dec("0"));
 
@@ -137,6 +143,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
             EXPECT_EQ(w.dw_detail->getItem(row, "欠款余额").toDecimal(), Dec(l.balance)) << l.fee;
         }
         EXPECT_EQ(click(w.cb_3, {2, 1}).text, "数据保存成功！");  // no receipt
+        noneWaiting("billing");
     });
 
     // Collect 100 of 管理费 for March, leaving 40 owed.
@@ -168,6 +175,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
         press(Qt::Key_Space);
         ASSERT_TRUE(w.cb_save->enabled());
         click(w.cb_save, {2});  // print later
+        noneWaiting("the voucher");
     });
 
     // 欠费总数 is what the bill lines left beyond what they carried, and what the collection left owed.
@@ -181,6 +189,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
     list_frame* lines = list("w_cheliang_feiyong_dengji_new_search");
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->dw_1->rowCount(), 2);
+    noneWaiting("opening the bill lines' list");
     vt::Open("w_cheliang_feiyong_dengji_new_checking");
     auto* audit =
         vt::openInstance<w_cheliang_feiyong_dengji_new_checking>("w_cheliang_feiyong_dengji_new_checking");
@@ -204,6 +213,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
     EXPECT_EQ(total(receivables, "compute_1") - total(receivables, "compute_2") +
                   total(payables, "compute_1") - total(payables, "compute_2"),
               billed);
+    noneWaiting("the ledgers' lists");
     EXPECT_EQ(total(receivables, "compute_3"), Dec("200"));
     EXPECT_EQ(total(payables, "compute_3"), Dec("-30"));
 
@@ -215,6 +225,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
     list_frame* owed_by_firm = list("w_cheliang_feiyong_yingfu_list");
     ASSERT_TRUE(owed_by_firm);
     EXPECT_EQ(owed_by_firm->dw_1->rowCount(), 0);
+    noneWaiting("the arrears lists");
 }
 
 TEST_F(MainRoad, TheMainMenuReachesTheLedgerAndCashBookWindows) {

@@ -234,6 +234,20 @@ TEST_F(HostStartTest, FirstStartWritesIniCreatesDatabaseAndOpensTheLogin) {
     EXPECT_EQ(str_sys.userid, "");
 }
 
+// The company's name of the settings is the report title; a blank one gives the program's name, so that
+// a printed list never lacks the title its layout leaves room for.
+TEST_F(HostStartTest, TheReportTitleIsTheCompanysNameOrTheProgramsName) {
+    ASSERT_EQ(vt::SetProfileString("app.ini", "System", "ReportTitle", "顺达运输"), 1);
+    ASSERT_NE(startToLogin(), nullptr);
+    EXPECT_EQ(vt::globals().get("is_报表标题").toString(), "顺达运输");
+    EXPECT_EQ(str_sys.usercorp, "顺达运输");
+    vt::closeAllWindows();
+    drain();
+    ASSERT_EQ(vt::SetProfileString("app.ini", "System", "ReportTitle", " "), 1);
+    ASSERT_NE(startToLogin(), nullptr);
+    EXPECT_EQ(vt::globals().get("is_报表标题").toString(), "Vantorel");
+}
+
 TEST_F(HostStartTest, SplashOpensFirstAndHandsOverToTheLogin) {
     vt::HostStart s = start();
     ASSERT_NE(s.first, nullptr);

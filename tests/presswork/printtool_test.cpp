@@ -2,19 +2,26 @@
 // report build with titles, footer and lines, page mode, zoom and print.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
 #include "../search/shot.h"
 #include "clerk_keys.h"
 #include "dwrender/pagination.h"
+#include "platform/platform.h"
+#include "print/print.h"
 #include "register_presswork.h"
 #include "text_device.h"
 #include "w_printer.h"
@@ -450,6 +457,59 @@ TEST_F(PrintTool, PrintsTheChosenColumnsWithTitlesAndRowNumbers) {
         w->dw_3->modify("DataWindow.Print.Filename='" + folder.toStdString() + "/w_printtool_page.pdf'");
         w->cb_6->triggerEvent("clicked");
     }
+}
+
+// A table wider than the page, printed to the PDF printer without a file name: on the orientation and
+// paper its data object declares (A4 landscape), the title, the subtitle and the page number stand on the
+// paper, and the file is named after the report.
+TEST_F(PrintTool, AWideReportKeepsItsTitlesAndPageNumberOnThePaper) {
+    std::string syntax =
+        "release 6;\ndatawindow(units=0 processing=1 print.orientation=1 print.paper.size=9 )\n"
+        "header(height=80 )\nsummary(height=0 )\n"
+        "detail(height=72 )\ntable(";
+    for (int c = 1; c <= 10; ++c) syntax += "column=(type=char(20) name=c" + std::to_string(c) + " ) ";
+    syntax += ")\n";
+    for (int c = 1; c <= 10; ++c) {
+        const std::string n = std::to_string(c), x = std::to_string(20 + (c - 1) * 600);
+        syntax += "text(band=header name=c" + n + "_t text=\"列" + n + "\" x=\"" + x +
+                  "\" y=\"4\" height=\"60\" width=\"580\" )\ncolumn(band=detail id=" + n + " name=c" + n +
+                  " x=\"" + x + "\" y=\"4\" height=\"60\" width=\"580\" )\n";
+    }
+    vt::DataWindow wide;
+    std::string error;
+    ASSERT_EQ(wide.create(syntax, &error), 1) << error;
+    wide.setItem(wide.insertRow(0), "c1", Value("苏A12345"));
+    record.str_dw = &wide;
+    record.str_title_1 = "顺达运输";
+    record.str_title_2 = "挂靠登记报表";
+    record.str_title_3 = "todaypage";
+    std::string folder = (std::filesystem::temp_directory_path() / "vt_printtool_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string application = vt::applicationFolder();
+    vt::setApplicationFolder(folder);  // the printer settings are kept there
+    ASSERT_EQ(vt::print::setDefaultPrinter(vt::print::kPdfPrinter), 1);
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    w->cb_4->triggerEvent("clicked");
+    w->cb_6->triggerEvent("clicked");
+    const std::string file = folder + "/print/顺达运输 挂靠登记报表-1.pdf";
+    EXPECT_TRUE(std::filesystem::exists(file)) << "named after the report";
+    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+        QProcess info;
+        info.start("pdfinfo", {QString::fromStdString(file)});
+        info.waitForFinished(20000);
+        EXPECT_NE(info.readAllStandardOutput().toStdString().find("842 x 595"), std::string::npos);
+    }
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QProcess text;  // pdftotext leaves out what stands beyond the paper
+        text.start("pdftotext", {QString::fromStdString(file), "-"});
+        text.waitForFinished(20000);
+        const std::string printed = text.readAllStandardOutput().toStdString();
+        for (const char* shown : {"顺达运输", "挂靠登记报表", "列1", "第 1 页 共 1页"})
+            EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in " << printed;
+    }
+    vt::setApplicationFolder(application);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -164,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_GT(ink(pages[0], QRect(122, 220, 400, 30)), 100);
                    },
                    "office files flow"},
+        // Characters of scripts that no installed face covers (Devanagari, Bengali, Tamil, Khmer) are left
+        // out, drawn text and glyph runs alike; the rest of the line and of the page is written.
+        WriterCase{"CharactersNoFaceCoversAreLeftOut",
+                   [](PdfDevice&, QPainter& p) {
+                       const QString text = QString::fromUtf8("备注ह ক த ក end");
+                       p.setFont(face("DejaVu Sans", 20));
+                       p.drawText(QPointF(20, 60), text);
+                       drawShaped(p, face("WenQuanYi Zen Hei", 20), text, {20, 100});
+                       p.fillRect(QRect(20, 200, 100, 20), Qt::black);
+                   },
+                   [](const std::vector<QImage>& pages) {
+                       ASSERT_EQ(pages.size(), 1u);
+                       EXPECT_GT(ink(pages[0], QRect(10, 30, 400, 40)), 100);
+                       EXPECT_GT(ink(pages[0], QRect(10, 95, 400, 40)), 100);
+                       EXPECT_EQ(ink(pages[0], QRect(20, 200, 100, 20)), 2000);
+                   },
+                   "end"},
         // A picture stands where it was drawn, its transparent part showing the page.
         WriterCase{"PictureStandsWhereDrawnWithItsTransparency",
                    [](PdfDevice&, QPainter& p) {

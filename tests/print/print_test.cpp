@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -471,6 +474,33 @@ TEST_F(PrintToPdf, BadRangeOrUnwritableFileFailsWithoutOutput) {
     EXPECT_EQ(print::printDataStore(ds_, {}, &error), -1);
 }
 
+// A print that cannot be written whole (here the disk takes no more than 3000 bytes of a file) leaves
+// neither a damaged file under its name nor its temporary file beside it; an earlier file of that name
+// stays as it was, and the clerk is told.
+TEST_F(PrintToPdf, AFailedPrintLeavesNoDamagedFile) {
+    std::ofstream(file_) << "earlier print";
+    std::vector<std::string> told;
+    print::setPrintFailedNotice([&](const std::string& path) { told.push_back(path); });
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 3000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const int rc = print::printDataStore(ds_, {}, &error);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    print::setPrintFailedNotice(nullptr);
+    EXPECT_EQ(rc, -1);
+    std::ifstream in(file_);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier print");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(told, std::vector<std::string>{file_});
+}
+
 TEST_F(PrintToPdf, LandscapeAndPaperSizeShapeThePage) {
     // Margins of 100 px: upright A5 holds the whole report (523 px of body); landscape A5 (559 px high)
     // leaves 289 px, less than the 310 px of bands, so the summary goes to a second page.
@@ -912,8 +942,8 @@ TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
 }
 
 // The clerk's prints to the PDF printer: the file named in the print dialog (once), else a new file named
-// after the document in the printer's folder, never over an earlier print; each path is told. A file the
-// script names is its own business and is not told.
+// after the document (else its data object) in the printer's folder, never over an earlier print; each
+// path is told. A file the script names is its own business and is not told.
 TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
     ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
     std::vector<std::string> told;
@@ -939,6 +969,13 @@ TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
     ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + (dir_ / "script.pdf").string() + "'"), "");
     ASSERT_EQ(print::printDataStore(ds), 1);
     EXPECT_EQ(told.size(), 3u) << "a file the script names is not told";
+
+    // A data object whose layout names no document prints under its own name.
+    dw::registerDataObject("print_test", "d_fleet_list", reportSyntax(false));
+    dw::DataStore named("d_fleet_list");
+    named.setItem(named.insertRow(0), "grp", Value(std::string("r")));
+    ASSERT_EQ(print::printDataStore(named), 1);
+    EXPECT_EQ(told.back(), (folder / "d_fleet_list-1.pdf").string());
     print::setPrintedFileNotice(nullptr);
 }
 

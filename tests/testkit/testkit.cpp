@@ -119,6 +119,20 @@ ShellAnswer sqliteShell(const std::string& file, const std::string& sql) {
     return answer;
 }
 
+long connectionsWaitingInTransaction() {
+    if (databaseUnderTest() != Db::PostgreSQL) return 0;
+    PgSchema& schema = pgSchema();
+    if (!schema.reachable) return -1;
+    int64_t n = -1;
+    const long rc = schema.admin.selectInto(
+        "select count(*) from pg_locks l join pg_stat_activity a on a.pid = l.pid "
+        "where l.locktype = 'advisory' and l.classid = 1448363074 "
+        "and l.objid::bigint = (hashtext(:schema)::bigint & 4294967295) "
+        "and a.state like 'idle in transaction%'",
+        {Value(schema.name)}, {&n});
+    return rc == 0 ? static_cast<long>(n) : -1;
+}
+
 void DatabaseTest::SetUp() {
     resetSqlca();
     if (databaseUnderTest() == Db::PostgreSQL) {

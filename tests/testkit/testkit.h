@@ -35,6 +35,10 @@ struct ShellAnswer {
 };
 ShellAnswer sqliteShell(const std::string& file, const std::string& sql);
 
+// On PostgreSQL, the connections of this test process (each holds its schema's shared lock) that the server
+// lists as waiting inside a transaction ("idle in transaction"); -1 when that cannot be read. 0 on SQLite.
+long connectionsWaitingInTransaction();
+
 class DatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override;
