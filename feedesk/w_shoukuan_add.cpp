@@ -180,6 +180,9 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     uo_2 = add<uo_comctl_datetime>("uo_2", {3589, 2264, 521, 80});
     uo_2->setTabOrder(90);
     uo_2->setVisible(settings_.repaymentAlwaysShown);
+    // The repayment date stands over the fee grid's summary line, beside its label, as the arrears box
+    // does: created after the grid, it would lie under it, out of sight and out of reach of a click.
+    uo_2->bringToTop();
     dw_1 = grid(*this, "dw_1", {50, 384, 4663, 420}, "dw_car_gkdj_info_feiyong_search", 0);
     dw_1->setBorder(false);
     dw_fapiao = grid(*this, "dw_fapiao", {279, 2704, 3250, 1468}, "d_fapiao_print", 80);

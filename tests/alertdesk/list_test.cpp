@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "alertdesk_screenshot.h"
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
 #include "feedesk_dataobjects.h"
@@ -377,7 +378,7 @@ TEST_F(ArrearsList, TheCustomQueryAsksForTheYearAndTheCaptionFollowsIt) {
     // A condition some rows meet, over the year typed into the prompt.
     g_filter = "feiyongleixing = '管理费'";
     dialogs_->answerRetrievalArguments(1, {"2014"});
-    w->cb_查询->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_查询);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->shown()[0].text, "is_year（数值）=2013\n")
         << "prefilled with the year the list shows";
@@ -388,7 +389,7 @@ TEST_F(ArrearsList, TheCustomQueryAsksForTheYearAndTheCaptionFollowsIt) {
     // Cancelled: nothing read, the rows shown stay and so does the caption.
     dialogs_->clear();
     dialogs_->answerRetrievalArguments(0);
-    w->cb_查询->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_查询);
     EXPECT_EQ(column(w, "chehao"), (std::set<std::string>{"C3"}));
     EXPECT_EQ(w->st_3->text(), "以下是车辆2014服务费欠费列表");
 
@@ -397,7 +398,7 @@ TEST_F(ArrearsList, TheCustomQueryAsksForTheYearAndTheCaptionFollowsIt) {
     g_filter = "chehao = 'none'";
     dialogs_->answerRetrievalArguments(1, {"2013"});
     dialogs_->answerMessageBox(1);
-    w->cb_查询->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_查询);
     ASSERT_EQ(dialogs_->shown().size(), 2u);
     EXPECT_EQ(dialogs_->shown()[1].text, "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
     EXPECT_EQ(column(w, "chehao"), (std::set<std::string>{"A1"}));
@@ -417,7 +418,7 @@ TEST_F(ReminderLists, GroupMessageGoesToTheMembersWindowAndClosingForgetsTheNumb
     reminder_list* permits = open("w_yunyingzheng_daoqi_tixing");
     ASSERT_NE(permits, nullptr);
     EXPECT_EQ(permits->cb_1->text(), "[[F7]短信群发");
-    permits->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(permits->cb_1);
     ASSERT_EQ(g_opened, std::vector<std::string>{"w_sms_yingyunzheng_main"});
     EXPECT_EQ(g_numbers.size(), std::string("13900000001;13900000002;").size());
     vt::Close(permits);
@@ -426,10 +427,10 @@ TEST_F(ReminderLists, GroupMessageGoesToTheMembersWindowAndClosingForgetsTheNumb
     // The mortgage list refuses a row without a number until one is typed into the grid.
     reminder_list* mortgages = open("w_car_anjiehuankuan_daoqi_tixing");
     dialogs_->answerMessageBox(1);
-    mortgages->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(mortgages->cb_1);
     EXPECT_EQ(g_opened.size(), 1u);
     mortgages->dw_1->setItem(1, "手机号码", vt::Value("13700000009"));
-    mortgages->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(mortgages->cb_1);
     EXPECT_EQ(g_opened.back(), "w_sms_anjiedaoqi_main");
     EXPECT_EQ(g_numbers, "13700000009");
 }
@@ -441,8 +442,8 @@ TEST_F(ReminderLists, PrintAndExportRefuseAnEmptyListExceptTheMaintenanceList) {
     reminder_list* guakao = open("w_guakao_daoqi_tixing");
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
-    guakao->cb_保存->triggerEvent("clicked");
-    guakao->cb_导入excel->triggerEvent("clicked");
+    vt::test::clickButton(guakao->cb_保存);
+    vt::test::clickButton(guakao->cb_导入excel);
     ASSERT_EQ(dialogs_->shown().size(), 2u);
     EXPECT_EQ(dialogs_->shown()[0].text, "无数据,不能打印");
     EXPECT_EQ(dialogs_->shown()[1].text, "无数据,不能导出");
@@ -451,14 +452,14 @@ TEST_F(ReminderLists, PrintAndExportRefuseAnEmptyListExceptTheMaintenanceList) {
     dialogs_->clear();
     vt::globals().set("is_报表标题", vt::Value("运输公司"));
     reminder_list* erjiwei = open("w_erjiwei_daoqi_tixing");
-    erjiwei->cb_保存->triggerEvent("clicked");
+    vt::test::clickButton(erjiwei->cb_保存);
     ASSERT_EQ(g_opened, std::vector<std::string>{"w_printtool"});
     EXPECT_EQ(g_print.str_title_1, "运输公司");
     EXPECT_EQ(g_print.str_title_2, "二级维护到期");
     EXPECT_EQ(g_print.str_title_3, "todaypage");
     dialogs_->answerFileSave(path);
     dialogs_->answerMessageBox(2);
-    erjiwei->cb_导入excel->triggerEvent("clicked");
+    vt::test::clickButton(erjiwei->cb_导入excel);
     ASSERT_EQ(dialogs_->shown().size(), 2u);
     EXPECT_EQ(dialogs_->shown()[1].text, list_export_saved_text(path));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
@@ -471,7 +472,7 @@ TEST_F(ReminderLists, TheReceiptListPrintsItsTitleUnderlined) {
         {vt::Value(dt(2026, 3, 31))});
     commit();
     reminder_list* w = open("w_jiaofei_time_tixing");
-    w->cb_保存->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_保存);
     ASSERT_EQ(g_opened, std::vector<std::string>{"w_printtool"});
     EXPECT_EQ(g_print.str_title_2, "以下是你查询的费用到期数据");
     EXPECT_EQ(g_print.str_underline_1, 1);

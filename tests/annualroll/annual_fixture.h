@@ -176,7 +176,7 @@ class AnnualTest : public vt::test::ProgramWindowTest {
     std::vector<std::string> click(vt::CommandButton* b, std::vector<int> answers = {1}) {
         const size_t before = dialogs_->shown().size();
         for (int a : answers) dialogs_->answerMessageBox(a);
-        b->triggerEvent("clicked");
+        vt::test::clickButton(b);
         std::vector<std::string> out;
         for (size_t i = before; i < dialogs_->shown().size(); ++i) out.push_back(dialogs_->shown()[i].text);
         return out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "w_vazarad_shigu_baoan_add_zuofei.h"
 #include "w_vazarad_shigu_baoan_weijiesuan.h"
 
@@ -70,7 +71,7 @@ TEST_F(AccidentVoid, VoidAndRestoreChangeOnlyTheOpenCasesOfTheNumber) {
                               Step{"PD-1", w.cb_3, "取消作废成功!", "4 "}}) {
             vt::test::typeOver(w.sle_baoxiandanhao, s.typed);
             dialogs_->answerMessageBox(1);
-            s.button->triggerEvent("clicked");
+            vt::test::clickButton(s.button);
             EXPECT_EQ(lastShown().text, s.message) << s.typed;
             EXPECT_EQ(voided(), s.voided) << s.typed;
         }

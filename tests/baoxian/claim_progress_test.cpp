@@ -6,6 +6,7 @@
 #include <string>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "list_frame.h"
 #include "w_vazarad_jiesuan_print.h"
 #include "w_vazarad_lipeijindu_chaxun.h"
@@ -142,7 +143,7 @@ TEST_F(ClaimProgress, CaseListDeletesExactlyTheCaseShown) {
     ASSERT_EQ(w->dw_1->rowCount(), 4) << "every case, void and settled ones included";
     w->dw_1->setRow(w->dw_1->find("id = 3", 1, 4));
     dialogs_->answerMessageBox(1);
-    w->button("cb_删除")->triggerEvent("clicked");
+    vt::test::clickButton(w->button("cb_删除"));
     EXPECT_EQ(lastShown().text, "是否真的删除当前行数据？");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
     EXPECT_EQ(count("select count(*) from baoxianchuxian where id in (1, 2, 4)"), 3);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "f_setdate.h"
 #include "w_car_vazarad_erbao_banli.h"
 #include "w_car_vazarad_erbao_search.h"
@@ -141,7 +142,7 @@ TEST_F(MaintenanceLists, VoidAndRestoreByNumber) {
          }) {
         dialogs_->answerMessageBox(1);
         openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
-            if (c.restore) w.rb_2->triggerEvent("clicked");
+            if (c.restore) vt::test::clickButton(w.rb_2);
             vt::test::typeOver(w.sle_id, c.typed);
             (c.restore ? w.cb_2 : w.cb_1)->click();
             EXPECT_EQ(lastShown().text, c.message) << c.name;
@@ -190,7 +191,7 @@ TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEach
         EXPECT_EQ(w.dw_1->rowCount(), 0);
         EXPECT_TRUE(w.cb_1->enabled());
         EXPECT_FALSE(w.cb_2->enabled());
-        w.rb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.rb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->triggerEvent("clicked", {0, 0, 1});
         EXPECT_EQ(w.sle_id->text(), "1");
@@ -198,7 +199,7 @@ TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEach
         EXPECT_EQ(lastShown().text, "作废成功!");
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the live list read again";
 
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.rb_2);
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         EXPECT_FALSE(w.cb_1->enabled());
         vt::test::typeOver(w.sle_id, "3");

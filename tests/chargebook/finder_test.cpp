@@ -110,7 +110,7 @@ class FindCp : public vt::test::DatabaseWindowTest {
     void search(bool owner, const std::string& text) {
         (owner ? finder->rb_1 : finder->rb_2)->setChecked(true);
         vt::test::typeOver(finder->sle_1->widget(), text);
-        finder->cb_1->triggerEvent("clicked");
+        vt::test::clickButton(finder->cb_1);
     }
     std::string formItem(long row, const char* column) const {
         return form->dw_1->getItem(row, column).toString();
@@ -241,7 +241,7 @@ TEST_F(FindCp, EnterOnTheListPicksTheCurrentRowAsOkDoes) {
 
 TEST_F(FindCp, OkWritesThePickedVehicleIntoTheFormsCurrentRecord) {
     search(false, "b1234");
-    finder->cb_2->triggerEvent("clicked");
+    vt::test::clickButton(finder->cb_2);
     vt::test::drain();
     EXPECT_FALSE(finder);
     EXPECT_EQ(formItem(2, "车牌号"), "粤B1234");
@@ -252,11 +252,11 @@ TEST_F(FindCp, OkWritesThePickedVehicleIntoTheFormsCurrentRecord) {
 
 TEST_F(FindCp, OkOnAnEmptyListStaysOpenAndCancelWritesNothing) {
     search(false, "no such plate");
-    finder->cb_2->triggerEvent("clicked");
+    vt::test::clickButton(finder->cb_2);
     finder->dw_1->triggerEvent("doubleclicked", {0, 0, 0, vt::Value()});
     vt::test::drain();
     ASSERT_TRUE(finder);
-    finder->cb_3->triggerEvent("clicked");
+    vt::test::clickButton(finder->cb_3);
     vt::test::drain();
     EXPECT_FALSE(finder);
     EXPECT_EQ(formItem(2, "车牌号"), "");
@@ -269,7 +269,7 @@ TEST_F(FindCp, OkAfterTheFormClosedWritesNothingAndCloses) {
     // A new form of the same class is not the one the finder was opened for.
     form = vt::Open("w_feiyong_dengji").as<w_feiyong_dengji>();
     form->dw_1->setRow(form->dw_1->insertRow(0));
-    finder->cb_2->triggerEvent("clicked");
+    vt::test::clickButton(finder->cb_2);
     vt::test::drain();
     EXPECT_FALSE(finder);
     EXPECT_EQ(formItem(1, "车牌号"), "");
@@ -284,7 +284,7 @@ TEST_F(FindCp, HeaderHandOverFillsTheHeaderAndTheArrearsText) {
     bill->dw_main->setRow(bill->dw_main->insertRow(0));
     vt::Ref<w_bill_finder> f = vt::Open("w_bill_finder").as<w_bill_finder>();
     vt::test::typeOver(f->sle_1->widget(), "B1234");
-    f->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(f->cb_1);
     f->dw_1->triggerEvent("doubleclicked", {0, 0, 1, vt::Value()});
     vt::test::drain();
     EXPECT_FALSE(f);

@@ -1,5 +1,7 @@
 // Every window of the main menu, opened from the program's frame at 1366x768 under a window manager, as a
-// clerk opens it: its title bar on the screen and every button it shows in view, without scrolling.
+// clerk opens it: its title bar on the screen, every button it shows in view without scrolling, and every
+// control it shows in sight (the widget at its own centre, inside the window or its scrolling part) and in
+// reach of Tab and of a click.
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -23,6 +25,7 @@
 #include "clerk_keys.h"
 #include "deliverables.h"
 #include "host.h"
+#include "in_sight.h"
 #include "m_main.h"
 #include "platform/platform.h"
 #include "program_window_fixture.h"
@@ -84,6 +87,14 @@ std::vector<std::string> lowestButtonsScrolling(vt::Window* w, const QScrollArea
     return out;
 }
 
+// The controls that their window's definition lays under another, which the sweep passes over.
+const std::set<std::string> kUnderByTheirDesign = {
+    // The grid is brought to the top over the inherited 新增, which has no script there and no Tab stop.
+    "w_user_manage: cb_3: under dw_1",
+    // 退  出 lies over most of 关闭, and both close the window.
+    "w_dueroll_print: cb_2: under cb_exit",
+};
+
 // What the clerk misses of a window as it shows: "" when nothing.
 std::string whatIsMissed(vt::Window* w) {
     QWidget* top = w->widget();
@@ -94,6 +105,11 @@ std::string whatIsMissed(vt::Window* w) {
         missed = "buttons out of view:";
         for (const std::string& name : cut) missed += " " + name;
     }
+    std::string unseen;
+    for (const std::string& why : vt::test::controlsMissed(*w))
+        if (!kUnderByTheirDesign.count(w->className() + ": " + why)) unseen += " [" + why + "]";
+    if (!unseen.empty())
+        missed += std::string(missed.empty() ? "" : "; ") + "controls out of sight or reach:" + unseen;
     if (top->isWindow()) {
         const QRect screen = top->screen()->geometry();
         // One whose definition gives it no title bar shows none while it fits the desk.
@@ -187,7 +203,20 @@ const std::set<std::string> kSeenCut = {
     "w_car_vazarad_erbao_add",
 };
 
-TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling) {
+// The forms whose work shows controls that the open hides, each with the clerk's steps to that state: the
+// sweep looks at them again once there.
+const std::vector<std::pair<std::string, std::function<void(vt::Window*)>>> kWorkStates = {
+    // Part of the collection left owing shows the repayment date beside its label.
+    {"w_shoukuan_add",
+     [](vt::Window* w) {
+         desk::click(static_cast<w_shoukuan_add*>(w)->sle_qiankuan->widget());
+         desk::settle();
+         desk::type("50");
+         desk::settle();
+     }},
+};
+
+TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSightAndReach) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Ref<vt::Window> frame(openFrame());
     ASSERT_TRUE(frame.isValid());
@@ -195,11 +224,19 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarAndItsButtonsWithoutScrolling
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> faults;
     std::set<std::string> swept;
-    const auto look = [&](vt::Window* w) {
+    const auto lookAt = [&](vt::Window* w, const std::string& state) {
         // Once the window manager has framed it.
         std::string missed;
         desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 3000);
-        if (!missed.empty()) faults.push_back(w->className() + ": " + missed);
+        if (!missed.empty()) faults.push_back(w->className() + state + ": " + missed);
+    };
+    const auto look = [&](vt::Window* w) {
+        lookAt(w, "");
+        for (const auto& [cls, work] : kWorkStates)
+            if (cls == w->className()) {
+                work(w);
+                lookAt(w, " at work");
+            }
         // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
         if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
             desk::settle(200);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "enrolbook_fixture.h"
 #include "w_pic_show.h"
 
@@ -69,7 +70,7 @@ TEST_F(PictureViewer, PathViewersShowTheFileTheRegisterHolds) {
         if (!c.shown) {
             EXPECT_EQ(w->p_1->pictureName(), "");
         }
-        w->p_1->triggerEvent("clicked");
+        vt::test::clickButton(w->p_1);
         vt::test::drain();
         EXPECT_FALSE(vt::isOpen(c.viewer));
     }

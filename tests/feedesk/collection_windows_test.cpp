@@ -149,7 +149,7 @@ class CollectionWindows : public vt::test::DatabaseWindowTest {
     vt::ScriptedDialogService::Shown click(vt::Control* button, std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        button->triggerEvent("clicked");
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();
@@ -267,7 +267,7 @@ TEST_F(CollectionWindows, TheWholeHistoryReadsAsTheClerkPagesDown) {
     EXPECT_FALSE(list.readingOn());
 
     // Read anew, then a voucher not yet read is voided by its number: the list in force is read again.
-    w->rb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->rb_1);
     ASSERT_TRUE(list.readingOn());
     vt::test::typeOver(w->sle_fapiaohao, "690");
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
@@ -276,7 +276,7 @@ TEST_F(CollectionWindows, TheWholeHistoryReadsAsTheClerkPagesDown) {
     EXPECT_EQ(list.rowCount(), inForce);  // 5000 in, 690 out
 
     // Closed in the middle of a read.
-    w->rb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->rb_1);
     ASSERT_TRUE(list.readingOn());
     vt::Close(w);
     EXPECT_EQ(other.execute("delete from fapiaomingxi where fapiaohao >= 100"), 0) << other.SQLErrText;

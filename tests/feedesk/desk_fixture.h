@@ -61,7 +61,7 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
     vt::ScriptedDialogService::Shown click(vt::Control* button, std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        button->triggerEvent("clicked");
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();

@@ -78,7 +78,7 @@ TEST_F(FeeFinder, PreselectsByKind) {
             shown = plates(f);
             EXPECT_EQ(f.sle_1->text(), "");
             EXPECT_TRUE(f.rb_2->checked());
-            f.cb_3->triggerEvent("clicked");
+            vt::test::clickButton(f.cb_3);
         });
         EXPECT_EQ(shown, c.plates) << c.leixing << " " << c.input;
         EXPECT_EQ(popwindowreturn.outputvalue, "") << "cancel answers nothing";
@@ -91,8 +91,8 @@ TEST_F(FeeFinder, OkAnswersTheCurrentVehiclesId) {
         EXPECT_TRUE(f.dw_1->hScrollBar());
         vt::test::clickMark(f.rb_1);
         vt::test::typeOver(f.sle_1, "丰");
-        f.cb_1->triggerEvent("clicked");
-        f.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(f.cb_1);
+        vt::test::clickButton(f.cb_2);
     });
     EXPECT_EQ(popwindowreturn.outputvalue, std::to_string(idOf("粤A1299")));
     EXPECT_EQ(popwindowreturn.id, 42);
@@ -102,7 +102,7 @@ TEST_F(FeeFinder, OkAnswersTheCurrentVehiclesId) {
 TEST_F(FeeFinder, OkOnAnEmptyListWaitsAndTheCloseBoxAnswersNothing) {
     bool stayed = false;
     pick("车主姓名", "nobody", [&](w_car_find_feiyong_new& f) {
-        f.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(f.cb_2);
         stayed = f.isOpen();
         vt::Close(&f);
     });

@@ -152,7 +152,7 @@ TEST_F(ReceiptReprint, FindsAReceiptInForceAndFillsItPerFeeKind) {
 
         // A voided line is left out of its receipt.
         vt::test::typeOver(w.sle_id, "8");
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(items(w), (std::vector<std::string>{item("管理费", 6, "60", "交2026年06月管理费")}));
         EXPECT_EQ(w.dw_fapiao->describe("t_qiankuan.text"), "20");
 
@@ -212,14 +212,14 @@ TEST_F(ReceiptReprint, AConfirmedPrintIsCountedAndStoredBeforeThePreview) {
     reprint([&](w_shoukuan_print& w) {
         enter(w, "5");
         dialogs_->answerMessageBox(2);  // cancel
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "是否确定立即打印发票?");
         EXPECT_EQ(lastShown().icon, vt::MsgIcon::Question);
         EXPECT_EQ(printed(5), 0);
         EXPECT_EQ(g_receipt.shown, 0);
 
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(g_receipt.shown, 1);
         EXPECT_EQ(g_receipt.number, "5");
         EXPECT_EQ(g_receipt.items.size(), 2u);
@@ -239,7 +239,7 @@ TEST_F(ReceiptReprint, AReceiptVoidedAfterItWasShownDoesNotPrintAsValid) {
             ASSERT_EQ(db().execute(sql), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(printed(8), 0);
         EXPECT_TRUE(g_receipt.items.empty());
         EXPECT_EQ(listed(w), (std::vector<long>{5}));

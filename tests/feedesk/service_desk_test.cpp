@@ -500,7 +500,7 @@ TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
         EXPECT_EQ(popwindowreturn.inputvalue, "粤");
         ASSERT_EQ(f.dw_1->rowCount(), 2);
         f.dw_1->setRow(2);
-        f.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(f.cb_2);
     });
     vt::test::pressEnter();
     EXPECT_EQ(shownVehicle(*w).toInt64(), other_);
@@ -511,7 +511,7 @@ TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
     vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
         EXPECT_EQ(popwindowreturn.inputvalue, "%");
-        f.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(f.cb_3);
     });
     vt::test::pressEnter();
     EXPECT_TRUE(shownVehicle(*w).isNull());
@@ -522,7 +522,7 @@ TEST_F(ServiceDesk, SeveralMatchesOpenTheFeeFinder) {
     vt::test::typeOver(w->sle_chehao, "");
     vt::test::whenOpen<w_car_find_feiyong_new>("w_car_find_feiyong_new", [&](w_car_find_feiyong_new& f) {
         EXPECT_EQ(popwindowreturn.inputvalue, "");
-        f.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(f.cb_3);
     });
     vt::test::pressEnter();
     EXPECT_TRUE(shownVehicle(*w).isNull());

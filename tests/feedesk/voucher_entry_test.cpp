@@ -1,5 +1,6 @@
 // The collection voucher form driven as a cashier does, on both back-ends: opening, the vehicle lookups,
 // the fee grid and its periods, and the arrears field.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,7 +97,7 @@ TEST_F(VoucherEntry, OpensOnTheCurrentMonthWithNothingToSave) {
 
         // No vehicle yet: the period has nowhere to go.
         dialogs_->answerMessageBox(1);
-        w.cb_11->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_11);
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
     });
 }
@@ -121,7 +122,7 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
             EXPECT_EQ(popwindowreturn.leixing, "车主姓名");
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤A1299'", 1, f.dw_1->rowCount()));
-            f.cb_2->triggerEvent("clicked");
+            vt::test::clickButton(f.cb_2);
         });
         vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
@@ -129,7 +130,7 @@ TEST_F(VoucherEntry, LookupsLoadOneVehicleAndOpenTheFinderForSeveral) {
         // Cancelling the finder leaves the card blank and says nothing.
         vt::test::typeOver(w.sle_chezhu, "张三");
         vt::test::whenOpen<w_car_find_feiyong_new>(
-            "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { f.cb_3->triggerEvent("clicked"); });
+            "w_car_find_feiyong_new", [](w_car_find_feiyong_new& f) { vt::test::clickButton(f.cb_3); });
         vt::test::pressEnter();
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
@@ -230,7 +231,7 @@ TEST_F(VoucherEntry, PeriodButtonWritesThePeriodAndRemarkOfTheCurrentRow) {
             vt::test::typeOver(w.sle_nian2, c.y2);
             vt::test::typeOver(w.sle_yue2, c.m2);
             if (c.message) dialogs_->answerMessageBox(1);
-            w.cb_11->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_11);
             if (c.message) {
                 EXPECT_EQ(lastShown().text, c.message) << c.y1 << c.m1;
                 EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), before);
@@ -277,7 +278,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
             vt::test::typeOver(w.sle_yue2, c.m2);
             const size_t shown = shownCount();
             if (c.message) dialogs_->answerMessageBox(1);
-            w.control(c.button)->triggerEvent("clicked");
+            vt::test::clickButton(w.control(c.button));
             const std::string name =
                 std::string(c.button) + " " + c.y1 + "/" + c.m1 + "-" + c.y2 + "/" + c.m2;
             EXPECT_EQ(w.sle_nian1->text(), c.ny1) << name;
@@ -299,7 +300,7 @@ TEST_F(VoucherEntry, SpinButtonsStepThePeriodAndApplyItToTheCurrentRow) {
         vt::test::press(Qt::Key_A);
         vt::test::typeOver(w.sle_yue2, "05");
         dialogs_->answerMessageBox(1);
-        w.cb_6->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_6);
         EXPECT_EQ(w.sle_yue2->text(), "06");
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
     });
@@ -312,7 +313,7 @@ TEST_F(VoucherEntry, ExitClosesWithoutAQuestionWhenNoAmountWasTyped) {
     vt::test::whenOpen<Voucher>("w_shoukuan_add", [&](Voucher& w) {
         vt::test::typeOverAndEnter(w.sle_id, "0001");
         ASSERT_GE(w.dw_luru->rowCount(), 1);
-        w.cb_exit->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_exit);
         stillOpen = w.isOpen();
         if (stillOpen) vt::Close(&w);
     });
@@ -401,12 +402,26 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
     }
 }
 
-TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDate) {
+// 保存 stays disabled until the voucher is generated: a test that presses it then fails, as the clerk's
+// click does nothing, and nothing is saved or asked.
+TEST_F(VoucherEntry, PressingTheDisabledSaveFailsTheTest) {
+    voucher([&](Voucher& w) {
+        ASSERT_FALSE(w.cb_save->enabled());
+        const size_t before = dialogs_->shown().size();
+        EXPECT_NONFATAL_FAILURE(vt::test::clickButton(w.cb_save), "cb_save is disabled");
+        EXPECT_EQ(dialogs_->shown().size(), before);
+    });
+}
+
+// Any other key in the arrears field shows the repayment date beside its label, over the fee grid's
+// summary line: both in sight, and the picker reached by a click and by Tab.
+TEST_F(VoucherEntry, AnyOtherKeyInTheArrearsFieldShowsTheRepaymentDateInSightAndReach) {
     voucher([&](Voucher& w) {
         vt::test::reach(w.sle_qiankuan);
         vt::test::press(Qt::Key_B);
-        EXPECT_TRUE(w.uo_2->visible());
-        EXPECT_TRUE(w.st_10->visible());
+        for (vt::Control* c : std::initializer_list<vt::Control*>{w.st_10, w.uo_2})
+            EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+        EXPECT_EQ(vt::test::whyOutOfReach(w.uo_2), "");
     });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
@@ -121,7 +122,7 @@ class VoucherGenerate : public VoucherTest {
 TEST_F(VoucherGenerate, SharesEachAmountOverItsMonthsAndNumbersOnFromWhatIsStored) {
     voucher([&](Voucher& w) {
         fill(w, {{"100", "2025-11", "2026-02"}, {"0"}, {"100.50", "2026-03", "2026-03"}}, "50.25");
-        w.cb_10->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(shownCount(), 0u);
         EXPECT_TRUE(w.cb_save->enabled());
         screenshot(w);
@@ -166,7 +167,7 @@ TEST_F(VoucherGenerate, SharesEachAmountOverItsMonthsAndNumbersOnFromWhatIsStore
         vt::test::typeOver(w.sle_qiankuan, "0");
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "jine", "100.01"), 1);
         vt::test::setValueDirectly(w.dw_luru, 1, "date2", Value("2026-01"));
-        w.cb_10->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(lines(w), (std::vector<std::string>{"41 2025-11 q4 33.33 k1", "42 2025-12 q4 33.33 k1",
                                                       "43 2026-1 q1 33.35 k1", "44 2026-3 q1 100.5 k3"}));
         EXPECT_EQ(w.dw_qiankuanmingxi->rowCount(), 0);
@@ -174,7 +175,7 @@ TEST_F(VoucherGenerate, SharesEachAmountOverItsMonthsAndNumbersOnFromWhatIsStore
 
         // What was generated is what is stored.
         dialogs_->answerMessageBox(2);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         vt::Decimal stored;
         int64_t count = 0;
         EXPECT_EQ(db().selectInto("select count(*), sum(jine) from shoukuan where fapiaohao = 8", {},
@@ -245,12 +246,12 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
         voucher([&](Voucher& w) {
             // An earlier complete voucher must not stay savable behind the refusal.
             fill(w, {{"10", "2026-06", "2026-06"}});
-            w.cb_10->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled()) << c.name;
 
             fill(w, c.fees, c.owing, c.collected, c.repayment);
             dialogs_->answerMessageBox(1);
-            w.cb_10->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_10);
             EXPECT_EQ(lastShown().title, c.title) << c.name;
             EXPECT_EQ(lastShown().text, c.text) << c.name;
             EXPECT_FALSE(w.cb_save->enabled()) << c.name;
@@ -260,14 +261,14 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
         // The owing amount is refused before anything else and reads 0 again.
         fill(w, {{"300", "2026-05", "2026-05"}}, "-1");
         dialogs_->answerMessageBox(1);
-        w.cb_10->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(w.sle_qiankuan->text(), "0");
 
         // No vehicle in the card.
         vt::test::reach(w.sle_chezhu);
         vt::test::press(Qt::Key_A);
         dialogs_->answerMessageBox(1);
-        w.cb_10->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
         EXPECT_EQ(lastShown().icon, vt::MsgIcon::Exclamation);
         EXPECT_FALSE(w.cb_save->enabled());

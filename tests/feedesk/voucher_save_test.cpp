@@ -130,7 +130,7 @@ TEST_F(VoucherSave, StoresTheVoucherUnderFinalNumbersAndPrintsTheReceiptAfterThe
     voucher([&](Voucher& w) {
         generate(w, "300.50");
         dialogs_->answerMessageBox(1);  // print now
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
 
         // Numbered on from what was stored, the lines consecutively.
@@ -171,7 +171,7 @@ TEST_F(VoucherSave, AVoucherPaidInFullLeavesTheArrearsAndAnUnprintedReceipt) {
     voucher([&](Voucher& w) {
         generate(w, "0");
         dialogs_->answerMessageBox(2);  // not now
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(
             count("select count(*) from fapiaomingxi where fapiaohao = 8 and bz_dayin = 0 and bz_zuofei = 0"),
             1);
@@ -192,7 +192,7 @@ TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
             0);
         ASSERT_EQ(db().commit(), 0);
         dialogs_->answerMessageBox(1);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "该车2026年6月,已经交过第1项费用,请核实!");
         EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
         EXPECT_EQ(count("select count(*) from shoukuan"), 2);
@@ -208,7 +208,7 @@ TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
         ASSERT_EQ(db().execute("alter table qiankuanmingxi rename to qiankuan_moved"), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         dialogs_->answerMessageBox(1);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().title, "错误");
         EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
         EXPECT_EQ(count("select count(*) from shoukuan"), 1);
@@ -220,7 +220,7 @@ TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
         ASSERT_EQ(db().execute("alter table qiankuan_moved rename to qiankuanmingxi"), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         dialogs_->answerMessageBox(2);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8"), 1);
         EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8"), 3);
         EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 8"), 1);
@@ -269,7 +269,7 @@ TEST_F(VoucherSave, OnlyAMonthPaidMeanwhileIsRefusedAndATakenNumberIsPassedOver)
             }
             dialogs_->answerMessageBox(2);
             const size_t before = dialogs_->shown().size();
-            w.cb_save->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_save);
             if (taken) {
                 EXPECT_TRUE(taken->met());
                 EXPECT_EQ(taken->error(), "");
@@ -314,7 +314,7 @@ TEST_F(VoucherSave, AVoucherWhoseVehicleLeftTheRegisterIsStored) {
         ASSERT_EQ(other.execute("delete from table_车辆登记表 where id = :id", {Value(vehicle_)}), 0);
         ASSERT_EQ(other.commit(), 0);
         dialogs_->answerMessageBox(2);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
         EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8"), 1);
         EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8"), 3);
@@ -333,7 +333,7 @@ TEST_F(VoucherSave, ADuplicateKeyAtAnyWriteFailsTheSaveWholeAndTheRetryStoresItO
             return 0L;
         });
         dialogs_->answerMessageBox(2);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         db().setWriteFault(nullptr);
     });
     ASSERT_GE(writes, 6);  // receipt, three lines, arrears, arrears line
@@ -350,7 +350,7 @@ TEST_F(VoucherSave, ADuplicateKeyAtAnyWriteFailsTheSaveWholeAndTheRetryStoresItO
             db().setWriteFault([&](std::string_view) { return write++ == at ? 2627L : 0L; });
             dialogs_->answerMessageBox(1);
             const size_t before = dialogs_->shown().size();
-            w.cb_save->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_save);
             db().setWriteFault(nullptr);
             EXPECT_EQ(dialogs_->shown().size(), before + 1) << "one report";
             EXPECT_EQ(lastShown().title, "错误");
@@ -360,7 +360,7 @@ TEST_F(VoucherSave, ADuplicateKeyAtAnyWriteFailsTheSaveWholeAndTheRetryStoresItO
             EXPECT_EQ(arrearsTotal(), money("100"));
 
             dialogs_->answerMessageBox(2);
-            w.cb_save->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_save);
             EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
             EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8"), 1);
             EXPECT_EQ(count("select count(*) from fapiaomingxi"), 2);

@@ -224,7 +224,7 @@ TEST_F(Calendar, AFailedSaveKeepsTheCalendarOnTheDayWithTheTypedNote) {
     stays("another day");
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
-    w->st_nextmonth->triggerEvent("clicked");
+    vt::test::clickButton(w->st_nextmonth);
     stays("the next month");
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
@@ -278,7 +278,7 @@ TEST_F(Calendar, StepsAcrossYearEndsAndStopsAtTheLimits) {
     for (const Step& s : steps) {
         showMonth(s.year, s.month);
         if (s.message) dialogs_->answerMessageBox(1);
-        (s.direction > 0 ? w->st_nextmonth : w->st_priormonth)->triggerEvent("clicked");
+        vt::test::clickButton(s.direction > 0 ? w->st_nextmonth : w->st_priormonth);
         EXPECT_EQ(w->ddlb_year->text(), s.toYear) << s.year << s.month;
         EXPECT_EQ(w->ddlb_month->text(), s.toMonth) << s.year << s.month;
         EXPECT_EQ(w->dw_calendar->describe("t_date.Text").substr(0, 4), s.toYear);
@@ -294,7 +294,7 @@ TEST_F(Calendar, SteppingWithUnsavedChangesAsksOnceAndKeepsTheCellPosition) {
     click(36);  // 31 March, in the sixth row
     type("end of month");
     dialogs_->answerMessageBox(1);  // Yes, once
-    w->st_nextmonth->triggerEvent("clicked");
+    vt::test::clickButton(w->st_nextmonth);
     EXPECT_EQ(w_calendar_1::wf_get_thisdayrecord("2013/03/31"), "end of month");
     EXPECT_EQ(w->ddlb_month->text(), "四月");
     EXPECT_EQ(w->sle_date->text(), "没选中日期!") << "April 2013 has no day in that cell";

@@ -83,9 +83,9 @@ TEST_F(Statistic, AValueStillBeingEditedCountsAndTheCaptionTicksTheBox) {
     w->cb_ok->click();
     EXPECT_EQ(w->sle_2->text(), "100");
 
-    w->st_9->triggerEvent("clicked");
+    vt::test::clickButton(w->st_9);
     EXPECT_TRUE(w->cbx_1->checked());
-    w->st_9->triggerEvent("clicked");
+    vt::test::clickButton(w->st_9);
     EXPECT_FALSE(w->cbx_1->checked());
     w->cb_cancel->click();
     vt::test::drain();

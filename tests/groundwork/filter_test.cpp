@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "register_gridtune.h"
 #include "w_filter.h"
@@ -171,7 +172,7 @@ TEST_F(FilterDialog, CatalogueAndValueLists) {
         EXPECT_EQ(list("area"), "轿车=01;货车=02;小轿车=010;");
         EXPECT_EQ(list("note"), "轿车=01;货车=02;小轿车=010;")
             << "a column the catalogue lacks leaves the list";
-        w.cb_cancel->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_cancel);
     });
 }
 
@@ -213,11 +214,11 @@ TEST_F(FilterDialog, RowsBecomeTheFilterAndComeBack) {
         target.filter();
         const std::string summary = run([&](w_filter& w) {
             for (size_t i = 0; i < c.rows.size(); ++i) {
-                if (i > 0 && w.dw_filter->rowCount() <= long(i)) w.cb_add->triggerEvent("clicked");
+                if (i > 0 && w.dw_filter->rowCount() <= long(i)) vt::test::clickButton(w.cb_add);
                 const auto& r = c.rows[i];
                 fill(w, long(i + 1), r[0], r[1], r[2], r[3]);
             }
-            w.cb_ok->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_ok);
         });
         EXPECT_EQ(filterText(), c.filter);
         EXPECT_EQ(summary, c.summary);
@@ -232,7 +233,7 @@ TEST_F(FilterDialog, RowsBecomeTheFilterAndComeBack) {
                 EXPECT_EQ(cell(w, row, "filter_logic"), i + 1 < c.rows.size() ? c.rows[i][3] : "");
             }
             EXPECT_EQ(target.rowCount(), 3) << "the filter is lifted while the dialog is open";
-            w.cb_cancel->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_cancel);
         });
         EXPECT_EQ(filterText(), c.filter) << "Cancel puts it back";
     }
@@ -245,12 +246,12 @@ TEST_F(FilterDialog, RowsThatAreNoConditionAreLeftOut) {
         EXPECT_EQ(w.dw_filter->rowCount(), 2);
         fill(w, 2, "code", "等于", "A2", "");
         w.dw_filter->setItem(1, "filter_logic", Value(""));  // a middle row without its logic word
-        w.cb_add->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_add);
         EXPECT_EQ(w.dw_filter->rowCount(), 2) << "the last row lacks its logic word";
         w.dw_filter->setItem(2, "filter_logic", Value(" And "));
-        w.cb_add->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_add);
         EXPECT_EQ(w.dw_filter->rowCount(), 3) << "a row without a value may be followed";
-        w.cb_ok->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_ok);
     });
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->shown()[0].title, "系统提示");
@@ -265,10 +266,10 @@ TEST_F(FilterDialog, ForeignFilterOpensEmptyAndCloseBoxCancels) {
     run([](w_filter& w) {
         EXPECT_EQ(w.dw_filter->rowCount(), 0);
         EXPECT_FALSE(w.cb_del->enabled());
-        w.cb_add->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_add);
         EXPECT_EQ(w.dw_filter->rowCount(), 1);
         EXPECT_TRUE(w.cb_del->enabled());
-        w.cb_del->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_del);
         EXPECT_FALSE(w.cb_del->enabled());
         vt::Close(&w);
     });
@@ -280,11 +281,11 @@ TEST_F(FilterDialog, RefusedFilterKeepsTheDialogOpen) {
     dialogs_->answerMessageBox(1);
     run([this](w_filter& w) {
         fill(w, 1, "amt", "大于", "abc", "");
-        w.cb_ok->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_ok);
         EXPECT_TRUE(w.isOpen());
         ASSERT_EQ(dialogs_->shown().size(), 1u);
         EXPECT_EQ(dialogs_->shown()[0].title, "提示");
-        w.cb_cancel->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_cancel);
     });
     EXPECT_TRUE(filterText() == "?" || filterText().empty()) << filterText();
     EXPECT_EQ(target.rowCount(), 3);

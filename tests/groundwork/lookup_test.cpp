@@ -67,8 +67,8 @@ class Lookup : public vt::test::WindowFixture {
         vt::test::pickFrom(w.ddlb_1, column);
         EXPECT_EQ(vt::test::focused(), w.sle_1->widget()) << "the pick leaves the keys in the text box";
         vt::test::typeOverFocused(text);
-        direction->triggerEvent("clicked");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(direction);
+        vt::test::clickButton(w.cb_1);
         return list->dw_1->getRow();
     }
 

@@ -107,7 +107,7 @@ TEST_F(SelectCode, CurrentValueOfOneRowIsSelectedAndConfirmed) {
         EXPECT_EQ(w.dw_source->rowCount(), 1);
         EXPECT_EQ(w.ddlb_col->selectedIndex(), 1) << "the data column is the query column";
         EXPECT_EQ(w.dw_source->describe("bm.tabsequence mc.tabsequence"), "0\n0") << "the list is read-only";
-        w.cb_ok->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_ok);
     });
     EXPECT_EQ(pick(), 1);
     EXPECT_EQ(shown, "02");
@@ -118,7 +118,7 @@ TEST_F(SelectCode, CurrentValueOfOneRowIsSelectedAndConfirmed) {
 TEST_F(SelectCode, AQueryNarrowsSortsAndADoubleClickReturnsTheCode) {
     whenOpen([&](w_dwselectcode& w) {
         vt::test::typeOver(w.sle_curr, "1");
-        w.cb_query->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_query);
         ASSERT_EQ(w.dw_source->rowCount(), 3) << "01, 010 and 101 contain 1";
         EXPECT_EQ(w.dw_source->model().getItemString(1, "bm").toString(), "01");
         EXPECT_EQ(w.dw_source->model().getItemString(3, "bm").toString(), "101");
@@ -134,13 +134,13 @@ TEST_F(SelectCode, TheQueryIgnoresCaseAndTreatsQuotesAsText) {
     adw.model().getChild("kind")->setItem(5, "bm", Value("xaby"));
     whenOpen([&](w_dwselectcode& w) {
         vt::test::typeOver(w.sle_curr, "AB");
-        w.cb_query->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_query);
         ASSERT_EQ(w.dw_source->rowCount(), 1);
         EXPECT_EQ(w.st_value->text(), "xaby");
         vt::test::typeOver(w.sle_curr, "a\"b'");
-        w.cb_query->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_query);
         EXPECT_EQ(w.dw_source->rowCount(), 0) << "a quote is part of the pattern, not of the filter";
-        w.cb_cancel->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_cancel);
     });
     EXPECT_EQ(pick(), 0);
 }
@@ -153,9 +153,9 @@ TEST_F(SelectCode, CancelKeepsTheCellAndOkWithoutACodeStaysOpen) {
         // No key empties the code shown (every row of the list has one): it is emptied directly, as a
         // label is, for the refusal of OK without a code.
         w.st_value->setText("");
-        w.cb_ok->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_ok);
         EXPECT_TRUE(w.isOpen());
-        w.cb_cancel->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_cancel);
     });
     EXPECT_EQ(pick(), 0);
     EXPECT_EQ(cell(), "");
@@ -219,7 +219,7 @@ TEST_F(SelectCode, StringModeQueriesTheDataColumn) {
     whenOpen([&](w_dwselectcode& w) {
         EXPECT_EQ(w.dw_source->rowCount(), 3) << "01 is in 01, 010 and 101";
         EXPECT_EQ(w.st_value->text(), "01");
-        w.cb_ok->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_ok);
     });
     vt::OpenWithParm("w_dwselectcode", std::string("[dataobject=dd_gw_kind][valuecolumn=bm][value=01]"));
     EXPECT_EQ(vt::message().stringParm, "01");

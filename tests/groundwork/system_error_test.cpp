@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "platform/platform.h"
 #include "platform/secret.h"
@@ -94,7 +95,7 @@ TEST_F(SystemError, DatabaseErrorOfAControlOpensTheWindowWithItsMaskedReport) {
     for (int c = 1; c <= 6; ++c)
         EXPECT_EQ(w->dw_error->model().getItemString(1, c).toString(), expected[c - 1]);
     EXPECT_FALSE(w->dw_error->enabled());
-    w->cb_continue->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_continue);
     QCoreApplication::processEvents();
     EXPECT_EQ(opened(), nullptr);
 }
@@ -106,7 +107,7 @@ TEST_F(SystemError, ReportFileSavedWhereChosenAndOnlyOursLoaded) {
     const std::string file = (dir_ / "sub" / "err.psr").string();
     fs::create_directories(dir_ / "sub");
     dialogs_->answerFileSave(file);
-    w->cb_3->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_3);
     ASSERT_TRUE(fs::exists(file)) << "written to the path chosen, not a bare name";
     EXPECT_EQ(dialogs_->shown().back().title, "Select File");
 
@@ -118,15 +119,15 @@ TEST_F(SystemError, ReportFileSavedWhereChosenAndOnlyOursLoaded) {
         std::fclose(f);
     }
     dialogs_->answerFileOpen(junk);
-    w->cb_4->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_4);
     EXPECT_EQ(w->dw_error->model().getItemString(1, "message").toString(), "changed")
         << "a foreign file is not loaded";
     dialogs_->answerFileOpen(file);
-    w->cb_4->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_4);
     EXPECT_EQ(w->dw_error->model().getItemString(1, "message").toString(), "division by zero");
     // Saving again proposes the loaded file.
     dialogs_->answerFileSave("");
-    w->cb_3->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(w->is_reportfile, file);
 }
 
@@ -134,7 +135,7 @@ TEST_F(SystemError, PrintsTheSixLinesOfTheRecord) {
     ASSERT_EQ(vt::print::setPdfFolder((dir_ / "print").string()), 1);
     ASSERT_EQ(vt::print::setDefaultPrinter(vt::print::kPdfPrinter), 1);
     vt::Open("w_system_error");
-    opened()->cb_print->triggerEvent("clicked");
+    vt::test::clickButton(opened()->cb_print);
     const std::string out = vt::print::lastOutputFile();
     EXPECT_EQ(fs::path(out).filename(), "System Error-1.pdf");
     std::string text;
@@ -172,7 +173,7 @@ TEST_F(SystemError, ExitClosesEveryWindowTheNormalWay) {
         return 1;  // unsaved work: stay open
     });
     vt::Open("w_system_error");
-    opened()->cb_exit->triggerEvent("clicked");
+    vt::test::clickButton(opened()->cb_exit);
     QCoreApplication::processEvents();
     EXPECT_TRUE(asked);
     EXPECT_EQ(opened(), nullptr) << "the error window itself went first";

@@ -206,7 +206,7 @@ TEST_F(Voiding, DeletesOnlyAVoidedContractAndTakesItsScheduleWithIt) {
         EXPECT_EQ(count("select count(*) from tb_xs_ajhkb where fds_ajbm = 'AJ-3'"), 1);
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the restored contract left it";
         run("update tb_xs_ajblb set bz_zuofei = 1 where fds_ajbm = 'AJ-3'");
-        w.rb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
         EXPECT_EQ(click(w.cb_查询, {1}), Texts{"你确认要删除该按揭记录吗"});

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "in_sight.h"
 #include "window/menu.h"
 #include "window_fixture.h"
 
@@ -293,6 +294,44 @@ inline void typeLinesOver(Control* box, const std::string& text) {
         if (end > from) typeText(text.substr(from, end - from));
         from = end + 1;
     }
+}
+
+// Presses `button` as the clerk does: a click of the left mouse button at its centre (a check box or a
+// radio button on its mark), on the widget there. A button the clerk cannot press (hidden, disabled, or
+// under another control) fails the test and is not pressed; false then. Buttons, pictures, texts and
+// owner-drawn buttons that answer a click alike.
+inline bool clickButton(Control* button) {
+    if (!button || !button->widget()) {
+        ADD_FAILURE() << "no button to press";
+        return false;
+    }
+    QWidget* w = button->widget();
+    activateWindowOf(w);
+    if (!w->isVisible()) {
+        ADD_FAILURE() << button->name() << " is hidden: the clerk cannot press it";
+        return false;
+    }
+    if (!w->isEnabled()) {
+        ADD_FAILURE() << button->name() << " is disabled: the clerk cannot press it";
+        return false;
+    }
+    if (const std::string why = whyOutOfSight(button); !why.empty()) {
+        ADD_FAILURE() << button->name() << " is out of sight (" << why << "): the clerk cannot press it";
+        return false;
+    }
+    if (QWidget* lands = whereAClickLands(button); !in_sight_detail::inside(w, lands)) {
+        ADD_FAILURE() << "a click on " << button->name() << " lands on " << in_sight_detail::nameOf(lands);
+        return false;
+    }
+    // A check box or a radio button is clicked on its mark, which its text may leave far from the centre.
+    const bool marked =
+        button->typeOf() == ControlKind::CheckBox || button->typeOf() == ControlKind::RadioButton;
+    const QPoint at = marked ? QPoint(6, w->height() / 2) : w->rect().center();
+    QWidget* target = w->childAt(at);
+    if (!target) target = w;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w, at));
+    drain();
+    return true;
 }
 
 // Triggers the menu item `name` of `menu` through its action, as the frame's menu bar and toolbar do.

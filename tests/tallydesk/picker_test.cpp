@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "picker_report.h"
 #include "report_fixture.h"
 #include "text/text.h"
@@ -119,7 +120,7 @@ TEST_F(PickList, AClickOnARowChoosesItAndTheButtonShowsOrHidesTheList) {
     fillNames();
     picker_report* w = openFees();
     ASSERT_NE(w, nullptr);
-    w->pb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->pb_1);
     EXPECT_TRUE(w->dw_2->visible());
     w->dw_2->triggerEvent("clicked", {0, 0, 0, vt::Value()});
     EXPECT_TRUE(w->dw_2->visible()) << "a click beside the rows changes nothing";
@@ -128,8 +129,8 @@ TEST_F(PickList, AClickOnARowChoosesItAndTheButtonShowsOrHidesTheList) {
     EXPECT_EQ(w->sle_1->text(), "管理费");
     EXPECT_FALSE(w->dw_2->visible());
     EXPECT_EQ(highlighted(*w), 3);
-    w->pb_1->triggerEvent("clicked");
-    w->pb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->pb_1);
+    vt::test::clickButton(w->pb_1);
     EXPECT_FALSE(w->dw_2->visible());
 
     // The edit's focus shows the list; turning to the range hides it.

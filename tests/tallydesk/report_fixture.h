@@ -196,7 +196,7 @@ class ReportTest : public ProgramWindowTest {
         print.triggerEvent("clicked", {0, 0, 0});
         auto* tool = openInstance<w_printtool>("w_printtool");
         ASSERT_NE(tool, nullptr);
-        tool->cb_4->triggerEvent("clicked");
+        vt::test::clickButton(tool->cb_4);
         const std::string page = pageLines(*tool->dw_3, 1);
         expectGoldenPage(page.substr(0, page.find_last_not_of('\n') + 1), reference);
     }
