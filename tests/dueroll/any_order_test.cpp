@@ -13,7 +13,7 @@
 // Several desks at once: four desks, each a connection of its own in a thread of its own, run random
 // actions of the dues and the borrowings on the three vehicles together, round after round, some holding
 // their unit of work a moment before they commit or roll it back. After every round the books hold as the
-// rulings on the dues say (books_hold.h). A failing run prints its seed and the shortest sequence of rounds
+// rules of the dues say (books_hold.h). A failing run prints its seed and the shortest sequence of rounds
 // that still fails. VANTOREL_DESKS_SEED sets the seed, VANTOREL_DESKS_ROUNDS the number of rounds.
 #include <gtest/gtest.h>
 
