@@ -17,8 +17,9 @@
 //
 // Pictures are image XObjects (RGB with a soft mask for alpha), written once per picture.
 //
-// Pens and brushes are drawn solid in their colour (a fully transparent one is not drawn); clips are the
-// bounding rectangles of the painter's clip; transforms are translations and scales.
+// Pens are drawn in their colour, width, cap and join, a dashed or dotted pen with its dash pattern scaled by
+// its width; brushes are filled solid in their colour (a fully transparent pen or brush is not drawn); clips
+// are the bounding rectangles of the painter's clip; transforms are translations and scales.
 #pragma once
 
 #include <QPageLayout>
