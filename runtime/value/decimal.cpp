@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "text/invariant.h"
 #include "value/value.h"
 #include "value/value_internal.h"
 
@@ -298,16 +299,35 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     const unsigned __int128 den = magnitude(b.mantissa_);
     unsigned __int128 num = magnitude(a.mantissa_);
     int exp = Decimal::kMaxScale + b.scale_ - a.scale_;  // 10^exp more places to take
-    // A positive exp is taken by long division below; a negative one cannot happen (a.scale <= 18).
+    VT_ASSERT(exp >= 0, "a dividend with more places than a decimal holds");
     unsigned __int128 q = num / den;
     unsigned __int128 r = num % den;
     constexpr unsigned __int128 kLimit = static_cast<unsigned __int128>(kInt128Max) / 10;
+    constexpr unsigned __int128 kTimesTenFits = ~static_cast<unsigned __int128>(0) / 10;
     int taken = 0;
     while (taken < exp && q <= kLimit) {
-        // r < den; r * 10 fits unless den is above 2^124, which no 38-digit decimal is
-        r *= 10;
-        q = q * 10 + r / den;
-        r %= den;
+        // The next place: r * 10 / den, and r * 10 % den as the new remainder. A divisor of 38 digits
+        // leaves a remainder whose tenfold does not fit 128 bits; the place is then taken as ten additions
+        // of r, each below 2^128 since r and the running sum stay below den.
+        unsigned __int128 digit = 0;
+        if (r <= kTimesTenFits) {
+            r *= 10;
+            digit = r / den;
+            r %= den;
+        } else {
+            unsigned __int128 sum = 0;
+            for (int k = 0; k < 10; ++k) {
+                sum += r;
+                if (sum >= den) {
+                    sum -= den;
+                    ++digit;
+                }
+            }
+            r = sum;
+        }
+        VT_ASSERT(digit < 10 && r < den,
+                  "a place of a quotient is one digit, its remainder below the divisor");
+        q = q * 10 + digit;
         ++taken;
     }
     if (r >= den - r) ++q;

@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ArithCase{"DivNegativeRoundsAwayFromZero", "-2", '/', "3", "-0.666666666666666667"},
                     ArithCase{"DivExactDropsTrailingZeros", "1", '/', "4", "0.25"},
                     ArithCase{"DivByFraction", "10.50", '/', "0.25", "42"},
+                    // a divisor of 38 digits: ten times the remainder is past 128 bits
+                    ArithCase{"DivByThirtyEightDigits", "50000000000000000000000000000000000000", '/',
+                              "99000000000000000000000000000000000000", "0.505050505050505051"},
                     ArithCase{"DivByZeroGivesZero", "5", '/', "0", "0"}),
     [](const auto& info) { return info.param.name; });
 
