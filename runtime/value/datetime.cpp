@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 
+#include "text/invariant.h"
 #include "value/value.h"
 #include "value/value_internal.h"
 
@@ -79,6 +80,7 @@ Date Date::fromDayNumber(int64_t daysSinceEpoch) {
     daysSinceEpoch = std::clamp(daysSinceEpoch, kFirstDay, kLastDay);
     int y, m, d;
     civilFromDays(daysSinceEpoch, y, m, d);
+    VT_ASSERT(valid(y, m, d), "a day number of the calendar gives a day of it");
     return Date(y, m, d);
 }
 
@@ -181,7 +183,9 @@ int DayNumber(Date d) {
 std::string DayName(Date d) {
     static constexpr const char* kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
-    return kNames[d.dayOfWeek() - 1];
+    const int weekday = d.dayOfWeek();
+    VT_ASSERT(weekday >= 1 && weekday <= 7, "a day of the week is 1 (Sunday) to 7");
+    return kNames[weekday - 1];
 }
 
 // ---- Reading dates and times from text -------------------------------------------------------------------

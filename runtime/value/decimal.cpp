@@ -26,6 +26,7 @@ __int128 pow10(int n) {
         for (int i = 1; i <= kMaxPow10; ++i) t.v[i] = t.v[i - 1] * 10;
         return t;
     }();
+    VT_ASSERT(n >= 0 && n <= kMaxPow10, "a power of ten beyond what a 128-bit mantissa holds");
     return table.v[n];
 }
 
@@ -227,6 +228,7 @@ Decimal Decimal::normalized() const {
 }
 
 double Decimal::toDouble() const {
+    VT_ASSERT(scale_ >= 0 && scale_ <= kMaxScale, "a decimal with places beyond 0..18");
     // Both operands exact in a double: one correctly rounded division gives the nearest double.
     if (magnitude(mantissa_) < (static_cast<unsigned __int128>(1) << 53)) {
         static constexpr double kPow[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,

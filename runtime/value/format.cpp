@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/invariant.h"
 #include "value/value.h"
 #include "value/value_internal.h"
 
@@ -71,6 +72,7 @@ bool readLiteral(std::string_view f, size_t& i, std::string& out) {
 
 // Formats the magnitude `x` with one number section; `negative` puts a "-" in front (one-section formats).
 std::string formatNumberSection(std::string_view f, Decimal x, bool negative) {
+    VT_ASSERT(x.sign() >= 0, "a number section is given the magnitude, its sign apart");
     std::string prefix, suffix;
     int intZeros = 0, fracZeros = 0, fracPlaces = 0;
     bool started = false, point = false, grouping = false, percent = false;
@@ -108,6 +110,8 @@ std::string formatNumberSection(std::string_view f, Decimal x, bool negative) {
 
     if (percent) x = x * Decimal(100);
     x = x.round(fracPlaces);
+    // The places are cut to the format's below; they must be rounded there already.
+    VT_ASSERT(x.scale() <= fracPlaces, "a rounded number keeps no more places than its format shows");
     // Whole digits and fraction digits of the rounded magnitude.
     std::string digits = x.toString();
     std::string whole = digits, frac;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "text/invariant.h"
 #include "value/value.h"
 #include "value/value_internal.h"
 
@@ -85,6 +86,8 @@ std::optional<NumberText> readNumber(std::string_view s) {
 }
 
 std::string NumberText::plain() const {
+    VT_ASSERT(fractionDigits >= 0 && size_t(fractionDigits) <= digits.size(),
+              "the places of a number text are among its digits");
     std::string out;
     out.reserve(digits.size() + 12);
     if (negative) out.push_back('-');

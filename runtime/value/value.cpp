@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/invariant.h"
 #include "value/value.h"
 #include "value/value_internal.h"
 
@@ -185,6 +186,36 @@ std::optional<Value::Data> convert(const Value& from, Type to) {
     return std::nullopt;
 }
 
+// Whether `d` is the kind a value declared `t` keeps: every integer width as int64_t, Real and Double as
+// double, each other type as itself. A null fits every type; a value of type Any holds nothing, since
+// assigning to it takes the declared type of what it is given.
+bool keptAs(Type t, const Value::Data& d) {
+    switch (d.index()) {
+        case 0:
+            return true;
+        case 1:
+            return t == Type::String;
+        case 2:
+            return t == Type::Boolean;
+        case 3:
+            return t == Type::Integer || t == Type::UInt || t == Type::Long || t == Type::ULong ||
+                   t == Type::LongLong;
+        case 4:
+            return t == Type::Real || t == Type::Double;
+        case 5:
+            return t == Type::Decimal;
+        case 6:
+            return t == Type::Date;
+        case 7:
+            return t == Type::Time;
+        case 8:
+            return t == Type::DateTime;
+        case 9:
+            return t == Type::Blob;
+    }
+    return false;
+}
+
 // The declared type that a value of type Any takes from what it holds.
 Type typeOfData(const Value::Data& d) {
     switch (d.index()) {
@@ -319,6 +350,7 @@ bool Value::assign(const Value& v) {
         setNull();
         return false;
     }
+    VT_ASSERT(keptAs(type_, *converted), "a conversion gives the kind its target type keeps");
     data_ = std::move(*converted);
     return true;
 }
@@ -432,6 +464,8 @@ bool operator==(const Value& a, const Value& b) {
 
 std::string String(const Value& v) {
     const Value::Data& d = v.data();
+    // The text of a double depends on the declared type (a Real shows single precision).
+    VT_ASSERT(keptAs(v.type(), d), "a value holds the kind its declared type keeps");
     switch (d.index()) {
         case 0:
             return std::string();
