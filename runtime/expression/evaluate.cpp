@@ -10,6 +10,7 @@
 #include <string>
 
 #include "expression/program.h"
+#include "text/invariant.h"
 #include "text/text.h"
 
 namespace vt {
@@ -289,6 +290,8 @@ int textOrder(std::string_view a, std::string_view b) {
 
 // Orders two non-null values; *ok is false when the kinds do not compare (text with number, ...).
 int compareEv(const Ev& a, const Ev& b, bool* ok) {
+    // A null is decided before the order is asked: it compares as unknown, or sorts first.
+    VT_ASSERT(a.k != Kind::Null && b.k != Kind::Null, "a null ordered as a value");
     *ok = true;
     if (isNumber(a) && isNumber(b)) {
         if ((a.k == Kind::Int || a.k == Kind::Bool) && (b.k == Kind::Int || b.k == Kind::Bool))
@@ -351,7 +354,11 @@ struct Evaluator {
     void fail(std::string msg) {
         if (error.empty()) error = std::move(msg);
     }
-    std::string& buf(int n) const { return p.scratch[n]; }
+    // The program's working storage has one slot a node (Expression::parse sizes it).
+    std::string& buf(int n) const {
+        VT_ASSERT(n >= 0 && size_t(n) < p.scratch.size(), "a text buffer of a node the program lacks");
+        return p.scratch[n];
+    }
 
     void eval(int ni, Ev& out);
     bool logic(const Node& n, Ev& out);
@@ -381,6 +388,7 @@ bool compareOp(Op op, int c) {
 }
 
 void Evaluator::eval(int ni, Ev& out) {
+    VT_ASSERT(ni >= 0 && size_t(ni) < p.nodes.size(), "an operand node the program does not hold");
     const Node& n = p.nodes[ni];
     switch (n.op) {
         case Op::Literal:
@@ -916,9 +924,11 @@ const std::array<BuiltinEntry, kFnCount>& builtins() {
 
 void Evaluator::call(const Node& n, int ni, Ev& out) {
     const BuiltinEntry& f = builtins()[size_t(n.fn)];
+    VT_ASSERT(f.direct || f.evaluated, "a function of the parser's table without its built-in");
     if (f.direct) return f.direct(*this, n, ni, out);
     Ev a[4];
     const size_t count = n.args.size();
+    VT_ASSERT(count <= std::size(a), "a call with more arguments than any function takes");
     for (size_t k = 0; k < count; ++k) {
         eval(n.args[k], a[k]);
         if (a[k].k == Kind::Null) return setNull(out);  // null in, null out
@@ -973,6 +983,7 @@ void Evaluator::aggregate(const Node& n, int ni, Ev& out) {
     }
     first = std::max(first, 1L);
     last = std::min(last, rows);
+    VT_ASSERT(ni >= 0 && size_t(ni) < p.cache.size(), "an aggregate without its cache slot");
     AggCache& c = p.cache[ni];
     uint64_t version = ctx.dataVersion();
     if (!(c.valid && c.version == version && c.first == first && c.last == last)) {
@@ -1281,6 +1292,8 @@ int compareValues(const Value& a, const Value& b) {
     Ev x, y;
     fromValue(a, x);
     fromValue(b, y);
+    // A blob is no value of the language (it evaluates as null): blobs order by kind, before every value.
+    if (x.k == Kind::Null || y.k == Kind::Null) return sign3(static_cast<int>(x.k), static_cast<int>(y.k));
     bool ok = true;
     return compareEv(x, y, &ok);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "expression/program.h"
+#include "text/invariant.h"
 #include "text/text.h"
 
 namespace vt {
@@ -191,6 +192,9 @@ class Lexer {
                                std::to_string(tok.pos);
                 }
             }
+            // Each token moves the lexer on, so the text is split in at most one token a character.
+            VT_ASSERT(tok.pos <= s_.size() && i_ >= tok.pos,
+                      "a token starts inside the text and takes at least one character of it");
             out.push_back(std::move(tok));
         }
     }
@@ -482,18 +486,26 @@ constexpr int kMaxExpressionDepth = 128;
 class Parser {
   public:
     Parser(std::vector<Tok> toks, const ExpressionContext& ctx, ExpressionProgram& prog)
-        : toks_(std::move(toks)), ctx_(ctx), prog_(prog) {}
+        : toks_(std::move(toks)), ctx_(ctx), prog_(prog) {
+        VT_ASSERT(!toks_.empty() && toks_.back().t == T::End, "the tokens of a text end with its End token");
+    }
 
     std::string run() {
         int root = parseOr();
+        VT_ASSERT(depth_ == 0, "every level of nesting entered while parsing is left again");
         if (!err_.empty()) return err_;
         if (cur().t != T::End) return unexpected();
+        VT_ASSERT(root >= 0 && size_t(root) < prog_.nodes.size(), "a parsed expression has its top node");
         prog_.root = root;
         return {};
     }
 
   private:
-    const Tok& cur() const { return toks_[i_]; }
+    // The parser never steps past the End token: every step follows a token that is not End.
+    const Tok& cur() const {
+        VT_ASSERT(i_ < toks_.size(), "a token read past the end of the text");
+        return toks_[i_];
+    }
     const Tok& peek(size_t n = 1) const { return toks_[std::min(i_ + n, toks_.size() - 1)]; }
     bool isWord(const Tok& t, std::string_view w) const { return t.t == T::Ident && equalsNoCase(t.text, w); }
 
@@ -504,6 +516,7 @@ class Parser {
         if (what.empty()) {
             static const char* sym[] = {"",  "",  "",  "",  "",  "",   "(", ")",  ",", "+",
                                         "-", "*", "/", "^", "=", "<>", "<", "<=", ">", ">="};
+            VT_ASSERT(size_t(t.t) < std::size(sym), "a symbol for every kind of token");
             what = sym[static_cast<int>(t.t)];
         }
         return "syntax error at position " + std::to_string(t.pos) + " near '" + what + "'";
@@ -526,8 +539,12 @@ class Parser {
         prog_.nodes.push_back(std::move(n));
         return static_cast<int>(prog_.nodes.size()) - 1;
     }
-    Node& node(int i) { return prog_.nodes[i]; }
-    TC tc(int i) { return classOf(prog_.nodes[i].type); }
+    // A failed sub-expression answers -1 with the error set; its callers look at the error before its node.
+    Node& node(int i) {
+        VT_ASSERT(i >= 0 && size_t(i) < prog_.nodes.size(), "an operand node the program does not hold");
+        return prog_.nodes[i];
+    }
+    TC tc(int i) { return classOf(node(i).type); }
 
     int binary(Op op, int a, int b, Type type) {
         Node n;
@@ -1143,6 +1160,31 @@ class Parser {
     int depth_ = 0;
 };
 
+// Whether every operand of a node stands before it in the program, so that the tree has no loop and the
+// evaluator's walk ends: the node's operands, its case arms and its arguments. The top node of a chain
+// (a or b or c) lists itself last among the chain's nodes, so an argument may be the node itself there.
+bool operandsComeFirst(const ExpressionProgram& prog) {
+    for (size_t k = 0; k < prog.nodes.size(); ++k) {
+        const Node& n = prog.nodes[k];
+        const int self = int(k);
+        auto before = [&](int operand) { return operand < self; };
+        if (!before(n.a) || !before(n.b) || !before(n.otherwise)) return false;
+        for (const CaseArm& arm : n.arms) {
+            if (!before(arm.result)) return false;
+            for (const CaseTest& t : arm.tests)
+                if (!before(t.a) || !before(t.b)) return false;
+        }
+        const bool chain = n.op == Op::And || n.op == Op::Or || n.op == Op::Add || n.op == Op::Sub ||
+                           n.op == Op::Mul || n.op == Op::Div || n.op == Op::Pow;
+        for (size_t i = 0; i < n.args.size(); ++i) {
+            const bool last = i + 1 == n.args.size();
+            if (n.args[i] < 0 || !(before(n.args[i]) || (chain && last && n.args[i] == self))) return false;
+        }
+        if (n.like >= int(prog.likes.size())) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string parseExpression(std::string_view text, const ExpressionContext& ctx, ExpressionProgram& prog) {
@@ -1151,7 +1193,9 @@ std::string parseExpression(std::string_view text, const ExpressionContext& ctx,
     if (!err.empty()) return err;
     if (toks.size() == 1) return "empty expression";
     Parser parser(std::move(toks), ctx, prog);
-    return parser.run();
+    err = parser.run();
+    VT_ASSERT(!err.empty() || operandsComeFirst(prog), "a parsed node reads an operand that comes after it");
+    return err;
 }
 
 }  // namespace vt
