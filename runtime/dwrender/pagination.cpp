@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "text/invariant.h"
+
 namespace vt::dw {
 
 Pagination::Pagination(Renderer& renderer) : renderer_(renderer), model_(renderer.model()) {
@@ -121,6 +123,9 @@ BandInstance Pagination::whole(const BandInstance& b) {
 }
 
 void Pagination::noteDetail(Page& page, long row, long number) const {
+    // The body is walked row after row, and a detail band cut by a page end is noted at its top only.
+    VT_ASSERT(row >= 1 && size_t(row) > detailPage_.size(), "a row's detail band laid out twice");
+    VT_ASSERT(model_.isComposite() || row <= model_.heldRowCount(), "a detail band of a row the model lacks");
     if (page.firstRow == 0) page.firstRow = row;
     page.lastRow = row;
     if (detailPage_.size() < size_t(row)) detailPage_.resize(size_t(row), 0);
@@ -159,6 +164,8 @@ bool Pagination::layOutPage() const {
                     rest->height = b.offset + b.height - cut;
                     b.fullHeight = rest->fullHeight;
                     b.height = cut - b.offset;
+                    // Both pieces take room, so the layout moves on and the band ends on a later page.
+                    VT_ASSERT(b.height > 0 && rest->height > 0, "a band cut where nothing of it stands");
                 }
             }
             if (!rest && !page.bands.empty()) {
@@ -177,6 +184,8 @@ bool Pagination::layOutPage() const {
         }
         page.bands.push_back({b, y});
         y += b.height;
+        VT_ASSERT(b.height >= 0 && (y <= body || page.bands.size() == 1),
+                  "a band runs past the page's body without standing alone on the page");
         if (b.kind == BandKind::Detail && b.offset == 0) noteDetail(page, b.row, number);
     }
     if (page.bands.empty() && !pages_.empty()) return false;  // nothing left for another page
@@ -311,6 +320,7 @@ bool Pagination::pageRows(long n, long* first, long* last) const {
         *last = pg->bands.back().band.row;
         return true;
     }
+    VT_ASSERT(pg->firstRow <= pg->lastRow, "a page's rows run backwards");
     *first = pg->firstRow;
     *last = pg->lastRow;
     return true;

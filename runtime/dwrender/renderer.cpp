@@ -19,6 +19,7 @@
 
 #include "dwrender/glyphs.h"
 #include "platform/platform.h"
+#include "text/invariant.h"
 #include "text/text.h"
 #include "window/graphics.h"
 
@@ -841,7 +842,10 @@ int Renderer::bandHeight(BandKind kind, int level, long row) const {
     if (!spec) return 0;
     const int base = std::max(0, toPixelsY(int(evalLong(spec->height, row, 0))));
     if (reports_.empty() || base == 0) return base;
-    return base + growth(kind, level, row);
+    const int grown = base + growth(kind, level, row);
+    // A report object is never lower than its own height, and what stands below it only slides down.
+    VT_ASSERT(grown >= base, "nested reports made a band lower");
+    return grown;
 }
 
 long Renderer::bodyRows() const {
@@ -1023,6 +1027,10 @@ void Renderer::paintForeground(QPainter& p, QPoint origin) const {
 void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
                          const PaintOptions& options) const {
     if (band.height <= 0) return;
+    // A whole band has no offset; a piece of one lies within the band it was cut from.
+    VT_ASSERT(band.fullHeight == 0 ? band.offset == 0
+                                   : band.offset >= 0 && band.offset + band.height <= band.fullHeight,
+              "a piece of a band reaching past the band");
     const int width = std::max(contentWidth(), p.device() ? p.device()->width() : 0);
     if (band.offset > 0 || band.fullHeight > band.height) {
         // A piece of a band: the whole band drawn from above the piece, clipped to the piece.
@@ -1167,6 +1175,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         // One button per code-table entry, laid out in `radioColumns` columns.
         const Value v = row >= 1 && row <= model_.heldRowCount() ? model_.getItem(row, o.column) : Value();
         int index = 0;
+        VT_ASSERT(o.radioColumns >= 1, "radio buttons laid out in no column");
         const int cellW = std::max(1, r.width() / o.radioColumns);
         const int cellH = p.fontMetrics().height() + 2;
         for (const CodeEntry& entry : codeTableEntries(o.codeTable)) {
