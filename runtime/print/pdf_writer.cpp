@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "dwrender/glyphs.h"
+#include "text/invariant.h"
 
 namespace vt::print {
 
@@ -526,6 +527,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         const QRect box = layout_.fullRectPoints();
         pageHeight_ = box.height();
         pageWidth_ = box.width();
+        VT_ASSERT(pageWidth_ >= 0 && pageHeight_ >= 0, "a page of negative size");
         page_ += "0.75 0 0 -0.75 0 ";
         putInt(page_, pageHeight_);
         page_ += " cm\n";
@@ -673,7 +675,10 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         setPen(pen, scaleOf(p.combinedTransform()));
         return true;
     }
+    // Paths are built and painted outside text objects (BT ... ET), where PDF allows no path operator;
+    // every drawing that makes one ends the text object first.
     void paintShape(bool evenOdd) {
+        VT_ASSERT(!inText_, "a shape painted inside a text object");
         if (filling_ && stroking_)
             page_ += evenOdd ? "B*\n" : "B\n";
         else if (filling_)
@@ -701,6 +706,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (close && !polygon.isEmpty()) page_ += "h\n";
     }
     void putPath(const QPainterPath& path) {
+        VT_ASSERT(!inText_, "a path built inside a text object");
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             if (e.isMoveTo()) {
@@ -972,6 +978,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         written_ += qint64(bytes.size());
     }
     void writeObject(int number, std::string_view body) {
+        // The cross-reference table holds one offset an object: each number given out is written once.
+        VT_ASSERT(number >= 1 && size_t(number) < offsets_.size() && offsets_[size_t(number)] == 0,
+                  "an object written twice, or under a number never given out");
         offsets_[size_t(number)] = written_;
         std::string head;
         putInt(head, number);
@@ -996,6 +1005,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     void writeFonts() {
         for (auto& owned : faces_) {
             Face& f = *owned;
+            VT_ASSERT(f.widths.size() == f.glyphCount && f.used.size() == f.glyphCount &&
+                          f.text.size() == f.glyphCount,
+                      "a face keeps a width, a mark and a text for each of its glyphs");
             if (!f.outlines || std::find(f.used.begin(), f.used.end(), 1) == f.used.end()) continue;
             mapGlyphsFromCmap(f);
             const QByteArray font = subset(f);
@@ -1116,6 +1128,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         o += "\n0000000000 65535 f \n";
         char entry[24];
         for (size_t i = 1; i < offsets_.size(); ++i) {
+            VT_ASSERT(offsets_[i] > 0, "an object given a number and never written");
             std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offsets_[i]));
             o += entry;
         }

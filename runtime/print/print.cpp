@@ -21,6 +21,7 @@
 #include "dwrender/renderer.h"
 #include "platform/platform.h"
 #include "print/pdf_writer.h"
+#include "text/invariant.h"
 #include "text/text.h"
 #include "value/value.h"
 #include "window/busy.h"
@@ -128,6 +129,7 @@ class Output {
                                  setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF(0, 0, 0, 0));
         if (!device_) return open(layout, error);
+        VT_ASSERT((pdf_ != nullptr) != (queue_ != nullptr), "an open output is a PDF file or a print queue");
         if (pdf_) return pdf_->newPage(layout);
         queue_->setPageLayout(layout);
         return queue_->newPage();
@@ -466,6 +468,7 @@ PageSetup pageSetup(dw::DataStore& model, std::string_view printer, double pageH
     long zoom = longOf(prop("Scale"), 0);
     if (zoom <= 0) zoom = longOf(model.describe("DataWindow.Zoom"), 100);
     s.zoom = int(std::clamp(zoom, 1L, 10000L));
+    VT_ASSERT(s.paperMm.width() > 0 && s.paperMm.height() > 0, "a page set-up on paper of no size");
     return s;
 }
 
@@ -495,6 +498,7 @@ long printPages(const dw::Pagination& pages, Output& out, const PageSetup& setup
     }
     long printed = 0;
     for (const auto& [n, c] : order) {
+        VT_ASSERT(n >= 1 && n <= count, "a page chosen that the report does not have");
         BusyScope::tick();
         if (events.printPage && events.printPage(n, c) == 1) continue;
         if (!out.newPage(setup, error)) return -1;
@@ -618,6 +622,7 @@ int Print(long job, std::string_view line) {
         if (!j.out->newPage(setup, nullptr)) return -1;
         j.lineY = 0;
     }
+    VT_ASSERT(j.out->started(), "a line printed on an output without a page");
     QPainter& p = j.out->painter();
     p.save();
     const double k = j.out->scale();
