@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sanitized build in build-asan/: the runtime's tests, the SQL tests and the fuzz corpus replay under
-# the address and undefined-behaviour sanitizers, undefined behaviour ending the test. Only the targets
-# those tests need are built. Each SQL test runs on SQLite and on PostgreSQL, as in the plain build. Warnings
+# the address and undefined-behaviour sanitizers, undefined behaviour ending the test, with the runtime's
+# invariants (VT_ASSERT) checked. The renderer and printing are run through the print tests and the
+# control's painting tests. Only the targets those tests need are built. Each SQL test runs on SQLite and on PostgreSQL, as in the plain build. Warnings
 # stay warnings here: under the sanitizers the optimiser warns falsely inside the standard library's headers
 # (maybe-uninitialized in <regex>); the plain build holds the line on warnings.
 set -euo pipefail
@@ -10,6 +11,7 @@ tests=(
   value_test text_test expression_test platform_test datawindow_test dwmodel_test dwmodel_sql_test
   dialect_test sql_test document_number_test mask_passwords_test convert_test maintenance_test
   sqlite_file_test odbc_test money_test fuzz_replay_test
+  dwcontrol_test print_test print_nested_test print_pdf_writer_test
 )
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
