@@ -96,7 +96,7 @@ reminder_setup::reminder_setup(vt::Window* w, const Layout& layout) : w_(w), lay
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [w](vt::Args&) { vt::Close(w); });
     rootpane_leave_question(
-        w, [this] { return boxes_.changed(); }, [this] { return wf_save(); });
+        w, vt::sqlca(), [this] { return boxes_.changed(); }, [this] { return wf_save(); });
 }
 
 void reminder_setup::wf_load() {

@@ -43,7 +43,7 @@ w_sys_sms_setup::w_sys_sms_setup() {
     cb_1->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     rootpane_leave_question(
-        this, [this] { return boxes_.changed(); }, [this] { return wf_save(); });
+        this, vt::sqlca(), [this] { return boxes_.changed(); }, [this] { return wf_save(); });
 }
 
 void w_sys_sms_setup::wf_load() {

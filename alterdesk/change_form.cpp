@@ -8,34 +8,15 @@
 #include "text/text.h"
 
 // The frame of the change forms: the banner across the top, the buttons side by side.
-numbered_frame::Look change_form::frameLook(const Look& look) {
-    return {look.className,
-            look.title,
-            look.width,
-            look.height,
-            look.dataObject,
-            look.table,
-            look.numberColumn,
-            look.numberWidth,
-            look.finder,
-            look.list,
-            look.addCaption,
-            look.modifyCaption,
-            look.leaveName,
-            look.pick,
-            look.form,
-            look.frame,
-            {992, 12, 1888, 200},
-            {0, 48, 1100, 96},
-            {0, 8, 1298, 212},
-            220,
-            12,
-            look.buttonsX,
-            look.buttonsX + 384,
-            look.buttonsY,
-            look.enterToFirst,
-            false,
-            true};
+numbered_frame::Look change_form::frameLook(numbered_frame::Look look) {
+    look.banner = {992, 12, 1888, 200};
+    look.heading = {0, 48, 1100, 96};
+    look.band = {0, 8, 1298, 212};
+    look.lineY = 220;
+    look.lineHeight = 12;
+    look.leaveX = look.saveX + 384;
+    look.quietRetry = true;
+    return look;
 }
 
 change_form::change_form(const Look& look) : numbered_frame(frameLook(look)), look_(look) {

@@ -24,27 +24,10 @@ class change_form : public numbered_frame {
     bool wf_save(bool leaving = false);
 
   protected:
-    struct Look {
-        const char* className;
-        const char* title;
-        int width;
-        int height;
-        const char* dataObject;
-        const char* table;         // the record table: its number series
-        const char* numberColumn;  // the record number, the key
-        int numberWidth;           // digits of the series
-        const char* timeColumn;    // set to the server's time in a new row
-        const char* addCaption;
-        const char* modifyCaption;
-        const char* finder;     // opened by pb_1
-        const char* list;       // refreshed when a modify-mode form closes
-        const char* leaveName;  // the control name of the leave button
-        vt::Rect form;          // dw_1
-        vt::Rect frame;         // gb_1
-        vt::Rect pick;          // pb_1
-        int buttonsY;
-        int buttonsX;                  // the save button; the others follow to its right
-        int enterToFirst;              // Enter on this column or later goes to column 1 (0: never)
+    // The frame's look of a change form (its banner, band, rule, and the leave button right of the save
+    // button are the change forms' own: change_form fills them in), and what a change record adds.
+    struct Look : numbered_frame::Look {
+        const char* timeColumn;        // set to the server's time in a new row
         bool timeEditableOnModify;     // the time is display-only until the form is opened on a record
         bool proposesOperator = true;  // a new record starts with the operator's name
         // A stored record keeps its vehicle: opened on a record, its plate (车牌号) takes no input and the
@@ -84,7 +67,7 @@ class change_form : public numbered_frame {
     std::string is_key;  // the record number the form was opened with; empty in add mode
 
   private:
-    static numbered_frame::Look frameLook(const Look& look);
+    static numbered_frame::Look frameLook(numbered_frame::Look look);
     // A new row with the proposed number, the server's time and the operator.
     void wf_new_row();
     // The fields as the mode has them: the time editable and the vehicle fixed on a record.

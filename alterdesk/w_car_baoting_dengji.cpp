@@ -3,46 +3,36 @@
 #include "sql/transaction.h"
 
 w_car_baoting_dengji::w_car_baoting_dengji()
-    : w_car_baoting_dengji(LayupLook{.className = "w_car_baoting_dengji",
-                                     .title = "车辆报停登记",
-                                     .width = 2062,
-                                     .height = 1208,
-                                     .dataObject = "dw_car_baoting_dengji_new",
-                                     .list = "w_car_baoting_dengji_view",
-                                     .form = {73, 288, 1902, 608},
-                                     .frame = {37, 256, 1975, 672},
-                                     .pick = {1865, 300, 101, 72},
-                                     .buttonsY = 960,
-                                     .buttonsX = 1061,
-                                     .enterToFirst = 15,
-                                     .timeEditableOnModify = false},
+    : w_car_baoting_dengji(Look{{.className = "w_car_baoting_dengji",
+                                 .title = "车辆报停登记",
+                                 .width = 2062,
+                                 .height = 1208,
+                                 .dataObject = "dw_car_baoting_dengji_new",
+                                 .list = "w_car_baoting_dengji_view",
+                                 .pick = {1865, 300, 101, 72},
+                                 .grid = {73, 288, 1902, 608},
+                                 .frame = {37, 256, 1975, 672},
+                                 .saveX = 1061,
+                                 .buttonsY = 960,
+                                 .enterToFirst = 15},
+                                "报停时间",
+                                false},
                            true) {}
 
-w_car_baoting_dengji::w_car_baoting_dengji(const LayupLook& look, bool marksVehicle)
-    : change_form(Look{look.className,
-                       look.title,
-                       look.width,
-                       look.height,
-                       look.dataObject,
-                       "table_车辆报停记录表",
-                       "报停编号",
-                       6,
-                       "报停时间",
-                       "车辆报停登记",
-                       "车辆报停修改",
-                       "w_find_baoting",
-                       look.list,
-                       "cb_2",
-                       look.form,
-                       look.frame,
-                       look.pick,
-                       look.buttonsY,
-                       look.buttonsX,
-                       look.enterToFirst,
-                       look.timeEditableOnModify,
-                       look.proposesOperator,
-                       true}),
-      marksVehicle_(marksVehicle) {
+change_form::Look w_car_baoting_dengji::layup(Look look) {
+    look.table = "table_车辆报停记录表";
+    look.numberColumn = "报停编号";
+    look.numberWidth = 6;
+    look.addCaption = "车辆报停登记";
+    look.modifyCaption = "车辆报停修改";
+    look.finder = "w_find_baoting";
+    look.leaveName = "cb_2";
+    look.vehicleFixedOnModify = true;
+    return look;
+}
+
+w_car_baoting_dengji::w_car_baoting_dengji(Look look, bool marksVehicle)
+    : change_form(layup(look)), marksVehicle_(marksVehicle) {
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { is_报停编号 = is_key; });
 }

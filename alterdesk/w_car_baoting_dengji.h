@@ -17,29 +17,15 @@ class w_car_baoting_dengji : public change_form {
     w_car_baoting_dengji();
 
   protected:
-    // What a lay-up form's window has of its own; the series, captions and finder are the lay-up's.
-    struct LayupLook {
-        const char* className;
-        const char* title;
-        int width;
-        int height;
-        const char* dataObject;
-        const char* list;
-        vt::Rect form;
-        vt::Rect frame;
-        vt::Rect pick;
-        int buttonsY;
-        int buttonsX;
-        int enterToFirst;
-        bool timeEditableOnModify;
-        bool proposesOperator = true;
-    };
-    // `marksVehicle`: a new lay-up also marks the vehicle "已报停".
-    w_car_baoting_dengji(const LayupLook& look, bool marksVehicle);
+    // A lay-up form under `look`, whose series, captions, finder and leave button the lay-up fills in (its
+    // vehicle stays fixed on a stored record). `marksVehicle`: a new lay-up also marks the vehicle "已报停".
+    w_car_baoting_dengji(Look look, bool marksVehicle);
 
     Check wf_check(long row, bool add) override;
     long wf_register(long row, bool add) override;
 
   private:
+    static Look layup(Look look);
+
     bool marksVehicle_;
 };

@@ -168,12 +168,12 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
         }
     }
     // The rows still in the state the check counted.
-    const row_outcome changed =
+    const money_result changed =
         row_act(tx,
                 std::string("update ") + policy_.table +
                     " set bz_zuofei = :f where baoxiandanhao = :n and bz_zuofei <> :f" + policy_.scope,
                 {vt::Value(flag), vt::Value(number)});
-    if (changed == row_outcome::done && tx.commit() == 0) return kVoidDone;
+    if (changed.ok() && tx.commit() == 0) return kVoidDone;
     tx.rollback();
-    return changed == row_outcome::changed ? kVoidChanged : kVoidFailed;
+    return changed.state == money_result::status::changed ? kVoidChanged : kVoidFailed;
 }

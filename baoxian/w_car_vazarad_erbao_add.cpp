@@ -91,7 +91,7 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // Yes generates the record (unless it stands generated) and stores it.
     rootpane_leave_question(
-        this, [this] { return holdsEntries(); },
+        this, vt::sqlca(), [this] { return holdsEntries(); },
         [this] {
             if (!cb_save->enabled()) wf_generate();
             return cb_save->enabled() && wf_save();

@@ -70,18 +70,18 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
     }
     vt::Transaction& tx = vt::sqlca();
     // The record as the list showed it: in the other state. One another desk moved meanwhile is told so.
-    const row_outcome outcome =
+    const money_result outcome =
         row_act(tx, "update cheliang_jidujian set bz_zuofei = :f where id = :id and bz_zuofei <> :f2",
                 {vt::Value(flag), vt::Value(id), vt::Value(flag)});
-    bool done = outcome == row_outcome::done;
-    const bool failed = outcome == row_outcome::failed || (done && tx.commit() != 0);
+    bool done = outcome.ok();
+    const bool failed = outcome.state == money_result::status::failed || (done && tx.commit() != 0);
     if (failed) {
         // The database's report first; the window's own failure text follows.
         policy_dberror(tx);
         done = false;
     }
     if (!done) tx.rollback();
-    if (outcome == row_outcome::changed &&
+    if (outcome.state == money_result::status::changed &&
         dw_1->find("id = " + std::to_string(id), 1, dw_1->rowCount()) > 0) {
         row_changed_message();
         voidMode(rb_1->checked());

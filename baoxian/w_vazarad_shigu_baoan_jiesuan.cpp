@@ -106,13 +106,13 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
     il_fapiaohao = static_cast<long>(dw_luru->getItem(row, "id").toInt64());
     vt::Transaction& tx = vt::sqlca();
     // A case another desk voided or settled meanwhile is told as changed meanwhile, nothing written.
-    const row_outcome outcome = row_update(*dw_luru, tx);
-    if (outcome != row_outcome::done || tx.commit() != 0) {
+    const money_result outcome = row_update(*dw_luru, tx);
+    if (!outcome.ok() || tx.commit() != 0) {
         const std::string reason = tx.SQLErrText;
         tx.rollback();
         // A failed save keeps the case for another try, told once with its reason; a case moved on
         // meanwhile leaves the form.
-        if (outcome == row_outcome::changed)
+        if (outcome.state == money_result::status::changed)
             reread();
         else
             f_failure_box(tishi(), "数据提交失败！", reason);

@@ -108,7 +108,9 @@ w_feiyong_dengji::w_feiyong_dengji() {
     // 放弃 asks on a new registration also when nothing was entered: the form stamped its time on the row.
     // "Yes" then meets the save's checks, which refuse the empty row.
     cb_2->on("clicked", [this, leaveSave](vt::Args&) {
-        if (addMode() && !dw_1->holdsUserInput() && !rootpane_ask_leave(leaveSave)) return;
+        if (addMode() && !dw_1->holdsUserInput() &&
+            !rootpane_ask_leave(rootpane_form_transaction(dw_1), leaveSave))
+            return;
         vt::Close(this);
     });
 }

@@ -142,7 +142,7 @@ w_user_manage_qx::w_user_manage_qx() : ds_menu("dw_right") {
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // Ticks changed and not saved are not dropped unasked; Yes stores them all, as 保存 does.
     rootpane_leave_question(
-        this,
+        this, vt::sqlca(),
         [this] { return !iv_uid.empty() && (treeShown() != treeStored_ || boxesShown() != boxesStored_); },
         [this] { return saveRights(true); });
 }

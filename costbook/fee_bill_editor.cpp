@@ -107,7 +107,7 @@ fee_bill_editor::fee_bill_editor(const char* className, const fee_bill_layout& l
     cb_4->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_4->setCancel(true);
     rootpane_leave_question(
-        this, [this] { return dw_main->holdsUserInput() || dw_detail->holdsUserInput(); },
+        this, vt::sqlca(), [this] { return dw_main->holdsUserInput() || dw_detail->holdsUserInput(); },
         [this] { return wf_save(true); });
 
     fee_bill_form_wire_lines(dw_main, dw_detail);

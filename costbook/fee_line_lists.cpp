@@ -106,7 +106,7 @@ fee_line_delete_result fee_line_delete(vt::Transaction& tx, long id) {
         "delete from table_Car_feiyong_detail where id = :id and (审核状态 is null or 审核状态 <> '1')",
         {vt::Value(id)});
     if (rc < 0) return fee_line_delete_result::failed;
-    if (rc == 100 || tx.SQLNRows != 1) return fee_line_delete_result::audited;
+    if (tx.rowChanged()) return fee_line_delete_result::audited;
     int32_t left = 0;
     if (tx.selectInto("select count(*) from table_Car_feiyong_detail where 收费编号 = :bill", {bill},
                       {&left}) != 0)

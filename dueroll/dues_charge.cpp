@@ -168,7 +168,7 @@ money_answer<std::string> dues_charge_book(vt::Transaction& tx, const dues_book&
                                                   " + :a where id = :i and bz_zuofei = 0",
                                               {vt::Value(p.amount), planId});
                 if (moved < 0) return false;
-                if (moved != 0 || tx.SQLNRows != 1) {
+                if (tx.rowChanged()) {
                     planChanged = true;
                     return false;
                 }

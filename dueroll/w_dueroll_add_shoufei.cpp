@@ -112,7 +112,7 @@ w_dueroll_add_shoufei::w_dueroll_add_shoufei()
     });
     amount_ = entry_boxes({sle_1});
     rootpane_leave_question(
-        this, [this] { return amount_.changed(); }, [this] { return wf_save(); });
+        this, vt::sqlca(), [this] { return amount_.changed(); }, [this] { return wf_save(); });
     cb_7->on("clicked", [this](vt::Args&) { stepYear(sle_nian1, 1); });
     cb_6->on("clicked", [this](vt::Args&) { stepYear(sle_nian1, -1); });
     cb_5->on("clicked", [this](vt::Args&) { stepMonth(sle_yue1, sle_nian1, 1); });

@@ -50,12 +50,11 @@ money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
     const vt::Value n(id);
     const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
     // The state is checked by the update itself, so two clerks cannot both act on one loan.
-    const long flagged =
-        tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state,
-                   {vt::Value(restore ? 0 : 1), n});
-    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) return money_result::changed();
-    if (flagged != 0 ||
-        tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n",
+    const money_result flagged = money_result::written(
+        tx, tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state,
+                       {vt::Value(restore ? 0 : 1), n}));
+    if (!flagged.ok()) return flagged;
+    if (tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n",
                    {vt::Value(restore ? 0 : 1), n}) < 0)
         return money_result::failed(tx);
     return money_result::done();
@@ -68,18 +67,17 @@ money_result owner_loan_repay(vt::Transaction& tx, vt::dw::DataStore& instalment
     // desk meanwhile is counted, never lost.
     if (tx.lockSeries(series::kOwnerLoans) != 0) return money_result::failed(tx);
     instalments.setTransObject(tx);
-    row_outcome outcome = row_update(instalments, tx, false);
-    if (outcome == row_outcome::done) {
+    money_result outcome = row_update(instalments, tx, false);
+    if (outcome.ok()) {
         outcome =
             row_act(tx,
                     "update cheliang_haikuanjihua set yihaiqiankuan = (select coalesce(sum(jine), 0) from "
                     "cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 0 and bz_yihaikuan = "
                     "1) where id = :id and bz_zuofei = 0",
                     {loan, loan});
-        if (outcome == row_outcome::changed) row_changed_message();
+        if (outcome.state == money_result::status::changed) row_changed_message();
     }
-    if (outcome == row_outcome::changed) return money_result::changed();
-    if (outcome != row_outcome::done) return money_result::failed(tx);
+    if (!outcome.ok()) return outcome;
     // Left uncommitted, the marks' flags come back when the unit of work rolls back.
     instalments.resetUpdate();
     return money_result::done();

@@ -62,13 +62,13 @@ money_result qiankuan_zuofei(vt::Transaction& tx, long id2, bool restore) {
                       {n}, {&amount, &vehicle});
     if (read == 100) return money_result::changed();
     // Guarded by the state as well, so that two clerks cannot move the arrears of one document twice.
-    const long flagged = read != 0 ? -1
-                                   : tx.execute(std::string("update qiankuanmingxi set bz_zuofei = :t where "
-                                                            "id2 = :n and qiankuanleixing = 2 and ") +
-                                                    state,
-                                                {vt::Value(restore ? 0 : 1), n});
-    if (flagged == 100 || (flagged == 0 && tx.SQLNRows != 1)) return money_result::changed();
-    if (flagged != 0) return money_result::failed(tx);
+    if (read != 0) return money_result::failed(tx);
+    const money_result flagged = money_result::written(
+        tx, tx.execute(std::string("update qiankuanmingxi set bz_zuofei = :t where id2 = :n and "
+                                   "qiankuanleixing = 2 and ") +
+                           state,
+                       {vt::Value(restore ? 0 : 1), n}));
+    if (!flagged.ok()) return flagged;
     const vt::Decimal q = amount.isNull() ? vt::Decimal(0) : amount.toDecimal();
     if (!arrears_change(tx, static_cast<int32_t>(vehicle.isNull() ? 0 : vehicle.toInt64()),
                         vt::Value(restore ? q : -q))

@@ -100,7 +100,7 @@ w_haikuanjihua_add::w_haikuanjihua_add() : owner_loan_window(kLabels, 4760, 2480
     for (uo_comctl_datetime* day : {uo_1, uo_2}) terms_.watch([day] { return textOf(day->of_getdate()); });
     on("open", [this](vt::Args&) { terms_.stored(); });
     rootpane_leave_question(
-        this, [this] { return terms_.changed() || dw_haikuanjihua_mingxi_luru->rowCount() > 0; },
+        this, vt::sqlca(), [this] { return terms_.changed() || dw_haikuanjihua_mingxi_luru->rowCount() > 0; },
         [this] {
             if (!cb_save->enabled()) wf_voucher();
             return cb_save->enabled() && wf_save();

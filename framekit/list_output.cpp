@@ -30,9 +30,9 @@ void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remo
 
 bool list_delete_row(vt::DataWindow* list, long row) {
     if (list->acceptText() != 1 || list->deleteRow(row) != 1) return false;
-    const row_outcome outcome = row_update(*list, vt::sqlca(), false);
-    if (outcome == row_outcome::failed) f_dberror_box(vt::sqlca().SQLErrText);
-    return outcome == row_outcome::done;
+    const money_result outcome = row_update(*list, vt::sqlca(), false);
+    if (outcome.state == money_result::status::failed) f_dberror_box(outcome.error);
+    return outcome.ok();
 }
 
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {

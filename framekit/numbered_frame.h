@@ -42,34 +42,37 @@ class numbered_frame : public vt::Window {
     std::string wf_get_code();
 
   protected:
+    // The window of a form: the forms built on the frame derive their own look from it, adding what is
+    // theirs, and fill in what every form of their kind shares (the members left null, empty or 0 below: a
+    // lay-up form takes its series, captions and finder from the lay-up, a change form its banner).
     struct Look {
         const char* className;
         const char* title;
         int width;
         int height;
         const char* dataObject;
-        const char* table;         // the record table: its number series
-        const char* numberColumn;  // the record number
-        int numberWidth;           // digits of the series
-        const char* finder;        // opened by pb_1
-        const char* list;          // read again when a form opened on a key closes
-        const char* addCaption;
-        const char* modifyCaption;
-        const char* leaveName;  // the control name of the leave button
-        vt::Rect pick;          // pb_1
-        vt::Rect grid;          // dw_1
-        vt::Rect frame;         // gb_1
-        vt::Rect banner;        // p_1
-        vt::Rect heading;       // st_3
-        vt::Rect band;          // r_1
-        int lineY;              // gb_2, across the window
-        int lineHeight;
+        const char* table = nullptr;         // the record table: its number series
+        const char* numberColumn = nullptr;  // the record number
+        int numberWidth = 5;                 // digits of the series
+        const char* finder = nullptr;        // opened by pb_1
+        const char* list;                    // read again when a form opened on a key closes
+        const char* addCaption = nullptr;
+        const char* modifyCaption = nullptr;
+        const char* leaveName = "cb_2";  // the control name of the leave button
+        vt::Rect pick;                   // pb_1
+        vt::Rect grid;                   // dw_1
+        vt::Rect frame;                  // gb_1
+        vt::Rect banner{};               // p_1
+        vt::Rect heading{};              // st_3
+        vt::Rect band{};                 // r_1
+        int lineY = 0;                   // gb_2, across the window
+        int lineHeight = 0;
         int saveX;  // cb_3
-        int leaveX;
+        int leaveX = 0;
         int buttonsY;
-        int enterToFirst;  // Enter on this column or later goes to column 1 (0: never)
-        bool plainBand;    // the band without an outline and the frame's caption in navy
-        bool quietRetry;   // a number taken meanwhile is retried without the data window's report
+        int enterToFirst = 0;     // Enter on this column or later goes to column 1 (0: never)
+        bool plainBand = false;   // the band without an outline and the frame's caption in navy
+        bool quietRetry = false;  // a number taken meanwhile is retried without the data window's report
     };
     explicit numbered_frame(const Look& look);
 

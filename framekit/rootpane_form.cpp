@@ -68,36 +68,55 @@ void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleContro
     });
 }
 
-bool rootpane_ask_leave(const std::function<bool()>& save) {
+bool rootpane_ask_leave(vt::Transaction& tx, const std::function<bool()>& save) {
     const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
                                       vt::MsgButtons::YesNoCancel);
     if (answer == 1) return save();
     if (answer != 2) return false;
-    vt::sqlca().rollback();
+    tx.rollback();
     return true;
 }
 
-void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
-    // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would lose:
-    // only what the clerk entered is asked about.
-    rootpane_leave_question(
-        w, [dw] { return dw->holdsUserInput(); }, std::move(save));
+vt::Transaction& rootpane_form_transaction(const vt::DataWindow* dw) {
+    vt::Transaction* tx = dw->model().transaction();
+    return tx ? *tx : vt::sqlca();
 }
 
-void rootpane_leave_question(vt::Window* w, std::function<bool()> holds, std::function<bool()> save) {
+namespace {
+
+// The question on every way out of `w`; No rolls back the transaction `tx` answers when it is asked.
+void ask_on_leaving(vt::Window* w, std::function<vt::Transaction&()> tx, std::function<bool()> holds,
+                    std::function<bool()> save) {
     // A save that closes the window after all, or a close asked for while the question is open, is let
     // through rather than asked twice.
     auto asking = std::make_shared<bool>(false);
     w->on("closequery",
-          [w, holds = std::move(holds), save = std::move(save), asking](vt::Args&) -> vt::Value {
+          [w, tx = std::move(tx), holds = std::move(holds), save = std::move(save),
+           asking](vt::Args&) -> vt::Value {
               if (*asking) return 0;
               if (!holds()) return 0;
               // Asked from the frame's exit, the form may lie behind the frame: the clerk sees what the
               // question is about, and finds it again after Cancel.
               w->bringToFront();
               *asking = true;
-              const bool leave = rootpane_ask_leave(save);
+              const bool leave = rootpane_ask_leave(tx(), save);
               *asking = false;
               return leave ? 0 : 1;
           });
+}
+
+}  // namespace
+
+void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
+    // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would lose:
+    // only what the clerk entered is asked about.
+    ask_on_leaving(
+        w, [dw]() -> vt::Transaction& { return rootpane_form_transaction(dw); },
+        [dw] { return dw->holdsUserInput(); }, std::move(save));
+}
+
+void rootpane_leave_question(vt::Window* w, vt::Transaction& tx, std::function<bool()> holds,
+                             std::function<bool()> save) {
+    ask_on_leaving(
+        w, [&tx]() -> vt::Transaction& { return tx; }, std::move(holds), std::move(save));
 }

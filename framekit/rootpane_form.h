@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "sql/transaction.h"
 #include "window/window.h"
 
 // Esc closes `w` (through its close request, see rootpane_leave_question); F5 clicks `save`. The keys work
@@ -26,16 +27,22 @@ void rootpane_refuse(vt::DataWindow* dw, const char* column, const std::string& 
 // exit): a form holding nothing the clerk entered and has not saved (DataWindow::holdsUserInput: the
 // values the form proposes itself do not count, the value being typed does) closes at once; else
 // "你是否要保存你所填写的数据？": Yes runs `save` and closes only when it succeeded (it tells its own
-// failure, a refused value included), No rolls back and closes, discarding the value being typed, Cancel
-// keeps the form. `save` must not close the window itself.
+// failure, a refused value included), No rolls back the form's transaction (the one `dw` writes on when
+// the question is asked: its transaction object, sqlca when none is set) and closes, discarding the value
+// being typed, Cancel keeps the form. `save` must not close the window itself.
 void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save);
 // The same question for a form whose entry is not one data window alone: `holds` answers whether it holds
 // anything the clerk entered and has not saved (an entry grid's DataWindow::holdsUserInput, boxes that
-// show other than what was loaded or stored: entry_boxes).
-void rootpane_leave_question(vt::Window* w, std::function<bool()> holds, std::function<bool()> save);
+// show other than what was loaded or stored: entry_boxes); No rolls back `tx`, the transaction the form
+// writes on.
+void rootpane_leave_question(vt::Window* w, vt::Transaction& tx, std::function<bool()> holds,
+                             std::function<bool()> save);
 // The leave question itself, for a leave button that asks also where nothing was entered: answers whether
-// the form may close (Yes and a `save` that succeeded, or No, which rolls back; Cancel keeps it).
-bool rootpane_ask_leave(const std::function<bool()>& save);
+// the form may close (Yes and a `save` that succeeded, or No, which rolls back `tx`, the transaction the
+// form writes on; Cancel keeps it).
+bool rootpane_ask_leave(vt::Transaction& tx, const std::function<bool()>& save);
+// The transaction the form's data window `dw` writes on: its transaction object, sqlca when none is set.
+vt::Transaction& rootpane_form_transaction(const vt::DataWindow* dw);
 // Reads the grid dw_1 of the open list `listClass` again (the form that closes changed what it shows);
 // nothing when that list is not open.
 void rootpane_reread_list(const char* listClass);

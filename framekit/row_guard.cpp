@@ -2,14 +2,11 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
-#include "dwmodel/row_changed.h"
 #include "f_failure_box.h"
 #include "window/window.h"
 
-row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
-    const long rc = tx.execute(sql, params);
-    if (rc < 0) return row_outcome::failed;
-    return rc == 0 && tx.SQLNRows > 0 ? row_outcome::done : row_outcome::changed;
+money_result row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
+    return money_result::written(tx, tx.execute(sql, params, vt::Transaction::Answer::Awaited));
 }
 
 void row_changed_message() {
@@ -17,53 +14,47 @@ void row_changed_message() {
 }
 
 bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
-    switch (row_act(tx, sql, params)) {
-        case row_outcome::done:
-            return true;
-        case row_outcome::changed:
-            row_changed_message();
-            return false;
-        case row_outcome::failed:
-            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
-            return false;
-    }
-    return false;
+    const money_result acted = row_act(tx, sql, params);
+    if (acted.state == money_result::status::changed) row_changed_message();
+    if (acted.state == money_result::status::failed)
+        vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(acted.error), vt::MsgIcon::StopSign);
+    return acted.ok();
 }
 
 namespace {
 
 // `update` writes the rows; the engine's report is never shown: a row changed meanwhile is told with this
 // system's text, any other failure by the caller, with its own text and the reason left in SQLErrText.
-row_outcome held_update(vt::Transaction& tx, const std::function<int()>& update) {
+money_result held_update(vt::Transaction& tx, const std::function<int()>& update) {
     tx.holdReports();
     if (update() == 1) {
         tx.endReportHold(false);
-        return row_outcome::done;
+        return money_result::done();
     }
-    const bool changed = tx.SQLDBCode == 0 && tx.SQLErrText == vt::dw::kRowChangedText;
+    const bool changed = tx.rowChanged();
     tx.endReportHold(false);
-    if (!changed) return row_outcome::failed;
+    if (!changed) return money_result::failed(tx);
     row_changed_message();
-    return row_outcome::changed;
+    return money_result::changed();
 }
 
 }  // namespace
 
-row_outcome row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags) {
+money_result row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags) {
     return held_update(tx, [&] { return dw.update(false, resetFlags); });
 }
 
-row_outcome row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags) {
+money_result row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags) {
     return held_update(tx, [&] { return rows.update(false, resetFlags); });
 }
 
 bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed) {
-    const row_outcome outcome = row_update(dw, tx);
-    if (outcome == row_outcome::done && tx.commit() == 0) return true;
+    const money_result outcome = row_update(dw, tx);
+    if (outcome.ok() && tx.commit() == 0) return true;
     // The reason is the failed write's or the COMMIT's; the rollback leaves it to be told.
     const std::string reason = tx.SQLErrText;
     tx.rollback();
-    if (outcome != row_outcome::changed) f_failure_box(title, failed, reason);
+    if (outcome.state != money_result::status::changed) f_failure_box(title, failed, reason);
     return false;
 }
 

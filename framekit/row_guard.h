@@ -1,22 +1,24 @@
 // row_guard: an action on a row that a list read earlier (delete, void, restore, un-void, submit,
 // receive, settle) states in its own statement the state it expects ("... where id = :id and bz_zuofei =
-// 1"). When no row matches, nothing was written, and the clerk is told that the row changed meanwhile;
-// the caller rolls its unit of work back and reads the list again.
+// 1"). When no row matches (the runtime's mark Transaction::rowChanged), nothing was written, and the
+// clerk is told that the row changed meanwhile; the caller rolls its unit of work back and reads the list
+// again. The actions answer the money rules' result (money_result: done, changed, or failed with the
+// database's text; never refused), so that a rule built on them hands it on as it stands.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "money_result.h"
 #include "sql/transaction.h"
 
 // The clerk's message for a row that another desk changed since the list was read.
 inline constexpr const char* kRowChangedText = "该记录已被其他用户修改,请重新查询!";
 
-enum class row_outcome { done, changed, failed };
-
 // Runs the UPDATE or DELETE `sql`, whose WHERE states the state expected, inside the caller's unit of
-// work: done when it touched at least one row, changed when it touched none, failed on a database error.
-row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
+// work, waiting for its answer: done when it touched at least one row, changed when it touched none,
+// failed on a database error.
+money_result row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
 
 // row_act, with the clerk told what went wrong: kRowChangedText for a changed row, the database error
 // report for a failed statement. True when done.
@@ -38,9 +40,9 @@ class DataStore;
 // tell in its one box (the engine's own report is not shown). The pending edit is not accepted here: a
 // caller accepts it first, since a refused entry was told as the refusal. `resetFlags` false keeps the
 // update flags for the caller to reset once its unit of work is committed.
-row_outcome row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags = true);
+money_result row_update(vt::DataWindow& dw, vt::Transaction& tx, bool resetFlags = true);
 // The same for the rows of a data store (a data window's model handed to a rule).
-row_outcome row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags = true);
+money_result row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool resetFlags = true);
 // The save of what the clerk marked or entered in `dw` as one unit of work: row_update and the COMMIT.
 // True when committed; else rolled back and told once: a row changed meanwhile with kRowChangedText, any
 // other failure (a write's or the COMMIT's) as `failed` titled `title`, the database's reason beneath it.

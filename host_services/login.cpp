@@ -101,7 +101,7 @@ LoginResult setFirstPassword(Transaction& tx, std::string_view userId, std::stri
         tx.SQLErrText = error;
         return LoginResult::DatabaseError;
     }
-    if (rc == 100 || tx.SQLNRows != 1) {
+    if (tx.rowChanged()) {
         tx.rollback();
         return LoginResult::Refused;
     }

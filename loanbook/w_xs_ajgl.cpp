@@ -422,11 +422,11 @@ void w_xs_ajgl::wf_delete() {
         return;
     }
     // A contract another desk removed meanwhile is told as changed meanwhile.
-    const row_outcome removed =
+    const money_result removed =
         row_act(t, "delete from tb_xs_ajblb where fds_ajbm = :code", {vt::Value(code)});
-    if (removed != row_outcome::done) {
+    if (!removed.ok()) {
         rollback_trans();
-        if (removed == row_outcome::changed)
+        if (removed.state == money_result::status::changed)
             row_changed_message();
         else
             f_failure_box("提示", "删除失败！", t.SQLErrText);

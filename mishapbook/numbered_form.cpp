@@ -15,35 +15,15 @@ std::string trimmed(const vt::Value& v) {
 
 }  // namespace
 
-numbered_form::numbered_form(const Look& look)
-    : numbered_frame(numbered_frame::Look{look.className,
-                                          look.title,
-                                          look.width,
-                                          look.height,
-                                          look.dataObject,
-                                          look.table,
-                                          look.numberColumn,
-                                          5,
-                                          look.finder,
-                                          look.list,
-                                          look.addCaption,
-                                          look.modifyCaption,
-                                          "cb_2",
-                                          look.finderButton,
-                                          look.grid,
-                                          look.frame,
-                                          look.banner,
-                                          {18, 36, 869, 96},
-                                          {9, 4, 1317, 200},
-                                          look.lineY,
-                                          look.lineHeight,
-                                          look.saveX,
-                                          look.leaveX,
-                                          look.buttonsY,
-                                          0,
-                                          true,
-                                          false}),
-      look_(look) {
+// The heading and the plain band of these forms.
+numbered_frame::Look numbered_form::framed(numbered_frame::Look look) {
+    look.heading = {18, 36, 869, 96};
+    look.band = {9, 4, 1317, 200};
+    look.plainBand = true;
+    return look;
+}
+
+numbered_form::numbered_form(const Look& look) : numbered_frame(framed(look)), look_(look) {
     cb_2 = cb_leave;
     on("open", [this](vt::Args&) { wf_open(openMessage().stringParm); });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });

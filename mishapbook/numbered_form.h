@@ -44,28 +44,10 @@ class numbered_form : public numbered_frame {
     static vt::Value check_digit(const vt::Value& barcode);
 
   protected:
-    struct Look {
-        const char* className;
-        const char* title;
-        const char* dataObject;
-        const char* table;
-        const char* numberColumn;
+    // The frame's look of a form (its heading and band are the kind's own, numbered_form fills them in;
+    // the leave button is cb_2, numbers have five digits at least), and what the row checks use.
+    struct Look : numbered_frame::Look {
         const char* plateColumn;
-        const char* finder;
-        const char* list;  // the modify list read again when the form closes after a modification
-        const char* addCaption;
-        const char* modifyCaption;
-        int width;
-        int height;
-        vt::Rect finderButton;  // pb_1
-        vt::Rect grid;          // dw_1
-        vt::Rect frame;         // gb_1
-        vt::Rect banner;        // p_1
-        int lineY;              // gb_2
-        int lineHeight;
-        int saveX;   // cb_3
-        int leaveX;  // cb_2
-        int buttonsY;
         // The refusals: an empty plate in a new and in a retrieved row, an empty number, a number in use.
         const char* addPlateEmpty;
         const char* modifyPlateEmpty;
@@ -86,6 +68,7 @@ class numbered_form : public numbered_frame {
     void wf_fresh_row(bool numbered);
 
   private:
+    static numbered_frame::Look framed(numbered_frame::Look look);
     void wf_open(const std::string& key);
     // The checks of one row; shows the refusal and answers false when one refuses or a count fails.
     bool wf_check_row(long row, bool added);

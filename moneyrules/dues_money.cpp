@@ -13,13 +13,6 @@ namespace {
 
 using vt::Value;
 
-// A statement that must touch exactly one row: done, changed (none matched) or failed.
-money_result one_row(vt::Transaction& tx, long rc) {
-    if (rc < 0) return money_result::failed(tx);
-    if (rc != 0 || tx.SQLNRows != 1) return money_result::changed();
-    return money_result::done();
-}
-
 // A read of one row: done, changed (no row in the state named) or failed.
 money_result read_row(vt::Transaction& tx, long rc) {
     if (rc < 0) return money_result::failed(tx);
@@ -280,9 +273,9 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
             return money_result::refused(std::string(book.perMonth ? "该月" : "该年") +
                                          "已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
     }
-    if (money_result r =
-            one_row(tx, tx.execute("update " + payments + " set bz_ZUOFEI = :f where id = :i and " + state,
-                                   {Value(restore ? 0 : 1), key}));
+    if (money_result r = money_result::written(
+            tx, tx.execute("update " + payments + " set bz_ZUOFEI = :f where id = :i and " + state,
+                           {Value(restore ? 0 : 1), key}));
         !r.ok())
         return r;
     // The live plan takes the amount back or gives it up; a restore checked above finds its plan.
@@ -291,7 +284,7 @@ money_result dues_payment_void(vt::Transaction& tx, const dues_book& book, int64
             "update " + std::string(book.planTable) + " set " + column + " = " + column + " + :a" + ofPlan,
             {Value(restore ? a : -a), plate, year, type});
         if (moved < 0) return money_result::failed(tx);
-        if (restore && (moved != 0 || tx.SQLNRows != 1)) return money_result::changed();
+        if (restore && tx.rowChanged()) return money_result::changed();
     }
     if (!book.perMonth || month.isNull() || year.isNull()) return money_result::done();
     Value vehicle;
@@ -312,8 +305,8 @@ money_result dues_payment_purge(vt::Transaction& tx, const dues_book& book, int6
                               {key}, {&plate, &year, &month, &amount, &type, &withPlan, &arrearsRow}));
         !r.ok())
         return r;
-    if (money_result r =
-            one_row(tx, tx.execute("delete from " + payments + " where id = :i and bz_ZUOFEI = 1", {key}));
+    if (money_result r = money_result::written(
+            tx, tx.execute("delete from " + payments + " where id = :i and bz_ZUOFEI = 1", {key}));
         !r.ok())
         return r;
     const std::string column = month.isNull() ? std::string() : book.receivedColumn(month.toInt64());
@@ -342,9 +335,9 @@ money_result dues_plan_void(vt::Transaction& tx, const dues_book& book, int64_t 
                               {key}, {&plate, &year, &type, &vehicle}));
         !r.ok())
         return r;
-    if (money_result r =
-            one_row(tx, tx.execute("update " + plans + " set bz_zuofei = :f where id = :i and " + state,
-                                   {Value(restore ? 0 : 1), key}));
+    if (money_result r = money_result::written(
+            tx, tx.execute("update " + plans + " set bz_zuofei = :f where id = :i and " + state,
+                           {Value(restore ? 0 : 1), key}));
         !r.ok())
         return r;
     const vt::Params match{plate, year, type};
@@ -381,5 +374,6 @@ money_result dues_plan_purge(vt::Transaction& tx, const dues_book& book, int64_t
                    match) < 0 ||
         tx.execute("delete from " + payments + " where " + which, match) < 0)
         return money_result::failed(tx);
-    return one_row(tx, tx.execute("delete from " + plans + " where id = :i and bz_zuofei = 1", {key}));
+    return money_result::written(
+        tx, tx.execute("delete from " + plans + " where id = :i and bz_zuofei = 1", {key}));
 }

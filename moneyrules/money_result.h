@@ -28,6 +28,13 @@ struct money_result {
     static money_result changed() { return {status::changed, {}}; }
     static money_result refused(std::string message) { return {status::refused, std::move(message)}; }
     static money_result failed(const vt::Transaction& tx) { return {status::failed, tx.SQLErrText}; }
+    // What an UPDATE or DELETE whose WHERE states the row in the state the action expects answers, from
+    // `rc` (what execute answered it): failed on a database error, changed when it matched no row
+    // (Transaction::rowChanged), else done.
+    static money_result written(const vt::Transaction& tx, long rc) {
+        if (rc < 0) return failed(tx);
+        return tx.rowChanged() ? changed() : done();
+    }
 };
 
 // A money_result and what the rule hands back with it (`payload`, valid as the rule's header says: mostly

@@ -18,10 +18,11 @@ money_result voucher_set_void(vt::Transaction& tx, int64_t fapiaohao, bool resto
     if (read < 0) return money_result::failed(tx);
     if (read == 100) return money_result::changed();
     const vt::Value target(restore ? 0 : 1);
-    const long flagged = tx.execute(
-        std::string("update fapiaomingxi set bz_zuofei = :t where fapiaohao = :n and ") + state, {target, n});
-    if (flagged < 0) return money_result::failed(tx);
-    if (flagged != 0 || tx.SQLNRows != 1) return money_result::changed();
+    const money_result flagged = money_result::written(
+        tx,
+        tx.execute(std::string("update fapiaomingxi set bz_zuofei = :t where fapiaohao = :n and ") + state,
+                   {target, n}));
+    if (!flagged.ok()) return flagged;
     if (tx.execute("update shoukuan set bz_zuofei = :t where fapiaohao = :n and bz_guding = 0", {target, n}) <
         0)
         return money_result::failed(tx);

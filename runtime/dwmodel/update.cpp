@@ -5,10 +5,10 @@
 // columns (and, by the where-clause mode, the updatable or the modified updatable columns) with the values
 // the row had when it was retrieved; a null original becomes "col IS NULL". A changed key is written in
 // place or as DELETE + INSERT, as the definition says. An UPDATE or DELETE that touches no row fails the
-// update (kRowChangedText, row_changed.h): someone else changed or removed the row. On any
-// failure the update stops, nothing is reset, and the transaction object marks its unit of work failed,
-// so a COMMIT rolls back what was already written and reports the failure; after the script's ROLLBACK a
-// retry writes the same rows again.
+// update (Transaction::rowChanged, reported with kRowChangedReport of row_changed.h): someone else changed
+// or removed the row. On any failure the update stops, nothing is reset, and the transaction object marks
+// its unit of work failed, so a COMMIT rolls back what was already written and reports the failure; after
+// the script's ROLLBACK a retry writes the same rows again.
 //
 // The unit of work owns the update flags. An Update inside an open unit of work (AutoCommit off, or inside
 // "begin transaction") enlists the rows' store with the transaction object; the flags it resets (or that
@@ -83,10 +83,8 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
         });
         return true;
     }
-    if (!failed && expectRow && (tx_->SQLCode == 100 || tx_->SQLNRows == 0)) {
-        tx_->SQLCode = -1;
-        tx_->SQLDBCode = 0;
-        tx_->SQLErrText = kRowChangedText;
+    if (!failed && expectRow && (tx_->rowChanged() || tx_->SQLNRows == 0)) {
+        tx_->failRowChanged(kRowChangedReport);
         failed = true;
     }
     if (!failed) return true;

@@ -196,6 +196,14 @@ void Transaction::restoreFailureMark(FailureMark mark) {
     impl_->failedText = std::move(mark.text);
 }
 
+void Transaction::failRowChanged(std::string report) {
+    SQLCode = -1;
+    SQLDBCode = 0;
+    SQLErrText = std::move(report);
+    SQLNRows = 0;
+    rowChanged_ = true;
+}
+
 void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
     Impl& impl = *impl_;
     bool inTxn = impl.backend && impl.backend->inTransaction();
@@ -214,6 +222,7 @@ long failOutcome(Transaction& t, const DbError& err) {
     t.SQLDBCode = err.dbCode;
     t.SQLErrText = err.text;
     t.SQLNRows = 0;
+    t.rowChanged_ = false;
     return -1;
 }
 
@@ -443,6 +452,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
     long code =
         (kind == sql::StatementKind::Update || kind == sql::StatementKind::Delete) && rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
+    rowChanged_ = code == 100;
     return code;
 }
 

@@ -11,6 +11,7 @@
 //   SQLDBCode  the original server's error code (2627 duplicate key, 515 null not allowed, 547 foreign key
 //              or check, 10005 cannot connect, 10025 connection lost, ...), 0 on success
 //   SQLErrText the server's message, SQLNRows rows touched or fetched
+//   rowChanged() an UPDATE or DELETE that matched no row: the row as the caller read it changed meanwhile
 //
 // One save, one transaction: the object remembers whether any statement failed since the last COMMIT or
 // ROLLBACK. A COMMIT after such a failure rolls back instead and reports the failure (SQLCode -1). A
@@ -44,6 +45,14 @@ namespace vt {
 class Backend;  // one driver per database (SQLite, PostgreSQL)
 class Cursor;
 class Procedure;
+class Transaction;
+struct DbError;
+
+namespace txn {
+// The outcome setters of every statement (transaction_impl.h).
+inline void setOk(Transaction& t, long code, long rows);
+long failOutcome(Transaction& t, const DbError& err);
+}  // namespace txn
 
 // Where SELECT INTO and FETCH put a column: a typed script variable. A NULL column makes a Value null and
 // leaves the plain C++ types at their initial value ("" / 0 / 1900-01-01).
@@ -117,6 +126,17 @@ class Transaction {
     long SQLDBCode = 0;
     std::string SQLErrText;
     long SQLNRows = 0;
+
+    // The runtime's mark of a row changed meanwhile: the last statement was an UPDATE or DELETE whose
+    // WHERE matched no row, run by execute() (SQLCode 100) or by a data window's update, which then fails
+    // (failRowChanged). Where the WHERE states the row as the caller read it (its key, and the state or
+    // the values it expects), another workstation changed or removed the row since: the one test of that
+    // event, never the outcome's text. Every statement sets it anew.
+    bool rowChanged() const { return rowChanged_; }
+    // Fails the last write as one whose row changed: SQLCode -1, SQLDBCode 0, SQLErrText `report`,
+    // SQLNRows 0 and rowChanged(). For a write above the SQL that expected its row (a data window's
+    // update); the unit of work is left for the caller to mark (markUnitOfWorkFailed).
+    void failRowChanged(std::string report);
 
     // CONNECT / DISCONNECT. The target is the DSN inside DBParm's ConnectString when there is one, else
     // Database, and it is read in this order:
@@ -334,7 +354,10 @@ class Transaction {
     friend class Procedure;
     friend class TxCursor;
     friend class TxProcedure;
+    friend void txn::setOk(Transaction& t, long code, long rows);
+    friend long txn::failOutcome(Transaction& t, const DbError& err);
     std::unique_ptr<Impl> impl_;
+    bool rowChanged_ = false;
 };
 
 class Cursor {

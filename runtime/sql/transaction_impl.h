@@ -372,6 +372,7 @@ inline void setOk(Transaction& t, long code, long rows) {
     t.SQLDBCode = 0;
     if (!t.SQLErrText.empty()) t.SQLErrText.clear();
     t.SQLNRows = rows;
+    t.rowChanged_ = false;
 }
 // A failure that is no statement's: the outcome fields alone.
 long failOutcome(Transaction& t, const DbError& err);

@@ -177,7 +177,8 @@ TEST_F(UpdateTest, ConcurrentChangeFailsOnlyWhereTheModeLooks) {
         EXPECT_EQ(ds.update(), c.result) << "mode " << c.mode;
         if (c.result < 0) {
             EXPECT_EQ(db().SQLCode, -1);
-            EXPECT_EQ(db().SQLErrText, std::string(kRowChangedText));
+            EXPECT_TRUE(db().rowChanged());
+            EXPECT_EQ(db().SQLErrText, std::string(kRowChangedReport));
             EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
         }
         db().rollback();
@@ -323,7 +324,8 @@ table(column=(type=char(10) key=yes update=yes updatewhereclause=yes name=plate 
     {
         Transaction::DeferredAnswers ahead(db());
         EXPECT_EQ(ds.update(true, false), -1) << "the row went meanwhile";
-        EXPECT_EQ(db().SQLErrText, kRowChangedText);
+        EXPECT_TRUE(db().rowChanged());
+        EXPECT_EQ(db().SQLErrText, kRowChangedReport);
     }
     db().rollback();
     events.dbCodes.clear();

@@ -86,6 +86,7 @@ TEST_P(OutcomeTest, SetsCodeAndRows) {
     ASSERT_TRUE(db().SQLCode.has_value());
     EXPECT_EQ(*db().SQLCode, c.code);
     EXPECT_EQ(db().SQLNRows, c.rows);
+    EXPECT_EQ(db().rowChanged(), c.code == 100) << "the mark of an UPDATE or DELETE that matched no row";
     if (c.code == -1) {
         EXPECT_NE(db().SQLDBCode, 0);
         EXPECT_FALSE(db().SQLErrText.empty());
@@ -93,6 +94,9 @@ TEST_P(OutcomeTest, SetsCodeAndRows) {
         EXPECT_EQ(db().SQLDBCode, 0);
         EXPECT_TRUE(db().SQLErrText.empty());
     }
+    long id = 0;
+    EXPECT_EQ(db().selectInto("select id from item where id = 99", {}, {&id}), 100);
+    EXPECT_FALSE(db().rowChanged()) << "a read that finds no row changed none";
 }
 
 INSTANTIATE_TEST_SUITE_P(
