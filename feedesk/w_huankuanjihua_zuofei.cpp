@@ -44,9 +44,12 @@ int w_huankuanjihua_zuofei::wf_void(const std::string& number, bool restore) {
 }
 
 // The loan row while it is still void, then its void instalments.
-bool w_huankuanjihua_zuofei::wf_delete_row(long row) {
-    return number_void_frame::wf_delete_row(row) &&
-           vt::sqlca().execute(
+row_outcome w_huankuanjihua_zuofei::wf_delete_row(long row) {
+    const row_outcome loan = number_void_frame::wf_delete_row(row);
+    if (loan != row_outcome::done) return loan;
+    return vt::sqlca().execute(
                "delete from cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 1",
-               {dw_1->getItem(row, "id")}) >= 0;
+               {dw_1->getItem(row, "id")}) >= 0
+               ? row_outcome::done
+               : row_outcome::failed;
 }

@@ -13,5 +13,5 @@ class w_huankuanjihua_zuofei : public number_void_frame {
 
   protected:
     int wf_void(const std::string& number, bool restore) override;
-    bool wf_delete_row(long row) override;
+    row_outcome wf_delete_row(long row) override;
 };

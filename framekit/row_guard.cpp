@@ -3,6 +3,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
 #include "dwmodel/row_changed.h"
+#include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "window/window.h"
 
@@ -16,18 +17,16 @@ void row_changed_message() {
     vt::MessageBox("提示", kRowChangedText);
 }
 
+row_outcome row_act_told(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
+    const row_outcome outcome = row_act(tx, sql, params);
+    if (outcome == row_outcome::changed) row_changed_message();
+    return outcome;
+}
+
 bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
-    switch (row_act(tx, sql, params)) {
-        case row_outcome::done:
-            return true;
-        case row_outcome::changed:
-            row_changed_message();
-            return false;
-        case row_outcome::failed:
-            vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
-            return false;
-    }
-    return false;
+    const row_outcome outcome = row_act_told(tx, sql, params);
+    if (outcome == row_outcome::failed) f_dberror_box(tx.SQLErrText);
+    return outcome == row_outcome::done;
 }
 
 namespace {

@@ -18,6 +18,10 @@ enum class row_outcome { done, changed, failed };
 // work: done when it touched at least one row, changed when it touched none, failed on a database error.
 row_outcome row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
 
+// row_act, with a changed row told (kRowChangedText); a failure's reason stays in SQLErrText for the
+// caller's one box.
+row_outcome row_act_told(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
+
 // row_act, with the clerk told what went wrong: kRowChangedText for a changed row, the database error
 // report for a failed statement. True when done.
 bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params);

@@ -488,11 +488,7 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
     // These still tell a failure under a held table otherwise than in one box (the engine's report alone,
     // or nothing at all); each leaves this list once it does.
     const std::set<std::string> notYetOneBox = {
-        "the cancellation list's restore of a cancellation deleted meanwhile",
-        "the dues payment void list's delete of a payment restored meanwhile",
-        "the fee line list's delete of a line deleted meanwhile",
         "the second maintenance void of a record voided meanwhile",
-        "the purge of a cancelled vehicle restored meanwhile",
     };
     for (const RowAction& a : saves) {
         if (notYetOneBox.count(a.name)) continue;
