@@ -9,7 +9,6 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -485,13 +484,7 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
                      [](vt::Window& w) { as<w_guakao_dengji>(w).cb_3->click(); },
                      0,
                      "select count(*) from table_车辆登记表"});
-    // These still tell a failure under a held table otherwise than in one box (the engine's report alone,
-    // or nothing at all); each leaves this list once it does.
-    const std::set<std::string> notYetOneBox = {
-        "the second maintenance void of a record voided meanwhile",
-    };
     for (const RowAction& a : saves) {
-        if (notYetOneBox.count(a.name)) continue;
         SCOPED_TRACE(a.name);
         if (!lay(a)) continue;
         bool ran = false;
