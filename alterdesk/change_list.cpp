@@ -1,5 +1,6 @@
 #include "change_list.h"
 
+#include "f_dberror_box.h"
 #include "list_output.h"
 #include "rootpane_banner.h"
 #include "sql/transaction.h"
@@ -89,10 +90,6 @@ void change_list::wf_retrieve() {
     dw_1->filter();
 }
 
-void change_list::wf_dberror(const std::string& text) {
-    vt::MessageBox("数据窗口错误", text, vt::MsgIcon::StopSign);
-}
-
 void change_list::wf_query() {
     list_filter(
         dw_1,
@@ -115,18 +112,16 @@ void change_list::wf_modify() {
 }
 
 void change_list::wf_delete() {
-    const long row = dw_1->getRow();
-    if (row == 0) {
-        vt::MessageBox("提示", "没有数据不能删除");
-        return;
-    }
-    if (look_.heldTable && wf_holds_state(row)) {
-        vt::MessageBox("提示", look_.heldMessage);
-        return;
-    }
-    if (vt::MessageBox("注意", "是否真的删除当前行数据？", vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1)
-        wf_delete_row(row);
-    wf_retrieve();
+    list_delete(dw_1, list_delete_policy{
+                          .allowed =
+                              [this](long row) {
+                                  if (!look_.heldTable || !wf_holds_state(row)) return true;
+                                  vt::MessageBox("提示", look_.heldMessage);
+                                  return false;
+                              },
+                          .remove = {},
+                          .reread = [this] { wf_retrieve(); },
+                      });
 }
 
 bool change_list::wf_holds_state(long row) {
@@ -136,7 +131,7 @@ bool change_list::wf_holds_state(long row) {
     if (tx.selectInto(std::string("select count(*) from table_车辆登记表 where 车牌号码 = :plate and (") +
                           look_.heldState + ")",
                       {plate}, {&held}) != 0) {
-        wf_dberror(tx.SQLErrText);
+        f_dberror_box(tx.SQLErrText);
         tx.rollback();
         return true;
     }
@@ -156,17 +151,13 @@ bool change_list::wf_holds_state(long row) {
     }
     int32_t later = 0;
     const long found = tx.selectInto(sql, params, {&later});
-    if (found != 0) wf_dberror(tx.SQLErrText);
+    if (found != 0) f_dberror_box(tx.SQLErrText);
     tx.rollback();
     return found != 0 || later == 0;
 }
 
-void change_list::wf_delete_row(long row) {
-    vt::Transaction& tx = vt::sqlca();
-    if (list_delete_row(dw_1, row) && tx.commit() == 0)
-        dw_1->model().resetUpdate();
-    else
-        tx.rollback();
+void change_list::wf_delete_row(long row, money_result earlier) {
+    list_delete_end(dw_1, earlier.ok() ? list_delete_row(dw_1, row) : earlier);
 }
 
 void change_list::wf_print() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "row_guard.h"
 #include "window/window.h"
 
 class change_list : public vt::Window {
@@ -69,10 +70,10 @@ class change_list : public vt::Window {
     vt::CommandButton* button(const char* name, const char* caption, int width = 370);
     // Reads the grid again under the filter of the last query.
     void wf_retrieve();
-    // Deletes `row` from the table in the open unit of work and commits; rolls back when the write fails.
-    void wf_delete_row(long row);
-    // Shows the database's report of a failed statement.
-    static void wf_dberror(const std::string& text);
+    // Deletes `row` from the table in the open unit of work that `earlier` (what the action wrote before
+    // it) leaves done, and ends that unit of work as list_delete_end does: committed, or rolled back with
+    // a failure told in one box.
+    void wf_delete_row(long row, money_result earlier = money_result::done());
 
   private:
     void wf_query();

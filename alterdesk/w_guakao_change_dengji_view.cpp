@@ -45,19 +45,12 @@ void w_guakao_change_dengji_view::wf_restore() {
             "你真的要将该注销车辆恢复为正常挂靠的车辆吗？(说明执行此操作将从挂靠注销表里删除该条注销信息，"
             "并将注销的车变为正常使用的车辆。即取消注销)",
             vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1) {
-        vt::Transaction& tx = vt::sqlca();
-        const long restored = tx.execute(
+        const money_result restored = row_act(
+            vt::sqlca(),
             "update table_车辆登记表 set 车辆状态 = '正常经营', 状态 = '1' where 车牌号码 = :plate", {plate});
-        if (restored != 0) {
-            const std::string error = tx.SQLErrText;
-            tx.rollback();
-            if (restored == 100)
-                vt::MessageBox("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
-            else
-                wf_dberror(error);
-        } else {
-            wf_delete_row(row);
-        }
+        if (restored.state == money_result::status::changed)
+            vt::MessageBox("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+        wf_delete_row(row, restored);
     }
     wf_retrieve();
 }

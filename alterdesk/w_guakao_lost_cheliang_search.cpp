@@ -40,22 +40,12 @@ void w_guakao_lost_cheliang_search::wf_purge() {
             "你真的要删除本条已注销车辆相关信息吗？(说明执行此操作后将会从挂靠登记表彻底删除该车信息，"
             "该车挂靠资料将从本系统消失)",
             vt::MsgIcon::Question, vt::MsgButtons::YesNo, 1) == 1) {
-        vt::Transaction& tx = vt::sqlca();
         // The row is held for the deletion only while the vehicle is still cancelled.
-        const long held = tx.execute(
-            "update table_车辆登记表 set 状态 = '0' where 车牌号码 = :plate and 状态 = '0' and 车辆状态 = "
-            "'已注销'",
-            {dw_1->getItem(row, "车牌号码")});
-        if (held != 0) {
-            const std::string error = tx.SQLErrText;
-            tx.rollback();
-            if (held == 100)
-                row_changed_message();
-            else
-                wf_dberror(error);
-        } else {
-            wf_delete_row(row);
-        }
+        wf_delete_row(
+            row, row_act_told(vt::sqlca(),
+                              "update table_车辆登记表 set 状态 = '0' where 车牌号码 = :plate and 状态 = "
+                              "'0' and 车辆状态 = '已注销'",
+                              {dw_1->getItem(row, "车牌号码")}));
     }
     wf_retrieve();
 }

@@ -1,8 +1,7 @@
 #include "w_vazarad_erbao_zuofei.h"
 
+#include "f_failure_box.h"
 #include "row_guard.h"
-
-#include "policy_sql.h"
 #include "vehicle_lookup.h"
 #include "window_parts.h"
 
@@ -73,13 +72,10 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
     const money_result outcome =
         row_act(tx, "update cheliang_jidujian set bz_zuofei = :f where id = :id and bz_zuofei <> :f2",
                 {vt::Value(flag), vt::Value(id), vt::Value(flag)});
-    bool done = outcome.ok();
-    const bool failed = outcome.state == money_result::status::failed || (done && tx.commit() != 0);
-    if (failed) {
-        // The database's report first; the window's own failure text follows.
-        policy_dberror(tx);
-        done = false;
-    }
+    const bool done = outcome.ok() && tx.commit() == 0;
+    // A failed write or COMMIT is told with its reason, which the rollback leaves.
+    const std::string reason =
+        done || outcome.state == money_result::status::changed ? std::string() : tx.SQLErrText;
     if (!done) tx.rollback();
     if (outcome.state == money_result::status::changed &&
         dw_1->find("id = " + std::to_string(id), 1, dw_1->rowCount()) > 0) {
@@ -87,11 +83,9 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
         voidMode(rb_1->checked());
         return;
     }
-    if (flag == 1) {
-        vt::MessageBox(tishi, done ? "作废成功!" : "作废失败!");
-        voidMode(rb_1->checked());
-    } else {
-        vt::MessageBox(tishi, done ? "取消作废成功!" : "取消作废失败!");
-        voidMode(true);
-    }
+    if (done)
+        vt::MessageBox(tishi, flag == 1 ? "作废成功!" : "取消作废成功!");
+    else
+        f_failure_box(tishi, flag == 1 ? "作废失败!" : "取消作废失败!", reason);
+    voidMode(flag == 1 ? rb_1->checked() : true);
 }

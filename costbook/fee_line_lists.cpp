@@ -153,20 +153,20 @@ bool w_cheliang_feiyong_dengji_new_list::wf_delete_allowed(long row) {
     return true;
 }
 
-bool w_cheliang_feiyong_dengji_new_list::wf_delete_row(long row) {
+money_result w_cheliang_feiyong_dengji_new_list::wf_delete_row(long row) {
     switch (fee_line_delete(vt::sqlca(), lineId(dw_1, row))) {
         case fee_line_delete_result::deleted:
-            return true;
+            return money_result::done();
         case fee_line_delete_result::audited:
             vt::MessageBox("提示", "该条记录已经审核！不能在删除");
-            return false;
+            return money_result::changed();
         case fee_line_delete_result::changed:
             row_changed_message();
-            return false;
+            return money_result::changed();
         case fee_line_delete_result::failed:
             break;
     }
-    return false;
+    return money_result::failed(vt::sqlca());
 }
 
 w_cheliang_feiyong_dengji_new_checking::w_cheliang_feiyong_dengji_new_checking()

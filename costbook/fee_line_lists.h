@@ -31,7 +31,7 @@ class w_cheliang_feiyong_dengji_new_list : public list_frame {
 
   protected:
     bool wf_delete_allowed(long row) override;
-    bool wf_delete_row(long row) override;
+    money_result wf_delete_row(long row) override;
 };
 
 class w_cheliang_feiyong_dengji_new_checking : public list_frame {

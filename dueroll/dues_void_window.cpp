@@ -56,10 +56,6 @@ number_void_settings void_settings(const dues_void_settings& s) {
     };
 }
 
-void databaseError(const std::string& text) {
-    vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(text), vt::MsgIcon::StopSign);
-}
-
 }  // namespace
 
 dues_void_window::dues_void_window(dues_void_settings settings)
@@ -126,13 +122,14 @@ int dues_void_window::wf_void_schedule(const std::string& number, bool restore) 
 
 // Inside the deletion's unit of work: a void schedule with the void payments of its plate, year and fee
 // type, or a void payment alone, by id; exactly that row must go.
-bool dues_void_window::wf_delete_row(long row) {
+money_result dues_void_window::wf_delete_row(long row) {
     vt::Transaction& tx = vt::sqlca();
     const vt::Value id = dw_1->getItem(row, "id");
-    if (id.isNull()) return false;
+    if (id.isNull()) return money_result::failed(tx);
     const money_result r = dues_.plan ? dues_plan_purge(tx, plan_book(*dues_.plan), id.toInt64())
                                       : dues_payment_purge(tx, *dues_.book, id.toInt64());
-    if (r.state == money_result::status::failed && dues_.plan) databaseError(r.error);
-    if (r.state == money_result::status::changed) row_changed_message();
-    return r.ok();
+    if (r.ok()) return money_result::done();
+    if (r.state != money_result::status::changed) return r;
+    row_changed_message();
+    return money_result::changed();
 }

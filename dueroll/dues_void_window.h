@@ -45,7 +45,7 @@ class dues_void_window : public number_void_frame {
 
   protected:
     int wf_void(const std::string& number, bool restore) override;
-    bool wf_delete_row(long row) override;
+    money_result wf_delete_row(long row) override;
 
   private:
     int wf_void_schedule(const std::string& number, bool restore);

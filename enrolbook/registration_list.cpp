@@ -95,8 +95,7 @@ void registration_list::wf_open_current(const char* window) {
 
 void registration_list::wf_delete() {
     list_delete(dw_1, [this](long row) {
-        return row_act_or_report(vt::sqlca(),
-                                 "delete from table_车辆登记表 where id = :id and 车牌号码 = :plate",
-                                 {dw_1->getItem(row, "id"), dw_1->getItem(row, "车牌号码")});
+        return row_act_told(vt::sqlca(), "delete from table_车辆登记表 where id = :id and 车牌号码 = :plate",
+                            {dw_1->getItem(row, "id"), dw_1->getItem(row, "车牌号码")});
     });
 }

@@ -44,9 +44,12 @@ int w_huankuanjihua_zuofei::wf_void(const std::string& number, bool restore) {
 }
 
 // The loan row while it is still void, then its void instalments.
-bool w_huankuanjihua_zuofei::wf_delete_row(long row) {
-    return number_void_frame::wf_delete_row(row) &&
-           vt::sqlca().execute(
-               "delete from cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 1",
-               {dw_1->getItem(row, "id")}) >= 0;
+money_result w_huankuanjihua_zuofei::wf_delete_row(long row) {
+    const money_result loan = number_void_frame::wf_delete_row(row);
+    if (!loan.ok()) return loan;
+    vt::Transaction& tx = vt::sqlca();
+    return tx.execute("delete from cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 1",
+                      {dw_1->getItem(row, "id")}) >= 0
+               ? money_result::done()
+               : money_result::failed(tx);
 }

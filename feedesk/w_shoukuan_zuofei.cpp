@@ -1,6 +1,5 @@
 #include "w_shoukuan_zuofei.h"
 
-#include "f_dberror_box.h"
 #include "row_guard.h"
 #include "sql/transaction.h"
 #include "voucher_void.h"
@@ -58,11 +57,12 @@ int w_shoukuan_zuofei::wf_void(const std::string& number, bool restore) {
 
 // The receipt row while it is still void, then the void arrears rows and void lines of the voucher. A
 // receipt another desk restored meanwhile is told as a row changed meanwhile.
-bool w_shoukuan_zuofei::wf_delete_row(long row) {
+money_result w_shoukuan_zuofei::wf_delete_row(long row) {
     const vt::Value n = dw_1->getItem(row, "fapiaohao");
-    if (n.isNull()) return false;
+    if (n.isNull()) return money_result::failed(vt::sqlca());
     const money_result purged = voucher_purge_rows(vt::sqlca(), n.toInt64());
-    if (purged.state == money_result::status::changed) row_changed_message();
-    if (purged.state == money_result::status::failed) f_dberror_box(purged.error);
-    return purged.ok() && number_void_frame::wf_delete_row(row);
+    if (purged.ok()) return number_void_frame::wf_delete_row(row);
+    if (purged.state != money_result::status::changed) return purged;
+    row_changed_message();
+    return money_result::changed();
 }

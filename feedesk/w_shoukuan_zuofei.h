@@ -22,5 +22,5 @@ class w_shoukuan_zuofei : public number_void_frame {
 
   protected:
     int wf_void(const std::string& number, bool restore) override;
-    bool wf_delete_row(long row) override;
+    money_result wf_delete_row(long row) override;
 };

@@ -155,6 +155,6 @@ bool list_frame::wf_delete_allowed(long) {
     return true;
 }
 
-bool list_frame::wf_delete_row(long row) {
+money_result list_frame::wf_delete_row(long row) {
     return list_delete_row(dw_1, row);
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
+#include "row_guard.h"
 #include "window/window.h"
 
 // A button of the row under the list, in creation (and tab) order.
@@ -123,9 +124,10 @@ class list_frame : public vt::Window {
   protected:
     // The member's check before the delete question; false refuses (the member shows why).
     virtual bool wf_delete_allowed(long row);
-    // Writes the deletion of `row` inside the open unit of work; true when it succeeded. By default the
-    // row is deleted through dw_1's update settings.
-    virtual bool wf_delete_row(long row);
+    // Writes the deletion of `row` inside the open unit of work: done; changed when nothing was written and
+    // the member told why; failed when a statement failed (the frame tells it with the database's reason).
+    // By default the row is deleted through dw_1's update settings.
+    virtual money_result wf_delete_row(long row);
 
   private:
     list_frame_settings settings_;

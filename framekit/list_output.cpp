@@ -24,15 +24,26 @@ bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog,
     return true;
 }
 
-void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove) {
+void list_delete(vt::DataWindow* list, const std::function<money_result(long row)>& remove) {
     list_delete(list, list_delete_policy{.allowed = {}, .remove = remove, .reread = {}});
 }
 
-bool list_delete_row(vt::DataWindow* list, long row) {
-    if (list->acceptText() != 1 || list->deleteRow(row) != 1) return false;
-    const money_result outcome = row_update(*list, vt::sqlca(), false);
-    if (outcome.state == money_result::status::failed) f_dberror_box(outcome.error);
-    return outcome.ok();
+money_result list_delete_row(vt::DataWindow* list, long row) {
+    if (list->acceptText() != 1 || list->deleteRow(row) != 1) return money_result::changed();
+    return row_update(*list, vt::sqlca(), false);
+}
+
+bool list_delete_end(vt::DataWindow* list, money_result removed) {
+    vt::Transaction& tx = vt::sqlca();
+    if (removed.ok() && tx.commit() == 0) {
+        list->model().resetUpdate();
+        return true;
+    }
+    // The reason is the failed write's or the COMMIT's.
+    const std::string reason = removed.state == money_result::status::failed ? removed.error : tx.SQLErrText;
+    tx.rollback();
+    if (removed.state != money_result::status::changed) f_dberror_box(reason);
+    return false;
 }
 
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
@@ -42,18 +53,8 @@ void list_delete(vt::DataWindow* list, const list_delete_policy& policy) {
         return;
     }
     if (policy.allowed && !policy.allowed(row)) return;
-    if (vt::MessageBox("注意", policy.question, vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1) {
-        vt::Transaction& tx = vt::sqlca();
-        const bool removed = policy.remove ? policy.remove(row) : list_delete_row(list, row);
-        if (removed && tx.commit() == 0) {
-            list->model().resetUpdate();
-        } else {
-            // A removal that failed told why; a COMMIT that failed is told here, after its rollback.
-            const std::string reason = tx.SQLErrText;
-            tx.rollback();
-            if (removed) f_dberror_box(reason);
-        }
-    }
+    if (vt::MessageBox("注意", policy.question, vt::MsgIcon::Question, vt::MsgButtons::YesNo) == 1)
+        list_delete_end(list, policy.remove ? policy.remove(row) : list_delete_row(list, row));
     if (policy.reread) {
         policy.reread();
     } else {

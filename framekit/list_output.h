@@ -9,6 +9,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "list_export.h"
+#include "row_guard.h"
 
 // Opens the custom filter dialog on `list` (its sort cleared first); `afterDialog` runs once it has closed.
 // True when rows pass the filter; otherwise the filter is taken off after the message `notFound`.
@@ -21,9 +22,11 @@ void list_print(vt::DataWindow* list, std::string title1, std::string title2, in
 struct list_delete_policy {
     // Checked before the question; false ends the delete there (the check shows why), nothing read again.
     std::function<bool(long row)> allowed;
-    // Writes the deletion of the row inside the unit of work and answers whether it succeeded; by
-    // default the row is deleted through the list's update settings.
-    std::function<bool(long row)> remove;
+    // Writes the deletion of the row inside the unit of work: done; changed when it wrote nothing and told
+    // the clerk why (the row changed meanwhile, or its own refusal); failed when a statement failed, its
+    // reason left in sqlca's SQLErrText for the delete's one box. By default the row is deleted through
+    // the list's update settings.
+    std::function<money_result(long row)> remove;
     // Reads the list again; by default a retrieve without arguments.
     std::function<void()> reread;
     // The question asked before the deletion.
@@ -31,13 +34,15 @@ struct list_delete_policy {
 };
 // The default deletion of a list's row: the row leaves the list and the list's update writes it (with any
 // pending edit of other rows) by the update settings' keys, so a row another desk changed meanwhile in a
-// key column is told as changed meanwhile and nothing is written; a failed write is told in one box,
-// "数据库错误!" with the database's reason (f_dberror_box). The update flags stay for the commit.
-bool list_delete_row(vt::DataWindow* list, long row);
+// key column is told as changed meanwhile and nothing is written; a failed write is left for the one box
+// of list_delete_end. The update flags stay for the commit.
+money_result list_delete_row(vt::DataWindow* list, long row);
+// Ends the unit of work of a deletion on sqlca as its removal went: committed when done (the list's update
+// flags reset), else rolled back; a failed removal, or a COMMIT that failed, is told in one box,
+// "数据库错误!" with the database's reason (f_dberror_box). True when committed.
+bool list_delete_end(vt::DataWindow* list, money_result removed);
 // Asks the policy's question ("是否真的删除当前行数据？") and on Yes deletes the current row in one
-// transaction, committed only when the whole deletion succeeded (a COMMIT that fails is told with the
-// database's report, f_dberror_box; `remove` tells its own failures). The rows are read again whatever the
-// answer
+// transaction (`remove`, then list_delete_end). The rows are read again whatever the answer
 // ("没有数据不能删除" for an empty list).
 void list_delete(vt::DataWindow* list, const list_delete_policy& policy);
-void list_delete(vt::DataWindow* list, const std::function<bool(long row)>& remove = {});
+void list_delete(vt::DataWindow* list, const std::function<money_result(long row)>& remove = {});

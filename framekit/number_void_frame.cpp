@@ -87,9 +87,9 @@ bool number_void_frame::wf_delete_allowed(long row) {
     return true;
 }
 
-bool number_void_frame::wf_delete_row(long row) {
+money_result number_void_frame::wf_delete_row(long row) {
     const std::string table = dw_1->describe("DataWindow.Table.UpdateTable");
-    return row_act_or_report(vt::sqlca(),
-                             "delete from " + table + " where " + voids_.key + " = :id and bz_zuofei = 1",
-                             {dw_1->getItem(row, voids_.key)});
+    return row_act_told(vt::sqlca(),
+                        "delete from " + table + " where " + voids_.key + " = :id and bz_zuofei = 1",
+                        {dw_1->getItem(row, voids_.key)});
 }

@@ -68,8 +68,8 @@ class number_void_frame : public list_frame {
     static long wf_number(const std::string& number);
     bool wf_delete_allowed(long row) override;
     // The purge of the void document of the row: deleted by its key while still void, else the clerk is
-    // told the row changed (false). Members that purge more call it first, inside the same unit of work.
-    bool wf_delete_row(long row) override;
+    // told the row changed (changed). Members that purge more call it first, inside the same unit of work.
+    money_result wf_delete_row(long row) override;
 
   private:
     number_void_settings voids_;

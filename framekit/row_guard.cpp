@@ -2,6 +2,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
+#include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "window/window.h"
 
@@ -13,11 +14,15 @@ void row_changed_message() {
     vt::MessageBox("提示", kRowChangedText);
 }
 
-bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
+money_result row_act_told(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
     const money_result acted = row_act(tx, sql, params);
     if (acted.state == money_result::status::changed) row_changed_message();
-    if (acted.state == money_result::status::failed)
-        vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(acted.error), vt::MsgIcon::StopSign);
+    return acted;
+}
+
+bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
+    const money_result acted = row_act_told(tx, sql, params);
+    if (acted.state == money_result::status::failed) f_dberror_box(acted.error);
     return acted.ok();
 }
 

@@ -20,6 +20,10 @@ inline constexpr const char* kRowChangedText = "该记录已被其他用户修�
 // failed on a database error.
 money_result row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
 
+// row_act, with a changed row told (kRowChangedText); a failure's reason stays in SQLErrText for the
+// caller's one box.
+money_result row_act_told(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
+
 // row_act, with the clerk told what went wrong: kRowChangedText for a changed row, the database error
 // report for a failed statement. True when done.
 bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params);

@@ -154,23 +154,22 @@ TEST_F(MaintenanceLists, VoidAndRestoreByNumber) {
     }
 }
 
-TEST_F(MaintenanceLists, AVoidTheDatabaseRefusesShowsItsReport) {
+TEST_F(MaintenanceLists, AVoidTheDatabaseRefusesTellsItsFailureWithTheReason) {
     record(1, "粤B12345", 1, "2024-01-01", "2024-03-31 23:59:59");
     openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
         ASSERT_EQ(db().execute("alter table cheliang_jidujian rename to cheliang_jidujian_away"), 0);
         ASSERT_EQ(db().commit(), 0);
         vt::test::typeOver(w.sle_id, "1");
         const size_t before = shownCount();
-        // the report, the failure, and the list that cannot be read again
-        for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
+        // the failure in one box with the database's reason beneath it, then the list that cannot be read
+        // again
+        for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);
         w.cb_1->click();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        std::vector<std::string> texts;
-        for (size_t i = before; i < shownCount(); ++i) texts.push_back(dialogs_->shown()[i].text);
-        ASSERT_GE(texts.size(), 2u);
-        EXPECT_EQ(dialogs_->shown()[before].title, "错误");
-        EXPECT_EQ(texts[0].rfind("数据库错误!", 0), 0u) << texts[0];
-        EXPECT_EQ(texts[1], "作废失败!");
+        ASSERT_EQ(shownCount(), before + 2);
+        const auto& failure = dialogs_->shown()[before];
+        EXPECT_EQ(failure.title, "提示");
+        EXPECT_EQ(failure.text.rfind("作废失败!\n数据库语句错误!", 0), 0u) << failure.text;
         db().rollback();
         ASSERT_EQ(db().execute("alter table cheliang_jidujian_away rename to cheliang_jidujian"), 0);
         ASSERT_EQ(db().commit(), 0);

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +47,8 @@ struct RowAction {
     int questions;  // the questions the action asks (answered Yes) before it writes
     // A count that stays 1 while the action wrote nothing over the other desk's change.
     const char* unchanged;
+    // The table the action writes first, where `unchanged` counts another one.
+    const char* writes = nullptr;
 };
 
 template <class W>
@@ -78,8 +79,7 @@ void current(vt::DataWindow* dw, const char* key) {
 // The void list of a void-by-number window, the row chosen by `key`.
 void voidList(vt::Window& w, const char* key) {
     auto& f = as<number_void_frame>(w);
-    f.rb_2->setChecked(true);
-    f.rb_2->triggerEvent("clicked");
+    vt::test::clickButton(f.rb_2);
     current(f.dw_1, key);
 }
 
@@ -91,7 +91,7 @@ std::function<void(vt::Window&)> voidRow(const char* key) {
     return [key](vt::Window& w) { voidList(w, key); };
 }
 std::function<void(vt::Window&)> press(const char* button) {
-    return [button](vt::Window& w) { w.control<vt::CommandButton>(button)->triggerEvent("clicked"); };
+    return [button](vt::Window& w) { vt::test::clickButton(w.control<vt::CommandButton>(button)); };
 }
 
 const char* const kCase =
@@ -109,7 +109,7 @@ std::vector<RowAction> actions() {
          {row(std::string(kCase) + "0, 0, 0, 0, 0)")},
          [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_tijiao>(w).dw_1, "id = 1", "bz_tijiao", "1"); },
          "update baoxianchuxian set bz_zuofei = 1 where id = 1",
-         [](vt::Window& w) { as<w_vazarad_shigu_baoan_tijiao>(w).cb_1->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_vazarad_shigu_baoan_tijiao>(w).cb_1); },
          0,
          "select count(*) from baoxianchuxian where id = 1 and bz_tijiao = 0 and tijiaoriqi is null"},
         {"claim voucher of a case voided meanwhile",
@@ -117,7 +117,7 @@ std::vector<RowAction> actions() {
          {row(submitted)},
          [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_lipei>(w).dw_1, "id = 1", "peifujine", "300"); },
          "update baoxianchuxian set bz_zuofei = 1 where id = 1",
-         [](vt::Window& w) { as<w_vazarad_shigu_baoan_lipei>(w).cb_1->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_vazarad_shigu_baoan_lipei>(w).cb_1); },
          0,
          "select count(*) from baoxianchuxian where id = 1 and peifujine = 0"},
         {"compensation received on a case voided meanwhile",
@@ -125,7 +125,7 @@ std::vector<RowAction> actions() {
          {row(std::string(kCase) + "1, 300, 0, 0, 0)")},
          [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_peifu>(w).dw_1, "id = 1", "bz_peifu", "1"); },
          "update baoxianchuxian set bz_zuofei = 1 where id = 1",
-         [](vt::Window& w) { as<w_vazarad_shigu_baoan_peifu>(w).cb_1->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_vazarad_shigu_baoan_peifu>(w).cb_1); },
          0,
          "select count(*) from baoxianchuxian where id = 1 and bz_peifu = 0"},
         {"settlement of a case voided meanwhile",
@@ -137,7 +137,7 @@ std::vector<RowAction> actions() {
              ASSERT_EQ(s.dw_luru->getItem(1, "id").toInt64(), 1);
          },
          "update baoxianchuxian set bz_zuofei = 1 where id = 1",
-         [](vt::Window& w) { as<w_vazarad_shigu_baoan_jiesuan>(w).cb_save->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_vazarad_shigu_baoan_jiesuan>(w).cb_save); },
          0,
          "select count(*) from baoxianchuxian where id = 1 and bz_lingxianjin = 0 and caozuoyuan is null"},
         {"the case list's delete of a case settled meanwhile",
@@ -145,7 +145,7 @@ std::vector<RowAction> actions() {
          {row(std::string(kCase) + "1, 300, 1, 0, 0)")},
          [](vt::Window& w) { current(as<list_frame>(w).dw_1, "id = 1"); },
          "update baoxianchuxian set bz_lingxianjin = 1 where id = 1",
-         [](vt::Window& w) { as<list_frame>(w).button("cb_删除")->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<list_frame>(w).button("cb_删除")); },
          1,
          "select count(*) from baoxianchuxian where id = 1"},
         {"the accident void list's delete of a case restored meanwhile",
@@ -153,7 +153,7 @@ std::vector<RowAction> actions() {
          {row(std::string(kCase) + "0, 0, 0, 0, 1)")},
          [](vt::Window& w) { voidList(w, "id = 1"); },
          "update baoxianchuxian set bz_zuofei = 0 where id = 1",
-         [](vt::Window& w) { as<list_frame>(w).button("cb_查询")->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<list_frame>(w).button("cb_查询")); },
          1,
          "select count(*) from baoxianchuxian where id = 1"},
         {"the policy reconciliation of a policy settled meanwhile",
@@ -163,7 +163,7 @@ std::vector<RowAction> actions() {
           "'2024-12-31', 0, 0)"},
          [](vt::Window& w) { mark(as<w_vazarad_shigu_baoan_yibanli>(w).dw_1, "id = 1", "yibanli", "1"); },
          "update baoxianmingxi set yibanli = 1, beizhu = '别处' where id = 1",
-         [](vt::Window& w) { as<w_vazarad_shigu_baoan_yibanli>(w).cb_1->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_vazarad_shigu_baoan_yibanli>(w).cb_1); },
          0,
          "select count(*) from baoxianmingxi where id = 1 and beizhu = '别处'"},
         {"the policy void list's delete of a policy restored meanwhile",
@@ -173,7 +173,7 @@ std::vector<RowAction> actions() {
           "1)"},
          [](vt::Window& w) { voidList(w, "id = 1"); },
          "update baoxianmingxi set bz_zuofei = 0 where id = 1",
-         [](vt::Window& w) { as<list_frame>(w).button("cb_查询")->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<list_frame>(w).button("cb_查询")); },
          1,
          "select count(*) from baoxianmingxi where id = 1"},
         {"the voucher purge of a receipt restored meanwhile",
@@ -183,7 +183,7 @@ std::vector<RowAction> actions() {
           "insert into shoukuan (id, fapiaohao, danganhao, bz_zuofei) values (1, 501, 1, 1)"},
          [](vt::Window& w) { voidList(w, "fapiaohao = 501"); },
          "update fapiaomingxi set bz_zuofei = 0 where fapiaohao = 501",
-         [](vt::Window& w) { as<list_frame>(w).button("cb_查询")->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<list_frame>(w).button("cb_查询")); },
          1,
          "select count(*) from shoukuan where fapiaohao = 501"},
         {"the car-loan void list's delete of a contract restored meanwhile",
@@ -191,12 +191,11 @@ std::vector<RowAction> actions() {
          {"insert into tb_xs_ajblb (fds_ajbm, bz_zuofei) values ('AJ-1', 1)"},
          [](vt::Window& w) {
              auto& l = as<w_car_anjie_add_zuofei>(w);
-             l.rb_2->setChecked(true);
-             l.rb_2->triggerEvent("clicked");
+             vt::test::clickButton(l.rb_2);
              current(l.dw_1, "fds_ajbm = 'AJ-1'");
          },
          "update tb_xs_ajblb set bz_zuofei = 0 where fds_ajbm = 'AJ-1'",
-         [](vt::Window& w) { as<w_car_anjie_add_zuofei>(w).cb_查询->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_car_anjie_add_zuofei>(w).cb_查询); },
          1,
          "select count(*) from tb_xs_ajblb where fds_ajbm = 'AJ-1'"},
         {"the member list's delete of a vehicle whose plate moved meanwhile",
@@ -207,7 +206,7 @@ std::vector<RowAction> actions() {
          "insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态) values (2, '9', "
          "'湘A00001', "
          "'李四', '正常经营')",
-         [](vt::Window& w) { as<w_member_make_card_view>(w).cb_删除->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_member_make_card_view>(w).cb_删除); },
          1,
          "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001' and 车主姓名 = '李四'"},
         {"the registration list's delete of a vehicle whose plate moved meanwhile",
@@ -269,7 +268,8 @@ std::vector<RowAction> actions() {
          "delete from table_车牌变更记录表",
          press("cb_删除"),
          1,
-         "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001'"},
+         "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001'",
+         "table_车牌变更记录表"},
         {"the cancellation list's restore of a cancellation deleted meanwhile",
          "w_guakao_change_dengji_view",
          {"update table_车辆登记表 set 车辆状态 = '已注销', 状态 = '0' where 车牌号码 = '湘A00001'",
@@ -291,14 +291,15 @@ std::vector<RowAction> actions() {
          "delete from table_Car_feiyong_detail",
          press("cb_删除"),
          1,
-         "select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF1'"},
+         "select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF1'",
+         "table_Car_feiyong_detail"},
         {"the second maintenance void of a record voided meanwhile",
          "w_vazarad_erbao_zuofei",
          {"insert into cheliang_jidujian (id, chehao, danganhao, chezhu, niandu, yuefen, jidu, leixing, "
           "bz_zuofei, "
           "yibanli) values (1, '湘A00001', 1, '张三', 2024, 1, 1, 1, 0, 1)"},
          [](vt::Window& w) {
-             w.control<vt::RadioButton>("rb_1")->triggerEvent("clicked");
+             vt::test::clickButton(w.control<vt::RadioButton>("rb_1"));
              auto* list = w.control<vt::DataWindow>("dw_1");
              ASSERT_EQ(list->rowCount(), 1);
              list->triggerEvent("clicked", {0, 0, 1});
@@ -320,7 +321,8 @@ std::vector<RowAction> actions() {
          "delete from tb_xs_ajblb",
          [](vt::Window& w) { as<w_xs_ajgl>(w).pb_10->click(); },
          1,
-         "select count(*) from tb_xs_xsjlb where fds_xsdjh = 'XS001'"},
+         "select count(*) from tb_xs_xsjlb where fds_xsdjh = 'XS001'",
+         "tb_xs_ajblb"},
         {"the repayment of an instalment whose loan was voided meanwhile",
          "w_haikuanjihua_haikuan_add",
          {"insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
@@ -339,7 +341,7 @@ std::vector<RowAction> actions() {
          },
          "update cheliang_haikuanjihua set bz_zuofei = 1; update cheliang_haikuanjihua_mingxi set bz_zuofei "
          "= 1",
-         [](vt::Window& w) { as<w_haikuanjihua_haikuan_add>(w).cb_save->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_haikuanjihua_haikuan_add>(w).cb_save); },
          0,
          "select count(*) from cheliang_haikuanjihua_mingxi where id = 229 and bz_yihaikuan = 0"},
         {"a ledger list's delete of a row deleted and entered again meanwhile",
@@ -357,7 +359,7 @@ std::vector<RowAction> actions() {
          {"update table_车辆登记表 set 车辆状态 = '已注销', 状态 = '0' where 车牌号码 = '湘A00001'"},
          [](vt::Window& w) { current(as<w_guakao_lost_cheliang_search>(w).dw_1, "车牌号码 = '湘A00001'"); },
          "update table_车辆登记表 set 车辆状态 = '正常经营', 状态 = '1' where 车牌号码 = '湘A00001'",
-         [](vt::Window& w) { as<w_guakao_lost_cheliang_search>(w).cb_1->triggerEvent("clicked"); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_guakao_lost_cheliang_search>(w).cb_1); },
          1,
          "select count(*) from table_车辆登记表 where 车牌号码 = '湘A00001'"},
     };
@@ -452,14 +454,12 @@ TEST_F(RowsAsTheyStand, EveryActionOnARowReadEarlierWritesNothingOverAChangeAndS
     }
 }
 
-// The table an action writes first, where its `unchanged` count does not name it.
+// The table an action writes first: the one its `unchanged` count names, unless it names another.
 std::string heldTable(const RowAction& a) {
+    if (a.writes) return a.writes;
     const std::string q = a.unchanged;
     const size_t from = q.find(" from ") + 6;
-    const std::string counted = q.substr(from, q.find(' ', from) - from);
-    if (counted == "tb_xs_xsjlb") return "tb_xs_ajblb";
-    if (counted == "table_cheliangfeiyong_total") return "table_Car_feiyong_detail";
-    return counted;
+    return q.substr(from, q.find(' ', from) - from);
 }
 
 // A second workstation holds the table an action writes while the clerk clicks: the action waits as long
@@ -484,19 +484,7 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
                      [](vt::Window& w) { as<w_guakao_dengji>(w).cb_3->click(); },
                      0,
                      "select count(*) from table_车辆登记表"});
-    // These still tell a failure under a held table otherwise than in one box (the engine's report alone,
-    // or nothing at all); each leaves this list once it does.
-    const std::set<std::string> notYetOneBox = {
-        "the plate change list's delete of a record deleted meanwhile",
-        "the cancellation list's restore of a cancellation deleted meanwhile",
-        "the dues payment void list's delete of a payment restored meanwhile",
-        "the fee line list's delete of a line deleted meanwhile",
-        "the second maintenance void of a record voided meanwhile",
-        "the repayment of an instalment whose loan was voided meanwhile",
-        "the purge of a cancelled vehicle restored meanwhile",
-    };
     for (const RowAction& a : saves) {
-        if (notYetOneBox.count(a.name)) continue;
         SCOPED_TRACE(a.name);
         if (!lay(a)) continue;
         bool ran = false;

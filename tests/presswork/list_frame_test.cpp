@@ -84,11 +84,11 @@ class w_guarded : public list_frame {
         }
         return true;
     }
-    bool wf_delete_row(long row) override {
+    money_result wf_delete_row(long row) override {
         vt::Transaction& t = vt::sqlca();
         if (t.execute("delete from t_note where plate = :p", {dw_1->getItem(row, "plate")}) != 0)
-            return false;
-        if (failWrite) return false;
+            return money_result::failed(t);
+        if (failWrite) return money_result::failed(t);
         return list_frame::wf_delete_row(row);
     }
 };
@@ -346,10 +346,10 @@ TEST_F(ListFrame, DeleteRemovesExactlyTheRowShownInOneUnitOfWork) {
     EXPECT_EQ(count("t_frame"), 3);
     EXPECT_EQ(count("t_note"), 1);
 
-    // A write that fails half-way takes back what it had done.
+    // A write that fails half-way takes back what it had done, and the frame says so once.
     w->failWrite = true;
     w->dw_1->setRow(2);
-    click(w->button("cb_删除"), {1});
+    EXPECT_EQ(click(w->button("cb_删除"), {1, 1}).text.rfind("数据库错误!", 0), 0u);
     EXPECT_EQ(count("t_note"), 1);
     EXPECT_EQ(count("t_frame"), 3);
     EXPECT_EQ(ids(w->dw_1), "1,3,4");
