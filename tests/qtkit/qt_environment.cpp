@@ -1,6 +1,8 @@
 // One QApplication for the whole test program, on the headless platform unless another is asked for.
 // Linked into every test declared with vantorel_test(... QT).
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,17 @@ class QtEnvironment : public testing::Environment {
   public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The headless screen is the clerk's: 1366x768 at 96 dots an inch.
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+            config_ = QDir::temp().filePath(
+                QStringLiteral("vantorel-screen-%1.json").arg(QCoreApplication::applicationPid()));
+            QFile file(config_);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(R"({"screens": [{"name": "clerk", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config_.toLocal8Bit());
+        }
         static int argc = 1;
         static char name[] = "vantorel_test";
         static char* argv[] = {name, nullptr};
@@ -18,10 +31,12 @@ class QtEnvironment : public testing::Environment {
     void TearDown() override {
         delete app_;
         app_ = nullptr;
+        if (!config_.isEmpty()) QFile::remove(config_);
     }
 
   private:
     QApplication* app_ = nullptr;
+    QString config_;
 };
 
 testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
