@@ -86,9 +86,11 @@ CREATE TABLE T_cheliang_guanlifei_jilubiao (
 
 CREATE INDEX ix_guanlifei_plate_year ON T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear);
 CREATE INDEX ix_guanlifei_autoid ON T_cheliang_guanlifei_jilubiao (autoid);
--- The payments of a range of days, and the few voided among years of them.
+-- The payments of a range of days.
 CREATE INDEX ix_guanlifei_shoukuantime ON T_cheliang_guanlifei_jilubiao (shoukuantime);
-CREATE INDEX ix_guanlifei_zuofei ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI);
+-- The voided payments, an index of those alone, read by the voided list as the voided receipts are
+-- (dw_dueroll_guanlifei_zuofei).
+CREATE INDEX ix_guanlifei_yizuofei ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI) WHERE bz_ZUOFEI = 1;
 -- The payments not yet printed, an index of those alone: the planner sees how few they are whatever the
 -- flags of the years of others hold (the statistics of an index of every row keep an average per value).
 -- Its keys are the flags the look-up names, so that the planner reads it as a search of those.

@@ -56,9 +56,12 @@ CREATE TABLE fapiaomingxi (
 );
 CREATE INDEX ix_fapiaomingxi_danganhao ON fapiaomingxi (danganhao);
 CREATE INDEX ix_fapiaomingxi_huankuanriqi ON fapiaomingxi (huankuanriqi);
--- The reports of a range of days, and the few voided receipts among years of them.
+-- The reports of a range of days.
 CREATE INDEX ix_fapiaomingxi_shoukuanriqi ON fapiaomingxi (shoukuanriqi);
-CREATE INDEX ix_fapiaomingxi_bz_zuofei ON fapiaomingxi (bz_zuofei);
+-- The voided receipts, an index of those alone: the planner weighs it by their own count where none or
+-- all are voided (the statistics of an index of every row's flag keep one average for both values). The
+-- voided list reads them through it by naming the flag's value (d_fanpiao_zuofei).
+CREATE INDEX ix_fapiaomingxi_yizuofei ON fapiaomingxi (bz_zuofei) WHERE bz_zuofei = 1;
 -- The receipts not yet printed, newest first, among years of printed ones: an index of those alone, which
 -- the planner weighs by their own count whatever the flags of the others hold.
 CREATE INDEX ix_fapiaomingxi_weidayin_hao ON fapiaomingxi (bz_dayin, bz_zuofei, fapiaohao)

@@ -3,11 +3,13 @@
 // text forms of dates and times that both back-ends exchange.
 #include "sql/convert.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
+#include <utility>
 
 #include "sql/backend.h"
 #include "text/text.h"
@@ -305,11 +307,19 @@ bool scaledFromReal(double v, int scale, int64_t& mantissa) {
     int places;
     roundReal(v, m, places);
     if (places > scale) {
-        // Fits the scale only when every place beyond it is a trailing zero: one division tells.
-        int64_t tens = 1;
-        for (int k = scale; k < places; ++k) tens *= 10;
-        if (m % tens != 0) return false;
-        m /= tens;
+        // Fits the scale only when every place beyond it is a trailing zero. |m| <= 10^15 and the power of
+        // ten are exact doubles, so where they divide, the double quotient is the whole one; the product
+        // tells whether they do, without an integer division (the slowest step of a cell).
+        static constexpr auto kTens = [] {
+            std::array<int64_t, 16> t{};
+            int64_t p = 1;
+            for (int64_t& x : t) x = std::exchange(p, p * 10);
+            return t;
+        }();
+        const int64_t tens = kTens[places - scale];
+        const auto quotient = static_cast<int64_t>(static_cast<double>(m) / static_cast<double>(tens));
+        if (quotient * tens != m) return false;
+        m = quotient;
         places = scale;
     }
     __int128 wide = m;

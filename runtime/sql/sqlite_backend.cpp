@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "sql/backend.h"
@@ -90,6 +91,34 @@ int errorCode(sqlite3* db) {
 
 void waitWhenBusy(sqlite3* db) {
     sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+}
+
+// The partial indexes that have no statistics, with the statistics of an empty index.
+constexpr const char* kUnweighedPartialIndexes =
+    "SELECT t.name, l.name, '0' || (SELECT group_concat(' 0', '') FROM pragma_index_info(l.name)) "
+    "FROM sqlite_master t, pragma_index_list(t.name) l WHERE t.type = 'table' AND l.partial "
+    "AND NOT EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.idx = l.name)";
+
+// ANALYZE leaves a partial index that holds no row without statistics (the unprinted receipts where every
+// one is printed, the voided ones where none is), and PRAGMA optimize then analyses again, at each close
+// of a connection that read it, every table with such an index: seconds on a file of years of records,
+// for as long as the index stays empty. After an analysis such an index is what ANALYZE found, empty, and
+// gets those statistics; the planner weighs it as holding few rows, and PRAGMA optimize analyses its
+// table again as any other once the table has grown. Answers whether statistics were written; they are
+// read again then, as the next statements are planned. Writes nothing when every index has its own.
+bool weighEmptyPartialIndexes(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kUnweighedPartialIndexes, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;  // never analysed: no sqlite_stat1
+    }
+    const bool unweighed = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (!unweighed) return false;
+    const std::string insert =
+        std::string("INSERT INTO sqlite_stat1 (tbl, idx, stat) ") + kUnweighedPartialIndexes;
+    return sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, "ANALYZE sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 class SqliteBackend;
@@ -223,6 +252,7 @@ class SqliteBackend final : public Backend {
         // are missing or were taken when they held a twenty-fifth of their rows are analysed again. It
         // does not wait for another workstation's lock; the next close tries again.
         sqlite3_busy_timeout(db_, 0);
+        weighEmptyPartialIndexes(db_);  // what an analysis by PRAGMA optimize left without statistics
         sqlite3_exec(db_, "PRAGMA optimize", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
@@ -325,7 +355,11 @@ class SqliteBackend final : public Backend {
     // flag such as "voided" all hold the same value, and so tells the planner that the flag picks a
     // thousand rows of millions; it then prefers that index to a range of days. Seconds on a file of
     // years of records, once, when a new build laid its indexes.
-    bool gatherStatistics(DbError& err) override { return exec("ANALYZE", err); }
+    bool gatherStatistics(DbError& err) override {
+        if (!exec("ANALYZE", err)) return false;
+        weighEmptyPartialIndexes(db_);
+        return true;
+    }
 
     bool exec(std::string_view text, DbError& err) override {
         std::string copy(text);

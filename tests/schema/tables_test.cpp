@@ -3,15 +3,31 @@
 // rows a new database must hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "datawindow/definition.h"
 #include "schema/schema.h"
 #include "sql/backend.h"
 #include "testkit.h"
 
 namespace {
+
+// The SELECT of a data object as its file under the source tree states it.
+std::string dataObjectSelect(const std::string& file) {
+    std::ifstream in(std::string(VANTOREL_SOURCE_DIR) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::optional<vt::dw::Definition> def = vt::dw::Definition::parse(text.str(), &error);
+    EXPECT_TRUE(def) << file << ": " << error;
+    return def ? std::string(def->retrieve()) : std::string();
+}
 
 class TablesTest : public vt::test::DatabaseTest {
   protected:
@@ -234,7 +250,7 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     ASSERT_EQ(db().insertRows("qiankuanmingxi", {"id", "qiankuanleixing", "bz_zuofei"}, arrears), 0)
         << db().SQLErrText;
     const char* const indexes[] = {
-        "ix_fapiaomingxi_bz_zuofei", "ix_fapiaomingxi_shoukuanriqi", "ix_guanlifei_zuofei",
+        "ix_fapiaomingxi_yizuofei",  "ix_fapiaomingxi_shoukuanriqi", "ix_guanlifei_yizuofei",
         "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",    "ix_guding_year",
         "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao", "ix_应收款表_记录时间"};
     for (const char* index : indexes)
@@ -263,8 +279,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         vt::Params params;
         bool inOrder = false;  // the index gives the rows in the order asked: nothing is sorted
     } cases[] = {
-        {"ix_fapiaomingxi_bz_zuofei",
-         "select fapiaohao from fapiaomingxi where fapiaomingxi.bz_zuofei = :b",
+        {"ix_fapiaomingxi_yizuofei",
+         dataObjectSelect("feedesk/dataobjects/d_fanpiao_zuofei.dw"),
          {vt::Value(1)}},
         {"ix_fapiaomingxi_shoukuanriqi",
          "select fapiaohao from fapiaomingxi where fapiaomingxi.shoukuanriqi >= :s and "
@@ -355,36 +371,65 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     EXPECT_LT(inMarch, kRows / 50);
 }
 
-// The rows not yet done, a few among years of others, are read through an index of those rows alone,
-// whatever the flags of the others hold: every one printed and none voided (the statistics of a flag's
-// index then keep one average for every value), many voided, half printed; the statistics gathered after
-// the fill, as the program gathers them. Where half the rows are not done the look-up still finds them.
+// The rows not yet done and the voided rows, a few among years of others, are read through an index of
+// those rows alone, whatever the flags of the others hold: every one printed and none voided (the
+// statistics of a flag's index then keep one average for every value), many voided, half printed; the
+// statistics gathered after the fill, as the program gathers them. The voided lists name their flag by
+// an argument, as their data objects read it; the same data objects list the rows in force. Where many
+// rows are found the look-up still finds them all.
 TEST_F(TablesTest, TheRowsNotYetDoneReadTheirOwnIndexWhateverTheSpread) {
     constexpr int kRows = 20000;
     const struct {
         const char* spread;
-        int voidedEvery;     // every n-th row voided; 0: none
-        int unprintedEvery;  // every n-th row not printed; 0: none besides the few
-    } spreads[] = {{"every one printed, none voided", 0, 0}, {"many voided", 3, 0}, {"half printed", 0, 2}};
+        int voidedEvery;       // every n-th row voided; 0: none
+        int unprintedEvery;    // every n-th row not printed; 0: none besides the few
+        int backPaymentEvery;  // every n-th arrears row a back-payment; 0: none
+    } spreads[] = {{"every one printed, none voided, no back-payment", 0, 0, 0},
+                   {"many voided, many back-payments", 3, 0, 3},
+                   {"half printed, a few back-payments", 0, 2, 4001}};
+    enum class Found { NotDone, Voided, InForce, BackPayments };
+    const std::string voidedReceipts = dataObjectSelect("feedesk/dataobjects/d_fanpiao_zuofei.dw");
+    const std::string voidedPayments = dataObjectSelect("dueroll/dataobjects/dw_dueroll_guanlifei_zuofei.dw");
     const struct {
-        const char* index;
-        const char* select;
+        std::vector<std::string> indexes;  // one of them is read where the rows found are few
+        std::string select;
+        vt::Params params;
+        Found found;
     } lookUps[] = {
-        {"ix_guanlifei_weidayin",
-         "select id from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0 and bz_print = '0'"},
-        {"ix_fapiaomingxi_weidayin_hao",
-         "select fapiaohao from fapiaomingxi where bz_dayin = 0 and bz_zuofei = 0 order by fapiaohao desc"},
+        {{"ix_guanlifei_weidayin"},
+         "select id from T_cheliang_guanlifei_jilubiao where bz_ZUOFEI = 0 and bz_print = '0'",
+         {},
+         Found::NotDone},
+        {{"ix_fapiaomingxi_weidayin_hao"},
+         "select fapiaohao from fapiaomingxi where bz_dayin = 0 and bz_zuofei = 0 order by fapiaohao desc",
+         {},
+         Found::NotDone},
+        {{"ix_fapiaomingxi_yizuofei"}, voidedReceipts, {vt::Value(1)}, Found::Voided},
+        {{"ix_guanlifei_yizuofei"}, voidedPayments, {vt::Value(1)}, Found::Voided},
+        {{}, voidedReceipts, {vt::Value(0)}, Found::InForce},
+        {{}, voidedPayments, {vt::Value(0)}, Found::InForce},
+        {{"ix_qiankuanmingxi_leixing"},
+         dataObjectSelect("feedesk/dataobjects/d_qiankuan_zuofei.dw"),
+         {vt::Value(0)},
+         Found::BackPayments},
     };
     for (const auto& s : spreads) {
         SCOPED_TRACE(s.spread);
         ASSERT_GE(db().execute("delete from T_cheliang_guanlifei_jilubiao"), 0) << db().SQLErrText;
         ASSERT_GE(db().execute("delete from fapiaomingxi"), 0) << db().SQLErrText;
-        std::vector<vt::Value> payments, receipts;
-        long notDone = 0;
+        ASSERT_GE(db().execute("delete from qiankuanmingxi"), 0) << db().SQLErrText;
+        std::vector<vt::Value> payments, receipts, arrears;
+        long notDone = 0, voidedRows = 0, backPayments = 0;
         for (int i = 1; i <= kRows; ++i) {
             const bool voided = s.voidedEvery > 0 && i % s.voidedEvery == 0;
             const bool unprinted = i % 4001 == 17 || (s.unprintedEvery > 0 && i % s.unprintedEvery == 0);
             if (unprinted && !voided) ++notDone;
+            voidedRows += voided;
+            const bool backPayment =
+                s.backPaymentEvery > 0 && i % s.backPaymentEvery == 17 % s.backPaymentEvery;
+            backPayments += backPayment;
+            for (vt::Value v : {vt::Value(i), vt::Value(backPayment ? 2 : 1), vt::Value(0)})
+                arrears.push_back(v);
             for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(voided ? 1 : 0),
                                 vt::Value(unprinted ? "0" : "1")})
                 payments.push_back(v);
@@ -397,26 +442,47 @@ TEST_F(TablesTest, TheRowsNotYetDoneReadTheirOwnIndexWhateverTheSpread) {
             << db().SQLErrText;
         ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "bz_zuofei", "bz_dayin"}, receipts), 0)
             << db().SQLErrText;
+        ASSERT_EQ(db().insertRows("qiankuanmingxi", {"id", "qiankuanleixing", "bz_zuofei"}, arrears), 0)
+            << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
         if (onPostgres()) {  // what the server's autovacuum does once the rows are in
-            for (const char* table : {"T_cheliang_guanlifei_jilubiao", "fapiaomingxi"})
+            for (const char* table : {"T_cheliang_guanlifei_jilubiao", "fapiaomingxi", "qiankuanmingxi"})
                 ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
             ASSERT_EQ(db().commit(), 0);
         } else {
             vt::DbError err;
             ASSERT_TRUE(db().backend()->gatherStatistics(err)) << err.text;
         }
-        const bool few = notDone < kRows / 100;
         for (const auto& l : lookUps) {
-            if (few) {
-                const std::string text = plan(l.select);
-                EXPECT_NE(text.find(l.index), std::string::npos) << l.select << "\n" << text;
+            const long expected = l.found == Found::NotDone        ? notDone
+                                  : l.found == Found::Voided       ? voidedRows
+                                  : l.found == Found::BackPayments ? backPayments
+                                                                   : kRows - voidedRows;
+            if (expected < kRows / 100) {
+                const std::string text = plan(l.select, l.params);
+                EXPECT_TRUE(std::any_of(
+                    l.indexes.begin(), l.indexes.end(),
+                    [&](const std::string& index) { return text.find(index) != std::string::npos; }))
+                    << l.select << "\n"
+                    << text;
             }
             long found = 0;
-            ASSERT_EQ(db().selectInto(std::string("select count(*) from (") + l.select + ") q", {}, {&found}),
-                      0)
+            ASSERT_EQ(db().selectInto("select count(*) from (" + l.select + ") q", l.params, {&found}), 0)
                 << db().SQLErrText;
-            EXPECT_EQ(found, notDone) << l.select;
+            EXPECT_EQ(found, expected) << l.select;
+        }
+        if (!onPostgres()) {
+            // Every index of these tables has its statistics, an empty one too: a close of the connection
+            // analyses neither table again.
+            vt::DbError err;
+            std::unique_ptr<vt::Statement> st = db().backend()->prepare("pragma optimize(3)", err);
+            ASSERT_TRUE(st) << err.text;
+            ASSERT_TRUE(st->run({}, 0, vt::RunMode{}, err)) << err.text;
+            std::string analysed;
+            while (st->next(err)) analysed += std::string(st->cell(0).s) + "\n";
+            for (const char* table :
+                 {"\"fapiaomingxi\"", "\"T_cheliang_guanlifei_jilubiao\"", "\"qiankuanmingxi\""})
+                EXPECT_EQ(analysed.find(table), std::string::npos) << analysed;
         }
     }
 }
