@@ -324,7 +324,7 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
         w.margins.vsb_left->triggerEvent("lineup");
         w.lb_papersize->selectItem(kPrinterPaper);
         w.lb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
         EXPECT_FALSE(w.isOpen());
     });
     EXPECT_EQ(props(), before);
@@ -364,7 +364,7 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         EXPECT_EQ(w.st_papersize->text(), "0");
         EXPECT_EQ(w.sle_paperwidth->text(), "");
         EXPECT_FALSE(w.vsb_paperwidth->visible());
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
 }
 
@@ -390,7 +390,7 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, "out.prn");
         w.rb_range->click();
         typeOnPage(w, kPrinterPage, w.sle_range, " 1,3,5-12 ");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_FALSE(w.isOpen());
     });
     EXPECT_EQ(printers.chosen, std::vector<std::string>{"Alpha"});
@@ -418,7 +418,7 @@ TEST_F(PrinterWindow, WithoutContinuousPrintingPagesAndCopiesStay) {
         w.cbx_normal->click();
         w.other.rb_printall->click();
         w.other.vsb_copies->triggerEvent("lineup");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
     });
     auto p = props();
     EXPECT_EQ(p["Copies"], "3");
@@ -469,7 +469,7 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
             c.choose(w);
             w.tab_print->selectTab(kPaperPage);
             dialogs_->answerMessageBox(1);
-            w.cb_3->triggerEvent("clicked");  // Print: nothing is printed either
+            vt::test::clickButton(w.cb_3);  // Print: nothing is printed either
             EXPECT_TRUE(w.isOpen());
             ASSERT_FALSE(dialogs_->shown().empty());
             EXPECT_EQ(dialogs_->shown().back().title, "提示");
@@ -488,7 +488,7 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
     run([&](w_printer& w) {
         w.other.cbx_printtofile->click();
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, out.string());
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
         EXPECT_FALSE(w.isOpen());
     });
     EXPECT_TRUE(fs::exists(out));
@@ -497,7 +497,7 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
         w.other.cbx_printtofile->click();
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, (dir_ / "no such folder" / "x.pdf").string());
         dialogs_->answerMessageBox(1);
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
         EXPECT_TRUE(w.isOpen()) << "a print the runtime refused is not closed as done";
         EXPECT_EQ(dialogs_->shown().back().title, "提示");
     });
@@ -506,11 +506,11 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
 TEST_F(PrinterWindow, AdvancedShowsThePrintDialogAndKeepsEverything) {
     run([&](w_printer& w) {
         dialogs_->answerPrintSetup(1, "Alpha");
-        w.cb_advance->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_advance);
         EXPECT_EQ(dialogs_->shown().back().kind, vt::ScriptedDialogService::Kind::PrintSetup);
         EXPECT_TRUE(w.isOpen());
         EXPECT_EQ(w.ddlb_printername->text(), "Zeta");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
     EXPECT_TRUE(printers.chosen.empty());
     EXPECT_EQ(printers.current, "Zeta");
@@ -518,19 +518,20 @@ TEST_F(PrinterWindow, AdvancedShowsThePrintDialogAndKeepsEverything) {
 
 TEST_F(PrinterWindow, OutputFileComesFromTheSaveDialog) {
     run([&](w_printer& w) {
+        w.tab_print->selectTab(kOtherPage);
         w.other.cbx_printtofile->click();
         EXPECT_TRUE(w.other.sle_printtofile->enabled());
         dialogs_->answerFileSave("/tmp/chosen.pdf");
-        w.other.cb_selectfile->triggerEvent("clicked");
+        vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf");
         EXPECT_EQ(dialogs_->shown().back().text, kFileFilter);
         dialogs_->answerFileSave("");
-        w.other.cb_selectfile->triggerEvent("clicked");
+        vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf") << "cancelled: the path stays";
         w.other.cbx_printtofile->click();
         EXPECT_FALSE(w.other.cb_selectfile->enabled());
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
 }
 
