@@ -275,6 +275,10 @@ class PrinterWindow : public vt::test::WindowFixture {
         w.tab_print->selectTab(page);
         vt::test::typeOver(box, text);
     }
+    static void clickOnPage(w_printer& w, Page page, vt::Control* button) {
+        w.tab_print->selectTab(page);
+        vt::test::clickButton(button);
+    }
     std::map<std::string, std::string> props() {
         std::map<std::string, std::string> out;
         for (const char* p :
@@ -318,9 +322,9 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
         EXPECT_TRUE(w.cbx_normal->checked() && w.cbx_collate->checked());
 
         // Choices on every page, then Cancel.
-        w.rb_range->click();
+        vt::test::clickButton(w.rb_range);
         typeOnPage(w, kPrinterPage, w.sle_range, "1");
-        w.rb_t->click();
+        vt::test::clickButton(w.rb_t);
         w.margins.vsb_left->triggerEvent("lineup");
         w.lb_papersize->selectItem(kPrinterPaper);
         w.lb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
@@ -338,15 +342,15 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         EXPECT_EQ(w.st_device->text(), "设备：     HP LaserJet");
         EXPECT_EQ(w.st_port->text(), "位置：     LPT2:");
 
-        w.rb_range->click();
+        vt::test::clickButton(w.rb_range);
         EXPECT_TRUE(w.sle_range->enabled());
         EXPECT_TRUE(w.rb_l->checked()) << "the page-range buttons leave the orientation alone";
         typeOnPage(w, kPrinterPage, w.sle_range, "3");
-        w.rb_current->click();
+        vt::test::clickButton(w.rb_current);
         EXPECT_EQ(w.sle_range->text(), "");
         EXPECT_FALSE(w.sle_range->enabled());
 
-        w.rb_t->click();
+        vt::test::clickButton(w.rb_t);
         EXPECT_TRUE(w.p_t->visible());
         EXPECT_FALSE(w.p_l->visible());
         EXPECT_TRUE(w.rb_current->checked()) << "the orientation buttons leave the page range alone";
@@ -380,15 +384,15 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
         for (int i = 0; i < 30; ++i) w.vsb_paperheight->triggerEvent("lineup");
         EXPECT_EQ(w.sle_paperwidth->text(), "21.50cm");
         EXPECT_EQ(w.sle_paperheight->text(), "30.00cm");
-        w.rb_t->click();
-        w.cbx_collate->setChecked(false);
+        clickOnPage(w, kPrinterPage, w.rb_t);
+        vt::test::clickButton(w.cbx_collate);        // ticked at open: cleared
         w.margins.vsb_left->triggerEvent("lineup");  // 2.5 -> 2.6
         w.other.vsb_bile->triggerEvent("linedown");  // 100 -> 99
         for (int i = 0; i < 3; ++i) w.other.vsb_copies->triggerEvent("lineup");
-        w.other.rb_printsingle->click();
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.rb_printsingle);
+        vt::test::clickButton(w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, "out.prn");
-        w.rb_range->click();
+        clickOnPage(w, kPrinterPage, w.rb_range);
         typeOnPage(w, kPrinterPage, w.sle_range, " 1,3,5-12 ");
         vt::test::clickButton(w.cb_1);
         EXPECT_FALSE(w.isOpen());
@@ -415,8 +419,8 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
 
 TEST_F(PrinterWindow, WithoutContinuousPrintingPagesAndCopiesStay) {
     run([&](w_printer& w) {
-        w.cbx_normal->click();
-        w.other.rb_printall->click();
+        vt::test::clickButton(w.cbx_normal);
+        clickOnPage(w, kOtherPage, w.other.rb_printall);
         w.other.vsb_copies->triggerEvent("lineup");
         vt::test::clickButton(w.cb_1);
     });
@@ -438,13 +442,13 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
     const std::vector<Refusal> cases = {
         {"blank range",
          [](w_printer& w) {
-             w.rb_range->click();
+             vt::test::clickButton(w.rb_range);
              typeOnPage(w, kPrinterPage, w.sle_range, "   ");
          },
          kRangeMessage, 1},
         {"no page list",
          [](w_printer& w) {
-             w.rb_range->click();
+             vt::test::clickButton(w.rb_range);
              typeOnPage(w, kPrinterPage, w.sle_range, "1-x");
          },
          kRangeMessage, 1},
@@ -486,7 +490,7 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
 TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
     const fs::path out = dir_ / "slip.pdf";
     run([&](w_printer& w) {
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, out.string());
         vt::test::clickButton(w.cb_3);
         EXPECT_FALSE(w.isOpen());
@@ -494,7 +498,7 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
     EXPECT_TRUE(fs::exists(out));
 
     run([&](w_printer& w) {
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, (dir_ / "no such folder" / "x.pdf").string());
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w.cb_3);
@@ -518,8 +522,7 @@ TEST_F(PrinterWindow, AdvancedShowsThePrintDialogAndKeepsEverything) {
 
 TEST_F(PrinterWindow, OutputFileComesFromTheSaveDialog) {
     run([&](w_printer& w) {
-        w.tab_print->selectTab(kOtherPage);
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         EXPECT_TRUE(w.other.sle_printtofile->enabled());
         dialogs_->answerFileSave("/tmp/chosen.pdf");
         vt::test::clickButton(w.other.cb_selectfile);
@@ -528,7 +531,7 @@ TEST_F(PrinterWindow, OutputFileComesFromTheSaveDialog) {
         dialogs_->answerFileSave("");
         vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf") << "cancelled: the path stays";
-        w.other.cbx_printtofile->click();
+        vt::test::clickButton(w.other.cbx_printtofile);
         EXPECT_FALSE(w.other.cb_selectfile->enabled());
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf");
         vt::test::clickButton(w.cb_2);

@@ -133,7 +133,8 @@ TEST_F(PrintTool, OpensOnTheListsRowsAndListsItsDetailColumns) {
     EXPECT_EQ(list.describe("DataWindow.Syntax"), before) << "the list's layout is never changed";
 }
 
-TEST_F(PrintTool, AClickOnAMarkTogglesTheColumn) {
+// The column list's clicked event with the row and object a click passes, a row of none among them.
+TEST_F(PrintTool, TheColumnListsClickedEventOnAMarkTogglesTheColumn) {
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
     vt::DataWindow& marks = *w->dw_1;

@@ -230,12 +230,15 @@ TEST_F(Preview, SettingsDialogLoadsAndOkWritesThePreviewsCopy) {
         EXPECT_EQ(d.st_driver->text(), "") << "a printer without an entry shows none";
         d.ddlb_papersize->selectItem(kPrinterPaper);
         d.ddlb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
-        d.rb_l->click();
+        vt::test::clickButton(d.rb_l);
+        d.tab_print->selectTab(2);
         d.margins.vsb_top->triggerEvent("linedown");  // 2.6 -> 2.5
+        d.tab_print->selectTab(3);
         for (int i = 0; i < 100; ++i) d.other.vsb_bile->triggerEvent("lineup");
         d.other.vsb_copies->triggerEvent("lineup");
-        d.other.rb_printdouble->click();
-        d.rb_current->click();
+        vt::test::clickButton(d.other.rb_printdouble);
+        d.tab_print->selectTab(1);
+        vt::test::clickButton(d.rb_current);
         vt::test::clickButton(d.cb_1);
         EXPECT_FALSE(d.isOpen());
     });
@@ -263,9 +266,9 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
     dw.modify("DataWindow.Print.Filename='earlier.pdf' DataWindow.Print.Page.Range='2'");
     for (const char* range : {"  ", "3-1"}) {
         settings(*w, [&](w_dw_prnpreview_printer& d) {
-            d.tab_print->selectTab(3);
-            d.rb_range->click();
+            vt::test::clickButton(d.rb_range);
             vt::test::typeOver(d.sle_range, range);
+            d.tab_print->selectTab(3);
             dialogs_->answerMessageBox(1);
             vt::test::clickButton(d.cb_1);
             EXPECT_TRUE(d.isOpen());
@@ -279,7 +282,8 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
 
     // Print to file: a typed printer-file name prints as PDF; unticked, the earlier file goes.
     settings(*w, [&](w_dw_prnpreview_printer& d) {
-        d.other.cbx_printtofile->click();
+        d.tab_print->selectTab(3);
+        vt::test::clickButton(d.other.cbx_printtofile);
         vt::test::typeOver(d.other.sle_printtofile, "slip.prn");
         vt::test::clickButton(d.cb_1);
     });
