@@ -214,7 +214,7 @@ TEST_F(DuesChargeWindow, APlateLoadsThePlanAndTheSavePrintsAfterTheCommit) {
         ASSERT_TRUE(vt::test::pick("2026"));
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
         ASSERT_GE(shown().size(), 2u) << lastMessage();
         EXPECT_EQ(shown()[shown().size() - 2].text, "缴费成功!");
         EXPECT_EQ(lastMessage(), "你确定要打印吗?");
@@ -241,7 +241,7 @@ TEST_F(DuesChargeWindow, DecliningThePrintLeavesTheVoucherUnprinted) {
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouht12", "30"), 1);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(2);
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
     EXPECT_EQ(g_dues_receipt.shown, 0);
     int64_t unprinted = 0;
@@ -267,7 +267,7 @@ TEST_F(DuesChargeWindow, AVehicleWithoutALivePlanShowsOnePlaceholderPerFixedFeeT
         EXPECT_EQ(w.dw_luru->rowCount(), 2);
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026"), 1);
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouth1", "10"), 1);
-        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }),
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }),
                   " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     });
 }
@@ -281,7 +281,7 @@ TEST_F(DuesChargeWindow, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndN
         EXPECT_EQ(w.dw_luru->getItem(1, "feiyongleixing").toString(), "停车费");
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026"), 1);
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "mouth2", "10"), 1);
-        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的服务费预缴记录,请核实!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }), "没有该年的服务费预缴记录,请核实!");
     });
     int64_t voided = 0;
     db().selectInto("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1", {}, {&voided});

@@ -59,16 +59,16 @@ TEST_F(DuesRange, ThePeriodOpensOnTheCurrentMonthAndTheArrowsStepIt) {
         };
         for (const Case& c : cases) {
             vt::test::typeOver(c.month, c.monthBefore);
-            c.button->triggerEvent("clicked");
+            vt::test::clickButton(c.button);
             EXPECT_EQ(c.month->text(), c.monthAfter) << c.name;
             EXPECT_EQ(c.year->text(), c.yearAfter) << c.name;
         }
-        w.cb_7->triggerEvent("clicked");
-        w.cb_8->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_7);
+        vt::test::clickButton(w.cb_8);
         EXPECT_EQ(w.sle_nian1->text(), "2027");
         EXPECT_EQ(w.sle_nian2->text(), "2025");
-        w.cb_6->triggerEvent("clicked");
-        w.cb_9->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_6);
+        vt::test::clickButton(w.cb_9);
         EXPECT_EQ(w.sle_nian1->text(), "2026");
         EXPECT_EQ(w.sle_nian2->text(), "2026");
     });
@@ -111,7 +111,7 @@ TEST_F(DuesRange, TheSaveRefusesInItsOrderAndWritesNothing) {
             vt::test::typeOver(w.sle_nian1, c.startYear);
             vt::test::typeOver(w.sle_yue1, c.startMonth);
             vt::test::typeOver(w.sle_nian2, c.endYear);
-            EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), c.message) << c.name;
+            EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }), c.message) << c.name;
         }
     });
     int64_t n = 0;
@@ -129,7 +129,7 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
         screenshot(w);
         vt::test::typeOver(w.sle_1, "0.50");
         vt::test::typeOver(w.sle_yue2, "06");
-        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "缴费成功!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }), "缴费成功!");
         // The list is read again: the other fee type's row still shows March as it was.
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
         std::vector<std::string> march;
@@ -159,7 +159,7 @@ TEST_F(DuesRange, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharg
     withWindow<W>("w_dueroll_add_shoufei", [&](W& w) {
         enter(w.sle_chehao, "A1");
         vt::test::typeOver(w.sle_1, "10");
-        EXPECT_EQ(says([&] { w.cb_2->triggerEvent("clicked"); }), "没有该年的管理费预缴记录,请核实!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }), "没有该年的管理费预缴记录,请核实!");
     });
     int64_t voided = 0, payments = 0;
     db().selectInto("select count(*) from CHELIANG_feiyongleixing_guding where bz_zuofei = 1", {}, {&voided});

@@ -79,7 +79,7 @@ TEST_F(DuesReprint, TheBoxFindsOnlyVouchersWithPaymentsInForce) {
     reprint([&](w_dueroll_print& w) {
         for (const char* voucher : {"V3", "V9", ""}) {
             vt::test::typeOver(w.sle_id, voucher);
-            EXPECT_EQ(says([&] { w.cb_save->triggerEvent("clicked"); }), "找不到该发票号的记录,请核实!")
+            EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_save); }), "找不到该发票号的记录,请核实!")
                 << voucher;
             EXPECT_EQ(receiptOf(w.dw_fapiao).number, "V1") << voucher;
         }
@@ -97,7 +97,7 @@ TEST_F(DuesReprint, TheBoxFindsOnlyVouchersWithPaymentsInForce) {
 TEST_F(DuesReprint, PrintMarksTheVoucherShownOnceConfirmed) {
     reprint([&](w_dueroll_print& w) {
         dialogs_->answerMessageBox(2);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(g_dues_receipt.shown, 0);
 
         // A number typed but not looked up does not change what is printed.
@@ -105,7 +105,7 @@ TEST_F(DuesReprint, PrintMarksTheVoucherShownOnceConfirmed) {
         vt::test::reach(w.sle_id);
         vt::test::press(Qt::Key_A);
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(g_dues_receipt.shown, 1);
         EXPECT_EQ(g_dues_receipt.number, "V1");
         EXPECT_EQ(g_dues_receipt.figures, "150.50");

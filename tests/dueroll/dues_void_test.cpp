@@ -120,20 +120,20 @@ TEST_F(DuesVoid, TheWindowVoidsRestoresAndListsByTheRadioButtons) {
         screenshot(w);
 
         vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(pay_));
-        EXPECT_EQ(says([&] { w.cb_1->triggerEvent("clicked"); }), "作废成功!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_1); }), "作废成功!");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        EXPECT_EQ(says([&] { w.cb_1->triggerEvent("clicked"); }), "该自编号号不存在或已经作废,请核实!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_1); }), "该自编号号不存在或已经作废,请核实!");
 
         vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), pay_);
 
         // A restore in the void view ends on the payments in force, listed as such.
-        EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }), "取消作废成功!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_3); }), "取消作废成功!");
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(second));
-        EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }), "该单号不存在或未被作废,请核实!");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_3); }), "该单号不存在或未被作废,请核实!");
     });
     EXPECT_EQ(received(live_, 3), "150.50");
 }
@@ -147,7 +147,7 @@ TEST_F(DuesVoid, TheWindowRefusesARestoreBeyondTheMonthsDue) {
     withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
         vt::test::clickMark(w.rb_2);
         vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(pay_));
-        EXPECT_EQ(says([&] { w.cb_3->triggerEvent("clicked"); }),
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_3); }),
                   "该月已缴款金额加上本条缴费将超过应缴款金额,不能取消作废!");
     });
     EXPECT_EQ(column(pay_, "bz_ZUOFEI").toInt64(), 1);
@@ -157,19 +157,19 @@ TEST_F(DuesVoid, TheWindowRefusesARestoreBeyondTheMonthsDue) {
 TEST_F(DuesVoid, ThePurgeDeletesOnlyTheVoidPaymentShownAndLeavesThePlan) {
     const int64_t voided = payment("V4", "粤A1", 2026, Value(5), "40", Value(1));
     withWindow<Zuofei>("w_dueroll_add_shoufei_zuofei", [&](Zuofei& w) {
-        EXPECT_EQ(says([&] { w.cb_查询->triggerEvent("clicked"); }), "未作废记录不能删除，请先作废后再删除");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_查询); }), "未作废记录不能删除，请先作废后再删除");
 
         vt::test::clickMark(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         dialogs_->answerMessageBox(2);
-        w.cb_查询->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_查询);
         EXPECT_EQ(lastMessage(), "是否真的删除当前行数据？");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
 
         dialogs_->answerMessageBox(1);
-        w.cb_查询->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_查询);
         EXPECT_EQ(w.dw_1->rowCount(), 0);
-        EXPECT_EQ(says([&] { w.cb_查询->triggerEvent("clicked"); }), "没有数据不能删除");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_查询); }), "没有数据不能删除");
     });
     int64_t left = 0;
     db().selectInto("select count(*) from T_cheliang_guanlifei_jilubiao where id = :i", {Value(voided)},

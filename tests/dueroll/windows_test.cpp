@@ -54,7 +54,7 @@ class DuesWindows : public DuesFixture<vt::test::ProgramWindowTest> {
     std::string click(vt::CommandButton* b, std::vector<int> answers = {1}) {
         const size_t before = dialogs_->shown().size();
         for (int a : answers) dialogs_->answerMessageBox(a);
-        b->triggerEvent("clicked");
+        vt::test::clickButton(b);
         return dialogs_->shown().size() > before ? dialogs_->shown()[before].text : std::string();
     }
     static void screenshot(vt::Window& w) {
@@ -78,7 +78,7 @@ TEST_F(DuesWindows, BatchGenerationNeedsAYearHonoursTheStatusAndKeepsPayments) {
 
     // No year: refused, nothing written.
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_1);
     ASSERT_EQ(texts().back(), "请选择生成费用的年份后再点保存");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 0);
 
@@ -86,7 +86,7 @@ TEST_F(DuesWindows, BatchGenerationNeedsAYearHonoursTheStatusAndKeepsPayments) {
     w->ddplb_2->selectItem("2027");
     w->ddplb_3->selectItem("已注销");
     dialogs_->answerMessageBox(1);  // the success message
-    w->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(texts().back(), "批量生成车辆服务费成功！");
     EXPECT_EQ(
         count("select count(*) from CHELIANG_feiyongleixing_guding where chehao = '鄂D002' and YUEFEN6 = 0 "
@@ -96,13 +96,13 @@ TEST_F(DuesWindows, BatchGenerationNeedsAYearHonoursTheStatusAndKeepsPayments) {
     // All vehicles: the year holds schedules, so the question comes; No writes nothing.
     w->ddplb_3->selectItem("全部车辆");
     dialogs_->answerMessageBox(2);
-    w->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(dialogs_->shown().back().title, "提示信息");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 1);
     // Yes: every vehicle once, the yearly fee over twelve months, the payment records kept.
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(texts().back(), "批量生成车辆服务费成功！");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2027"), 2);
     EXPECT_EQ(
@@ -136,7 +136,7 @@ TEST_F(DuesWindows, BatchGenerationOverALargeRegisterReachesEveryVehicle) {
     w->ddplb_2->selectItem("2027");
     w->ddplb_3->selectItem("全部车辆");
     dialogs_->answerMessageBox(1);
-    w->cb_1->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(texts().back(), "批量生成车辆服务费成功！");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2027"), kVehicles);
     EXPECT_EQ(w->dw_1->rowCount(), kVehicles);
@@ -169,18 +169,19 @@ TEST_F(DuesWindows, TheHiddenAccrualWindowRunsWhenCalledOnItsDayAndOnlyOnce) {
     EXPECT_EQ(texts()[0], "请在系统参数里指定[每月自动扣除固定费用标志]标志,0不扣 1自动扣!");
     EXPECT_EQ(count("select count(*) from fapiaomingxi"), 0);
 
-    // Switched on with day 1: September accrues on the 3rd; a second call writes nothing more.
+    // Switched on with day 1: September accrues on the 3rd; a second run, from 生成 in the window shown
+    // to a clerk, writes nothing more.
     run("insert into sys_parameter values ('zidongkouchugudingfeiyong', 1)");
     ASSERT_EQ(db().commit(), 0);
     w->triggerEvent("wf_koukuan_auto");
-    w->cb_2->triggerEvent("clicked");
+    w->setVisible(true);
+    vt::test::clickButton(w->cb_2);
     EXPECT_EQ(texts().size(), 1u);
     EXPECT_EQ(count("select count(*) from shoukuan where jine = 9 and yuefen = 9 and jidu = 3"), 1);
     EXPECT_EQ(count("select count(*) from cheliang_gudingkoukuan where niandu = 2026 and yuefen = 9"), 1);
     EXPECT_EQ(w->dw_fapiaomingxi->rowCount(), 1);
     EXPECT_EQ(w->dw_cheliang_gudingkoukuan->rowCount(), 1);
     EXPECT_EQ(w->dw_cheliang_update->rowCount(), 1);
-    w->setVisible(true);
     screenshot(*w);
     vt::Close(w);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../presswork/when_opened.h"
 #include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "host_globals.h"
@@ -90,16 +91,16 @@ class VoucherVariants : public VoucherTest {
     static int64_t shown(const w_shoukuan_add& w) { return w.dw_1->getItem(1, "id").toInt64(); }
     // The finder answers with the vehicle of `plate`, or is cancelled when `plate` is empty.
     static void finderPicks(const std::string& plate, const char* kind, const char* text) {
-        vt::test::whenOpen<w_car_find_feiyong_new>(
+        vt::test::whenOpened<w_car_find_feiyong_new>(
             "w_car_find_feiyong_new", [plate, kind, text](w_car_find_feiyong_new& f) {
                 EXPECT_EQ(popwindowreturn.leixing, kind);
                 EXPECT_EQ(popwindowreturn.inputvalue, text);
                 if (plate.empty()) {
-                    f.cb_3->triggerEvent("clicked");
+                    vt::test::clickButton(f.cb_3);
                     return;
                 }
                 f.dw_1->setRow(f.dw_1->find("车牌号码 = '" + plate + "'", 1, f.dw_1->rowCount()));
-                f.cb_2->triggerEvent("clicked");
+                vt::test::clickButton(f.cb_2);
             });
     }
     // 300 of 管理费 (the grid's second row) over March to May, `owing` left owing, collected on 6 May
@@ -110,11 +111,11 @@ class VoucherVariants : public VoucherTest {
         vt::test::typeOver(w.sle_yue1, "03");
         vt::test::typeOver(w.sle_nian2, "2026");
         vt::test::typeOver(w.sle_yue2, "05");
-        w.cb_11->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_11);
         vt::test::typeOver(w.sle_qiankuan, owing);
         vt::test::typeIntoPicker(w.uo_1, "20260506");
         vt::test::typeIntoPicker(w.uo_2, vt::test::digitsOf(repayment));
-        w.cb_10->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_10);
     }
 
     int64_t a_ = 0, b_ = 0, c_ = 0;
@@ -218,16 +219,16 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
             vt::test::typeOver(w.sle_yue1, "05");
             vt::test::typeOver(w.sle_nian2, "2026");
             vt::test::typeOver(w.sle_yue2, "05");
-            w.cb_11->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_11);
             EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
             vt::test::typeOverAndEnter(w.sle_qiankuan, "1.005");
             vt::test::typeIntoPicker(w.uo_1, "20260506");
             vt::test::typeIntoPicker(w.uo_2, "20260801");
-            w.cb_10->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled());
             EXPECT_EQ(w.dw_luru->describe("t_shishou.text"), "499.55");
             dialogs_->answerMessageBox(1);  // print now
-            w.cb_save->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_save);
         });
         EXPECT_EQ(number("select count(*) from fapiaomingxi where yingfu = 500.56 and qiankuan = 1.01 and "
                          "shifu = 499.55"),
@@ -254,7 +255,7 @@ TEST_F(VoucherVariants, TheFleetFormKeepsASetRepaymentDateAndPrintsTheRemindersO
         screenshot(w);
 
         dialogs_->answerMessageBox(1);  // print now
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(number("select count(*) from fapiaomingxi where fapiaohao = 1 and shifu = 200 and "
                          "huankuanriqi is not null"),
                   1);
@@ -282,7 +283,7 @@ TEST_F(VoucherVariants, TheSearchButtonsWriteTheirOwnBoxAndTheLookupsMatchWhole)
         vt::test::typeOver(w.sle_chehao, "x");
         vt::test::typeOver(w.sle_id, "y");
         finderPicks("粤A1299", "其它", "");
-        w.pb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.pb_2);
         EXPECT_EQ(shown(w), b_);
         EXPECT_EQ(w.sle_chezhu->text(), "张三");
         EXPECT_EQ(w.sle_chehao->text(), "x");
@@ -290,12 +291,12 @@ TEST_F(VoucherVariants, TheSearchButtonsWriteTheirOwnBoxAndTheLookupsMatchWhole)
         EXPECT_EQ(w.dw_luru->rowCount(), 3);
 
         finderPicks("粤B123", "其它", "");
-        w.pb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.pb_3);
         EXPECT_EQ(w.sle_id->text(), "0001");
 
         // A cancelled finder changes nothing, not even the card.
         finderPicks("", "其它", "");
-        w.pb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.pb_1);
         EXPECT_EQ(shown(w), a_);
         EXPECT_EQ(w.sle_chehao->text(), "x");
 
@@ -335,7 +336,7 @@ TEST_F(VoucherVariants, TheSearchButtonFormPrintsNoReminders) {
         ASSERT_TRUE(w.cb_save->enabled());
         screenshot(w);
         dialogs_->answerMessageBox(1);
-        w.cb_save->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(g_receipt.items,
                   (std::vector<std::string>{"管理费" + std::string(34, ' ') + "300" + std::string(12, ' ') +
                                             "交2026年03月-2026年05月管理费"}));

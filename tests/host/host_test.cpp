@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -188,7 +189,7 @@ class HostStartTest : public ::testing::Test {
         vt::test::typeOver(login->sle_userid, user);
         vt::test::typeOver(login->sle_password, password);
         if (login->sle_confirm->visible()) vt::test::typeOver(login->sle_confirm, confirm);
-        login->cb_ok->click();
+        vt::test::clickButton(login->cb_ok);
         drain();
     }
 
@@ -333,7 +334,7 @@ TEST_F(HostStartTest, WrongPasswordUnknownUserAndBarredAccountStayAtTheLogin) {
 TEST_F(HostStartTest, CancellingTheLoginOpensNothing) {
     vt::w_login* login = startToLogin();
     ASSERT_NE(login, nullptr);
-    login->cb_cancel->click();
+    vt::test::clickButton(login->cb_cancel);
     drain();
     EXPECT_TRUE(vt::openWindows().empty());
 }
@@ -741,7 +742,11 @@ TEST_F(HostStartTest, ToolbarObjectHasOneButtonPerItemRunningIt) {
     bar->of_hidebottom();
     bar->of_draw();
     EXPECT_EQ(bar->buttons()[exit]->text(), "");
-    bar->buttons()[exit]->triggerEvent("clicked");
+    // Shown on its own, as wide as its buttons, the exit button clicked.
+    const QRect buttons = bar->widget()->childrenRect();
+    bar->widget()->resize(buttons.right() + 1, buttons.bottom() + 1);
+    bar->widget()->show();
+    vt::test::clickButton(bar->buttons()[exit]);
     drain();
     EXPECT_FALSE(vt::isOpen("w_main")) << "the exit button ran the exit item";
 }
@@ -858,14 +863,14 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
     EXPECT_NE(w->st_count->text().find("3"), std::string::npos);
 
     dialogs_->answerMessageBox(1);
-    w->cb_send->click();  // no text yet
+    vt::test::clickButton(w->cb_send);  // no text yet
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{"请输入短信内容!"}));
 
     // Without a gateway the message goes to the outbox, and the clerk is told it was queued.
     vt::globals().set("gs_userid", vt::Value("0001"));
     vt::test::typeLinesOver(w->mle_text, "请按时缴费\n谢谢");
     dialogs_->answerMessageBox(1);
-    w->cb_send->click();
+    vt::test::clickButton(w->cb_send);
     EXPECT_EQ(dialogs_->shown().back().text, "短信已放入待发送队列!");
     QFile outbox(QString::fromStdString(vt::resolvePath("sms_outbox.txt")));
     ASSERT_TRUE(outbox.open(QIODevice::ReadOnly));
@@ -883,7 +888,7 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
         return false;
     });
     dialogs_->answerMessageBox(1);
-    w->cb_send->click();
+    vt::test::clickButton(w->cb_send);
     vt::setTextMessageSender(nullptr);
     EXPECT_EQ(sentTo.size(), 3u);
     EXPECT_EQ(dialogs_->shown().back().text, "短信未能放入待发送队列!\nrefused");

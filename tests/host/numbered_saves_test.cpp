@@ -191,7 +191,7 @@ void pickCell(vt::DataWindow* dw, const char* column, const std::string& text, l
 }
 
 bool click(vt::CommandButton* b) {
-    b->triggerEvent("clicked");
+    vt::test::clickButton(b);
     return true;
 }
 
@@ -211,12 +211,12 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
              typeDate(f.uo_1, "2026-12-18");
              typeDate(f.uo_2, "2027-12-17");
              typeDate(f.uo_3, "2026-12-18");
-             f.cbx_all->setChecked(true);
-             f.cb_11->triggerEvent("clicked");
+             vt::test::clickButton(f.cbx_all);
+             vt::test::clickButton(f.cb_11);
              typeCell(f.dw_luru, "baofei", "500");
              typeCell(f.dw_luru, "baoe", "5");
              vt::test::typeOver(f.sle_vazarad, "安泰财产保险");
-             f.cb_10->triggerEvent("clicked");
+             vt::test::clickButton(f.cb_10);
          },
          [](vt::Window* w) { return click(as<w_car_vazarad_info_add>(w).cb_save); },
          {1},
@@ -250,7 +250,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
              typeDate(f.uo_3, "2026-12-18");
              typeDate(f.uo_1, "2026-12-18");
              typeDate(f.uo_2, "2027-03-17");
-             f.cb_10->triggerEvent("clicked");
+             vt::test::clickButton(f.cb_10);
          },
          [](vt::Window* w) { return click(as<w_car_vazarad_erbao_add>(w).cb_save); },
          {1},
@@ -387,7 +387,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
              typeCell(f.dw_2, "fds_ajbh", "HT-01");
          },
          [](vt::Window* w) {
-             as<w_xs_ajgl_new>(w).pb_12->click();
+             vt::test::clickButton(as<w_xs_ajgl_new>(w).pb_12);
              return true;
          },
          {1},
@@ -420,7 +420,7 @@ std::vector<NumberedSave> saves(int64_t vehicle) {
              typeCell(f.dw_1, "备注", "续签一年");
          },
          [](vt::Window* w) {
-             as<expiry_form>(w).cb_3->click();
+             vt::test::clickButton(as<expiry_form>(w).cb_3);
              return true;
          },
          {1},

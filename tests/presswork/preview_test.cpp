@@ -23,12 +23,19 @@
 #include "sys_print_danju.h"
 #include "w_dw_print_preview_popup_danju.h"
 #include "w_print_setup.h"
+#include "when_opened.h"
 #include "window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vt::Value;
+
+// Ticks or clears the check box `box` with a click on its mark, as the clerk does.
+void tick(vt::CheckBox* box, bool on) {
+    if (box->checked() != on) vt::test::clickButton(box);
+    EXPECT_EQ(box->checked(), on) << box->name();
+}
 
 // A receipt list in pixels: 1123 px of A4 less the header and footer holds 50 rows of 20 px a page.
 std::string receipt(const std::string& extra = {}) {
@@ -78,7 +85,7 @@ class Preview : public vt::test::WindowFixture {
     }
     // Answers the page range and copies dialog by running `act` in it.
     static void whenSetup(std::function<void(w_print_setup&)> act) {
-        whenOpen<w_print_setup>("w_print_setup", std::move(act));
+        vt::test::whenOpened<w_print_setup>("w_print_setup", std::move(act));
     }
     static std::string page(w_dw_print_preview_popup& w) {
         vt::test::drain();
@@ -110,17 +117,17 @@ TEST_F(Preview, ShowsACopyAndPagesThroughIt) {
         EXPECT_EQ(w.focusedControl(), w.cb_exit);
         keepScreenshot(w, "w_dw_print_preview_popup");
         // The number before the slash is the page in view.
-        w.cb_next->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_next);
         EXPECT_EQ(page(w), "2/3");
-        w.cb_last->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_last);
         EXPECT_EQ(page(w), "3/3");
-        w.cb_next->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_next);
         EXPECT_EQ(page(w), "3/3") << "next on the last page";
-        w.cb_prior->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_prior);
         EXPECT_EQ(page(w), "2/3");
-        w.cb_first->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_first);
         EXPECT_EQ(page(w), "1/3");
-        w.cb_prior->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_prior);
         EXPECT_EQ(page(w), "1/3") << "prior on the first page";
         w.triggerEvent("key", {vt::Value(long(27)), vt::Value(long(1))});  // Esc with Shift closes
     });
@@ -224,25 +231,23 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
             vt::test::typeOver(w.em_font, c.box);
             const std::string action = c.action;
             if (action.empty()) vt::test::pressTab();
-            if (action == "<") w.cb_font_1->triggerEvent("clicked");
-            if (action == ">") w.cb_font_2->triggerEvent("clicked");
+            if (action == "<") vt::test::clickButton(w.cb_font_1);
+            if (action == ">") vt::test::clickButton(w.cb_font_2);
             EXPECT_EQ(w.em_font->text(), c.shown) << c.box << c.action;
             EXPECT_EQ(scale(), c.applied) << c.box << c.action;
         }
         EXPECT_EQ(zoom(), "10") << "scaling leaves the preview magnification alone";
 
-        w.cbx_rule->setChecked(false);
-        w.cbx_rule->triggerEvent("clicked");
+        tick(w.cbx_rule, false);
         EXPECT_EQ(dw.describe("DataWindow.Print.Preview.Rulers"), "no");
-        w.cbx_rule->setChecked(true);
-        w.cbx_rule->triggerEvent("clicked");
+        tick(w.cbx_rule, true);
         EXPECT_EQ(dw.describe("DataWindow.Print.Preview.Rulers"), "yes");
 
         // After the printer choice the preview is laid out again at the box's magnification.
         vt::test::typeOver(w.ddlb_pre, "125%");
         dw.modify("DataWindow.Print.Preview.Zoom=60");
         dialogs_->answerPrintSetup(0);
-        w.cb_printer->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_printer);
         EXPECT_EQ(zoom(), "125");
         vt::Close(&w);
     });
@@ -257,8 +262,7 @@ std::string answerOf(std::function<void(w_print_setup&)> act) {
 }
 
 void choose(vt::RadioButton* rb) {
-    rb->setChecked(true);
-    rb->triggerEvent("clicked");
+    vt::test::clickButton(rb);
 }
 
 TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
@@ -271,7 +275,7 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
         {"OK at once",
          [](w_print_setup& d) {
              keepScreenshot(d, "w_print_setup");
-             d.cb_1->triggerEvent("clicked");
+             vt::test::clickButton(d.cb_1);
          },
          "1&0&1"},
         {"typed range, two copies",
@@ -280,13 +284,13 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
              EXPECT_TRUE(d.sle_page_range->enabled());
              vt::test::typeOver(d.sle_page_range, "1,3,5-12");
              vt::test::typeOver(d.em_copy, "2");
-             d.cb_1->triggerEvent("clicked");
+             vt::test::clickButton(d.cb_1);
          },
          "2&1,3,5-12&2"},
         {"range chosen but left empty",
          [](w_print_setup& d) {
              choose(d.rb_range);
-             d.cb_1->triggerEvent("clicked");
+             vt::test::clickButton(d.cb_1);
          },
          "1&0&1"},
         {"typed, then all pages",
@@ -296,7 +300,7 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
              choose(d.rb_all);
              EXPECT_FALSE(d.sle_page_range->enabled());
              EXPECT_EQ(d.sle_page_range->text(), "1-3");
-             d.cb_1->triggerEvent("clicked");
+             vt::test::clickButton(d.cb_1);
          },
          "1&0&1"},
         {"typed, then the current page",
@@ -304,17 +308,17 @@ TEST_F(Preview, PageRangeAndCopiesDialogAnswers) {
              choose(d.rb_range);
              vt::test::typeOver(d.sle_page_range, "1-3");
              choose(d.rb_curr);
-             d.cb_1->triggerEvent("clicked");
+             vt::test::clickButton(d.cb_1);
          },
          "3&&1"},
         {"separators only pass",
          [](w_print_setup& d) {
              choose(d.rb_range);
              vt::test::typeOver(d.sle_page_range, "-");
-             d.cb_1->triggerEvent("clicked");
+             vt::test::clickButton(d.cb_1);
          },
          "2&-&1"},
-        {"Cancel", [](w_print_setup& d) { d.cb_2->triggerEvent("clicked"); }, "-1"},
+        {"Cancel", [](w_print_setup& d) { vt::test::clickButton(d.cb_2); }, "-1"},
         {"close box", [](w_print_setup& d) { vt::Close(&d); }, "-1"},
     };
     for (const Case& c : cases) EXPECT_EQ(answerOf(c.act), c.answer) << c.name;
@@ -341,15 +345,15 @@ TEST_F(Preview, PageRangeRefusesOtherCharactersAtTheirBytePosition) {
                       std::string("页码范围中第") + c.position + "位是非法字符，请修改!!!");
             EXPECT_EQ(d.sle_page_range->selectedText(), c.selected);
             // OK right after the field was left does not show the same refusal again, and stays open.
-            d.cb_1->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_1);
             EXPECT_TRUE(d.isOpen());
             EXPECT_EQ(dialogs_->shown().size(), 1u);
             // A later OK checks the text again.
             dialogs_->answerMessageBox(1);
-            d.cb_1->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_1);
             EXPECT_TRUE(d.isOpen());
             EXPECT_EQ(dialogs_->shown().size(), 2u);
-            d.cb_2->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_2);
         });
     }
 }
@@ -366,33 +370,33 @@ TEST_F(Preview, PrintOptionsSetCopiesAndPageRange) {
             choose(d.rb_range);
             vt::test::typeOver(d.sle_page_range, "1,3");
             vt::test::typeOver(d.em_copy, "2");
-            d.cb_1->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_1);
         });
-        w.cb_option->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_option);
         EXPECT_EQ(copies(), "2");
         EXPECT_EQ(range(), "1,3");
         EXPECT_EQ(w.ii_print_mode, 2);
         EXPECT_EQ(w.is_print_range, "1,3");
         EXPECT_EQ(w.ii_print_copies, 2);
-        w.cb_print->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_print);
         EXPECT_EQ(printed, (std::vector<std::string>{"1/1", "3/1", "1/2", "3/2"}));
 
-        whenSetup([](w_print_setup& d) { d.cb_2->triggerEvent("clicked"); });
-        w.cb_option->triggerEvent("clicked");
+        whenSetup([](w_print_setup& d) { vt::test::clickButton(d.cb_2); });
+        vt::test::clickButton(w.cb_option);
         EXPECT_EQ(copies(), "2") << "Cancel keeps the last answer";
         EXPECT_EQ(range(), "1,3");
 
         dw.setRow(75);  // on page 2
         whenSetup([](w_print_setup& d) {
             choose(d.rb_curr);
-            d.cb_1->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_1);
         });
-        w.cb_option->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_option);
         EXPECT_EQ(range(), "2");
         EXPECT_EQ(copies(), "1");
 
-        whenSetup([](w_print_setup& d) { d.cb_1->triggerEvent("clicked"); });
-        w.cb_option->triggerEvent("clicked");
+        whenSetup([](w_print_setup& d) { vt::test::clickButton(d.cb_1); });
+        vt::test::clickButton(w.cb_option);
         EXPECT_EQ(range(), "0");
         EXPECT_EQ(copies(), "1");
         vt::Close(&w);
@@ -413,10 +417,10 @@ TEST_F(Preview, PrintKeepsADeclaredOrientation) {
             w.dw_print->on("printstart", [&](vt::Args&) {
                 orientation = w.dw_print->describe("DataWindow.Print.Orientation");
             });
-            w.cb_print->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_print);
             EXPECT_EQ(orientation, c.printed) << c.layout;
             EXPECT_TRUE(w.isOpen()) << "the pop-up stays open after printing";
-            w.cb_exit->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_exit);
         });
     }
 }
@@ -442,7 +446,7 @@ TEST_F(Preview, VoucherPreviewIsModelessAndShowsTheNewestVoucher) {
     EXPECT_EQ(w->dw_print->rowCount(), 4);
     EXPECT_EQ(w->title(), "事故单  单据预览");
     EXPECT_EQ(page(*w), "1 / 1");
-    w->cb_exit->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_exit);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_dw_print_preview_popup_danju"));
 }
@@ -471,16 +475,16 @@ TEST_F(Preview, VoucherPrintSendsTheFormLengthOnlyToARawPrinter) {
     auto* w = vt::openInstance<w_dw_print_preview_popup_danju>("w_dw_print_preview_popup_danju");
     ASSERT_NE(w, nullptr);
     // An ordinary printer gets no control bytes; the page is one form of 22 lines at 1/6 inch high.
-    w->cb_print->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_print);
     EXPECT_TRUE(sent.empty());
     EXPECT_NEAR(firstPageHeight(vt::print::lastOutputFile()), 22 * 72 / 6.0, 1);
 
     // A raw ESC/P printer gets ESC "2", then ESC "C" 22, in two sends, on every print.
     ASSERT_EQ(vt::print::setPrinterRaw(vt::print::kPdfPrinter, true), 1);
     const std::vector<std::string> job = {std::string{27, '2'}, std::string{27, 'C', 22}};
-    w->cb_print->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_print);
     EXPECT_EQ(sent, job);
-    w->cb_print->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_print);
     EXPECT_EQ(sent.size(), 4u);
     EXPECT_TRUE(w->isOpen());
     vt::Close(w);

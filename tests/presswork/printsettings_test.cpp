@@ -275,6 +275,10 @@ class PrinterWindow : public vt::test::WindowFixture {
         w.tab_print->selectTab(page);
         vt::test::typeOver(box, text);
     }
+    static void clickOnPage(w_printer& w, Page page, vt::Control* button) {
+        w.tab_print->selectTab(page);
+        vt::test::clickButton(button);
+    }
     std::map<std::string, std::string> props() {
         std::map<std::string, std::string> out;
         for (const char* p :
@@ -318,13 +322,13 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
         EXPECT_TRUE(w.cbx_normal->checked() && w.cbx_collate->checked());
 
         // Choices on every page, then Cancel.
-        w.rb_range->click();
+        vt::test::clickButton(w.rb_range);
         typeOnPage(w, kPrinterPage, w.sle_range, "1");
-        w.rb_t->click();
+        vt::test::clickButton(w.rb_t);
         w.margins.vsb_left->triggerEvent("lineup");
         w.lb_papersize->selectItem(kPrinterPaper);
         w.lb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
         EXPECT_FALSE(w.isOpen());
     });
     EXPECT_EQ(props(), before);
@@ -338,15 +342,15 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         EXPECT_EQ(w.st_device->text(), "设备：     HP LaserJet");
         EXPECT_EQ(w.st_port->text(), "位置：     LPT2:");
 
-        w.rb_range->click();
+        vt::test::clickButton(w.rb_range);
         EXPECT_TRUE(w.sle_range->enabled());
         EXPECT_TRUE(w.rb_l->checked()) << "the page-range buttons leave the orientation alone";
         typeOnPage(w, kPrinterPage, w.sle_range, "3");
-        w.rb_current->click();
+        vt::test::clickButton(w.rb_current);
         EXPECT_EQ(w.sle_range->text(), "");
         EXPECT_FALSE(w.sle_range->enabled());
 
-        w.rb_t->click();
+        vt::test::clickButton(w.rb_t);
         EXPECT_TRUE(w.p_t->visible());
         EXPECT_FALSE(w.p_l->visible());
         EXPECT_TRUE(w.rb_current->checked()) << "the orientation buttons leave the page range alone";
@@ -364,7 +368,7 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         EXPECT_EQ(w.st_papersize->text(), "0");
         EXPECT_EQ(w.sle_paperwidth->text(), "");
         EXPECT_FALSE(w.vsb_paperwidth->visible());
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
 }
 
@@ -380,17 +384,17 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
         for (int i = 0; i < 30; ++i) w.vsb_paperheight->triggerEvent("lineup");
         EXPECT_EQ(w.sle_paperwidth->text(), "21.50cm");
         EXPECT_EQ(w.sle_paperheight->text(), "30.00cm");
-        w.rb_t->click();
-        w.cbx_collate->setChecked(false);
+        clickOnPage(w, kPrinterPage, w.rb_t);
+        vt::test::clickButton(w.cbx_collate);        // ticked at open: cleared
         w.margins.vsb_left->triggerEvent("lineup");  // 2.5 -> 2.6
         w.other.vsb_bile->triggerEvent("linedown");  // 100 -> 99
         for (int i = 0; i < 3; ++i) w.other.vsb_copies->triggerEvent("lineup");
-        w.other.rb_printsingle->click();
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.rb_printsingle);
+        vt::test::clickButton(w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, "out.prn");
-        w.rb_range->click();
+        clickOnPage(w, kPrinterPage, w.rb_range);
         typeOnPage(w, kPrinterPage, w.sle_range, " 1,3,5-12 ");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_FALSE(w.isOpen());
     });
     EXPECT_EQ(printers.chosen, std::vector<std::string>{"Alpha"});
@@ -415,10 +419,10 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
 
 TEST_F(PrinterWindow, WithoutContinuousPrintingPagesAndCopiesStay) {
     run([&](w_printer& w) {
-        w.cbx_normal->click();
-        w.other.rb_printall->click();
+        vt::test::clickButton(w.cbx_normal);
+        clickOnPage(w, kOtherPage, w.other.rb_printall);
         w.other.vsb_copies->triggerEvent("lineup");
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
     });
     auto p = props();
     EXPECT_EQ(p["Copies"], "3");
@@ -438,13 +442,13 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
     const std::vector<Refusal> cases = {
         {"blank range",
          [](w_printer& w) {
-             w.rb_range->click();
+             vt::test::clickButton(w.rb_range);
              typeOnPage(w, kPrinterPage, w.sle_range, "   ");
          },
          kRangeMessage, 1},
         {"no page list",
          [](w_printer& w) {
-             w.rb_range->click();
+             vt::test::clickButton(w.rb_range);
              typeOnPage(w, kPrinterPage, w.sle_range, "1-x");
          },
          kRangeMessage, 1},
@@ -469,7 +473,7 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
             c.choose(w);
             w.tab_print->selectTab(kPaperPage);
             dialogs_->answerMessageBox(1);
-            w.cb_3->triggerEvent("clicked");  // Print: nothing is printed either
+            vt::test::clickButton(w.cb_3);  // Print: nothing is printed either
             EXPECT_TRUE(w.isOpen());
             ASSERT_FALSE(dialogs_->shown().empty());
             EXPECT_EQ(dialogs_->shown().back().title, "提示");
@@ -486,18 +490,18 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
 TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
     const fs::path out = dir_ / "slip.pdf";
     run([&](w_printer& w) {
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, out.string());
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
         EXPECT_FALSE(w.isOpen());
     });
     EXPECT_TRUE(fs::exists(out));
 
     run([&](w_printer& w) {
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, (dir_ / "no such folder" / "x.pdf").string());
         dialogs_->answerMessageBox(1);
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
         EXPECT_TRUE(w.isOpen()) << "a print the runtime refused is not closed as done";
         EXPECT_EQ(dialogs_->shown().back().title, "提示");
     });
@@ -506,11 +510,11 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
 TEST_F(PrinterWindow, AdvancedShowsThePrintDialogAndKeepsEverything) {
     run([&](w_printer& w) {
         dialogs_->answerPrintSetup(1, "Alpha");
-        w.cb_advance->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_advance);
         EXPECT_EQ(dialogs_->shown().back().kind, vt::ScriptedDialogService::Kind::PrintSetup);
         EXPECT_TRUE(w.isOpen());
         EXPECT_EQ(w.ddlb_printername->text(), "Zeta");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
     EXPECT_TRUE(printers.chosen.empty());
     EXPECT_EQ(printers.current, "Zeta");
@@ -518,19 +522,19 @@ TEST_F(PrinterWindow, AdvancedShowsThePrintDialogAndKeepsEverything) {
 
 TEST_F(PrinterWindow, OutputFileComesFromTheSaveDialog) {
     run([&](w_printer& w) {
-        w.other.cbx_printtofile->click();
+        clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         EXPECT_TRUE(w.other.sle_printtofile->enabled());
         dialogs_->answerFileSave("/tmp/chosen.pdf");
-        w.other.cb_selectfile->triggerEvent("clicked");
+        vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf");
         EXPECT_EQ(dialogs_->shown().back().text, kFileFilter);
         dialogs_->answerFileSave("");
-        w.other.cb_selectfile->triggerEvent("clicked");
+        vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf") << "cancelled: the path stays";
-        w.other.cbx_printtofile->click();
+        vt::test::clickButton(w.other.cbx_printtofile);
         EXPECT_FALSE(w.other.cb_selectfile->enabled());
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf");
-        w.cb_2->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_2);
     });
 }
 

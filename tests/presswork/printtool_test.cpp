@@ -26,11 +26,18 @@
 #include "text_device.h"
 #include "w_printer.h"
 #include "w_printtool.h"
+#include "when_opened.h"
 #include "window_fixture.h"
 
 namespace {
 
 using vt::Value;
+
+// Ticks or clears the check box `box` with a click on its mark, as the clerk does.
+void tick(vt::CheckBox* box, bool on) {
+    if (box->checked() != on) vt::test::clickButton(box);
+    EXPECT_EQ(box->checked(), on) << box->name();
+}
 
 // A grid list: three columns with header texts, a hidden one, a computed field per row, a computed total
 // in the summary, an object named "asd" and a sort arrow line.
@@ -116,17 +123,18 @@ TEST_F(PrintTool, OpensOnTheListsRowsAndListsItsDetailColumns) {
         << "nothing typed in the tool reaches the list";
     EXPECT_FALSE(w->dw_3->visible());
 
-    w->cb_2->triggerEvent("clicked");  // 全清
+    vt::test::clickButton(w->cb_2);  // 全清
     EXPECT_EQ(w->dw_2->describe("fee.width"), "0");
     EXPECT_EQ(w->dw_2->describe("fee_t.visible"), "0");
-    w->cb_1->triggerEvent("clicked");  // 全选
+    vt::test::clickButton(w->cb_1);  // 全选
     EXPECT_EQ(w->dw_2->describe("fee.width"), "200") << "the width it had at open";
     EXPECT_EQ(w->dw_2->describe("fee_t.width"), "200");
-    w->cb_4->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_4);
     EXPECT_EQ(list.describe("DataWindow.Syntax"), before) << "the list's layout is never changed";
 }
 
-TEST_F(PrintTool, AClickOnAMarkTogglesTheColumn) {
+// The column list's clicked event with the row and object a click passes, a row of none among them.
+TEST_F(PrintTool, TheColumnListsClickedEventOnAMarkTogglesTheColumn) {
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
     vt::DataWindow& marks = *w->dw_1;
@@ -196,9 +204,19 @@ TEST_F(PrintTool, AddsRowNumbersAtTheLeftOfAGrid) {
         << "detail columns and computed fields move; \"asd\" and the summary stay";
     EXPECT_EQ(w->cb_9->text(), "撤消序号");
     EXPECT_EQ(marks(*w).back(), "quon_getrow 序号 1");
+}
 
+// The row-number button stays hidden, so no clerk presses it: its clicked event is fired directly to
+// check what its script does with the column.
+TEST_F(PrintTool, TheHiddenRowNumberButtonsClickedEventRemovesAndAddsTheColumn) {
+    record.add_getrow = true;
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    vt::DataWindow& dw = *w->dw_2;
+    EXPECT_FALSE(w->cb_9->visible());
     w->cb_9->triggerEvent("clicked");
     EXPECT_EQ(dw.describe("quon_getrow.type"), "!");
+    EXPECT_EQ(w->cb_9->text(), "增加序号");
     w->cb_9->triggerEvent("clicked");
     EXPECT_EQ(dw.describe("quon_getrow.width"), "343");
     EXPECT_EQ(dw.describe("plate.x"), "681") << "a second addition moves the columns once more";
@@ -210,7 +228,7 @@ TEST_F(PrintTool, BuildsTheReportWithTitlesAndLinesAsTheSwitchesSay) {
     record.str_title_3 = "todaypage";
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
-    w->cb_4->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_4);
     vt::DataWindow& r = *w->dw_3;
     EXPECT_TRUE(r.visible());
     EXPECT_EQ(w->quon_bz1, 1);
@@ -233,13 +251,10 @@ TEST_F(PrintTool, BuildsTheReportWithTitlesAndLinesAsTheSwitchesSay) {
     EXPECT_NE(syntax.find("alignment=\"3\" text=\"制表日期：" + today + "\""), std::string::npos);
     EXPECT_NE(syntax.find("x=\"670\" y=\"100\""), std::string::npos) << "the page field right of the date";
 
-    w->cbx_4->setChecked(true);
-    w->cbx_4->triggerEvent("clicked");
+    tick(w->cbx_4, true);
     EXPECT_EQ(lines(r, "detail"), 6 + 2) << "no frame: column rules and the two row lines";
-    w->cbx_3->setChecked(true);
-    w->cbx_3->triggerEvent("clicked");
-    w->cbx_2->setChecked(true);
-    w->cbx_2->triggerEvent("clicked");
+    tick(w->cbx_3, true);
+    tick(w->cbx_2, true);
     EXPECT_EQ(lines(r, "detail") + lines(r, "header") + lines(r, "summary"), 0);
 }
 
@@ -247,15 +262,13 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
-    w->cb_6->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_6);
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(dialogs_->shown().back().text, "请先打印预览");
 
-    w->cbx_5->setChecked(true);
-    w->cbx_5->triggerEvent("clicked");
+    tick(w->cbx_5, true);
     EXPECT_TRUE(w->dw_2->previewing());
-    w->cbx_1->setChecked(true);
-    w->cbx_1->triggerEvent("clicked");
+    tick(w->cbx_1, true);
     EXPECT_TRUE(w->em_1->enabled());
     struct Step {
         const char* event;
@@ -275,28 +288,23 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     w->em_1->triggerEvent("modified");
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250") << "a text that is no number changes nothing";
 
-    w->cb_4->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_4);
     vt::test::typeOver(w->em_1, "150");
     w->em_1->triggerEvent("modified");
     EXPECT_EQ(w->dw_3->describe("DataWindow.Zoom"), "150") << "the report, once built, takes the zoom";
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250");
 
-    w->cbx_5->setChecked(false);
-    w->cbx_5->triggerEvent("clicked");
+    tick(w->cbx_5, false);
     EXPECT_FALSE(w->dw_2->previewing() || w->dw_3->previewing());
-    w->cbx_5->setChecked(true);
-    w->cbx_5->triggerEvent("clicked");
+    tick(w->cbx_5, true);
     EXPECT_TRUE(w->dw_3->previewing()) << "once a report was built, page mode reaches it too";
     // The set-up button opens the print settings window on the report.
     vt::Object* settingsOn = nullptr;
-    QTimer::singleShot(0, [&] {
-        vt::test::drain();
-        if (auto* settings = vt::openInstance<w_printer>("w_printer")) {
-            settingsOn = settings->i_dw_data;
-            vt::Close(settings);
-        }
+    vt::test::whenOpened<w_printer>("w_printer", [&](w_printer& settings) {
+        settingsOn = settings.i_dw_data;
+        vt::Close(&settings);
     });
-    w->cb_7->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_7);
     EXPECT_EQ(settingsOn, w->dw_3);
 }
 
@@ -318,18 +326,18 @@ TEST_F(PrintTool, FreeFormSubentryChoosesTitlesAndValuesApart) {
     ASSERT_EQ(rows, 5);
     EXPECT_EQ(w->dw_1->getItem(1, "cdataname").toString(), "plate") << "sorted by title position";
 
-    w->rb_1->setChecked(true);
-    w->cb_2->triggerEvent("clicked");  // 全清 on the title marks only
+    vt::test::clickButton(w->rb_1);
+    vt::test::clickButton(w->cb_2);  // 全清 on the title marks only
     vt::DataWindow& dw = *w->dw_2;
     EXPECT_EQ(dw.describe("plate_t.visible") + dw.describe("plate_t.width"), "00");
     EXPECT_EQ(dw.describe("plate.visible") + " " + dw.describe("plate.width"), "1 300") << "the value stays";
     EXPECT_EQ(w->dw_1->getItem(1, "bz").toString(), "√");
 
-    w->cb_3->triggerEvent("clicked");  // 反选: every title back, the hidden column's title too
+    vt::test::clickButton(w->cb_3);  // 反选: every title back, the hidden column's title too
     EXPECT_EQ(dw.describe("plate_t.visible") + " " + dw.describe("plate_t.width"), "1 300");
     EXPECT_EQ(dw.describe("note_t.visible"), "1");
-    w->rb_2->setChecked(true);
-    w->cb_1->triggerEvent("clicked");  // 全选 on the values: the column hidden at open shows
+    vt::test::clickButton(w->rb_2);
+    vt::test::clickButton(w->cb_1);  // 全选 on the values: the column hidden at open shows
     EXPECT_EQ(dw.describe("note.visible"), "1");
 }
 
@@ -345,11 +353,13 @@ TEST_F(PrintTool, FixedColumnsShowOnlyTheReport) {
 }
 
 // The fine-print rebuild: its own line set (a rule under the header and under each row), a footer of 200,
-// and it leaves the page-mode flag alone.
-TEST_F(PrintTool, FinePrintRebuildsWithItsOwnLines) {
+// and it leaves the page-mode flag alone. Its button stays hidden, so no clerk presses it: its clicked
+// event is fired directly.
+TEST_F(PrintTool, TheHiddenFinePrintButtonsClickedEventRebuildsWithItsOwnLines) {
     record.str_title_1 = "报表";
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->cb_8->visible());
     w->cb_8->triggerEvent("clicked");
     vt::DataWindow& r = *w->dw_3;
     EXPECT_TRUE(r.visible());
@@ -360,7 +370,7 @@ TEST_F(PrintTool, FinePrintRebuildsWithItsOwnLines) {
     EXPECT_EQ(lines(r, "detail"), 6 + 3) << "column rules, the row rule and the two sides";
     EXPECT_EQ(lines(r, "header"), 6 + 4);
     EXPECT_EQ(lines(r, "summary"), 6 + 3);
-    w->cbx_2->setChecked(true);
+    tick(w->cbx_2, true);
     w->cb_8->triggerEvent("clicked");
     EXPECT_EQ(lines(r, "header"), 6 + 3) << "无横线 drops only the header rule";
     EXPECT_EQ(lines(r, "detail"), 6 + 3);
@@ -382,7 +392,7 @@ TEST_F(PrintTool, ResizesAndKeepsOneResizeService) {
     EXPECT_EQ(w->cb_1->x(), button.x);
     EXPECT_EQ(w->cb_ok->geometry().y, hidden.y);
     EXPECT_EQ(w->st_spliter->height(), w->dw_1->height()) << "the split bar grows with the column list";
-    w->cb_cancel->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_cancel);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_printtool"));
 }
@@ -394,7 +404,7 @@ TEST_F(PrintTool, EscClosesTheToolWhereverTheKeyboardIs) {
         w_printtool* w = open();
         ASSERT_NE(w, nullptr);
         vt::test::activate(*w);
-        if (std::string(where) == "dw_3") w->cb_4->click();
+        if (std::string(where) == "dw_3") vt::test::clickButton(w->cb_4);
         vt::test::reach(w->control(where));
         vt::test::pressEsc();
         EXPECT_FALSE(vt::isOpen("w_printtool"));
@@ -439,12 +449,8 @@ TEST_F(PrintTool, PrintsTheChosenColumnsWithTitlesAndRowNumbers) {
     ASSERT_NE(w, nullptr);
     keepScreenshot(*w, "w_printtool");
     for (long row = 1; row <= w->dw_1->rowCount(); ++row)  // untick "金额"
-        if (w->dw_1->getItem(row, "cdataname").toString() == "fee") {
-            w->dw_1->setItem(row, "iselected", Value(0L));
-            w->dw_1->setItem(row, "bz", Value("  "));
-        }
-    w->cb_ok->triggerEvent("clicked");
-    w->cb_4->triggerEvent("clicked");
+        if (w->dw_1->getItem(row, "cdataname").toString() == "fee") vt::test::clickCell(w->dw_1, row, "bz");
+    vt::test::clickButton(w->cb_4);
     keepScreenshot(*w, "w_printtool_report");
     // The report covers the split bar: what shows where the bar lies is the report.
     QWidget* bar = w->st_spliter->widget();
@@ -469,7 +475,7 @@ TEST_F(PrintTool, PrintsTheChosenColumnsWithTitlesAndRowNumbers) {
         pages.paintPage(p, 1, QPoint(0, 0), 600);
         page.save(QString::fromLocal8Bit(folder) + "/w_printtool_page.png");
         w->dw_3->modify("DataWindow.Print.Filename='" + folder.toStdString() + "/w_printtool_page.pdf'");
-        w->cb_6->triggerEvent("clicked");
+        vt::test::clickButton(w->cb_6);
     }
 }
 
@@ -504,8 +510,8 @@ TEST_F(PrintTool, AWideReportKeepsItsTitlesAndPageNumberOnThePaper) {
     ASSERT_EQ(vt::print::setDefaultPrinter(vt::print::kPdfPrinter), 1);
     w_printtool* w = open();
     ASSERT_NE(w, nullptr);
-    w->cb_4->triggerEvent("clicked");
-    w->cb_6->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_4);
+    vt::test::clickButton(w->cb_6);
     const std::string file = folder + "/print/顺达运输 挂靠登记报表-1.pdf";
     EXPECT_TRUE(std::filesystem::exists(file)) << "named after the report";
     if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {

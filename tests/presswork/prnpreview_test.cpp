@@ -23,6 +23,7 @@
 #include "text/text.h"
 #include "w_dw_prnpreview.h"
 #include "w_dw_prnpreview_printer.h"
+#include "when_opened.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -73,17 +74,14 @@ class Preview : public vt::test::WindowFixture {
     }
     // Runs `act` on the settings dialog the preview's options button opens; the dialog is closed after it.
     void settings(w_dw_prnpreview& w, const std::function<void(w_dw_prnpreview_printer&)>& act) {
-        QTimer::singleShot(0, [act] {
-            auto* d = vt::openInstance<w_dw_prnpreview_printer>("w_dw_prnpreview_printer");
-            if (!d) {
-                ADD_FAILURE() << "the settings dialog is not open";
-                return;
-            }
-            vt::Ref<w_dw_prnpreview_printer> alive(d);
-            act(*d);
-            if (alive && alive->isOpen()) vt::Close(alive.get());
-        });
-        w.cb_option->triggerEvent("clicked");
+        vt::test::whenOpened<w_dw_prnpreview_printer>("w_dw_prnpreview_printer",
+                                                      [act](w_dw_prnpreview_printer& d) {
+                                                          vt::Ref<w_dw_prnpreview_printer> alive(&d);
+                                                          act(d);
+                                                          if (alive && alive->isOpen())
+                                                              vt::Close(alive.get());
+                                                      });
+        vt::test::clickButton(w.cb_option);
         vt::test::drain();
     }
     std::string prop(vt::DataWindow& dw, const std::string& name) {
@@ -114,17 +112,17 @@ TEST_F(Preview, ShowsTheSourcesRowsAsPagesAndLeavesTheSourceAlone) {
     ASSERT_GT(pages, 1);
     EXPECT_EQ(w->st_page->text(), "第1页（共" + std::to_string(pages) + "页）");
 
-    w->cb_next->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_next);
     vt::test::drain();
     EXPECT_EQ(w->st_page->text(), "第2页（共" + std::to_string(pages) + "页）");
-    w->cb_prior->triggerEvent("clicked");
-    w->cb_prior->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_prior);
+    vt::test::clickButton(w->cb_prior);
     vt::test::drain();
     EXPECT_EQ(w->st_page->text(), "第1页（共" + std::to_string(pages) + "页）") << "no page before the first";
 
-    w->cb_rule->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_rule);
     EXPECT_EQ(vt::Lower(prop(*w->dw_print, "Preview.Rulers")), "no");
-    w->cb_rule->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_rule);
     EXPECT_EQ(vt::Lower(prop(*w->dw_print, "Preview.Rulers")), "yes");
     EXPECT_EQ(prop(source, "Orientation"), "0");
     EXPECT_NE(vt::Lower(prop(source, "Preview")), "yes");
@@ -232,13 +230,16 @@ TEST_F(Preview, SettingsDialogLoadsAndOkWritesThePreviewsCopy) {
         EXPECT_EQ(d.st_driver->text(), "") << "a printer without an entry shows none";
         d.ddlb_papersize->selectItem(kPrinterPaper);
         d.ddlb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
-        d.rb_l->click();
+        vt::test::clickButton(d.rb_l);
+        d.tab_print->selectTab(2);
         d.margins.vsb_top->triggerEvent("linedown");  // 2.6 -> 2.5
+        d.tab_print->selectTab(3);
         for (int i = 0; i < 100; ++i) d.other.vsb_bile->triggerEvent("lineup");
         d.other.vsb_copies->triggerEvent("lineup");
-        d.other.rb_printdouble->click();
-        d.rb_current->click();
-        d.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(d.other.rb_printdouble);
+        d.tab_print->selectTab(1);
+        vt::test::clickButton(d.rb_current);
+        vt::test::clickButton(d.cb_1);
         EXPECT_FALSE(d.isOpen());
     });
     EXPECT_EQ(chosen, std::vector<std::string>{"A"});
@@ -265,15 +266,15 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
     dw.modify("DataWindow.Print.Filename='earlier.pdf' DataWindow.Print.Page.Range='2'");
     for (const char* range : {"  ", "3-1"}) {
         settings(*w, [&](w_dw_prnpreview_printer& d) {
-            d.tab_print->selectTab(3);
-            d.rb_range->click();
+            vt::test::clickButton(d.rb_range);
             vt::test::typeOver(d.sle_range, range);
+            d.tab_print->selectTab(3);
             dialogs_->answerMessageBox(1);
-            d.cb_1->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_1);
             EXPECT_TRUE(d.isOpen());
             EXPECT_EQ(dialogs_->shown().back().text, kRangeMessage);
             EXPECT_EQ(d.tab_print->selectedTab(), 1);
-            d.cb_2->triggerEvent("clicked");
+            vt::test::clickButton(d.cb_2);
         });
         EXPECT_EQ(prop(dw, "Page.Range"), "2") << "'" << range << "'";
     }
@@ -281,12 +282,13 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
 
     // Print to file: a typed printer-file name prints as PDF; unticked, the earlier file goes.
     settings(*w, [&](w_dw_prnpreview_printer& d) {
-        d.other.cbx_printtofile->click();
+        d.tab_print->selectTab(3);
+        vt::test::clickButton(d.other.cbx_printtofile);
         vt::test::typeOver(d.other.sle_printtofile, "slip.prn");
-        d.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(d.cb_1);
     });
     EXPECT_EQ(prop(dw, "Filename"), "slip.pdf");
-    settings(*w, [&](w_dw_prnpreview_printer& d) { d.cb_1->triggerEvent("clicked"); });
+    settings(*w, [&](w_dw_prnpreview_printer& d) { vt::test::clickButton(d.cb_1); });
     EXPECT_EQ(prop(dw, "Filename"), "");
     EXPECT_EQ(prop(dw, "Page.Range"), "");
 }
@@ -295,7 +297,7 @@ TEST_F(Preview, AFailedPrintIsReported) {
     w_dw_prnpreview* w = open(&source);
     w->dw_print->modify("DataWindow.Print.Filename='" + (dir_ / "missing" / "x.pdf").string() + "'");
     dialogs_->answerMessageBox(1);
-    w->cb_print->triggerEvent("clicked");
+    vt::test::clickButton(w->cb_print);
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(dialogs_->shown().back().title, "提示");
 }

@@ -174,7 +174,7 @@ TEST_F(Query, OffersTheTargetsColumnsWithAHeader) {
         EXPECT_FALSE(tabs->isTabVisible(1)) << "the SQL page stays hidden";
         keepScreenshot(w, "w_query");
         typeConditions(w, {{"plate/char", "=", "O'K"}});
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
     });
     EXPECT_FALSE(vt::isOpen("w_query"));
     EXPECT_EQ(dw.rowCount(), 0) << "取消 leaves the target as it was";
@@ -187,7 +187,7 @@ column(band=detail id=1 name=id x="0" y="0" height="60" width="300" ))dw");
     inQuery([](w_query& w) {
         EXPECT_EQ(w.dw_1->model().getChild("col_name")->rowCount(), 0);
         EXPECT_EQ(w.dw_1->rowCount(), 0);
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
     });
 }
 
@@ -222,7 +222,7 @@ TEST_F(Query, ConditionsNarrowTheTargetAndItsSelectStays) {
         dw.reset();
         inQuery([&](w_query& w) {
             fillDirectly(w, c.rows);
-            w.cb_1->triggerEvent("clicked");
+            vt::test::clickButton(w.cb_1);
         });
         EXPECT_EQ(ids(), c.ids) << c.name;
         EXPECT_EQ(dw.describe("datawindow.table.select"), before) << c.name;
@@ -235,11 +235,11 @@ TEST_F(Query, ConditionsJoinAnExistingWhereAsOneGroup) {
         typeConditions(w, {{"qty/long", "=", "1", nullptr, "or"}, {"qty/long", "=", "3"}});
         w.tab_1->triggerEvent("selectionchanged", {Value(long(1)), Value(long(2))});
         EXPECT_NE(w.mle_1->text().find(" and ( qty = 1 or qty = 3 )"), std::string::npos) << w.mle_1->text();
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
     });
     EXPECT_EQ(ids(), "3");
     // "全部查询" runs the kept SELECT again.
-    inQuery([](w_query& w) { w.cb_2->triggerEvent("clicked"); });
+    inQuery([](w_query& w) { vt::test::clickButton(w.cb_2); });
     EXPECT_EQ(ids(), "2,3,4");
 }
 
@@ -248,12 +248,12 @@ TEST_F(Query, AValueThatIsNoNumberIsRefused) {
         // Typed for a text column, then the column changed to a number: the build refuses it.
         fillDirectly(w, {{"qty/long", "=", "1 or 1=1"}});
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         ASSERT_EQ(dialogs_->shown().size(), 1u);
         EXPECT_EQ(dialogs_->shown()[0].title, "错误");
         EXPECT_EQ(dialogs_->shown()[0].text, "数据类型错误，请输入数字!");
         EXPECT_TRUE(w.isOpen());
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
     });
     EXPECT_EQ(dw.rowCount(), 0);
 }
@@ -309,7 +309,7 @@ TEST_F(Query, GridChecksValuesAndAddsAndRemovesRows) {
         EXPECT_EQ(w.mle_1->text(), w.is_oldsql);
         EXPECT_EQ(g.rowCount(), 1);
         EXPECT_TRUE(g.getItem(1, "col_name").isNull());
-        w.cb_3->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_3);
     });
 }
 
