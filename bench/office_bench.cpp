@@ -4,9 +4,10 @@
 // they hold, beside the bars the program keeps:
 //
 //   a window shows its first rows within 0.3 s and is usable within 0.5 s; a report (a window whose
-//   class name ends in _search or _report, opened over its default range) within 2 s; the reminder board
-//   within 0.3 s; the rows a window read are held in at most 1.5x their raw size (8 bytes a number or
-//   date, the bytes of a text; a store under 64 KB is left out, its own fixed heap outweighs its rows).
+//   class name ends in _search or _report, opened over its default range, and the reminder lists of a
+//   whole year's dues) within 2 s; the reminder board within 0.3 s; the rows a window read are held in
+//   at most 1.5x their raw size (8 bytes a number or date, the bytes of a text; a store under 64 KB is
+//   left out, its own fixed heap outweighs its rows).
 //
 // After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s);
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
@@ -316,7 +317,9 @@ bool isReport(const std::string& cls) {
         const size_t n = std::strlen(s);
         return cls.size() >= n && cls.compare(cls.size() - n, n, s) == 0;
     };
-    return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos;
+    // The reminder lists of a whole year's dues are the year's report.
+    return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos ||
+           cls == "w_car_qianfei_tixing" || cls == "w_car_qianfei_year_tixing";
 }
 
 // The reports a query window runs once the clerk confirms its range, over the last month of the records,
