@@ -362,6 +362,7 @@ int measureReports(int runs) {
                     : ok     ? "met"
                              : "MISSED");
     }
+    std::printf("\n");
     return misses;
 }
 
