@@ -4,9 +4,15 @@
 // they hold, beside the bars the program keeps:
 //
 //   a window shows its first rows within 0.3 s and is usable within 0.5 s; a report (a window whose
-//   class name ends in _search or _report, opened over its default range) within 2 s; the reminder board
-//   within 0.3 s; the rows a window read are held in at most 1.5x their raw size (8 bytes a number or
-//   date, the bytes of a text; a store under 64 KB is left out, its own fixed heap outweighs its rows).
+//   class name ends in _search or _report, opened over its default range, and the reminder lists of a
+//   whole year's dues) within 2 s; the reminder board within 0.3 s; the rows a window read are held in
+//   at most 1.5x their raw size (8 bytes a number or date, the bytes of a text; a store under 64 KB is
+//   left out, its own fixed heap outweighs its rows).
+//
+// After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s);
+// then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
+// days, the year list on): each page's list and query, and the year lists with their query over the last
+// year (2 s). The server clock stands on the office's day (office_fill.h), where the reminders find rows.
 //
 // Not part of the tests: a run takes minutes.
 //
@@ -28,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,12 +54,14 @@
 #include "mortgage_list.h"
 #include "office_fill.h"
 #include "registration_list.h"
+#include "reminder_list.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
 #include "w_car_anjie_add_zuofei.h"
 #include "w_dw_filter.h"
+#include "w_note_message.h"
 #include "w_xs_anjie_mingxi_list.h"
 #include "window/dialogs.h"
 #include "window/registry.h"
@@ -221,6 +230,32 @@ vt::DataWindow* queriedList(vt::Window& w) {
     return best;
 }
 
+// The query of a list's button as the clerk asks it: the condition on the record of its first row. The
+// time until the rows found are shown; the condition in `asked` and the rows `list` shows in `found`.
+// Negative when the dialog was not reached.
+double timeQuery(vt::CommandButton* button, const std::function<vt::DataWindow*()>& list, long& found,
+                 std::string& asked) {
+    g_queryStep = {};
+    const double ms = msOf([&] {
+        button->triggerEvent("clicked");
+        QCoreApplication::processEvents();
+    });
+    if (!g_queryStep.reached) return -1;
+    asked = vt::Trim(g_queryStep.asked);
+    std::replace(asked.begin(), asked.end(), '|', '/');
+    vt::DataWindow* shown = list();
+    found = shown ? shown->model().heldRowCount() : -1;
+    return ms;
+}
+double timeQuery(vt::CommandButton* button, vt::Window& w, long& found, std::string& asked) {
+    return timeQuery(
+        button, [&w] { return queriedList(w); }, found, asked);
+}
+double timeQuery(vt::CommandButton* button, vt::DataWindow* list, long& found, std::string& asked) {
+    return timeQuery(
+        button, [list] { return list; }, found, asked);
+}
+
 // Opens `entry` from the main menu as the frame does, measures it, closes it again.
 Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
     Opening o;
@@ -239,17 +274,9 @@ Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
         o.usableMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (vt::CommandButton* b = queryButton(*w); b && queriedList(*w)) {
-            g_queryStep = {};
-            const double ms = msOf([&] {
-                b->triggerEvent("clicked");
-                QCoreApplication::processEvents();
-            });
-            if (g_queryStep.reached) {
-                vt::DataWindow* list = queriedList(*w);
+            if (const double ms = timeQuery(b, *w, o.queryFound, o.query); ms >= 0) {
                 o.queried = true;
-                o.query = g_queryStep.asked;
                 o.queryMs = ms;
-                o.queryFound = list ? list->model().heldRowCount() : -1;
                 for (vt::DataWindow* dw : dataWindowsOf(*w))
                     o.queryRead +=
                         dw->model().heldRowCount() + dw->model().rowCountOf(vt::dw::Buffer::Filter);
@@ -290,7 +317,9 @@ bool isReport(const std::string& cls) {
         const size_t n = std::strlen(s);
         return cls.size() >= n && cls.compare(cls.size() - n, n, s) == 0;
     };
-    return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos;
+    // The reminder lists of a whole year's dues are the year's report.
+    return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos ||
+           cls == "w_car_qianfei_tixing" || cls == "w_car_qianfei_year_tixing";
 }
 
 // The reports a query window runs once the clerk confirms its range, over the last month of the records,
@@ -333,6 +362,110 @@ int measureReports(int runs) {
                     : ok     ? "met"
                              : "MISSED");
     }
+    std::printf("\n");
+    return misses;
+}
+
+// The window of class `cls` opened from its main-menu item as the frame opens it, and left open; null
+// when no item opens it or it did not open.
+vt::Window* openFromMenu(vt::m_main& menu, const std::string& cls) {
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (e.className != cls) continue;
+        vt::MenuItem* item = menu.item(std::string(e.item));
+        if (!item) return nullptr;
+        item->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return vt::openInstance(cls);
+    }
+    return nullptr;
+}
+
+struct Timed {
+    std::string what, window, detail;
+    long rows = -1;
+    std::vector<double> ms;
+    double bar = 500;
+};
+
+// The reminder board at its widest bounds (every kind on, the widest window, the year list on), opened
+// from its menu item: each page's list read again with the arguments the board read it with (the board
+// reads them all while it opens, the main table times that), then each page's query for the record of
+// its first row. Then the year lists of the reminders: each opened from its menu item and queried for the
+// last year as the clerk types it into the prompt. The year lists are reports (2 s), the rest lists (0.5 s).
+int measureReminders(vt::m_main& menu, vt::ScriptedDialogService& dialogs, int runs) {
+    std::vector<Timed> table;
+    // One timing of the step in `slot` (0: a new row of the table).
+    auto record = [&](size_t& slot, const std::string& what, const std::string& window, double bar,
+                      const std::string& detail, long rows, double ms) {
+        if (slot == 0) {
+            table.push_back({what, window, "", -1, {}, bar});
+            slot = table.size();
+        }
+        Timed& t = table[slot - 1];
+        t.detail = detail;
+        t.rows = rows;
+        t.ms.push_back(ms);
+    };
+    std::vector<size_t> reads(w_note_message::kPages.size()), queries(w_note_message::kPages.size());
+    for (int r = 0; r < runs; ++r) {
+        auto* board = dynamic_cast<w_note_message*>(openFromMenu(menu, "w_note_message"));
+        if (!board) {
+            std::fprintf(stderr, "the reminder board did not open\n");
+            return 1;
+        }
+        for (size_t i = 0; i < w_note_message::kPages.size(); ++i) {
+            const w_note_message::Page& p = w_note_message::kPages[i];
+            vt::DataWindow* list = board->list(i);
+            const bool year = p.yearList;
+            std::vector<vt::Value> args = {list->retrievalArgument(0)};
+            if (!year) args.push_back(list->retrievalArgument(1));
+            if (args[0].isNull()) continue;  // switched off: not read
+            long rows = -1;
+            const double readMs = msOf([&] { rows = list->retrieve(args); });
+            record(reads[i], std::string(p.label) + ": its list read", "w_note_message", year ? 2000 : 500,
+                   p.dataObject, rows, readMs);
+            long found = -1;
+            std::string asked;
+            const double ms = timeQuery(board->button(i, p.filter), list, found, asked);
+            if (ms >= 0)
+                record(queries[i], std::string(p.label) + ": query", "w_note_message", 500, "`" + asked + "`",
+                       found, ms);
+        }
+        vt::Close(board);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        vt::sqlca().rollback();
+    }
+    const std::string lastYear = std::to_string(vt::bench::kLastYear);
+    for (const char* cls : {"w_car_qianfei_tixing", "w_car_qianfei_year_tixing"}) {
+        size_t opened = 0, queried = 0;
+        for (int r = 0; r < runs; ++r) {
+            reminder_list* w = nullptr;
+            const double ms = msOf([&] { w = dynamic_cast<reminder_list*>(openFromMenu(menu, cls)); });
+            if (!w) break;
+            record(opened, "year list: open", cls, 2000, w->member().grid, w->dw_1->rowCount(), ms);
+            long found = -1;
+            std::string asked;
+            dialogs.answerRetrievalArguments(1, {lastYear});
+            const double queryMs = w->cb_查询 ? timeQuery(w->cb_查询, w->dw_1, found, asked) : -1;
+            if (queryMs >= 0)
+                record(queried, "year list: query over " + lastYear, cls, 2000, "`" + asked + "`", found,
+                       queryMs);
+            vt::Close(w);
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            vt::sqlca().rollback();
+        }
+    }
+    std::printf("| reminder | window | list or query | rows | median ms | bar | goal |\n");
+    std::printf("|---|---|---|---:|---:|---:|---|\n");
+    int misses = 0;
+    for (const Timed& t : table) {
+        const bool ok = !t.ms.empty() && median(t.ms) <= t.bar;
+        misses += !ok;
+        std::printf("| %s | %s | %s | %ld | %.1f | %.0f | %s |\n", t.what.c_str(), t.window.c_str(),
+                    t.detail.c_str(), t.rows, t.ms.empty() ? 0 : median(t.ms), t.bar, ok ? "met" : "MISSED");
+    }
+    std::printf("\n%d of %zu reminder steps miss the bar\n\n", misses, table.size());
     return misses;
 }
 
@@ -346,7 +479,9 @@ int measureAll(int runs, const std::string& only) {
     str_sys.userid = "01";
     str_sys.dbver = vt::sqlca().Database.rfind("postgresql:", 0) == 0 ? "PostgreSQL" : "SQLite";
     // No dialog waits for a person: every box takes its default answer.
-    vt::setDialogService(std::make_unique<vt::ScriptedDialogService>([](const std::string&) {}));
+    auto dialogs = std::make_unique<vt::ScriptedDialogService>([](const std::string&) {});
+    vt::ScriptedDialogService& scripted = *dialogs;
+    vt::setDialogService(std::move(dialogs));
     vt::Ref<vt::Window> frame = vt::Open("w_main");
     vt::m_main menu;
     std::vector<Row> table;
@@ -405,15 +540,15 @@ int measureAll(int runs, const std::string& only) {
         ++queries;
         const bool ok = r.queryMs <= 500;
         queryMisses += !ok;
-        std::string asked = r.query.query;
-        std::replace(asked.begin(), asked.end(), '|', '/');
         std::printf("| %s | %s | `%s` | %ld | %ld | %.1f | 500 | %s |\n", r.text.c_str(), r.cls.c_str(),
-                    vt::Trim(asked).c_str(), r.query.queryFound, r.query.queryRead, r.queryMs,
+                    r.query.query.c_str(), r.query.queryFound, r.query.queryRead, r.queryMs,
                     ok ? "met" : "MISSED");
     }
     std::printf("\n%d of %d queries miss the bar\n\n", queryMisses, queries);
     misses += queryMisses;
     misses += measureReports(runs);
+    if (only.empty() || std::string("w_note_message").find(only) != std::string::npos)
+        misses += measureReminders(menu, scripted, runs);
     if (frame) vt::Close(frame.get());
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     return misses;
@@ -490,6 +625,9 @@ int main(int argc, char** argv) {
     ensureApplication();
     if (!connect(db, command == "fill")) return 1;
     vt::Transaction& tx = vt::sqlca();
+    // The office is measured on its day: the reminders look ahead from it.
+    if (command == "measure")
+        tx.setServerClock(vt::DateTime(vt::bench::officeDay(), *vt::Time::make(9, 0, 0)));
     // As the program starts: the schema brought up to date (what a newer build adds, indexes too).
     if (command == "measure" || command == "accrual") {
         double ms = 0;

@@ -57,21 +57,44 @@ std::string owner(int v) {
 
 const char* const kOperators[] = {"张敏", "李强", "王芳", "赵磊"};
 
+// The `kind`-th yearly due date of vehicle `v`: any day of the year around the office's day, from half a
+// year before it (lapsed) to half a year after.
+vt::Value dueDate(int v, int kind) {
+    const int64_t offset = (static_cast<int64_t>(v) * 7919 + kind * 12347) % 365 - 182;
+    return vt::Value(vt::DateTime(officeDay().addDays(offset), *vt::Time::make(0, 0, 0)));
+}
+
+// The instant of the `k`-th monthly instalment (from 1) of a loan taken in `month` of `year`.
+vt::DateTime instalment(int year, int month, int k, int day) {
+    const int m = month - 1 + k;
+    return at(year + m / 12, 1 + m % 12, day);
+}
+
+bool beforeOfficeDay(const vt::DateTime& when) {
+    return when.date() < officeDay();
+}
+
 bool fillRegister(vt::Transaction& tx, const OfficeSize& size, std::mt19937& random) {
     static const char* const kRegions[] = {"东区", "西区", "南区", "北区", "城关"};
     static const char* const kKinds[] = {"货车", "客车", "挂车", "专用车"};
     RowSink sink(tx, "table_车辆登记表",
-                 {"登记编号", "车主姓名", "车牌号码", "车辆状态", "车辆类型", "所在区域", "联系电话",
-                  "身份证号", "车主地址", "入籍日期", "管理费金额"});
+                 {"登记编号",        "车主姓名",         "车牌号码",     "车辆状态",     "车辆类型",
+                  "所在区域",        "联系电话",         "身份证号",     "车主地址",     "入籍日期",
+                  "管理费金额",      "电话号码2",        "是否有挂车",   "保险到期时间", "强险到期时间",
+                  "年审到期时间",    "二级维护到期时间", "营运证期时间", "挂靠到期时间", "挂车商险到期时间",
+                  "挂车强险到期时间"});
     const int first = kLastYear + 1 - size.years;
     for (int v = 1; v <= size.vehicles; ++v) {
         char number[16];
         std::snprintf(number, sizeof number, "%06d", v);
         const bool stopped = random() % 100 == 0;
+        const bool trailer = v % 4 == 2;
         if (!sink.add(number, owner(v), plate(v), stopped ? "已报停" : "正常经营", kKinds[v % 4],
                       kRegions[v % 5], "1380000" + std::to_string(v), "4201" + std::to_string(10000000 + v),
                       "幸福路" + std::to_string(v % 300) + "号", vt::Value(at(first, 1, 1 + v % 28)),
-                      vt::Decimal(100)))
+                      vt::Decimal(100), "1390000" + std::to_string(v), trailer ? "是" : "否", dueDate(v, 1),
+                      dueDate(v, 2), dueDate(v, 3), dueDate(v, 4), dueDate(v, 5), dueDate(v, 6),
+                      trailer ? dueDate(v, 7) : vt::Value(), trailer ? dueDate(v, 8) : vt::Value()))
             return false;
     }
     return sink.flush();
@@ -188,22 +211,73 @@ bool fillLoans(vt::Transaction& tx, const OfficeSize& size, int year) {
         {"fds_ajbm", "fds_ajbh", "fdn_dkje", "fdn_dknx", "fdn_dkqs", "购车人", "购车日期", "bz_zuofei"});
     RowSink schedule(tx, "tb_xs_ajhkb",
                      {"fds_hkbm", "fds_ajbm", "fds_ajqs", "fds_yjrq", "fdn_yjbj", "fdn_yjlx", "fdn_yjje",
-                      "fdb_sfjk", "客户名称"});
+                      "fdb_sfjk", "客户名称", "手机号码"});
     for (int v = 50; v <= size.vehicles; v += 100) {
         const std::string code = "AJ" + std::to_string(year) + "-" + std::to_string(v);
+        const int month = 1 + v / 100 % 12;
         if (!contracts.add(code, code.substr(0, 15), vt::Decimal(120000), 1, 12, owner(v),
-                           vt::Value(at(year, 1, 10)), 0))
+                           vt::Value(at(year, month, 10)), 0))
             return false;
-        for (int k = 1; k <= 12; ++k)
-            if (!schedule.add(code + "-" + std::to_string(k), code, std::to_string(k),
-                              vt::Value(at(year, k, 10)), vt::Decimal(10000), vt::Decimal(400),
-                              vt::Decimal(10400), year < kLastYear ? 1 : 0, owner(v)))
+        // Twelve instalments from the next month, paid up to the office's day.
+        for (int k = 1; k <= 12; ++k) {
+            const vt::DateTime due = instalment(year, month, k, 10);
+            if (!schedule.add(code + "-" + std::to_string(k), code, std::to_string(k), vt::Value(due),
+                              vt::Decimal(10000), vt::Decimal(400), vt::Decimal(10400),
+                              beforeOfficeDay(due) ? 1 : 0, owner(v), "1370000" + std::to_string(v)))
                 return false;
+        }
     }
     return contracts.flush() && schedule.flush();
 }
 
+// A loan from the company for one vehicle in fifty, taken in the year, repaid in twelve monthly instalments
+// from the next month, paid up to the office's day.
+bool fillOwnerLoans(vt::Transaction& tx, const OfficeSize& size, int year, long& loanId, long& instalmentId) {
+    RowSink loans(tx, "cheliang_haikuanjihua",
+                  {"id", "danganhao", "chehao", "qiankuanxiangmu", "qishu", "zongqiankuan", "beizhu",
+                   "lururiqi", "bz_zuofei", "caozuoyuan", "yihaiqiankuan"});
+    RowSink instalments(tx, "cheliang_haikuanjihua_mingxi",
+                        {"id", "parentid", "danganhao", "chehao", "qihao", "jine", "jihuahaikuanriqi",
+                         "bz_zuofei", "caozuoyuan", "bz_yihaikuan", "chezhuname", "tele", "mobil",
+                         "qiankuanxiangmu", "zongqishu", "haikuanriqi"});
+    for (int v = 25; v <= size.vehicles; v += 50) {
+        const int month = 1 + v / 50 % 12;
+        const long loan = ++loanId;
+        int paid = 0;
+        for (int k = 1; k <= 12; ++k) {
+            const vt::DateTime due = instalment(year, month, k, 1 + v % 28);
+            const bool done = beforeOfficeDay(due);
+            paid += done;
+            if (!instalments.add(++instalmentId, loan, v, plate(v), k, vt::Decimal(1000), vt::Value(due), 0,
+                                 kOperators[v % 4], done ? 1 : 0, owner(v), "027-8" + std::to_string(v),
+                                 "1390000" + std::to_string(v), "购车借款", 12,
+                                 done ? vt::String(vt::Value(due), "yyyy-mm-dd") : std::string()))
+                return false;
+        }
+        if (!loans.add(loan, v, plate(v), "购车借款", 12, vt::Decimal(12000), "",
+                       vt::Value(at(year, month, 1)), 0, kOperators[v % 4], vt::Decimal(1000 * paid)))
+            return false;
+    }
+    return loans.flush() && instalments.flush();
+}
+
+// The yearly dues plan of every vehicle: the years before the last paid up, the last paid in part.
+bool fillYearlyPlans(vt::Transaction& tx, const OfficeSize& size, int year) {
+    RowSink sink(
+        tx, "cheliang_feiyongleixing_guding_year",
+        {"danganhao", "chehao", "feiyongleixing", "yearwhich", "zongjine", "yishoujine", "bz_zuofei"});
+    for (int v = 1; v <= size.vehicles; ++v)
+        if (!sink.add(v, plate(v), "1", year, vt::Decimal(1200),
+                      vt::Decimal(year < kLastYear ? 1200 : 600 * (v % 3)), 0))
+            return false;
+    return sink.flush();
+}
+
 }  // namespace
+
+vt::Date officeDay() {
+    return *vt::Date::make(kLastYear, 12, 28);
+}
 
 bool fillYearPlans(vt::Transaction& tx, int year) {
     int32_t vehicles = 0;
@@ -216,7 +290,7 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
     std::mt19937 random(size.seed);
     auto failed = [&](const char* step) { return std::string(step) + ": " + tx.SQLErrText; };
     if (!fillRegister(tx, size, random) || tx.commit() != 0) return failed("register");
-    long policyId = 0, caseId = 0;
+    long policyId = 0, caseId = 0, loanId = 0, instalmentId = 0;
     for (int year = kLastYear + 1 - size.years; year <= kLastYear; ++year) {
         std::fprintf(stderr, "year %d\n", year);
         if (!fillPlans(tx, size, year) || tx.commit() != 0) return failed("plans");
@@ -225,6 +299,9 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
         if (!fillFeeBills(tx, size, year) || tx.commit() != 0) return failed("fee bills");
         if (!fillInsurance(tx, size, year, policyId, caseId) || tx.commit() != 0) return failed("insurance");
         if (!fillLoans(tx, size, year) || tx.commit() != 0) return failed("loans");
+        if (!fillOwnerLoans(tx, size, year, loanId, instalmentId) || tx.commit() != 0)
+            return failed("owner loans");
+        if (!fillYearlyPlans(tx, size, year) || tx.commit() != 0) return failed("yearly plans");
     }
     // The receipts printed and voided (with their lines) as the spread says.
     const char* printed = size.spread == FlagSpread::HalfDone
@@ -239,6 +316,19 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
         (!ran("update shoukuan set bz_zuofei = 1 where fapiaohao % 3 = 0") ||
          !ran("update fapiaomingxi set bz_zuofei = 1 where fapiaohao % 3 = 0") || tx.commit() != 0))
         return failed("voids");
+    // Three receipts in ten of the last month with a repayment promised within the widest window.
+    const vt::Value from(at(kLastYear, 12, 1, 0)), day(vt::DateTime(officeDay(), *vt::Time::make(0, 0, 0)));
+    const long promised = tx.execute("update fapiaomingxi set huankuanriqi = dateadd(day, fapiaohao % " +
+                                         std::to_string(kWidestReminderDays) +
+                                         ", :day) where shoukuanriqi >= :from and fapiaohao % 10 < 3",
+                                     {day, from});
+    if ((promised != 0 && promised != 100) || tx.commit() != 0) return failed("promised repayments");
+    // Every reminder switched on at its widest window, the year list on the last year.
+    if (tx.execute("update b_tx set io = 't', shu = :days where id <> 105",
+                   {vt::Value(kWidestReminderDays)}) != 0 ||
+        tx.execute("update b_tx set io = 't', shu = :year where id = 105", {vt::Value(kLastYear)}) != 0 ||
+        tx.commit() != 0)
+        return failed("reminder settings");
     // The statistics the program gathers, over the rows as they now stand.
     vt::DbError err;
     if (vt::Backend* be = tx.backend(); be && !be->gatherStatistics(err)) return "statistics: " + err.text;
@@ -265,7 +355,10 @@ const char* const kTables[] = {"table_车辆登记表",
                                "baoxianmingxi",
                                "baoxianchuxian",
                                "tb_xs_ajblb",
-                               "tb_xs_ajhkb"};
+                               "tb_xs_ajhkb",
+                               "cheliang_haikuanjihua",
+                               "cheliang_haikuanjihua_mingxi",
+                               "cheliang_feiyongleixing_guding_year"};
 }  // namespace
 
 std::string officeTables() {

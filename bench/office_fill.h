@@ -5,15 +5,26 @@
 // cases, car loans with their schedules; printed and voided as the spread says. The statistics the program
 // gathers are gathered once the rows are in. Seeded: the same seed lays the same
 // records. Prints how many rows each table got.
+//
+// The office stands on officeDay(), near the end of its records: the register's due dates (insurance,
+// inspection, permits, affiliation, trailers) fall on any day of the year around it, the promised repayments
+// of the last month's receipts, the owner-loan and car-loan instalments run past it (paid up to it), and
+// the yearly plans of every year are laid. Every reminder kind is switched on at its widest window (99 days,
+// the most the settings accept; the year list on the last year), so the reminder board shows rows.
 #pragma once
 
 #include <string>
 
 #include "sql/transaction.h"
+#include "value/value.h"
 
 namespace vt::bench {
 
 constexpr int kLastYear = 2026;
+// The day the office is measured on (the server clock of `measure`): the reminders look ahead from it.
+vt::Date officeDay();
+// The widest window of days the reminder settings accept.
+constexpr int kWidestReminderDays = 99;
 
 // How the flags of the records are spread: the office is not shaped to the benchmark.
 enum class FlagSpread {

@@ -58,6 +58,8 @@ CREATE TABLE 应收款表 (
     PRIMARY KEY (id)
 );
 CREATE INDEX ix_应收款表_车牌号 ON 应收款表 (车牌号);
+-- The ledger lists are queried by owner as by plate.
+CREATE INDEX ix_应收款表_车主姓名 ON 应收款表 (车主姓名);
 -- The ledger lists show the oldest movements first and read on as the clerk scrolls.
 CREATE INDEX ix_应收款表_记录时间 ON 应收款表 (记录时间, id);
 
@@ -75,4 +77,5 @@ CREATE TABLE 应付款表 (
     PRIMARY KEY (id)
 );
 CREATE INDEX ix_应付款表_车牌号 ON 应付款表 (车牌号);
+CREATE INDEX ix_应付款表_车主姓名 ON 应付款表 (车主姓名);
 CREATE INDEX ix_应付款表_记录时间 ON 应付款表 (记录时间, id);

@@ -209,6 +209,31 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
         "0");
 }
 
+// Years of yearly payments never printed: the list shows its first rows at once and reads on as the clerk
+// scrolls, and holds every one of them once read to the end.
+TEST_F(YearlyCharge, ManyUnprintedPaymentsReadAsTheClerkScrolls) {
+    constexpr long kMore = 1500;
+    std::vector<vt::Value> rows;
+    for (long k = 1; k <= kMore; ++k)
+        for (const vt::Value& v :
+             {vt::Value("粤A1"), vt::Value(2010 + static_cast<int>(k % 17)), vt::Value(vt::Decimal(100)),
+              vt::Value("W" + std::to_string(k)), vt::Value(0), vt::Value("0")})
+            rows.push_back(v);
+    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao_year",
+                              {"chepaiNO", "jiaokuanyear", "jiankuanjine", "autoid", "bz_ZUOFEI", "bz_print"},
+                              rows),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    inModal<w_dueroll_print>("w_dueroll_year_print", [&](w_dueroll_print& w) {
+        vt::dw::DataStore& list = w.dw_fapiaomingxi_weidayin->model();
+        ASSERT_TRUE(list.readingOn());
+        EXPECT_LT(list.heldRowCount(), kMore);
+        EXPECT_EQ(list.rowCount(), kMore);
+        EXPECT_GT(list.find("autoid = 'W" + std::to_string(kMore) + "'", 1, list.rowCount()), 0);
+    });
+}
+
 TEST_F(YearlyCharge, TheReprintWindowPrintsTheVoucherItShows) {
     plan(a_, "粤A1", 2026, "1200", "0");
     payment("V1", "粤A1", 2026, "100.50");

@@ -75,6 +75,41 @@ TEST_F(YearlyVoiding, AVoidAndARestoreMoveThePlanAndItsYearlyPayments) {
     });
 }
 
+// Years of plans: the list shows its first rows at once and reads on as the clerk scrolls; a plan past
+// the rows read is voided by its number, and the lists show every plan of each state.
+TEST_F(YearlyVoiding, YearsOfPlansReadAsTheClerkScrolls) {
+    constexpr long kMore = 1500;
+    std::vector<Value> rows;
+    for (long k = 0; k < kMore; ++k)
+        for (const Value& v : {Value(a_), Value("粤A" + std::to_string(100 + k)), Value("1"),
+                               Value(2010 + static_cast<int>(k % 17)), Value(vt::Decimal(1200)),
+                               Value(vt::Decimal(0)), Value(0)})
+            rows.push_back(v);
+    ASSERT_EQ(db().insertRows("cheliang_feiyongleixing_guding_year",
+                              {"danganhao", "chehao", "feiyongleixing", "yearwhich", "zongjine", "yishoujine",
+                               "bz_zuofei"},
+                              rows),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const int64_t last = count("select max(id) from cheliang_feiyongleixing_guding_year");
+    const long inForce = kMore + 2;
+    using W = dues_void_window;
+    inModal<W>("w_dueroll_add_year_zuofei", [&](W& w) {
+        vt::dw::DataStore& list = w.dw_1->model();
+        ASSERT_TRUE(list.readingOn());
+        EXPECT_LT(list.heldRowCount(), inForce);
+        vt::test::typeOver(w.sle_baoxiandanhao, std::to_string(last));
+        EXPECT_EQ(click(w.cb_1), (std::vector<std::string>{"作废成功!"}));
+        EXPECT_EQ(planFlag(last), "1");
+        EXPECT_EQ(list.rowCount(), inForce - 1);
+        EXPECT_EQ(list.find("id = " + std::to_string(last), 1, list.rowCount()), 0);
+        vt::test::clickMark(w.rb_2);
+        ASSERT_EQ(list.rowCount(), 1);
+        EXPECT_EQ(list.getItem(1, "id").toInt64(), last);
+    });
+}
+
 TEST_F(YearlyVoiding, AFailingPaymentStepLeavesThePlanAsItWas) {
     exec("alter table T_cheliang_guanlifei_jilubiao_year drop column bz_delete");
     using W = dues_void_window;

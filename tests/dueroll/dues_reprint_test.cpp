@@ -94,6 +94,39 @@ TEST_F(DuesReprint, TheBoxFindsOnlyVouchersWithPaymentsInForce) {
     });
 }
 
+// Years of payments, half of them never printed: the list shows its first rows at once and reads on as
+// the clerk scrolls; a voucher past the rows read is found by its number and printed, and the list then
+// shows every other payment not yet printed.
+TEST_F(DuesReprint, ManyUnprintedPaymentsReadAsTheClerkScrolls) {
+    constexpr long kMore = 1500;
+    std::vector<Value> rows;
+    for (long k = 1; k <= kMore; ++k)
+        for (const Value& v : {Value("粤A1"), Value(2010 + static_cast<int>(k % 17)), Value(1 + k % 12),
+                               Value(vt::Decimal(100)), Value("W" + std::to_string(k)), Value(0), Value("0")})
+            rows.push_back(v);
+    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao",
+                              {"chepaiNO", "jiaokuanyear", "jiaokuanyue", "jiankuanjine", "autoid",
+                               "bz_ZUOFEI", "bz_print"},
+                              rows),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const long unprinted = kMore + 2;  // and V1's two months in force
+    reprint([&](w_dueroll_print& w) {
+        vt::dw::DataStore& list = w.dw_fapiaomingxi_weidayin->model();
+        ASSERT_TRUE(list.readingOn());
+        EXPECT_LT(list.heldRowCount(), unprinted);
+        const std::string last = "W" + std::to_string(kMore);
+        vt::test::typeOverAndEnter(w.sle_id, last);
+        EXPECT_EQ(receiptOf(w.dw_fapiao).number, last);
+        dialogs_->answerMessageBox(1);
+        w.cb_1->triggerEvent("clicked");
+        EXPECT_EQ(g_dues_receipt.number, last);
+        EXPECT_EQ(list.rowCount(), unprinted - 1);
+        EXPECT_EQ(list.find("autoid = '" + last + "'", 1, list.rowCount()), 0);
+    });
+}
+
 TEST_F(DuesReprint, PrintMarksTheVoucherShownOnceConfirmed) {
     reprint([&](w_dueroll_print& w) {
         dialogs_->answerMessageBox(2);

@@ -211,9 +211,9 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 // Among years of records the few rows a list or report asks for are read through an index: the voided
 // receipts, the receipts and the dues payments of a month's days, the dues payments not yet printed, the
 // plans of one year; and the first rows of the lists that read as the clerk scrolls come through an index
-// in their order: the receipts not yet printed, the ledger's oldest movements. A database of an earlier build
-// gains the indexes at its next start, and on the embedded database the start gathers the statistics the
-// planner needs to weigh them.
+// in their order: the receipts not yet printed, the ledger's oldest movements; and an owner's movements
+// in the ledgers. A database of an earlier build gains the indexes at its next start, and on the embedded
+// database the start gathers the statistics the planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
     std::vector<vt::Value> receipts, payments, plans, arrears, ledger;
@@ -222,7 +222,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         for (vt::Value v : {vt::Value(i), vt::Value(i % 3000), vt::Value(i % 1000 == 7 ? 1 : 0),
                             vt::Value(day), vt::Value(i % 500 == 3 ? 0 : 1)})
             receipts.push_back(v);
-        for (vt::Value v : {vt::Value("m" + std::to_string(i)), i % 100 == 1 ? vt::Value() : vt::Value(day)})
+        for (vt::Value v : {vt::Value("m" + std::to_string(i)), i % 100 == 1 ? vt::Value() : vt::Value(day),
+                            vt::Value("车主" + std::to_string(i % 3000))})
             ledger.push_back(v);
         for (vt::Value v : {vt::Value(i % 3000), vt::Value(2017 + i % 10)}) plans.push_back(v);
         for (vt::Value v : {vt::Value(i), vt::Value(i % 997 == 5 ? 2 : 1), vt::Value(0)})
@@ -240,7 +241,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
                               {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi", "bz_dayin"}, receipts),
               0)
         << db().SQLErrText;
-    ASSERT_EQ(db().insertRows("应收款表", {"摘要", "记录时间"}, ledger), 0) << db().SQLErrText;
+    for (const char* table : {"应收款表", "应付款表"})
+        ASSERT_EQ(db().insertRows(table, {"摘要", "记录时间", "车主姓名"}, ledger), 0) << db().SQLErrText;
     ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao",
                               {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print"}, payments),
               0)
@@ -252,7 +254,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     const char* const indexes[] = {
         "ix_fapiaomingxi_yizuofei",  "ix_fapiaomingxi_shoukuanriqi", "ix_guanlifei_yizuofei",
         "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",    "ix_guding_year",
-        "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao", "ix_应收款表_记录时间"};
+        "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao", "ix_应收款表_记录时间",
+        "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -260,7 +263,7 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     if (onPostgres()) {
         // What the server's autovacuum does once the rows are in.
         for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao",
-                                  "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "应收款表"})
+                                  "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "应收款表", "应付款表"})
             ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
     } else {
@@ -316,6 +319,16 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "select 摘要 from 应收款表 order by 应收款表.记录时间 asc, 应收款表.id asc",
          {},
          true},
+        // An owner's movements in the ledgers, as the lists' query asks for them: not every movement read
+        // in the order of days to find the few of the owner.
+        {"ix_应收款表_车主姓名",
+         "select 摘要 from 应收款表 where 应收款表.车主姓名 = :o order by 应收款表.记录时间 asc, 应收款表.id "
+         "asc",
+         {vt::Value("车主84")}},
+        {"ix_应付款表_车主姓名",
+         "select 摘要 from 应付款表 where 应付款表.车主姓名 = :o order by 应付款表.记录时间 asc, 应付款表.id "
+         "asc",
+         {vt::Value("车主84")}},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
