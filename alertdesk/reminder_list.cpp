@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
+#include "form_banner.h"
 #include "list_output.h"
 #include "reminder_handover.h"
 #include "reminder_settings.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -85,7 +85,7 @@ list_frame_settings settingsOf(const reminder_list::Member& m) {
 reminder_list::reminder_list(const Member& member) : list_frame(settingsOf(member)), member_(member) {
     // The banner of the reminder lists: the caption in a band as wide as the picture leaves it.
     r_1->setGeometry({5, 0, 1381, 192});
-    rootpane_band(r_1);
+    banner_band(r_1);
     st_3->setGeometry({9, 44, 1367, 96});
     st_3->setFont("楷体_GB2312", -14, 700);
     st_3->bringToTop();

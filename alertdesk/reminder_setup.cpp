@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "entry_form.h"
 #include "f_b_tx.h"
 #include "host_services.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -95,7 +95,7 @@ reminder_setup::reminder_setup(vt::Window* w, const Layout& layout) : w_(w), lay
     w->on("open", [this](vt::Args&) { wf_load(); });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [w](vt::Args&) { vt::Close(w); });
-    rootpane_leave_question(
+    entry_leave_question(
         w, vt::sqlca(), [this] { return boxes_.changed(); }, [this] { return wf_save(); });
 }
 

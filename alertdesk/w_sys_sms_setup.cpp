@@ -1,8 +1,8 @@
 #include "w_sys_sms_setup.h"
 
+#include "entry_form.h"
 #include "f_dberror_box.h"
 #include "platform/secret.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -42,7 +42,7 @@ w_sys_sms_setup::w_sys_sms_setup() {
     on("open", [this](vt::Args&) { wf_load(); });
     cb_1->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
-    rootpane_leave_question(
+    entry_leave_question(
         this, vt::sqlca(), [this] { return boxes_.changed(); }, [this] { return wf_save(); });
 }
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "entry_form.h"
 #include "f_serverdatetime.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -48,7 +48,7 @@ void change_form::tip(const std::string& text) {
 }
 
 void change_form::refuse(const char* column, const std::string& text) {
-    rootpane_refuse(dw_1, column, "提示", text);
+    entry_refuse(dw_1, column, "提示", text);
 }
 
 bool change_form::blank(const vt::Value& v) {

@@ -46,7 +46,7 @@ class change_form : public numbered_frame {
     // Shows a refusal of the checks under "提示".
     static void tip(const std::string& text);
     // A refusal of the checks for what `column` holds: the message under "提示", then the keyboard in that
-    // field (rootpane_refuse).
+    // field (entry_refuse).
     void refuse(const char* column, const std::string& text);
     // Null or the empty string.
     static bool blank(const vt::Value& v);

@@ -1,8 +1,8 @@
 #include "change_list.h"
 
 #include "f_dberror_box.h"
+#include "form_banner.h"
 #include "list_output.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -22,17 +22,17 @@ change_list::change_list(const Look& look) : look_(look) {
 
     st_3 = add<vt::StaticText>("st_3", {41, 40, 1150, 96});
     st_3->setText(look.heading);
-    rootpane_heading(st_3, kWhite);
+    banner_heading(st_3, kWhite);
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 1243, 196});
     r_1->setLineColor(kWhite);
     r_1->setFillColor(kWhite);
     p_1 = add<vt::Picture>("p_1", {1243, 0, 3474, 196});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 188, 4722, 36});
     gb_2->setBackColor(vt::kButtonFace);
     st_1 = add<vt::StaticText>("st_1", {1800, 240, 1150, 96});
     st_1->setText(look.title);
-    rootpane_heading(st_1, vt::kButtonFace);
+    banner_heading(st_1, vt::kButtonFace);
     dw_1 = add<vt::DataWindow>("dw_1", {73, 352, 4535, look.gridHeight});
     dw_1->setDataObject(look.dataObject);
     // Display only: nothing typed into the list can ride along with a delete.

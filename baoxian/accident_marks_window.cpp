@@ -4,7 +4,7 @@
 
 #include "accident_case.h"
 #include "accident_stage_list.h"
-#include "rootpane_form.h"
+#include "entry_form.h"
 
 accident_marks_window::accident_marks_window(const AccidentMarks& m) {
     setClassName(m.className);
@@ -64,5 +64,5 @@ accident_marks_window::accident_marks_window(const AccidentMarks& m) {
     };
     cb_1->on("clicked", [submit](vt::Args&) { submit(); });
     cb_exit->cancel = true;  // Esc leaves as the exit button does, through the close request
-    rootpane_leave_question(this, dw_1, submit);
+    entry_leave_question(this, dw_1, submit);
 }

@@ -1,5 +1,6 @@
 #include "w_car_vazarad_erbao_add.h"
 
+#include "entry_form.h"
 #include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "f_getdate.h"
@@ -7,7 +8,6 @@
 #include "maintenance_sql.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
-#include "rootpane_form.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
@@ -90,7 +90,7 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // Yes generates the record (unless it stands generated) and stores it.
-    rootpane_leave_question(
+    entry_leave_question(
         this, vt::sqlca(), [this] { return holdsEntries(); },
         [this] {
             if (!cb_save->enabled()) wf_generate();

@@ -1,7 +1,7 @@
 #include "w_car_vazarad_erbao_banli.h"
 
+#include "entry_form.h"
 #include "f_getdate.h"
-#include "rootpane_form.h"
 #include "window_parts.h"
 
 w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli()
@@ -63,7 +63,7 @@ w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli(const Settings& settings) {
     cb_2->on("clicked", [this](vt::Args&) { dw_1->retrieve(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_exit->cancel = true;
-    rootpane_leave_question(this, dw_1, [this] { return save(); });
+    entry_leave_question(this, dw_1, [this] { return save(); });
 }
 
 bool w_car_vazarad_erbao_banli::save() {

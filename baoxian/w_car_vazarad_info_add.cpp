@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dwcontrol/type_ahead.h"
+#include "entry_form.h"
 #include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "f_getdate.h"
@@ -13,7 +14,6 @@
 #include "policy_kinds.h"
 #include "policy_save.h"
 #include "policy_sql.h"
-#include "rootpane_form.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
@@ -174,7 +174,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // The premiums and sums typed into the kind grid are the policy: every way out asks while they are
     // unsaved; Yes generates the policy rows (unless they stand generated) and saves them.
-    rootpane_leave_question(this, dw_luru, [this] {
+    entry_leave_question(this, dw_luru, [this] {
         if (!cb_save->enabled()) wf_generate();
         return cb_save->enabled() && wf_save();
     });

@@ -5,10 +5,10 @@
 #include "accident_case.h"
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
+#include "entry_form.h"
 #include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "policy_sql.h"
-#include "rootpane_form.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     // The accident's details typed into the case row are the report: every way out asks while they are
     // unsaved; Yes stores the case where 保存 would (a vehicle chosen whose policy is in force), else the
     // form stays.
-    rootpane_leave_question(this, dw_luru, [this] {
+    entry_leave_question(this, dw_luru, [this] {
         if (!cb_save->enabled()) return false;
         if (write()) return true;
         f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);

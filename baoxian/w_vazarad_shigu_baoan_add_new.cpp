@@ -3,11 +3,11 @@
 #include "accident_case.h"
 #include "check_digit.h"
 #include "coreframe_users.h"
+#include "entry_form.h"
 #include "f_barcode2string.h"
 #include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
-#include "rootpane_form.h"
 #include "text/text.h"
 
 namespace {
@@ -89,7 +89,7 @@ w_vazarad_shigu_baoan_add_new::w_vazarad_shigu_baoan_add_new() {
     });
     cb_3->on("clicked", [this](vt::Args&) { save(); });
     cb_1->on("clicked", [this](vt::Args&) { print(); });
-    rootpane_leave_question(this, dw_1, [this] {
+    entry_leave_question(this, dw_1, [this] {
         if (write()) return true;
         f_failure_box("错误！！！", "保存失败", vt::sqlca().SQLErrText);
         return false;

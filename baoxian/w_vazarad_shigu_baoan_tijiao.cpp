@@ -2,7 +2,7 @@
 
 #include "accident_stage_list.h"
 #include "accident_stage_row.h"
-#include "rootpane_form.h"
+#include "entry_form.h"
 
 w_vazarad_shigu_baoan_tijiao::w_vazarad_shigu_baoan_tijiao() {
     setClassName("w_vazarad_shigu_baoan_tijiao");
@@ -42,5 +42,5 @@ w_vazarad_shigu_baoan_tijiao::w_vazarad_shigu_baoan_tijiao() {
     cb_1->on("clicked", [submit](vt::Args&) { submit(); });
     // The ticks are the submission: every way out asks while one is unsaved, Yes submits.
     cb_exit->cancel = true;
-    rootpane_leave_question(this, dw_1, submit);
+    entry_leave_question(this, dw_1, submit);
 }

@@ -1,6 +1,6 @@
 #include "w_vazarad_shigu_baoan_yibanli.h"
 
-#include "rootpane_form.h"
+#include "entry_form.h"
 #include "row_guard.h"
 
 #include "f_getdate.h"
@@ -54,7 +54,7 @@ w_vazarad_shigu_baoan_yibanli::w_vazarad_shigu_baoan_yibanli() {
     cb_1->on("clicked", [this](vt::Args&) { submit(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_2->setCancel(true);
-    rootpane_leave_question(this, dw_1, [this] { return submit(); });
+    entry_leave_question(this, dw_1, [this] { return submit(); });
 }
 
 bool w_vazarad_shigu_baoan_yibanli::submit() {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "entry_form.h"
+#include "form_banner.h"
 #include "frame_colours.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -52,7 +52,7 @@ w_feiyong_dengji::w_feiyong_dengji() {
     st_3->setFont("楷体_GB2312", -16, 700);
     st_3->setBackColor(kSilver);
     p_1 = add<vt::Picture>("p_1", {1001, 4, 1888, 200});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {5, 208, 2834, 12});
     gb_1 = add<vt::GroupBox>("gb_1", {27, 236, 2249, 1128});
     gb_1->setTextColor(kNavy);
@@ -74,9 +74,9 @@ w_feiyong_dengji::w_feiyong_dengji() {
             dw->retrieve();
         }
     });
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
-    rootpane_form_keys(this, dw_1, cb_3);
-    rootpane_itemerror(dw_1);
+    banner_resize(this, p_1, r_1, gb_2);
+    entry_form_keys(this, dw_1, cb_3);
+    entry_itemerror(dw_1);
     // Enter moves to the next field; from the last one back to the first.
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
@@ -104,12 +104,11 @@ w_feiyong_dengji::w_feiyong_dengji() {
         }
     });
     const auto leaveSave = [this] { return wf_save("错误！！！", "保存失败"); };
-    rootpane_leave_question(this, dw_1, leaveSave);
+    entry_leave_question(this, dw_1, leaveSave);
     // 放弃 asks on a new registration also when nothing was entered: the form stamped its time on the row.
     // "Yes" then meets the save's checks, which refuse the empty row.
     cb_2->on("clicked", [this, leaveSave](vt::Args&) {
-        if (addMode() && !dw_1->holdsUserInput() &&
-            !rootpane_ask_leave(rootpane_form_transaction(dw_1), leaveSave))
+        if (addMode() && !dw_1->holdsUserInput() && !entry_ask_leave(entry_form_transaction(dw_1), leaveSave))
             return;
         vt::Close(this);
     });
@@ -179,7 +178,7 @@ bool w_feiyong_dengji::wf_check() {
     const vt::Value due = dw_1->getItem(row, "费用到期时间");
     // The refusal names a field: the keyboard waits there.
     const auto refuse = [this](const char* column, const char* title, const char* text) {
-        rootpane_refuse(dw_1, column, title, text);
+        entry_refuse(dw_1, column, title, text);
         return false;
     };
     // A count that cannot be read stops the save: it cannot tell a registered vehicle or a new number.

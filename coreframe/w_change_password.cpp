@@ -1,9 +1,9 @@
 #include "w_change_password.h"
 
 #include "coreframe_users.h"
+#include "form_banner.h"
 #include "login.h"
 #include "password.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 
@@ -28,12 +28,12 @@ w_change_password::w_change_password() {
     setBackColor(vt::kButtonFace);
 
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 1248, 200});
-    rootpane_band(r_1);
+    banner_band(r_1);
     st_3 = add<vt::StaticText>("st_3", {23, 40, 681, 96});
     st_3->setText("用户修改密码");
-    rootpane_heading(st_3, kWhite);
+    banner_heading(st_3, kWhite);
     p_1 = add<vt::Picture>("p_1", {946, 0, 1184, 200});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 196, 2501, 12});
     st_3->bringToTop();  // the heading lies over its band
     gb_1 = add<vt::GroupBox>("gb_1", {101, 264, 1673, 652});

@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "coreframe_pictures.h"
+#include "entry_form.h"
+#include "form_banner.h"
 #include "platform/platform.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "window/registry.h"
 
@@ -67,7 +67,7 @@ w_restore::w_restore() {
     r_1->setLineColor(kBand);
     r_1->setFillColor(kBand);
 
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
+    banner_resize(this, p_1, r_1, gb_2);
     on("key", [this](vt::Args& a) -> vt::Value {
         const long long key = a.toLong(0);
         if (key == vt::KeyEscape) vt::Close(this);

@@ -1,7 +1,7 @@
 #include "w_rybm.h"
 
 #include "coreframe_users.h"
-#include "rootpane_banner.h"
+#include "form_banner.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -20,13 +20,13 @@ w_rybm::w_rybm() {
     // The header band: texts and picture over a white borderless edit.
     st_2 = add<vt::StaticText>("st_2", {59, 24, 590, 92});
     st_2->setText("用户管理");
-    rootpane_heading(st_2, kWhite);
+    banner_heading(st_2, kWhite);
     st_3 = add<vt::StaticText>("st_3", {375, 132, 960, 60});
     st_3->setText("管理当前操作员的密码");
     st_3->setFont("Arial", -9);
     st_3->setBackColor(kWhite);
     p_1 = add<vt::Picture>("p_1", {1266, 0, 1829, 208});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     sle_1 = add<vt::SingleLineEdit>("sle_1", {0, 0, 3607, 204});
     users_band_edit(sle_1);
     sle_1->setTabOrder(40);

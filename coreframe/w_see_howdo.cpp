@@ -1,7 +1,7 @@
 #include "w_see_howdo.h"
 
 #include "coreframe_users.h"
-#include "rootpane_banner.h"
+#include "form_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -23,17 +23,17 @@ w_see_howdo::w_see_howdo() {
     setBackColor(vt::kButtonFace);
 
     r_1 = add<vt::RectangleControl>("r_1", {9, 8, 1243, 200});
-    rootpane_band(r_1);
+    banner_band(r_1);
     st_3 = add<vt::StaticText>("st_3", {123, 52, 809, 96});
     st_3->setText("查看日志");
-    rootpane_heading(st_3, kWhite);
+    banner_heading(st_3, kWhite);
     p_1 = add<vt::Picture>("p_1", {1248, 4, 1755, 188});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 188, 3013, 20});
     st_3->bringToTop();  // the heading lies over its band
     st_1 = add<vt::StaticText>("st_1", {1198, 220, 1079, 92});
     st_1->setText("查看日志");
-    rootpane_heading(st_1, vt::kButtonFace);
+    banner_heading(st_1, vt::kButtonFace);
     dw_1 = add<vt::DataWindow>("dw_1", {87, 312, 2830, 1024});
     dw_1->setDataObject("dw_seedo");
     cb_1 = add<vt::CommandButton>("cb_1", {882, 1400, 352, 108});

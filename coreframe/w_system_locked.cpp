@@ -1,8 +1,8 @@
 #include "w_system_locked.h"
 
 #include "coreframe_users.h"
+#include "form_banner.h"
 #include "login.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -25,13 +25,13 @@ w_system_locked::w_system_locked() {
     setBackColor(vt::kButtonFace);
 
     r_1 = add<vt::RectangleControl>("r_1", {5, 0, 965, 176});
-    rootpane_band(r_1);
+    banner_band(r_1);
     st_3 = add<vt::StaticText>("st_3", {14, 16, 613, 92});
     st_3->setText("系统当前用户已经锁定");
     st_3->setFont("Arial", -9, 700);
     st_3->setBackColor(kWhite);
     p_1 = add<vt::Picture>("p_1", {978, 0, 1152, 180});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 176, 2501, 12});
     st_3->bringToTop();  // the heading lies over its band
     gb_1 = add<vt::GroupBox>("gb_1", {96, 236, 1650, 536});

@@ -1,7 +1,7 @@
 #include "w_user_manage.h"
 
 #include "coreframe_users.h"
-#include "rootpane_form.h"
+#include "entry_form.h"
 #include "sql/transaction.h"
 
 w_user_manage::w_user_manage() {
@@ -28,7 +28,7 @@ w_user_manage::w_user_manage() {
     dw_1->bringToTop();
     users_guard_passwords(dw_1);
     // Esc leaves from the grid too, as its [ESC]关闭 says.
-    rootpane_forward_keys(this, dw_1);
+    entry_forward_keys(this, dw_1);
     // cb_1 saves (its ancestor, cb_3, has no script); cb_4 closes like cb_2.
     cb_1 = add<vt::CommandButton>("cb_1", {1408, 1176, 366, 108});
     cb_1->setText("[F5]存盘");
@@ -59,7 +59,7 @@ w_user_manage::w_user_manage() {
         dw_1->setColumn("u_id");
     });
     // An account typed and not saved is not dropped unasked; saved on the way out, no next one is offered.
-    rootpane_leave_question(this, dw_1, [this] {
+    entry_leave_question(this, dw_1, [this] {
         if (!saveRow()) return false;
         vt::MessageBox("提示", "数据保存成功");
         return true;

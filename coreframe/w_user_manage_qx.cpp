@@ -1,10 +1,10 @@
 #include "w_user_manage_qx.h"
 
 #include "coreframe_users.h"
+#include "entry_form.h"
+#include "form_banner.h"
 #include "login.h"
 #include "m_yhsq.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "uf_error.h"
 
@@ -31,9 +31,9 @@ w_user_manage_qx::w_user_manage_qx() : ds_menu("dw_right") {
 
     st_1 = add<vt::StaticText>("st_1", {64, 24, 919, 108});
     st_1->setText("系统使用权限管理");
-    rootpane_heading(st_1, kWhite);
+    banner_heading(st_1, kWhite);
     p_1 = add<vt::Picture>("p_1", {937, 4, 2519, 212});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     st_3 = add<vt::StaticText>("st_3", {361, 116, 480, 76});
     st_3->setText("管理系统用户权限");
     st_3->setFont("Arial", -9);
@@ -141,7 +141,7 @@ w_user_manage_qx::w_user_manage_qx() : ds_menu("dw_right") {
     cb_1->on("clicked", [this](vt::Args&) { saveRights(false); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // Ticks changed and not saved are not dropped unasked; Yes stores them all, as 保存 does.
-    rootpane_leave_question(
+    entry_leave_question(
         this, vt::sqlca(),
         [this] { return !iv_uid.empty() && (treeShown() != treeStored_ || boxesShown() != boxesStored_); },
         [this] { return saveRights(true); });

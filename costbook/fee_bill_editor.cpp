@@ -5,12 +5,12 @@
 
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
+#include "entry_form.h"
 #include "f_failure_box.h"
 #include "f_serverdatetime.h"
 #include "fee_bill_form.h"
 #include "gf_center_window.h"
 #include "gf_dw_printpreview_popup.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 
@@ -106,12 +106,12 @@ fee_bill_editor::fee_bill_editor(const char* className, const fee_bill_layout& l
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_4->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_4->setCancel(true);
-    rootpane_leave_question(
+    entry_leave_question(
         this, vt::sqlca(), [this] { return dw_main->holdsUserInput() || dw_detail->holdsUserInput(); },
         [this] { return wf_save(true); });
 
     fee_bill_form_wire_lines(dw_main, dw_detail);
-    rootpane_itemerror(dw_detail);
+    entry_itemerror(dw_detail);
 }
 
 bool fee_bill_editor::newBill() const {
@@ -153,7 +153,7 @@ void fee_bill_editor::wf_open() {
 }
 
 void fee_bill_editor::wf_close() {
-    if (st_2->text() == kModifyMode) rootpane_reread_list("w_cheliang_feiyong_dengji_new_list");
+    if (st_2->text() == kModifyMode) entry_reread_list("w_cheliang_feiyong_dengji_new_list");
 }
 
 void fee_bill_editor::wf_pick_vehicle() {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
+#include "entry_form.h"
+#include "form_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -27,7 +27,7 @@ w_cheliang_caiwu_shouzhi::w_cheliang_caiwu_shouzhi() {
     st_3->setFont("楷体_GB2312", -16, 700);
     st_3->setBackColor(kSilver);
     p_1 = add<vt::Picture>("p_1", {1248, 0, 1420, 196});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 188, 2697, 36});
     dw_1 = add<vt::DataWindow>("dw_1", {55, 284, 2560, 880});
     dw_1->setDataObject("dw_caiwu_shouzhi");
@@ -51,11 +51,11 @@ w_cheliang_caiwu_shouzhi::w_cheliang_caiwu_shouzhi() {
 
     on("open", [this](vt::Args&) { wf_open(openMessage().stringParm); });
     on("close", [this](vt::Args&) {
-        if (st_3->text() == kCorrectionCaption) rootpane_reread_list("w_cheliang_caiwu_shouzhi_edit");
+        if (st_3->text() == kCorrectionCaption) entry_reread_list("w_cheliang_caiwu_shouzhi_edit");
     });
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
-    rootpane_form_keys(this, dw_1, cb_3);
-    rootpane_itemerror(dw_1);
+    banner_resize(this, p_1, r_1, gb_2);
+    entry_form_keys(this, dw_1, cb_3);
+    entry_itemerror(dw_1);
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
         dw_1->sendTab();
@@ -73,7 +73,7 @@ w_cheliang_caiwu_shouzhi::w_cheliang_caiwu_shouzhi() {
             dw_1->reset();
             dw_1->insertRow(0);
         });
-    rootpane_leave_question(this, dw_1, [this] {
+    entry_leave_question(this, dw_1, [this] {
         if (wf_save()) return true;
         // The input stays for another try.
         vt::MessageBox("错误！！！", "保存失败");

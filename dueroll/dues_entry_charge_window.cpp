@@ -1,7 +1,7 @@
 #include "dues_entry_charge_window.h"
 
+#include "entry_form.h"
 #include "host_globals.h"
-#include "rootpane_form.h"
 #include "str_system.h"
 #include "value_text.h"
 
@@ -38,7 +38,7 @@ dues_entry_charge_window::dues_entry_charge_window(const Layout& layout, const E
         return 1;
     });
     cb_2->on("clicked", [this](vt::Args&) { wf_save(); });
-    rootpane_leave_question(this, dw_2, [this] { return wf_save(); });
+    entry_leave_question(this, dw_2, [this] { return wf_save(); });
 }
 
 dues_charge dues_entry_charge_window::wf_panel_charge() {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
+#include "entry_form.h"
 #include "fixed_dues_void_rule.h"
 #include "form_controls.h"
-#include "rootpane_form.h"
 #include "schedule_store.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -142,7 +142,7 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     if (cb_save) {
         cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
         cb_1->setCancel(true);
-        rootpane_leave_question(this, dw_luru, [this] { return wf_save(); });
+        entry_leave_question(this, dw_luru, [this] { return wf_save(); });
     }
     if (ddlb_1) {
         // A year chosen after the lookup shows that year's plan.

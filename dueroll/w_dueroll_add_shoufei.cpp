@@ -1,9 +1,9 @@
 #include "w_dueroll_add_shoufei.h"
 
 #include "dues_charge.h"
+#include "entry_form.h"
 #include "host_globals.h"
 #include "platform/platform.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -111,7 +111,7 @@ w_dueroll_add_shoufei::w_dueroll_add_shoufei()
             month->setText(vt::String(vt::Value(static_cast<int64_t>(today.month())), "00"));
     });
     amount_ = entry_boxes({sle_1});
-    rootpane_leave_question(
+    entry_leave_question(
         this, vt::sqlca(), [this] { return amount_.changed(); }, [this] { return wf_save(); });
     cb_7->on("clicked", [this](vt::Args&) { stepYear(sle_nian1, 1); });
     cb_6->on("clicked", [this](vt::Args&) { stepYear(sle_nian1, -1); });

@@ -2,9 +2,9 @@
 
 #include "row_guard.h"
 
+#include "form_banner.h"
 #include "gf_dw_printpreview_popup.h"
 #include "list_output.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -25,16 +25,16 @@ registration_list::registration_list(const std::string& className, const std::st
 
     st_3 = add<vt::StaticText>("st_3", {41, 40, 1000, 96});
     st_3->setText(title);
-    rootpane_heading(st_3, kWhite);
+    banner_heading(st_3, kWhite);
     st_1 = add<vt::StaticText>("st_1", {2117, 236, 1000, 96});
     st_1->setText(title);
-    rootpane_heading(st_1, vt::kButtonFace);
+    banner_heading(st_1, vt::kButtonFace);
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 1248, 196});
     r_1->setLineThickness(0);
     r_1->setLineColor(kWhite);
     r_1->setFillColor(kWhite);
     p_1 = add<vt::Picture>("p_1", {1248, 0, 3474, 196});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 188, width, 12});
     gb_2->setBackColor(vt::kButtonFace);
 

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "entry_form.h"
 #include "f_failure_box.h"
+#include "form_banner.h"
 #include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -49,12 +49,12 @@ w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
 
     st_1 = add<vt::StaticText>("st_1", {60, 44, 760, 100});
     st_1->setText("车辆挂靠登记");
-    rootpane_heading(st_1, kGrey);
+    banner_heading(st_1, kGrey);
     st_3 = add<vt::StaticText>("st_3", {60, 220, 1200, 88});
     st_3->setFont("楷体_GB2312", -16, 700);
     st_3->setBackColor(kGrey);
     p_1 = add<vt::Picture>("p_1", {2578, 0, 1184, 200});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 2678, 200});
     r_1->setLineThickness(0);
     r_1->setLineColor(kGrey);
@@ -97,14 +97,14 @@ w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
         cb_1->setVisible(true);
         if (look_.saveHidden) cb_3->setVisible(false);
     });
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
-    rootpane_form_keys(this, dw_1, cb_3);
+    banner_resize(this, p_1, r_1, gb_2);
+    entry_form_keys(this, dw_1, cb_3);
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
         dw_1->sendTab();
         return 1;
     });
-    rootpane_itemerror(dw_1);
+    entry_itemerror(dw_1);
     dw_1->on("doubleclicked", [this](vt::Args& a) {
         const vt::Object* dwo = a.object(3);
         const std::string object = dwo ? dwo->name() : std::string();
@@ -121,7 +121,7 @@ w_guakao_dengji::w_guakao_dengji(const Look& look) : look_(look) {
         if (object == "车辆照片") return wf_show_picture("w_pic_show_car");
     });
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    rootpane_leave_question(this, dw_1, [this] { return wf_leave_save(); });
+    entry_leave_question(this, dw_1, [this] { return wf_leave_save(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // The card shows the stored registration the form was opened with.
     cb_1->on("clicked", [this](vt::Args&) {
@@ -153,7 +153,7 @@ void w_guakao_dengji::freshRow() {
 }
 
 void w_guakao_dengji::refuse(const char* column, const std::string& text) {
-    rootpane_refuse(dw_1, column, "提示", text);
+    entry_refuse(dw_1, column, "提示", text);
 }
 
 bool w_guakao_dengji::wf_check() {

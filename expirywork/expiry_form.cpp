@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "entry_form.h"
 #include "expiry_number.h"
 #include "f_failure_box.h"
 #include "f_serverdatetime.h"
+#include "form_banner.h"
 #include "frame_colours.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/document_number.h"
 #include "sql/transaction.h"
 
@@ -47,7 +47,7 @@ expiry_form::expiry_form(const expiry_kind& kind) : kind_(kind) {
     cb_2->setText("[ESC]放弃");
     for (vt::CommandButton* b : {cb_3, cb_2}) b->setFont("Arial", -9);
     p_1 = add<vt::Picture>("p_1", kind.p_1);
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_1 = add<vt::GroupBox>("gb_1", kind.gb_1);
     gb_1->setTextColor(kNavy);
     gb_2 = add<vt::GroupBox>("gb_2", kind.gb_2);
@@ -67,8 +67,8 @@ expiry_form::expiry_form(const expiry_kind& kind) : kind_(kind) {
         const auto* parm = openMessage().powerObjectParm.as<str_nv_cardaoqi_chuli>();
         wf_open(parm ? *parm : str_nv_cardaoqi_chuli{});
     });
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
-    rootpane_form_keys(this, dw_1, cb_3);
+    banner_resize(this, p_1, r_1, gb_2);
+    entry_form_keys(this, dw_1, cb_3);
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
         if (dw_1->getColumn() > kind_.enterThreshold)
@@ -77,14 +77,14 @@ expiry_form::expiry_form(const expiry_kind& kind) : kind_(kind) {
             dw_1->sendTab();
         return 1;
     });
-    rootpane_itemerror(dw_1);
+    entry_itemerror(dw_1);
     // The data window's own error report is shown, and the form's message follows it. The report of an
     // attempt that met a number another desk stored meanwhile is dropped by the number's save, which
     // writes the handling again under the next number.
     dw_1->on("dberror", [](vt::Args&) -> vt::Value { return 0; });
 
     cb_3->on("clicked", [this](vt::Args&) { wf_save(); });
-    rootpane_leave_question(this, dw_1, [this] { return wf_check() && wf_write(); });
+    entry_leave_question(this, dw_1, [this] { return wf_check() && wf_write(); });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     on("close", [this](vt::Args&) {
         if (newMode()) return;
@@ -152,7 +152,7 @@ bool expiry_form::wf_check() {
     for (const char* column : kind_.required) {
         if (!blank(dw_1->getItem(row, column))) continue;
         const std::string name(column);
-        rootpane_refuse(dw_1, column, "提示", name + "不能为空，请填写<" + name + ">再登记!.....");
+        entry_refuse(dw_1, column, "提示", name + "不能为空，请填写<" + name + ">再登记!.....");
         return false;
     }
     return true;

@@ -4,8 +4,8 @@
 
 #include "datawindow/definition.h"
 #include "diglog_keys.h"
+#include "entry_form.h"
 #include "gf_dw_printpreview_popup.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -81,7 +81,7 @@ w_xsmx_xp::w_xsmx_xp() {
         inv_resize->of_register(cb_2, 100, 0, 0, 0);
         inv_resize->of_register(cb_3, 100, 0, 0, 0);
     });
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
+    banner_resize(this, p_1, r_1, gb_2);
     on("resize", [this](vt::Args& a) {
         if (inv_resize)
             inv_resize->pfc_resize(static_cast<unsigned long>(a.toLong(0)), workspaceWidth(),

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "entry_form.h"
 #include "f_failure_box.h"
 #include "form_controls.h"
 #include "frame_colours.h"
 #include "host_globals.h"
 #include "next_key.h"
 #include "owner_loan.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 
@@ -99,7 +99,7 @@ w_haikuanjihua_add::w_haikuanjihua_add() : owner_loan_window(kLabels, 4760, 2480
     terms_ = entry_boxes({sle_qiankuanxiangmu, sle_zongqiankuan, sle_qishu, sle_jiange});
     for (uo_comctl_datetime* day : {uo_1, uo_2}) terms_.watch([day] { return textOf(day->of_getdate()); });
     on("open", [this](vt::Args&) { terms_.stored(); });
-    rootpane_leave_question(
+    entry_leave_question(
         this, vt::sqlca(), [this] { return terms_.changed() || dw_haikuanjihua_mingxi_luru->rowCount() > 0; },
         [this] {
             if (!cb_save->enabled()) wf_voucher();

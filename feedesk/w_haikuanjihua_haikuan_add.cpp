@@ -1,9 +1,9 @@
 #include "w_haikuanjihua_haikuan_add.h"
 
+#include "entry_form.h"
 #include "f_failure_box.h"
 #include "form_controls.h"
 #include "owner_loan.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -59,7 +59,7 @@ w_haikuanjihua_haikuan_add::w_haikuanjihua_haikuan_add() : owner_loan_window(kLa
         return {};
     });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
-    rootpane_leave_question(this, dw_haikuanjihua_mingxi_haikuan, [this] { return wf_save(); });
+    entry_leave_question(this, dw_haikuanjihua_mingxi_haikuan, [this] { return wf_save(); });
 }
 
 void w_haikuanjihua_haikuan_add::wf_luru(long ll_danganhao) {

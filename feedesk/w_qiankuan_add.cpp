@@ -4,13 +4,13 @@
 #include <string>
 
 #include "desk_lookup.h"
+#include "entry_form.h"
 #include "f_failure_box.h"
 #include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 #include "window/center.h"
@@ -119,7 +119,7 @@ w_qiankuan_add::w_qiankuan_add() {
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // The amount and remark typed are the document: every way out asks while they are unsaved.
-    rootpane_leave_question(this, dw_luru, [this] { return wf_save(); });
+    entry_leave_question(this, dw_luru, [this] { return wf_save(); });
 }
 
 w_qiankuan_add::~w_qiankuan_add() = default;

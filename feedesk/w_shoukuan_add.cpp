@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datawindow/definition.h"
+#include "entry_form.h"
 #include "f_dberror_box.h"
 #include "f_num2rmb.h"
 #include "f_serverdatetime.h"
@@ -19,7 +20,6 @@
 #include "of_monthsafter.h"
 #include "receipt_fill.h"
 #include "receipt_print_count.h"
-#include "rootpane_form.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
 #include "value_text.h"
@@ -216,7 +216,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
     // The amounts typed into the fee grid are the collection: every way out asks while they are unsaved;
     // Yes generates the voucher (unless it stands generated) and saves it.
-    rootpane_leave_question(this, dw_luru, [this] {
+    entry_leave_question(this, dw_luru, [this] {
         if (!cb_save->enabled()) wf_generate();
         return cb_save->enabled() && wf_save();
     });

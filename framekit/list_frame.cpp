@@ -1,7 +1,7 @@
 #include "list_frame.h"
 
+#include "form_banner.h"
 #include "list_output.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -24,19 +24,19 @@ list_frame::list_frame(list_frame_settings settings)
     if (s.banner) {
         st_3 = add<vt::StaticText>("st_3", {41, 48, 1079, 96});
         st_3->setText(s.banner);
-        rootpane_heading(st_3, kWhite);
+        banner_heading(st_3, kWhite);
         r_1 = add<vt::RectangleControl>("r_1", {9, 0, 1243, 196});
         r_1->setLineColor(kWhite);
         r_1->setFillColor(kWhite);
         p_1 = add<vt::Picture>("p_1", {1248, 0, 3474, 196});
-        rootpane_picture(p_1);
+        banner_picture(p_1);
     }
     gb_2 = add<vt::GroupBox>("gb_2", {0, s.ruleY, 4722, 36});
     gb_2->setBackColor(vt::kButtonFace);
     if (s.heading) {
         st_1 = add<vt::StaticText>("st_1", {2117, 236, s.headingWidth, 104});
         st_1->setText(s.heading);
-        rootpane_heading(st_1, vt::kButtonFace);
+        banner_heading(st_1, vt::kButtonFace);
     }
     dw_1 = add<vt::DataWindow>("dw_1", s.grid);
     dw_1->setDataObject(s.dataObject);

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "entry_form.h"
 #include "f_failure_box.h"
+#include "form_banner.h"
 #include "frame_colours.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
 #include "sql/document_number.h"
 #include "sql/transaction.h"
 
@@ -39,7 +39,7 @@ numbered_frame::numbered_frame(const Look& look) : look_(look) {
     cb_leave->setText("[ESC]放弃");
     for (vt::CommandButton* b : {cb_3, cb_leave}) b->setFont("Arial", -9);
     p_1 = add<vt::Picture>("p_1", look.banner);
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_1 = add<vt::GroupBox>("gb_1", look.frame);
     gb_2 = add<vt::GroupBox>("gb_2", {0, look.lineY, look.width, look.lineHeight});
     for (vt::GroupBox* g : {gb_1, gb_2}) g->setBackColor(vt::kButtonFace);
@@ -58,8 +58,8 @@ numbered_frame::numbered_frame(const Look& look) : look_(look) {
     st_3->bringToTop();
     pb_1->bringToTop();
 
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
-    rootpane_form_keys(this, dw_1, cb_3);
+    banner_resize(this, p_1, r_1, gb_2);
+    entry_form_keys(this, dw_1, cb_3);
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
     dw_1->on("ue_enter", [this](vt::Args&) -> vt::Value {
         if (look_.enterToFirst > 0 && dw_1->getColumn() >= look_.enterToFirst)
@@ -68,7 +68,7 @@ numbered_frame::numbered_frame(const Look& look) : look_(look) {
             dw_1->sendTab();
         return 1;
     });
-    rootpane_itemerror(dw_1);
+    entry_itemerror(dw_1);
     dw_1->on("dberror", [this](vt::Args& a) -> vt::Value {
         // The data window's own report, followed by the form's message.
         if (!look_.quietRetry) return 0;
@@ -148,6 +148,6 @@ void numbered_frame::wf_tell_saved() {
 }
 
 void numbered_frame::wf_leave_with(std::function<bool()> save) {
-    rootpane_leave_question(this, dw_1, std::move(save));
+    entry_leave_question(this, dw_1, std::move(save));
     cb_leave->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }

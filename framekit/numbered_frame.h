@@ -93,7 +93,7 @@ class numbered_frame : public vt::Window {
     static void wf_tell_failure(bool leaving);
     // "数据保存成功！".
     static void wf_tell_saved();
-    // The leave question on every way out of the form (rootpane_leave_question): Yes runs `save`, and the
+    // The leave question on every way out of the form (entry_leave_question): Yes runs `save`, and the
     // form closes when it stored the rows. The leave button closes the form through it.
     void wf_leave_with(std::function<bool()> save);
 

@@ -1,8 +1,8 @@
 #include "numbered_form.h"
 
 #include "check_digit.h"
+#include "entry_form.h"
 #include "f_barcode2string.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -92,7 +92,7 @@ bool numbered_form::wf_check_row(long row, bool added) {
     const auto refuse = [&](const char* column, const char* title, const std::string& text) {
         dw_1->setRow(row);
         dw_1->scrollToRow(row);
-        rootpane_refuse(dw_1, column, title, text);
+        entry_refuse(dw_1, column, title, text);
         return false;
     };
     const auto countFailed = [] {

@@ -1,10 +1,10 @@
 #include "mortgage_list.h"
 
+#include "form_banner.h"
 #include "gf_dw_printpreview_popup_danju.h"
 #include "list_output.h"
 #include "mortgage_slip.h"
 #include "numbered_form.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -37,17 +37,17 @@ mortgage_list::mortgage_list(const Member& member) : member_(member) {
 
     st_3 = add<vt::StaticText>("st_3", {41, 40, 1000, 96});
     st_3->setText(member.title);
-    rootpane_heading(st_3, kWhite);
+    banner_heading(st_3, kWhite);
     st_1 = add<vt::StaticText>("st_1", {(kWidth - 1000) / 2, 232, 1000, 96});
     st_1->setText(member.title);
     st_1->setAlignment(vt::StaticText::Align::Center);
-    rootpane_heading(st_1, vt::kButtonFace);
+    banner_heading(st_1, vt::kButtonFace);
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 1248, 196});
     r_1->setLineThickness(0);
     r_1->setLineColor(kWhite);
     r_1->setFillColor(kWhite);
     p_1 = add<vt::Picture>("p_1", {1248, 0, kWidth - 1248, 196});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 188, kWidth, 12});
     gb_2->setBackColor(vt::kButtonFace);
 

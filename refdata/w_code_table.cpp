@@ -1,7 +1,7 @@
 #include "w_code_table.h"
 
+#include "entry_form.h"
 #include "f_dberror_box.h"
-#include "rootpane_form.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -91,7 +91,7 @@ w_code_table::w_code_table(CodeTableSettings settings) : settings_(std::move(set
     cb_5->on("clicked", [this](vt::Args&) { wf_delete(); });
     cb_6->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_6->setCancel(true);
-    rootpane_leave_question(this, dw_1, [this] { return wf_save(); });
+    entry_leave_question(this, dw_1, [this] { return wf_save(); });
 }
 
 void w_code_table::wf_add() {

@@ -1,8 +1,8 @@
 #include "w_consumer_dengji_list.h"
 
 #include "f_dberror_box.h"
+#include "form_banner.h"
 #include "list_export.h"
-#include "rootpane_banner.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -30,7 +30,7 @@ w_consumer_dengji_list::w_consumer_dengji_list() {
     auto heading = [this](const char* name, vt::Rect r, const char* text, long back) {
         auto* st = add<vt::StaticText>(name, r);
         st->setText(text);
-        rootpane_heading(st, back);
+        banner_heading(st, back);
         return st;
     };
     cb_1 = button("cb_1", {832, 2204, 425, 108}, "[F1] 添加新顾客", 130);
@@ -46,13 +46,13 @@ w_consumer_dengji_list::w_consumer_dengji_list() {
     cb_cancel->setVisible(false);
     st_3 = heading("st_3", {123, 52, 1079, 96}, "本店所有顾客资料列表", kWhite);
     p_1 = add<vt::Picture>("p_1", {1248, 4, 3474, 192});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {27, 192, 3630, 20});
     gb_2->setFont("Arial", -9);
     gb_2->setTextColor(vt::kWindowText);
     gb_2->setBackColor(vt::kButtonFace);
     r_1 = add<vt::RectangleControl>("r_1", {9, 8, 1243, 200});
-    rootpane_band(r_1);
+    banner_band(r_1);
     cb_find = button("cb_查找", {2583, 520, 366, 112}, "[F3] 查 找", 0);
     cb_find->setVisible(false);
     dw_parent = add<vt::DataWindow>("dw_上级部门", {1632, 416, 846, 412});

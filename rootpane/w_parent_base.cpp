@@ -1,8 +1,8 @@
 #include "w_parent_base.h"
 
 #include "check_digit.h"
-#include "rootpane_banner.h"
-#include "rootpane_form.h"
+#include "entry_form.h"
+#include "form_banner.h"
 #include "text/text.h"
 
 namespace {
@@ -30,9 +30,9 @@ w_parent_base::w_parent_base() {
     cb_2 = add<vt::CommandButton>("cb_2", {1019, 972, 366, 108});
     cb_2->setText("[ESC]放弃");
     st_3 = add<vt::StaticText>("st_3", {23, 40, 681, 96});
-    rootpane_heading(st_3, kWhite);
+    banner_heading(st_3, kWhite);
     p_1 = add<vt::Picture>("p_1", {946, 0, 1184, 200});
-    rootpane_picture(p_1);
+    banner_picture(p_1);
     gb_2 = add<vt::GroupBox>("gb_2", {0, 196, 2501, 12});
     gb_2->setTextColor(vt::kWindowText);
     gb_2->setBackColor(vt::kButtonFace);
@@ -43,7 +43,7 @@ w_parent_base::w_parent_base() {
     gb_4->setTextColor(8388608);
     gb_4->setBackColor(vt::kButtonFace);
     r_1 = add<vt::RectangleControl>("r_1", {0, 0, 1248, 200});
-    rootpane_band(r_1);
+    banner_band(r_1);
     for (vt::Control* c : std::initializer_list<vt::Control*>{cb_3, cb_2, gb_2, gb_1, gb_4})
         c->setFont("Arial", -9);
 
@@ -61,7 +61,7 @@ w_parent_base::w_parent_base() {
         return vt::Value(0);
     });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
-    rootpane_banner_resize(this, p_1, r_1, gb_2);
+    banner_resize(this, p_1, r_1, gb_2);
 }
 
 std::optional<std::string> w_parent_base::check_digit(const std::optional<std::string>& barcode) {

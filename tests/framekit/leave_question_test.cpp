@@ -11,7 +11,7 @@
 
 #include "clerk_keys.h"
 #include "database_window_fixture.h"
-#include "rootpane_form.h"
+#include "entry_form.h"
 #include "window/keyboard.h"
 #include "window/registry.h"
 
@@ -55,12 +55,12 @@ class t_own_desk_form : public vt::Window {
         dw_1->insertRow(0);
         cb_save = add<vt::CommandButton>("cb_save", {40, 500, 366, 108});
         cb_save->setText("[F5]保存");
-        rootpane_form_keys(this, dw_1, cb_save);
+        entry_form_keys(this, dw_1, cb_save);
         const auto save = [] { return false; };
         if (naming == Names::ByItsGrid)
-            rootpane_leave_question(this, dw_1, save);
+            entry_leave_question(this, dw_1, save);
         else
-            rootpane_leave_question(
+            entry_leave_question(
                 this, *formTransaction, [this] { return dw_1->holdsUserInput(); }, save);
     }
 };

@@ -5,8 +5,8 @@
 #include "window/window.h"
 
 // The heading label's look, on the background colour `back`.
-void rootpane_heading(vt::StaticText* st, long back);
+void banner_heading(vt::StaticText* st, long back);
 // The band behind the heading: a white, transparent outline filled with the window background.
-void rootpane_band(vt::RectangleControl* r);
+void banner_band(vt::RectangleControl* r);
 // The banner picture.
-void rootpane_picture(vt::Picture* p);
+void banner_picture(vt::Picture* p);

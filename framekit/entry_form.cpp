@@ -1,4 +1,4 @@
-#include "rootpane_form.h"
+#include "entry_form.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@ constexpr long long kF5 = vt::KeyF1 + 4;
 
 }  // namespace
 
-void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* save) {
+void entry_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* save) {
     w->on("key", [w, save](vt::Args& a) -> vt::Value {
         const long long key = a.toLong(0);
         if (key == vt::KeyEscape) {
@@ -24,10 +24,10 @@ void rootpane_form_keys(vt::Window* w, vt::DataWindow* dw, vt::CommandButton* sa
         }
         return 0;
     });
-    rootpane_forward_keys(w, dw);
+    entry_forward_keys(w, dw);
 }
 
-void rootpane_forward_keys(vt::Window* w, vt::DataWindow* dw) {
+void entry_forward_keys(vt::Window* w, vt::DataWindow* dw) {
     dw->bindEvent("ue_key", vt::EventId::KeyDown);
     dw->on("ue_key", [w](vt::Args& a) -> vt::Value {
         const long long key = a.toLong(0);
@@ -36,7 +36,7 @@ void rootpane_forward_keys(vt::Window* w, vt::DataWindow* dw) {
     });
 }
 
-void rootpane_itemerror(vt::DataWindow* dw) {
+void entry_itemerror(vt::DataWindow* dw) {
     dw->on("itemerror", [dw](vt::Args&) -> vt::Value {
         vt::MessageBox("数据类型不匹配",
                        "请在数据窗口第" + std::to_string(dw->getColumn()) + "列输入正确的格式!");
@@ -44,14 +44,13 @@ void rootpane_itemerror(vt::DataWindow* dw) {
     });
 }
 
-void rootpane_refuse(vt::DataWindow* dw, const char* column, const std::string& title,
-                     const std::string& text) {
+void entry_refuse(vt::DataWindow* dw, const char* column, const std::string& title, const std::string& text) {
     vt::MessageBox(title, text);
     dw->setFocus();
     dw->setColumn(column);
 }
 
-void rootpane_reread_list(const char* listClass) {
+void entry_reread_list(const char* listClass) {
     vt::Window* list = vt::openInstance(listClass);
     if (auto* dw = list ? list->control<vt::DataWindow>("dw_1") : nullptr) {
         dw->setTransObject(vt::sqlca());
@@ -59,7 +58,7 @@ void rootpane_reread_list(const char* listClass) {
     }
 }
 
-void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* r_1, vt::GroupBox* gb_2) {
+void banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleControl* r_1, vt::GroupBox* gb_2) {
     w->on("resize", [w, p_1, r_1, gb_2](vt::Args&) {
         const int width = w->width();
         p_1->move(width - p_1->width(), p_1->y());
@@ -68,7 +67,7 @@ void rootpane_banner_resize(vt::Window* w, vt::Picture* p_1, vt::RectangleContro
     });
 }
 
-bool rootpane_ask_leave(vt::Transaction& tx, const std::function<bool()>& save) {
+bool entry_ask_leave(vt::Transaction& tx, const std::function<bool()>& save) {
     const int answer = vt::MessageBox("保存数据", "你是否要保存你所填写的数据？", vt::MsgIcon::Question,
                                       vt::MsgButtons::YesNoCancel);
     if (answer == 1) return save();
@@ -77,7 +76,7 @@ bool rootpane_ask_leave(vt::Transaction& tx, const std::function<bool()>& save) 
     return true;
 }
 
-vt::Transaction& rootpane_form_transaction(const vt::DataWindow* dw) {
+vt::Transaction& entry_form_transaction(const vt::DataWindow* dw) {
     vt::Transaction* tx = dw->model().transaction();
     return tx ? *tx : vt::sqlca();
 }
@@ -99,7 +98,7 @@ void ask_on_leaving(vt::Window* w, std::function<vt::Transaction&()> tx, std::fu
               // question is about, and finds it again after Cancel.
               w->bringToFront();
               *asking = true;
-              const bool leave = rootpane_ask_leave(tx(), save);
+              const bool leave = entry_ask_leave(tx(), save);
               *asking = false;
               return leave ? 0 : 1;
           });
@@ -107,16 +106,16 @@ void ask_on_leaving(vt::Window* w, std::function<vt::Transaction&()> tx, std::fu
 
 }  // namespace
 
-void rootpane_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
+void entry_leave_question(vt::Window* w, vt::DataWindow* dw, std::function<bool()> save) {
     // Values the form proposed itself (a number, the time, the operator) are nothing the clerk would lose:
     // only what the clerk entered is asked about.
     ask_on_leaving(
-        w, [dw]() -> vt::Transaction& { return rootpane_form_transaction(dw); },
+        w, [dw]() -> vt::Transaction& { return entry_form_transaction(dw); },
         [dw] { return dw->holdsUserInput(); }, std::move(save));
 }
 
-void rootpane_leave_question(vt::Window* w, vt::Transaction& tx, std::function<bool()> holds,
-                             std::function<bool()> save) {
+void entry_leave_question(vt::Window* w, vt::Transaction& tx, std::function<bool()> holds,
+                          std::function<bool()> save) {
     ask_on_leaving(
         w, [&tx]() -> vt::Transaction& { return tx; }, std::move(holds), std::move(save));
 }
