@@ -36,7 +36,7 @@ class ClerkWindowTest : public ProgramWindowTest {
     ScriptedDialogService::Shown click(CommandButton* button, std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        button->click();
+        clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return {};
         return dialogs_->shown().back();

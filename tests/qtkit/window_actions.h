@@ -24,7 +24,7 @@ inline ScriptedDialogService::Shown clickAnswering(ScriptedDialogService& dialog
                                                    std::initializer_list<int> answers = {1}) {
     for (int a : answers) dialogs.answerMessageBox(a);
     const size_t before = dialogs.shown().size();
-    button->triggerEvent("clicked");
+    clickButton(button);
     EXPECT_EQ(dialogs.pendingAnswers(), 0u);
     return dialogs.shown().size() == before ? ScriptedDialogService::Shown{} : dialogs.shown().back();
 }
@@ -40,7 +40,7 @@ inline std::vector<std::pair<std::string, std::function<void()>>> waysOut(
     std::vector<std::pair<std::string, std::function<void()>>> ways;
     for (Control* b : leaveButtons)
         ways.emplace_back(b->name(), [b] {
-            b->click();
+            clickButton(b);
             drain();
         });
     if (focusField)
