@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "policy_sql.h"
 #include "w_car_vazarad_baojing_search.h"
 #include "w_car_vazarad_case_search.h"
@@ -40,7 +41,7 @@ TEST_F(PolicyQueries, UninsuredListJudgesEachLiveVehicleByItsLatestRowOfTheKind)
         open<w_car_vazarad_weitoubao_search>(
             "w_car_vazarad_weitoubao_search", [&](w_car_vazarad_weitoubao_search& w) {
                 vt::test::typeIntoPicker(w.uo_1, c.day);
-                w.cb_8->click();
+                vt::test::clickButton(w.cb_8);
                 screenshot(w);
                 EXPECT_EQ(column(w.dw_1, "chehao"), c.plates) << c.day;
                 EXPECT_EQ(w.dw_1->describe("t_title.text"), "运输公司未投(交强险)车辆表");
@@ -178,7 +179,7 @@ TEST_F(PolicyQueries, ExpiryWarningListsTheChosenKindInOrderOfStart) {
         vt::test::typeOver(w.sle_nian, "2024");
         vt::test::typeOver(w.sle_yue, "2");
         w.rb_2->click();
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         screenshot(w);
         EXPECT_EQ(column(w.dw_1, "chedui_cheliang_chehao"),
                   (std::vector<std::string>{"粤B12345", "粤B12388"}));
@@ -205,7 +206,7 @@ TEST_F(PolicyQueries, MonthArrowsCarryIntoTheYear) {
             EXPECT_EQ(w.sle_yue->text(), c.newMonth) << c.month;
         }
         vt::test::typeOver(w.sle_nian, "abc");
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(w.sle_nian->text(), "1");
     });
 }

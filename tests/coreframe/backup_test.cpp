@@ -37,7 +37,7 @@ TEST_F(BackupTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
     if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
     inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
         dialogs_->answerFileSave(db().Database);
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(1);
         w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
         EXPECT_EQ(lastShown().text, "要备份的数据库文件与原文件相同，不需要备份。");
@@ -57,10 +57,10 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
     // Backup: the field is filled only through "...", then F5 backs up and says so.
     inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "请输入备份数据库名称!");
         dialogs_->answerFileSave(path("备份 一.bak"));
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         EXPECT_EQ(w.sle_filename->text(), path("备份 一.bak"));
         dialogs_->answerMessageBox(1);
         w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
@@ -77,20 +77,20 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
     std::ofstream(path("notes.bak")) << "no database";
     inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
         dialogs_->answerFileOpen(path("notes.bak"));
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(1);  // yes, overwrite
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
         EXPECT_EQ(accounts(), before - 1);
         dialogs_->answerFileOpen(path("备份 一.bak"));
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(2);  // no: nothing happens
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(accounts(), before - 1);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "数据恢复完毕!");
         screenshot(w);
     });
@@ -120,7 +120,7 @@ TEST_F(BackupTest, TheRestoreWindowShowsTheHourglassWhileItWaits) {
     auto* w = vt::openInstance<w_restore>("w_restore");
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(w_message_probe::hourglass, std::vector<bool>{true});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(w->cb_3->enabled()) << "the restore went through";
@@ -138,7 +138,7 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
     // No backup file named in hosts.ini: the procedure's error text is shown as it is; no run.
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().title, "提示");
     EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
     EXPECT_TRUE(w->cb_3->enabled());
@@ -147,10 +147,10 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
 
     ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
     dialogs_->answerMessageBox(2);  // no
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(accounts(), after);
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(accounts(), after + 1);
     EXPECT_FALSE(w->cb_3->enabled());
     EXPECT_FALSE(db().AutoCommit);  // the session's mode is back
@@ -251,7 +251,7 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
          [&](vt::Window& w) {
              auto& d = static_cast<w_data_backup_asa&>(w);
              dialogs_->answerFileSave(path("asa.bak"));
-             d.cb_4->click();
+             vt::test::clickButton(d.cb_4);
              dialogs_->answerMessageBox(1);
              return d.cb_3;
          },
@@ -260,7 +260,7 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
          [&](vt::Window& w) {
              auto& d = static_cast<w_data_w_restore_asa&>(w);
              dialogs_->answerFileOpen(path("good.bak"));
-             d.cb_4->click();
+             vt::test::clickButton(d.cb_4);
              dialogs_->answerMessageBox(1);
              dialogs_->answerMessageBox(1);
              return d.cb_3;

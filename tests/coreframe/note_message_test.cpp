@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "expiry_form.h"
 #include "host_globals.h"
@@ -447,7 +448,7 @@ TEST_F(NoteMessage, StartUpBoxWritesTheOptionTheHostReads) {
     // Neither the labels nor the close button need more than their settings.
     EXPECT_FALSE(w->shl_1->visible());
     EXPECT_FALSE(w->shl_2->visible());
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_note_message"));
 }
@@ -498,7 +499,7 @@ TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     ASSERT_TRUE(form);
     form->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2025-03-12 08:00:00")));
     dialogs_->answerMessageBox(1);
-    form->cb_3->click();
+    vt::test::clickButton(form->cb_3);
     vt::test::drain();
     EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
     EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002", "湘A00005"}))
