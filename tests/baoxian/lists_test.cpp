@@ -68,7 +68,7 @@ TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
         dialogs_->answerMessageBox(1);
         open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
             vt::test::typeOver(w.sle_baoxiandanhao, c.typed);
-            (c.unvoid ? w.cb_3 : w.cb_1)->click();
+            vt::test::clickButton(c.unvoid ? w.cb_3 : w.cb_1);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
             EXPECT_EQ(w.sle_baoxiandanhao->text(), c.typed) << c.name;

@@ -117,7 +117,7 @@ class FeeBillEditor : public vt::test::ProgramWindowTest {
     // A bill of one service fee of 20 paid for 湘A10002, up to the save's print question, answered No.
     void typeServiceFeeBill(fee_bill_editor& w) {
         type(w.dw_main, 1, "车牌号", "湘A10002");
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         type(w.dw_detail, 1, "费用名称", "服务费");
         type(w.dw_detail, 1, "本次实收", "20");
         type(w.dw_detail, 1, "欠款余额", "-20");
@@ -158,7 +158,8 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
 
         // No line before the plate.
-        EXPECT_EQ(answered([&] { w.shl_1->click(); }).text, "车牌号不能为空，请先输入车牌号后在添加费用");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.shl_1); }).text,
+                  "车牌号不能为空，请先输入车牌号后在添加费用");
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
 
         // The vehicle from the finder.
@@ -182,7 +183,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_EQ(w.dw_main->describe("t_8.text"), "100.00") << "the arrears in yuan and fen";
 
         // A line: the fee's category and the newest stored balance; the proposed amounts.
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         ASSERT_EQ(w.dw_detail->rowCount(), 1);
         EXPECT_EQ(w.dw_detail->getItem(1, "车牌号").toString(), "湘A10001");
         EXPECT_EQ(w.dw_detail->getItem(1, "收费编号").toString(), "20261218ab001");
@@ -225,9 +226,9 @@ TEST_F(FeeBillEditor, RefusesWhatIsMissingOrWrongAndWritesNothing) {
         EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text,
                   "缴费明细不能为空，请先输入缴纳的费用");
         EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_1); }).text, "无打印数据");
-        EXPECT_EQ(answered([&] { w.shl_2->click(); }).text, "没有数据不能删除");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.shl_2); }).text, "没有数据不能删除");
 
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         const auto wrong = answered([&] { type(w.dw_detail, 1, "收费标准", "abc"); });
         EXPECT_EQ(wrong.title, "数据类型不匹配");
         EXPECT_EQ(wrong.text, "请在数据窗口第3列输入正确的格式!");
@@ -237,9 +238,9 @@ TEST_F(FeeBillEditor, RefusesWhatIsMissingOrWrongAndWritesNothing) {
         vt::test::typeOverFocused("");  // the refused text cleared
         type(w.dw_detail, 1, "费用名称", "服务费");
         EXPECT_EQ(w.dw_detail->getItem(1, "应收欠款").toDecimal(), vt::Decimal(0));
-        EXPECT_EQ(answered([&] { w.shl_2->click(); }, 2).text, "是否真的删除当前行数据？");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.shl_2); }, 2).text, "是否真的删除当前行数据？");
         EXPECT_EQ(w.dw_detail->rowCount(), 1);
-        answered([&] { w.shl_2->click(); }, 1);
+        answered([&] { vt::test::clickButton(w.shl_2); }, 1);
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
     }));
     EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
@@ -287,7 +288,7 @@ TEST_F(FeeBillEditor, TheEntryFormRefusesALinePayingLessThanItCarries) {
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new5", "", [&](fee_bill_editor& w) {
         EXPECT_EQ(w.title(), "车辆应收款管理");
         type(w.dw_main, 1, "车牌号", "湘A10001");
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         type(w.dw_detail, 1, "费用名称", "管理费");
         type(w.dw_detail, 1, "本次实收", "50");
         vt::test::keepScreenshot(w, w.className());
@@ -312,7 +313,7 @@ TEST_F(FeeBillEditor, TheDesignEditorPostsTheLedgersAndLeavesTheArrears) {
         vt::test::clickButton(finder->cb_1);
         vt::test::clickButton(finder->cb_2);
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         type(w.dw_detail, 1, "费用名称", "管理费");
         type(w.dw_detail, 1, "收费标准", "30");
         type(w.dw_detail, 1, "本次实收", "10");
