@@ -178,7 +178,7 @@ TEST_F(AccidentReport, PopUpFormTakesTheFindersVehicleAndSavesIt) {
         "w_car_find_vazarad_baoan", [&](w_car_find_vazarad_baoan& f) {
             screenshot(f);
             EXPECT_EQ(f.dw_1->rowCount(), 2) << "the whole list of vehicles not laid up";
-            f.rb_1->click();
+            vt::test::clickButton(f.rb_1);
             vt::test::typeOver(f.sle_1, "张三丰");
             vt::test::clickButton(f.cb_1);
             ASSERT_EQ(f.dw_1->rowCount(), 1);

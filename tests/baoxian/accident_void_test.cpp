@@ -88,7 +88,7 @@ TEST_F(AccidentVoid, DeleteTakesOnlyTheVoidCaseShown) {
         vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().text, "未作废记录不能删除，请先作废后再删除");
 
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 2);
         w.dw_1->setRow(w.dw_1->find("id = 2", 1, 2));
         dialogs_->answerMessageBox(2);

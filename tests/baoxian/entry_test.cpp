@@ -41,7 +41,7 @@ class PolicyEntry : public InsuranceTest {
         vt::test::typeIntoPicker(w.uo_2, vt::test::digitsOf(end));
         vt::test::typeIntoPicker(w.uo_3, vt::test::digitsOf(start));
         if (datedRow == 0)
-            w.cbx_all->click();
+            vt::test::clickButton(w.cbx_all);
         else
             ASSERT_TRUE(vt::test::clickCell(w.dw_luru, datedRow, "baofei"));
         vt::test::clickButton(w.cb_11);
@@ -150,7 +150,7 @@ TEST_F(PolicyEntry, DateButtonsFillTheEndAndTheKindRows) {
         EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), "2025-03-14");
         EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), "商业险");
         EXPECT_TRUE(w.dw_luru->getItem(1, "date1").isNull());
-        w.cbx_all->click();
+        vt::test::clickButton(w.cbx_all);
         vt::test::clickButton(w.cb_11);  // every row
         EXPECT_EQ(w.dw_luru->getItem(1, "date1").toString(), "2024-03-15");
         EXPECT_EQ(w.dw_luru->getItem(3, "date2").toString(), "2025-03-14");

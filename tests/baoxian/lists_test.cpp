@@ -147,7 +147,7 @@ TEST_F(PolicyLists, TheListFollowsTheRadioButtonAndOnlyVoidRowsAreDeleted) {
         vt::test::clickButton(w.cb_1);
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the voided rows leave the valid list";
 
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 3);
         w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
         vt::test::clickButton(w.cb_delete);
@@ -167,7 +167,7 @@ TEST_F(PolicyLists, APurgeLeavesARowAnotherDeskRestoredMeanwhile) {
     policy(1, "P-C", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
     policy(2, "P-D", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
     open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 2);
         vt::Transaction other;
         ASSERT_EQ(connectOther(other), 0);
@@ -259,7 +259,7 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the row settled elsewhere left it";
 
         // Unticking in the settled list brings the row back to the unsettled one.
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 3);
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 1", 1, 3), "yibanli"));  // unticked
         vt::test::clickButton(w.cb_1);
@@ -307,15 +307,15 @@ TEST_F(PolicyLists, TheDateFilterKeepsTheRowsInsuredOnTheDayBeforeItsLastSecond)
     ASSERT_EQ(db().commit(), 0);
     open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
         vt::test::typeIntoPicker(w.uo_1, "20240501");
-        w.cbx_1->click();
+        vt::test::clickButton(w.cbx_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1) << "the filter holds across the lists";
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 3);
-        w.cbx_1->click();
+        vt::test::clickButton(w.cbx_1);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        w.rb_1->click();
+        vt::test::clickButton(w.rb_1);
         EXPECT_EQ(w.dw_1->rowCount(), 3);
     });
 }

@@ -72,14 +72,14 @@ TEST_F(MaintenanceLists, ExpiryWarningListsTheHalfMonthOfTheKind) {
         EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12345");
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-02-01");
 
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         vt::test::clickButton(w.cb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 2) << "the 16th to the 29th";
 
         // A kind chosen later counts at the next query only.
         vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        w.rb_1->click();
+        vt::test::clickButton(w.rb_1);
         vt::test::clickButton(w.cb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12388");

@@ -111,8 +111,8 @@ TEST_F(MaintenanceEntry, GeneratesTheWholeRecord) {
     vt::globals().set("gs_操作员姓名", vt::Value("李出纳"));
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-12-31", "2013-01-01", "2013-03-31");
-        w.cbx_1->click();  // unticked
-        w.cbx_2->click();  // ticked
+        vt::test::clickButton(w.cbx_1);  // unticked
+        vt::test::clickButton(w.cbx_2);  // ticked
         const vt::DateTime before = vt::Now();
         vt::test::clickButton(w.cb_10);
         ASSERT_EQ(w.dw_3->rowCount(), 1);
@@ -316,9 +316,9 @@ TEST_F(MaintenanceLeave, EveryEntryOfTheRecordIsAskedAboutOnEveryWayOut) {
          [](Entry& w) { EXPECT_EQ(picker_date(w.uo_1), *vt::Date::make(2013, 4, 1)); }},
         {"the last day", [](Entry& w) { vt::test::typeIntoPicker(w.uo_2, "20130630"); },
          [](Entry& w) { EXPECT_EQ(picker_date(w.uo_2), *vt::Date::make(2013, 6, 30)); }},
-        {"已付款 ticked", [](Entry& w) { w.cbx_2->click(); },
+        {"已付款 ticked", [](Entry& w) { vt::test::clickButton(w.cbx_2); },
          [](Entry& w) { EXPECT_TRUE(w.cbx_2->checked()); }},
-        {"已办理 cleared", [](Entry& w) { w.cbx_1->click(); },
+        {"已办理 cleared", [](Entry& w) { vt::test::clickButton(w.cbx_1); },
          [](Entry& w) { EXPECT_FALSE(w.cbx_1->checked()); }},
         {"a generated record",
          [](Entry& w) {
@@ -383,7 +383,7 @@ TEST_F(MaintenanceLeave, ASearchOrAStoredRecordLeavesWithoutAQuestion) {
     EXPECT_TRUE(leaving([&](Entry& w) {
         prepare(w, "12345", "2013-04-01", "2013-04-01", "2013-06-30");
         vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测");
-        w.cbx_2->click();
+        vt::test::clickButton(w.cbx_2);
         vt::test::clickButton(w.cb_10);
         dialogs_->answerMessageBox(1);  // 录入成功！
         vt::test::clickButton(w.cb_save);

@@ -178,7 +178,7 @@ TEST_F(PolicyQueries, ExpiryWarningListsTheChosenKindInOrderOfStart) {
         EXPECT_EQ(w.sle_yue->text(), std::to_string(vt::Today().month()));
         vt::test::typeOver(w.sle_nian, "2024");
         vt::test::typeOver(w.sle_yue, "2");
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         vt::test::clickButton(w.cb_1);
         screenshot(w);
         EXPECT_EQ(column(w.dw_1, "chedui_cheliang_chehao"),

@@ -352,10 +352,10 @@ TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {
     for (const char* name : {"w_data_dele_all", "w_data_dele_all_asa"}) {
         auto check = [&](vt::Window& w, ClearingBoxes& boxes, vt::CommandButton* confirm) {
             boxes.cbx_kcs->setChecked(true);
-            boxes.cbx_hp->click();
+            vt::test::clickButton(boxes.cbx_hp);
             EXPECT_FALSE(boxes.cbx_kcs->checked()) << name;
             EXPECT_FALSE(boxes.cbx_kcs->enabled()) << name;
-            boxes.cbx_hp->click();
+            vt::test::clickButton(boxes.cbx_hp);
             EXPECT_TRUE(boxes.cbx_kcs->enabled()) << name;
             EXPECT_FALSE(boxes.cbx_kcs->checked()) << name;
             boxes.cbx_1->setChecked(true);

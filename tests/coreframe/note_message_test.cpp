@@ -436,15 +436,18 @@ TEST_F(NoteMessage, HandOverGathersTheNumbersAfreshForThePagesWindow) {
     EXPECT_EQ(g_sms.opened, opened);
 }
 
-TEST_F(NoteMessage, StartUpBoxWritesTheOptionTheHostReads) {
+// The start-up box is created hidden and nothing shows it, so no clerk ticks it: its script is run by its
+// clicked event, with the box's state after a click.
+TEST_F(NoteMessage, StartUpBoxClickedEventWritesTheOptionTheHostReads) {
     w_note_message* w = board();
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->cbx_1->visible());
     EXPECT_FALSE(w->cbx_1->checked());
-    w->cbx_1->click();
-    EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), "1");
-    w->cbx_1->click();
-    EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), "0");
+    for (const bool ticked : {true, false}) {
+        w->cbx_1->setChecked(ticked);
+        w->cbx_1->triggerEvent("clicked");
+        EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), ticked ? "1" : "0");
+    }
     // Neither the labels nor the close button need more than their settings.
     EXPECT_FALSE(w->shl_1->visible());
     EXPECT_FALSE(w->shl_2->visible());

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "u_set_dwcol_visible.h"
 #include "w_set_dwcolumn.h"
@@ -93,9 +94,9 @@ TEST_F(ColumnDialog, OkChangesOnlyTheTicksTheUserChanged) {
     EXPECT_EQ(visibility(), before) << "OK without a change keeps qty's visibility expression";
 
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
-        w.cbx_1->click();  // ticks every row
+        vt::test::clickButton(w.cbx_1);  // ticks every row
         EXPECT_TRUE(w.cbx_1->checked());
-        w.cbx_1->click();  // unticks every row
+        vt::test::clickButton(w.cbx_1);  // unticks every row
         w.uo_ok->click();
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
