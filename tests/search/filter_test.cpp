@@ -198,16 +198,16 @@ TEST_F(Filter, RefusedHandOvers) {
 
 TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
     openFilter([](w_dw_filter& f) {
-        f.uo_add->click();
+        vt::test::clickButton(f.uo_add);
         EXPECT_EQ(cell(f, 1, "logic"), "AND");
         // Put past the editor: a connector chosen on the last row would append a row.
         vt::test::setValueDirectly(f.dw_set, 2, "logic", vt::Value("OR"));
-        f.uo_add->click();
+        vt::test::clickButton(f.uo_add);
         EXPECT_EQ(cell(f, 2, "logic"), "OR");
         EXPECT_EQ(f.dw_set->getColumnName(), "col");
         // Deleting the last row empties the new last row's connector.
         f.dw_set->setRow(3);
-        f.uo_del->click();
+        vt::test::clickButton(f.uo_del);
         EXPECT_EQ(f.dw_set->rowCount(), 2);
         EXPECT_EQ(cell(f, 2, "logic"), "");
         EXPECT_EQ(cell(f, 1, "logic"), "AND");
