@@ -311,7 +311,7 @@ TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
     w = typedReport();
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);  // Yes
-    w->cb_exit->command_button->click();
+    vt::test::clickButton(w->cb_exit->command_button);
     vt::test::drain();
     EXPECT_TRUE(!alive || !alive->isOpen());
     EXPECT_EQ(count("select count(*) from baoxianchuxian where chuxiandidian = '广州大道'"), 1);
@@ -321,7 +321,7 @@ TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
     dialogs_->answerMessageBox(1);  // 保存成功，是否继续录入?  OK
     vt::test::clickButton(w->cb_save);
     const size_t before = shownCount();
-    w->cb_exit->command_button->click();
+    vt::test::clickButton(w->cb_exit->command_button);
     vt::test::drain();
     EXPECT_TRUE(!alive || !alive->isOpen());
     EXPECT_EQ(shownCount(), before) << lastShown().text;

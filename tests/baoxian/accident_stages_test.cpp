@@ -251,7 +251,7 @@ TEST_F(AccidentStages, MarksKeptAfterARefusedSaveAreAskedAboutOnTheWayOut) {
             c.mark(dw, 2);
             elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = " + std::to_string(second));
             dialogs_->answerMessageBox(1);
-            w.control<vt::CommandButton>("cb_1")->click();
+            vt::test::clickButton(w.control<vt::CommandButton>("cb_1"));
             EXPECT_EQ(lastShown().text, kRowChangedText);
             ASSERT_EQ(dw->rowCount(), 1);
             EXPECT_EQ(dw->getItem(1, "id").toInt64(), first);

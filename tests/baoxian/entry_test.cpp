@@ -556,14 +556,14 @@ TEST_F(PolicyEntryLeave, YesStoresThePolicyAndLeavesOnlyWhenItIsStored) {
     EXPECT_TRUE(prepared("", [&](Entry& w) {
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // the refusal: no policy number
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
         EXPECT_EQ(lastShown().text, "请输入保险单号!");
         vt::test::typeOver(w.sle_baoxiandanhao->widget(), "P-9");
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // 保险录入成功！
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
     }));
     EXPECT_EQ(stored(), 1);
@@ -576,7 +576,7 @@ TEST_F(PolicyEntryLeave, AStoredPolicyLeavesWithoutAQuestion) {
         vt::test::clickButton(w.cb_save);
         ASSERT_EQ(stored(), 1);
         const size_t before = dialogs_->shown().size();
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         EXPECT_EQ(dialogs_->shown().size(), before) << lastShown().text;
     }));

@@ -144,7 +144,7 @@ TEST_F(MaintenanceLists, VoidAndRestoreByNumber) {
         openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
             if (c.restore) vt::test::clickButton(w.rb_2);
             vt::test::typeOver(w.sle_id, c.typed);
-            (c.restore ? w.cb_2 : w.cb_1)->click();
+            vt::test::clickButton(c.restore ? w.cb_2 : w.cb_1);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
         });

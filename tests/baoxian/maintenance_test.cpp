@@ -356,14 +356,14 @@ TEST_F(MaintenanceLeave, NoLeavesWithoutStoringAndYesStoresTheRecordFirst) {
         vt::test::typeIntoPicker(w.uo_3, "20130401");
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // 请输入车号或车辆档案号!
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
         prepare(w, "12345", "2013-04-01", "2013-04-01", "2013-06-30");
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // 录入成功！
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
     }));
     EXPECT_EQ(count("select count(*) from cheliang_jidujian where chehao = '粤B12345' and beizhu = "
@@ -389,7 +389,7 @@ TEST_F(MaintenanceLeave, ASearchOrAStoredRecordLeavesWithoutAQuestion) {
         vt::test::clickButton(w.cb_save);
         ASSERT_EQ(stored(), 1);
         const size_t before = shownCount();
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         EXPECT_EQ(shownCount(), before) << lastShown().text;
     }));

@@ -201,7 +201,7 @@ TEST_F(PolicyQueries, MonthArrowsCarryIntoTheYear) {
                               Case{"2024", "0", false, "2024", "-01"}}) {
             vt::test::typeOver(w.sle_nian, c.year);
             vt::test::typeOver(w.sle_yue, c.month);
-            (c.up ? w.cb_5 : w.cb_4)->click();
+            vt::test::clickButton(c.up ? w.cb_5 : w.cb_4);
             EXPECT_EQ(w.sle_nian->text(), c.newYear) << c.month;
             EXPECT_EQ(w.sle_yue->text(), c.newMonth) << c.month;
         }

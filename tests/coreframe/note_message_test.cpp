@@ -192,7 +192,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
         w.tab_1->selectTab(static_cast<int>(page) + 1);
         vt::CommandButton* b = w.button(page, name);
         EXPECT_TRUE(b) << name;
-        if (b) b->click();
+        if (b) vt::test::clickButton(b);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return {};
         return dialogs_->shown().back();

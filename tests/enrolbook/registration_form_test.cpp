@@ -82,7 +82,7 @@ class RegistrationForm : public EnrolbookWindowTest {
     // Clicks `button`, answering its last message box (and any queued before); answers that box.
     vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
         dialogs_->answerMessageBox(answer);
-        button->click();
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().back();
     }

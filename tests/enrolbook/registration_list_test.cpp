@@ -99,7 +99,7 @@ TEST_F(RegistrationList, AnEmptyRegisterSaysWhatCannotBeDone) {
                           Case{w->cb_保存, "无打印数据"}, Case{w->cb_导入excel, "无数据,不能导出"},
                           Case{w->cb_1, "无数据,不能发短信"}}) {
         dialogs_->answerMessageBox(1);
-        c.button->click();
+        vt::test::clickButton(c.button);
         EXPECT_EQ(dialogs_->shown().back().title, "提示");
         EXPECT_EQ(lastText(), c.text);
     }
@@ -329,7 +329,7 @@ TEST_F(RegistrationList, TheSearchListOpensTheCurrentVehiclesCard) {
     ASSERT_NE(w, nullptr);
     for (vt::CommandButton* b : {w->cb_2, w->cb_保存, w->cb_导入excel}) {
         dialogs_->answerMessageBox(1);
-        b->click();
+        vt::test::clickButton(b);
     }
     ASSERT_EQ(dialogs_->shown().size(), 3u);
     EXPECT_EQ(dialogs_->shown()[0].text, "系统没有数据不能修改");
