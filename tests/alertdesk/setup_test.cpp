@@ -108,7 +108,7 @@ TEST_F(SettingsWindows, ASaveWritesEveryRowOfItsWindowAndNoOther) {
     vt::test::typeOver(w->form.lines[3].em, "");       // 104: an empty box
     vt::test::typeOver(w->form.lines[4].em, "2014");
     dialogs_->answerMessageBox(1);
-    w->form.cb_3->click();
+    vt::test::clickButton(w->form.cb_3);
     EXPECT_EQ(lastText(), "设置成功！");
     EXPECT_EQ(row(101), "f/30");
     EXPECT_EQ(row(104), "f/0");
@@ -134,7 +134,7 @@ TEST_F(SettingsWindows, AFailedSaveChangesNoRowNoGlobalAndNoKey) {
     for (long id = 101; id <= 111; ++id)
         exec("insert into b_tx (id, io, shu) values (:id, 't', 200)", {vt::Value(id)});
     dialogs_->answerMessageBox(1);
-    w->form.cb_3->click();
+    vt::test::clickButton(w->form.cb_3);
     EXPECT_EQ(dialogs_->shown().back().title, "警告");
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
     EXPECT_EQ(row(101), "t/200");
@@ -159,8 +159,8 @@ TEST_F(SettingsWindows, TheStartUpBoxShowsAndWritesAutomessage) {
         vt::test::tickWithSpace(w->form.startup);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w->form.cb_3->click();
-        w->form.cb_3->click();
+        vt::test::clickButton(w->form.cb_3);
+        vt::test::clickButton(w->form.cb_3);
         EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), c.ticked ? "0" : "1");
         EXPECT_EQ(vt::setting(kAutoTixing), c.autotixing);
         vt::Close(w);
@@ -186,7 +186,7 @@ TEST_F(GatewayAccount, ThePasswordIsStoredSealedAndNeverShown) {
     vt::test::typeOver(w->sle_1, "  user 1 ");
     vt::test::typeOver(w->sle_2, " pass word  ");
     dialogs_->answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(lastText(), "设置成功！");
     std::string user, stored;
     ASSERT_EQ(
@@ -203,7 +203,7 @@ TEST_F(GatewayAccount, ThePasswordIsStoredSealedAndNeverShown) {
     EXPECT_EQ(w->sle_2->text(), w_sys_sms_setup::kStoredMask);
     alertdesk_screenshot(*w);
     dialogs_->answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     std::string again;
     ASSERT_EQ(db().selectInto("select smspassword from table_sms where id = 101", {}, {&again}), 0);
     EXPECT_EQ(vt::openSecret(again), std::optional<std::string>("pass word"));
@@ -215,14 +215,14 @@ TEST_F(GatewayAccount, APasswordStoredInClearIsSealedAtTheNextSaveAndAMissingRow
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->sle_2->text(), w_sys_sms_setup::kStoredMask);
     dialogs_->answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     std::string stored;
     ASSERT_EQ(db().selectInto("select smspassword from table_sms where id = 101", {}, {&stored}), 0);
     EXPECT_EQ(vt::openSecret(stored), std::optional<std::string>("old"));
 
     exec("delete from table_sms");
     dialogs_->answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(dialogs_->shown().back().title, "警告");
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
 }

@@ -94,7 +94,7 @@ class AlterdeskTest : public vt::test::ProgramWindowTest {
     // that box.
     vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
         dialogs_->answerMessageBox(answer);
-        button->click();
+        vt::test::clickButton(button);
         vt::test::drain();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().empty() ? vt::ScriptedDialogService::Shown{} : dialogs_->shown().back();

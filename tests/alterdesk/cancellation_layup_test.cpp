@@ -22,9 +22,9 @@ class CancellationLayup : public AlterdeskTest {
         auto* finder = vt::openInstance<F>(finderClass);
         ASSERT_NE(finder, nullptr) << finderClass;
         vt::test::typeOver(finder->sle_1, plate);
-        finder->cb_1->click();
+        vt::test::clickButton(finder->cb_1);
         ASSERT_EQ(finder->dw_1->rowCount(), 1) << plate;
-        finder->cb_2->click();
+        vt::test::clickButton(finder->cb_2);
         vt::test::drain();
     }
 };
@@ -35,7 +35,7 @@ TEST_F(CancellationLayup, ANewCancellationMarksTheVehicleInBothStatusColumns) {
     EXPECT_EQ(w->st_3->text(), "车辆挂靠注销登记");
     EXPECT_EQ(w->dw_1->getItem(1, "挂靠注销编号").toString(), "00001");
     EXPECT_EQ(w->dw_1->getItem(1, "注销时间").toDateTime(), kNow());
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     pick<w_find_guakao>("w_find_guakao", "A00001");
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
@@ -149,7 +149,7 @@ TEST_F(CancellationLayup, ALayUpMarksTheVehicleAndItsFinderLeavesLaidUpVehiclesO
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->st_3->text(), "车辆报停登记");
     EXPECT_EQ(w->dw_1->getItem(1, "报停编号").toString(), "000001");
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
     ASSERT_NE(finder, nullptr);
@@ -164,7 +164,7 @@ TEST_F(CancellationLayup, ALayUpMarksTheVehicleAndItsFinderLeavesLaidUpVehiclesO
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00002' and 车辆状态 = '已注销' and 状态 = '0'"), 1);
     EXPECT_EQ(count("table_车辆报停记录表", "1 = 1"), 0);
 
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     pick<w_find_baoting>("w_find_baoting", "A00001");
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
@@ -197,7 +197,7 @@ TEST_F(CancellationLayup, AFailedRecordWriteUndoesTheStatus) {
 TEST_F(CancellationLayup, TheLayUpFinderWritesIntoTheFormThatIsOpen) {
     auto* w = open<w_car_baoting_dengji>("w_car_baoting_dengji");
     ASSERT_NE(w, nullptr);
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
     ASSERT_NE(finder, nullptr);
@@ -205,7 +205,7 @@ TEST_F(CancellationLayup, TheLayUpFinderWritesIntoTheFormThatIsOpen) {
     vt::test::closeDiscarding(w);
     vt::test::drain();
     // The form is gone: OK writes nowhere and the finder closes.
-    finder->cb_2->click();
+    vt::test::clickButton(finder->cb_2);
     vt::test::drain();
     EXPECT_FALSE(finderAlive);
 }

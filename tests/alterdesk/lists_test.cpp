@@ -7,6 +7,7 @@
 
 #include "alterdesk_fixture.h"
 #include "change_list.h"
+#include "clerk_keys.h"
 #include "list_export.h"
 #include "list_standins.h"
 #include "row_guard.h"
@@ -122,7 +123,7 @@ TEST_F(Lists, AQueryWithoutMatchShowsEverythingAgain) {
     auto* w = open<change_list>("w_chezhu_change_dengji_view");
     ASSERT_NE(w, nullptr);
     g_filter = "新车主 = '张三'";
-    w->cb_查询->click();
+    vt::test::clickButton(w->cb_查询);
     vt::test::drain();
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     EXPECT_EQ(w->dw_1->getRow(), 1);
@@ -158,7 +159,7 @@ TEST_F(Lists, ModifyOpensTheFormWhichRefreshesTheListWhenItCloses) {
     auto* list = open<change_list>("w_chezhu_change_dengji_view");
     ASSERT_NE(list, nullptr);
     g_filter = "车主异动编号 = '00001'";
-    list->cb_查询->click();
+    vt::test::clickButton(list->cb_查询);
     vt::test::drain();
     ASSERT_EQ(list->dw_1->rowCount(), 1);
     list->dw_1->triggerEvent("doubleclicked", {vt::Value(0), vt::Value(0), vt::Value(1L), vt::Value()});
@@ -208,7 +209,7 @@ TEST_F(Lists, AFormChosenAgainFromItsListShowsTheNewRecordUnlessTheClerkTypedInt
         ASSERT_EQ(list->dw_1->rowCount(), 2);
         auto choose = [&](const char* no) {
             list->dw_1->setRow(list->dw_1->find(std::string(c.key) + " = '" + no + "'", 1, 2));
-            list->cb_修改->click();
+            vt::test::clickButton(list->cb_修改);
             vt::test::drain();
             vt::Window* form = vt::openInstance(c.form);
             auto* dw = form ? form->control<vt::DataWindow>("dw_1") : nullptr;
@@ -246,7 +247,7 @@ TEST_F(Lists, PrintHandsTheTitlesToThePrintTool) {
         SCOPED_TRACE(c.list);
         auto* w = open<change_list>(c.list);
         ASSERT_NE(w, nullptr);
-        w->cb_保存->click();
+        vt::test::clickButton(w->cb_保存);
         vt::test::drain();
         EXPECT_EQ(g_handed.str_title_1, "运输公司");
         EXPECT_EQ(g_handed.str_title_2, c.title2);

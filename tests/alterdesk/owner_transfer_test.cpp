@@ -12,11 +12,11 @@ class OwnerTransfer : public AlterdeskTest {
   protected:
     // Fills the new owner's fields and picks the vehicle 湘A00001 as the finder does.
     void fillTransfer(w_chezhu_change_dengji& w) {
-        w.pb_1->click();
+        vt::test::clickButton(w.pb_1);
         vt::test::drain();
         auto* finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
         ASSERT_NE(finder, nullptr);
-        finder->cb_2->click();  // the first vehicle of the list, 湘A00001
+        vt::test::clickButton(finder->cb_2);  // the first vehicle of the list, 湘A00001
         vt::test::drain();
         type(w.dw_1, "新车主", "赵六");
         type(w.dw_1, "固定电话", "0731-9");
@@ -135,7 +135,7 @@ TEST_F(OwnerTransfer, AFailedRegisterUpdateIsToldAsAFailure) {
     ASSERT_EQ(db().commit(), 0);
     // The form's message, with the database's reason beneath it.
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     vt::test::drain();
     EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
@@ -267,7 +267,7 @@ TEST_F(OwnerTransfer, LeavingAsksAndYesSavesWithTheChecks) {
     ASSERT_TRUE(alive);
     fillTransfer(*w);
     dialogs_->answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     vt::test::drain();
     EXPECT_FALSE(alive) << "stored, the form closes";
     EXPECT_EQ(count("table_车主异动记录表", "新车主 = '赵六'"), 1);
@@ -326,7 +326,7 @@ TEST_F(OwnerTransfer, TheAgreementSpellsTheStoredPriceOnce) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "00005");
     ASSERT_NE(w, nullptr);
     type(w->dw_1, "车辆价格", "45000");  // not saved: the agreement prints the stored price
-    w->cb_2->click();
+    vt::test::clickButton(w->cb_2);
     vt::test::drain();
     EXPECT_EQ(g_preview.rows, 1);
     EXPECT_EQ(g_preview.number, "00005");
@@ -337,15 +337,15 @@ TEST_F(OwnerTransfer, TheFinderWritesOnlyIntoTheFormThatOpenedIt) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     type(w->dw_1, "新车主", "赵六");
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
     ASSERT_NE(finder, nullptr);
     // Laid-up vehicles are not offered; a cancelled one is.
     EXPECT_EQ(finder->dw_1->rowCount(), 2);
     vt::test::typeOver(finder->sle_1, "a00002");
-    finder->cb_1->click();
-    finder->cb_2->click();
+    vt::test::clickButton(finder->cb_1);
+    vt::test::clickButton(finder->cb_2);
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00002");
     EXPECT_EQ(w->dw_1->getItem(1, "原车主").toString(), "李四");
@@ -353,14 +353,14 @@ TEST_F(OwnerTransfer, TheFinderWritesOnlyIntoTheFormThatOpenedIt) {
     EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六");
 
     // The form closed under an open finder: OK writes nowhere and closes the finder.
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     finder = vt::openInstance<w_find_chezhu>("w_find_chezhu");
     ASSERT_NE(finder, nullptr);
     vt::Ref<vt::Window> finderAlive(finder);
     vt::test::closeDiscarding(w);
     vt::test::drain();
-    finder->cb_2->click();
+    vt::test::clickButton(finder->cb_2);
     vt::test::drain();
     EXPECT_FALSE(finderAlive);
 }

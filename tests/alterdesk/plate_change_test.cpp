@@ -1,6 +1,7 @@
 // The plate change form: a new change renames the vehicle and writes the log in one transaction, the
 // refusals in their order, a stored change corrected without touching the plates, and the finder.
 #include "alterdesk_fixture.h"
+#include "clerk_keys.h"
 #include "w_cheliang_change_dengji.h"
 #include "w_find_cheliang.h"
 
@@ -22,11 +23,11 @@ TEST_F(PlateChange, ANewChangeRenamesTheVehicleWithItsHistory) {
     EXPECT_EQ(w->dw_1->getColumnName(), "牌照变更编号");
     type(w->dw_1, "新车牌号", "湘A88888");
     type(w->dw_1, "变更原因", "换号");
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* finder = vt::openInstance<w_find_cheliang>("w_find_cheliang");
     ASSERT_NE(finder, nullptr);
-    finder->cb_2->click();  // 湘A00001
+    vt::test::clickButton(finder->cb_2);  // 湘A00001
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(1, "原车牌号").toString(), "湘A00001");
     EXPECT_EQ(w->dw_1->getItem(1, "新车牌号").toString(), "湘A88888")

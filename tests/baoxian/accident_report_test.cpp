@@ -7,6 +7,7 @@
 
 #include "accident_case.h"
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "host_globals.h"
 #include "register_mishapbook.h"
 #include "w_car_find_vazarad_baoan.h"
@@ -108,7 +109,7 @@ TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
     vt::test::typeIntoPicker(w->uo_4, "080500");
     storedCase(1);  // another workstation reported a case meanwhile: the number is taken at the save
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
     EXPECT_EQ(count("select count(*) from baoxianchuxian"), 2);
     EXPECT_EQ(text("select baoxiandanhao from baoxianchuxian where id = 2"), "PD-1A");
@@ -156,7 +157,7 @@ TEST_F(AccidentReport, FailedSaveKeepsTheEntries) {
     // One box: the window's text, the reason beneath it.
     const size_t before = dialogs_->shown().size();
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     EXPECT_EQ(dialogs_->shown().size() - before, 1u);
     EXPECT_EQ(lastShown().text.rfind("数据提交失败！\n数据库语句错误!", 0), 0u) << lastShown().text;
     EXPECT_EQ(w->dw_luru->getItem(1, "jiashiyuan").toString(), "李师傅");
@@ -177,13 +178,13 @@ TEST_F(AccidentReport, PopUpFormTakesTheFindersVehicleAndSavesIt) {
         "w_car_find_vazarad_baoan", [&](w_car_find_vazarad_baoan& f) {
             screenshot(f);
             EXPECT_EQ(f.dw_1->rowCount(), 2) << "the whole list of vehicles not laid up";
-            f.rb_1->click();
+            vt::test::clickButton(f.rb_1);
             vt::test::typeOver(f.sle_1, "张三丰");
-            f.cb_1->click();
+            vt::test::clickButton(f.cb_1);
             ASSERT_EQ(f.dw_1->rowCount(), 1);
-            f.cb_2->click();
+            vt::test::clickButton(f.cb_2);
         });
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B12388");
     EXPECT_EQ(w->dw_1->getItem(1, "chezhu").toString(), "张三丰");
     EXPECT_EQ(w->dw_1->getItem(1, "baoxiangongsi").toString(), "平安保险");
@@ -194,7 +195,7 @@ TEST_F(AccidentReport, PopUpFormTakesTheFindersVehicleAndSavesIt) {
     vt::test::typeIntoPicker(w->uo_3, "20241231");
     vt::test::typeIntoPicker(w->uo_4, "231000");
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
     EXPECT_EQ(count("select niandu * 10000 + yuefen * 10 + jidu from baoxianchuxian where id = 1"),
               2024 * 10000 + 12 * 10 + 4);
@@ -229,7 +230,7 @@ TEST_F(AccidentReport, PrintShowsTheClaimSlipOfTheVehicleInTheRow) {
                                dw->getItem(r, "自编号").toString());
         vt::Close(&preview);
     });
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(seen, (std::vector<std::string>{"粤B12388 800.50 L-1"}));
 }
 
@@ -239,17 +240,17 @@ TEST_F(AccidentReport, FinderWritesNothingWhenItsFormHasGone) {
     vt::test::whenOpen<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan",
                                                  [&](w_car_find_vazarad_baoan& f) {
                                                      vt::Close(w);
-                                                     f.cb_2->click();
+                                                     vt::test::clickButton(f.cb_2);
                                                      EXPECT_FALSE(f.isOpen());
                                                  });
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
 }
 
 TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
     {
         Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
         ASSERT_NE(w, nullptr);
-        w->cb_2->click();
+        vt::test::clickButton(w->cb_2);
         EXPECT_FALSE(w->isOpen()) << "nothing typed: closes without a question";
         EXPECT_EQ(shownCount(), 0u);
     }
@@ -259,21 +260,21 @@ TEST_F(AccidentReport, LeavingAsksOnlyAboutEntriesAndAFailedSaveStays) {
     vt::test::focusCell(w->dw_1, 1, "chehao");
     vt::test::typeOverFocused("粤B99999");  // typed, the cell not left
     dialogs_->answerMessageBox(3);
-    w->cb_2->click();
+    vt::test::clickButton(w->cb_2);
     EXPECT_EQ(lastShown().text, "你是否要保存你所填写的数据？");
     EXPECT_TRUE(w->isOpen()) << "Cancel keeps the form";
 
     ASSERT_EQ(db().execute("drop table baoxianchuxian"), 0);
     ASSERT_EQ(db().commit(), 0);
     for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);  // Yes, the failure with its reason
-    w->cb_2->click();
+    vt::test::clickButton(w->cb_2);
     EXPECT_EQ(lastShown().text.rfind("保存失败\n数据库语句错误!", 0), 0u) << lastShown().text;
     EXPECT_EQ(lastShown().title, "错误！！！");
     EXPECT_TRUE(w->isOpen()) << "the entries stay after a failed save";
     EXPECT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B99999");
 
     dialogs_->answerMessageBox(2);
-    w->cb_2->click();
+    vt::test::clickButton(w->cb_2);
     EXPECT_FALSE(w->isOpen());
 }
 
@@ -310,7 +311,7 @@ TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
     w = typedReport();
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);  // Yes
-    w->cb_exit->command_button->click();
+    vt::test::clickButton(w->cb_exit->command_button);
     vt::test::drain();
     EXPECT_TRUE(!alive || !alive->isOpen());
     EXPECT_EQ(count("select count(*) from baoxianchuxian where chuxiandidian = '广州大道'"), 1);
@@ -318,9 +319,9 @@ TEST_F(AccidentReport, ReportFormAsksOnEveryWayOutWhileItsDetailsAreUnsaved) {
     w = typedReport();
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);  // 保存成功，是否继续录入?  OK
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     const size_t before = shownCount();
-    w->cb_exit->command_button->click();
+    vt::test::clickButton(w->cb_exit->command_button);
     vt::test::drain();
     EXPECT_TRUE(!alive || !alive->isOpen());
     EXPECT_EQ(shownCount(), before) << lastShown().text;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "row_guard.h"
 #include "settlement_slip.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
@@ -115,7 +116,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));  // the box ticked
         EXPECT_EQ(vt::String(w.dw_1->getItem(1, "tijiaoriqi"), "yyyy-mm-dd hh:mm:ss"), "2024-06-15 09:00:00");
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交成功！");
         EXPECT_EQ(lastShown().title, "提示");
         EXPECT_EQ(w.dw_1->rowCount(), 0);
@@ -131,7 +132,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
         EXPECT_TRUE(w.dw_1->getItem(1, "lingpingtiaoriqi").isNull()) << "only the compensation stamps";
         vt::test::typeIntoCell(w.dw_1, 1, "peifujine", "800.50");
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据保存成功！");
         EXPECT_EQ(lastShown().title, "数据");
         EXPECT_EQ(w.dw_1->rowCount(), 0);
@@ -147,7 +148,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
         vt::test::typeIntoPicker(w.uo_2, "100000");
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_peifu"));  // the box ticked
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据保存成功！");
     });
     EXPECT_EQ(moment("peifuriqi", 1), "2024-05-28 10:00:00");
@@ -170,7 +171,7 @@ TEST_F(AccidentStages, ACaseGoesThroughEveryStageAndIsSettledOnce) {
             vt::Close(&p);
         });
         dialogs_->answerMessageBox(1);
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "保存成功，是否立即进行打印?");
         EXPECT_FALSE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_fapiao->describe("t_yinfu.text"), "800.50");
@@ -201,7 +202,7 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 2, "bz_tijiao"));           // the box ticked
         elsewhere("update baoxianchuxian set bz_tijiao = 1 where id = 2");  // submitted on another desk
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, kRowChangedText) << "told once, as changed meanwhile";
         EXPECT_EQ(moment("tijiaoriqi", 1), "<null>") << "nothing of the failed submit is written";
         // The list as it stands now: the case submitted elsewhere has left it, the other keeps its mark.
@@ -209,7 +210,7 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "bz_tijiao").toInt64(), 1) << "the mark stays";
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交成功！");
     });
     EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1"), 2);
@@ -250,7 +251,7 @@ TEST_F(AccidentStages, MarksKeptAfterARefusedSaveAreAskedAboutOnTheWayOut) {
             c.mark(dw, 2);
             elsewhere("update baoxianchuxian set bz_zuofei = 1 where id = " + std::to_string(second));
             dialogs_->answerMessageBox(1);
-            w.control<vt::CommandButton>("cb_1")->click();
+            vt::test::clickButton(w.control<vt::CommandButton>("cb_1"));
             EXPECT_EQ(lastShown().text, kRowChangedText);
             ASSERT_EQ(dw->rowCount(), 1);
             EXPECT_EQ(dw->getItem(1, "id").toInt64(), first);
@@ -298,13 +299,13 @@ TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
         // Saved with the refused text still in the cell: told as the refusal again, not as a failed save.
         dialogs_->answerMessageBox(1);
         const size_t before = dialogs_->shown().size();
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(dialogs_->shown().size(), before + 1);
         EXPECT_EQ(lastShown().text, "请在\"赔付金额\"中输入正确的格式!");
         vt::test::typeOverFocused("0");
         w.dw_1->acceptText();
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据保存成功！");
         EXPECT_EQ(w.dw_1->rowCount(), 1) << "0 keeps the case in this stage";
     });
@@ -330,7 +331,7 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereIsNotSettledAndLeavesTheForm) {
             ASSERT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 1) << c.name;
             elsewhere(c.elsewhere);
             dialogs_->answerMessageBox(1);
-            w.cb_save->click();
+            vt::test::clickButton(w.cb_save);
             EXPECT_EQ(lastShown().text, kRowChangedText) << c.name;
             ASSERT_EQ(w.dw_luru->rowCount(), 1) << c.name;
             if (!c.another) {
@@ -342,7 +343,7 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereIsNotSettledAndLeavesTheForm) {
             EXPECT_EQ(w.dw_luru->getItem(1, "id").toInt64(), 2) << c.name;
             EXPECT_TRUE(w.cb_save->enabled()) << c.name;
             dialogs_->answerMessageBox(2);  // no slip
-            w.cb_save->click();
+            vt::test::clickButton(w.cb_save);
             EXPECT_EQ(lastShown().text, "保存成功，是否立即进行打印?") << c.name;
         });
         EXPECT_EQ(

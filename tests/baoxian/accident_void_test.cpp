@@ -85,18 +85,18 @@ TEST_F(AccidentVoid, DeleteTakesOnlyTheVoidCaseShown) {
     accident(3, "PD-1");
     open<CaseVoid>("w_vazarad_shigu_baoan_add_zuofei", [&](CaseVoid& w) {
         dialogs_->answerMessageBox(1);
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().text, "未作废记录不能删除，请先作废后再删除");
 
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 2);
         w.dw_1->setRow(w.dw_1->find("id = 2", 1, 2));
         dialogs_->answerMessageBox(2);
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(count("select count(*) from baoxianchuxian"), 3) << "No keeps the case";
         w.dw_1->setRow(w.dw_1->find("id = 2", 1, 2));
         dialogs_->answerMessageBox(1);
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().text, "是否真的删除当前行数据？");
         EXPECT_EQ(ids(w.dw_1), (std::vector<long>{1}));
     });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "f_setdate.h"
 #include "gf_dw_printpreview.h"
 #include "number_taken.h"
@@ -40,10 +41,10 @@ class PolicyEntry : public InsuranceTest {
         vt::test::typeIntoPicker(w.uo_2, vt::test::digitsOf(end));
         vt::test::typeIntoPicker(w.uo_3, vt::test::digitsOf(start));
         if (datedRow == 0)
-            w.cbx_all->click();
+            vt::test::clickButton(w.cbx_all);
         else
             ASSERT_TRUE(vt::test::clickCell(w.dw_luru, datedRow, "baofei"));
-        w.cb_11->click();
+        vt::test::clickButton(w.cb_11);
         const auto typed = [](double amount) {
             std::ostringstream out;
             out << amount;
@@ -90,7 +91,7 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
             EXPECT_EQ(popwindowreturn.inputvalue, "张三");
             EXPECT_EQ(f.dw_1->rowCount(), 2);
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, 2));
-            f.cb_2->click();
+            vt::test::clickButton(f.cb_2);
         });
         vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
@@ -135,22 +136,22 @@ TEST_F(PolicyEntry, KindGridShowsEachKindsLatestValidPolicy) {
 TEST_F(PolicyEntry, DateButtonsFillTheEndAndTheKindRows) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
-        w.cb_11->click();
+        vt::test::clickButton(w.cb_11);
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
 
         vt::test::typeIntoPicker(w.uo_1, "20240315");
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(vt::String(w.uo_2->of_getdate(), "yyyy-mm-dd"), "2025-03-14");
 
         vt::test::typeOverAndEnter(w.sle_chehao, "粤B12345");
         w.dw_luru->setRow(2);
-        w.cb_11->click();  // the current row only
+        vt::test::clickButton(w.cb_11);  // the current row only
         EXPECT_EQ(w.dw_luru->getItem(2, "date1").toString(), "2024-03-15");
         EXPECT_EQ(w.dw_luru->getItem(2, "date2").toString(), "2025-03-14");
         EXPECT_EQ(w.dw_luru->getItem(2, "beizhu").toString(), "商业险");
         EXPECT_TRUE(w.dw_luru->getItem(1, "date1").isNull());
-        w.cbx_all->click();
-        w.cb_11->click();  // every row
+        vt::test::clickButton(w.cbx_all);
+        vt::test::clickButton(w.cb_11);  // every row
         EXPECT_EQ(w.dw_luru->getItem(1, "date1").toString(), "2024-03-15");
         EXPECT_EQ(w.dw_luru->getItem(3, "date2").toString(), "2025-03-14");
 
@@ -164,7 +165,7 @@ TEST_F(PolicyEntry, GeneratesOneRowPerKindWithPremiumAndSumInsured) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "  P-2024  ", "2024-11-20", "2025-02-19", {{500, 5}, {800, 0}, {300.5, 2.5}});
         vt::test::typeOver(w.sle_vazarad->widget(), "国瑞保险");
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_EQ(w.dw_3->rowCount(), 2);
         screenshot(w);
         EXPECT_TRUE(w.cb_save->enabled());
@@ -253,7 +254,7 @@ TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
         dialogs_->answerMessageBox(1);
         entry([&](Entry& w) {
             prepare(w, "粤B12345", c.number, c.start, c.end, c.amounts, c.dated ? 0 : 2);
-            w.cb_10->click();
+            vt::test::clickButton(w.cb_10);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_FALSE(w.cb_save->enabled()) << c.name;
         });
@@ -261,7 +262,7 @@ TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
     // A still-valid kind passes from the day after its expiry.
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(w.dw_3->rowCount(), 2);
     });
 }
@@ -269,7 +270,7 @@ TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
 TEST_F(PolicyEntry, AnyKeyInASearchBoxDropsTheGeneratedRows) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_TRUE(w.cb_save->enabled());
         w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
         EXPECT_EQ(w.dw_3->rowCount(), 0);
@@ -284,7 +285,7 @@ TEST_F(PolicyEntry, AnEditAfterTheGenerationDropsTheRowsUntilTheNext) {
     entry([&](Entry& w) {
         w.widget()->show();
         prepare(w, "粤B12345", "P-A", "2025-03-15", "2026-03-14", {{500, 5}});
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_TRUE(w.cb_save->enabled());
         // Keys into the policy number.
         w.sle_baoxiandanhao->setFocus();
@@ -294,7 +295,7 @@ TEST_F(PolicyEntry, AnEditAfterTheGenerationDropsTheRowsUntilTheNext) {
         QTest::keyClicks(number, "P-B");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_FALSE(w.cb_save->enabled());
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_EQ(w.dw_3->getItem(1, "baoxiandanhao").toString(), "P-B");
         // Keys into a premium of the kind grid, Tab to leave it.
@@ -309,9 +310,9 @@ TEST_F(PolicyEntry, AnEditAfterTheGenerationDropsTheRowsUntilTheNext) {
         QTest::keyClick(premium, Qt::Key_Tab);
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_FALSE(w.cb_save->enabled());
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_TRUE(w.cb_save->enabled());
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "保险录入成功！");
     });
     EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-B' and baofei = 900"), 1);
@@ -324,10 +325,10 @@ TEST_F(PolicyEntry, SaveStoresThePolicyAndClearsTheWindow) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
         vt::test::typeOver(w.sle_vazarad->widget(), "安泰财产保险");
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         // Another workstation stores a row meanwhile: the save takes the ids after it.
         policy(8, "P-X", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "保险录入成功！");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_EQ(w.dw_luru->rowCount(), 0);
@@ -346,10 +347,10 @@ TEST_F(PolicyEntry, ASaveRefusedKeepsTheRowsForAnotherTry) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         // The number was taken by another workstation after the generation.
         policy(50, "P-9", "粤B12388", "商业险", "2020-01-01", "2020-12-31");
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "保险单号已经存在,请核实!");
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
@@ -390,7 +391,7 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}, {600, 6}});
             vt::test::typeOver(w.sle_vazarad->widget(), "安泰财产保险");
-            w.cb_10->click();
+            vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled());
             std::optional<vt::test::NumberTakenMeanwhile> taken;
             if (c.ownId) {
@@ -401,7 +402,7 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
                 ASSERT_EQ(other.commit(), 0);
             }
             const size_t before = shownCount();
-            w.cb_save->click();
+            vt::test::clickButton(w.cb_save);
             if (taken) {
                 EXPECT_TRUE(taken->met());
                 EXPECT_EQ(taken->error(), "");
@@ -435,10 +436,10 @@ TEST_F(PolicyEntry, ASaveRefusesAKindInsuredMeanwhile) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{0, 0}, {500, 5}});
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         // Another workstation stores a 商业险 policy of the vehicle that runs past the new start.
         policy(50, "P-X", "粤B12345", "商业险", "2025-01-01", "2025-12-31");
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "该车第2项保险有效期载止为2025-12-31,请核实!");
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
@@ -466,9 +467,9 @@ TEST_F(PolicyEntry, ASaveIsRefusedWhereItsPeriodMeetsAnyValidPolicyOfItsKind) {
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "P-9", c.start, c.end, {{500, 5}});
             EXPECT_EQ(w.dw_luru->getItem(1, "date3").toString(), "2022-12-31") << c.name;
-            w.cb_10->click();
+            vt::test::clickButton(w.cb_10);
             ASSERT_EQ(w.dw_3->rowCount(), 1) << c.name;
-            w.cb_save->click();
+            vt::test::clickButton(w.cb_save);
             EXPECT_EQ(lastShown().text, c.message ? c.message : "保险录入成功！") << c.name;
         });
         EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9'"), c.message ? 0 : 1)
@@ -555,14 +556,14 @@ TEST_F(PolicyEntryLeave, YesStoresThePolicyAndLeavesOnlyWhenItIsStored) {
     EXPECT_TRUE(prepared("", [&](Entry& w) {
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // the refusal: no policy number
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
         EXPECT_EQ(lastShown().text, "请输入保险单号!");
         vt::test::typeOver(w.sle_baoxiandanhao->widget(), "P-9");
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // 保险录入成功！
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
     }));
     EXPECT_EQ(stored(), 1);
@@ -570,12 +571,12 @@ TEST_F(PolicyEntryLeave, YesStoresThePolicyAndLeavesOnlyWhenItIsStored) {
 
 TEST_F(PolicyEntryLeave, AStoredPolicyLeavesWithoutAQuestion) {
     EXPECT_TRUE(prepared("P-9", [&](Entry& w) {
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         dialogs_->answerMessageBox(1);
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         ASSERT_EQ(stored(), 1);
         const size_t before = dialogs_->shown().size();
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         EXPECT_EQ(dialogs_->shown().size(), before) << lastShown().text;
     }));

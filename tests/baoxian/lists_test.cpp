@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "row_guard.h"
 #include "series_names.h"
 #include "w_car_vazarad_add_zuofei.h"
@@ -67,7 +68,7 @@ TEST_F(PolicyLists, VoidAndUnvoidChangeEveryRowOfTheNumber) {
         dialogs_->answerMessageBox(1);
         open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
             vt::test::typeOver(w.sle_baoxiandanhao, c.typed);
-            (c.unvoid ? w.cb_3 : w.cb_1)->click();
+            vt::test::clickButton(c.unvoid ? w.cb_3 : w.cb_1);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
             EXPECT_EQ(w.sle_baoxiandanhao->text(), c.typed) << c.name;
@@ -118,7 +119,7 @@ TEST_F(PolicyLists, AnUnvoidIsCheckedAgainstEveryValidPolicyOfItsKind) {
         dialogs_->answerMessageBox(1);
         open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
             vt::test::typeOver(w.sle_baoxiandanhao, c.number);
-            w.cb_3->click();
+            vt::test::clickButton(w.cb_3);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
         });
         EXPECT_EQ(flags(c.number), c.after) << c.name;
@@ -139,21 +140,21 @@ TEST_F(PolicyLists, TheListFollowsTheRadioButtonAndOnlyVoidRowsAreDeleted) {
         screenshot(w);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->setRow(1);
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().text, "该条记录未作废！不能在删除");
 
         vt::test::typeOver(w.sle_baoxiandanhao, "P-A");
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the voided rows leave the valid list";
 
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 3);
         w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().title, "注意");
         EXPECT_EQ(w.dw_1->rowCount(), 3);
         w.dw_1->setRow(w.dw_1->find("baoxiandanhao = 'P-C'", 1, 3));
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(w.dw_1->rowCount(), 2);
     });
     EXPECT_EQ(count("select count(*) from baoxianmingxi"), 2);
@@ -166,7 +167,7 @@ TEST_F(PolicyLists, APurgeLeavesARowAnotherDeskRestoredMeanwhile) {
     policy(1, "P-C", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
     policy(2, "P-D", "粤B12388", "交强险", "2023-01-01", "2023-12-31", 1);
     open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 2);
         vt::Transaction other;
         ASSERT_EQ(connectOther(other), 0);
@@ -175,13 +176,13 @@ TEST_F(PolicyLists, APurgeLeavesARowAnotherDeskRestoredMeanwhile) {
         w.dw_1->setRow(w.dw_1->find("id = 1", 1, 2));
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // changed meanwhile
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().text, kRowChangedText);
         EXPECT_EQ(w.dw_1->rowCount(), 1) << "the list shows what is stored";
         // The row still void goes.
         w.dw_1->setRow(1);
         dialogs_->answerMessageBox(1);
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(w.dw_1->rowCount(), 0);
     });
     EXPECT_EQ(flags("P-C"), "0");
@@ -212,7 +213,7 @@ TEST_F(PolicyLists, AnUnvoidWaitsForASaveOfTheNumber) {
     open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
         vt::test::typeOver(w.sle_baoxiandanhao, "P-RE");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "该保险单号不存在或未被作废,请核实!");
     });
     desk.join();
@@ -224,11 +225,11 @@ TEST_F(PolicyLists, AnEmptyListIsNeitherPrintedNorExported) {
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
     open<Voiding>("w_car_vazarad_add_zuofei", [&](Voiding& w) {
-        w.cb_print->click();
+        vt::test::clickButton(w.cb_print);
         EXPECT_EQ(lastShown().text, "无打印数据");
-        w.cb_excel->click();
+        vt::test::clickButton(w.cb_excel);
         EXPECT_EQ(lastShown().text, "无数据,不能导出");
-        w.cb_delete->click();
+        vt::test::clickButton(w.cb_delete);
         EXPECT_EQ(lastShown().text, "没有数据不能删除");
     });
 }
@@ -243,7 +244,7 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         ASSERT_EQ(w.dw_1->rowCount(), 3);
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 1", 1, 3), "yibanli"));  // ticked
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 2", 1, 3), "yibanli"));
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交成功！");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
 
@@ -253,15 +254,15 @@ TEST_F(PolicyLists, TicksAreSubmittedByIdAndTheFlagTheyWereReadWith) {
         ASSERT_EQ(connectOther(other), 0);
         ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 3"), 0);
         ASSERT_EQ(other.commit(), 0);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, kRowChangedText) << "told once, as changed meanwhile";
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the list is read again: the row settled elsewhere left it";
 
         // Unticking in the settled list brings the row back to the unsettled one.
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 3);
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, w.dw_1->find("id = 1", 1, 3), "yibanli"));  // unticked
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_EQ(w.dw_1->rowCount(), 1);
     });
@@ -285,13 +286,13 @@ TEST_F(PolicyLists, AFailedSubmitReadsTheListAgainKeepingTheTicksStillValid) {
         ASSERT_EQ(other.execute("update baoxianmingxi set yibanli = 1 where id = 2"), 0);
         ASSERT_EQ(other.commit(), 0);
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, kRowChangedText);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "yibanli").toInt64(), 1) << "the tick stays";
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交成功！");
     });
     EXPECT_EQ(count("select count(*) from baoxianmingxi where yibanli = 1"), 2);
@@ -306,15 +307,15 @@ TEST_F(PolicyLists, TheDateFilterKeepsTheRowsInsuredOnTheDayBeforeItsLastSecond)
     ASSERT_EQ(db().commit(), 0);
     open<Reconciliation>("w_vazarad_shigu_baoan_yibanli", [&](Reconciliation& w) {
         vt::test::typeIntoPicker(w.uo_1, "20240501");
-        w.cbx_1->click();
+        vt::test::clickButton(w.cbx_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 1);
-        w.rb_2->click();
+        vt::test::clickButton(w.rb_2);
         ASSERT_EQ(w.dw_1->rowCount(), 1) << "the filter holds across the lists";
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), 3);
-        w.cbx_1->click();
+        vt::test::clickButton(w.cbx_1);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        w.rb_1->click();
+        vt::test::clickButton(w.rb_1);
         EXPECT_EQ(w.dw_1->rowCount(), 3);
     });
 }

@@ -67,20 +67,20 @@ TEST_F(MaintenanceLists, ExpiryWarningListsTheHalfMonthOfTheKind) {
         EXPECT_EQ(w.dw_1->describe("t_title.text"), "运输公司二保到期提前预警表");
         vt::test::typeOver(w.sle_nian, "2024");
         vt::test::typeOver(w.sle_yue, "2");
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12345");
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-02-01");
 
-        w.rb_2->click();
-        w.cb_1->click();
+        vt::test::clickButton(w.rb_2);
+        vt::test::clickButton(w.cb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 2) << "the 16th to the 29th";
 
         // A kind chosen later counts at the next query only.
         vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测");
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        w.rb_1->click();
-        w.cb_1->click();
+        vt::test::clickButton(w.rb_1);
+        vt::test::clickButton(w.cb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(w.dw_1->getItem(1, "chedui_cheliang_chehao").toString(), "粤B12388");
     });
@@ -93,10 +93,10 @@ TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
         vt::test::typeOver(w.sle_yue, "12");
         w.sle_nian->triggerEvent("modified");
         w.sle_yue->triggerEvent("modified");
-        w.cb_5->click();
+        vt::test::clickButton(w.cb_5);
         EXPECT_EQ(w.sle_yue->text(), "1");
         EXPECT_EQ(w.sle_nian->text(), "2025");
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         EXPECT_EQ(w.sle_yue->text(), "12");
         EXPECT_EQ(w.sle_nian->text(), "2024");
         for (const char* typed : {"13", "0", "x", ""}) {
@@ -106,14 +106,14 @@ TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
         }
         for (const char* typed : {"24", "abcd"}) {
             vt::test::typeOver(w.sle_nian, typed);
-            w.cb_1->click();  // the query restores the box before it reads it
+            vt::test::clickButton(w.cb_1);  // the query restores the box before it reads it
             EXPECT_EQ(w.sle_nian->text(), "2024") << typed;
         }
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-12-01");
         // A month or year typed with blanks is the value without them, for the check and the period.
         vt::test::typeOver(w.sle_yue, " 5");
         vt::test::typeOver(w.sle_nian, "2024 ");
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(w.sle_yue->text(), "5");
         EXPECT_EQ(w.sle_nian->text(), "2024");
         EXPECT_EQ(w.dw_1->describe("t_riqi.text").substr(0, 10), "2024-05-01");
@@ -144,7 +144,7 @@ TEST_F(MaintenanceLists, VoidAndRestoreByNumber) {
         openMain<w_vazarad_erbao_zuofei>("w_vazarad_erbao_zuofei", [&](w_vazarad_erbao_zuofei& w) {
             if (c.restore) vt::test::clickButton(w.rb_2);
             vt::test::typeOver(w.sle_id, c.typed);
-            (c.restore ? w.cb_2 : w.cb_1)->click();
+            vt::test::clickButton(c.restore ? w.cb_2 : w.cb_1);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
         });
@@ -164,7 +164,7 @@ TEST_F(MaintenanceLists, AVoidTheDatabaseRefusesTellsItsFailureWithTheReason) {
         // the failure in one box with the database's reason beneath it, then the list that cannot be read
         // again
         for (int i = 0; i < 2; ++i) dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         ASSERT_EQ(shownCount(), before + 2);
         const auto& failure = dialogs_->shown()[before];
@@ -194,7 +194,7 @@ TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEach
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         w.dw_1->triggerEvent("clicked", {0, 0, 1});
         EXPECT_EQ(w.sle_id->text(), "1");
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "作废成功!");
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the live list read again";
 
@@ -202,7 +202,7 @@ TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEach
         EXPECT_EQ(w.dw_1->rowCount(), 2);
         EXPECT_FALSE(w.cb_1->enabled());
         vt::test::typeOver(w.sle_id, "3");
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(lastShown().text, "取消作废成功!");
         EXPECT_TRUE(w.rb_1->checked());
         EXPECT_TRUE(w.cb_1->enabled());
@@ -230,7 +230,7 @@ TEST_F(MaintenanceLists, HandlingStampsEachTickFromThePickersAndSavesThem) {
         tick(w.dw_1, second, "yibanli");
         tick(w.dw_1, second, "yibanli");  // unticked: clearing stamps again
         EXPECT_EQ(vt::String(w.dw_1->getItem(first, "riqi"), "yyyy-mm-dd hh:mm:ss"), "2013-01-21 09:30:00");
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交成功！");
         EXPECT_EQ(w.dw_1->rowCount(), 2) << "the list is not read again";
     });
@@ -251,7 +251,7 @@ TEST_F(MaintenanceLists, SettlementTicksOnlyThePaidFlag) {
         EXPECT_EQ(w.st_7->text(), "季 度 检 结 算");
         ASSERT_EQ(w.dw_1->rowCount(), 1);
         tick(w.dw_1, 1, "yifukuan");
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交成功！");
     });
     EXPECT_EQ(column("select riqi from cheliang_jidujian where id = :id and yifukuan = 1 and yibanli = 0", 1),
@@ -267,11 +267,11 @@ TEST_F(MaintenanceLists, ATickThatAnotherDeskMadeMeanwhileFailsTheSaveAndKeepsTh
         tick(w.dw_1, 1, "yibanli");
         ASSERT_EQ(db().execute("update cheliang_jidujian set yibanli = 1 where id = 1"), 0);
         ASSERT_EQ(db().commit(), 0);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "数据提交失败！");
         EXPECT_EQ(w.dw_1->model().modifiedCount(), 1) << "the tick stays";
         // Read again, the list no longer holds the record.
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(w.dw_1->rowCount(), 0);
     });
 }

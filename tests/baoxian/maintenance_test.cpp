@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "f_setdate.h"
 #include "maintenance_sql.h"
 #include "w_car_find_vazarad.h"
@@ -83,7 +84,7 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
             EXPECT_EQ(popwindowreturn.inputvalue, "138");
             EXPECT_GE(f.dw_1->rowCount(), 2);
             f.dw_1->setRow(f.dw_1->find("车牌号码 = '粤B12388'", 1, f.dw_1->rowCount()));
-            f.cb_2->click();
+            vt::test::clickButton(f.cb_2);
         });
         vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getItem(1, "id").toInt64(), second);
@@ -110,10 +111,10 @@ TEST_F(MaintenanceEntry, GeneratesTheWholeRecord) {
     vt::globals().set("gs_操作员姓名", vt::Value("李出纳"));
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-12-31", "2013-01-01", "2013-03-31");
-        w.cbx_1->click();  // unticked
-        w.cbx_2->click();  // ticked
+        vt::test::clickButton(w.cbx_1);  // unticked
+        vt::test::clickButton(w.cbx_2);  // ticked
         const vt::DateTime before = vt::Now();
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
         EXPECT_EQ(w.dw_3->getItem(1, "id").toInt64(), 42) << "after the highest id of every vehicle";
@@ -137,7 +138,7 @@ TEST_F(MaintenanceEntry, GeneratesTheWholeRecord) {
         EXPECT_EQ(w.dw_3->getItem(1, "caozuoyuan").toString(), "李出纳");
 
         // A second generation numbers again and replaces the row.
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_EQ(w.dw_3->getItem(1, "id").toInt64(), 42);
     });
@@ -176,7 +177,7 @@ TEST_F(MaintenanceEntry, GenerationStopsAtTheFirstFailedCheck) {
         entry([&](Entry& w) {
             // A completed generation first: a stop afterwards drops its row and disables the save.
             prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-            w.cb_10->click();
+            vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled()) << c.name;
             if (*c.plate == '\0') {
                 w.sle_chehao->triggerEvent("en_downkey", {vt::KeyA, 0});
@@ -186,7 +187,7 @@ TEST_F(MaintenanceEntry, GenerationStopsAtTheFirstFailedCheck) {
             f_setdate(w.uo_3, c.handled ? std::optional<std::string>(c.handled) : std::nullopt);
             f_setdate(w.uo_1, c.start ? std::optional<std::string>(c.start) : std::nullopt);
             f_setdate(w.uo_2, c.end ? std::optional<std::string>(c.end) : std::nullopt);
-            w.cb_10->click();
+            vt::test::clickButton(w.cb_10);
             EXPECT_EQ(lastShown().text, c.message) << c.name;
             EXPECT_EQ(lastShown().title, "提示") << c.name;
             EXPECT_EQ(w.dw_3->rowCount(), 0) << c.name;
@@ -210,7 +211,7 @@ TEST_F(MaintenanceEntry, OnlyTheCurrentValidityOfTheKindHoldsANewStartBack) {
         if (c.refused) dialogs_->answerMessageBox(1);
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "2013-04-01", c.start, "2013-06-30");
-            w.cb_10->click();
+            vt::test::clickButton(w.cb_10);
             EXPECT_EQ(w.dw_3->rowCount(), c.refused ? 0 : 1) << c.start;
             if (c.refused) {
                 EXPECT_EQ(lastShown().text, "该车 [二级维护] 季度检有效期载止为2013-03-31 23:59:59,请核实!");
@@ -225,7 +226,7 @@ TEST_F(MaintenanceEntry, AKindWithoutANameWarnsWithEmptyBrackets) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-03-01", "2013-03-01", "2013-06-30");
         vt::test::setValueDirectly(w.dw_jidujianleixing, 1, "id", vt::Value(9));  // the list names no kind 9
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         EXPECT_EQ(lastShown().text, "该车 [] 季度检有效期载止为2013-03-31 23:59:59,请核实!");
     });
 }
@@ -233,7 +234,7 @@ TEST_F(MaintenanceEntry, AKindWithoutANameWarnsWithEmptyBrackets) {
 TEST_F(MaintenanceEntry, ANewSearchDropsTheGeneratedRecord) {
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_TRUE(w.cb_save->enabled());
         vt::test::typeOverAndEnter(w.sle_chehao, "12388");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
@@ -245,11 +246,11 @@ TEST_F(MaintenanceEntry, SaveStoresTheRecordUnderTheNextFreeNumber) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         ASSERT_EQ(w.dw_3->getItem(1, "id").toInt64(), 1);
         // Another workstation stores record 1 meanwhile: the save takes number 2.
         record(1, "粤B12388", 1, "2013-01-01", "2013-03-31");
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "录入成功！");
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
@@ -266,10 +267,10 @@ TEST_F(MaintenanceEntry, SaveRefusesAValiditySavedMeanwhile) {
     dialogs_->answerMessageBox(1);
     entry([&](Entry& w) {
         prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
-        w.cb_10->click();
+        vt::test::clickButton(w.cb_10);
         // Another workstation stores a handled record of the same kind running past the new start.
         record(7, "粤B12345", 1, "2013-03-01", "2013-05-31");
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         EXPECT_EQ(lastShown().text, "该车 [二级维护] 季度检有效期载止为2013-05-31 23:59:59,请核实!");
         EXPECT_EQ(w.dw_3->rowCount(), 1);
         EXPECT_TRUE(w.cb_save->enabled());
@@ -315,14 +316,14 @@ TEST_F(MaintenanceLeave, EveryEntryOfTheRecordIsAskedAboutOnEveryWayOut) {
          [](Entry& w) { EXPECT_EQ(picker_date(w.uo_1), *vt::Date::make(2013, 4, 1)); }},
         {"the last day", [](Entry& w) { vt::test::typeIntoPicker(w.uo_2, "20130630"); },
          [](Entry& w) { EXPECT_EQ(picker_date(w.uo_2), *vt::Date::make(2013, 6, 30)); }},
-        {"已付款 ticked", [](Entry& w) { w.cbx_2->click(); },
+        {"已付款 ticked", [](Entry& w) { vt::test::clickButton(w.cbx_2); },
          [](Entry& w) { EXPECT_TRUE(w.cbx_2->checked()); }},
-        {"已办理 cleared", [](Entry& w) { w.cbx_1->click(); },
+        {"已办理 cleared", [](Entry& w) { vt::test::clickButton(w.cbx_1); },
          [](Entry& w) { EXPECT_FALSE(w.cbx_1->checked()); }},
         {"a generated record",
          [](Entry& w) {
              vt::test::typeOverAndEnter(w.sle_chehao, "12345");
-             w.cb_10->click();
+             vt::test::clickButton(w.cb_10);
              ASSERT_EQ(w.dw_3->rowCount(), 1);
          },
          [](Entry& w) {
@@ -355,14 +356,14 @@ TEST_F(MaintenanceLeave, NoLeavesWithoutStoringAndYesStoresTheRecordFirst) {
         vt::test::typeIntoPicker(w.uo_3, "20130401");
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // 请输入车号或车辆档案号!
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
         EXPECT_EQ(lastShown().text, "请输入车号或车辆档案号!");
         prepare(w, "12345", "2013-04-01", "2013-04-01", "2013-06-30");
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // 录入成功！
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
     }));
     EXPECT_EQ(count("select count(*) from cheliang_jidujian where chehao = '粤B12345' and beizhu = "
@@ -382,13 +383,13 @@ TEST_F(MaintenanceLeave, ASearchOrAStoredRecordLeavesWithoutAQuestion) {
     EXPECT_TRUE(leaving([&](Entry& w) {
         prepare(w, "12345", "2013-04-01", "2013-04-01", "2013-06-30");
         vt::test::typeIntoCell(w.dw_jidujianleixing, 1, "id", "综合性能检测");
-        w.cbx_2->click();
-        w.cb_10->click();
+        vt::test::clickButton(w.cbx_2);
+        vt::test::clickButton(w.cb_10);
         dialogs_->answerMessageBox(1);  // 录入成功！
-        w.cb_save->click();
+        vt::test::clickButton(w.cb_save);
         ASSERT_EQ(stored(), 1);
         const size_t before = shownCount();
-        w.cb_exit->command_button->click();
+        vt::test::clickButton(w.cb_exit->command_button);
         vt::test::drain();
         EXPECT_EQ(shownCount(), before) << lastShown().text;
     }));

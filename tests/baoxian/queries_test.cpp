@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "baoxian_fixture.h"
+#include "clerk_keys.h"
 #include "policy_sql.h"
 #include "w_car_vazarad_baojing_search.h"
 #include "w_car_vazarad_case_search.h"
@@ -40,7 +41,7 @@ TEST_F(PolicyQueries, UninsuredListJudgesEachLiveVehicleByItsLatestRowOfTheKind)
         open<w_car_vazarad_weitoubao_search>(
             "w_car_vazarad_weitoubao_search", [&](w_car_vazarad_weitoubao_search& w) {
                 vt::test::typeIntoPicker(w.uo_1, c.day);
-                w.cb_8->click();
+                vt::test::clickButton(w.cb_8);
                 screenshot(w);
                 EXPECT_EQ(column(w.dw_1, "chehao"), c.plates) << c.day;
                 EXPECT_EQ(w.dw_1->describe("t_title.text"), "运输公司未投(交强险)车辆表");
@@ -177,8 +178,8 @@ TEST_F(PolicyQueries, ExpiryWarningListsTheChosenKindInOrderOfStart) {
         EXPECT_EQ(w.sle_yue->text(), std::to_string(vt::Today().month()));
         vt::test::typeOver(w.sle_nian, "2024");
         vt::test::typeOver(w.sle_yue, "2");
-        w.rb_2->click();
-        w.cb_1->click();
+        vt::test::clickButton(w.rb_2);
+        vt::test::clickButton(w.cb_1);
         screenshot(w);
         EXPECT_EQ(column(w.dw_1, "chedui_cheliang_chehao"),
                   (std::vector<std::string>{"粤B12345", "粤B12388"}));
@@ -200,12 +201,12 @@ TEST_F(PolicyQueries, MonthArrowsCarryIntoTheYear) {
                               Case{"2024", "0", false, "2024", "-01"}}) {
             vt::test::typeOver(w.sle_nian, c.year);
             vt::test::typeOver(w.sle_yue, c.month);
-            (c.up ? w.cb_5 : w.cb_4)->click();
+            vt::test::clickButton(c.up ? w.cb_5 : w.cb_4);
             EXPECT_EQ(w.sle_nian->text(), c.newYear) << c.month;
             EXPECT_EQ(w.sle_yue->text(), c.newMonth) << c.month;
         }
         vt::test::typeOver(w.sle_nian, "abc");
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(w.sle_nian->text(), "1");
     });
 }

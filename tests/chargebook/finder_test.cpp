@@ -175,7 +175,7 @@ TEST_F(FindCp, OpenedAgainFromANewFormItHandsThePickToTheNewForm) {
     QTest::keyClicks(again->sle_1->widget(), "b1234");
     QTest::keyClick(again->sle_1->widget(), Qt::Key_Return);
     ASSERT_EQ(again->dw_1->rowCount(), 1);
-    again->cb_2->click();
+    vt::test::clickButton(again->cb_2);
     vt::test::drain();
     EXPECT_EQ(next->dw_1->getItem(1, "车牌号").toString(), "粤B1234");
     EXPECT_FALSE(vt::isOpen("w_find_cp"));

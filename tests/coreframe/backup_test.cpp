@@ -37,7 +37,7 @@ TEST_F(BackupTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
     if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
     inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
         dialogs_->answerFileSave(db().Database);
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(1);
         w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
         EXPECT_EQ(lastShown().text, "要备份的数据库文件与原文件相同，不需要备份。");
@@ -57,10 +57,10 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
     // Backup: the field is filled only through "...", then F5 backs up and says so.
     inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "请输入备份数据库名称!");
         dialogs_->answerFileSave(path("备份 一.bak"));
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         EXPECT_EQ(w.sle_filename->text(), path("备份 一.bak"));
         dialogs_->answerMessageBox(1);
         w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
@@ -77,20 +77,20 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
     std::ofstream(path("notes.bak")) << "no database";
     inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
         dialogs_->answerFileOpen(path("notes.bak"));
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(1);  // yes, overwrite
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
         EXPECT_EQ(accounts(), before - 1);
         dialogs_->answerFileOpen(path("备份 一.bak"));
-        w.cb_4->click();
+        vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(2);  // no: nothing happens
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(accounts(), before - 1);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "数据恢复完毕!");
         screenshot(w);
     });
@@ -120,7 +120,7 @@ TEST_F(BackupTest, TheRestoreWindowShowsTheHourglassWhileItWaits) {
     auto* w = vt::openInstance<w_restore>("w_restore");
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(w_message_probe::hourglass, std::vector<bool>{true});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(w->cb_3->enabled()) << "the restore went through";
@@ -138,7 +138,7 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
     // No backup file named in hosts.ini: the procedure's error text is shown as it is; no run.
     dialogs_->answerMessageBox(1);
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().title, "提示");
     EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
     EXPECT_TRUE(w->cb_3->enabled());
@@ -147,10 +147,10 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
 
     ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
     dialogs_->answerMessageBox(2);  // no
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(accounts(), after);
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(accounts(), after + 1);
     EXPECT_FALSE(w->cb_3->enabled());
     EXPECT_FALSE(db().AutoCommit);  // the session's mode is back
@@ -239,7 +239,9 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
              return static_cast<w_backup&>(w).cb_3;
          },
          "数据库备份成功"},
-        {"w_backup", "restore",
+        // The restore row lies below the window's lower edge, where no clerk reaches it: its key is
+        // pressed by its clicked event.
+        {"w_backup", "restore by the clicked event",
          [&](vt::Window& w) {
              auto& b = static_cast<w_backup&>(w);
              vt::test::typeOver(b.sle_2, path("good.bak"));
@@ -251,7 +253,7 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
          [&](vt::Window& w) {
              auto& d = static_cast<w_data_backup_asa&>(w);
              dialogs_->answerFileSave(path("asa.bak"));
-             d.cb_4->click();
+             vt::test::clickButton(d.cb_4);
              dialogs_->answerMessageBox(1);
              return d.cb_3;
          },
@@ -260,7 +262,7 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
          [&](vt::Window& w) {
              auto& d = static_cast<w_data_w_restore_asa&>(w);
              dialogs_->answerFileOpen(path("good.bak"));
-             d.cb_4->click();
+             vt::test::clickButton(d.cb_4);
              dialogs_->answerMessageBox(1);
              dialogs_->answerMessageBox(1);
              return d.cb_3;
@@ -292,7 +294,10 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
                 EXPECT_TRUE(alive && alive->isOpen());
             });
             const size_t before = shownCount();
-            start->click();
+            if (std::string_view(c.work).ends_with("by the clicked event"))
+                start->triggerEvent("clicked");
+            else
+                vt::test::clickButton(start);
             EXPECT_EQ(tried, 1) << "the work let events through";
             ASSERT_TRUE(alive && alive->isOpen());
             if (c.told) {
@@ -352,15 +357,15 @@ TEST_F(BackupTest, ClearingDeletesNothingAndSaysSo) {
     for (const char* name : {"w_data_dele_all", "w_data_dele_all_asa"}) {
         auto check = [&](vt::Window& w, ClearingBoxes& boxes, vt::CommandButton* confirm) {
             boxes.cbx_kcs->setChecked(true);
-            boxes.cbx_hp->click();
+            vt::test::clickButton(boxes.cbx_hp);
             EXPECT_FALSE(boxes.cbx_kcs->checked()) << name;
             EXPECT_FALSE(boxes.cbx_kcs->enabled()) << name;
-            boxes.cbx_hp->click();
+            vt::test::clickButton(boxes.cbx_hp);
             EXPECT_TRUE(boxes.cbx_kcs->enabled()) << name;
             EXPECT_FALSE(boxes.cbx_kcs->checked()) << name;
             boxes.cbx_1->setChecked(true);
             dialogs_->answerMessageBox(1);
-            confirm->click();
+            vt::test::clickButton(confirm);
             EXPECT_EQ(lastShown().text, "所选项目在本系统中没有数据，未清除任何数据。");
             EXPECT_TRUE(w.isOpen());
             screenshot(w);

@@ -39,12 +39,12 @@ TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
         vt::test::typeOver(w.sle_1, path("no/such/base"));
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "创建目录失败,请稍候再试!");
         vt::test::typeOver(w.sle_1, path("备份") + "/");
         dialogs_->answerMessageBox(1);  // create it
         dialogs_->answerMessageBox(1);  // success
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "数据库备份成功");
         EXPECT_EQ(w.st_1->text(), "备份完成...");
         const std::string dated = w.sle_1->text();
@@ -63,7 +63,7 @@ TEST_F(BackupWindowTest, TheFirstBackupIntoTheProposedFolderSucceeds) {
         EXPECT_EQ(base, path("backup"));
         dialogs_->answerMessageBox(1);  // create it
         dialogs_->answerMessageBox(1);  // success
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         ASSERT_GE(shownCount(), 2u);
         EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, "目录" + base + "不存,是否要创建?");
         EXPECT_EQ(lastShown().text, "数据库备份成功");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "expiry_form.h"
 #include "host_globals.h"
@@ -191,7 +192,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
         w.tab_1->selectTab(static_cast<int>(page) + 1);
         vt::CommandButton* b = w.button(page, name);
         EXPECT_TRUE(b) << name;
-        if (b) b->click();
+        if (b) vt::test::clickButton(b);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return {};
         return dialogs_->shown().back();
@@ -435,19 +436,22 @@ TEST_F(NoteMessage, HandOverGathersTheNumbersAfreshForThePagesWindow) {
     EXPECT_EQ(g_sms.opened, opened);
 }
 
-TEST_F(NoteMessage, StartUpBoxWritesTheOptionTheHostReads) {
+// The start-up box is created hidden and nothing shows it, so no clerk ticks it: its script is run by its
+// clicked event, with the box's state after a click.
+TEST_F(NoteMessage, StartUpBoxClickedEventWritesTheOptionTheHostReads) {
     w_note_message* w = board();
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->cbx_1->visible());
     EXPECT_FALSE(w->cbx_1->checked());
-    w->cbx_1->click();
-    EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), "1");
-    w->cbx_1->click();
-    EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), "0");
+    for (const bool ticked : {true, false}) {
+        w->cbx_1->setChecked(ticked);
+        w->cbx_1->triggerEvent("clicked");
+        EXPECT_EQ(vt::setting(vt::kReminderBoardAtStart), ticked ? "1" : "0");
+    }
     // Neither the labels nor the close button need more than their settings.
     EXPECT_FALSE(w->shl_1->visible());
     EXPECT_FALSE(w->shl_2->visible());
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_note_message"));
 }
@@ -498,7 +502,7 @@ TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     ASSERT_TRUE(form);
     form->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2025-03-12 08:00:00")));
     dialogs_->answerMessageBox(1);
-    form->cb_3->click();
+    vt::test::clickButton(form->cb_3);
     vt::test::drain();
     EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
     EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002", "湘A00005"}))

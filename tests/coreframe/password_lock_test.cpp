@@ -52,7 +52,7 @@ TEST_F(PasswordChange, RefusalsInCheckOrder) {
     for (const Case& c : cases) {
         type(w, c.old, c.fresh, c.again);
         dialogs_->answerMessageBox(1);
-        w->cb_3->click();
+        vt::test::clickButton(w->cb_3);
         EXPECT_EQ(lastShown().title, c.title) << c.name;
         EXPECT_EQ(lastShown().text, c.text) << c.name;
         EXPECT_EQ(w->sle_2->text(), c.keptFresh) << c.name;
@@ -87,7 +87,7 @@ TEST_F(PasswordChange, AFailedLogRowUndoesThePassword) {
     ASSERT_NE(w, nullptr);
     type(w, "old", "n3w", "n3w");
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().title, "错误");
     EXPECT_TRUE(vt::isOpen("w_change_password"));
     EXPECT_EQ(storedPassword("clerk"), before);
@@ -133,7 +133,7 @@ TEST_F(PasswordChange, CheckingTheOldPasswordLeavesOtherWindowsWorkAlone) {
     leavePendingWork();
     type(w, "wrong", "n3w", "n3w");
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().text, "原口令不一致，请重新输入 !");
     expectPendingWorkHeld("checking the old password");
     vt::Close(w);
@@ -142,7 +142,7 @@ TEST_F(PasswordChange, CheckingTheOldPasswordLeavesOtherWindowsWorkAlone) {
         for (const char* typed : {"wrong", "old"}) {
             vt::test::typeOver(lock.sle_1, typed);
             dialogs_->answerMessageBox(1);
-            lock.cb_3->click();
+            vt::test::clickButton(lock.cb_3);
         }
         EXPECT_EQ(lastShown().title, "密码正确！");
     });
@@ -157,7 +157,7 @@ TEST_F(PasswordChange, HiddenAccountChangesItsSetting) {
     ASSERT_NE(w, nullptr);
     type(w, "hid", "n3w", "n3w");
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().text, "口令更改成功 !");
     EXPECT_TRUE(vt::verifyPassword("n3w", vt::setting(vt::kHiddenAccountPassword)));
     EXPECT_EQ(storedPassword("quimbel"), "<null>");
@@ -173,12 +173,12 @@ TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {
     bool unlocked = inModal<w_system_locked>("w_system_locked", [&](w_system_locked& w) {
         screenshot(w);
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().title, "系统错误！");
         for (const char* wrong : {"OLD", "old ", "adminpw"}) {
             vt::test::typeOver(w.sle_1, wrong);
             dialogs_->answerMessageBox(1);
-            w.cb_3->click();
+            vt::test::clickButton(w.cb_3);
             EXPECT_EQ(lastShown().title, "密码错误！") << wrong;
             EXPECT_EQ(lastShown().text, "请输入锁定前用户的正确的密码！\r\n然后再试用\n");
             EXPECT_EQ(w.sle_1->text(), wrong);
@@ -188,7 +188,7 @@ TEST_F(LockScreen, OnlyTheOperatorsPasswordUnlocksAndEnablesTheFrame) {
         EXPECT_FALSE(frame->enabled());
         vt::test::typeOver(w.sle_1, "old");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().title, "密码正确！");
         EXPECT_TRUE(frame->enabled());
         EXPECT_FALSE(vt::isOpen("w_system_locked"));
@@ -222,11 +222,11 @@ TEST_F(LockScreen, ReadsTheStoredPasswordOnEveryAttempt) {
     inModal<w_system_locked>("w_system_locked", [&](w_system_locked& w) {
         vt::test::typeOver(w.sle_1, "old");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().title, "密码错误！");
         vt::test::typeOver(w.sle_1, "later");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().title, "密码正确！");
     });
 }
@@ -238,7 +238,7 @@ TEST_F(OperationLog, ClearingLeavesOneCommittedRowNamingTheOperator) {
         screenshot(w);
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().title, "清除日志");
         EXPECT_EQ(lastShown().text, "清除日志完毕");
         EXPECT_EQ(w.dw_1->rowCount(), 0) << "the grid is read between the deletion and the new row";
@@ -273,7 +273,7 @@ TEST_F(OperationLog, AFailedClearingIsReportedAndKeepsTheLog) {
     vt::globals().set("gs_yhmc", vt::Value("nobody"));
     inModal<w_see_howdo>("w_see_howdo", [&](w_see_howdo& w) {
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().title, "错误");
         EXPECT_EQ(w.dw_1->rowCount(), 1);
     });

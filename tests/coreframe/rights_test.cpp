@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "coreframe_users.h"
 #include "u_tv.h"
 #include "users_support.h"
@@ -336,13 +337,16 @@ TEST_F(RightsWindow, MenuOnlySaveAndTheAdministrator) {
     inModal<w_user_manage_qx>("w_user_manage_qx", [&](w_user_manage_qx& w) {
         for (int i = 0; i < 2; ++i) {
             dialogs_->answerMessageBox(1);
-            i == 0 ? w.triggerEvent("ue_save") : w.cb_1->triggerEvent("clicked");
+            if (i == 0)
+                w.triggerEvent("ue_save");
+            else
+                vt::test::clickButton(w.cb_1);
             EXPECT_EQ(lastShown().text, "不能修改管理员权限！");
         }
         choose(w, "temp");
         w.cbx_2->setChecked(true);
         dialogs_->answerMessageBox(1);
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "用户权限更新成功!");
     });
     EXPECT_EQ(stored("t_popedom where u_id = 'admin'"), 0);

@@ -62,7 +62,7 @@ TEST_F(UserList, TypedPasswordsAreStoredHashedAndOthersKept) {
         EXPECT_EQ(w.dw_1->getItem(temp, "u_password").toString().find("s3cret"), std::string::npos);
         typeIntoCell(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "会计");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().title, "数据");
         EXPECT_EQ(lastShown().text, "数据保存成功！");
     });
@@ -92,13 +92,13 @@ TEST_F(UserList, DeleteButtonAsksAndRemovesTheRightsToo) {
         typeIntoCell(w.dw_1, rowOf(w.dw_1, "clerk"), "u_note", "未保存");
         w.dw_1->setRow(rowOf(w.dw_1, "temp"));
         dialogs_->answerMessageBox(2);
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(lastShown().title, "注意");
         EXPECT_EQ(lastShown().text, "是否真的删除当前行数据？");
         EXPECT_EQ(w.dw_1->getItem(rowOf(w.dw_1, "clerk"), "u_note").toString(), "未保存");
         EXPECT_NE(rowOf(w.dw_1, "temp"), 0);
         dialogs_->answerMessageBox(1);
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_EQ(rowOf(w.dw_1, "temp"), 0);
     });
     EXPECT_EQ(committedCount("t_user where u_id = 'temp'"), 0);
@@ -114,7 +114,7 @@ TEST_F(UserList, TheAdministratorAndTheLoggedInOperatorCannotBeDeleted) {
             w.triggerEvent("ue_delete");
             EXPECT_EQ(lastShown().text, "不能删除该用户！") << id;
             dialogs_->answerMessageBox(1);
-            w.cb_2->click();
+            vt::test::clickButton(w.cb_2);
             EXPECT_EQ(lastShown().text, "不能删除该用户！") << id;
             EXPECT_NE(rowOf(w.dw_1, id), 0) << id;
         }
@@ -152,7 +152,7 @@ TEST_F(UserList, TheAdministratorAndTheSignedInOperatorCannotBeBarredNorTheAdmin
                 ASSERT_TRUE(w.dw_1->getItem(row, "u_password").isNull());
             }
             dialogs_->answerMessageBox(1);
-            w.cb_3->click();
+            vt::test::clickButton(w.cb_3);
             EXPECT_EQ(lastShown().text, c.message);
             EXPECT_EQ(w.dw_1->getRow(), row);
             w.dw_1->model().resetUpdate();
@@ -167,7 +167,7 @@ TEST_F(UserList, TheAdministratorAndTheSignedInOperatorCannotBeBarredNorTheAdmin
         ASSERT_TRUE(vt::test::pick("禁止"));
         vt::test::pressTab();
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "数据保存成功！");
     });
     EXPECT_EQ(committedCount("t_user where u_id = 'temp' and qx = '0'"), 1);
@@ -176,12 +176,12 @@ TEST_F(UserList, TheAdministratorAndTheSignedInOperatorCannotBeBarredNorTheAdmin
 // A duplicate account fails the save, the rows stay as typed and the close asks first.
 TEST_F(UserList, FailedSaveKeepsTheRowsAndTheCloseAsks) {
     inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         const long row = w.dw_1->rowCount();
         EXPECT_EQ(w.dw_1->getRow(), row);
         typeIntoCell(w.dw_1, row, "u_id", "temp");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "数据保存失败！");
         EXPECT_EQ(w.dw_1->getItem(row, "u_id").toString(), "temp");
         dialogs_->answerMessageBox(2);
@@ -226,12 +226,12 @@ TEST_F(UserList, AStoredAccountKeepsItsIdWhileANewRowTakesOne) {
             keysInto(w.dw_1, row, "u_id", "zz");
             EXPECT_EQ(vt::Trim(w.dw_1->getItem(row, "u_id").toString()), id);
         }
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         const long row = w.dw_1->rowCount();
         keysInto(w.dw_1, row, "u_id", "newbie");
         EXPECT_EQ(w.dw_1->getItem(row, "u_id").toString(), "newbie");
         dialogs_->answerMessageBox(1);
-        w.cb_3->click();
+        vt::test::clickButton(w.cb_3);
         EXPECT_EQ(lastShown().text, "数据保存成功！");
     });
     EXPECT_EQ(committedCount("t_user where u_id in ('admin', 'clerk', 'temp', 'newbie')"), 4);
@@ -261,7 +261,7 @@ TEST_F(AddUser, InAddingModeEachSaveOffersTheNextAccount) {
             typeIntoCell(w.dw_1, 1, "u_name", "新人");
             typeIntoCell(w.dw_1, 1, "u_password", "pw1");
             dialogs_->answerMessageBox(1);
-            w.cb_1->click();
+            vt::test::clickButton(w.cb_1);
             EXPECT_EQ(lastShown().text, "数据保存成功，是否继续添加？");
             EXPECT_EQ(lastShown().defaultButton, 2);
             ASSERT_EQ(w.dw_1->rowCount(), 1);
@@ -270,7 +270,7 @@ TEST_F(AddUser, InAddingModeEachSaveOffersTheNextAccount) {
             typeIntoCell(w.dw_1, 1, "u_id", "temp");  // exists already
             dialogs_->answerMessageBox(1);            // the data window's own error report
             dialogs_->answerMessageBox(1);
-            w.cb_1->click();
+            vt::test::clickButton(w.cb_1);
             EXPECT_EQ(lastShown().title, "错误");
             EXPECT_EQ(lastShown().text, "数据保存出错");
             EXPECT_EQ(w.dw_1->getItem(1, "u_id").toString(), "temp");
@@ -286,10 +286,10 @@ TEST_F(AddUser, WithoutAddingModeASaveSaysSoAndKeepsTheRow) {
         [&](w_user_manage& w) {
             typeIntoCell(w.dw_1, 1, "u_id", "new2");
             dialogs_->answerMessageBox(1);
-            w.cb_1->click();
+            vt::test::clickButton(w.cb_1);
             EXPECT_EQ(lastShown().text, "数据保存成功");
             EXPECT_EQ(w.dw_1->getItem(1, "u_id").toString(), "new2");
-            w.cb_2->click();  // "[F6]删 除 " closes without deleting
+            vt::test::clickButton(w.cb_2);  // "[F6]删 除 " closes without deleting
             EXPECT_FALSE(vt::isOpen("w_user_manage"));
         },
         "NEW");

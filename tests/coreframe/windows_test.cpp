@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "f_window_center.h"
 #include "m_dw_popmenu.h"
 #include "register_coreframe.h"
@@ -43,11 +44,15 @@ TEST_F(Coreframe, CentringMovesAnOpenWindowAndRefusesNone) {
 // ---- splash ----
 
 int loginOpens = 0;
+bool splashOpenAtLogin = false;
 class w_login_stub : public vt::Window {
   public:
     w_login_stub() {
         setClassName("w_login");
-        on("open", [](vt::Args&) { ++loginOpens; });
+        on("open", [](vt::Args&) {
+            ++loginOpens;
+            splashOpenAtLogin = vt::isOpen("w_splash");
+        });
     }
 };
 
@@ -56,6 +61,7 @@ class Splash : public Coreframe {
     void SetUp() override {
         Coreframe::SetUp();
         loginOpens = 0;
+        splashOpenAtLogin = false;
         vt::registerClass<w_splash>("w_splash");
         vt::registerClass<w_login_stub>("w_login");
     }
@@ -63,31 +69,33 @@ class Splash : public Coreframe {
 
 struct HandOverCase {
     const char* name;
-    const char* what;  // "window", "picture" or "timer"
+    const char* what;  // "window event", "picture" or "timer"
 };
 class SplashHandOver : public Splash, public testing::WithParamInterface<HandOverCase> {};
 TEST_P(SplashHandOver, ClosesThenOpensTheLoginOnce) {
     auto* s = vt::Open("w_splash").as<w_splash>();
     ASSERT_NE(s, nullptr);
-    auto fire = [&](const std::string& what) {
-        if (what == "picture") {
-            s->p_face->triggerEvent("clicked");
-        } else if (what == "window") {
+    const std::string what = GetParam().what;
+    if (what == "picture") {
+        vt::test::clickButton(s->p_face);  // the press and the release both reach the splash
+    } else {
+        if (what == "window event")
+            // The picture covers the whole window: no click reaches the window itself, only its event.
             s->triggerEvent("clicked", {0, 10, 10});
-        } else {
+        else
             s->triggerEvent("timer");
-        }
-    };
-    fire(GetParam().what);
-    EXPECT_FALSE(vt::isOpen("w_splash")) << "the splash is closed before the log-in opens";
-    EXPECT_EQ(loginOpens, 0);
-    fire("timer");  // a tick that comes while the splash is going does nothing
+        EXPECT_FALSE(vt::isOpen("w_splash"));
+        EXPECT_EQ(loginOpens, 0) << "the log-in opens after the script that closed the splash";
+        s->triggerEvent("timer");  // a tick that comes while the splash is going does nothing
+    }
     drain();
+    EXPECT_FALSE(vt::isOpen("w_splash"));
     EXPECT_TRUE(vt::isOpen("w_login"));
     EXPECT_EQ(loginOpens, 1);
+    EXPECT_FALSE(splashOpenAtLogin) << "the splash is closed before the log-in opens";
 }
 INSTANTIATE_TEST_SUITE_P(Coreframe, SplashHandOver,
-                         testing::Values(HandOverCase{"ClickOnWindow", "window"},
+                         testing::Values(HandOverCase{"WindowsClickedEvent", "window event"},
                                          HandOverCase{"ClickOnPicture", "picture"},
                                          HandOverCase{"Timer", "timer"}),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -206,7 +214,7 @@ class About : public Coreframe {
 };
 
 TEST_F(About, ClosesOnItsButtonOnEnterAtTheButtonAndOnEsc) {
-    openAnd([](w_about* box) { box->cb_1->click(); });
+    openAnd([](w_about* box) { vt::test::clickButton(box->cb_1); });
     openAnd([](w_about* box) {
         box->cb_1->setFocus();
         QTest::keyPress(box->cb_1->widget(), Qt::Key_Return);
@@ -219,12 +227,12 @@ TEST_F(About, LogoAndSupportLineOpenTheSupportAddressAndLeaveTheBoxOpen) {
         EXPECT_EQ(box->cb_1->text(), "确  定");
         EXPECT_EQ(box->shl_1->text(), "技术支持： " + std::string(w_about::kSupportUrl));
         EXPECT_EQ(box->st_3->text(), "版本：  " + std::string(w_about::kVersion));
-        box->phl_1->click();
-        box->shl_1->click();
+        vt::test::clickButton(box->phl_1);
+        vt::test::clickButton(box->shl_1);
         EXPECT_TRUE(vt::isOpen("w_about"));
         box->triggerEvent("key", {vt::KeyF1, 0});
         EXPECT_TRUE(vt::isOpen("w_about")) << "other keys do nothing";
-        box->cb_1->click();
+        vt::test::clickButton(box->cb_1);
     });
     EXPECT_EQ(opened, (std::vector<std::string>(2, std::string(w_about::kSupportUrl))));
 }
@@ -242,7 +250,7 @@ TEST_F(About, LooksFinished) {
         const QPoint corner = logo->mapTo(logo->window(), QPoint(1, 1));
         const QPoint beside = logo->mapTo(logo->window(), QPoint(-4, 1));
         EXPECT_EQ(shot.pixel(corner), shot.pixel(beside)) << "the logo's corner differs from the window";
-        box->cb_1->click();
+        vt::test::clickButton(box->cb_1);
     });
 }
 
@@ -283,7 +291,7 @@ TEST_F(Tips, FirstStartShowsTipOneAndCloseWritesBothKeys) {
     EXPECT_FALSE(w->cbx_1->checked());
     EXPECT_EQ(w->p_1->x(), w->mle_1->x() + 25);
     EXPECT_EQ(w->p_1->y(), w->mle_1->y() + 25);
-    w->cb_close->click();
+    vt::test::clickButton(w->cb_close);
     EXPECT_FALSE(vt::isOpen("w_doyouknow"));
     EXPECT_EQ(ini("dykshow"), "1");
     EXPECT_EQ(ini("doyouknow"), "0");
@@ -316,7 +324,7 @@ TEST_F(Tips, NinePressesComeBackToTheFirstTipShown) {
     const std::string first = shownTip(w);
     std::vector<int> seen;
     for (int i = 0; i < 9; ++i) {
-        w->cb_next->click();
+        vt::test::clickButton(w->cb_next);
         seen.push_back(tipNumber(w));
     }
     EXPECT_EQ(seen, (std::vector<int>{7, 8, 9, 1, 2, 3, 4, 5, 6}));
@@ -326,7 +334,7 @@ TEST_F(Tips, NinePressesComeBackToTheFirstTipShown) {
 TEST_F(Tips, CheckedBoxAndEscCloseSaveWhileTheControlMenuSavesNothing) {
     w_doyouknow* w = open();
     w->cbx_1->setChecked(true);
-    w->cb_next->click();
+    vt::test::clickButton(w->cb_next);
     QTest::keyPress(w->cb_next->widget(), Qt::Key_Escape);  // Esc presses the cancel button
     EXPECT_FALSE(vt::isOpen("w_doyouknow"));
     EXPECT_EQ(ini("dykshow"), "2");
@@ -354,7 +362,7 @@ TEST_F(Tips, ClosingBringsTheMainWindowForward) {
     vt::Window* frame = vt::Open("w_main").get();
     w_doyouknow* w = open();
     w->widget()->activateWindow();
-    w->cb_close->click();
+    vt::test::clickButton(w->cb_close);
     drain();
     EXPECT_EQ(QApplication::activeWindow(), frame->widget());
 }

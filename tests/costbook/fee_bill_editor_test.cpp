@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "clerk_keys.h"
 #include "costbook_test_kit.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwrender/pagination.h"
@@ -116,7 +117,7 @@ class FeeBillEditor : public vt::test::ProgramWindowTest {
     // A bill of one service fee of 20 paid for 湘A10002, up to the save's print question, answered No.
     void typeServiceFeeBill(fee_bill_editor& w) {
         type(w.dw_main, 1, "车牌号", "湘A10002");
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         type(w.dw_detail, 1, "费用名称", "服务费");
         type(w.dw_detail, 1, "本次实收", "20");
         type(w.dw_detail, 1, "欠款余额", "-20");
@@ -157,11 +158,12 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
 
         // No line before the plate.
-        EXPECT_EQ(answered([&] { w.shl_1->click(); }).text, "车牌号不能为空，请先输入车牌号后在添加费用");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.shl_1); }).text,
+                  "车牌号不能为空，请先输入车牌号后在添加费用");
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
 
         // The vehicle from the finder.
-        w.pb_1->click();
+        vt::test::clickButton(w.pb_1);
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
         ASSERT_GT(finder->dw_1->rowCount(), 0);
@@ -169,9 +171,9 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_EQ(finder->cb_1->captionalign, uo_commandbutton::align_right);
         vt::test::clickMark(finder->rb_1);
         vt::test::typeOver(finder->sle_1->widget(), "张");
-        finder->cb_1->click();
+        vt::test::clickButton(finder->cb_1);
         ASSERT_EQ(finder->dw_1->rowCount(), 1);
-        finder->cb_2->click();
+        vt::test::clickButton(finder->cb_2);
         vt::test::drain();
         EXPECT_FALSE(vt::isOpen("w_car_find_caiwu_new"));
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
@@ -181,7 +183,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         EXPECT_EQ(w.dw_main->describe("t_8.text"), "100.00") << "the arrears in yuan and fen";
 
         // A line: the fee's category and the newest stored balance; the proposed amounts.
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         ASSERT_EQ(w.dw_detail->rowCount(), 1);
         EXPECT_EQ(w.dw_detail->getItem(1, "车牌号").toString(), "湘A10001");
         EXPECT_EQ(w.dw_detail->getItem(1, "收费编号").toString(), "20261218ab001");
@@ -198,7 +200,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
 
         // Saved with the receipt: printed after the commit, with the stored number.
         dialogs_->answerMessageBox(1);  // print? Yes
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "数据保存成功！");
         EXPECT_EQ(g_receipt.shown, 1);
         EXPECT_EQ(g_receipt.rows, 1);
         EXPECT_EQ(g_receipt.number, "20261218ab001");
@@ -219,13 +221,14 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
 
 TEST_F(FeeBillEditor, RefusesWhatIsMissingOrWrongAndWritesNothing) {
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "车牌号不能为空，请先输入车牌号");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "车牌号不能为空，请先输入车牌号");
         type(w.dw_main, 1, "车牌号", "湘A10002");
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "缴费明细不能为空，请先输入缴纳的费用");
-        EXPECT_EQ(answered([&] { w.cb_1->click(); }).text, "无打印数据");
-        EXPECT_EQ(answered([&] { w.shl_2->click(); }).text, "没有数据不能删除");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text,
+                  "缴费明细不能为空，请先输入缴纳的费用");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_1); }).text, "无打印数据");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.shl_2); }).text, "没有数据不能删除");
 
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         const auto wrong = answered([&] { type(w.dw_detail, 1, "收费标准", "abc"); });
         EXPECT_EQ(wrong.title, "数据类型不匹配");
         EXPECT_EQ(wrong.text, "请在数据窗口第3列输入正确的格式!");
@@ -235,9 +238,9 @@ TEST_F(FeeBillEditor, RefusesWhatIsMissingOrWrongAndWritesNothing) {
         vt::test::typeOverFocused("");  // the refused text cleared
         type(w.dw_detail, 1, "费用名称", "服务费");
         EXPECT_EQ(w.dw_detail->getItem(1, "应收欠款").toDecimal(), vt::Decimal(0));
-        EXPECT_EQ(answered([&] { w.shl_2->click(); }, 2).text, "是否真的删除当前行数据？");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.shl_2); }, 2).text, "是否真的删除当前行数据？");
         EXPECT_EQ(w.dw_detail->rowCount(), 1);
-        answered([&] { w.shl_2->click(); }, 1);
+        answered([&] { vt::test::clickButton(w.shl_2); }, 1);
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
     }));
     EXPECT_EQ(count("table_Car_feiyong_detail"), 2);
@@ -268,7 +271,7 @@ TEST_F(FeeBillEditor, AStoredBillIsChangedWithoutPostingAndTheEditorCloses) {
         type(w.dw_main, 1, "备注", "改过");
         vt::Ref<fee_bill_editor> alive(&w);
         dialogs_->answerMessageBox(2);  // print? No
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "数据保存成功！");
         vt::test::drain();
         closed = !alive || !alive->isOpen();
     }));
@@ -285,11 +288,11 @@ TEST_F(FeeBillEditor, TheEntryFormRefusesALinePayingLessThanItCarries) {
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new5", "", [&](fee_bill_editor& w) {
         EXPECT_EQ(w.title(), "车辆应收款管理");
         type(w.dw_main, 1, "车牌号", "湘A10001");
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         type(w.dw_detail, 1, "费用名称", "管理费");
         type(w.dw_detail, 1, "本次实收", "50");
         vt::test::keepScreenshot(w, w.className());
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "本次实收不能小于欠款。");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "本次实收不能小于欠款。");
     }));
     EXPECT_EQ(count("table_cheliangfeiyong_total"), 0);
     EXPECT_EQ(count("应收款表"), 0);
@@ -303,14 +306,14 @@ TEST_F(FeeBillEditor, TheDesignEditorPostsTheLedgersAndLeavesTheArrears) {
         EXPECT_EQ(w.width(), 3872);
         EXPECT_EQ(w.height(), 2292);
         EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab001");
-        w.pb_1->click();
+        vt::test::clickButton(w.pb_1);
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
         vt::test::typeOver(finder->sle_1->widget(), "A10001");
-        finder->cb_1->click();
-        finder->cb_2->click();
+        vt::test::clickButton(finder->cb_1);
+        vt::test::clickButton(finder->cb_2);
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
-        w.shl_1->click();
+        vt::test::clickButton(w.shl_1);
         type(w.dw_detail, 1, "费用名称", "管理费");
         type(w.dw_detail, 1, "收费标准", "30");
         type(w.dw_detail, 1, "本次实收", "10");
@@ -318,7 +321,7 @@ TEST_F(FeeBillEditor, TheDesignEditorPostsTheLedgersAndLeavesTheArrears) {
         EXPECT_EQ(w.dw_detail->getItem(1, "欠款余额").toDecimal(), Dec("120"));
         vt::test::keepScreenshot(w, w.className());
         dialogs_->answerMessageBox(2);  // print? No
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "数据保存成功！");
         EXPECT_EQ(w.dw_main->getItem(1, "收费编号").toString(), "20261218ab002");
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
     }));
@@ -351,8 +354,8 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
             w.dw_detail->setItem(row, "本次实收", Value(Dec(paid)));
             w.dw_detail->setItem(row, "欠款余额", Value(Dec("0")));
         }
-        w.cb_1->click();
-        w.cb_1->click();  // printed twice: the lines once
+        vt::test::clickButton(w.cb_1);
+        vt::test::clickButton(w.cb_1);  // printed twice: the lines once
         EXPECT_EQ(w.dw_print->rowCount(), 2);
         EXPECT_EQ(g_receipt.words, f_num2rmb(Value(Dec("150.50"))));
 
@@ -376,14 +379,14 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
 // The finder fills the editor it was opened from, the test variant as much as the menu's editor.
 TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new_test", "", [&](fee_bill_editor& w) {
-        w.pb_1->click();
+        vt::test::clickButton(w.pb_1);
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
         vt::test::keepScreenshot(*finder, finder->className());
         vt::test::typeOver(finder->sle_1->widget(), "A10002");
-        finder->cb_1->click();
+        vt::test::clickButton(finder->cb_1);
         ASSERT_EQ(finder->dw_1->rowCount(), 1);
-        finder->cb_2->click();
+        vt::test::clickButton(finder->cb_2);
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
         EXPECT_EQ(w.dw_main->getItem(1, "档案号").toString(), "DJ008");
         EXPECT_EQ(w.dw_main->describe("t_8.text"), "0.00");
@@ -396,7 +399,7 @@ TEST_F(FeeBillEditor, TheFinderOnItsOwnWritesIntoNoOtherWindow) {
     ASSERT_TRUE(finder);
     auto* f = finder.as<w_car_find_caiwu_new>();
     ASSERT_GT(f->dw_1->rowCount(), 0);
-    f->cb_2->click();
+    vt::test::clickButton(f->cb_2);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_car_find_caiwu_new"));
 }
@@ -472,13 +475,13 @@ TEST_F(FeeBillEditor, AStoredBillKeepsItsVehicleAndAFailedSaveKeepsTheCorrection
         db().setWriteFault([&](std::string_view) { return write++ == 0 ? 2627L : 0L; });
         dialogs_->answerMessageBox(2);  // print? No
         // One box: the editor's text, the reason beneath it.
-        const std::string failed = answered([&] { w.cb_3->click(); }).text;
+        const std::string failed = answered([&] { vt::test::clickButton(w.cb_3); }).text;
         EXPECT_EQ(failed.rfind("数据保存失败！\n数据重复!", 0), 0u) << failed;
         db().setWriteFault(nullptr);
         EXPECT_EQ(w.dw_main->getItem(1, "备注").toString(), "fix2") << "the correction stays";
         EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10001");
         dialogs_->answerMessageBox(2);
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "数据保存成功！");
     }));
     EXPECT_EQ(
         count(
@@ -491,7 +494,7 @@ TEST_F(FeeBillEditor, AFailedSaveSaysSoAndKeepsTheBillAsTyped) {
     ASSERT_EQ(db().commit(), 0);
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
         typeServiceFeeBill(w);
-        const auto failed = answered([&] { w.cb_3->click(); });
+        const auto failed = answered([&] { vt::test::clickButton(w.cb_3); });
         EXPECT_EQ(failed.title, "数据");
         // The posting's write failed: the reason is told beneath the editor's text.
         EXPECT_EQ(failed.text.rfind("数据保存失败！\n数据库语句错误!", 0), 0u) << failed.text;
@@ -521,12 +524,12 @@ TEST_F(FeeBillEditor, ABillSavedWhileAnotherDeskHoldsTheTableSaysTheDatabaseIsBu
         << other.SQLErrText;
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
         typeServiceFeeBill(w);
-        const auto busy = answered([&] { w.cb_3->click(); });
+        const auto busy = answered([&] { vt::test::clickButton(w.cb_3); });
         EXPECT_EQ(busy.text.rfind("数据保存失败！\n数据库正忙!", 0), 0u) << busy.text;
         EXPECT_EQ(w.dw_detail->getItem(1, "本次实收").toDecimal(), Dec("20"));
         other.rollback();
         dialogs_->answerMessageBox(2);
-        EXPECT_EQ(answered([&] { w.cb_3->click(); }).text, "数据保存成功！");
+        EXPECT_EQ(answered([&] { vt::test::clickButton(w.cb_3); }).text, "数据保存成功！");
     }));
     other.disconnect();
     vt::setLockWaitLimit(std::chrono::seconds(10));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "clerk_keys.h"
 #include "costbook_test_kit.h"
 #include "dwcontrol/datawindow_control.h"
 #include "f_num2rmb.h"
@@ -160,12 +161,12 @@ TEST_F(FeeBillView, TheEarlierDesignKeepsItsHeadingAndItsFinderFillsNoWindow) {
         EXPECT_EQ(w.dw_main->describe("t_1.text"), "车辆收费登记");
         ASSERT_NE(w.pb_1, nullptr);
         EXPECT_EQ(w.dw_detail->rowCount(), 2);
-        w.pb_1->click();
+        vt::test::clickButton(w.pb_1);
         EXPECT_EQ(w.dw_detail->rowCount(), 0);
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
         ASSERT_GT(finder->dw_1->rowCount(), 0);
-        finder->cb_2->click();
+        vt::test::clickButton(finder->cb_2);
         vt::test::drain();
         EXPECT_FALSE(vt::isOpen("w_car_find_caiwu_new"));
         EXPECT_EQ(w.dw_main->getItem(1, "车主姓名").toString(), "张三");

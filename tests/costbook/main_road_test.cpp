@@ -123,7 +123,7 @@ TEST_F(MainRoad, RegisterBillCollectListAuditAndTheLedgersAgree) {
         };
         long row = 0;
         for (const Line& l : {Line{"管理费", "300", "100", "200"}, Line{"服务费", "50", "80", "-30"}}) {
-            w.shl_1->click();
+            vt::test::clickButton(w.shl_1);
             drain();
             ++row;
             ASSERT_EQ(w.dw_detail->getColumnName(), "费用名称");

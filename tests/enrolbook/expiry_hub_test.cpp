@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "enrolbook_fixture.h"
 #include "expiry_form.h"
 #include "register_expirywork.h"
@@ -79,7 +80,7 @@ TEST_F(ExpiryHub, EachListOffersItsHandlingsBetweenQueryAndExit) {
         EXPECT_LT(w->cb_1->x(), w->cb_退出->x());
         // An empty register: nothing to hand over.
         dialogs_->answerMessageBox(1);
-        w->handlingButtons.back()->click();
+        vt::test::clickButton(w->handlingButtons.back());
         EXPECT_EQ(lastText(), "系统没有数据,请先选择具体的车辆在进行处理");
         vt::Close(w);
         vt::test::drain();
@@ -92,7 +93,7 @@ TEST_F(ExpiryHub, AHandlingButtonOpensItsFormForTheCurrentVehicle) {
     auto* w = open<w_guakao_dengji_daoqi_banli>("w_guakao_dengji_daoqi_banli");
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     // Without a click the first row is current.
-    w->handlingButtons[4]->click();
+    vt::test::clickButton(w->handlingButtons[4]);
     auto* form = vt::openInstance<expiry_form>("w_car_guakao_daoqi_chuli");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->is_车牌号, w->dw_1->getItem(1, "车牌号码").toString());
@@ -100,7 +101,7 @@ TEST_F(ExpiryHub, AHandlingButtonOpensItsFormForTheCurrentVehicle) {
     EXPECT_EQ(form->st_3->text(), "挂靠到期处理登记");
 
     w->dw_1->triggerEvent("clicked", {0LL, 0LL, 2LL});
-    w->handlingButtons[2]->click();
+    vt::test::clickButton(w->handlingButtons[2]);
     form = vt::openInstance<expiry_form>("w_car_yingyunzheng_daoqi_chuli");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->is_车牌号, w->dw_1->getItem(2, "车牌号码").toString());
@@ -117,7 +118,7 @@ TEST_F(ExpiryHub, TheMemberListDeletesExactlyTheCurrentVehicle) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->title(), "本店所有会员资料列表");
     EXPECT_EQ(w->st_3->text(), "挂靠登记修改");
-    for (vt::CommandButton* b : {w->cb_1, w->cb_保存}) b->click();
+    for (vt::CommandButton* b : {w->cb_1, w->cb_保存}) vt::test::clickButton(b);
     EXPECT_TRUE(dialogs_->shown().empty()) << "adding and renewing members do nothing";
     struct Case {
         vt::CommandButton* button;
@@ -125,7 +126,7 @@ TEST_F(ExpiryHub, TheMemberListDeletesExactlyTheCurrentVehicle) {
     };
     for (const Case& c : {Case{w->cb_修改, "系统没有数据不能修改"}, Case{w->cb_删除, "没有数据不能删除"}}) {
         dialogs_->answerMessageBox(1);
-        c.button->click();
+        vt::test::clickButton(c.button);
         EXPECT_EQ(lastText(), c.text);
     }
     vt::Close(w);
@@ -138,12 +139,12 @@ TEST_F(ExpiryHub, TheMemberListDeletesExactlyTheCurrentVehicle) {
     w->dw_1->setRow(2);
     const std::string plate = w->dw_1->getItem(2, "车牌号码").toString();
     dialogs_->answerMessageBox(2);
-    w->cb_删除->click();
+    vt::test::clickButton(w->cb_删除);
     EXPECT_EQ(dialogs_->shown().back().title, "注意");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
     w->dw_1->setRow(2);
     dialogs_->answerMessageBox(1);
-    w->cb_删除->click();
+    vt::test::clickButton(w->cb_删除);
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     db().rollback();
     int64_t left = -1;

@@ -89,7 +89,7 @@ TEST_F(PictureViewer, TheStoredPictureViewerShowsTheBytesOfItsKind) {
     w_pic_show* w = open("w_pic_show", "7", "2");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(showsPicture(w));
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_pic_show"));
     w = open("w_pic_show", "7", "3");

@@ -82,7 +82,7 @@ class RegistrationForm : public EnrolbookWindowTest {
     // Clicks `button`, answering its last message box (and any queued before); answers that box.
     vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
         dialogs_->answerMessageBox(answer);
-        button->click();
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().back();
     }
@@ -325,7 +325,7 @@ TEST_F(RegistrationForm, TheCardShowsTheStoredRegistration) {
     ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
         type(w.dw_1, "车主姓名", "未保存");
         g_card = {};
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(g_card.rows, 1);
         EXPECT_EQ(g_card.owner, "张三");
         EXPECT_EQ(g_card.plate, "湘A00001");
@@ -396,7 +396,7 @@ TEST_F(RegistrationForm, LeavingAsksAboutChangesAndYesRunsTheChecks) {
     }));
     EXPECT_EQ(committed("车牌号码 = '湘A50000'"), 1);
     ASSERT_TRUE(inForm("DJ500", [&](w_guakao_dengji& w) {
-        w.cb_2->click();
+        vt::test::clickButton(w.cb_2);
         EXPECT_FALSE(w.isOpen());
     }));
 }
@@ -410,7 +410,7 @@ TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
         focusCell(w.dw_1, 1, "车牌号码");
         typeText("湘A60000");
         const std::vector<std::pair<const char*, std::function<void()>>> ways{
-            {"the leave button", [&] { w.cb_2->click(); }},
+            {"the leave button", [&] { vt::test::clickButton(w.cb_2); }},
             {"Esc in the field", [&] { pressEsc(); }},
             {"the close box",
              [&] {

@@ -99,7 +99,7 @@ TEST_F(RegistrationList, AnEmptyRegisterSaysWhatCannotBeDone) {
                           Case{w->cb_保存, "无打印数据"}, Case{w->cb_导入excel, "无数据,不能导出"},
                           Case{w->cb_1, "无数据,不能发短信"}}) {
         dialogs_->answerMessageBox(1);
-        c.button->click();
+        vt::test::clickButton(c.button);
         EXPECT_EQ(dialogs_->shown().back().title, "提示");
         EXPECT_EQ(lastText(), c.text);
     }
@@ -177,14 +177,14 @@ TEST_F(RegistrationList, DeletesTheCurrentVehicleByItsPlateAfterAsking) {
     const std::string plate = w->dw_1->getItem(2, "车牌号码").toString();
     w->dw_1->setRow(2);
     dialogs_->answerMessageBox(2);
-    w->cb_删除->click();
+    vt::test::clickButton(w->cb_删除);
     EXPECT_EQ(dialogs_->shown().back().title, "注意");
     EXPECT_EQ(lastText(), "是否真的删除当前行数据？");
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     EXPECT_EQ(committed("1 = 1"), 2);
     w->dw_1->setRow(2);
     dialogs_->answerMessageBox(1);
-    w->cb_删除->click();
+    vt::test::clickButton(w->cb_删除);
     EXPECT_EQ(w->dw_1->rowCount(), 1);
     EXPECT_EQ(committed("车牌号码 = '" + plate + "'"), 0);
     EXPECT_EQ(committed("1 = 1"), 1);
@@ -201,11 +201,11 @@ TEST_F(RegistrationList, TheFormOpensOnTheCurrentVehicleAndItsSaveShowsInTheList
         vt::test::typeIntoCell(form.dw_1, 1, "车主姓名", "甲改");
         vt::test::typeIntoCell(form.dw_1, 1, "管理费金额", "100");
         dialogs_->answerMessageBox(1);
-        form.cb_3->click();
+        vt::test::clickButton(form.cb_3);
         EXPECT_EQ(lastText(), "数据保存成功！");
         vt::Close(&form);
     });
-    w->cb_修改->click();
+    vt::test::clickButton(w->cb_修改);
     EXPECT_TRUE(ran);
     EXPECT_EQ(w->dw_1->getItem(1, "车主姓名").toString(), "甲改");
 }
@@ -214,12 +214,12 @@ TEST_F(RegistrationList, AFilterThatFindsNothingShowsTheWholeRegisterAgain) {
     registerVehicles({"'DJ1', '湘A1', '甲', '1301'", "'DJ2', '湘A2', '乙', '1302'"});
     w_guakao_dengji_view* w = openList();
     g_filter = "车主姓名 = '乙'";
-    w->cb_查询->click();
+    vt::test::clickButton(w->cb_查询);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     EXPECT_EQ(w->dw_1->getItem(1, "车主姓名").toString(), "乙");
     g_filter = "车主姓名 = '无人'";
     dialogs_->answerMessageBox(1);
-    w->cb_查询->click();
+    vt::test::clickButton(w->cb_查询);
     EXPECT_EQ(lastText(), "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
     EXPECT_EQ(w->dw_1->rowCount(), 2);
 }
@@ -230,7 +230,7 @@ TEST_F(RegistrationList, GathersTheListedMobileNumbersAfresh) {
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     // What an earlier list gathered is not sent again.
     vt::globals().set("is_电话号码", vt::Value("OLD;"));
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(g_smsOpened, 1);
     EXPECT_EQ(g_count, 3);
     const std::string expected = w->dw_1->getItem(3, "电话号码2").toString() + ";" +
@@ -240,7 +240,7 @@ TEST_F(RegistrationList, GathersTheListedMobileNumbersAfresh) {
     // A listed owner without a number stops the gathering.
     w->dw_1->setItem(2, "电话号码2", vt::Value(""));
     dialogs_->answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(lastText(), "资料列表中有电话号码为空，请填写电话号码后再发送短信!");
     EXPECT_EQ(g_smsOpened, 1);
 }
@@ -293,7 +293,7 @@ TEST_F(RegistrationList, ExportsTheListAsAWorkbookReadyToUse) {
     w_guakao_dengji_view* w = openList();
     dialogs_->answerFileSave(typed);
     dialogs_->answerMessageBox(1);  // Yes: open it
-    w->cb_导入excel->click();
+    vt::test::clickButton(w->cb_导入excel);
     // The file dialog offers the workbook once; the success names the file and offers to open it.
     EXPECT_EQ(dialogs_->shown().front().text, "excel files(*.xlsx),*.xlsx");
     EXPECT_EQ(lastText(), "存储文件成功!\n" + written + "\n\n是否打开这个文件?");
@@ -313,12 +313,12 @@ TEST_F(RegistrationList, ExportsTheListAsAWorkbookReadyToUse) {
     dialogs_->answerFileSave(typed);
     dialogs_->answerMessageBox(1);  // overwrite
     dialogs_->answerMessageBox(2);  // do not open
-    w->cb_导入excel->click();
+    vt::test::clickButton(w->cb_导入excel);
     EXPECT_TRUE(opened.empty());
     // An existing file is kept when the clerk says No.
     dialogs_->answerFileSave(typed);
     dialogs_->answerMessageBox(2);
-    w->cb_导入excel->click();
+    vt::test::clickButton(w->cb_导入excel);
     EXPECT_EQ(dialogs_->shown().back().title, "保存");
 }
 
@@ -329,7 +329,7 @@ TEST_F(RegistrationList, TheSearchListOpensTheCurrentVehiclesCard) {
     ASSERT_NE(w, nullptr);
     for (vt::CommandButton* b : {w->cb_2, w->cb_保存, w->cb_导入excel}) {
         dialogs_->answerMessageBox(1);
-        b->click();
+        vt::test::clickButton(b);
     }
     ASSERT_EQ(dialogs_->shown().size(), 3u);
     EXPECT_EQ(dialogs_->shown()[0].text, "系统没有数据不能修改");

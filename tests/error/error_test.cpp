@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "dwcontrol/datawindow_control.h"
 #include "f_dberror_box.h"
@@ -118,7 +119,7 @@ class ErrorReport : public vt::test::DatabaseWindowTest {
             if (!w) return;
             shown = true;
             if (inside) inside(*w);
-            if (vt::isOpen("w_error_trap")) w->cb_continue->click();
+            if (vt::isOpen("w_error_trap")) vt::test::clickButton(w->cb_continue);
         });
         QTimer guard;
         guard.setSingleShot(true);
@@ -410,7 +411,7 @@ TEST_F(ErrorReport, EnterAndPrintOnlyMoveTheFocusToContinueAndTheRecordScrollsTo
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(w.focusedControl(), w.cb_continue);
             w.cb_exit->setFocus();
-            w.cb_print->click();
+            vt::test::clickButton(w.cb_print);
             EXPECT_EQ(w.focusedControl(), w.cb_continue);
             // Enter on a focused button clicks that button: on 打印 it prints nothing either.
             w.cb_print->setFocus();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "clerk_keys.h"
 #include "dwcontrol/datawindow_control.h"
 #include "host.h"
 #include "platform/platform.h"
@@ -126,7 +127,7 @@ TEST_F(HostRouting, ARuntimeErrorOpensTheErrorWindowAndTheProgramCarriesOn) {
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (auto* w = vt::openInstance<w_error_trap>("w_error_trap")) {
             shown = w->dw_error->getItem(1, "event").toString();
-            w->cb_continue->click();
+            vt::test::clickButton(w->cb_continue);
         }
     });
     look.start(0);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_keys.h"
 #include "clerk_window_fixture.h"
 #include "expiry_form.h"
 #include "expiry_number.h"
@@ -62,7 +63,7 @@ class ExpiryForm : public vt::test::ClerkWindowTest {
     // Saves with the button; answers the one message the save shows and returns its text.
     std::string save(expiry_form* w) {
         dialogs_->answerMessageBox(1);
-        w->cb_3->click();
+        vt::test::clickButton(w->cb_3);
         vt::test::drain();
         return dialogs_->shown().back().text;
     }
@@ -301,7 +302,7 @@ TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {
     run("insert into table_挂靠到期历史表 (编号, 车牌号) values ('GK-1', '粤A12345')");
     expiry_form* w = open("w_car_guakao_daoqi_chuli", "GK-1", "EDIT");
     ASSERT_NE(w, nullptr);
-    w->cb_2->click();
+    vt::test::clickButton(w->cb_2);
     vt::test::drain();
     EXPECT_TRUE(dialogs_->shown().empty());
     EXPECT_EQ(vt::openInstance("w_car_guakao_daoqi_chuli"), nullptr);
@@ -315,13 +316,13 @@ TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {
     for (int answer : {3, 1}) {
         dialogs_->answerMessageBox(answer);
         if (answer == 1) dialogs_->answerMessageBox(1);
-        w->cb_2->click();
+        vt::test::clickButton(w->cb_2);
         vt::test::drain();
         EXPECT_TRUE(w->isOpen());
     }
     EXPECT_EQ(dialogs_->shown().back().text, "新挂靠到期时间不能为空，请填写<新挂靠到期时间>再登记!.....");
     dialogs_->answerMessageBox(2);
-    w->cb_2->click();
+    vt::test::clickButton(w->cb_2);
     vt::test::drain();
     EXPECT_EQ(vt::openInstance("w_car_guakao_daoqi_chuli"), nullptr);
     EXPECT_EQ(count("table_挂靠到期历史表"), 1);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clerk_keys.h"
 #include "expiry_form.h"
 #include "expiry_history_list.h"
 #include "list_export.h"
@@ -109,7 +110,7 @@ class HistoryList : public vt::test::ProgramWindowTest {
     std::string click(vt::CommandButton* button, std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        button->click();
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? std::string() : dialogs_->shown().back().text;
     }

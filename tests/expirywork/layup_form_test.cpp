@@ -38,7 +38,7 @@ class LayupForm : public vt::test::ProgramWindowTest {
     }
     std::string saved(w_car_feiyong_daoqi_chuli* w) {
         dialogs_->answerMessageBox(1);
-        w->cb_3->click();
+        vt::test::clickButton(w->cb_3);
         vt::test::drain();
         return dialogs_->shown().back().text;
     }
@@ -61,14 +61,14 @@ TEST_F(LayupForm, ALayUpIsStoredAloneUnderTheExpiryTitle) {
     vt::test::typeIntoCell(w->dw_1, 1, "车牌号", "湘B99999");
     EXPECT_EQ(saved(w), "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
 
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* finder = vt::openInstance<w_find_baoting>("w_find_baoting");
     ASSERT_NE(finder, nullptr);
     vt::test::typeOver(finder->sle_1, "A00001");
-    finder->cb_1->click();
+    vt::test::clickButton(finder->cb_1);
     ASSERT_EQ(finder->dw_1->rowCount(), 1);
-    finder->cb_2->click();
+    vt::test::clickButton(finder->cb_2);
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
 

@@ -57,7 +57,7 @@ TEST_F(TicketWindow, AQueryListsTheTicketsLinesAndRefusesABlankNumber) {
     EXPECT_EQ(w->dw_1->rowCount(), 0) << "nothing is read at open";
 
     dialogs().answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(lastMessage(), "提示|请输入小票号!");
     EXPECT_TRUE(progressTexts().empty());
 
@@ -65,7 +65,7 @@ TEST_F(TicketWindow, AQueryListsTheTicketsLinesAndRefusesABlankNumber) {
     vt::test::typeOver(w->em_1, "XP-0012345678901234567890");
     EXPECT_EQ(w->em_1->text(), "XP0012345678901234567");
     vt::test::typeOver(w->em_1, "XP001");
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     EXPECT_EQ(w->dw_1->getItem(1, "shangpinmingcheng").toString(), "面包");
     EXPECT_EQ(progressTexts().back(), "正在检索数据...");
@@ -74,7 +74,7 @@ TEST_F(TicketWindow, AQueryListsTheTicketsLinesAndRefusesABlankNumber) {
 
     vt::test::typeOver(w->em_1, "XP999");
     dialogs().answerMessageBox(1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(lastMessage(), "提示信息|无此小票号数据！");
     EXPECT_TRUE(lastMessageAfterProgress());
     EXPECT_EQ(w->dw_1->rowCount(), 0);

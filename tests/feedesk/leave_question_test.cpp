@@ -43,7 +43,7 @@ void PrintTo(const Form& f, std::ostream* os) {
 
 // The period of the current fee row: this month.
 void thisMonth(vt::Window& w) {
-    w.control<vt::CommandButton>("cb_11")->click();
+    vt::test::clickButton(w.control<vt::CommandButton>("cb_11"));
 }
 
 const Form kForms[] = {
@@ -141,14 +141,14 @@ TEST_P(LeaveQuestion, YesSavesAndLeavesOnlyWhenTheSaveSucceeds) {
         if (form.refusedUntilComplete) {
             dialogs_->answerMessageBox(1);  // Yes
             dialogs_->answerMessageBox(1);  // the refusal
-            leave->click();
+            vt::test::clickButton(leave);
             ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
             EXPECT_NE(dialogs_->shown().back().text, kLeaveQuestion);
         }
         form.complete(w);
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(form.savedAnswer);
-        leave->click();
+        vt::test::clickButton(leave);
     }));
     EXPECT_EQ(stored(), 1);
 }
@@ -159,14 +159,14 @@ TEST_P(LeaveQuestion, AFormWhoseInputIsSavedClosesWithoutAQuestion) {
     EXPECT_TRUE(typedInto("150", [&](vt::Window& w) {
         form.complete(w);
         if (form.generateButton) {
-            w.control<vt::CommandButton>(form.generateButton)->click();
+            vt::test::clickButton(w.control<vt::CommandButton>(form.generateButton));
             ASSERT_TRUE(w.control<vt::CommandButton>(form.saveButton)->enabled());
         }
         dialogs_->answerMessageBox(form.savedAnswer);
-        w.control<vt::CommandButton>(form.saveButton)->click();
+        vt::test::clickButton(w.control<vt::CommandButton>(form.saveButton));
         ASSERT_EQ(stored(), 1);
         const size_t before = dialogs_->shown().size();
-        w.control<vt::Control>("cb_exit")->click();
+        vt::test::clickButton(w.control<vt::Control>("cb_exit"));
         EXPECT_EQ(dialogs_->shown().size(), before) << dialogs_->shown().back().text;
     }));
 }

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "clerk_keys.h"
 #include "fixture.h"
 #include "u_set_dwcol_visible.h"
 #include "w_set_dwcolumn.h"
@@ -86,17 +87,17 @@ TEST_F(ColumnDialog, OkChangesOnlyTheTicksTheUserChanged) {
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
         EXPECT_EQ(w.dw_col->rowCount(), 5);
         EXPECT_FALSE(w.cbx_1->checked()) << "qty is listed unticked";
-        w.uo_ok->click();
+        vt::test::clickButton(w.uo_ok);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
     EXPECT_FALSE(vt::isOpen("w_set_dwcolumn"));
     EXPECT_EQ(visibility(), before) << "OK without a change keeps qty's visibility expression";
 
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
-        w.cbx_1->click();  // ticks every row
+        vt::test::clickButton(w.cbx_1);  // ticks every row
         EXPECT_TRUE(w.cbx_1->checked());
-        w.cbx_1->click();  // unticks every row
-        w.uo_ok->click();
+        vt::test::clickButton(w.cbx_1);  // unticks every row
+        vt::test::clickButton(w.uo_ok);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
     EXPECT_EQ(visibility(), "0\n0\n1\tif(qty > 100, 0, 1)\n1\n0\n0")
@@ -106,7 +107,7 @@ TEST_F(ColumnDialog, OkChangesOnlyTheTicksTheUserChanged) {
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
         w.dw_col->setItem(3, "checked", Value("Y"));
         w.dw_col->setItem(1, "checked", Value("Y"));
-        w.uo_ok->click();
+        vt::test::clickButton(w.uo_ok);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
     EXPECT_EQ(visibility(), "1\n0\n1\n1\n0\n0") << "ticking qty makes it visible for good";
@@ -124,7 +125,7 @@ TEST_F(ColumnDialog, CancelChangesNothingAndTheBoxFollowsTheList) {
         EXPECT_TRUE(w.dw_col->isSelected(2));
         EXPECT_EQ(w.dw_col->getItem(2, "checked").toString(), "Y") << "the click changes no row";
         w.dw_col->setItem(1, "checked", Value("N"));
-        w.uo_cancel->click();
+        vt::test::clickButton(w.uo_cancel);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
     EXPECT_FALSE(vt::isOpen("w_set_dwcolumn"));
@@ -139,7 +140,7 @@ TEST_F(ColumnDialog, ClickingARowsBoxTicksItInTheListOnly) {
         EXPECT_EQ(w.dw_col->getItem(1, "checked").toString(), "N");
         EXPECT_TRUE(w.dw_col->isSelected(1));
         EXPECT_EQ(target.describe("name.visible"), "1") << "nothing reaches the target before OK";
-        w.uo_ok->click();
+        vt::test::clickButton(w.uo_ok);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
     EXPECT_EQ(target.describe("name.visible"), "0");
@@ -153,7 +154,7 @@ TEST_F(ColumnDialog, AnythingButADataWindowControlIsRefused) {
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
         EXPECT_EQ(w.dw_col->rowCount(), 0);
         EXPECT_TRUE(w.cbx_1->checked()) << "an empty list shows the box ticked";
-        w.uo_ok->click();
+        vt::test::clickButton(w.uo_ok);
     });
     vt::OpenWithParm("w_set_dwcolumn", &bare);
     EXPECT_FALSE(vt::isOpen("w_set_dwcolumn"));

@@ -47,7 +47,7 @@ TEST_F(SortDialog, OffersDetailColumnsThenComputedFieldsAndReadsTheCurrentSort) 
         EXPECT_EQ(keys(w.dw_all, true), (std::vector<std::string>{"3:QTY D", "4:C_DOUBLE D"}))
             << "price (one letter), note (no header) and kind (a group header column) are not offered";
         EXPECT_EQ(keys(w.dw_sel, true), (std::vector<std::string>{"1:NAME A", "2:AMOUNT D"}));
-        w.uob_ok->click();
+        vt::test::clickButton(w.uob_ok);
     });
     vt::OpenWithParm("w_set_dwsort", &target);
     EXPECT_FALSE(vt::isOpen("w_set_dwsort"));
@@ -63,7 +63,7 @@ TEST_F(SortDialog, KeysThatNameNoOfferedColumnAreDroppedAndARepeatedKeyKeepsItsF
     target.setSort("#2 A, note D, qty D, price A, qty A");
     whenOpen<w_set_dwsort>("w_set_dwsort", [](w_set_dwsort& w) {
         EXPECT_EQ(keys(w.dw_sel), (std::vector<std::string>{"QTY D"}));
-        w.uob_ok->click();
+        vt::test::clickButton(w.uob_ok);
     });
     vt::OpenWithParm("w_set_dwsort", &target);
     EXPECT_EQ(vt::message().stringParm, "QTY D");
@@ -74,14 +74,14 @@ TEST_F(SortDialog, KeysMoveBothWaysAndComeBackToTheirFirstPlace) {
     target.setSort("qty A");
     whenOpen<w_set_dwsort>("w_set_dwsort", [](w_set_dwsort& w) {
         EXPECT_EQ(keys(w.dw_all, true), (std::vector<std::string>{"1:NAME D", "2:AMOUNT D", "4:C_DOUBLE D"}));
-        w.uob_add->click();
+        vt::test::clickButton(w.uob_add);
         EXPECT_EQ(w.dw_sel->rowCount(), 1) << "nothing selected: nothing moves";
 
         click(w.dw_all, 1);
         click(w.dw_all, 3);
         click(w.dw_all, 3);  // a second click deselects
         click(w.dw_all, 2);
-        w.uob_add->click();
+        vt::test::clickButton(w.uob_add);
         EXPECT_EQ(keys(w.dw_sel), (std::vector<std::string>{"QTY A", "NAME D", "AMOUNT D"}))
             << "added keys keep their order and start descending";
         EXPECT_EQ(keys(w.dw_all), (std::vector<std::string>{"C_DOUBLE D"}));
@@ -90,7 +90,7 @@ TEST_F(SortDialog, KeysMoveBothWaysAndComeBackToTheirFirstPlace) {
         w.dw_sel->setItem(3, "sort", Value("A"));  // the direction box cleared
         click(w.dw_sel, 1);
         click(w.dw_sel, 3);
-        w.uob_del->click();
+        vt::test::clickButton(w.uob_del);
         EXPECT_EQ(keys(w.dw_all, true), (std::vector<std::string>{"2:AMOUNT A", "3:QTY A", "4:C_DOUBLE D"}))
             << "removed keys return to their first-built place with their direction";
         EXPECT_EQ(keys(w.dw_sel), (std::vector<std::string>{"NAME D"}));
@@ -106,7 +106,7 @@ TEST_F(SortDialog, KeysMoveBothWaysAndComeBackToTheirFirstPlace) {
 
         w.dw_sel->setItem(1, "sort", Value());
         EXPECT_EQ(w.sortText(), "C_DOUBLE A") << "a missing direction is written ascending";
-        w.uob_cancel->click();
+        vt::test::clickButton(w.uob_cancel);
     });
     vt::message().clear();
     vt::OpenWithParm("w_set_dwsort", &target);
@@ -141,7 +141,7 @@ TEST_F(SortDialog, ConfirmingWithoutKeysIsRefusedAndTheDialogStaysOpen) {
     whenOpen<w_set_dwsort>("w_set_dwsort", [this](w_set_dwsort& w) {
         EXPECT_EQ(w.dw_sel->rowCount(), 0) << "no current sort: nothing chosen";
         dialogs_->answerMessageBox(1);
-        w.uob_ok->click();
+        vt::test::clickButton(w.uob_ok);
         ASSERT_EQ(dialogs_->shown().size(), 1u);
         EXPECT_EQ(dialogs_->shown()[0].title, "提示");
         EXPECT_EQ(dialogs_->shown()[0].text, "您没有选中任何排序的项目，不能进行报表排序!");

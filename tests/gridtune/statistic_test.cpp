@@ -49,23 +49,23 @@ TEST_F(Statistic, ListsEveryColumnWithAHeaderTextWithoutItsTrailingColon) {
 TEST_F(Statistic, NumericColumnsGetAllSevenFiguresOtherColumnsThree) {
     w_dw_statistic* w = open(&target);
     ASSERT_NE(w, nullptr);
-    w->cb_ok->click();
+    vt::test::clickButton(w->cb_ok);
     EXPECT_EQ(figures(*w), (std::vector<std::string>{"a", "c", "4", "", "", "", ""}))
         << "the first column is computed without a choice";
 
     choose(*w, "金额");  // decimal
-    w->cb_ok->click();
+    vt::test::clickButton(w->cb_ok);
     EXPECT_EQ(figures(*w), (std::vector<std::string>{"1.50", "4.00", "4", "2", "2.375", "1.50", "9.50"}));
 
     choose(*w, "数");  // long
     w->cbx_1->setChecked(true);
-    w->cb_ok->click();
+    vt::test::clickButton(w->cb_ok);
     EXPECT_EQ(figures(*w), (std::vector<std::string>{"2", "9", "3", "5", "5.333333333333333333", "2", "16"}))
         << "repeated values counted once";
 
     choose(*w, "P");  // real: not counted as numeric
     w->cbx_1->setChecked(false);
-    w->cb_ok->click();
+    vt::test::clickButton(w->cb_ok);
     EXPECT_EQ(figures(*w)[2], "0");
     EXPECT_EQ(figures(*w)[6], "");
 }
@@ -80,14 +80,14 @@ TEST_F(Statistic, AValueStillBeingEditedCountsAndTheCaptionTicksTheBox) {
     vt::test::activateWindowOf(target.canvas());
     vt::test::focusCell(&target, 1, "qty");
     vt::test::typeOverFocused("100");
-    w->cb_ok->click();
+    vt::test::clickButton(w->cb_ok);
     EXPECT_EQ(w->sle_2->text(), "100");
 
     vt::test::clickButton(w->st_9);
     EXPECT_TRUE(w->cbx_1->checked());
     vt::test::clickButton(w->st_9);
     EXPECT_FALSE(w->cbx_1->checked());
-    w->cb_cancel->click();
+    vt::test::clickButton(w->cb_cancel);
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_dw_statistic"));
 }
@@ -98,7 +98,7 @@ TEST_F(Statistic, WithoutADataWindowTheListIsEmptyAndComputingDoesNothing) {
     EXPECT_EQ(w->ddlb_column->totalItems(), 0);
     // A result box takes no keys: a mark is put into it directly, to show that nothing is computed.
     w->sle_1->setText("left");
-    w->cb_ok->click();
+    vt::test::clickButton(w->cb_ok);
     EXPECT_EQ(w->sle_1->text(), "left");
 }
 

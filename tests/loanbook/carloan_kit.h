@@ -70,7 +70,7 @@ class CarLoanTest : public vt::test::DatabaseWindowTest {
     std::vector<std::string> click(vt::CommandButton* button, std::initializer_list<int> answers = {}) {
         const size_t before = dialogs_->shown().size();
         for (int a : answers) dialogs_->answerMessageBox(a);
-        button->click();
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "an answer was not asked for";
         return shownSince(before);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "carloan_kit.h"
+#include "clerk_keys.h"
 #include "preview_stand_in.h"
 #include "w_xs_ajgl.h"
 #include "w_xs_ajgl_new.h"
@@ -173,7 +174,7 @@ TEST_F(NumberedContract, PrintPreviewsAndScheduleOpensWithTheUnsavedContract) {
                  std::to_string(dynamic_cast<w_xs_ajhkgl&>(schedule).dw_1->rowCount());
         vt::Close(&schedule);
     });
-    w->pb_7->click();
+    vt::test::clickButton(w->pb_7);
     EXPECT_EQ(opened, "AJ-091015-admin-0001/0");
     EXPECT_TRUE(w->ib_need_save) << "nothing was saved on the way";
 }

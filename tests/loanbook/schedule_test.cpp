@@ -60,12 +60,12 @@ class Schedule : public CarLoanTest {
     // Regenerates with the dialog answered by `fill` (which ends by clicking a button of the dialog).
     void regenerate(w_xs_ajhkgl& w, std::function<void(w_xs_ajjlsc&)> fill) {
         vt::test::whenOpen<w_xs_ajjlsc>("w_xs_ajjlsc", std::move(fill));
-        w.pb_1->click();
+        vt::test::clickButton(w.pb_1);
     }
     static void choose(w_xs_ajjlsc& d, const char* month, const char* day) {
         type(d.dw_1, "ksyf", month);
         type(d.dw_1, "ysrq", day);
-        d.pb_1->click();
+        vt::test::clickButton(d.pb_1);
     }
     static std::string date(const vt::Value& v) {
         const vt::Date d = v.toDateTime().date();
@@ -171,7 +171,7 @@ TEST_F(Schedule, RegenerationReplacesThePaidScheduleOnlyWhenSaved) {
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         // Yes, then the dialog cancelled: nothing changes
         dialogs_->answerMessageBox(1);
-        regenerate(w, [](w_xs_ajjlsc& d) { d.pb_2->click(); });
+        regenerate(w, [](w_xs_ajjlsc& d) { vt::test::clickButton(d.pb_2); });
         EXPECT_EQ(w.dw_1->rowCount(), 1);
         EXPECT_EQ(paid(), 1);
         // generated but not saved: the stored schedule stays
@@ -261,11 +261,11 @@ TEST_F(Schedule, ParameterDialogRefusesAMissingOrImpossibleDayAndMonth) {
             if (*c.day) type(d.dw_1, "ysrq", c.day);
             if (c.answer) {
                 screenshot(d);
-                d.pb_1->click();
+                vt::test::clickButton(d.pb_1);
                 return;
             }
             EXPECT_EQ(click(d.pb_1, {1}), Texts{"请输入正确的每月还款日期！"}) << c.month << "/" << c.day;
-            d.pb_2->click();
+            vt::test::clickButton(d.pb_2);
         });
         vt::Open("w_xs_ajjlsc");
         EXPECT_EQ(vt::message().stringParm, c.answer ? c.answer : "") << c.month << "/" << c.day;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "m_root.h"
 #include "m_work.h"
 #include "register_loanbook.h"
@@ -343,14 +344,14 @@ TEST_F(SheetTest, QuerySheetCarriesNoMenuAndItsButtonsDoTheirPart) {
     ASSERT_TRUE(q->inv_dw);
     EXPECT_TRUE(q->inv_dw->ib_needpreview);
 
-    q->pb_1->click();
-    q->pb_3->click();
-    q->pb_2->click();  // empty grid: nothing
-    q->pb_6->click();
+    vt::test::clickButton(q->pb_1);
+    vt::test::clickButton(q->pb_3);
+    vt::test::clickButton(q->pb_2);  // empty grid: nothing
+    vt::test::clickButton(q->pb_6);
     EXPECT_EQ(eventLog(), (std::vector<std::string>{"wf_setwhere", "ue_action_query"}));
     EXPECT_EQ(q->wf_getbz(), "");
 
-    q->pb_5->click();
+    vt::test::clickButton(q->pb_5);
     drain();
     EXPECT_FALSE(vt::isOpen("w_test_query"));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "list_frame.h"
 #include "mishap_fixture.h"
 #include "w_find_cp_accecs.h"
@@ -177,7 +178,7 @@ TEST_F(AccidentForm, ThePrintShowsTheStoredAccident) {
     Form* w = form("00001");
     ASSERT_TRUE(w);
     type(w->dw_1, 1, "事故地点", "城西");
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     vt::test::drain();
     EXPECT_EQ(g_previews, 1);
     EXPECT_EQ(g_previewRows, 1);
@@ -189,14 +190,14 @@ TEST_F(AccidentForm, ThePickerWritesTheVehicleIntoTheFormsCurrentRow) {
     ASSERT_TRUE(w);
     type(w->dw_1, 1, "事故地点", "城东");
     type(w->dw_1, 1, "车架号", "OLD");
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* picker = vt::openInstance<w_find_cp_accecs>("w_find_cp_accecs");
     ASSERT_TRUE(picker);
     ASSERT_EQ(picker->dw_1->rowCount(), 2) << "live vehicles only";
     screenshot(*picker, "w_find_cp_accecs");
     picker->dw_1->setRow(picker->dw_1->find("车牌号码 = '湘A00001'", 1, 2));
-    picker->cb_2->click();
+    vt::test::clickButton(picker->cb_2);
     vt::test::drain();
     EXPECT_EQ(vt::openInstance("w_find_cp_accecs"), nullptr);
     const std::vector<std::pair<const char*, const char*>> copied = {
@@ -208,24 +209,24 @@ TEST_F(AccidentForm, ThePickerWritesTheVehicleIntoTheFormsCurrentRow) {
     EXPECT_EQ(w->dw_1->getItem(1, "事故地点").toString(), "城东");
 
     // A vehicle with empty fields clears them.
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     picker = vt::openInstance<w_find_cp_accecs>("w_find_cp_accecs");
     ASSERT_TRUE(picker);
     picker->dw_1->setRow(picker->dw_1->find("车牌号码 = '湘B00002'", 1, 2));
-    picker->cb_2->click();
+    vt::test::clickButton(picker->cb_2);
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(1, "车辆牌号").toString(), "湘B00002");
     EXPECT_TRUE(w->dw_1->getItem(1, "车架号").isNull());
 
     // With the form closed, OK writes nothing anywhere and the picker closes.
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     picker = vt::openInstance<w_find_cp_accecs>("w_find_cp_accecs");
     ASSERT_TRUE(picker);
     vt::test::closeDiscarding(w);
     vt::test::drain();
-    picker->cb_2->click();
+    vt::test::clickButton(picker->cb_2);
     vt::test::drain();
     EXPECT_EQ(vt::openInstance("w_find_cp_accecs"), nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "list_frame.h"
 #include "mishap_fixture.h"
 #include "w_find_cp_accecs_lipei.h"
@@ -84,7 +85,7 @@ TEST_F(ClaimForm, APlatesClaimsAreChangedAndPrintedTogether) {
     EXPECT_EQ(count("自编号 = '00004'"), 1);
     ASSERT_EQ(w->dw_1->rowCount(), 2) << "the plate's claims stay on the form";
 
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     vt::test::drain();
     EXPECT_EQ(g_previews, 1);
     EXPECT_EQ(g_previewRows, 2);
@@ -99,13 +100,13 @@ TEST_F(ClaimForm, ThePickerListsEveryVehicleAndCopiesThree) {
     Form* w = form();
     ASSERT_TRUE(w);
     type(w->dw_1, 1, "报案号", "BA-1");
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     vt::test::drain();
     auto* picker = vt::openInstance<w_find_cp_accecs_lipei>("w_find_cp_accecs_lipei");
     ASSERT_TRUE(picker);
     ASSERT_EQ(picker->dw_1->rowCount(), 3) << "cancelled vehicles too";
     picker->dw_1->setRow(picker->dw_1->find("车牌号码 = '湘A00001'", 1, 3));
-    picker->cb_2->click();
+    vt::test::clickButton(picker->cb_2);
     vt::test::drain();
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
     EXPECT_EQ(w->dw_1->getItem(1, "车主姓名").toString(), "张三");

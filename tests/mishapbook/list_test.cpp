@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "list_export.h"
 #include "m_main.h"
 #include "mishap_fixture.h"
@@ -37,7 +38,7 @@ TEST_F(RegisterList, EachMemberAnswersAnEmptyListWithItsMessages) {
         EXPECT_EQ(w->title(), m.frame.title);
         EXPECT_EQ(w->dw_1->rowCount(), 0);
         EXPECT_EQ(click(w->button("cb_保存")).text, "无打印数据");
-        w->button(m.sheetsButton)->click();
+        vt::test::clickButton(w->button(m.sheetsButton));
         EXPECT_EQ(g_sheetRows, 0);
         if (m.form) {
             EXPECT_EQ(click(w->button("cb_修改")).text, "系统没有数据不能修改");
@@ -73,14 +74,14 @@ TEST_F(RegisterList, AccidentsStandInNumberOrderWithTheirTotal) {
     EXPECT_EQ(box.text, "没有找到指定条件的客户资料！\r\n现在重新显示所有客户资料！");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
     g_filter = "车辆牌号 = '湘B00002'";
-    w->button("cb_查询")->click();
+    vt::test::clickButton(w->button("cb_查询"));
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     EXPECT_EQ(w->dw_1->describe("Evaluate('sum(理赔金额 for all)', 1)"), "51.0000");
-    w->button("cb_保存")->click();
+    vt::test::clickButton(w->button("cb_保存"));
     EXPECT_EQ(g_tool.rows, 2);
     EXPECT_EQ(g_tool.title2, "事故车辆列表");
     // The sheets are those of the whole register.
-    w->button("cb_1")->click();
+    vt::test::clickButton(w->button("cb_1"));
     EXPECT_EQ(g_sheets, 1);
     EXPECT_EQ(g_sheetRows, 3);
 }
@@ -121,7 +122,7 @@ TEST_F(RegisterList, ModifyOpensTheFormOnTheRowsKey) {
     ASSERT_TRUE(claims);
     screenshot(*claims, "w_shigu_dengji_lipei_view");
     claims->dw_1->setRow(1);
-    claims->button("cb_修改")->click();
+    vt::test::clickButton(claims->button("cb_修改"));
     auto* claim = vt::openInstance<w_shigu_dengjilipei>("w_shigu_dengjilipei");
     ASSERT_TRUE(claim);
     EXPECT_EQ(claim->is_编号, "湘B00002");

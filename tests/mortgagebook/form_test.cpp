@@ -188,7 +188,7 @@ TEST_F(MortgageForm, WrongInputIsRejectedAndStopsTheSave) {
     EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第15列输入正确的格式!");
     // The field still holds the rejected text: the save shows the message again and writes nothing.
     dialogs_->answerMessageBox(1);
-    w->cb_3->click();
+    vt::test::clickButton(w->cb_3);
     EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
     EXPECT_EQ(count("Tab_车辆按揭登记"), 0);
 
@@ -327,7 +327,7 @@ TEST_F(MortgageForm, TheSlipPrintShowsTheStoredRepaymentsOfThePlate) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->cb_1->visible());
     type(w->dw_1, 1, "还款本金", "999");  // not saved: not printed
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(g_preview.opened, 1);
     EXPECT_EQ(g_preview.rows, 2);
     EXPECT_EQ(g_preview.company, "长沙顺达运输有限公司");
@@ -339,7 +339,7 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     ASSERT_TRUE(w);
     type(w->dw_1, 1, "备注", "保留");
     type(w->dw_1, 1, "地址", "旧地址");
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     auto* f = vt::openInstance<w_find_cp_anjie_dengji>("w_find_cp_anjie_dengji");
     ASSERT_TRUE(f);
     // Live vehicles only, in registration-number order.
@@ -362,9 +362,9 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     vt::test::activate(*f);
     f->sle_1->setFocus();
     vt::test::typeText("b000");
-    f->cb_1->click();
+    vt::test::clickButton(f->cb_1);
     ASSERT_EQ(f->dw_1->rowCount(), 1);
-    f->cb_2->click();
+    vt::test::clickButton(f->cb_2);
     vt::test::drain();
     EXPECT_FALSE(vt::openInstance("w_find_cp_anjie_dengji"));
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号").toString(), "湘B00002");
@@ -374,11 +374,11 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     EXPECT_EQ(w->dw_1->getItem(1, "编号").toString(), "00001");
 
     // The nine columns of a full vehicle.
-    w->pb_1->click();
+    vt::test::clickButton(w->pb_1);
     f = vt::openInstance<w_find_cp_anjie_dengji>("w_find_cp_anjie_dengji");
     ASSERT_TRUE(f);
     f->dw_1->setRow(1);
-    f->cb_2->click();
+    vt::test::clickButton(f->cb_2);
     const std::vector<std::pair<const char*, const char*>> copied = {
         {"车牌号", "湘A00001"},   {"车主姓名", "张三"},   {"地址", "长沙路1号"},
         {"身份证号码", "430100"}, {"固定电话", "0731-1"}, {"手机号码", "13800000001"},
@@ -388,20 +388,20 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
 
     // The repayment finder copies plate and owner only; a finder whose form has closed writes nothing.
     Repayment* r = repayment();
-    r->pb_1->click();
+    vt::test::clickButton(r->pb_1);
     auto* rf = vt::openInstance<w_find_cp_anjie_dengji>("w_find_cp_anjie_dengji_huankuan");
     ASSERT_TRUE(rf);
     rf->dw_1->setRow(1);
-    rf->cb_2->click();
+    vt::test::clickButton(rf->cb_2);
     EXPECT_EQ(r->dw_1->getItem(1, "车牌号").toString(), "湘A00001");
     EXPECT_EQ(r->dw_1->getItem(1, "车主姓名").toString(), "张三");
     EXPECT_EQ(r->dw_1->getItem(1, "编号").toString(), "00001");
-    r->pb_1->click();
+    vt::test::clickButton(r->pb_1);
     rf = vt::openInstance<w_find_cp_anjie_dengji>("w_find_cp_anjie_dengji_huankuan");
     vt::test::closeDiscarding(r);
     vt::test::drain();
     rf->dw_1->setRow(2);
-    rf->cb_2->click();
+    vt::test::clickButton(rf->cb_2);
     vt::test::drain();
     EXPECT_FALSE(vt::openInstance("w_find_cp_anjie_dengji_huankuan"));
 }

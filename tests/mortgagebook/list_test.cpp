@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "dwrender/renderer.h"
 #include "list_export.h"
 #include "m_main.h"
@@ -145,9 +146,9 @@ TEST_F(MortgageList, AQueryThatFindsNothingShowsEveryRowAgain) {
         EXPECT_EQ(w->dw_1->rowCount(), 3);
         // A query that finds rows keeps its filter for the print tool.
         g_filter = "车牌号 = '湘A00001'";
-        w->cb_查询->click();
+        vt::test::clickButton(w->cb_查询);
         EXPECT_EQ(w->dw_1->rowCount(), 2);
-        w->cb_保存->click();
+        vt::test::clickButton(w->cb_保存);
         EXPECT_EQ(g_tool.rows, 2);
         EXPECT_EQ(g_tool.title1, "车辆按揭还款列表");
         vt::test::closeDiscarding(w);
@@ -169,7 +170,7 @@ TEST_F(MortgageList, ModifyOpensTheFormOnThePlateAndItsCloseReadsTheListAgain) {
     EXPECT_EQ(click(form->cb_3).text, "数据保存成功！");
     // Asked for another plate while holding nothing unsaved, the form takes it.
     w->dw_1->setRow(3);
-    w->cb_修改->click();
+    vt::test::clickButton(w->cb_修改);
     EXPECT_EQ(form->is_编号, "湘B00002");
     vt::test::closeDiscarding(form);
     vt::test::drain();
@@ -183,9 +184,9 @@ TEST_F(MortgageList, TheSlipPrintShowsEveryRepaymentWhateverTheFilter) {
     ASSERT_TRUE(w);
     screenshot(*w, "w_car_anjie_guanli_huankua_dengji_search");
     g_filter = "车牌号 = '湘B00002'";
-    w->cb_查询->click();
+    vt::test::clickButton(w->cb_查询);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
-    w->cb_1->click();
+    vt::test::clickButton(w->cb_1);
     EXPECT_EQ(g_voucher.opened, 1);
     EXPECT_EQ(g_voucher.rows, 3);
     EXPECT_EQ(g_voucher.company, "长沙顺达运输有限公司");

@@ -306,7 +306,12 @@ inline bool clickButton(Control* button) {
         return false;
     }
     QWidget* w = button->widget();
-    activateWindowOf(w);
+    // The click makes its window the active one, as a click does, without running the queued events
+    // first: a watcher set just before it (whenOpen) waits for the window the click opens.
+    if (QApplication::activeWindow() != w->window()) {
+        w->window()->activateWindow();
+        QApplication::setActiveWindow(w->window());
+    }
     if (!w->isVisible()) {
         ADD_FAILURE() << button->name() << " is hidden: the clerk cannot press it";
         return false;

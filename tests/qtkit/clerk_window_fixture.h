@@ -31,8 +31,8 @@ class ClerkWindowTest : public ProgramWindowTest {
         return typeIntoCell(dw, row, column, text);
     }
 
-    // Clicks `button` as the clerk does (nothing when it is disabled or hidden), answering its message
-    // boxes with `answers` in order; the last box shown, if any.
+    // Clicks `button` as the clerk does (clickButton: a failure when the clerk cannot press it),
+    // answering its message boxes with `answers` in order; the last box shown, if any.
     ScriptedDialogService::Shown click(CommandButton* button, std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();

@@ -3,6 +3,7 @@
 // the plain and the reporting save write as they stand and never report a failure as success.
 #include <gtest/gtest.h>
 
+#include "clerk_keys.h"
 #include "code_table_support.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(CheckedSave, AFailedCountFailsTheSave) {
 TEST_F(CheckedSave, NothingToSaveSaysNothing) {
     w_code_table& w = open("w_goods_unit");
     EXPECT_TRUE(click(w.cb_4, {}).empty());
-    w.cb_1->click();
+    vt::test::clickButton(w.cb_1);
     EXPECT_TRUE(click(w.cb_4, {}).empty());
     EXPECT_EQ(committedCount("tab_收费类别"), 5);
 }

@@ -52,7 +52,7 @@ class Fixture : public vt::test::DatabaseWindowTest {
     }
     // Adds a row with the add button and types the values into its first columns.
     static long addRow(w_code_table& w, const std::vector<std::string>& values) {
-        w.cb_1->click();
+        vt::test::clickButton(w.cb_1);
         const long row = w.dw_1->rowCount();
         for (size_t i = 0; i < values.size(); ++i)
             typeInto(w, row, w.dw_1->describe("#" + std::to_string(i + 1) + ".name"), values[i]);
@@ -87,7 +87,7 @@ class Fixture : public vt::test::DatabaseWindowTest {
     std::vector<vt::ScriptedDialogService::Shown> click(vt::CommandButton* b, std::vector<int> answers) {
         const size_t before = dialogs_->shown().size();
         for (int a : answers) dialogs_->answerMessageBox(a);
-        b->click();
+        vt::test::clickButton(b);
         return {dialogs_->shown().begin() + long(before), dialogs_->shown().end()};
     }
     std::vector<std::string> texts(const std::vector<vt::ScriptedDialogService::Shown>& shown) {

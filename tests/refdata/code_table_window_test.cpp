@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "clerk_keys.h"
 #include "code_table_support.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CodeTableWindow, AddAppendsAnEmptyCurrentRowAndWritesNothing) {
     w_code_table& w = open("w_vazarad_baoanfangshi_weihu");
     const long rows = w.dw_1->rowCount();
     w.dw_1->setColumn(3);
-    w.cb_1->click();
+    vt::test::clickButton(w.cb_1);
     EXPECT_EQ(w.dw_1->rowCount(), rows + 1);
     EXPECT_EQ(w.dw_1->getRow(), rows + 1);
     EXPECT_EQ(w.dw_1->getColumn(), 1);

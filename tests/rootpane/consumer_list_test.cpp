@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "list_export.h"
 #include "register_rootpane.h"
@@ -65,13 +66,13 @@ TEST_F(CustomerList, OpensWithOneBlankRowAndReadsNothing) {
 
 TEST_F(CustomerList, InsertedRowsAreSavedAndCommitted) {
     typeRow(1, "C002", "李四");
-    w->cb_insert->click();
+    vt::test::clickButton(w->cb_insert);
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     EXPECT_EQ(w->dw_1->getRow(), 2);
     EXPECT_EQ(w->dw_1->getColumn(), 1);
     typeRow(2, "C003", "王五");
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     EXPECT_EQ(lastShown().title, "数据");
     EXPECT_EQ(lastShown().text, "数据保存成功！");
     EXPECT_EQ(stored(), 3);
@@ -83,7 +84,7 @@ TEST_F(CustomerList, InsertedRowsAreSavedAndCommitted) {
 TEST_F(CustomerList, FailedSaveKeepsTheRowsAndShowsNoSuccess) {
     typeRow(1, "C001", "重复");
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(lastShown().title, "数据窗口错误");
     EXPECT_EQ(w->dw_1->rowCount(), 1);
@@ -91,7 +92,7 @@ TEST_F(CustomerList, FailedSaveKeepsTheRowsAndShowsNoSuccess) {
     EXPECT_EQ(stored(), 1);
     typeRow(1, "C009", "改好");
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     EXPECT_EQ(lastShown().text, "数据保存成功！");
     EXPECT_EQ(stored(), 2);
 }
@@ -102,13 +103,13 @@ TEST_F(CustomerList, FailedCommitIsReportedNotSuccess) {
     typeRow(1, "C002", "李四");
     EXPECT_NE(db().execute("update no_such_table set x = 1"), 0);
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(lastShown().title, "错误");
     EXPECT_NE(lastShown().text.find("数据库错误!"), std::string::npos) << lastShown().text;
     EXPECT_EQ(stored(), 1);
     dialogs_->answerMessageBox(1);
-    w->cb_save->click();
+    vt::test::clickButton(w->cb_save);
     EXPECT_EQ(lastShown().text, "数据保存成功！");
     EXPECT_EQ(stored(), 2);
 }
@@ -117,7 +118,7 @@ TEST_F(CustomerList, FailedCommitIsReportedNotSuccess) {
 TEST_F(CustomerList, DeleteAsksAndNoKeepsTheUnsavedEdits) {
     typeRow(1, "C005", "未保存");
     dialogs_->answerMessageBox(2);
-    w->cb_delete->click();
+    vt::test::clickButton(w->cb_delete);
     EXPECT_EQ(lastShown().title, "注意");
     EXPECT_EQ(lastShown().text, "是否真的删除当前行数据？");
     EXPECT_EQ(lastShown().icon, vt::MsgIcon::Question);
@@ -128,7 +129,7 @@ TEST_F(CustomerList, DeleteAsksAndNoKeepsTheUnsavedEdits) {
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     w->dw_1->setRow(1);
     dialogs_->answerMessageBox(1);
-    w->cb_delete->click();
+    vt::test::clickButton(w->cb_delete);
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(w->dw_1->rowCount(), 0);
 }
@@ -142,16 +143,17 @@ TEST_F(CustomerList, ItemErrorNamesTheCurrentColumnAndRefusesTheValue) {
 }
 
 TEST_F(CustomerList, AccidentFormOpensWhenItsLibraryHoldsIt) {
-    w->cb_1->click();  // no such class yet: nothing opens, nothing is reported
+    vt::test::clickButton(w->cb_1);  // no such class yet: nothing opens, nothing is reported
     EXPECT_FALSE(vt::isOpen("w_shigu_dengji"));
     vt::registerClass<w_shigu_dengji>("w_shigu_dengji");
-    w->cb_query->click();
+    vt::test::clickButton(w->cb_query);
     EXPECT_TRUE(vt::isOpen("w_shigu_dengji"));
 }
 
 // The spreadsheet save writes a real .xlsx; an existing file is kept when the user declines, and a
-// cancelled dialog writes nothing.
-TEST_F(CustomerList, SpreadsheetSaveAsksBeforeOverwriting) {
+// cancelled dialog writes nothing. The window leaves its button disabled, so no clerk presses it: the
+// script under it is run by its clicked event.
+TEST_F(CustomerList, SpreadsheetSaveEventAsksBeforeOverwriting) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     w->dw_1->retrieve();

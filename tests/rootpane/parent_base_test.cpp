@@ -121,7 +121,7 @@ TEST_F(ParentBase, F5WithoutASaveScriptDoesNothingAndCancelCloses) {
         auto* admin = dynamic_cast<w_admin*>(w);
         QTest::keyClick(admin->cb_2->widget(), Qt::Key_F5);
         EXPECT_TRUE(vt::isOpen("w_admin"));
-        admin->cb_2->click();
+        vt::test::clickButton(admin->cb_2);
         EXPECT_FALSE(vt::isOpen("w_admin"));
     });
     EXPECT_EQ(w_admin::saves, 0);

@@ -155,7 +155,7 @@ TEST_F(Filter, SetUpListsColumnsAndStartsWithOneRow) {
         ASSERT_EQ(f.dw_set->rowCount(), 1);
         EXPECT_EQ(cell(f, 1, "oper"), "=");
         EXPECT_EQ(cell(f, 1, "type"), "1");
-        f.uob_cancel->click();
+        vt::test::clickButton(f.uob_cancel);
     });
     EXPECT_EQ(result, "N");
 }
@@ -179,7 +179,7 @@ TEST_F(Filter, RefusedHandOvers) {
     // Rows hidden by the grid's filter still count.
     dw->setFilter("code = 'none'");
     dw->filter();
-    EXPECT_EQ(openFilter([](w_dw_filter& f) { f.uob_cancel->click(); }), "N");
+    EXPECT_EQ(openFilter([](w_dw_filter& f) { vt::test::clickButton(f.uob_cancel); }), "N");
 
     dw->setFilter("");
     dw->filter();
@@ -198,16 +198,16 @@ TEST_F(Filter, RefusedHandOvers) {
 
 TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
     openFilter([](w_dw_filter& f) {
-        f.uo_add->click();
+        vt::test::clickButton(f.uo_add);
         EXPECT_EQ(cell(f, 1, "logic"), "AND");
         // Put past the editor: a connector chosen on the last row would append a row.
         vt::test::setValueDirectly(f.dw_set, 2, "logic", vt::Value("OR"));
-        f.uo_add->click();
+        vt::test::clickButton(f.uo_add);
         EXPECT_EQ(cell(f, 2, "logic"), "OR");
         EXPECT_EQ(f.dw_set->getColumnName(), "col");
         // Deleting the last row empties the new last row's connector.
         f.dw_set->setRow(3);
-        f.uo_del->click();
+        vt::test::clickButton(f.uo_del);
         EXPECT_EQ(f.dw_set->rowCount(), 2);
         EXPECT_EQ(cell(f, 2, "logic"), "");
         EXPECT_EQ(cell(f, 1, "logic"), "AND");
@@ -218,7 +218,7 @@ TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
         EXPECT_EQ(cell(f, 3, "logic"), "");
         edit(f, 1, "logic", "或者");
         EXPECT_EQ(f.dw_set->rowCount(), 3);
-        f.uob_cancel->click();
+        vt::test::clickButton(f.uob_cancel);
     });
 }
 
@@ -241,7 +241,7 @@ TEST_F(Filter, ColumnChoiceClassifiesTheRow) {
         EXPECT_FALSE(vt::test::listTexts().contains("非空"));
         acceptPastTheList(f, 1, "oper", "IS NOT NULL");
         EXPECT_EQ(cell(f, 1, "value"), "");
-        f.uob_cancel->click();
+        vt::test::clickButton(f.uob_cancel);
     });
 }
 
@@ -274,7 +274,7 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
         ASSERT_TRUE(f.dw_vallist->visible());
         EXPECT_EQ(f.dw_vallist->rowCount(), 2);
         EXPECT_EQ(f.dw_vallist->getSelectedRow(0), 0);  // no value yet: nothing selected
-        f.uob_cancel->click();
+        vt::test::clickButton(f.uob_cancel);
     });
 }
 
@@ -284,13 +284,13 @@ TEST_F(Filter, OkRefusesTheFirstBadRow) {
         condition(f, 1, "编码", "等于", "A01", "或者");
         ASSERT_EQ(f.dw_set->rowCount(), 2) << "a connector on the last row appends one";
         condition(f, 2, "金额", "大于", "12a");
-        f.uob_ok->click();
+        vt::test::clickButton(f.uob_ok);
         ASSERT_TRUE(vt::openInstance("w_dw_filter"));
         EXPECT_EQ(dialogs_->shown().back().text, "第[2]行取值必须为数字类型，请重新输入!");
         EXPECT_EQ(f.dw_set->getRow(), 2);
         EXPECT_EQ(f.dw_set->getColumnName(), "text");
         EXPECT_EQ(codes().size(), 3u);  // nothing applied
-        f.uob_cancel->click();
+        vt::test::clickButton(f.uob_cancel);
     });
 }
 
@@ -300,7 +300,7 @@ TEST_F(Filter, OkAppliesTheFilterAndKeepsTheRows) {
         ASSERT_EQ(f.dw_set->rowCount(), 2) << "a connector on the last row appends one";
         condition(f, 2, "日期", "小于", "2024-01-01");
         f.cbx_save->setChecked(true);
-        f.uob_ok->click();
+        vt::test::clickButton(f.uob_ok);
     });
     EXPECT_EQ(result, "Y");
     EXPECT_EQ(codes(), (std::vector<std::string>{"B'02", "C03"}));
@@ -315,7 +315,7 @@ TEST_F(Filter, OkAppliesTheFilterAndKeepsTheRows) {
         EXPECT_EQ(cell(f, 2, "coltype"), "date");
         // Unticked: OK leaves the saved rows as they were.
         edit(f, 2, "text", "2025-01-01");
-        f.uob_ok->click();
+        vt::test::clickButton(f.uob_ok);
     });
     EXPECT_EQ(vt::ProfileString(iniFile.string(), "d_car_list", "FilterString", ""), saved);
     std::vector<std::string> all = codes();
@@ -340,7 +340,7 @@ TEST_F(Filter, NumbersWithSeparatorsSignsOrPercentFilterByTheirValue) {
         SCOPED_TRACE(c.typed);
         const std::string result = openFilter([&](w_dw_filter& f) {
             condition(f, 1, "金额", c.oper, c.typed);
-            f.uob_ok->click();
+            vt::test::clickButton(f.uob_ok);
         });
         EXPECT_EQ(result, "Y");
         std::vector<std::string> kept = codes();
