@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../presswork/when_opened.h"
 #include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "host_globals.h"
@@ -91,7 +90,7 @@ class VoucherVariants : public VoucherTest {
     static int64_t shown(const w_shoukuan_add& w) { return w.dw_1->getItem(1, "id").toInt64(); }
     // The finder answers with the vehicle of `plate`, or is cancelled when `plate` is empty.
     static void finderPicks(const std::string& plate, const char* kind, const char* text) {
-        vt::test::whenOpened<w_car_find_feiyong_new>(
+        vt::test::whenOpen<w_car_find_feiyong_new>(
             "w_car_find_feiyong_new", [plate, kind, text](w_car_find_feiyong_new& f) {
                 EXPECT_EQ(popwindowreturn.leixing, kind);
                 EXPECT_EQ(popwindowreturn.inputvalue, text);

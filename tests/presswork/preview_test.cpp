@@ -23,7 +23,6 @@
 #include "sys_print_danju.h"
 #include "w_dw_print_preview_popup_danju.h"
 #include "w_print_setup.h"
-#include "when_opened.h"
 #include "window_fixture.h"
 
 namespace {
@@ -85,7 +84,7 @@ class Preview : public vt::test::WindowFixture {
     }
     // Answers the page range and copies dialog by running `act` in it.
     static void whenSetup(std::function<void(w_print_setup&)> act) {
-        vt::test::whenOpened<w_print_setup>("w_print_setup", std::move(act));
+        vt::test::whenOpen<w_print_setup>("w_print_setup", std::move(act));
     }
     static std::string page(w_dw_print_preview_popup& w) {
         vt::test::drain();

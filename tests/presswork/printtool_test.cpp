@@ -26,7 +26,6 @@
 #include "text_device.h"
 #include "w_printer.h"
 #include "w_printtool.h"
-#include "when_opened.h"
 #include "window_fixture.h"
 
 namespace {
@@ -300,7 +299,7 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     EXPECT_TRUE(w->dw_3->previewing()) << "once a report was built, page mode reaches it too";
     // The set-up button opens the print settings window on the report.
     vt::Object* settingsOn = nullptr;
-    vt::test::whenOpened<w_printer>("w_printer", [&](w_printer& settings) {
+    vt::test::whenOpen<w_printer>("w_printer", [&](w_printer& settings) {
         settingsOn = settings.i_dw_data;
         vt::Close(&settings);
     });

@@ -23,7 +23,6 @@
 #include "text/text.h"
 #include "w_dw_prnpreview.h"
 #include "w_dw_prnpreview_printer.h"
-#include "when_opened.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -74,13 +73,12 @@ class Preview : public vt::test::WindowFixture {
     }
     // Runs `act` on the settings dialog the preview's options button opens; the dialog is closed after it.
     void settings(w_dw_prnpreview& w, const std::function<void(w_dw_prnpreview_printer&)>& act) {
-        vt::test::whenOpened<w_dw_prnpreview_printer>("w_dw_prnpreview_printer",
-                                                      [act](w_dw_prnpreview_printer& d) {
-                                                          vt::Ref<w_dw_prnpreview_printer> alive(&d);
-                                                          act(d);
-                                                          if (alive && alive->isOpen())
-                                                              vt::Close(alive.get());
-                                                      });
+        vt::test::whenOpen<w_dw_prnpreview_printer>("w_dw_prnpreview_printer",
+                                                    [act](w_dw_prnpreview_printer& d) {
+                                                        vt::Ref<w_dw_prnpreview_printer> alive(&d);
+                                                        act(d);
+                                                        if (alive && alive->isOpen()) vt::Close(alive.get());
+                                                    });
         vt::test::clickButton(w.cb_option);
         vt::test::drain();
     }
