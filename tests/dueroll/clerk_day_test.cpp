@@ -334,7 +334,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                 const char *fee, *charge, *paid;
             };
             for (const Line& l : {Line{"管理费", "100", "0"}, Line{"服务费", "50", "80"}}) {
-                w.shl_1->click();
+                clickButton(w.shl_1);
                 drain();
                 ASSERT_EQ(w.dw_detail->getColumnName(), "费用名称");
                 ASSERT_TRUE(pick(l.fee));
@@ -361,7 +361,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
                                  ASSERT_TRUE(clickCell(w.dw_main, 1, "车主姓名"));
                                  typeText("李四");
                                  pressTab();
-                                 w.shl_1->click();
+                                 clickButton(w.shl_1);
                                  drain();
                                  ASSERT_TRUE(pick("管理费"));
                                  pressEnter();  // 费用类别

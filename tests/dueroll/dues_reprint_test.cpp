@@ -120,7 +120,7 @@ TEST_F(DuesReprint, ManyUnprintedPaymentsReadAsTheClerkScrolls) {
         vt::test::typeOverAndEnter(w.sle_id, last);
         EXPECT_EQ(receiptOf(w.dw_fapiao).number, last);
         dialogs_->answerMessageBox(1);
-        w.cb_1->triggerEvent("clicked");
+        vt::test::clickButton(w.cb_1);
         EXPECT_EQ(g_dues_receipt.number, last);
         EXPECT_EQ(list.rowCount(), unprinted - 1);
         EXPECT_EQ(list.find("autoid = '" + last + "'", 1, list.rowCount()), 0);

@@ -106,7 +106,7 @@ TEST_F(ListExports, AWorkbookHoldsWhatTheListShowsUnderItsCaptions) {
         dialogs_->answerMessageBox(2);  // saved: do not open it
         auto* button = dynamic_cast<vt::CommandButton*>(w->control("cb_导入excel"));
         ASSERT_TRUE(button);
-        button->click();
+        vt::test::clickButton(button);
         vt::test::drain();
         const std::vector<std::string> headings = headingRow(path);
         ASSERT_FALSE(headings.empty());

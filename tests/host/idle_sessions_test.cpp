@@ -25,7 +25,7 @@ TEST_F(IdleSessions, TheLogInWindowWaitsOutsideAnyTransaction) {
     vt::test::typeOver(login->sle_userid, "nobody");
     vt::test::typeOver(login->sle_password, "wrong");
     dialogs_->answerMessageBox(1);
-    login->cb_ok->click();
+    vt::test::clickButton(login->cb_ok);
     vt::test::drain();
     ASSERT_TRUE(vt::isOpen("w_login"));
     EXPECT_EQ(vt::test::connectionsWaitingInTransaction(), 0) << "after a refused log-in";

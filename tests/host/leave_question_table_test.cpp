@@ -105,7 +105,7 @@ std::function<void(vt::Window&, vt::ScriptedDialogService&)> clicks(std::vector<
     return [buttons, answers](vt::Window& w, vt::ScriptedDialogService& dialogs) {
         for (int a : answers) dialogs.answerMessageBox(a);
         for (const char* b : buttons) {
-            button(w, b)->click();
+            clickButton(button(w, b));
             drain();
         }
         EXPECT_EQ(dialogs.pendingAnswers(), 0u);
@@ -167,7 +167,7 @@ Form codeTable(const char* item, const char* className, const char* table, const
             className,
             kLeaveQuestion,
             [=](vt::Window& w) {
-                w.control<vt::Control>("cb_1")->click();  // 增加
+                clickButton(w.control<vt::Control>("cb_1"));  // 增加
                 drain();
                 typeInNew(w, code, "91");
                 if (!checked) typeInNew(w, name, "测试项");
@@ -213,7 +213,7 @@ Form marks(const char* item, const char* className, const char* column, const ch
 
 // A fee bill's line: 管理费 picked from the list of the line 增加费用 adds, 300 charged and paid.
 void feeLine(vt::Window& w) {
-    w.control<vt::Control>("shl_1")->click();  // 增加费用
+    clickButton(w.control<vt::Control>("shl_1"));  // 增加费用
     drain();
     ASSERT_TRUE(pick("管理费"));
     pressEnter();  // 费用类别
@@ -351,7 +351,7 @@ const Form kForms[] = {
      true,
      {"cb_exit"},
      [](vt::Window& w) {
-         w.control<vt::Control>("cb_1")->click();  // 生成计划
+         clickButton(w.control<vt::Control>("cb_1"));  // 生成计划
          drain();
      },
      {1, 1},
@@ -655,7 +655,7 @@ TEST_P(LeaveQuestionEverywhere, EveryWayOutAsksOnceCancelGoesBackAsTypedAndNoLea
         if (form.escLeaves)
             pressEsc();
         else
-            leaveButtons(w).front()->click();
+            clickButton(leaveButtons(w).front());
     }));
     EXPECT_EQ(stored(), before);
 }
@@ -669,7 +669,7 @@ TEST_P(LeaveQuestionEverywhere, YesStoresAndLeavesOnlyWhenTheSaveSucceeds) {
         if (form.complete) {
             dialogs_->answerMessageBox(1);  // Yes
             dialogs_->answerMessageBox(1);  // the refusal
-            leave->click();
+            clickButton(leave);
             drain();
             ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
             EXPECT_NE(dialogs_->shown().back().text, form.question);
@@ -678,7 +678,7 @@ TEST_P(LeaveQuestionEverywhere, YesStoresAndLeavesOnlyWhenTheSaveSucceeds) {
         }
         dialogs_->answerMessageBox(1);  // Yes
         for (int a : form.savedAnswers) dialogs_->answerMessageBox(a);
-        leave->click();
+        clickButton(leave);
         drain();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
     }));

@@ -319,7 +319,7 @@ std::vector<RowAction> actions() {
           "1000, 1, 12)"},
          [](vt::Window& w) { ASSERT_EQ(as<w_xs_ajgl>(w).dw_2->getItem(1, "fds_ajbm").toString(), "XS0011"); },
          "delete from tb_xs_ajblb",
-         [](vt::Window& w) { as<w_xs_ajgl>(w).pb_10->click(); },
+         [](vt::Window& w) { vt::test::clickButton(as<w_xs_ajgl>(w).pb_10); },
          1,
          "select count(*) from tb_xs_xsjlb where fds_xsdjh = 'XS001'",
          "tb_xs_ajblb"},
@@ -481,7 +481,7 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
                          ASSERT_EQ(vt::test::typeIntoCell(card, 1, "管理费金额", "1200"), 1);
                      },
                      "",
-                     [](vt::Window& w) { as<w_guakao_dengji>(w).cb_3->click(); },
+                     [](vt::Window& w) { vt::test::clickButton(as<w_guakao_dengji>(w).cb_3); },
                      0,
                      "select count(*) from table_车辆登记表"});
     for (const RowAction& a : saves) {
