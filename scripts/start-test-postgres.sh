@@ -54,9 +54,15 @@ full_page_writes = off
 CONF
 fi
 
-# The server: started when it is not running.
+# The server: started when it is not running. A cluster that was not shut down replays its log first,
+# which after a large load can take minutes, so the start waits up to ten; the log's tail tells why when
+# even that is not enough.
 if ! as_postgres "$BINDIR/pg_ctl" -D "$PGDATA_DIR" status >/dev/null 2>&1; then
-    as_postgres "$BINDIR/pg_ctl" -D "$PGDATA_DIR" -l "$PGDATA_DIR/server.log" -w -t 60 start >/dev/null
+    if ! as_postgres "$BINDIR/pg_ctl" -D "$PGDATA_DIR" -l "$PGDATA_DIR/server.log" -w -t 600 start >/dev/null; then
+        echo "start-test-postgres.sh: the server did not start; the end of its log:" >&2
+        tail -n 20 "$PGDATA_DIR/server.log" >&2
+        exit 1
+    fi
 fi
 
 psql_admin() {
