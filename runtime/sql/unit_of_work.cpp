@@ -41,20 +41,31 @@ long Transaction::savepoint(std::string_view name) {
 }
 
 namespace {
-// The innermost open savepoint of this name; open.size() when none is open.
-size_t openSavepoint(const std::vector<std::pair<std::string, size_t>>& open, std::string_view name) {
+// The innermost open savepoint of this name inside the open transaction: its place in `open`, or
+// open.size() when there is none (no transaction, no such savepoint).
+size_t openSavepoint(const Transaction::Impl& impl, std::string_view name) {
+    const auto& open = impl.savepoints;
+    if (!impl.backend->inTransaction()) return open.size();
     for (size_t i = open.size(); i-- > 0;)
         if (open[i].first == name) return i;
     return open.size();
 }
+
+// What a rollback to or a release of a savepoint answers before it starts: -1 with the failure set when
+// the object is not connected or no such savepoint is open, else 0 with `at` the savepoint's place.
+long findSavepoint(Transaction& tx, const Transaction::Impl* impl, std::string_view name, size_t& at) {
+    if (!impl->backend) return failOutcome(tx, DbError{0, "the transaction object is not connected"});
+    at = openSavepoint(*impl, name);
+    if (at == impl->savepoints.size())
+        return failOutcome(tx, DbError{0, "no such savepoint: " + std::string(name)});
+    return 0;
+}
 }  // namespace
 
 long Transaction::rollbackToSavepoint(std::string_view name) {
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    size_t at = 0;
+    if (findSavepoint(*this, impl_.get(), name, at) < 0) return -1;
     auto& open = impl_->savepoints;
-    const size_t at = openSavepoint(open, name);
-    if (at == open.size() || !impl_->backend->inTransaction())
-        return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
     DbError err;
     const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
     impl_->lastAhead = false;
@@ -78,11 +89,9 @@ long Transaction::rollbackToSavepoint(std::string_view name) {
 }
 
 long Transaction::releaseSavepoint(std::string_view name) {
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
+    size_t at = 0;
+    if (findSavepoint(*this, impl_.get(), name, at) < 0) return -1;
     auto& open = impl_->savepoints;
-    const size_t at = openSavepoint(open, name);
-    if (at == open.size() || !impl_->backend->inTransaction())
-        return failOutcome(*this, DbError{0, "no such savepoint: " + std::string(name)});
     DbError err;
     impl_->lastAhead = false;
     // T-SQL has no release: the savepoint's work simply stays with the transaction. Answers sent ahead
