@@ -124,26 +124,29 @@ vt::CommandButton* w_note_message::button(size_t index, const char* name) const 
 
 // Fills one list as it is created: nothing while its kind is switched off (or its settings could not be
 // read, which has been reported: once for the whole board); else the year of its row, or the window of days
-// its row gives. Only a list that was read counts as retrieved.
+// its row gives. The ten lists are read together once the last of them is created, so that the board
+// waits for the longest of them rather than for all in turn. Only a list that was read counts as
+// retrieved.
 void w_note_message::wf_retrieve(size_t index) {
     const Page& p = kPages[index];
     vt::DataWindow* dw = lists_[index];
     dw->setTransObject(vt::sqlca());
-    long read = 0;
     if (p.yearList) {
         const std::optional<reminder_setting> setting =
             reminder_setting_of(p.settingsRow, !settingsReportShown_);
         if (!setting) settingsReportShown_ = true;
-        if (!setting || !reminder_switched_on(setting->io)) return;
-        read = dw->retrieve({setting->shu});
+        if (setting && reminder_switched_on(setting->io)) reads_.push_back({dw, {setting->shu}});
     } else {
         const std::optional<reminder_window> window =
             reminder_window_of(p.settingsRow, !settingsReportShown_);
         if (!window) settingsReportShown_ = true;
-        if (!window || !reminder_switched_on(window->io) || !window->days) return;
-        read = dw->retrieve({vt::Value(window->start), vt::Value(window->end)});
+        if (window && reminder_switched_on(window->io) && window->days)
+            reads_.push_back({dw, {vt::Value(window->start), vt::Value(window->end)}});
     }
-    if (read >= 0) ++retrievals_;
+    if (++constructed_ < kPages.size()) return;
+    for (const long read : vt::DataWindow::retrieveAtOnce(reads_))
+        if (read >= 0) ++retrievals_;
+    reads_.clear();
 }
 
 void w_note_message::wf_filter(size_t index) {

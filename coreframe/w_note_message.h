@@ -10,13 +10,11 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "dwcontrol/datawindow_control.h"
 #include "platform/platform.h"
 #include "window/window.h"
-
-namespace vt {
-class DataWindow;
-}
 
 class w_note_message : public vt::Window {
   public:
@@ -72,6 +70,9 @@ class w_note_message : public vt::Window {
 
     std::array<vt::TabPage*, 10> pages_{};
     std::array<vt::DataWindow*, 10> lists_{};
+    // The lists' reads, each given by its list's constructor and run together after the last one.
+    std::vector<vt::DataWindow::AtOnce> reads_;
+    size_t constructed_ = 0;
     int retrievals_ = 0;
     bool settingsReportShown_ = false;  // a failed read of the settings has been shown
 };

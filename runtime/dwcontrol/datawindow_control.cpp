@@ -270,7 +270,39 @@ bool selectReads(std::string_view select, std::string_view name) {
 }  // namespace
 
 long DataWindow::retrieve(const std::vector<Value>& given) {
-    std::vector<Value> args = given;
+    std::vector<Value> args;
+    if (!retrievalArguments(given, args)) return -1;
+    startRetrieve(args);
+    const long r = model_->retrieve(args);
+    rowsChanged();
+    return r;
+}
+
+std::vector<long> DataWindow::retrieveAtOnce(const std::vector<AtOnce>& lists) {
+    std::vector<long> answers(lists.size(), -1);
+    std::vector<dw::DataStore::AtOnce> models;
+    std::vector<size_t> asked;  // the list of each model
+    for (size_t i = 0; i < lists.size(); ++i) {
+        DataWindow* dw = lists[i].list;
+        dw::DataStore::AtOnce m;
+        if (!dw->retrievalArguments(lists[i].args, m.args)) continue;
+        dw->startRetrieve(m.args);
+        m.store = dw->model_.get();
+        models.push_back(std::move(m));
+        asked.push_back(i);
+    }
+    dw::DataStore::retrieveAtOnce(models);
+    for (size_t k = 0; k < models.size(); ++k) {
+        lists[asked[k]].list->rowsChanged();
+        answers[asked[k]] = models[k].answer;
+    }
+    return answers;
+}
+
+// The arguments of a retrieve: those given, and those the SELECT reads that were not given as the user
+// answers them; false when the user cancels.
+bool DataWindow::retrievalArguments(const std::vector<Value>& given, std::vector<Value>& args) {
+    args = given;
     const std::vector<dw::Argument> declared = model_->definition().arguments();
     const std::string_view select = model_->definition().retrieve();
     bool needed = false;
@@ -283,17 +315,19 @@ long DataWindow::retrieve(const std::vector<Value>& given) {
             asked.push_back(
                 {declared[i].name, declared[i].type, last.isNull() ? std::string() : last.toString()});
         }
-        if (dialogs().retrievalArguments(asked) != 1) return -1;
+        if (dialogs().retrievalArguments(asked) != 1) return false;
         for (const RetrievalArgument& a : asked) args.push_back(a.value.empty() ? Value() : Value(a.value));
     }
+    return true;
+}
+
+// The control before its rows are read again: no edit open, nothing selected, the top row in view.
+void DataWindow::startRetrieve(const std::vector<Value>& args) {
     lastArguments_ = args;
     editor_->clear();
     model_->setCurrentRow(0);
     selected_.clear();
     scrollY_ = 0;
-    const long r = model_->retrieve(args);
-    rowsChanged();
-    return r;
 }
 
 Value DataWindow::retrievalArgument(size_t index) const {
@@ -527,6 +561,10 @@ long DataWindow::retrieveRow(long row) {
     // Raised per row only when scripted: the retrieve loop is the hot path of every list.
     if (!hasScript("retrieverow")) return 0;
     return resultOf(triggerEvent("retrieverow", {row}));
+}
+
+bool DataWindow::watchesRows() const {
+    return hasScript("retrieverow");
 }
 
 long DataWindow::retrieveEnd(long rowCount) {

@@ -120,6 +120,15 @@ class DataWindow : public Control, private dw::ModelEvents {
     // user cancels, nothing is read, the rows stay and the answer is -1. Arguments the SELECT does not read
     // are null without a question.
     long retrieve(const std::vector<Value>& args = {});
+    // Several lists retrieved at once, for a window that fills them all while it opens: each as its
+    // Retrieve with `args` would (same question for missing arguments, same answer, its events but
+    // retrieverow raised in turn), with the reads run at the same time where the lists can read so
+    // (dw::DataStore::retrieveAtOnce). Answers each list's Retrieve answer, in order.
+    struct AtOnce {
+        DataWindow* list = nullptr;
+        std::vector<Value> args;
+    };
+    static std::vector<long> retrieveAtOnce(const std::vector<AtOnce>& lists);
     // The value of retrieval argument `index` (from 0) at the last retrieve; null when there was none.
     Value retrievalArgument(size_t index) const;
     long insertRow(long row);
@@ -271,6 +280,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     // ModelEvents
     long retrieveStart() override;
     long retrieveRow(long row) override;
+    bool watchesRows() const override;
     long retrieveEnd(long rowCount) override;
     long updateStart() override;
     long updateEnd(long inserted, long updated, long deleted) override;
@@ -286,6 +296,8 @@ class DataWindow : public Control, private dw::ModelEvents {
         int y = 0;  // pixels from the top of the body
     };
 
+    bool retrievalArguments(const std::vector<Value>& given, std::vector<Value>& args);
+    void startRetrieve(const std::vector<Value>& args);
     void definitionChanged();
     void rowsChanged();
     void syncRows();

@@ -342,7 +342,49 @@ long DataStore::retrieve(const std::vector<Value>& args) {
     return rows;
 }
 
+struct DataStore::RetrieveStatement {
+    std::string select;
+    Params params;
+    bool procedure = false;
+    long start = 0;  // what retrievestart answered (2: append to the rows held)
+};
+
 long DataStore::retrieveRows(const std::vector<Value>& args) {
+    RetrieveStatement statement;
+    if (const std::optional<long> ended = startRetrieve(args, statement)) return *ended;
+    Store& st = *store_;
+    const size_t ncols = st.cols.size();
+    static const Value kNullValue;
+    ModelEvents* ev = events_;
+    long code;
+    if (statement.procedure) {
+        // The procedure's result columns fill the table columns in order.
+        code = tx_->queryProcedure(
+            statement.select, statement.params, nullptr, [&](const std::vector<Value>& values) {
+                uint32_t slot = st.slots++;
+                size_t n = std::min(ncols, values.size());
+                for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
+                for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
+                st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
+                st.buf[0].push_back(slot);
+                return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
+            });
+    } else {
+        // Cells go straight from the driver into the column store: no Value per cell on this path.
+        auto sink = std::make_unique<RetrievedRows>(st, ev);
+        std::unique_ptr<Transaction::OpenRead> read;
+        if (mayReadAsNeeded(statement.start))
+            read = tx_->openRead(statement.select, statement.params, *sink, kFirstRows, code);
+        if (read && !read->done())
+            reading_.reset(new OpenRetrieve{std::move(sink), std::move(read)});
+        else if (!read)
+            code = tx_->queryCells(statement.select, statement.params, *sink);
+        if (!reading_ && code >= 0) st.trim();  // the rows read in full
+    }
+    return endRetrieve(statement, code);
+}
+
+std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, RetrieveStatement& statement) {
     lastError_.clear();
     if (!tx_) {
         fail("no transaction object is bound (SetTransObject)");
@@ -353,6 +395,7 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         fail("the retrieve was cancelled by retrievestart");
         return -1;
     }
+    statement.start = start;
     Store& st = *store_;
     if (start != 2) {
         dropRead();  // a read left open ends where it stands, whether or not this one stays open
@@ -360,8 +403,10 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         nested_.clear();  // the slots start again from 0
         lastArguments_ = args;
     }
-    std::string select(def_->retrieve());
+    std::string& select = statement.select;
+    select = def_->retrieve();
     const bool procedure = select.empty() && !def_->procedure().empty();
+    statement.procedure = procedure;
     if (procedure) select = std::string(def_->procedure());
     if (select.empty()) {  // an external object has nothing to read
         if (events_) events_->retrieveEnd(rowCount());
@@ -374,7 +419,7 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
     std::vector<Argument> declared = def_->arguments();
     std::vector<std::string> hostNames =
         procedure ? procedureHostNames(select) : sql::translate(select, sql::Dialect::SQLite).hostNames;
-    Params params;
+    Params& params = statement.params;
     params.reserve(hostNames.size());
     for (const std::string& host : hostNames) {
         if (const size_t k = readUnderFilter_ ? filterHost(host) : 0; k > 0 && k <= filterValues.size()) {
@@ -408,39 +453,17 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
         const double d = v.toDouble();
         if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = Value(static_cast<long long>(d));
     }
+    return std::nullopt;
+}
 
-    const size_t ncols = st.cols.size();
-    static const Value kNullValue;
-    ModelEvents* ev = events_;
-    long code;
-    if (procedure) {
-        // The procedure's result columns fill the table columns in order.
-        code = tx_->queryProcedure(select, params, nullptr, [&](const std::vector<Value>& values) {
-            uint32_t slot = st.slots++;
-            size_t n = std::min(ncols, values.size());
-            for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
-            for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
-            st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
-            st.buf[0].push_back(slot);
-            return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
-        });
-    } else {
-        // Cells go straight from the driver into the column store: no Value per cell on this path.
-        auto sink = std::make_unique<RetrievedRows>(st, ev);
-        std::unique_ptr<Transaction::OpenRead> read;
-        if (mayReadAsNeeded(start)) read = tx_->openRead(select, params, *sink, kFirstRows, code);
-        if (read && !read->done())
-            reading_.reset(new OpenRetrieve{std::move(sink), std::move(read)});
-        else if (!read)
-            code = tx_->queryCells(select, params, *sink);
-        if (!reading_ && code >= 0) st.trim();  // the rows read in full
-    }
-    st.touch();
+long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
+    store_->touch();
     if (reading_) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
         lastError_ = tx_->SQLErrText;
         long handled =
-            events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, select, Buffer::Primary, 0) : 0;
+            events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0)
+                    : 0;
         if (events_ && handled != 1) events_->dbErrorMessage(tx_->SQLErrText);
         return -1;
     }
@@ -449,6 +472,67 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
     if (!def_->sortCriteria().empty()) sort();
     if (events_) events_->retrieveEnd(rowCount());
     return rowCount();
+}
+
+bool DataStore::readsAtOnce() const {
+    if (!tx_ || def_->retrieve().empty() || def_->retrieveAsNeeded() || isComposite() || sharePrimary_ ||
+        !shareSecondaries_.empty() || (events_ && events_->watchesRows()))
+        return false;
+    for (const Clause* obj : def_->objects())
+        if (isReport(*obj)) return false;
+    return true;
+}
+
+void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
+    // The models that read together: plain selects on the first such model's transaction object.
+    Transaction* tx = nullptr;
+    std::vector<AtOnce*> together;
+    for (AtOnce& m : models) {
+        if (!m.store->readsAtOnce() || (tx && m.store->tx_ != tx)) continue;
+        tx = m.store->tx_;
+        together.push_back(&m);
+    }
+    // Each one up to its read, in turn; those that end before reading are answered now.
+    std::vector<RetrieveStatement> statements(together.size());
+    std::vector<std::unique_ptr<RetrievedRows>> sinks(together.size());
+    std::vector<Transaction::ReadAtOnce> reads;
+    std::vector<size_t> reading;  // the place in `together` of each read
+    for (size_t i = 0; i < together.size(); ++i) {
+        DataStore& ds = *together[i]->store;
+        if (const std::optional<long> ended = ds.startRetrieve(together[i]->args, statements[i])) {
+            together[i]->answer = *ended;
+            continue;
+        }
+        sinks[i] = std::make_unique<RetrievedRows>(*ds.store_, nullptr);
+        Transaction::ReadAtOnce& r = reads.emplace_back();
+        r.sql = statements[i].select;
+        r.params = statements[i].params;
+        r.sink = sinks[i].get();
+        reading.push_back(i);
+    }
+    if (tx && !tx->readAtOnce(reads)) {
+        for (Transaction::ReadAtOnce& r : reads) {
+            r.code = tx->queryCells(r.sql, r.params, *r.sink);
+            r.rows = tx->SQLNRows, r.dbCode = tx->SQLDBCode, r.error = tx->SQLErrText;
+        }
+    }
+    // Their ends in turn, each with its own read's outcome on the transaction object.
+    for (size_t k = 0; k < reads.size(); ++k) {
+        const size_t i = reading[k];
+        DataStore& ds = *together[i]->store;
+        tx->takeOutcome(reads[k]);
+        if (reads[k].code >= 0) ds.store_->trim();
+        long answer = ds.endRetrieve(statements[i], reads[k].code);
+        if (answer >= 0) {
+            const int nested = ds.retrieveNested(together[i]->args);
+            if (ds.isComposite()) answer = nested;
+        }
+        together[i]->answer = answer;
+    }
+    // The others retrieve as they always do.
+    for (AtOnce& m : models)
+        if (std::find(together.begin(), together.end(), &m) == together.end())
+            m.answer = m.store->retrieve(m.args);
 }
 
 // The rows that may pass the filter are read as a table of their own, its columns named by number, with

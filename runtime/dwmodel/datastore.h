@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ class ModelEvents {
     virtual long retrieveStart() { return 0; }
     // After each row has been added (row = its number in the primary buffer): 1 stops reading.
     virtual long retrieveRow(long row) { return 0; }
+    // Whether retrieveRow is to be raised at all; a model read at once with others raises none.
+    virtual bool watchesRows() const { return true; }
     virtual long retrieveEnd(long rowCount) { return 0; }
     // Before each statement: 1 stops (the call fails), 2 skips this statement.
     virtual long sqlPreview(SqlKind kind, std::string_view sql, const Params& params, Buffer buffer,
@@ -114,6 +117,18 @@ class DataStore : public ExpressionContext {
     // with its host variables bound to the arguments of those names; its result columns fill the table
     // columns in order.
     long retrieve(const std::vector<Value>& args = {});
+    // Several models retrieved at once, for a window that fills many lists while it opens: each as its
+    // Retrieve would and with the same answer (in `answer`), its events raised in turn, but the reads of
+    // those that read one plain select on one transaction object run at the same time, each on a
+    // connection of its own (Transaction::readAtOnce). The others, and all where the transaction object
+    // cannot read so, retrieve in turn: a procedure source, nested reports, a read as needed, shared rows,
+    // or an owner watching every row.
+    struct AtOnce {
+        DataStore* store = nullptr;
+        std::vector<Value> args;
+        long answer = 0;
+    };
+    static void retrieveAtOnce(std::span<AtOnce> models);
     // Retrieve as needed (the data object's "retrieve.asneeded=yes"): Retrieve reads the first rows,
     // shows them and leaves the read open on a connection of its own (Transaction::openRead), answering
     // the rows read so far; the control reads on as the clerk scrolls to the end of them (readFurther).
@@ -304,6 +319,14 @@ class DataStore : public ExpressionContext {
     int moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool remove);
     bool sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error);
     long retrieveRows(const std::vector<Value>& args);
+    // A retrieve's steps around its read: what it reads (or its answer, when it ends before reading:
+    // cancelled, nothing to read, skipped by sqlpreview), then its end once the rows are read (`code`
+    // the read's SQLCode).
+    struct RetrieveStatement;
+    std::optional<long> startRetrieve(const std::vector<Value>& args, RetrieveStatement& statement);
+    long endRetrieve(const RetrieveStatement& statement, long code);
+    // Whether a retrieve of this model may read at once with others (retrieveAtOnce).
+    bool readsAtOnce() const;
     // The select of a retrieve under the filter criteria's database condition, with the condition's
     // values; false when the database is not asked to narrow this read.
     bool filteredSelect(std::string& select, std::vector<Value>& values) const;

@@ -1,6 +1,7 @@
 // Reads left open between batches of rows, each on a connection of its own, and the one idle connection
 // the last of them leaves for the next (Transaction::openRead).
 #include <climits>
+#include <thread>
 
 #include "sql/open_reads.h"
 #include "sql/transaction.h"
@@ -89,14 +90,23 @@ OpenReads::~OpenReads() {
 }
 
 std::unique_ptr<Backend> OpenReads::connection(DbError& err) {
-    std::unique_ptr<Backend> conn = std::move(idle_);
-    if (conn && conn->connected() && !conn->inTransaction()) return conn;
+    if (std::unique_ptr<Backend> conn = idleConnection()) return conn;
     if (!opener) return nullptr;
     return opener(err);
 }
 
+std::unique_ptr<Backend> OpenReads::idleConnection() {
+    std::unique_ptr<Backend> conn = std::move(idle_);
+    if (conn && conn->connected() && !conn->inTransaction()) return conn;
+    return nullptr;
+}
+
 void OpenReads::ended(TxOpenRead* read, std::unique_ptr<Backend> connection) {
     std::erase(reads_, read);
+    giveBack(std::move(connection));
+}
+
+void OpenReads::giveBack(std::unique_ptr<Backend> connection) {
     // The statement's end left the connection outside any transaction: it serves the next read.
     if (connection && !idle_ && connection->connected() && !connection->inTransaction()) {
         idle_ = std::move(connection);
@@ -136,6 +146,87 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
     code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return read;
+}
+
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Runs one read of readAtOnce to its end on `conn`; false when it could not start there.
+bool readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnce& r) {
+    DbError err;
+    std::unique_ptr<Statement> st = conn.prepare(tr.sql, err);
+    RunMode m;
+    m.stream = true;
+    if (!st || !st->run(r.params, static_cast<int>(tr.hostNames.size()), m, err)) {
+        r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
+        return false;
+    }
+    const bool more = st->next(err);
+    const std::vector<ColumnInfo>& cols = st->columns();
+    if (err.dbCode == 0) r.sink->columns(cols);
+    const long rows = more ? st->readRows(cols.size(), *r.sink, err) : 0;
+    st->reset();
+    if (err.dbCode != 0) {
+        r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
+    } else {
+        r.code = rows == 0 ? 100 : 0, r.rows = rows, r.dbCode = 0, r.error.clear();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
+    Impl& impl = *impl_;
+    if (!impl.backend || !impl.reads.opener || impl.lost || !impl.backend->connected() ||
+        holdsUncommittedWork() || impl.trancount > 0)
+        return false;
+    std::vector<sql::Translation> translated;
+    translated.reserve(reads.size());
+    for (const ReadAtOnce& r : reads) {
+        translated.push_back(sql::translate(r.sql, impl.backend->dialect(), impl.columnsFor(r.sql)));
+        const sql::Translation& tr = translated.back();
+        if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(r.sql) || !r.sink)
+            return false;
+    }
+    if (reads.empty()) return true;
+    // The idle connection serves the first read, here; every other read opens its own on its thread and
+    // closes it there once read, so that neither the opening nor the closing goes one after the other.
+    std::vector<std::unique_ptr<Backend>> conns(reads.size());
+    std::vector<char> started(reads.size(), 0);
+    conns[0] = impl.reads.idleConnection();
+    const auto& opener = impl.reads.opener;
+    const auto readOne = [&](size_t i) {
+        DbError err;
+        if (!conns[i]) conns[i] = opener(err);
+        if (conns[i] && conns[i]->connected()) started[i] = readToEnd(*conns[i], translated[i], reads[i]);
+        if (i > 0 && conns[i]) conns[i]->closing(), conns[i].reset();
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(reads.size() - 1);
+    for (size_t i = 1; i < reads.size(); ++i) threads.emplace_back(readOne, i);
+    readOne(0);
+    for (std::thread& t : threads) t.join();
+    if (conns[0]) impl.reads.giveBack(std::move(conns[0]));
+    // A read that could not start on a connection of its own (none could be opened: the server allows no
+    // more) reads here, in turn, as any read does.
+    for (size_t i = 0; i < reads.size(); ++i) {
+        if (started[i]) continue;
+        ReadAtOnce& r = reads[i];
+        queryCells(r.sql, r.params, *r.sink);
+        r.code = SQLCode.value_or(-1), r.rows = SQLNRows, r.dbCode = SQLDBCode, r.error = SQLErrText;
+    }
+    return true;
+}
+
+void Transaction::takeOutcome(const ReadAtOnce& read) {
+    if (read.code < 0) {
+        failOutcome(*this, DbError{read.dbCode, read.error});
+        return;
+    }
+    setOk(*this, read.code, read.rows);
 }
 
 }  // namespace vt

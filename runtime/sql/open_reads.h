@@ -29,10 +29,15 @@ class OpenReads {
     // A connection for a new read: the idle one when it can serve, else a new one; null with `err` filled
     // when none could be opened (or none can be: no opener).
     std::unique_ptr<Backend> connection(DbError& err);
+    // The idle connection when it can serve a new read, else null; opens none.
+    std::unique_ptr<Backend> idleConnection();
     // Lists a read that was opened; told again when it ends (ended), with its connection, which waits for
     // the next read when it is outside a transaction and no other waits already.
     void opened(TxOpenRead* read) { reads_.push_back(read); }
     void ended(TxOpenRead* read, std::unique_ptr<Backend> connection);
+    // Takes back a connection that served a read not listed here (Transaction::readAtOnce): kept as the
+    // idle one as ended() keeps it, else closed.
+    void giveBack(std::unique_ptr<Backend> connection);
     bool empty() const { return reads_.empty(); }
     // Reads every read still open to its end, then lets the idle connection go: before the database is
     // restored, nothing of the object holds it.

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -690,6 +691,10 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err) {
+    // Before the library starts: no count of the memory it takes, which would make every allocation of
+    // every connection wait for one lock (lists read at once read on connections of their own).
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sql::holdSqliteLocksPerFile();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
@@ -704,9 +709,12 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         waitWhenBusy(db);
-        // The schema check also proves the file is a database (a text file opens but fails here).
+        // The schema check also proves the file is a database (a text file opens but fails here). Pages
+        // are read through a mapping of the file: a connection opened for one read finds them in the
+        // system's cache without copying each, where its own cache starts empty.
         rc = sqlite3_exec(db,
                           "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                          "PRAGMA mmap_size = 2147418112;"
                           "SELECT count(*) FROM sqlite_master;",
                           nullptr, nullptr, nullptr);
     }

@@ -239,6 +239,26 @@ class Transaction {
     // Reads every read left open to its end (its rows reach their sinks), so that no other connection of
     // this object holds the database: before the database is restored.
     void finishOpenReads();
+
+    // Several selects read at the same time, for a window that fills many lists as it opens: each runs
+    // to its end on a connection of its own (as a read left open does, and under the same conditions),
+    // on a thread of its own, and readAtOnce answers when every one has ended. A sink is called on its
+    // read's thread and must touch nothing but its own rows. Each read keeps its outcome; takeOutcome
+    // makes it this object's, as if the read had just run here. False when this object reads nothing that
+    // way or a statement is no single select; then nothing was read and no outcome changed.
+    struct ReadAtOnce {
+        std::string_view sql;
+        Params params;
+        RowSink* sink = nullptr;
+        // The outcome: SQLCode (0 rows read, 100 none, -1 failed), SQLNRows, and on failure the
+        // database's code and text.
+        long code = 0;
+        long rows = 0;
+        long dbCode = 0;
+        std::string error;
+    };
+    bool readAtOnce(std::span<ReadAtOnce> reads);
+    void takeOutcome(const ReadAtOnce& read);
     // The key the last INSERT into a table with an identity column received.
     std::optional<int64_t> lastIdentity() const;
     // Runs an INSERT (as execute does) into a table whose identity column is `identityColumn` (a plain

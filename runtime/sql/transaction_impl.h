@@ -3,8 +3,9 @@
 // the cursor, and the helpers that set the outcome fields. The files: transaction.cpp (connect, the
 // statement runner of execute, SELECT INTO and the reads, the clock), unit_of_work.cpp (COMMIT, ROLLBACK,
 // savepoints), deferred_answers.cpp (answers sent ahead, held reports, write faults), open_reads.cpp (reads
-// left open on a connection of their own and their idle connection), procedures.cpp (cursors and
-// procedures), connect_text.cpp (the connect string and the masking of passwords).
+// left open on a connection of their own and their idle connection, and reads run at once),
+// procedures.cpp (cursors and procedures), connect_text.cpp (the connect string and the masking of
+// passwords).
 #pragma once
 
 #include <algorithm>

@@ -245,6 +245,33 @@ TEST_F(NoteMessage, OpensOnTheFirstPageWithEveryListRetrieved) {
     EXPECT_EQ(w->list(kCommercial)->rowCount(), 4);
 }
 
+// The lists read on connections of their own only when those see what this desk sees: with a change of
+// its own not yet committed, the board reads on the desk's connection and lists it. Another desk's
+// change not yet committed is not listed, and the board does not wait for it.
+TEST_F(NoteMessage, TheBoardListsWhatTheDeskSeesAndNotAnotherDesksUncommittedWork) {
+    const std::string due =
+        "update table_车辆登记表 set 保险到期时间 = '2024-03-11 00:00:00' where 车牌号码 = ";
+    ASSERT_EQ(db().execute(due + "'湘A00003'"), 0) << db().SQLErrText;
+    w_note_message* w = board();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->retrievals(), 10);
+    EXPECT_EQ(w->list(kCommercial)->rowCount(), 4) << "the desk's own change is listed";
+    vt::test::closeDiscarding(w);
+    vt::test::drain();
+    db().rollback();
+
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute(due + "'湘A00004'"), 0) << other.SQLErrText;
+    w = board();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rowCounts(*w), (std::vector<long>{3, 3, 3, 3, 1, 3, 1, 1, 3, 2}))
+        << "every list read at once, without the other desk's change";
+    vt::test::closeDiscarding(w);
+    vt::test::drain();
+    other.rollback();
+}
+
 TEST_F(NoteMessage, OperatingPermitListKeepsItsColumns) {
     w_note_message* w = board();
     ASSERT_TRUE(w);

@@ -3,6 +3,7 @@
 // failed update followed by a retry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dwmodel/row_changed.h"
 #include "sql/backend.h"
 #include "testkit.h"
+#include "text/text.h"
 
 namespace vt::dw {
 namespace {
@@ -601,6 +603,65 @@ table(column=(type=char(10) name=plate dbname="plate" ) column=(type=decimal(4) 
                 << "a column the procedure does not answer stays null";
         }
         EXPECT_EQ(got, c.plates) << c.start;
+    }
+}
+
+// Models retrieved at once answer and hold what each retrieve in turn gives, with their own events: the
+// rows of their arguments, a failed select reported to its own owner, a retrieve its owner cancels, and a
+// model whose owner watches every row (read in turn).
+TEST_F(UpdateTest, ModelsRetrievedAtOnceAnswerAsRetrievesInTurn) {
+    struct Quiet : Recorder {
+        bool watchesRows() const override { return false; }
+    };
+    std::string broken = carsSyntax(0);
+    broken.replace(broken.find("from car"), 8, "from nosuch");
+    struct Case {
+        const char* what;
+        std::string syntax;
+        std::vector<Value> args;
+        long startAnswer;  // what retrievestart answers
+        bool watches;      // the owner watches every row
+        long answer;
+        std::vector<std::string> plates;
+        size_t failures;  // database errors its owner was told
+    };
+    const std::vector<Case> cases = {
+        {"the owner's cars", carsSyntax(0), {Value("wang")}, 0, false, 1, {"A1"}, 0},
+        {"every car", carsSyntax(0), {Value()}, 0, false, 3, {"A1", "B2", "C3"}, 0},
+        {"a select that fails", broken, {Value()}, 0, false, -1, {}, 1},
+        {"a retrieve its owner cancels", carsSyntax(0), {Value()}, 1, false, -1, {}, 0},
+        {"an owner watching every row", carsSyntax(0), {Value("li")}, 0, true, 1, {"C3"}, 0},
+    };
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "in turn");
+        std::vector<std::unique_ptr<DataStore>> stores;
+        std::vector<std::unique_ptr<Recorder>> owners;
+        std::vector<DataStore::AtOnce> models;
+        for (const Case& c : cases) {
+            stores.push_back(std::make_unique<DataStore>());
+            owners.push_back(c.watches ? std::make_unique<Recorder>() : std::make_unique<Quiet>());
+            std::string error;
+            ASSERT_EQ(stores.back()->create(c.syntax, &error), 1) << error;
+            stores.back()->setTransObject(db());
+            stores.back()->setEvents(owners.back().get());
+            owners.back()->retrieveStartAnswer = c.startAnswer;
+            models.push_back({stores.back().get(), c.args});
+        }
+        if (atOnce) {
+            DataStore::retrieveAtOnce(models);
+        } else {
+            for (DataStore::AtOnce& m : models) m.answer = m.store->retrieve(m.args);
+        }
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_EQ(models[i].answer, cases[i].answer) << stores[i]->lastError();
+            std::vector<std::string> plates;
+            for (long r = 1; r <= stores[i]->rowCount(); ++r)
+                plates.push_back(RightTrim(stores[i]->getItem(r, "plate").toString()));
+            EXPECT_EQ(plates, cases[i].plates);
+            EXPECT_EQ(owners[i]->dbCodes.size(), cases[i].failures);
+        }
+        db().rollback();
     }
 }
 

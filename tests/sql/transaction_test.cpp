@@ -2,10 +2,12 @@
 // outcome codes, error codes, transactions and the unit-of-work rules, cursors, procedures, conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1304,6 +1306,80 @@ TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {
     run("update item set qty = 1 where id = 1");
     EXPECT_EQ(db().commit(), -1);
     EXPECT_EQ(count(), 2);
+}
+
+// Reads run at once: each gives the rows, code and failure a read in turn gives, each on a connection of
+// its own; while the unit of work holds a write none runs, as another connection would not see it.
+TEST_F(SqlTest, ReadsAtOnceGiveWhatReadsInTurnGive) {
+    struct Rows final : RowSink {
+        std::vector<std::string> seen;
+        bool row(std::span<const Cell> cells) override {
+            std::string line;
+            for (const Cell& c : cells)
+                line += (line.empty() ? "" : " ") + (c.kind == Cell::Kind::Integer ? std::to_string(c.i)
+                                                     : c.kind == Cell::Kind::Null  ? std::string("<null>")
+                                                                                   : std::string(c.s));
+            seen.push_back(line);
+            return true;
+        }
+    };
+    struct Case {
+        const char* sql;
+        Params params;
+        long code;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"select id, code from item where id >= :low order by id", {Value(1)}, 0, {"1 A1", "2 B2"}},
+        {"select name from item where id = :id", {Value(99)}, 100, {}},
+        {"select nosuch from item", {}, -1, {}},
+        {"select count(*) from item", {}, 0, {"2"}},
+    };
+    std::vector<Rows> sinks(cases.size());
+    std::vector<Transaction::ReadAtOnce> reads(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        reads[i].sql = cases[i].sql;
+        reads[i].params = cases[i].params;
+        reads[i].sink = &sinks[i];
+    }
+    ASSERT_TRUE(db().readAtOnce(reads));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].sql);
+        EXPECT_EQ(reads[i].code, cases[i].code) << reads[i].error;
+        EXPECT_EQ(sinks[i].seen, cases[i].rows);
+        db().takeOutcome(reads[i]);
+        EXPECT_EQ(db().SQLCode, cases[i].code);
+        EXPECT_EQ(db().SQLNRows, static_cast<long>(cases[i].rows.size()));
+        EXPECT_EQ(db().SQLErrText.empty(), cases[i].code >= 0);
+        EXPECT_EQ(db().SQLDBCode != 0, cases[i].code < 0);
+    }
+    db().rollback();
+
+    if (onPostgres()) {
+        long own = 0;
+        ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, {&own}), 0) << db().SQLErrText;
+        db().rollback();
+        std::vector<Rows> pids(3);
+        std::vector<Transaction::ReadAtOnce> asked(pids.size());
+        for (size_t i = 0; i < pids.size(); ++i)
+            asked[i].sql = "select pg_backend_pid()", asked[i].sink = &pids[i];
+        ASSERT_TRUE(db().readAtOnce(asked));
+        std::vector<std::string> seen;
+        for (const Rows& r : pids) seen.push_back(r.seen.at(0));
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "a connection each";
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), std::to_string(own)), seen.end())
+            << "none on the object's own connection";
+    }
+
+    run("insert into item (id, code) values (3, 'C3')");
+    Rows unread;
+    std::vector<Transaction::ReadAtOnce> held(1);
+    held[0].sql = "select id from item";
+    held[0].sink = &unread;
+    EXPECT_FALSE(db().readAtOnce(held));
+    EXPECT_TRUE(unread.seen.empty());
+    EXPECT_EQ(db().SQLCode, 0) << "the insert's outcome stands";
 }
 
 // Many rows in one operation store what single INSERTs store (texts with the characters a bulk format
