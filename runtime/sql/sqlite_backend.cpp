@@ -709,12 +709,9 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         waitWhenBusy(db);
-        // The schema check also proves the file is a database (a text file opens but fails here). Pages
-        // are read through a mapping of the file: a connection opened for one read finds them in the
-        // system's cache without copying each, where its own cache starts empty.
+        // The schema check also proves the file is a database (a text file opens but fails here).
         rc = sqlite3_exec(db,
                           "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                          "PRAGMA mmap_size = 2147418112;"
                           "SELECT count(*) FROM sqlite_master;",
                           nullptr, nullptr, nullptr);
     }
