@@ -1,6 +1,7 @@
 // Reads left open between batches of rows, each on a connection of its own, and the one idle connection
 // the last of them leaves for the next (Transaction::openRead).
 #include <climits>
+#include <system_error>
 #include <thread>
 
 #include "sql/open_reads.h"
@@ -206,7 +207,13 @@ bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     };
     std::vector<std::thread> threads;
     threads.reserve(reads.size() - 1);
-    for (size_t i = 1; i < reads.size(); ++i) threads.emplace_back(readOne, i);
+    for (size_t i = 1; i < reads.size(); ++i) {
+        try {
+            threads.emplace_back(readOne, i);
+        } catch (const std::system_error&) {
+            readOne(i);  // the system gives no more threads: this one reads here
+        }
+    }
     readOne(0);
     for (std::thread& t : threads) t.join();
     if (conns[0]) impl.reads.giveBack(std::move(conns[0]));
