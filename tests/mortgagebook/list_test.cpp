@@ -168,9 +168,12 @@ TEST_F(MortgageList, ModifyOpensTheFormOnThePlateAndItsCloseReadsTheListAgain) {
     ASSERT_EQ(form->dw_1->rowCount(), 2);  // every repayment of the plate
     type(form->dw_1, 2, "备注", "改过");
     EXPECT_EQ(click(form->cb_3).text, "数据保存成功！");
-    // Asked for another plate while holding nothing unsaved, the form takes it.
+    // Asked for another plate while holding nothing unsaved, the form takes it. The second open
+    // closes the form and opens it afresh, so the form is looked up again.
     w->dw_1->setRow(3);
     vt::test::clickButton(w->cb_修改);
+    form = vt::openInstance<w_car_anjie_guanli_huankuan_dengji>("w_car_anjie_guanli_huankuan_dengji");
+    ASSERT_TRUE(form);
     EXPECT_EQ(form->is_编号, "湘B00002");
     vt::test::closeDiscarding(form);
     vt::test::drain();
