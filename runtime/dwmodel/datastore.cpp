@@ -475,9 +475,12 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
 }
 
 bool DataStore::readsAtOnce() const {
-    if (!tx_ || def_->retrieve().empty() || def_->retrieveAsNeeded() || isComposite() || sharePrimary_ ||
-        !shareSecondaries_.empty() || (events_ && events_->watchesRows()))
-        return false;
+    return tx_ && !def_->retrieve().empty() && !def_->retrieveAsNeeded() &&
+           !(events_ && events_->watchesRows()) && readsOwnRowsOnly();
+}
+
+bool DataStore::readsOwnRowsOnly() const {
+    if (isComposite() || sharePrimary_ || !shareSecondaries_.empty()) return false;
     for (const Clause* obj : def_->objects())
         if (isReport(*obj)) return false;
     return true;
@@ -584,13 +587,9 @@ bool DataStore::readingOn() const {
 }
 
 bool DataStore::mayReadAsNeeded(long start) const {
-    if (!def_->retrieveAsNeeded() || start == 2 || isComposite() || sharePrimary_ ||
-        !shareSecondaries_.empty())
-        return false;
+    if (!def_->retrieveAsNeeded() || start == 2) return false;
     if (!def_->filterCriteria().empty() || !def_->sortCriteria().empty()) return false;
-    for (const Clause* obj : def_->objects())
-        if (isReport(*obj)) return false;
-    return true;
+    return readsOwnRowsOnly();
 }
 
 long DataStore::readFurther(long rows) {

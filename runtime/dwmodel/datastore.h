@@ -327,6 +327,9 @@ class DataStore : public ExpressionContext {
     long endRetrieve(const RetrieveStatement& statement, long code);
     // Whether a retrieve of this model may read at once with others (retrieveAtOnce).
     bool readsAtOnce() const;
+    // Whether the rows a retrieve reads are this model's alone: no composite, no rows shared with another
+    // model, no nested report (a read as needed or at once serves only such a model).
+    bool readsOwnRowsOnly() const;
     // The select of a retrieve under the filter criteria's database condition, with the condition's
     // values; false when the database is not asked to narrow this read.
     bool filteredSelect(std::string& select, std::vector<Value>& values) const;
