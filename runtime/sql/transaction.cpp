@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <ctime>
+#include <thread>
 
 #include "sql/transaction_impl.h"
 
@@ -671,14 +672,21 @@ Transaction& sqlca() {
 }
 
 namespace {
-std::function<void()>& databaseWaitHook() {
-    static std::function<void()> hook;
+// The hook shows the busy cursor on the window's thread; a read running on a thread of its own (one of
+// several read at once) waits while that thread waits for it, and is not told.
+struct DatabaseWaitHook {
+    std::function<void()> hook;
+    std::thread::id thread;
+};
+
+DatabaseWaitHook& databaseWaitHook() {
+    static DatabaseWaitHook hook;
     return hook;
 }
 }  // namespace
 
 void setDatabaseWaitHook(std::function<void()> hook) {
-    databaseWaitHook() = std::move(hook);
+    databaseWaitHook() = {std::move(hook), std::this_thread::get_id()};
 }
 
 namespace {
@@ -694,7 +702,8 @@ std::chrono::milliseconds lockWaitLimit() {
 }
 
 void sql::databaseWaitBegins() {
-    if (databaseWaitHook()) databaseWaitHook()();
+    const DatabaseWaitHook& told = databaseWaitHook();
+    if (told.hook && told.thread == std::this_thread::get_id()) told.hook();
 }
 
 int Transaction::openTransactions() const {

@@ -407,8 +407,8 @@ std::string maskPasswords(std::string text);
 Transaction& sqlca();
 
 // Called when the database makes a statement wait for a lock that another connection holds (a second
-// workstation writing the SQLite file), once as the wait begins; the program shows the busy cursor. Null
-// (the default) tells nobody.
+// workstation writing the SQLite file), once as the wait begins; the program shows the busy cursor. Only
+// statements on the thread that set the hook tell it. Null (the default) tells nobody.
 void setDatabaseWaitHook(std::function<void()> hook);
 
 // How long a statement waits for a lock another connection holds before it gives up with the busy report

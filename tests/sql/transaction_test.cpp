@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -1380,6 +1381,36 @@ TEST_F(SqlTest, ReadsAtOnceGiveWhatReadsInTurnGive) {
     EXPECT_FALSE(db().readAtOnce(held));
     EXPECT_TRUE(unread.seen.empty());
     EXPECT_EQ(db().SQLCode, 0) << "the insert's outcome stands";
+}
+
+// The busy cursor is the window's: a wait is told on the thread that set the hook, never on a thread a
+// read at once runs on, where the cursor could be set but never put back.
+TEST_F(SqlTest, OnlyWaitsOnTheHooksOwnThreadAreTold) {
+    std::mutex m;
+    std::vector<std::thread::id> told;
+    setDatabaseWaitHook([&] {
+        std::lock_guard lock(m);
+        told.push_back(std::this_thread::get_id());
+    });
+    std::thread([] { sql::databaseWaitBegins(); }).join();
+    EXPECT_TRUE(told.empty()) << "a wait on another thread";
+    sql::databaseWaitBegins();
+    EXPECT_EQ(told, std::vector<std::thread::id>{std::this_thread::get_id()});
+    if (onPostgres()) {
+        // Each read outlasts one step of the wait, so every one of them would tell.
+        told.clear();
+        std::vector<Transaction::ReadAtOnce> reads(3);
+        struct Ignore final : RowSink {
+            bool row(std::span<const Cell>) override { return true; }
+        } ignore;
+        for (Transaction::ReadAtOnce& r : reads) r.sql = "select 1 from pg_sleep(0.1)", r.sink = &ignore;
+        ASSERT_TRUE(db().readAtOnce(reads));
+        for (const Transaction::ReadAtOnce& r : reads) EXPECT_EQ(r.code, 0) << r.error;
+        EXPECT_EQ(told, std::vector<std::thread::id>{std::this_thread::get_id()})
+            << "the read on this thread";
+        db().rollback();
+    }
+    setDatabaseWaitHook(nullptr);
 }
 
 // Many rows in one operation store what single INSERTs store (texts with the characters a bulk format
