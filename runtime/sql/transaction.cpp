@@ -703,7 +703,7 @@ std::chrono::milliseconds lockWaitLimit() {
 
 void sql::databaseWaitBegins() {
     const DatabaseWaitHook& told = databaseWaitHook();
-    if (told.hook && told.thread == std::this_thread::get_id()) told.hook();
+    if (told.thread == std::this_thread::get_id() && told.hook) told.hook();
 }
 
 int Transaction::openTransactions() const {
