@@ -525,12 +525,7 @@ void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
         DataStore& ds = *together[i]->store;
         tx->takeOutcome(reads[k]);
         if (reads[k].code >= 0) ds.store_->trim();
-        long answer = ds.endRetrieve(statements[i], reads[k].code);
-        if (answer >= 0) {
-            const int nested = ds.retrieveNested(together[i]->args);
-            if (ds.isComposite()) answer = nested;
-        }
-        together[i]->answer = answer;
+        together[i]->answer = ds.endRetrieve(statements[i], reads[k].code);  // no nested reports to read
     }
     // The others retrieve as they always do.
     for (AtOnce& m : models)

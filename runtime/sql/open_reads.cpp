@@ -1,6 +1,7 @@
 // Reads left open between batches of rows, each on a connection of its own, and the one idle connection
 // the last of them leaves for the next (Transaction::openRead).
 #include <climits>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -125,19 +126,36 @@ void Transaction::finishOpenReads() {
     impl_->reads.finish();
 }
 
+namespace {
+
+// Whether `tx` may read on a connection other than its own: it is connected, can open another, and holds
+// nothing another connection would not see (uncommitted work, an explicit transaction).
+bool readsApart(const Transaction& tx, const Transaction::Impl& impl) {
+    return impl.backend && impl.reads.opener && !impl.lost && impl.backend->connected() &&
+           !tx.holdsUncommittedWork() && impl.trancount == 0;
+}
+
+// `sql` translated for the connection when it is one single select, else nothing.
+std::optional<sql::Translation> singleSelect(Transaction::Impl& impl, std::string_view sql) {
+    sql::Translation tr = sql::translate(sql, impl.backend->dialect(), impl.columnsFor(sql));
+    if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql))
+        return std::nullopt;
+    return tr;
+}
+
+}  // namespace
+
 std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sql, const Params& params,
                                                              RowSink& sink, long firstRows, long& code) {
     Impl& impl = *impl_;
-    if (!impl.backend || !impl.reads.opener || impl.lost || !impl.backend->connected() ||
-        holdsUncommittedWork() || impl.trancount > 0)
-        return nullptr;
-    const sql::Translation tr = sql::translate(sql, impl.backend->dialect(), impl.columnsFor(sql));
-    if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(sql)) return nullptr;
+    if (!readsApart(*this, impl)) return nullptr;
+    const std::optional<sql::Translation> tr = singleSelect(impl, sql);
+    if (!tr) return nullptr;
     DbError err;
     std::unique_ptr<Backend> conn = impl.reads.connection(err);
     if (!conn) return nullptr;
     auto read = std::make_unique<TxOpenRead>(impl.reads, std::move(conn), sink);
-    if (!read->start(tr, params, firstRows, err)) return nullptr;
+    if (!read->start(*tr, params, firstRows, err)) return nullptr;
     const long rows = read->more(firstRows);
     if (rows < 0) {
         failOutcome(*this, DbError{read->failureCode(), read->failure()});
@@ -181,16 +199,13 @@ bool readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnc
 
 bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     Impl& impl = *impl_;
-    if (!impl.backend || !impl.reads.opener || impl.lost || !impl.backend->connected() ||
-        holdsUncommittedWork() || impl.trancount > 0)
-        return false;
+    if (!readsApart(*this, impl)) return false;
     std::vector<sql::Translation> translated;
     translated.reserve(reads.size());
     for (const ReadAtOnce& r : reads) {
-        translated.push_back(sql::translate(r.sql, impl.backend->dialect(), impl.columnsFor(r.sql)));
-        const sql::Translation& tr = translated.back();
-        if (!tr.error.empty() || tr.kind != sql::StatementKind::Select || severalStatements(r.sql) || !r.sink)
-            return false;
+        std::optional<sql::Translation> tr = singleSelect(impl, r.sql);
+        if (!tr || !r.sink) return false;
+        translated.push_back(std::move(*tr));
     }
     if (reads.empty()) return true;
     // The idle connection serves the first read, here; every other read opens its own on its thread and
