@@ -547,8 +547,10 @@ class PgBackend final : public Backend {
         DbError err;
         if (!exclusiveUse(true, err)) {
             std::filesystem::remove(list, ec);
-            return {MaintenanceError::InUse,
-                    err.text.empty() ? "another connection uses the database" : err.text};
+            MaintenanceResult refused{MaintenanceError::InUse,
+                                      err.text.empty() ? "another connection uses the database" : err.text};
+            refused.others = otherSessions();
+            return refused;
         }
         out.clear();
         rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
@@ -580,6 +582,18 @@ class PgBackend final : public Backend {
     static constexpr std::string_view kHoldSchemaLock =
         "SELECT pg_advisory_lock_shared(1448363074, hashtext(current_schema()))";
     bool holdSchemaLock(DbError& err) { return simple(std::string(kHoldSchemaLock).c_str(), err); }
+    // The other connections of this program on the current schema (each holds its shared lock while it
+    // is connected); -1 when the server cannot tell.
+    long otherSessions() {
+        PGresult* r = PQexec(conn_,
+                             "SELECT count(DISTINCT pid) FROM pg_locks WHERE locktype = 'advisory' AND "
+                             "classid = 1448363074::oid AND objid = hashtext(current_schema())::oid AND "
+                             "objsubid = 2 AND granted AND pid <> pg_backend_pid()");
+        long n = -1;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) n = std::atol(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return n;
+    }
     bool exclusiveUse(bool take, DbError& err) {
         if (!take) {
             return simple("SELECT pg_advisory_unlock(1448363074, hashtext(current_schema()))", err) &&
