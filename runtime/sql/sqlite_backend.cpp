@@ -542,8 +542,8 @@ class SqliteBackend final : public Backend {
         err.dbCode = mapSqliteError(errorCode(db_), err.text);
         err.connectionLost = false;
         if (err.dbCode == 1222)
-            err.text = sql::busyText(
-                "另一个工作站正在写入数据库 " + std::string(sqlite3_db_filename(db_, "main")), err.text);
+            err.text = sql::busyText("另一个工作站正在写入数据库", err.text,
+                                     "数据库文件: " + std::string(sqlite3_db_filename(db_, "main")));
         else
             err.text = sql::headedText(err.dbCode, err.text);
     }
