@@ -478,7 +478,7 @@ void w_shoukuan_add::namePeriodLine() {
         r >= 1 && r <= dw_luru->rowCount() ? vt::Trim(dw_luru->getItem(r, "feiyongleixing").toString()) : "";
     // The longest caption the button shows whole: a long fee name drops the words around it first.
     std::vector<std::string> captions{"设置缴费所属日期"};
-    if (!kind.empty()) captions = {"设置" + kind + "所属日期", kind + "所属日期", kind};
+    if (!kind.empty()) captions = {"设置" + kind + "所属日期", kind + "所属日期", kind + "日期", kind};
     const QWidget* face = cb_11->widget();
     periodCaption_ = captions.back();
     for (const std::string& c : captions) {
