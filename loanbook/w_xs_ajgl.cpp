@@ -13,6 +13,7 @@
 #include "gf_setwhere.h"
 #include "loan_calculation.h"
 #include "rollback_trans.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -415,7 +416,13 @@ void w_xs_ajgl::wf_delete() {
                        2) != 1)
         return;
     begin_trans();
-    // A schedule generated since the question keeps its contract.
+    // A schedule generated since the question keeps its contract: read under the schedules' lock, which
+    // a schedule's save takes too.
+    if (t.lockSeries(series::kCarLoanSchedules) != 0) {
+        rollback_trans();
+        f_failure_box("提示", "删除失败！", t.SQLErrText);
+        return;
+    }
     if (scheduled() >= 1) {
         rollback_trans();
         tip("已经生成还款记录不能删除按揭记录！");
