@@ -415,14 +415,15 @@ void w_xs_ajgl::wf_delete() {
     if (vt::MessageBox("提示", "你确认要删除该按揭记录吗", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo,
                        2) != 1)
         return;
-    begin_trans();
     // A schedule generated since the question keeps its contract: read under the schedules' lock, which
-    // a schedule's save takes too.
+    // a schedule's save takes too. The lock opens the unit of work, so the read that follows sees what
+    // that save committed while this desk waited.
     if (t.lockSeries(series::kCarLoanSchedules) != 0) {
-        rollback_trans();
+        t.rollback();
         f_failure_box("提示", "删除失败！", t.SQLErrText);
         return;
     }
+    begin_trans();
     if (scheduled() >= 1) {
         rollback_trans();
         tip("已经生成还款记录不能删除按揭记录！");

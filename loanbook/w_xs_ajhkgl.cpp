@@ -135,10 +135,10 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
 
 bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan) {
     vt::Transaction& t = vt::sqlca();
-    begin_trans();
     // The schedules' lock first, as the contract's delete takes it before it reads whether a schedule
     // keeps the contract.
     t.lockSeries(series::kCarLoanSchedules);
+    begin_trans();
     if (!replacedLoan.empty())
         t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
     if (grid->update() != 1) {

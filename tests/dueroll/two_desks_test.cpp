@@ -26,6 +26,9 @@
 #include "dues_void_window.h"
 #include "dwmodel/datastore.h"
 #include "expiry_form.h"
+#include "fee_bill_number.h"
+#include "fee_bill_save.h"
+#include "loan_contract_void.h"
 #include "monthly_accrual.h"
 #include "owner_loan.h"
 #include "plate_rename.h"
@@ -35,6 +38,7 @@
 #include "row_guard.h"
 #include "schedule_store.h"
 #include "str_nv_cardaoqi_chuli.h"
+#include "voucher_save.h"
 #include "voucher_void.h"
 
 namespace {
@@ -369,6 +373,33 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
         {"the month's settling", [this] { dues_settle_month(db(), vehicle_, kYear, 4); }, arrears},
         {"a voucher's void", dueRule("void April's receipt"), arrears},
         {"a void voucher purged", [this] { voucher_purge_rows(db(), books_.receipt); }, arrears},
+        {"a collection voucher saved",
+         [this] {
+             vt::dw::DataStore head("d_fapiaomingxi"), collected("d_shoukuan_updata"),
+                 owed("d_qiankuanmingxi");
+             for (vt::dw::DataStore* ds : {&head, &collected, &owed}) ds->setTransObject(db());
+             head.insertRow(0);
+             voucher_save(db(), head, collected, owed);
+         },
+         "fapiaomingxi, qiankuanmingxi.id"},
+        {"a fee bill saved",
+         [this] {
+             vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"),
+                 bill("dw_car_feiyong_dengji_new_detail");
+             head.setTransObject(db());
+             bill.setTransObject(db());
+             head.insertRow(0);
+             head.setItem(1, "车牌号", Value(kPlate));
+             vt::DateTime now;
+             db().selectInto("select getdate ( ) from sysobjects", {}, {&now});
+             EXPECT_EQ(
+                 locksBeforeFirstRead(
+                     db(), [&] { fee_bill_save(db(), head, bill, true, {.moves_arrears = true}, "07"); }),
+                 fee_bill_lock_name(now.date(), "07"));
+         },
+         ""},
+        {"a car loan's void contract purged", [this] { loan_contract_purge(db(), Value(1), Value("AJ1")); },
+         "tb_xs_ajhkb"},
         {"a borrowing posted",
          [this] {
              vt::dw::DataStore buffer("d_qiankuanmingxi");
