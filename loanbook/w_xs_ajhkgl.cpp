@@ -12,6 +12,7 @@
 #include "loan_calculation.h"
 #include "loan_due_months.h"
 #include "rollback_trans.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "u_ncs_dwserver.h"
@@ -134,6 +135,9 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
 
 bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan) {
     vt::Transaction& t = vt::sqlca();
+    // The schedules' lock first, as the contract's delete takes it before it reads whether a schedule
+    // keeps the contract.
+    t.lockSeries(series::kCarLoanSchedules);
     begin_trans();
     if (!replacedLoan.empty())
         t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
