@@ -18,6 +18,7 @@ inline constexpr char kReminders[] = "wenxintixing";                 // the rece
 inline constexpr char kMaintenance[] = "cheliang_jidujian";          // maintenance records
 inline constexpr char kPolicies[] = "baoxianmingxi";                 // insurance policies
 inline constexpr char kAccidentCases[] = "baoxianchuxian";           // accident cases
+inline constexpr char kVehicleRegister[] = "table_车辆登记表";       // the register's numbers and plates
 inline constexpr char kFeeBills[] = "fee bill ";                     // followed by the day's fee bill series
 inline constexpr char kMonthlyPayments[] = "T_cheliang_guanlifei_jilubiao";      // the monthly dues' payments
 inline constexpr char kYearlyPayments[] = "T_cheliang_guanlifei_jilubiao_year";  // the yearly dues' payments

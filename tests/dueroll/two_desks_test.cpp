@@ -80,9 +80,11 @@ class TwoDesks : public DuesTest {
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
 
-    money_result regenerate(vt::Transaction& tx) {
-        const plan_row row{static_cast<long>(vehicle_), kPlate, 1, kYear,
-                           std::vector<Decimal>(12, money("100.10"))};
+    // The year's plan of 100.10 a month; April at `april`.
+    money_result regenerate(vt::Transaction& tx, const char* april = "100.10") {
+        plan_row row{static_cast<long>(vehicle_), kPlate, 1, kYear,
+                     std::vector<Decimal>(12, money("100.10"))};
+        row.due[3] = money(april);
         return schedule_replace(tx, kMonthlyPlan, {row});
     }
     money_result pay(vt::Transaction& tx, int month, const char* amount) {
@@ -225,7 +227,8 @@ class TwoDesks : public DuesTest {
 
     // `held` at the second desk, uncommitted while `acting` runs at this one; then the second desk commits
     // (or rolls back). Answers the figures after both.
-    std::string together(const Action& held, const Action& acting, bool commit, std::string& wrong) {
+    std::string together(const Action& held, const Action& acting, bool commit, std::string& wrong,
+                         money_result* answer = nullptr) {
         lay();
         if (HasFatalFailure()) return {};
         const money_result theirs = held.run(other_);
@@ -236,7 +239,8 @@ class TwoDesks : public DuesTest {
             else
                 other_.rollback();
         });
-        money_commit(db(), acting.run(db()));
+        const money_result ours = money_commit(db(), acting.run(db()));
+        if (answer) *answer = ours;
         desk.join();
         wrong = broken();
         return figures();
@@ -719,6 +723,76 @@ TEST_F(TwoDesks, APaymentWhosePlanChangedMeanwhileIsToldSo) {
         EXPECT_EQ(r.state, money_result::status::changed) << meanwhile;
         EXPECT_EQ(dues_charge_text(r), kRowChangedText) << meanwhile;
         EXPECT_EQ(figures(), after) << meanwhile;
+    }
+}
+
+// A year generated again keeps what each month received: a due typed below what a month's payments in
+// force paid is refused before anything changes, naming the month, what was paid and the new due, at one
+// desk and when another desk pays the month meanwhile (its payment waited for, then counted).
+TEST_F(TwoDesks, AYearGeneratedAgainBelowWhatAMonthPaidIsRefused) {
+    const std::string below =
+        "粤A1的2026年4月已缴款100.10元,超过新的应缴款80.08元,不能重新生成!请先作废该月的缴费,"
+        "或输入不低于已缴款的应缴款!";
+    const Action at80{"generate the year again with April at 80.08",
+                      [this](vt::Transaction& t) { return regenerate(t, "80.08"); }};
+    const Action at40{"generate the year again with April at 40.04",
+                      [this](vt::Transaction& t) { return regenerate(t, "40.04"); }};
+    const Action at50{"generate the year again with April at 50.05",
+                      [this](vt::Transaction& t) { return regenerate(t, "50.05"); }};
+    const std::map<std::string, Action> all = actions();
+    const Action& pay = all.at("pay April 50.05");
+    const Action& restore = all.at("restore p1");
+    struct Case {
+        const char* name;
+        const Action* held;  // at the second desk, uncommitted while `acting` runs; null: alone
+        const Action* acting;
+        money_result::status answer;
+        std::string text;                   // the refusal
+        std::vector<const Action*> serial;  // the order whose books the case ends with
+    };
+    const std::vector<Case> cases{
+        {"alone, at what April paid", nullptr, &at50, money_result::status::done, "", {&at50}},
+        {"alone, below what April paid",
+         nullptr,
+         &at40,
+         money_result::status::refused,
+         "粤A1的2026年4月已缴款50.05元,超过新的应缴款40.04元,不能重新生成!请先作废该月的缴费,"
+         "或输入不低于已缴款"
+         "的应缴款!",
+         {}},
+        {"April paid at the other desk meanwhile", &pay, &at80, money_result::status::refused, below, {&pay}},
+        {"April's payment restored at the other desk meanwhile",
+         &restore,
+         &at80,
+         money_result::status::refused,
+         below,
+         {&restore}},
+        {"the year generated again at the other desk, then April paid here",
+         &at80,
+         &pay,
+         money_result::status::refused,
+         "四月缴款和已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额",
+         {&at80}},
+    };
+    for (const Case& c : cases) {
+        std::string wrong;
+        const std::string expected = serial(c.serial, wrong);
+        ASSERT_EQ(wrong, "") << c.name;
+        money_result answer;
+        std::string both;
+        if (c.held) {
+            both = together(*c.held, *c.acting, true, wrong, &answer);
+        } else {
+            lay();
+            answer = money_commit(db(), c.acting->run(db()));
+            wrong = broken();
+            both = figures();
+        }
+        EXPECT_EQ(answer.state, c.answer) << c.name << ": " << answer.error;
+        EXPECT_EQ(answer.error, c.text) << c.name;
+        EXPECT_EQ(both, expected) << c.name;
+        EXPECT_EQ(wrong, "") << c.name;
+        if (HasFatalFailure()) return;
     }
 }
 
