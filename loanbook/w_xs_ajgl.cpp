@@ -424,8 +424,9 @@ void w_xs_ajgl::wf_delete() {
     // a schedule's save takes too. The lock opens the unit of work, so the read that follows sees what
     // that save committed while this desk waited.
     if (t.lockSeries(series::kCarLoanSchedules) != 0) {
+        const std::string reason = t.SQLErrText;
         t.rollback();
-        f_failure_box("提示", "删除失败！", t.SQLErrText);
+        f_failure_box("提示", "删除失败！", reason);
         return;
     }
     begin_trans();
