@@ -126,6 +126,7 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
                             const std::string& notFoundText, Match match) {
     vt::Transaction& tx = vt::sqlca();
     const auto condition = [&](Match m) {
+        if (m == Match::WholeOrPart) m = Match::Contains;
         const vt::Value pattern(m == Match::Contains ? "%" + text + "%" : text);
         std::pair<std::string, std::vector<vt::Value>> c{std::string(" from ") + table + " where ", {}};
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -161,9 +162,9 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
         vt::MessageBox(title, notFoundText);
         return;
     }
-    // A whole plate or name typed is that vehicle, whatever other plates or names contain it: only a part
-    // of one, which several share, asks the clerk to pick.
-    if (found->first > 1 && match == Match::Contains) {
+    // A whole plate typed is that vehicle, whatever other plates contain it: only a part of one, which
+    // several share, asks the clerk to pick.
+    if (found->first > 1 && match == Match::WholeOrPart) {
         const auto exact = matched(Match::Equals);
         if (!exact) return;
         if (exact->first == 1) found = exact;
