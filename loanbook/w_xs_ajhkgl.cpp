@@ -13,6 +13,7 @@
 #include "loan_calculation.h"
 #include "loan_due_months.h"
 #include "rollback_trans.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "u_ncs_dwserver.h"
@@ -141,6 +142,9 @@ bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& repla
         // A failure is told once, by the window's text with the database's reason beneath it (an
         // instalment another desk replaced meanwhile included), never by the grid's own report too.
         const failure_report_hold held(t);
+        // The schedules' lock first, as the contract's delete takes it before it reads whether a
+        // schedule keeps the contract.
+        t.lockSeries(series::kCarLoanSchedules);
         begin_trans();
         if (!replacedLoan.empty())
             t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});

@@ -271,6 +271,7 @@ long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err) {
 long Transaction::lockSeries(std::string_view series) {
     DbError err;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
+    if (impl_->statementWatch) impl_->statementWatch("lock series " + std::string(series));
     impl_->lastAhead = false;
     RunMode m = impl_->modeAhead(AutoCommit);
     if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
@@ -479,6 +480,7 @@ long Transaction::insertRows(std::string_view table, const std::vector<std::stri
     int64_t rows = 0;
     if (impl_->backend->copiesRows()) {
         const RunMode m = impl_->mode(AutoCommit);
+        if (impl_->statementWatch) impl_->statementWatch(head);
         if (impl_->writeFault) {
             if (long code = impl_->writeFault(head); code != 0)
                 return failStatement(*this, *impl_, DbError{code, sql::headedText(code, "injected failure")},

@@ -353,6 +353,10 @@ class Transaction {
     // statement with that database code (as the server would, 2627 a duplicate key) without running it.
     using WriteFault = std::function<long(std::string_view sql)>;
     void setWriteFault(WriteFault fault);
+    // For tests: told, in the order they are sent, the text of every statement (read or write) and
+    // "lock series NAME" for every lockSeries, so that a test can see what a rule reads before its locks.
+    using StatementWatch = std::function<void(std::string_view text)>;
+    void setStatementWatch(StatementWatch watch);
 
     // Whether a statement run now belongs to a unit of work that a later COMMIT or ROLLBACK ends (connected
     // with AutoCommit off, inside "begin transaction", or while the database holds a transaction open).

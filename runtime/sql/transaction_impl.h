@@ -89,6 +89,7 @@ struct Transaction::Impl {
     int reportHolds = 0;
     std::function<void()> heldReport;
     WriteFault writeFault;
+    StatementWatch statementWatch;
     int answersAhead = 0;  // DeferredAnswers alive
     bool lastAhead = false;
     // What to do when the answer of a statement sent ahead tells a failure, by its place among them.
@@ -148,6 +149,7 @@ struct Transaction::Impl {
     // Translates (once per text) and prepares (once per connection). Returns false with `err` filled.
     // `returning` names a column whose value the statement answers as its row (an INSERT's new key).
     bool acquire(std::string_view text, Lease& lease, DbError& err, std::string_view returning = {}) {
+        if (statementWatch) statementWatch(text);
         lease.release();
         lease.impl = this;
         std::string key(text);
