@@ -133,7 +133,12 @@ void w_xs_ajgl::build() {
 
     on("open", [this](vt::Args&) {
         vt::window_center(this);
-        if (numbered_) return;
+        if (numbered_) {
+            // The contract is all there is to do here: the keyboard waits in its first field, not on 退出,
+            // which shares the form's place in the Tab chain and comes first.
+            dw_2->setFocus();
+            return;
+        }
         dw_1->setTransObject(vt::sqlca());
         dw_1->retrieve();
     });
