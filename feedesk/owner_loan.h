@@ -36,6 +36,10 @@ money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan,
 // state the action changes (nothing written); failed when a statement failed.
 money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore);
 
+// Deletes the void loan `id` for good with its void instalments on `tx`, for the caller to commit. Answers
+// done; changed when no void loan of that id is stored (nothing written); failed when a statement failed.
+money_result owner_loan_purge(vt::Transaction& tx, const vt::Value& id);
+
 // Stores the repayment marks of the loan's instalments held in `instalments`
 // (d_haikuanjihua_mingxi_haikuan: bz_yihaikuan and haikuanriqi) and sets the loan's yihaiqiankuan to the
 // sum of its instalments in force marked repaid as the database then holds them, in one unit of work on

@@ -3,7 +3,8 @@
 // register:
 //
 //   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
-//                message, one is loaded, several open the vehicle finder preset to the text;
+//                message, one is loaded, several open the vehicle finder preset to the text, unless
+//                exactly one of them has the whole text as its plate: that one is loaded;
 //   owner box    the same on the owner's name;
 //   archive box  the vehicle whose registration number, read as a whole number, equals the text read as
 //                one (text that is no whole number reads as 0); none gives the box's message.

@@ -2,9 +2,9 @@
 # The sanitized build in build-asan/: the runtime's tests, the SQL tests and the fuzz corpus replay under
 # the address and undefined-behaviour sanitizers, undefined behaviour ending the test, with the runtime's
 # invariants (VT_ASSERT) checked. The renderer and printing are run through the print tests and the
-# control's painting tests. Only the targets those tests need are built. Each SQL test runs on SQLite and on PostgreSQL, as in the plain build. Warnings
-# stay warnings here: under the sanitizers the optimiser warns falsely inside the standard library's headers
-# (maybe-uninitialized in <regex>); the plain build holds the line on warnings.
+# control's painting tests. Only the targets those tests need are built. Each SQL test runs on SQLite and
+# on PostgreSQL, as in the plain build. VANTOREL_WERROR=ON (CI) makes a warning of the project's own code
+# fail this build as it fails the plain one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=(
@@ -17,7 +17,8 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 [ -f build-asan/build.ninja ] ||
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DVANTOREL_SANITIZE=ON "${launcher[@]}"
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DVANTOREL_SANITIZE=ON -DVANTOREL_WERROR="${VANTOREL_WERROR:-OFF}" \
+    "${launcher[@]}"
 targets=()
 for t in "${tests[@]}"; do targets+=(--target "$t"); done
 cmake --build build-asan -j "${VANTOREL_JOBS:-$(nproc)}" "${targets[@]}"

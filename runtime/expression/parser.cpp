@@ -301,20 +301,12 @@ class Lexer {
 enum class TC : uint8_t { Any, Text, Num, Bool, Date, Time };
 
 TC classOf(Type t) {
+    if (isNumeric(t)) return TC::Num;
     switch (t) {
         case Type::String:
             return TC::Text;
         case Type::Boolean:
             return TC::Bool;
-        case Type::Integer:
-        case Type::UInt:
-        case Type::Long:
-        case Type::ULong:
-        case Type::LongLong:
-        case Type::Real:
-        case Type::Double:
-        case Type::Decimal:
-            return TC::Num;
         case Type::Date:
         case Type::DateTime:
             return TC::Date;

@@ -21,7 +21,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -49,6 +48,19 @@ void putInt(std::string& out, long long v) {
         v /= 10;
     } while (v > 0);
     while (n > 0) out += digits[--n];
+}
+
+// A cross-reference entry of an object in use: its offset in exactly ten digits, the entry exactly the
+// twenty bytes a reader steps through the table by.
+void putXrefEntry(std::string& out, long long offset) {
+    VT_ASSERT(offset < 10'000'000'000LL, "an object past the offsets the table can hold");
+    char digits[10];
+    for (int i = 9; i >= 0; --i) {
+        digits[i] = char('0' + offset % 10);
+        offset /= 10;
+    }
+    out.append(digits, 10);
+    out += " 00000 n \n";
 }
 
 // Appends a number with at most four decimals and no trailing zeros: what PDF operands need, without the
@@ -371,6 +383,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (open_) return true;
         file_.setFileName(path_);
         if (!file_.open(QIODevice::WriteOnly)) return false;
+        // A printed list holds owners' names, plates and phones: only its owner reads it, as the database
+        // and its backups (set before the first byte; a folder that keeps no modes keeps its own).
+        file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         open_ = true;
         ok_ = true;
         offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information
@@ -1126,11 +1141,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         o = "xref\n0 ";
         putInt(o, long(offsets_.size()));
         o += "\n0000000000 65535 f \n";
-        char entry[24];
         for (size_t i = 1; i < offsets_.size(); ++i) {
             VT_ASSERT(offsets_[i] > 0, "an object given a number and never written");
-            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offsets_[i]));
-            o += entry;
+            putXrefEntry(o, offsets_[i]);
         }
         o += "trailer\n<< /Size ";
         putInt(o, long(offsets_.size()));

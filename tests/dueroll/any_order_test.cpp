@@ -11,8 +11,9 @@
 // VANTOREL_ANY_ORDER_SEED sets the seed, VANTOREL_ANY_ORDER_STEPS the number of steps.
 //
 // Several desks at once: four desks, each a connection of its own in a thread of its own, run random
-// actions of the dues and the borrowings on the three vehicles together, round after round, some holding
-// their unit of work a moment before they commit or roll it back. After every round the books hold as the
+// actions of the dues and the borrowings on the three vehicles together (a plan generated again at its
+// own due, below what a month may have been paid or above), round after round, some holding their unit
+// of work a moment before they commit or roll it back. After every round the books hold as the
 // rules of the dues say (books_hold.h). A failing run prints its seed and the shortest sequence of rounds
 // that still fails. VANTOREL_DESKS_SEED sets the seed, VANTOREL_DESKS_ROUNDS the number of rounds.
 #include <gtest/gtest.h>
@@ -697,6 +698,13 @@ using Round = std::vector<DeskStep>;
 class SeveralDesks : public AnyOrder {
   protected:
     static constexpr int kDesks = 4;
+    // The monthly due a desk generates the year at: the plan's own, one below what a month may have been
+    // paid, one above.
+    static constexpr const char* kRegenerated[] = {"100.10", "60.06", "120.12"};
+
+    static std::string describeDesk(const Step& s) {
+        return describe(s) + (s.kind == Kind::Generate ? std::string(" at ") + kRegenerated[s.amount] : "");
+    }
 
     void SetUp() override {
         AnyOrder::SetUp();
@@ -739,7 +747,7 @@ class SeveralDesks : public AnyOrder {
         switch (s.kind) {
             case Kind::Generate: {
                 const plan_row row{static_cast<long>(ids_[s.vehicle]), kPlates[s.vehicle], 1, kYear,
-                                   std::vector<Decimal>(12, Model::due())};
+                                   std::vector<Decimal>(12, money(kRegenerated[s.amount]))};
                 return schedule_replace(t, kMonthlyPlan, {row});
             }
             case Kind::VoidPlan:
@@ -857,7 +865,7 @@ Round randomRound(std::mt19937& random) {
 
 TEST_F(SeveralDesks, SeveralDesksAtOnceKeepTheBooksAsTheRulesSay) {
     const unsigned long seed = fromEnvironment("VANTOREL_DESKS_SEED", 20261228);
-    const unsigned long total = fromEnvironment("VANTOREL_DESKS_ROUNDS", 240);
+    const unsigned long total = fromEnvironment("VANTOREL_DESKS_ROUNDS", 480);
     constexpr size_t kRoundsPerRun = 40;
     std::cout << "several-desks seed " << seed << ", " << total << " rounds" << std::endl;
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
@@ -872,7 +880,7 @@ TEST_F(SeveralDesks, SeveralDesksAtOnceKeepTheBooksAsTheRulesSay) {
         for (size_t k = 0; k < rounds.size(); ++k) {
             sequence << "\n  round " << k + 1 << ":";
             for (size_t d = 0; d < rounds[k].size(); ++d)
-                sequence << "\n    desk " << d + 1 << ": " << describe(rounds[k][d].step) << ", held "
+                sequence << "\n    desk " << d + 1 << ": " << describeDesk(rounds[k][d].step) << ", held "
                          << rounds[k][d].holdMs << " ms, "
                          << (rounds[k][d].commit ? "committed" : "rolled back");
         }

@@ -52,7 +52,7 @@ TEST(ConvertTest, DateTimeNumbersReadWhatTheDateTimeReaderReads) {
 // Every day of years that test the calendar's rules, in an order that makes months share and replace the
 // month starts remembered between calls.
 TEST(ConvertTest, DateTimeNumbersCountEveryDayAsDatesDo) {
-    char text[32];
+    char text[6 * 11 + 6];  // room for six ints of any value and their separators: no text is cut short
     for (int y : {1, 4, 100, 400, 1600, 1900, 1969, 1970, 2000, 2024, 2029, 2100, 9999})
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= 31; ++d) {
