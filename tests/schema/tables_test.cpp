@@ -412,6 +412,60 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     EXPECT_LT(inMarch, kRows / 50);
 }
 
+// A part of a plate or of an owner's name, as a list's query gives it to the database (a LIKE of lower-case
+// texts on PostgreSQL), reads an index of the texts' three-character pieces, not every receipt or payment;
+// a database of an earlier build gains those indexes at its next start.
+TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database scans for a part of a text";
+    constexpr int kRows = 20000;
+    std::vector<vt::Value> receipts, payments;
+    for (int i = 1; i <= kRows; ++i) {
+        for (vt::Value v : {vt::Value(i), vt::Value("鄂A" + std::to_string(10000 + i))})
+            receipts.push_back(v);
+        for (vt::Value v :
+             {vt::Value("鄂A" + std::to_string(10000 + i)), vt::Value("车主" + std::to_string(i))})
+            payments.push_back(v);
+    }
+    ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"}, receipts), 0) << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao", {"chepaiNO", "chezhu"}, payments), 0)
+        << db().SQLErrText;
+    for (const char* index : {"ix_fapiaomingxi_chehao_trgm", "ix_guanlifei_chezhu_trgm"})
+        ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao"})
+        ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const struct {
+        const char* index;
+        const char* select;
+        const char* part;
+        long found;
+    } cases[] = {
+        {"ix_fapiaomingxi_chehao_trgm",
+         "with vt_rows (vt_1, vt_2) as (select fapiaohao, chehao from fapiaomingxi) "
+         "select * from vt_rows where vt_2 like :p",
+         "%a1234%", 10},  // 鄂A12340 to 鄂A12349, whatever the case typed
+        {"ix_guanlifei_chezhu_trgm",
+         "with vt_rows (vt_1, vt_2) as (select id, chezhu from T_cheliang_guanlifei_jilubiao) "
+         "select * from vt_rows where vt_2 like :p",
+         "%车主1234%", 11},  // 车主1234 and 车主1234x
+    };
+    for (const auto& c : cases) {
+        const std::string text = plan(c.select, {vt::Value(c.part)});
+        EXPECT_NE(text.find(c.index), std::string::npos) << c.select << "\n" << text;
+        long found = 0;
+        ASSERT_EQ(db().query(c.select, {vt::Value(c.part)}, nullptr,
+                             [&](const std::vector<vt::Value>&) {
+                                 ++found;
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(found, c.found) << c.select;
+    }
+}
+
 // The rows not yet done and the voided rows, a few among years of others, are read through an index of
 // those rows alone, whatever the flags of the others hold: every one printed and none voided (the
 // statistics of a flag's index then keep one average for every value), many voided, half printed; the
