@@ -95,6 +95,14 @@ int centerWindow(Window* w, CenterArea area, double xFactor, double yFactor, Cen
 
 int window_center(Window* w) {
     if (!w) return -1;
+    // While the program's frame is open, the desk placed a window of its own inside the frame's work area
+    // as it opened: centred on the screen it would lie over the frame's menu and toolbar. A window shown
+    // there already stays where it is (a refresh calls this again).
+    if (!isSheet(w) && w->widget() && w->widget()->isWindow() && w->widget()->isVisible()) {
+        if (const Window* frame = frameOf(w);
+            frame && frame != w && frame->widget() && frame->widget()->isVisible())
+            return 1;
+    }
     const CenterArea area = isSheet(w) ? CenterArea::ParentWorkspace : CenterArea::Screen;
     return centerWindow(w, area, 0.5, 0.5, CenterClamp::OversizeAtOne);
 }
