@@ -28,9 +28,12 @@ int place(int origin, int areaSize, int size, double factor, CenterClamp clamp) 
            static_cast<int>(static_cast<long long>(areaSize - size) * tenThousandths(factor) / 10000);
 }
 
+// A sheet lives inside its frame's sheet area; a pop-up the frame owns has the frame as its parent too,
+// but stands on the screen as a window of its own.
 bool isSheet(const Window* w) {
     const Window* frame = w->parentWindow();
-    return frame && frame->mdiArea() && w->widget() && w->widget()->parentWidget();
+    return frame && frame->mdiArea() && w->widget() && w->widget()->parentWidget() &&
+           !w->widget()->isWindow();
 }
 
 // The program's frame as far as `w` is concerned: the frame of a sheet, else the first open MDI frame.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "sql/transaction.h"
 #include "w_chezhu_feiyong_huizong_list.h"
 #include "w_shoukuan_zuofei.h"
+#include "window/menu.h"
 
 namespace {
 
@@ -224,15 +226,25 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(owing(b_), "0.00");
 }
 
-// A frame with a work area, as the program's frame: the voiding window opens inside it.
+class m_desk_frame : public vt::Menu {
+  public:
+    m_desk_frame() {
+        setClassName("m_desk_frame");
+        addItem("m_work", "收费(&F)")->addItem("m_one", "作废");
+    }
+};
+
+// A frame with a menu bar and a work area away from the screen's middle, as the program's frame may
+// stand: the voiding window opens inside its work area.
 class t_desk_frame : public vt::Window {
   public:
     t_desk_frame() {
         setClassName("t_desk_frame");
         setWindowType(vt::WindowType::MDIHelp);
         setTitle("框架");
-        move(0, 0);
-        resize(6243, 3072);
+        move(2000, 1000);
+        resize(4000, 2000);
+        setMenu(std::make_unique<m_desk_frame>());
     }
 };
 
