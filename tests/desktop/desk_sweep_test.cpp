@@ -354,6 +354,14 @@ TEST_F(ProgramDesk, EveryMenuWindowHasTheKeyboardInViewAtEachStopOfItsTabChain) 
         desk::settle(100);
         if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
             faults.push_back(w->className() + ": " + missed);
+        // Once at work, the Tab chain from where the work left the keyboard (the collection voucher's
+        // arrears, then 生成凭证 and the repayment date below the view).
+        for (const auto& [cls, work] : kWorkStates)
+            if (cls == w->className()) {
+                work(w);
+                if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
+                    faults.push_back(w->className() + " at work: " + missed);
+            }
     });
     EXPECT_GT(swept.size(), 150u);
     std::string table;
