@@ -1,7 +1,8 @@
 // One key press runs its action once, as a clerk presses it: the key goes to the focused widget through
 // the event loop, and each message box the action shows is the toolkit's own, closed by Enter, by Esc or
 // by a click on its button. One table over the windows whose keys start an action (F5 on the base
-// window's save, the entry forms' F5), each action counted by what it shows and what it stores.
+// window's save, the entry forms' F5, Enter on a default button), each action counted by what it shows
+// and what it stores.
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -117,6 +118,8 @@ const std::vector<KeyAction>& keyActions() {
              ASSERT_EQ(vt::test::focused(), w.control("cb_3")->widget());
          },
          "请输入你原来的密码！\r\n然后再试用\n"},
+        {"sign-in without a user, Enter on the default button", "w_login", Qt::Key_Return,
+         [](vt::Window&, RealBoxes&) {}, "请输入用户名!"},
         {"registration", "w_guakao_dengji", Qt::Key_F5,
          [](vt::Window& w, RealBoxes&) {
              auto* form = w.control<vt::DataWindow>("dw_1");
