@@ -132,8 +132,10 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
         month = first;
 
         if (entry.sameDayRepaymentRefused && owed.sign() > 0 && collectedAt && repaymentAt &&
-            *collectedAt == *repaymentAt)
+            *collectedAt == *repaymentAt) {
+            run.repaymentRefused = true;
             return refused(run, "友情提示", "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
+        }
 
         // Equal shares cut at the cent; the last month takes what is left.
         const vt::Decimal share = months > 0 ? (amount / vt::Decimal(months)).truncate(2) : vt::Decimal();

@@ -36,6 +36,7 @@ struct voucher_generated {
     std::string title, text;
     vt::MsgIcon icon = vt::MsgIcon::Information;
     bool owingReset = false;              // the owing amount was refused and reads 0 again
+    bool repaymentRefused = false;        // the repayment day was refused: it is to be set again
     std::optional<vt::Decimal> received;  // what is received, once the owing amount was taken
     std::optional<long> fapiaohao;        // the receipt number, once numbers were taken
 };

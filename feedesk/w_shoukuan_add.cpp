@@ -556,6 +556,8 @@ void w_shoukuan_add::wf_generate() {
     if (run.owingReset) sle_qiankuan->setText("0");
     if (!run.complete) {
         vt::MessageBox(run.title, run.text, run.icon);
+        // The day to set again: the keyboard waits in its picker, which the view scrolls to.
+        if (run.repaymentRefused && uo_2->visible()) uo_2->setFocus();
         return;
     }
     cb_save->setEnabled(true);

@@ -42,6 +42,9 @@ class DwEditor : public QObject {
     const std::string& style() const { return style_; }
     bool edited() const { return edited_; }
     void setEdited(bool e) { edited_ = e; }
+    // A script moved the keyboard into the item while the editor kept it (SetRow, SetColumn): its text
+    // is selected, as on entering it, so that the clerk types over it.
+    void selectIfFocused();
 
     QWidget* widget() const;
     // Whether the insertion point is in an edit field: a line editor, or a drop-down whose text is typed.

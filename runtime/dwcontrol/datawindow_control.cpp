@@ -88,6 +88,7 @@ class DwCanvas : public QWidget {
         // way into the editor: it is not taken a second time.
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus != this && isAncestorOf(focus)) return;
+        if (!claimKeyPress(this, e)) return;
         owner_->keyPress(virtualKey(e->key()), e->modifiers(), e->key());
     }
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
@@ -1012,7 +1013,9 @@ bool DataWindow::leaveItem() {
 
 int DataWindow::setRow(long row) {
     syncRows();
-    return changeRow(row, true);
+    const int r = changeRow(row, true);
+    if (r == 1) editor_->selectIfFocused();
+    return r;
 }
 
 int DataWindow::setColumn(int column) {
@@ -1020,7 +1023,9 @@ int DataWindow::setColumn(int column) {
     if (column < 1 || column > model_->definition().columnCount()) return -1;
     const dw::RenderObject* o = columnObject(column);
     if (!o || o->tabSequence <= 0) return -1;
-    return changeColumn(column);
+    const int r = changeColumn(column);
+    if (r == 1) editor_->selectIfFocused();
+    return r;
 }
 
 int DataWindow::setColumn(std::string_view name) {
@@ -1160,14 +1165,14 @@ int DataWindow::sendTab(bool backwards) {
     const int fromColumn = column_;
     if (!leaveItem() || !alive) return -1;
     if (getRow() != fromRow || column_ != fromColumn) {
-        if (QWidget* w = editor_->widget()) w->setFocus();
+        if (QWidget* w = editor_->widget()) w->setFocus(Qt::TabFocusReason);
         return 1;
     }
     if (row != getRow()) {
         if (changeRow(row, true) != 1) return -1;
     }
     changeColumn(order[size_t(i)]->column);
-    if (QWidget* w = editor_->widget()) w->setFocus();
+    if (QWidget* w = editor_->widget()) w->setFocus(Qt::TabFocusReason);
     return 1;
 }
 

@@ -237,6 +237,11 @@ void DwEditor::showText(const std::string& text) {
     }
 }
 
+void DwEditor::selectIfFocused() {
+    if (active_ && line_ && (style_ == "edit" || style_ == "editmask") && line_->hasFocus() && !edited_)
+        line_->selectAll();
+}
+
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
     // The focus passing through the control on its way to the editor took the selection away: a cell that
     // selects its text on entry is typed over however it was reached, until something is typed into it.
@@ -250,13 +255,14 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
         const bool back = away_ && (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason);
         away_ = false;
-        if (autoSelect_ && !edited_ && !back) line_->selectAll();
+        // A script moving the keyboard into the cell selects its text too: the clerk types over it.
+        if ((autoSelect_ || why == Qt::OtherFocusReason) && !edited_ && !back) line_->selectAll();
     }
     // A click into an empty masked cell puts the caret where the mask starts, not under the pointer.
     if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
         blankMaskText(ss(line_->text())))
         caretToMaskStart();
-    if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress && claimKeyPress(watched, e)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
     }

@@ -99,9 +99,9 @@ void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModi
     if (o && o->kind == "button") triggerEvent("buttonclicked", {row, 0, dwObject(name)});
     if (!alive) return;
     if (QWidget* w = editor_->widget()) {
-        w->setFocus();
+        w->setFocus(Qt::MouseFocusReason);
     } else {
-        canvas()->setFocus();
+        canvas()->setFocus(Qt::MouseFocusReason);
     }
 }
 

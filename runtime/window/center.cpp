@@ -28,9 +28,12 @@ int place(int origin, int areaSize, int size, double factor, CenterClamp clamp) 
            static_cast<int>(static_cast<long long>(areaSize - size) * tenThousandths(factor) / 10000);
 }
 
+// A sheet lives inside its frame's sheet area; a pop-up the frame owns has the frame as its parent too,
+// but stands on the screen as a window of its own.
 bool isSheet(const Window* w) {
     const Window* frame = w->parentWindow();
-    return frame && frame->mdiArea() && w->widget() && w->widget()->parentWidget();
+    return frame && frame->mdiArea() && w->widget() && w->widget()->parentWidget() &&
+           !w->widget()->isWindow();
 }
 
 // The program's frame as far as `w` is concerned: the frame of a sheet, else the first open MDI frame.
@@ -95,6 +98,14 @@ int centerWindow(Window* w, CenterArea area, double xFactor, double yFactor, Cen
 
 int window_center(Window* w) {
     if (!w) return -1;
+    // While the program's frame is open, the desk placed a window of its own inside the frame's work area
+    // as it opened: centred on the screen it would lie over the frame's menu and toolbar. A window shown
+    // there already stays where it is (a refresh calls this again).
+    if (!isSheet(w) && w->widget() && w->widget()->isWindow() && w->widget()->isVisible()) {
+        if (const Window* frame = frameOf(w);
+            frame && frame != w && frame->widget() && frame->widget()->isVisible())
+            return 1;
+    }
     const CenterArea area = isSheet(w) ? CenterArea::ParentWorkspace : CenterArea::Screen;
     return centerWindow(w, area, 0.5, 0.5, CenterClamp::OversizeAtOne);
 }

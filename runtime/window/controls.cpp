@@ -192,6 +192,8 @@ class ControlBridge : public QObject {
                 c->triggerEvent("losefocus");
                 break;
             case QEvent::KeyPress:
+                // A press coming up from a control inside this one was heard there.
+                if (!claimKeyPress(watched, e)) break;
                 return keyPress(static_cast<QKeyEvent*>(e));
             case QEvent::KeyRelease: {
                 auto* k = static_cast<QKeyEvent*>(e);
@@ -463,8 +465,12 @@ void Control::setFont(std::string_view face, int height, int weight, bool italic
     if (widget_) widget_->setFont(makeFont(face, height, weight, italic, underline));
 }
 
+// The keyboard a script moves into a field finds its text selected, so that what the clerk types next
+// replaces it (a click or the arrows place the caret instead).
 void Control::setFocus() {
-    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+    if (!widget_) return;
+    widget_->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(widget_)) line->selectAll();
 }
 
 int Control::tabOrder() const {

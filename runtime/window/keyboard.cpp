@@ -5,7 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
 #include <bitset>
+#include <vector>
 
 namespace vt {
 
@@ -14,6 +19,37 @@ namespace {
 std::bitset<256>& pressed() {
     static std::bitset<256> keys;
     return keys;
+}
+
+// The key presses heard by the runtime on their way up: the press and the widget it has reached. Qt hands
+// one event object from a widget to its parent; a press delivered anew (the next key, or one from the
+// same place in memory) starts at a widget that is not the parent of where the last one stood.
+struct HeardPress {
+    const QEvent* press;
+    QPointer<QObject> at;
+};
+
+std::vector<HeardPress>& heard() {
+    static std::vector<HeardPress> presses;
+    return presses;
+}
+
+// Follows a press heard by the runtime from a widget to its parent, and forgets it once it is delivered
+// anew or released.
+void followPress(QObject* receiver, const QEvent* e) {
+    auto& list = heard();
+    std::erase_if(list, [&](const HeardPress& h) {
+        if (!h.at) return true;
+        if (h.press != e) return false;
+        if (e->type() != QEvent::KeyPress) return true;
+        // A widget is reached once on a press's way up: a press at the widget heard is a new one.
+        auto* from = qobject_cast<QWidget*>(h.at.data());
+        return !(from && !from->isWindow() && from->parentWidget() == receiver);
+    });
+    if (e->type() != QEvent::KeyPress) return;
+    for (HeardPress& h : list) {
+        if (h.press == e) h.at = receiver;
+    }
 }
 
 // Watches every key and mouse button event of the application. It only records and never consumes, so it
@@ -25,6 +61,7 @@ class KeyTracker : public QObject {
         switch (e->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
+                if (!heard().empty()) followPress(watched, e);
                 auto* k = static_cast<QKeyEvent*>(e);
                 const bool down = e->type() == QEvent::KeyPress;
                 if (int vk = virtualKey(k->key()); vk > 0 && vk < 256) pressed()[vk] = down;
@@ -76,6 +113,18 @@ class AltTextGuard : public QObject {
 };
 
 }  // namespace
+
+bool claimKeyPress(QObject* at, const QEvent* press) {
+    startKeyTracking();  // it follows the press up and forgets it
+    auto& list = heard();
+    const bool before = std::any_of(list.begin(), list.end(),
+                                    [&](const HeardPress& h) { return h.press == press && h.at == at; });
+    if (before) return false;
+    // Presses whose delivery ended without a release (posted ones) are not kept for ever.
+    if (list.size() >= 16) list.erase(list.begin());
+    list.push_back({press, at});
+    return true;
+}
 
 int virtualKey(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return KeyA + (key - Qt::Key_A);

@@ -8,6 +8,9 @@
 
 #include <QKeySequence>
 
+class QEvent;
+class QObject;
+
 #include <Qt>
 
 namespace vt {
@@ -60,6 +63,13 @@ bool KeyDown(int key);
 void startKeyTracking();
 // Forgets every pressed key (tests, and when the application loses the focus).
 void resetKeyState();
+
+// A key press travels from the widget with the focus up through its parents until one takes it. The
+// runtime hears it once, at the first control or window widget it reaches: `claimKeyPress` answers
+// whether `at` is that place, and false where the press comes up from a widget that heard it already.
+// The focus cannot tell: a script the press ran may have shown a message box and left the focus
+// elsewhere (on nothing, on the window), so that the press coming up would run the action again.
+bool claimKeyPress(QObject* at, const QEvent* press);
 
 // A menu shortcut code (key + 256 Ctrl + 512 Alt + 1024 Shift) as a key sequence; empty for 0.
 QKeySequence shortcutFromCode(int code);

@@ -206,6 +206,9 @@ class WindowBridge : public QObject {
             case QEvent::KeyPress: {
                 QWidget* focus = QApplication::focusWidget();
                 if (focus && focus != w->top_.data() && focus != w->workspace_.data()) break;
+                // The work space heard it already, or a control it came up from did (the focus it had
+                // may have left, to a message box its action showed).
+                if (!claimKeyPress(watched, e)) break;
                 auto* k = static_cast<QKeyEvent*>(e);
                 if (w->routeKey(nullptr, virtualKey(k->key()), keyFlags(k->modifiers()))) return true;
                 break;
@@ -910,6 +913,12 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
             // The keyboard goes to the window's controls, never to the scrolling frame around them.
             scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setWidget(work);
+            // Wherever the keyboard goes in the work space (Tab, a script's focus, a refusal naming a
+            // field), the view scrolls to show it: the clerk never types into a control out of sight.
+            QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+                QWidget* inner = scroll->widget();
+                if (now && inner && inner->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 8, 8);
+            });
             w->top_->setCentralWidget(scroll);
             w->scrolled_ = true;
             w->applyFlags();

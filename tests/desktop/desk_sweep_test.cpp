@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -216,35 +217,13 @@ const std::vector<std::pair<std::string, std::function<void(vt::Window*)>>> kWor
      }},
 };
 
-TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSightAndReach) {
-    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
-    vt::Ref<vt::Window> frame(openFrame());
-    ASSERT_TRUE(frame.isValid());
-    vt::Menu* menu = frame->menu();
-    ASSERT_NE(menu, nullptr);
-    std::vector<std::string> faults;
+// Opens every window of the frame's main menu as the frame opens it and runs `look` on each once it
+// shows; closes it and what it opened beside itself afterwards. Answers the classes swept.
+std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(vt::Window*)>& look) {
     std::set<std::string> swept;
-    const auto lookAt = [&](vt::Window* w, const std::string& state) {
-        // Once the window manager has framed it.
-        std::string missed;
-        desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 3000);
-        if (!missed.empty()) faults.push_back(w->className() + state + ": " + missed);
-    };
-    const auto look = [&](vt::Window* w) {
-        lookAt(w, "");
-        for (const auto& [cls, work] : kWorkStates)
-            if (cls == w->className()) {
-                work(w);
-                lookAt(w, " at work");
-            }
-        // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
-        if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
-            desk::settle(200);
-            w->widget()->screen()->grabWindow(0).save(
-                QDir(shots).filePath(QString::fromStdString(w->className()) + ".png"));
-        }
-        swept.insert(w->className());
-    };
+    vt::Menu* menu = frame->menu();
+    EXPECT_NE(menu, nullptr);
+    if (!menu) return swept;
     for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
         if (e.lockFrame || !menu->item(std::string(e.item))) continue;
         SCOPED_TRACE(std::string(e.item) + " -> " + std::string(e.className));
@@ -257,6 +236,7 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
             modal = true;
             if (vt::Window* w = vt::openInstance(cls)) {
                 look(w);
+                swept.insert(cls);
                 vt::Close(w);
             }
         });
@@ -265,16 +245,125 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
         if (modal) continue;
         if (vt::Window* w = vt::openInstance(cls)) {
             look(w);
+            swept.insert(cls);
             vt::Close(w);
             desk::settle(50);
         }
         // What the window opened beside itself (a finder, a tip) goes with it.
         for (vt::Window* other : vt::openWindows())
-            if (other != frame.get()) vt::Close(other);
+            if (other != frame) vt::Close(other);
         desk::settle(20);
     }
+    return swept;
+}
+
+TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSightAndReach) {
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    vt::Ref<vt::Window> frame(openFrame());
+    ASSERT_TRUE(frame.isValid());
+    std::vector<std::string> faults;
+    const auto lookAt = [&](vt::Window* w, const std::string& state) {
+        // Once the window manager has framed it.
+        std::string missed;
+        desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 3000);
+        if (!missed.empty()) faults.push_back(w->className() + state + ": " + missed);
+    };
+    const std::set<std::string> swept = sweepMainMenu(frame.get(), [&](vt::Window* w) {
+        lookAt(w, "");
+        for (const auto& [cls, work] : kWorkStates)
+            if (cls == w->className()) {
+                work(w);
+                lookAt(w, " at work");
+            }
+        // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
+        if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
+            desk::settle(200);
+            w->widget()->screen()->grabWindow(0).save(
+                QDir(shots).filePath(QString::fromStdString(w->className()) + ".png"));
+        }
+    });
     EXPECT_GT(swept.size(), 150u);
     for (const std::string& cls : kSeenCut) EXPECT_TRUE(swept.count(cls)) << cls << " was not swept";
+    std::string table;
+    for (const std::string& f : faults) table += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " windows:" << table;
+}
+
+// Whether the clerk sees `field` where it stands: inside its window and, in a window whose work space
+// scrolls, inside the part the view shows; of a control larger than the view, a part of it.
+bool fieldInView(const QWidget* field) {
+    const QRect shown = shownPart(field);
+    // A grid drawn a pixel or two wider than its window is seen whole.
+    if (shown.width() >= field->width() - 4 && shown.height() >= field->height() - 4) return true;
+    return shown.width() >= std::min(field->width(), 40) && shown.height() >= std::min(field->height(), 40) &&
+           (field->width() > shown.width() + 40 || field->height() > shown.height() + 40);
+}
+
+// Whether the window's definition places the control beyond the window's edges, where it is never meant
+// to be seen (a button kept off the face, a box below the lowest edge).
+bool placedBeyondTheWindow(const vt::Window* w, const vt::Control* c) {
+    if (!c || c->parentObject() != w) return false;
+    const vt::Rect r = c->geometry();
+    return r.x < 0 || r.y < 0 || r.x + r.width > w->workspaceWidth() || r.y + r.height > w->workspaceHeight();
+}
+
+// Where the keyboard lets the clerk down in a window as it opens: "" when something of the window has it,
+// in view, and every stop of its Tab chain, reached by Tab, is in view as it takes the keyboard.
+std::string whereTheKeyboardMisses(vt::Window* w) {
+    QWidget* top = w->widget();
+    QWidget* first = QApplication::focusWidget();
+    if (!first || !top->isAncestorOf(first)) return "nothing of it has the keyboard";
+    const auto nameOf = [&](QWidget* f) {
+        const vt::Control* c = w->focusedControl();
+        return c ? c->name() : f->metaObject()->className();
+    };
+    std::string missed;
+    const auto where = [&](QWidget* f) {
+        const QRect r = shownPart(f);
+        return nameOf(f) + " (" + f->metaObject()->className() + " " + std::to_string(f->width()) + "x" +
+               std::to_string(f->height()) + ", shown " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height()) + ")";
+    };
+    if (!fieldInView(first)) missed = where(first) + " out of view at open";
+    std::set<QWidget*> reached{first};
+    for (int i = 0; i < 60; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !top->isAncestorOf(f)) break;
+        QTest::keyClick(f, Qt::Key_Tab);
+        desk::settle(30);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !top->isAncestorOf(now) || reached.count(now)) break;
+        reached.insert(now);
+        if (!fieldInView(now) && !placedBeyondTheWindow(w, w->focusedControl()))
+            missed += (missed.empty() ? "" : "; ") + where(now) + " out of view on Tab";
+    }
+    return missed;
+}
+
+TEST_F(ProgramDesk, EveryMenuWindowHasTheKeyboardInViewAtEachStopOfItsTabChain) {
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    vt::Ref<vt::Window> frame(openFrame());
+    ASSERT_TRUE(frame.isValid());
+    std::vector<std::string> faults;
+    const std::set<std::string> swept = sweepMainMenu(frame.get(), [&](vt::Window* w) {
+        desk::waitUntil(
+            [&] {
+                return QApplication::focusWidget() && w->widget()->isAncestorOf(QApplication::focusWidget());
+            },
+            2000);
+        desk::settle(100);
+        if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
+            faults.push_back(w->className() + ": " + missed);
+        // Once at work, the Tab chain from where the work left the keyboard (the collection voucher's
+        // arrears, then 生成凭证 and the repayment date below the view).
+        for (const auto& [cls, work] : kWorkStates)
+            if (cls == w->className()) {
+                work(w);
+                if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
+                    faults.push_back(w->className() + " at work: " + missed);
+            }
+    });
+    EXPECT_GT(swept.size(), 150u);
     std::string table;
     for (const std::string& f : faults) table += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " windows:" << table;

@@ -2,6 +2,7 @@
 // back-ends; a picture of each when VANTOREL_SCREENSHOT names a folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -286,6 +287,25 @@ TEST_F(DuesWindows, TheEntryWindowRefusesAYearSavedBelowWhatAMonthPaid) {
                     "yuefen4yishou = 100.10"),
               1);
     vt::Close(w);
+}
+
+// The plate's Enter puts the keyboard into 1月 of the first fee type: what the clerk types there replaces
+// the amount proposed, it is not appended to it.
+TEST_F(DuesWindows, TheAmountTypedAfterThePlatesEnterReplacesTheOneProposed) {
+    vehicle("鄂E002");
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_dueroll_add>("w_dueroll_add");
+    ASSERT_TRUE(w);
+    vt::test::activate(*w);
+    EXPECT_EQ(enter(w->sle_chehao, "鄂E002"), "");
+    ASSERT_GE(w->dw_luru->rowCount(), 1);
+    ASSERT_EQ(month(w->dw_luru, 1, 1), vt::Decimal(1));
+    ASSERT_EQ(QApplication::focusWidget(), w->dw_luru->editorWidget()) << "the keyboard is not in 1月";
+    ASSERT_EQ(w->dw_luru->getColumnName(), "yuefen1");
+    vt::test::typeText("100");
+    vt::test::pressTab();
+    EXPECT_EQ(month(w->dw_luru, 1, 1), vt::Decimal(100));
+    vt::test::closeDiscarding(w);
 }
 
 TEST_F(DuesWindows, TheQueryWindowShowsTheLatestLiveScheduleAndRunsNoVoidRule) {

@@ -1,12 +1,15 @@
 // The windows around the saved collection vouchers, on both back-ends: the collection line list, the
 // voiding window (void, restore and purge, each one unit of work with its message after the commit) and
 // the daily collection summary, on a small set of vouchers and movements.
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "sql/transaction.h"
 #include "w_chezhu_feiyong_huizong_list.h"
 #include "w_shoukuan_zuofei.h"
+#include "window/menu.h"
 
 namespace {
 
@@ -220,6 +224,50 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(click(w->cb_1).text, "作废成功!");
     EXPECT_EQ(flags(2), "1 | 1 |");
     EXPECT_EQ(owing(b_), "0.00");
+}
+
+class m_desk_frame : public vt::Menu {
+  public:
+    m_desk_frame() {
+        setClassName("m_desk_frame");
+        addItem("m_work", "收费(&F)")->addItem("m_one", "作废");
+    }
+};
+
+// A frame with a menu bar and a work area away from the screen's middle, as the program's frame may
+// stand: the voiding window opens inside its work area.
+class t_desk_frame : public vt::Window {
+  public:
+    t_desk_frame() {
+        setClassName("t_desk_frame");
+        setWindowType(vt::WindowType::MDIHelp);
+        setTitle("框架");
+        move(2000, 1000);
+        resize(4000, 2000);
+        setMenu(std::make_unique<m_desk_frame>());
+    }
+};
+
+// The desk placed the voiding window inside the frame's work area as it opened; voiding and restoring
+// leave it there, off the frame's menu bar.
+TEST_F(CollectionWindows, VoidAndRestoreLeaveTheWindowWhereTheDeskPlacedIt) {
+    vt::registerClass<t_desk_frame>("t_desk_frame");
+    vt::Window* frame = vt::Open("t_desk_frame").get();
+    ASSERT_NE(frame, nullptr);
+    vt::test::drain();
+    auto* w = open<w_shoukuan_zuofei>("w_shoukuan_zuofei");
+    ASSERT_TRUE(w);
+    vt::test::drain();
+    const QPoint placed = w->widget()->pos();
+    const QRect work(frame->area()->mapToGlobal(QPoint(0, 0)), frame->area()->size());
+    ASSERT_TRUE(work.contains(w->widget()->frameGeometry().topLeft())) << "opened outside the work area";
+    vt::test::typeOver(w->sle_fapiaohao, "1");
+    EXPECT_EQ(click(w->cb_1).text, "作废成功!");
+    vt::test::drain();
+    EXPECT_EQ(w->widget()->pos(), placed) << "the void moved the window";
+    EXPECT_EQ(click(w->cb_2).text, "作废成功!");
+    vt::test::drain();
+    EXPECT_EQ(w->widget()->pos(), placed) << "the restore moved the window";
 }
 
 // Years of vouchers: the void list shows its first rows at once and reads on as the clerk pages down;

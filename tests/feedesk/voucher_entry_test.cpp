@@ -165,6 +165,25 @@ TEST_F(VoucherEntry, ALoadedVehicleLeavesTheKeyboardInTheFirstAmount) {
     });
 }
 
+// Part left owing with the repayment day still the day of the collection: the refusal leaves the keyboard
+// in the repayment picker, where the day is set again, and the digits typed next land there.
+TEST_F(VoucherEntry, TheRefusedRepaymentDayHasTheKeyboardInItsPicker) {
+    voucher([&](Voucher& w) {
+        enterPlate(w, "粤B123");
+        ASSERT_EQ(w.dw_luru->getColumnName(), "jine");
+        vt::test::typeText("150");
+        vt::test::clickButton(w.cb_11);  // the period of the line
+        vt::test::typeOverAndEnter(w.sle_qiankuan, "50");
+        ASSERT_TRUE(w.uo_2->visible());
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w.cb_10);
+        ASSERT_FALSE(dialogs_->shown().empty());
+        EXPECT_EQ(lastShown().text, "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
+        EXPECT_EQ(w.focusedControl(), w.uo_2)
+            << (w.focusedControl() ? w.focusedControl()->name() : "nothing");
+    });
+}
+
 TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
     struct Case {
         const char* box;

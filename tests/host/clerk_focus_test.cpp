@@ -121,15 +121,11 @@ const Refusal kRefusals[] = {
      "车辆牌号"},
 };
 
-class ClerkFocus : public WholeProgramTest {
+class ClerkFocus : public SignedInProgramTest {
   protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        SignedInProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        vt::globals().set("gs_yhmc", vt::Value("操作员甲"));
-        str_sys = {};
-        str_sys.userid = "admin";
-        str_sys.username = "管理员";
         for (const char* sql : {"insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, "
                                 "状态) values (1, '7', "
                                 "'湘A00001', '张三', '正常经营', '1')",
@@ -138,10 +134,6 @@ class ClerkFocus : public WholeProgramTest {
                                 "'湘A00003', '王五', '已注销', '0')"})
             ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
-    }
-    void TearDown() override {
-        WholeProgramTest::TearDown();
-        str_sys = {};
     }
     // The program's frame, and the sheet its menu item opens as the frame opens it, with the frame active.
     static vt::Window* sheetFromMenu(const char* item, const char* window) {

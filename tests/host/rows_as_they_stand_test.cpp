@@ -378,21 +378,14 @@ std::vector<RowAction> actions() {
     };
 }
 
-class RowsAsTheyStand : public WholeProgramTest {
+class RowsAsTheyStand : public SignedInProgramTest {
   protected:
     void SetUp() override {
-        WholeProgramTest::SetUp();
+        SignedInProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-                 {"gs_tishi", "提示"}, {"gs_操作员姓名", "王会计"}, {"gs_yhmc", "操作员甲"}})
+                 {"gs_tishi", "提示"}, {"gs_操作员姓名", "王会计"}})
             vt::globals().set(name, vt::Value(value));
-        str_sys = {};
-        str_sys.userid = "admin";
-        str_sys.username = "管理员";
-    }
-    void TearDown() override {
-        WholeProgramTest::TearDown();
-        str_sys = {};
     }
     bool run(const std::string& sql) {
         const bool ran = db().execute(sql) >= 0;

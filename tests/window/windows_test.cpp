@@ -1,6 +1,7 @@
 // Opening and closing windows: parameters, event order, closequery, response windows, the one-instance
 // rule with second names, and MDI sheets with their menus.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
@@ -426,6 +427,63 @@ TEST_F(MdiTest, WindowsOpenInsideTheFramesWorkArea) {
         Close(w);
         drain();
     }
+}
+
+// A form taller than the frame's work area: its fields lie in the scrolling part, one far below the view.
+class w_tall_form : public Window {
+  public:
+    SingleLineEdit* sle_top;
+    SingleLineEdit* sle_low;
+    w_tall_form() {
+        setClassName("w_tall_form");
+        setWindowType(WindowType::Popup);
+        resize(3000, 6000);
+        sle_top = add<SingleLineEdit>("sle_top", {40, 40, 800, 88});
+        sle_low = add<SingleLineEdit>("sle_low", {40, 4800, 800, 88});
+        sle_low->setText("1.00");
+        add<CommandButton>("cb_save", {40, 5800, 400, 100})->setText("保存");
+    }
+};
+
+// Wherever the keyboard goes in a scrolling work space, by a script's focus or by Tab, the view shows the
+// control that has it; the text of a field a script put the keyboard in is selected, so that the clerk
+// types over it.
+TEST_F(MdiTest, TheKeyboardsControlIsScrolledIntoViewAndItsTextSelected) {
+    registerClass<w_tall_form>("w_tall_form");
+    Window* frame = Open("w_frame").get();
+    ASSERT_NE(frame, nullptr);
+    frame->move(0, 0);
+    drain();
+    auto* w = Open("w_tall_form", {.parent = frame}).as<w_tall_form>();
+    ASSERT_NE(w, nullptr);
+    drain();
+    auto* scroll = w->widget()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr) << "the form does not scroll";
+    const auto inView = [&](Control* c) {
+        const QWidget* field = c->widget();
+        const QRect at(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    ASSERT_TRUE(inView(w->sle_top));
+    ASSERT_FALSE(inView(w->sle_low)) << "the low field shows without scrolling";
+    w->widget()->activateWindow();
+    QApplication::setActiveWindow(w->widget());
+    drain();
+    w->sle_low->setFocus();
+    drain();
+    EXPECT_TRUE(inView(w->sle_low)) << "a script's focus left the field out of view";
+    auto* line = qobject_cast<QLineEdit*>(w->sle_low->widget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->selectedText(), "1.00") << "the field's text is not selected";
+    w->sle_top->setFocus();
+    drain();
+    EXPECT_TRUE(inView(w->sle_top));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    drain();
+    EXPECT_EQ(QApplication::focusWidget(), w->sle_low->widget());
+    EXPECT_TRUE(inView(w->sle_low)) << "Tab left the field out of view";
+    Close(w);
+    drain();
 }
 
 TEST_F(MdiTest, SheetNeedsAnOpenFrame) {
