@@ -632,7 +632,10 @@ long DataWindow::dbError(long dbCode, std::string_view text, std::string_view sq
                          long row) {
     const Value answer =
         triggerEvent("dberror", {dbCode, std::string(text), std::string(sql), int(buffer), row});
-    if (answer.isNull() && toldAtOnce && !toldAtOnce->emplace(dbCode, std::string(text)).second)
+    // The server gone (whatever the driver adds) and a lock held past the limit are one cause each.
+    const bool oneCause = dbCode == 10025 || dbCode == 1222;
+    if (answer.isNull() && toldAtOnce &&
+        !toldAtOnce->emplace(dbCode, oneCause ? "" : std::string(text)).second)
         return 1;  // another list read at once was refused for the same cause: the clerk was told
     if (answer.isNull() && dbErrorDefault()) return dbErrorDefault()(*this, dbCode, row);
     return resultOf(answer);

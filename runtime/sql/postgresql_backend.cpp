@@ -318,7 +318,9 @@ class PgStatement final : public Statement {
 
 class PgBackend final : public Backend {
   public:
-    PgBackend(PGconn* conn, std::string secret) : conn_(conn), secret_(std::move(secret)) {}
+    PgBackend(PGconn* conn, std::string secret) : conn_(conn), secret_(std::move(secret)) {
+        passOn_ = PQsetNoticeReceiver(conn_, &PgBackend::notice, this);
+    }
     ~PgBackend() override {
         closing_ = true;
         seriesLock_.reset();
@@ -330,13 +332,15 @@ class PgBackend final : public Backend {
     // idle_in_transaction_session_timeout, a restart, pg_terminate_backend) has its last words and the end
     // of the socket waiting to be read: they are read here, without a round trip, so that the statement
     // after a pause finds the connection gone before it is sent, not by its failure.
+    // The server's words arrive before the socket's end: a session told it is ended counts as gone.
     bool connected() const override {
-        if (PQstatus(conn_) != CONNECTION_OK) return false;
-        for (int i = 0; i < 4; ++i) {
+        if (PQstatus(conn_) != CONNECTION_OK || ended_) return false;
+        for (int i = 0; i < 4 && !ended_; ++i) {
             pollfd p{PQsocket(conn_), POLLIN, 0};
             if (p.fd < 0 || poll(&p, 1, 0) <= 0 || PQconsumeInput(conn_) == 0) break;
+            PQisBusy(conn_);  // parses what came: the server's last words reach notice()
         }
-        return PQstatus(conn_) == CONNECTION_OK;
+        return PQstatus(conn_) == CONNECTION_OK && !ended_;
     }
 
     std::unique_ptr<Statement> prepare(std::string_view text, DbError&) override {
@@ -906,7 +910,21 @@ class PgBackend final : public Backend {
     }
 
   private:
+    // What the server says outside any statement: a FATAL one ends the session (the connection is gone,
+    // whatever the socket says yet); the rest goes where libpq sends it.
+    static void notice(void* self, const PGresult* r) {
+        auto* backend = static_cast<PgBackend*>(self);
+        const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0)) {
+            backend->ended_ = true;
+            return;
+        }
+        if (backend->passOn_) backend->passOn_(nullptr, r);
+    }
+
     PGconn* conn_;
+    PQnoticeReceiver passOn_ = nullptr;
+    bool ended_ = false;
     std::string secret_;
     std::optional<DateTime> clock_;
     bool clockSetInTransaction_ = false;

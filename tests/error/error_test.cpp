@@ -526,6 +526,9 @@ long connectionLost(vt::Transaction& db, bool) {
     if (other.connect() != 0) return -1;
     int32_t pid = 0;
     other.selectInto("select pg_backend_pid()", {}, {&pid});
+    // Inside a unit of work: what the next statement needs went with the session (a session that held
+    // nothing would just be opened again).
+    other.execute("begin transaction");
     db.execute("select pg_terminate_backend(:pid)", {pid});
     other.execute("select 1");
     return other.SQLDBCode;

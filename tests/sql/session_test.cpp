@@ -7,9 +7,11 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -356,10 +358,12 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
         bool row(std::span<const Cell>) override { return true; }
     };
     for (const Case& c : cases) {
-        for (const bool atOnce : {false, true}) {
+        for (const char* how : {"a single read", "reads at once", "a list read as needed"}) {
+            const bool atOnce = how == std::string_view("reads at once");
+            const bool asNeeded = how == std::string_view("a list read as needed");
             // A unit of work that wrote reads in turn: another connection would not see its writes.
-            if (atOnce && c.trouble == Trouble::IdleInTransaction) continue;
-            SCOPED_TRACE(std::string(c.what) + (atOnce ? ", reads at once" : ", a single read"));
+            if ((atOnce || asNeeded) && c.trouble == Trouble::IdleInTransaction) continue;
+            SCOPED_TRACE(std::string(c.what) + ", " + how);
             Transaction desk;
             desk.Database = db().Database;
             if (c.trouble == Trouble::IdleSession) desk.Database += "%20-cidle_session_timeout%3D300";
@@ -420,6 +424,12 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
                     desk.takeOutcome(r);
                     told.emplace_back(desk.SQLCode.value_or(-1) < 0 ? desk.SQLDBCode : 0, desk.SQLErrText);
                 }
+            } else if (asNeeded) {
+                long code = 0;
+                std::unique_ptr<Transaction::OpenRead> read = desk.openRead(sql, {}, rows, 5, code);
+                if (!read) code = desk.queryCells(sql, {}, rows);  // as the list reads where it cannot apart
+                told.emplace_back(code < 0 ? desk.SQLDBCode : 0, desk.SQLErrText);
+                EXPECT_EQ(sent, 0) << "read again on the desk's own connection";
             } else {
                 const long rc = desk.queryCells(sql, {}, rows);
                 told.emplace_back(rc < 0 ? desk.SQLDBCode : 0, desk.SQLErrText);

@@ -709,12 +709,14 @@ TEST_F(SqlTest, LostConnectionIsCode10025) {
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     long pid = 0;
     ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, {&pid}), 0) << db().SQLErrText;
+    // A unit of work that wrote: the statement after the loss cannot go on on a new connection.
+    run("insert into item (id, code) values (3, 'C')");
     bool killed = false;
     ASSERT_EQ(other.selectInto("select pg_terminate_backend(:p)", {Value(pid)}, {&killed}), 0)
         << other.SQLErrText;
     ASSERT_TRUE(killed);
     other.disconnect();
-    EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'C')"), -1);
+    EXPECT_EQ(db().execute("insert into item (id, code) values (4, 'D')"), -1);
     EXPECT_EQ(db().SQLDBCode, 10025) << db().SQLErrText;
     EXPECT_FALSE(db().connected());
     EXPECT_EQ(db().commit(), -1);
@@ -738,9 +740,9 @@ void terminateBackend(Transaction& other, Transaction& t) {
     }
 }
 
-// A connection lost while idle: a read (a SELECT INTO, a retrieve, a cursor) that meets it runs on a new
-// connection at once, since its unit of work had written nothing; a write that meets it says so in Chinese
-// above the driver's text, and the next statement runs on a new connection; no restart is needed.
+// A connection lost while idle: a read (a SELECT INTO, a retrieve, a cursor) or a write that meets it runs
+// on a new connection at once, since its unit of work had written nothing (the server's last words are
+// read before the statement is sent); no restart is needed.
 TEST_F(SqlTest, LostConnectionIsReopenedByAReadAndAtTheStatementAfterAWrite) {
     if (!onPostgres()) GTEST_SKIP() << "an embedded database has no connection to lose";
     Transaction other;
@@ -779,11 +781,6 @@ TEST_F(SqlTest, LostConnectionIsReopenedByAReadAndAtTheStatementAfterAWrite) {
     }
     ASSERT_EQ(db().rollback(), 0);
     terminateBackend(other, db());
-    EXPECT_EQ(db().execute("insert into item (id, code) values (3, 'C')"), -1);
-    EXPECT_EQ(db().SQLDBCode, 10025);
-    EXPECT_EQ(db().SQLErrText.rfind("与数据库服务器的连接已断开!", 0), 0u) << db().SQLErrText;
-    EXPECT_GT(db().SQLErrText.find('\n'), 0u) << "the driver's text follows the headline";
-    db().rollback();
     run("insert into item (id, code) values (3, 'C')");
     EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
     EXPECT_EQ(committedCount(), 3);
