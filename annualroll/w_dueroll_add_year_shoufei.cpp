@@ -25,9 +25,9 @@ w_dueroll_add_year_shoufei::w_dueroll_add_year_shoufei()
           }) {}
 
 bool w_dueroll_add_year_shoufei::wf_save() {
-    const dues_charge charge = wf_panel_charge();
     dw_2->acceptText();
     const vt::Value year = dw_2->getItem(1, "whichyear");
+    const dues_charge charge = wf_panel_charge(year);
     ii_row = static_cast<int>(dw_1->rowCount());
     const vt::Value amount = ii_row == 1 ? dw_2->getItem(ii_row, "jiaokuanjine") : vt::Value();
     vt::Transaction& tx = vt::sqlca();

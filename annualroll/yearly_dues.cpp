@@ -1,5 +1,7 @@
 #include "yearly_dues.h"
 
+#include "series_names.h"
+
 // The yearly desk charges the service fee (fee type 1) only: a plan of another fee type could never be paid.
 const fixed_plan kYearlyPlan{.table = "cheliang_feiyongleixing_guding_year",
                              .payments = "T_cheliang_guanlifei_jilubiao_year",
@@ -8,6 +10,6 @@ const fixed_plan kYearlyPlan{.table = "cheliang_feiyongleixing_guding_year",
 
 const dues_book kYearlyDues{
     .planTable = "cheliang_feiyongleixing_guding_year",
-    .paymentTable = "T_cheliang_guanlifei_jilubiao_year",
+    .paymentTable = series::kYearlyPayments,
     .perMonth = false,
 };

@@ -9,7 +9,9 @@
 //   at most 1.5x their raw size (8 bytes a number or date, the bytes of a text; a store under 64 KB is
 //   left out, its own fixed heap outweighs its rows).
 //
-// After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s);
+// After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s),
+// and the queries a clerk types most on that row's values (one plate, a part of a plate or a name, one
+// month as days and as numbers, an amount; 0.5 s each), naming the misses;
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
 // days, the year list on): each page's list and query, and the year lists with their query over the last
 // year (2 s). The server clock stands on the office's day (office_fill.h), where the reminders find rows.
@@ -143,6 +145,11 @@ double rawBytes(const vt::dw::DataStore& store) {
     return bytes;
 }
 
+// A query a clerk types: what it asks for and the filter the dialog writes for it (clerkQueries).
+struct ClerkQuery {
+    std::string kind, filter;
+};
+
 struct Opening {
     double firstMs = 0;   // the click on the menu item until the window was open (its open event done)
     double usableMs = 0;  // until the events it posted have run too
@@ -156,6 +163,13 @@ struct Opening {
     double queryMs = 0;    // the click on the query button until the rows found are shown
     long queryFound = -1;  // rows shown
     long queryRead = 0;    // rows the list holds afterwards (shown and filtered out)
+    // The clerk's queries after it, on the first row the list showed at its open.
+    struct Asked {
+        ClerkQuery query;
+        double ms = 0;
+        long found = -1, held = 0;
+    };
+    std::vector<Asked> asked;
 };
 
 // The query dialog as the clerk leaves it: one condition, "=" on the record of the list's first row (its
@@ -185,6 +199,83 @@ std::string recordCondition(vt::DataWindow& list) {
     return {};
 }
 
+// The queries a clerk types most, on the values of the first row a list shows, as the dialog writes them:
+// one plate, a part of a plate or of a name (its last four characters), one month as days and as its year
+// and month numbers, and an amount. A list without such a column has no such query.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
+    std::vector<ClerkQuery> out;
+    vt::dw::DataStore& m = list.model();
+    if (m.heldRowCount() < 1) return out;
+    auto piece = [&](const std::string& name, const char* oper, const std::string& text, const char* logic) {
+        const std::string fullType = list.describe(name + ".coltype");
+        w_dw_filter::Condition c{name, oper, text, logic, "0", text, vt::Lower(fullType).substr(0, 4), ""};
+        return w_dw_filter::expressionPiece(c, fullType);
+    };
+    auto has = [&](const std::string& name) { return list.describe(name + ".coltype") != "!"; };
+    bool plate = false, part = false, name = false, days = false, numbers = false, amount = false;
+    const long n = vt::Long(list.describe("DataWindow.Column.Count"));
+    for (long col = 1; col <= n; ++col) {
+        const std::string column = list.describe("#" + std::to_string(col) + ".name");
+        const std::string key = vt::Lower(column);
+        const std::string type = vt::Lower(list.describe(column + ".coltype")).substr(0, 4);
+        const vt::Value v = m.getItem(1, static_cast<int>(col));
+        if (v.isNull()) continue;
+        const std::string text = vt::Trim(v.toString());
+        const bool isPlate = key == "chehao" || key == "chepaino" || key == "chepaihao" || key == "车牌号";
+        const bool isName = key == "chezhu" || key == "车主姓名" || key == "车主" || key == "chezhuxingming";
+        if (type == "char" && (isPlate || isName) && !text.empty()) {
+            if (isPlate && !plate) {
+                plate = true;
+                out.push_back({"one plate", piece(column, "=", text, "")});
+            }
+            const std::vector<std::string> chars = characters(text);
+            if (chars.size() >= 4 && ((isPlate && !part) || (isName && !name))) {
+                (isPlate ? part : name) = true;
+                out.push_back({isPlate ? "part of a plate" : "part of a name",
+                               piece(column, "LIKE",
+                                     chars[chars.size() - 4] + chars[chars.size() - 3] +
+                                         chars[chars.size() - 2] + chars.back(),
+                                     "")});
+            }
+        } else if (type == "date" && !days) {
+            days = true;
+            const vt::Date d = v.type() == vt::Type::Date ? v.toDate() : v.toDateTime().date();
+            const vt::Date first = *vt::Date::make(d.year(), d.month(), 1);
+            const vt::Date last = first.addMonths(1).addDays(-1);
+            out.push_back({"one month as days",
+                           piece(column, ">=", vt::String(vt::Value(first), "yyyy-mm-dd"), "AND") +
+                               piece(column, "<=", vt::String(vt::Value(last), "yyyy-mm-dd"), "")});
+        } else if (type == "deci" && !amount) {
+            amount = true;
+            out.push_back({"an amount", piece(column, "=", v.toString(), "")});
+        }
+    }
+    for (const auto& [year, month] :
+         {std::pair<const char*, const char*>{"niandu", "yuefen"}, {"jiaokuanyear", "jiaokuanyue"}}) {
+        if (numbers || !has(year) || !has(month)) continue;
+        const vt::Value y = m.getItem(1, year), mo = m.getItem(1, month);
+        if (y.isNull() || mo.isNull()) continue;
+        numbers = true;
+        out.push_back({"one month as numbers",
+                       piece(year, "=", y.toString(), "AND") + piece(month, "=", mo.toString(), "")});
+    }
+    return out;
+}
+
+// What the query dialog asks next: a clerk's query, or (empty) the record of the first row.
+std::string g_asked;
+
 class QueryDialog : public vt::Window {
   public:
     QueryDialog() {
@@ -192,7 +283,7 @@ class QueryDialog : public vt::Window {
         setWindowType(vt::WindowType::Response);
         on("open", [this](vt::Args&) {
             if (auto* dw = vt::message().powerObjectParm.as<vt::DataWindow>()) {
-                const std::string filter = recordCondition(*dw);
+                const std::string filter = g_asked.empty() ? recordCondition(*dw) : g_asked;
                 if (!filter.empty() && dw->setFilter(filter) == 1) {
                     g_queryStep = {true, filter};
                     dw->filter();
@@ -274,12 +365,26 @@ Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
         o.usableMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (vt::CommandButton* b = queryButton(*w); b && queriedList(*w)) {
+            const std::vector<ClerkQuery> asks = clerkQueries(*queriedList(*w));
+            auto held = [&] {
+                long rows = 0;
+                for (vt::DataWindow* dw : dataWindowsOf(*w))
+                    rows += dw->model().heldRowCount() + dw->model().rowCountOf(vt::dw::Buffer::Filter);
+                return rows;
+            };
             if (const double ms = timeQuery(b, *w, o.queryFound, o.query); ms >= 0) {
                 o.queried = true;
                 o.queryMs = ms;
-                for (vt::DataWindow* dw : dataWindowsOf(*w))
-                    o.queryRead +=
-                        dw->model().heldRowCount() + dw->model().rowCountOf(vt::dw::Buffer::Filter);
+                o.queryRead = held();
+                for (const ClerkQuery& q : asks) {
+                    Opening::Asked a{q};
+                    std::string asked;
+                    g_asked = q.filter;
+                    a.ms = timeQuery(b, *w, a.found, asked);
+                    g_asked.clear();
+                    a.held = held();
+                    if (a.ms >= 0) o.asked.push_back(a);
+                }
             }
         }
         // What the rows hold: the heap the stores give back when emptied.
@@ -308,8 +413,9 @@ struct Row {
     double firstMs, usableMs, heldBytes, rawBytes;
     long rows;
     bool opened;
-    Opening query;   // the last opening, with its query
-    double queryMs;  // the median of the queries
+    Opening query;                // the last opening, with its query
+    double queryMs;               // the median of the queries
+    std::vector<double> askedMs;  // the median of each of the clerk's queries
 };
 
 bool isReport(const std::string& cls) {
@@ -491,16 +597,21 @@ int measureAll(int runs, const std::string& only) {
             continue;
         if (e.lockFrame) continue;  // the screen lock waits for a password
         std::vector<double> first, usable, queried;
+        std::vector<std::vector<double>> asked;
         Opening last;
         for (int r = 0; r < runs; ++r) {
             last = openOnce(menu, e);
             first.push_back(last.firstMs);
             usable.push_back(last.usableMs);
             if (last.queried) queried.push_back(last.queryMs);
+            asked.resize(std::max(asked.size(), last.asked.size()));
+            for (size_t k = 0; k < last.asked.size(); ++k) asked[k].push_back(last.asked[k].ms);
         }
+        std::vector<double> askedMs;
+        for (size_t k = 0; k < last.asked.size(); ++k) askedMs.push_back(median(asked[k]));
         table.push_back({std::string(e.text), std::string(e.className), median(first), median(usable),
                          last.heldBytes, last.rawBytes, last.rows, last.opened, last,
-                         queried.empty() ? 0 : median(queried)});
+                         queried.empty() ? 0 : median(queried), askedMs});
         std::fprintf(stderr, "%-40s %8.1f ms %8ld rows\n", table.back().cls.c_str(), table.back().usableMs,
                      table.back().rows);
     }
@@ -546,6 +657,29 @@ int measureAll(int runs, const std::string& only) {
     }
     std::printf("\n%d of %d queries miss the bar\n\n", queryMisses, queries);
     misses += queryMisses;
+    // The queries a clerk types most, on every list with a query that the history fills.
+    std::printf("| menu item | window | query | asked | rows found | rows held | median ms | bar | goal |\n");
+    std::printf("|---|---|---|---|---:|---:|---:|---:|---|\n");
+    int asked = 0, askedMisses = 0;
+    std::vector<std::string> missed;
+    for (const Row& r : table) {
+        for (size_t k = 0; k < r.askedMs.size(); ++k) {
+            const Opening::Asked& a = r.query.asked[k];
+            ++asked;
+            const bool ok = r.askedMs[k] <= 500;
+            askedMisses += !ok;
+            std::string filter = vt::Trim(a.query.filter);
+            std::replace(filter.begin(), filter.end(), '|', '/');
+            std::printf("| %s | %s | %s | `%s` | %ld | %ld | %.1f | 500 | %s |\n", r.text.c_str(),
+                        r.cls.c_str(), a.query.kind.c_str(), filter.c_str(), a.found, a.held, r.askedMs[k],
+                        ok ? "met" : "MISSED");
+            if (!ok) missed.push_back(r.cls + ": " + a.query.kind);
+        }
+    }
+    std::printf("\n%d of %d clerk's queries miss the bar\n", askedMisses, asked);
+    for (const std::string& m : missed) std::printf("  missed: %s\n", m.c_str());
+    std::printf("\n");
+    misses += askedMisses;
     misses += measureReports(runs);
     if (only.empty() || std::string("w_note_message").find(only) != std::string::npos)
         misses += measureReminders(menu, scripted, runs);

@@ -48,7 +48,10 @@ std::string restoreFailureText(const vt::MaintenanceResult& r) {
         case vt::MaintenanceError::Unsupported:
             return "请到数据库服务器上进行数据库备份、恢复操作。";
         case vt::MaintenanceError::InUse:
-            return "在恢复之前请通知所有用户退出Morvask,否则将不能恢复数据库。准备好了吗？";
+            // Told, not asked: the box has only 确定, and nothing was restored.
+            return (r.others > 0 ? "另有 " + std::to_string(r.others) + " 个工作站连接着数据库"
+                                 : std::string("另有工作站正在使用数据库")) +
+                   "，未恢复任何数据。\r\n请通知所有用户退出Morvask后再恢复。";
         case vt::MaintenanceError::PendingWork:
             return "请先保存或放弃其它窗口中未保存的修改，再恢复数据库。";
         case vt::MaintenanceError::NotABackup:

@@ -107,7 +107,7 @@ w_data_w_restore_asa::w_data_w_restore_asa() {
     cb_4->on("clicked", [this](vt::Args&) {
         vt::FileRequest req;
         req.title = "选择要恢复的数据库文件";
-        req.filter = "Backup Files (*.BAK),*.BAK,All Files (*.*),*.*";
+        req.filter = coreframe::kBackupFileFilter;
         if (vt::GetFileOpenName(req) == 1) sle_filename->setText(req.path);
     });
     cb_3->on("clicked", [this](vt::Args&) {

@@ -62,6 +62,9 @@ std::variant<vt::Value, money_result> planToCharge(vt::Transaction& tx, const du
     charge.year = static_cast<long>(year.toInt64());
     const std::optional<vt::Value> plan = dues_live_plan(tx, book, charge.plate, charge.year);
     if (!plan) return failed(tx);
+    // The plan the window listed was voided or generated again since: the row changed meanwhile.
+    if (!charge.listedPlan.isNull() && (plan->isNull() || plan->toInt64() != charge.listedPlan.toInt64()))
+        return money_result::changed();
     if (plan->isNull()) return money_result::refused("没有该年的服务费预缴记录,请核实!");
     if (!planListed) return money_result::refused("没有该年的服务费预缴记录,不能缴费");
     return *plan;

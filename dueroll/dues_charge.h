@@ -35,6 +35,9 @@ struct dues_charge {
     std::string collector;  // the payments' collector
     // Refuse a month already paid in full, or one that the amount would pay beyond its due.
     bool checkDue = true;
+    // The live plan row of the year that the window's plan list showed when the clerk charged (its id;
+    // null when it showed none): when that row is no longer the live one, the plan changed meanwhile.
+    vt::Value listedPlan{};
 };
 
 // The id of the one live service-fee plan row of `plate` and `year`: null when there is none; nullopt

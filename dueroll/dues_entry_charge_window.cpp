@@ -3,6 +3,7 @@
 #include "entry_form.h"
 #include "host_globals.h"
 #include "str_system.h"
+#include "text/text.h"
 #include "value_text.h"
 
 dues_entry_charge_window::dues_entry_charge_window(const Layout& layout, const Entry& entry)
@@ -41,7 +42,7 @@ dues_entry_charge_window::dues_entry_charge_window(const Layout& layout, const E
     entry_leave_question(this, dw_2, [this] { return wf_save(); });
 }
 
-dues_charge dues_entry_charge_window::wf_panel_charge() {
+dues_charge dues_entry_charge_window::wf_panel_charge(const vt::Value& year) {
     dues_charge charge{
         .plate = textOf(dw_1->getItem(1, "车牌号码")),
         .owner = textOf(dw_1->getItem(1, "车主姓名")),
@@ -51,5 +52,12 @@ dues_charge dues_entry_charge_window::wf_panel_charge() {
         .collector = textOf(vt::globals().get("gs_yhmc")),
     };
     vt::globals().set("is_车主姓名", vt::Value(charge.owner));
+    for (long r = 1; !year.isNull() && r <= dw_luru->rowCount(); ++r) {
+        const vt::Value listed = dw_luru->getItem(r, "yearwhich");
+        if (!listed.isNull() && listed.toInt64() == year.toInt64() &&
+            dw_luru->getItem(r, "bz_zuofei").toInt64() == 0 &&
+            vt::Trim(textOf(dw_luru->getItem(r, "feiyongleixing"))) == kServiceFeeType)
+            charge.listedPlan = dw_luru->getItem(r, "id");
+    }
     return charge;
 }

@@ -29,5 +29,6 @@ class dues_entry_charge_window : public dues_charge_window {
     dues_entry_charge_window(const Layout& layout, const Entry& entry);
 
     // A charge of the vehicle on the panel by the operator signed in; the owner also becomes is_车主姓名.
-    dues_charge wf_panel_charge();
+    // `year` names the plan the charge is for, as the plan list shows it (dues_charge::listedPlan).
+    dues_charge wf_panel_charge(const vt::Value& year);
 };

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "dues_money.h"
+#include "text/text.h"
 #include "window/busy.h"
 
 namespace {
@@ -95,6 +96,16 @@ bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, s
     return true;
 }
 
+// The refusal of a schedule that would ask `period` less than its payments already paid.
+std::string beyond_due_text(const fixed_plan& plan, const plan_row& row, int period, const vt::Decimal& paid,
+                            const vt::Decimal& due) {
+    const std::string when =
+        std::to_string(row.year) + "年" + (plan.periods == 1 ? std::string() : std::to_string(period) + "月");
+    return vt::Trim(row.chehao) + "的" + when + "已缴款" + vt::String(vt::Value(paid), "0.00") +
+           "元,超过新的应缴款" + vt::String(vt::Value(due), "0.00") + "元,不能重新生成!请先作废该" +
+           (plan.periods == 1 ? "年" : "月") + "的缴费,或输入不低于已缴款的应缴款!";
+}
+
 }  // namespace
 
 money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
@@ -113,10 +124,28 @@ money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
         groups[{std::get<1>(name), std::get<2>(name)}].push_back(std::get<0>(name));
     std::map<Name, std::vector<vt::Value>> kept;
     for (const auto& [group, vehicles] : groups) {
-        const std::string feeType = std::to_string(group.first);
-        const auto received = receivedOf(tx, plan, feeType, group.second);
+        const auto received = receivedOf(tx, plan, std::to_string(group.first), group.second);
         if (!received) return money_result::failed(tx);
         for (const auto& [vehicle, values] : *received) kept[{vehicle, group.first, group.second}] = values;
+    }
+    // A new schedule keeps what its periods received, so none may ask less than that: the clerk voids
+    // the payment first or types a due that covers it. Decided on what the lock above let through, and
+    // before anything is deleted.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const plan_row& row = rows[i];
+        const Name name{row.danganhao, row.feeType, row.year};
+        const auto found = kept.find(name);
+        if (last[name] != i || found == kept.end()) continue;
+        for (int p = 1; p <= plan.periods; ++p) {
+            const vt::Value& got = found->second[static_cast<size_t>(p - 1)];
+            const vt::Decimal paid = got.isNull() ? vt::Decimal(0) : got.toDecimal();
+            const vt::Decimal due = p <= static_cast<int>(row.due.size()) ? row.due[p - 1] : vt::Decimal(0);
+            if (paid > vt::Decimal(0) && paid > due)
+                return money_result::refused(beyond_due_text(plan, row, p, paid, due));
+        }
+    }
+    for (const auto& [group, vehicles] : groups) {
+        const std::string feeType = std::to_string(group.first);
         for (size_t from = 0; from < vehicles.size(); from += kVehiclesPerDelete) {
             vt::Params params{vt::Value(feeType), vt::Value(group.second)};
             const std::string list = vehicle_list(vehicles, from, params);
@@ -175,7 +204,7 @@ money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
 }
 
 schedule_written schedule_save(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows,
-                               const std::function<bool()>& confirm) {
+                               const std::function<bool()>& confirm, std::string* refusal) {
     bool stored = false;
     for (const plan_row& row : rows) {
         const std::optional<long> n = schedule_count(tx, plan, row);
@@ -185,20 +214,24 @@ schedule_written schedule_save(vt::Transaction& tx, const fixed_plan& plan, cons
         }
         stored = stored || *n > 0;
     }
-    return schedule_write_all(tx, plan, rows, stored, confirm);
+    return schedule_write_all(tx, plan, rows, stored, confirm, refusal);
 }
 
 schedule_written schedule_write_all(vt::Transaction& tx, const fixed_plan& plan,
                                     const std::vector<plan_row>& rows, bool stored,
-                                    const std::function<bool()>& confirm) {
+                                    const std::function<bool()>& confirm, std::string* refusal) {
     if (stored && !confirm()) {
         tx.rollback();
         return schedule_written::Declined;
     }
     // A fleet's plans take a while: the clerk sees the work, the screen stays painted.
     vt::BusyScope busy("正在生成应缴服务费,请稍候...");
-    return money_commit(tx, schedule_replace(tx, plan, rows)).ok() ? schedule_written::Saved
-                                                                   : schedule_written::Failed;
+    const money_result written = money_commit(tx, schedule_replace(tx, plan, rows));
+    if (written.state == money_result::status::refused) {
+        if (refusal) *refusal = written.error;
+        return schedule_written::Refused;
+    }
+    return written.ok() ? schedule_written::Saved : schedule_written::Failed;
 }
 
 std::optional<long> schedule_count_year(vt::Transaction& tx, const fixed_plan& plan, long year) {

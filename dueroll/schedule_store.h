@@ -20,22 +20,24 @@ std::optional<long> schedule_count(vt::Transaction& tx, const fixed_plan& plan, 
 // year and one insertion for all, whatever the number of vehicles; failed, with the database's text, at the
 // first failed statement. A
 // void schedule replaced goes with its void payments; the months the monthly accrual charged are settled
-// against the new schedules (dues_settle_month).
+// against the new schedules (dues_settle_month). Refused, before anything is written, when a period of a
+// new schedule would ask less than what the row it replaces has received (the message names the plate,
+// the period, what was paid and the new due).
 money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows);
 
-enum class schedule_written { Saved, Declined, Failed };
+enum class schedule_written { Saved, Declined, Refused, Failed };
 
 // Writes `rows` in one unit of work. When any of them is stored already, `confirm` is asked once first
 // and a No writes nothing. Commits when every statement succeeded, else rolls everything back (the
-// SQLErrText of `tx` then tells why).
+// SQLErrText of `tx` then tells why; Refused: `refusal`, when given, gets the message to show).
 schedule_written schedule_save(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows,
-                               const std::function<bool()>& confirm);
+                               const std::function<bool()>& confirm, std::string* refusal = nullptr);
 
 // Writes `rows` after `confirm` (asked only when `stored` holds) in one unit of work, as schedule_save
 // does; the batch generation asks when the year holds any schedule.
 schedule_written schedule_write_all(vt::Transaction& tx, const fixed_plan& plan,
                                     const std::vector<plan_row>& rows, bool stored,
-                                    const std::function<bool()>& confirm);
+                                    const std::function<bool()>& confirm, std::string* refusal = nullptr);
 
 // Stored rows (void or not) of a plan's year; empty when the read failed.
 std::optional<long> schedule_count_year(vt::Transaction& tx, const fixed_plan& plan, long year);

@@ -125,7 +125,7 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     const bool tail = std::string_view(kind.plateLabel) == "车号尾数:";
     lookup_->nameBox(sle_chehao, "table_车辆登记表", "车牌号码", "车号尾数",
                      kind.plateTitleFixed ? "提示" : tishi(), kind.plateNotFound,
-                     tail ? vehicle_lookup::Match::Contains : vehicle_lookup::Match::Equals);
+                     tail ? vehicle_lookup::Match::WholeOrPart : vehicle_lookup::Match::Equals);
     lookup_->nameBox(sle_chezhu, "table_车辆登记表", "车主姓名", "车主姓名", tishi(),
                      "车辆库中没有该车主的记录,请核实!", vehicle_lookup::Match::Equals);
     lookup_->archiveBox(sle_id, tishi(), "车辆库中没有该档案的记录,请核实!");
@@ -270,13 +270,19 @@ bool schedule_window::wf_save() {
     // Nothing to write (every amount emptied): nothing is saved, so nothing is reported as saved.
     if (rows.empty()) return false;
     vt::Transaction& tx = vt::sqlca();
-    const schedule_written outcome = schedule_save(tx, plan, rows, [] {
-        return vt::MessageBox("提示信息",
-                              "该车在你选择的年份已经生成了记录，如要重新生成，重新生后以前的记录和还款记录将"
-                              "删除，确定删"
-                              "除重新生成吗?",
-                              vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) == 1;
-    });
+    std::string refusal;
+    const schedule_written outcome = schedule_save(
+        tx, plan, rows,
+        [] {
+            return vt::MessageBox(
+                       "提示信息",
+                       "该车在你选择的年份已经生成了记录，如要重新生成，重新生后以前的记录和还款记录将"
+                       "删除，确定删"
+                       "除重新生成吗?",
+                       vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) == 1;
+        },
+        &refusal);
+    if (outcome == schedule_written::Refused) vt::MessageBox(tishi(), refusal, vt::MsgIcon::Exclamation);
     if (outcome == schedule_written::Failed)
         vt::MessageBox("错误", "数据库错误!\n" + vt::maskPasswords(tx.SQLErrText), vt::MsgIcon::StopSign);
     if (outcome != schedule_written::Saved) return false;

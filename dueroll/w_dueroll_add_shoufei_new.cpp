@@ -32,9 +32,9 @@ w_dueroll_add_shoufei_new::w_dueroll_add_shoufei_new()
           }) {}
 
 bool w_dueroll_add_shoufei_new::wf_save() {
-    const dues_charge charge = wf_panel_charge();
     dw_2->acceptText();
     const vt::Value year = dw_2->getItem(1, "whichyear");
+    const dues_charge charge = wf_panel_charge(year);
     std::array<vt::Value, 12> amounts;
     ii_row = static_cast<int>(dw_1->rowCount());
     if (ii_row == 1)

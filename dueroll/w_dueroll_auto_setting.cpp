@@ -96,15 +96,21 @@ void w_dueroll_auto_setting::wf_generate() {
                         schedule_split(*kind_.plan, fee.isNull() ? vt::Decimal(0) : fee.toDecimal())});
     }
     const std::optional<long> stored = schedule_count_year(tx, *kind_.plan, yearwhich);
+    std::string refusal;
     const schedule_written outcome =
-        !stored ? (tx.rollback(), schedule_written::Failed)
-                : schedule_write_all(tx, *kind_.plan, rows, *stored > 0, [] {
+        !stored
+            ? (tx.rollback(), schedule_written::Failed)
+            : schedule_write_all(
+                  tx, *kind_.plan, rows, *stored > 0,
+                  [] {
                       return vt::MessageBox(
                                  "提示信息",
                                  "您要生成费用的年份，已有车辆应缴记录，继续操作将删除初始化管理费应缴和已交"
                                  "记录，并重新生成,你确定要继续吗?",
                                  vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo, 2) == 1;
-                  });
+                  },
+                  &refusal);
+    if (outcome == schedule_written::Refused) vt::MessageBox("提示", refusal, vt::MsgIcon::Exclamation);
     if (outcome == schedule_written::Saved) vt::MessageBox("提示", "批量生成车辆服务费成功！");
     if (outcome == schedule_written::Failed) vt::MessageBox("提示", "批量生成车辆服务费失败！");
 }

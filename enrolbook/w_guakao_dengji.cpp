@@ -9,6 +9,7 @@
 #include "frame_colours.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -173,35 +174,41 @@ bool w_guakao_dengji::wf_check() {
     }
     // Another vehicle's number or plate: the form's own row (the number it was opened with) is left out.
     vt::Transaction& tx = vt::sqlca();
-    const vt::Value own(is_登记编号);
-    int32_t count = 0;
-    const vt::Value number = dw_1->getItem(row, "登记编号");
-    const std::string trimmed = number.isNull() ? std::string() : vt::Trim(number.toString());
-    if (!trimmed.empty()) {
-        if (tx.selectInto("select count(*) from table_车辆登记表 where 登记编号 = :no and "
-                          "(:own = '' or 登记编号 <> :own)",
-                          {vt::Value(trimmed), own}, {&count}) != 0) {
-            tx.rollback();
-            f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
-            return false;
-        }
-        if (count > 0) {
-            refuse("登记编号", "<登记编号>数据重复，请重新输入!.....");
-            return false;
-        }
-    }
-    if (tx.selectInto("select count(*) from table_车辆登记表 where 车牌号码 = :plate and "
-                      "(:own = '' or 登记编号 is null or 登记编号 <> :own)",
-                      {plate, own}, {&count}) != 0) {
+    const std::optional<std::string> clash =
+        registration_clash(tx, dw_1->getItem(row, "登记编号"), plate, is_登记编号);
+    if (!clash) {
         tx.rollback();
         f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
         return false;
     }
-    if (count > 0) {
-        refuse("车牌号码", "<车牌号码>数据重复，请重新输入!.....");
+    if (!clash->empty()) {
+        tx.rollback();  // the register's lock goes with it
+        refuse(clash->c_str(), "<" + *clash + ">数据重复，请重新输入!.....");
         return false;
     }
     return true;
+}
+
+std::optional<std::string> w_guakao_dengji::registration_clash(vt::Transaction& tx, const vt::Value& number,
+                                                               const vt::Value& plate,
+                                                               const std::string& own) {
+    // Counted under the lock every registration takes before it counts, so that a vehicle another desk
+    // is registering is found once that desk commits, never only by the register's unique index.
+    if (tx.lockSeries(series::kVehicleRegister) != 0) return std::nullopt;
+    int32_t count = 0;
+    const std::string trimmed = number.isNull() ? std::string() : vt::Trim(number.toString());
+    if (!trimmed.empty()) {
+        if (tx.selectInto("select count(*) from table_车辆登记表 where 登记编号 = :no and "
+                          "(:own = '' or 登记编号 <> :own)",
+                          {vt::Value(trimmed), vt::Value(own)}, {&count}) != 0)
+            return std::nullopt;
+        if (count > 0) return std::string("登记编号");
+    }
+    if (tx.selectInto("select count(*) from table_车辆登记表 where 车牌号码 = :plate and "
+                      "(:own = '' or 登记编号 is null or 登记编号 <> :own)",
+                      {plate, vt::Value(own)}, {&count}) != 0)
+        return std::nullopt;
+    return std::string(count > 0 ? "车牌号码" : "");
 }
 
 bool w_guakao_dengji::wf_write() {

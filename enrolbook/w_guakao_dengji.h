@@ -4,9 +4,11 @@
 // no registration number or plate of another vehicle. A save that fails keeps what was typed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "sql/transaction.h"
 #include "window/window.h"
 
 class w_guakao_dengji : public vt::Window {
@@ -29,6 +31,14 @@ class w_guakao_dengji : public vt::Window {
 
     static constexpr const char* kAddCaption = "车辆入籍登记录入添加";
     static constexpr const char* kModifyCaption = "车辆入籍登记录入修改";
+
+    // Which of a registration's number and plate another vehicle has already, as the form refuses them:
+    // "登记编号" or "车牌号码" (the number is looked at first and only when not blank), "" when neither;
+    // `own` is the number the form was opened with, its own row left out ("" for a new vehicle). Takes
+    // the register's lock first, held until the unit of work ends, so that two desks registering one
+    // plate at once find each other's vehicle; nullopt when a statement failed.
+    static std::optional<std::string> registration_clash(vt::Transaction& tx, const vt::Value& number,
+                                                         const vt::Value& plate, const std::string& own);
 
   protected:
     // What a window built as this form changes of it.

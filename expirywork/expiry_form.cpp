@@ -219,7 +219,9 @@ bool expiry_form::wf_write() {
                                        .has_value();
     } else {
         const std::string plate = dw_1->getItem(row, "车牌号").toString();
-        written = write(latestOfPlate(plate, row), plate);
+        // Whether this is the latest handling is read under the history's lock, which a new handling
+        // takes too: one stored meanwhile at another desk is waited for and then counted.
+        written = tx.lockSeries(kind_.historyTable) == 0 && write(latestOfPlate(plate, row), plate);
     }
     if (!written || tx.commit() != 0) {
         tx.rollback();

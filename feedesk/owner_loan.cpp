@@ -48,14 +48,28 @@ money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan,
 
 money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore) {
     const vt::Value n(id);
+    const vt::Value to(restore ? 0 : 1);
+    // The loans' lock first, as the repayment takes it, and the instalments before the loan, the order the
+    // repayment writes them in: a repayment at another desk waits for the void (or the void for it), and
+    // the second then finds the loan as the first left it.
+    if (tx.lockSeries(series::kOwnerLoans) != 0) return money_result::failed(tx);
+    if (tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n", {to, n}) < 0)
+        return money_result::failed(tx);
+    // The loan's state is checked by its own update; a loan not in it answers changed, and the caller's
+    // rollback takes the instalments back.
     const std::string state = restore ? "bz_zuofei = 1" : "bz_zuofei <> 1";
-    // The state is checked by the update itself, so two clerks cannot both act on one loan.
-    const money_result flagged = money_result::written(
-        tx, tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state,
-                       {vt::Value(restore ? 0 : 1), n}));
-    if (!flagged.ok()) return flagged;
-    if (tx.execute("update cheliang_haikuanjihua_mingxi set bz_zuofei = :t where parentid = :n",
-                   {vt::Value(restore ? 0 : 1), n}) < 0)
+    return money_result::written(
+        tx,
+        tx.execute("update cheliang_haikuanjihua set bz_zuofei = :t where id = :n and " + state, {to, n}));
+}
+
+money_result owner_loan_purge(vt::Transaction& tx, const vt::Value& id) {
+    if (tx.lockSeries(series::kOwnerLoans) != 0) return money_result::failed(tx);
+    const money_result loan = money_result::written(
+        tx, tx.execute("delete from cheliang_haikuanjihua where id = :id and bz_zuofei = 1", {id}));
+    if (!loan.ok()) return loan;
+    if (tx.execute("delete from cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 1", {id}) <
+        0)
         return money_result::failed(tx);
     return money_result::done();
 }

@@ -31,10 +31,15 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 // loan id stored, or failed (the database's text).
 money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
 
-// Voids (restore false) or restores loan `id` with all its instalments on `tx`, the check of its state in
-// the same statement, for the caller to commit. Answers done; changed when no loan of that id is in the
-// state the action changes (nothing written); failed when a statement failed.
+// Voids (restore false) or restores loan `id` with all its instalments on `tx`, under the loans' lock as
+// the repayment takes it, the check of its state in the loan's own statement, for the caller to commit.
+// Answers done; changed when no loan of that id is in the state the action changes (nothing written); failed
+// when a statement failed.
 money_result owner_loan_zuofei(vt::Transaction& tx, long id, bool restore);
+
+// Deletes the void loan `id` for good with its void instalments on `tx`, for the caller to commit. Answers
+// done; changed when no void loan of that id is stored (nothing written); failed when a statement failed.
+money_result owner_loan_purge(vt::Transaction& tx, const vt::Value& id);
 
 // Stores the repayment marks of the loan's instalments held in `instalments`
 // (d_haikuanjihua_mingxi_haikuan: bz_yihaikuan and haikuanriqi) and sets the loan's yihaiqiankuan to the

@@ -25,6 +25,10 @@ money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
     buffer.setItem(1, "huikuan", vt::Value(backPayment && entry.remittance ? 1 : 0));
     buffer.setItem(1, "yijieqing", vt::Value(backPayment && entry.settled ? 1 : 0));
 
+    // Both locks before the first read, in the order every desk takes them; the numbering takes the
+    // documents' again, which its holder already has.
+    if (tx.lockSeries(series::kBorrowings) != 0 || tx.lockSeries(series::kArrearsLines) != 0)
+        return money_result::failed(tx);
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kBorrowings, {"qiankuanmingxi", "id2"},
         [&]() -> std::optional<std::string> {
@@ -32,8 +36,7 @@ money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
             return next_key_number(tx, "qiankuanmingxi", "id2", "qiankuanleixing = 2");
         },
         [&](const std::string& number) {
-            // Every movement of the table shares the one series of ids.
-            if (tx.lockSeries(series::kArrearsLines) != 0) return false;
+            // Every movement of the table shares the one series of ids, read under its lock taken above.
             const money_answer<long> id = next_key(tx, "qiankuanmingxi", "id");
             if (!id.ok()) return false;
             buffer.setItem(1, "id", vt::Value(id.payload));

@@ -105,6 +105,9 @@ voucher_generated voucher_generate(vt::Transaction& tx, const vt::dw::DataStore&
     std::optional<vt::Date> month;  // the month walked; after the last fee row, the month after its period
     for (long r = 1; r <= fees.rowCount(); ++r) {
         const vt::Decimal amount = amountOf(fees.getItem(r, "jine"));
+        // A line with nothing paid is no line of the voucher, whatever period it was given: the receipt
+        // would print it as a payment of 0.
+        if (amount.sign() == 0) continue;
         const std::optional<vt::Date> first = monthOf(fees.getItem(r, "date1"));
         const std::optional<vt::Date> last = monthOf(fees.getItem(r, "date2"));
         // An amount without months to carry it would be on the receipt and on no line.

@@ -1,6 +1,7 @@
 #include "w_huankuanjihua_zuofei.h"
 
 #include "owner_loan.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -45,11 +46,7 @@ int w_huankuanjihua_zuofei::wf_void(const std::string& number, bool restore) {
 
 // The loan row while it is still void, then its void instalments.
 money_result w_huankuanjihua_zuofei::wf_delete_row(long row) {
-    const money_result loan = number_void_frame::wf_delete_row(row);
-    if (!loan.ok()) return loan;
-    vt::Transaction& tx = vt::sqlca();
-    return tx.execute("delete from cheliang_haikuanjihua_mingxi where parentid = :id and bz_zuofei = 1",
-                      {dw_1->getItem(row, "id")}) >= 0
-               ? money_result::done()
-               : money_result::failed(tx);
+    const money_result purged = owner_loan_purge(vt::sqlca(), dw_1->getItem(row, "id"));
+    if (purged.state == money_result::status::changed) row_changed_message();
+    return purged;
 }

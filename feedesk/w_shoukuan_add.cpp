@@ -1,5 +1,8 @@
 #include "w_shoukuan_add.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -211,6 +214,8 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     });
 
     for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) highlight_current_row(dw);
+    periodCaption_ = cb_11->text();
+    dw_luru->on("rowfocuschanged", [this](vt::Args&) { namePeriodLine(); });
     dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_11->on("clicked", [this](vt::Args&) { wf_beizhu(1); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
@@ -463,6 +468,26 @@ void w_shoukuan_add::wf_luru(long ll_danganhao) {
             {receipt, vt::Value(kind), fixed}, {&paid});
         dw_luru->setItem(r, "yijiaojine", vt::Value(amountOf(paid)));
     }
+    namePeriodLine();
+}
+
+void w_shoukuan_add::namePeriodLine() {
+    if (cb_11->text() != periodCaption_) return;
+    const long r = dw_luru->getRow();
+    const std::string kind =
+        r >= 1 && r <= dw_luru->rowCount() ? vt::Trim(dw_luru->getItem(r, "feiyongleixing").toString()) : "";
+    // The longest caption the button shows whole: a long fee name drops the words around it first.
+    std::vector<std::string> captions{"设置缴费所属日期"};
+    if (!kind.empty()) captions = {"设置" + kind + "所属日期", kind + "所属日期", kind + "日期", kind};
+    const QWidget* face = cb_11->widget();
+    periodCaption_ = captions.back();
+    for (const std::string& c : captions) {
+        if (!face || face->fontMetrics().horizontalAdvance(QString::fromStdString(c)) <= face->width() - 12) {
+            periodCaption_ = c;
+            break;
+        }
+    }
+    cb_11->setText(periodCaption_);
 }
 
 void w_shoukuan_add::wf_beizhu(long) {

@@ -127,6 +127,10 @@ class w_shoukuan_add : public vt::Window {
     static long findVehicle(const char* kind, const std::string& text);
 
   private:
+    // 设置缴费所属日期 names the fee line it sets, the grid's current row, once there is one: the period
+    // goes where the button says. A variant that gave the button a caption of its own keeps it.
+    void namePeriodLine();
+    std::string periodCaption_;
     // Puts the arrears box beside its label in the fee grid's summary line, wherever that line shows.
     void placeArrearsBox();
     void blankVehicle();

@@ -11,9 +11,15 @@ bool list_filter(vt::DataWindow* list, const std::function<void()>& afterDialog,
     list->setSort("");
     // The query goes to the database where it can evaluate it, so it costs what it finds.
     list->model().setFilterInDatabase(true);
+    // The dialog's filter is applied by the read after it, so the query reads once.
+    list->model().deferFilter(true);
     vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(list));
+    list->model().deferFilter(false);
     if (afterDialog) afterDialog();
+    if (list->model().filterDeferred()) list->filter();
     if (list->model().heldRowCount() < 1) {
+        // A read that failed was told as it failed: no rows are shown as found, and the query stays.
+        if (list->model().readFailed()) return false;
         vt::MessageBox("提示", notFound, vt::MsgIcon::Exclamation);
         list->setFilter("");
         list->filter();

@@ -125,7 +125,9 @@ bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& w
         if (number) proposed_ = *number;
         written = number.has_value();
     } else {
-        written = write();
+        // A record kept under its number (a correction, a number typed in) takes its series' lock as a new
+        // one does, before anything is read: a correction decides on the other records of its vehicle.
+        written = tx.lockSeries(look_.table) == 0 && write();
     }
     if (!written || tx.commit() != 0) {
         tx.rollback();

@@ -1,6 +1,9 @@
 #include "vehicle_lookup.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "f_dberror_box.h"
 #include "host_globals.h"
@@ -122,32 +125,52 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
                             const char* finderKind, const std::string& text, const std::string& title,
                             const std::string& notFoundText, Match match) {
     vt::Transaction& tx = vt::sqlca();
-    const vt::Value pattern(match == Match::Contains ? "%" + text + "%" : text);
-    std::string where = std::string(" from ") + table + " where ";
-    std::vector<vt::Value> params;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) where += " or ";
-        where += columns[i] + (match == Match::Contains ? " like :p" : " = :p") + std::to_string(i);
-        params.push_back(pattern);
-    }
-    int64_t count = 0;
-    tx.selectInto("select count(*)" + where, params, {&count});
-    if (tx.SQLCode.value_or(-1) == -1) {
-        f_dberror_box(tx.SQLErrText);
-        return;
-    }
-    if (count <= 0) {
+    const auto condition = [&](Match m) {
+        if (m == Match::WholeOrPart) m = Match::Contains;
+        const vt::Value pattern(m == Match::Contains ? "%" + text + "%" : text);
+        std::pair<std::string, std::vector<vt::Value>> c{std::string(" from ") + table + " where ", {}};
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) c.first += " or ";
+            c.first += columns[i] + (m == Match::Contains ? " like :p" : " = :p") + std::to_string(i);
+            c.second.push_back(pattern);
+        }
+        return c;
+    };
+    // The vehicles matched, and the one vehicle when there is one (0 when there are none or several);
+    // null on a failed statement, which is reported.
+    const auto matched = [&](Match m) -> std::optional<std::pair<int64_t, int64_t>> {
+        const auto [where, params] = condition(m);
+        int64_t count = 0;
+        tx.selectInto("select count(*)" + where, params, {&count});
+        if (tx.SQLCode.value_or(-1) == -1) {
+            f_dberror_box(tx.SQLErrText);
+            return std::nullopt;
+        }
+        int64_t id = 0;
+        if (count == 1) {
+            tx.selectInto("select id" + where, params, {&id});
+            if (tx.SQLCode.value_or(-1) == -1) {
+                f_dberror_box(tx.SQLErrText);
+                return std::nullopt;
+            }
+        }
+        return std::pair{count, id};
+    };
+    auto found = matched(match);
+    if (!found) return;
+    if (found->first <= 0) {
         vt::MessageBox(title, notFoundText);
         return;
     }
-    if (count == 1) {
-        int64_t id = 0;
-        tx.selectInto("select id" + where, params, {&id});
-        if (tx.SQLCode.value_or(-1) == -1) {
-            f_dberror_box(tx.SQLErrText);
-            return;
-        }
-        if (id > 0) load_(static_cast<long>(id));
+    // A whole plate typed is that vehicle, whatever other plates contain it: only a part of one, which
+    // several share, asks the clerk to pick.
+    if (found->first > 1 && match == Match::WholeOrPart) {
+        const auto exact = matched(Match::Equals);
+        if (!exact) return;
+        if (exact->first == 1) found = exact;
+    }
+    if (found->first == 1) {
+        if (found->second > 0) load_(static_cast<long>(found->second));
         return;
     }
     popwindowreturn.leixing = finderKind;

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cstdlib>
@@ -149,6 +151,19 @@ void loadToolkitTranslations() {
 
 std::string redactDsn(const std::string& dsn) {
     return maskPasswords(dsn);
+}
+
+std::string serverAndDatabase(const std::string& address) {
+    const QUrl url(QString::fromStdString(address));
+    const QUrlQuery query(url);
+    QString host = url.host();
+    if (host.isEmpty()) host = query.queryItemValue("host", QUrl::FullyDecoded);
+    if (host.isEmpty()) host = "localhost";
+    if (url.port() > 0) host += ":" + QString::number(url.port());
+    QString database = url.path(QUrl::FullyDecoded).mid(1);
+    if (database.isEmpty()) database = query.queryItemValue("dbname", QUrl::FullyDecoded);
+    if (database.isEmpty()) database = url.userName();  // the server's default: the user's own database
+    return (host + "/" + database).toStdString();
 }
 
 void routeErrors() {

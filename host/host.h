@@ -65,5 +65,8 @@ int runHost(int argc, char** argv);
 // The data source as it may be shown to a person: its passwords replaced by "***" (vt::maskPasswords).
 // Used for every message that names the data source.
 std::string redactDsn(const std::string& dsn);
+// The server ("host:port") and the database of a postgresql:// address, as the status line shows them:
+// no user, password or connect option.
+std::string serverAndDatabase(const std::string& address);
 
 }  // namespace vt

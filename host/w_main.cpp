@@ -23,13 +23,13 @@ std::string today() {
     return QDate::currentDate().toString("yyyy-MM-dd").toStdString();
 }
 
-// The database as the clerk may see it: the back-end and the file's name, or the server's address
-// without its password.
+// The database as the clerk may see it: the back-end and the file's name, or the server and the database
+// on it.
 std::string databaseText() {
     const std::string& db = sqlca().Database;
     if (str_sys.dbver == "SQLite")
         return "SQLite " + QFileInfo(QString::fromStdString(db)).fileName().toStdString();
-    return str_sys.dbver + " " + redactDsn(db);
+    return str_sys.dbver + " " + serverAndDatabase(db);
 }
 
 }  // namespace

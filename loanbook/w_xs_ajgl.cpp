@@ -13,6 +13,7 @@
 #include "gf_setwhere.h"
 #include "loan_calculation.h"
 #include "rollback_trans.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "text/text.h"
@@ -132,7 +133,12 @@ void w_xs_ajgl::build() {
 
     on("open", [this](vt::Args&) {
         vt::window_center(this);
-        if (numbered_) return;
+        if (numbered_) {
+            // The contract is all there is to do here: the keyboard waits in its first field, not on 退出,
+            // which shares the form's place in the Tab chain and comes first.
+            dw_2->setFocus();
+            return;
+        }
         dw_1->setTransObject(vt::sqlca());
         dw_1->retrieve();
     });
@@ -414,8 +420,16 @@ void w_xs_ajgl::wf_delete() {
     if (vt::MessageBox("提示", "你确认要删除该按揭记录吗", vt::MsgIcon::Exclamation, vt::MsgButtons::YesNo,
                        2) != 1)
         return;
+    // A schedule generated since the question keeps its contract: read under the schedules' lock, which
+    // a schedule's save takes too. The lock opens the unit of work, so the read that follows sees what
+    // that save committed while this desk waited.
+    if (t.lockSeries(series::kCarLoanSchedules) != 0) {
+        const std::string reason = t.SQLErrText;
+        t.rollback();
+        f_failure_box("提示", "删除失败！", reason);
+        return;
+    }
     begin_trans();
-    // A schedule generated since the question keeps its contract.
     if (scheduled() >= 1) {
         rollback_trans();
         tip("已经生成还款记录不能删除按揭记录！");

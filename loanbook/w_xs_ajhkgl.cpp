@@ -7,11 +7,13 @@
 
 #include "begin_trans.h"
 #include "commit_trans.h"
+#include "f_failure_box.h"
 #include "f_setwhere.h"
 #include "gf_setwhere.h"
 #include "loan_calculation.h"
 #include "loan_due_months.h"
 #include "rollback_trans.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "u_ncs_dwserver.h"
@@ -134,17 +136,29 @@ bool w_xs_ajhkgl::ue_setajjl(const std::string& as_ksrq) {
 
 bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan) {
     vt::Transaction& t = vt::sqlca();
-    begin_trans();
-    if (!replacedLoan.empty())
-        t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
-    if (grid->update() != 1) {
-        vt::MessageBox("提示", "保存失败！");
-        rollback_trans();
-        return false;
+    bool stored = false;
+    std::string reason;
+    {
+        // A failure is told once, by the window's text with the database's reason beneath it (an
+        // instalment another desk replaced meanwhile included), never by the grid's own report too.
+        const failure_report_hold held(t);
+        // The schedules' lock first, as the contract's delete takes it before it reads whether a
+        // schedule keeps the contract.
+        t.lockSeries(series::kCarLoanSchedules);
+        begin_trans();
+        if (!replacedLoan.empty())
+            t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
+        if (grid->update() != 1) {
+            reason = t.SQLErrText;  // before the rollback's own outcome replaces it
+            rollback_trans();
+        } else {
+            commit_trans();
+            stored = t.SQLCode == 0;
+            if (!stored) reason = t.SQLErrText;
+        }
     }
-    commit_trans();
-    if (t.SQLCode != 0) {
-        vt::MessageBox("提示", "保存失败！");
+    if (!stored) {
+        f_failure_box("提示", "保存失败！", reason);
         return false;
     }
     return true;

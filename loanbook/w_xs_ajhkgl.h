@@ -29,7 +29,8 @@ class w_xs_ajhkgl : public wroot_sheet {
     void wf_save();
 
     // Writes the instalments of `grid` in one transaction, after deleting the stored schedule of
-    // `replacedLoan` when one is named; "保存失败！" and false when anything failed.
+    // `replacedLoan` when one is named; "保存失败！" with the database's reason beneath it, and false, when
+    // anything failed.
     static bool saveInstalments(vt::DataWindow* grid, const std::string& replacedLoan);
 
   private:

@@ -1,5 +1,7 @@
 #include "dues_tables.h"
 
+#include "series_names.h"
+
 std::string dues_book::receivedColumn(long month) const {
     if (!perMonth) return "yishoujine";
     if (month < 1 || month > 12) return {};
@@ -14,6 +16,6 @@ std::string dues_book::dueColumn(long month) const {
 
 const dues_book kMonthlyDues{
     .planTable = "CHELIANG_feiyongleixing_guding",
-    .paymentTable = "T_cheliang_guanlifei_jilubiao",
+    .paymentTable = series::kMonthlyPayments,
     .perMonth = true,
 };

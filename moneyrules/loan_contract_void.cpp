@@ -1,5 +1,7 @@
 #include "loan_contract_void.h"
 
+#include "series_names.h"
+
 money_result loan_contract_set_void(vt::Transaction& tx, const std::string& number, bool voiding) {
     if (number.empty()) return money_result::changed();
     const vt::Value from(voiding ? 0 : 1), to(voiding ? 1 : 0);
@@ -9,6 +11,8 @@ money_result loan_contract_set_void(vt::Transaction& tx, const std::string& numb
 }
 
 money_result loan_contract_purge(vt::Transaction& tx, const vt::Value& id, const vt::Value& code) {
+    // The schedules' lock, as every rule writing a contract's schedule takes it before anything else.
+    if (tx.lockSeries(series::kCarLoanSchedules) != 0) return money_result::failed(tx);
     const money_result purged = money_result::written(
         tx, tx.execute("delete from tb_xs_ajblb where id = :id and bz_zuofei = 1", {id}));
     if (!purged.ok()) return purged;

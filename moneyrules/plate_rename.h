@@ -13,7 +13,8 @@
 #include "money_result.h"
 #include "sql/transaction.h"
 
-// Renames `oldPlate` to `newPlate` inside the caller's unit of work (the caller commits or rolls back).
+// Renames `oldPlate` to `newPlate` inside the caller's unit of work (the caller commits or rolls back),
+// first taking the locks of every rule that decides on rows of a plate, in the one order of series_names.h.
 // Answers done when every statement ran, changed when no register row carries `oldPlate` (nothing is
 // renamed), failed with the database's text when a statement failed.
 money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate,

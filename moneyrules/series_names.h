@@ -1,5 +1,10 @@
 // series_names: the names of the numbered series, as Transaction::lockSeries and saveWithDocumentNumber
 // take them. Every desk that numbers rows of one series takes the same lock, so each name is written once.
+//
+// A rule that takes several takes them in one order, so that no two desks wait for each other: a form's
+// own records (the change, transfer and expiry handling series), the car loans' schedules, the accrual's
+// log, the receipts, the fixed dues' payments (monthly, then yearly), the borrowings, the owner loans, the
+// policies, then the arrears rows (docs/money.md).
 #pragma once
 
 namespace series {
@@ -13,6 +18,15 @@ inline constexpr char kReminders[] = "wenxintixing";                 // the rece
 inline constexpr char kMaintenance[] = "cheliang_jidujian";          // maintenance records
 inline constexpr char kPolicies[] = "baoxianmingxi";                 // insurance policies
 inline constexpr char kAccidentCases[] = "baoxianchuxian";           // accident cases
+inline constexpr char kVehicleRegister[] = "table_车辆登记表";       // the register's numbers and plates
 inline constexpr char kFeeBills[] = "fee bill ";                     // followed by the day's fee bill series
+inline constexpr char kMonthlyPayments[] = "T_cheliang_guanlifei_jilubiao";      // the monthly dues' payments
+inline constexpr char kYearlyPayments[] = "T_cheliang_guanlifei_jilubiao_year";  // the yearly dues' payments
+inline constexpr char kCarLoanSchedules[] = "tb_xs_ajhkb";         // car loans' repayment schedules
+inline constexpr char kOwnerTransfers[] = "table_车主异动记录表";  // owner transfer records
+// The expiry handlings' histories, each its own series (its table's name).
+inline constexpr const char* kExpiryHistories[] = {"table_挂靠到期历史表", "table_保险历史记录表",
+                                                   "table_年审历史记录表", "table_二级维护历史表",
+                                                   "table_营运证到期历史表"};
 
 }  // namespace series

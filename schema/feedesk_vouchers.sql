@@ -32,6 +32,10 @@ CREATE INDEX ix_shoukuan_fapiaohao ON shoukuan (fapiaohao);
 CREATE INDEX ix_shoukuan_danganhao ON shoukuan (danganhao, feiyongleixing);
 -- The reports of a range of days read the lines of those days only.
 CREATE INDEX ix_shoukuan_shoukuanriqi ON shoukuan (shoukuanriqi);
+-- The lines of one plate, and of one month as its year and month numbers, among years of lines: the
+-- queries of the lines' report.
+CREATE INDEX ix_shoukuan_chehao ON shoukuan (chehao);
+CREATE INDEX ix_shoukuan_niandu_yuefen ON shoukuan (niandu, yuefen);
 
 -- fapiaomingxi: one row per receipt; yingfu = shifu + qiankuan. bz_dayin counts the prints.
 CREATE TABLE fapiaomingxi (
@@ -58,6 +62,10 @@ CREATE INDEX ix_fapiaomingxi_danganhao ON fapiaomingxi (danganhao);
 CREATE INDEX ix_fapiaomingxi_huankuanriqi ON fapiaomingxi (huankuanriqi);
 -- The reports of a range of days.
 CREATE INDEX ix_fapiaomingxi_shoukuanriqi ON fapiaomingxi (shoukuanriqi);
+-- The receipts of one plate, and of one month as its year and month numbers: the queries of the receipt
+-- lists.
+CREATE INDEX ix_fapiaomingxi_chehao ON fapiaomingxi (chehao);
+CREATE INDEX ix_fapiaomingxi_niandu_yuefen ON fapiaomingxi (niandu, yuefen);
 -- The voided receipts, an index of those alone: the planner weighs it by their own count where none or
 -- all are voided (the statistics of an index of every row's flag keep one average for both values). The
 -- voided list reads them through it by naming the flag's value (d_fanpiao_zuofei).

@@ -222,17 +222,42 @@ std::string columnName(std::string_view definition) {
 // Indexes in the back-end's own SQL, which the schema files cannot state. On PostgreSQL a LIKE compares
 // lower-case text (see the translator): the next number of a series is read by the prefix of its
 // numbers, which an index of the lower-case numbers serves (text_pattern_ops: whatever the collation).
+//
+// A part of a plate or a name typed into a list's query (LIKE '%A0012%') is found through an index of the
+// three-character pieces of the lower-case text (pg_trgm, which ships with the server and which the
+// database's owner may install): the plates and owners of the receipts, their lines, the dues payments,
+// the plans and the register. The extension goes into the public schema, beside citext, where every
+// schema of the database finds it and none takes it along when dropped.
 struct BackendIndex {
     sql::Dialect dialect;
     std::string_view table;  // in lower case
     std::string_view name;   // in lower case
     std::string_view text;
+    bool trigram = false;  // needs pg_trgm
 };
+#define VT_TRIGRAM_INDEX(table, column, name)                                                              \
+    {                                                                                                      \
+        sql::Dialect::PostgreSQL, table, name,                                                             \
+            "CREATE INDEX " name " ON " table " USING gin (lower(CAST(" column " AS text)) gin_trgm_ops)", \
+            true                                                                                           \
+    }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
      "CREATE INDEX ix_cheliangfeiyong_total_收费编号_lower ON table_cheliangfeiyong_total "
      "(lower(CAST(收费编号 AS text)) text_pattern_ops)"},
+    VT_TRIGRAM_INDEX("fapiaomingxi", "chehao", "ix_fapiaomingxi_chehao_trgm"),
+    VT_TRIGRAM_INDEX("shoukuan", "chehao", "ix_shoukuan_chehao_trgm"),
+    VT_TRIGRAM_INDEX("t_cheliang_guanlifei_jilubiao", "chepaiNO", "ix_guanlifei_chepaino_trgm"),
+    VT_TRIGRAM_INDEX("t_cheliang_guanlifei_jilubiao", "chezhu", "ix_guanlifei_chezhu_trgm"),
+    VT_TRIGRAM_INDEX("cheliang_feiyongleixing_guding", "chehao", "ix_guding_chehao_trgm"),
+    VT_TRIGRAM_INDEX("table_车辆登记表", "车牌号码", "ix_车辆登记表_车牌号码_trgm"),
+    VT_TRIGRAM_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_trgm"),
 };
+#undef VT_TRIGRAM_INDEX
+// Installs pg_trgm once in the database; a second desk installing it at the same moment is no failure.
+constexpr std::string_view kTrigramExtension =
+    "DO $t$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; "
+    "EXCEPTION WHEN unique_violation OR duplicate_object THEN NULL; END $t$";
 
 // The back-end's own form of an index the schema files declare. On PostgreSQL an ORDER BY key of a column
 // that may be null sorts nulls lowest (see the translator): an index read for that order keeps its nulls
@@ -397,6 +422,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                     std::string_view& failedOwner) -> bool {
         steps.clear();
         std::unordered_set<std::string> created;
+        bool trigrams = false;  // the extension's step is planned
         for (const FileStatements& fs : parsed) {
             for (const SchemaStatement& st : fs.statements) {
                 std::vector<std::string> run;
@@ -456,10 +482,16 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                 }
                 for (std::string& text : run) steps.push_back({std::move(text), raw, fs.owner});
                 if (st.kind != Kind::CreateTable) continue;
-                for (const BackendIndex& ix : kBackendIndexes)
-                    if (ix.dialect == be->dialect() && ix.table == st.table &&
-                        existing.indexes.insert(std::string(ix.name)).second)
-                        steps.push_back({std::string(ix.text), true, fs.owner});
+                for (const BackendIndex& ix : kBackendIndexes) {
+                    if (ix.dialect != be->dialect() || ix.table != st.table ||
+                        !existing.indexes.insert(std::string(ix.name)).second)
+                        continue;
+                    if (ix.trigram && !trigrams) {
+                        trigrams = true;
+                        steps.push_back({std::string(kTrigramExtension), true, fs.owner});
+                    }
+                    steps.push_back({std::string(ix.text), true, fs.owner});
+                }
             }
         }
         return true;

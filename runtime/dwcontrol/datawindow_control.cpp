@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "dwcontrol/control_internal.h"
 #include "dwexport/saveas.h"
@@ -278,7 +281,21 @@ long DataWindow::retrieve(const std::vector<Value>& given) {
     return r;
 }
 
+namespace {
+// The failures the lists being retrieved at once were told of (code and text): a failure the reads share,
+// a server gone or a lock held past the limit, is reported once for all of them.
+std::set<std::pair<long, std::string>>* toldAtOnce = nullptr;
+}  // namespace
+
 std::vector<long> DataWindow::retrieveAtOnce(const std::vector<AtOnce>& lists) {
+    std::set<std::pair<long, std::string>> told;
+    struct Telling {
+        std::set<std::pair<long, std::string>>* before;
+        explicit Telling(std::set<std::pair<long, std::string>>& now) : before(toldAtOnce) {
+            toldAtOnce = &now;
+        }
+        ~Telling() { toldAtOnce = before; }
+    } telling(told);
     std::vector<long> answers(lists.size(), -1);
     std::vector<dw::DataStore::AtOnce> models;
     std::vector<size_t> asked;  // the list of each model
@@ -614,6 +631,8 @@ long DataWindow::dbError(long dbCode, std::string_view text, std::string_view sq
                          long row) {
     const Value answer =
         triggerEvent("dberror", {dbCode, std::string(text), std::string(sql), int(buffer), row});
+    if (answer.isNull() && toldAtOnce && !toldAtOnce->emplace(dbCode, std::string(text)).second)
+        return 1;  // another list read at once was refused for the same cause: the clerk was told
     if (answer.isNull() && dbErrorDefault()) return dbErrorDefault()(*this, dbCode, row);
     return resultOf(answer);
 }

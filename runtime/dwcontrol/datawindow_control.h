@@ -123,7 +123,9 @@ class DataWindow : public Control, private dw::ModelEvents {
     // Several lists retrieved at once, for a window that fills them all while it opens: each as its
     // Retrieve with `args` would (same question for missing arguments, same answer, its events but
     // retrieverow raised in turn), with the reads run at the same time where the lists can read so
-    // (dw::DataStore::retrieveAtOnce). Answers each list's Retrieve answer, in order.
+    // (dw::DataStore::retrieveAtOnce). A failure several lists share (the same code and text: the server
+    // gone, a lock held past the limit) raises each list's dberror, but the program's report of it that
+    // follows a dberror without an answer is shown once. Answers each list's Retrieve answer, in order.
     struct AtOnce {
         DataWindow* list = nullptr;
         std::vector<Value> args;

@@ -30,6 +30,7 @@ size_t selectListItems(std::string_view sql) {
     size_t i = 0, items = 1;
     int depth = 0;
     bool any = false;
+    char last = ',';  // the last character outside parentheses and quotes that is no blank
     auto word = [&](size_t at, std::string_view w) {
         if (at + w.size() > sql.size() || !equalsNoCase(sql.substr(at, w.size()), w)) return false;
         auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
@@ -49,10 +50,15 @@ size_t selectListItems(std::string_view sql) {
         if (c == '(') ++depth;
         if (c == ')') --depth;
         if (depth != 0) continue;
-        if (c == ',') ++items;
-        if (c == '*') return 0;
+        if (c == ',') {
+            ++items;
+            last = ',';
+            continue;
+        }
+        // Every column ("*", "t.*"), not a product.
+        if (c == '*' && (last == ',' || last == '.' || !any)) return 0;
         if (word(i, "from")) return any ? items : 0;
-        if (!std::isspace(static_cast<unsigned char>(c))) any = true;
+        if (!std::isspace(static_cast<unsigned char>(c))) any = true, last = c;
     }
     return 0;
 }
@@ -386,6 +392,7 @@ long DataStore::retrieveRows(const std::vector<Value>& args) {
 
 std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, RetrieveStatement& statement) {
     lastError_.clear();
+    readFailed_ = false;
     if (!tx_) {
         fail("no transaction object is bound (SetTransObject)");
         return -1;
@@ -413,7 +420,9 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
         return rowCount();
     }
     std::vector<Value> filterValues;
+    filterDeferred_ = false;  // this read applies the criteria
     readUnderFilter_ = !procedure && start != 2 && filteredSelect(select, filterValues);
+    if (readUnderFilter_) readCriteria_ = def_->filterCriteria();
 
     // Arguments are declared by name; the statement binds its host variables in order of first use.
     std::vector<Argument> declared = def_->arguments();
@@ -460,6 +469,9 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
     store_->touch();
     if (reading_) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
+        // The rows a failed query read are not the rows it finds: none are shown as found.
+        if (readUnderFilter_) store_->clearRows();
+        readFailed_ = true;
         lastError_ = tx_->SQLErrText;
         long handled =
             events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0)
@@ -545,9 +557,10 @@ bool DataStore::filteredSelect(std::string& select, std::vector<Value>& values) 
     Expression e = Expression::parse(criteria, *this);
     if (!e.valid()) return false;
     auto name = [](size_t column) { return "vt_" + std::to_string(column + 1); };
-    DatabaseCondition c = databaseCondition(e, *this, [&](int column) {
-        return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string();
-    });
+    DatabaseCondition c = databaseCondition(
+        e, *this,
+        [&](int column) { return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string(); },
+        tx_->backend()->dialect() == sql::Dialect::SQLite);
     if (c.sql.empty()) return false;
     std::string names;
     for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);
@@ -1148,11 +1161,18 @@ int DataStore::setFilter(std::string_view expression) {
 // Rows that are what a read gave, where that read is still open or was narrowed by the database, are read
 // again under the new criteria when the database can evaluate them (filterInDatabase).
 int DataStore::filter() {
+    if (deferFilter_) {
+        filterDeferred_ = true;
+        return 1;
+    }
+    filterDeferred_ = false;
     if (filterInDatabase_ && !refiltering_ && (reading_ || readUnderFilter_) && !sharePrimary_ &&
         shareSecondaries_.empty() && rowsAsRead()) {
         std::string select(def_->retrieve());
         std::vector<Value> values;
         const bool cleared = trim(def_->filterCriteria()).empty();
+        if (readUnderFilter_ && !reading_ && def_->filterCriteria() == readCriteria_)
+            return filterHeld();  // the rows held are what the database found for these criteria
         if (cleared && !readUnderFilter_ && store_->buf[1].empty()) return 1;  // nothing kept out
         if ((cleared && readUnderFilter_) || (!select.empty() && filteredSelect(select, values))) {
             refiltering_ = true;

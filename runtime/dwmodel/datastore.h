@@ -227,8 +227,15 @@ class DataStore : public ExpressionContext {
     // with the last retrieve's arguments when the database can evaluate the new criteria, or when they are
     // cleared after a read under a filter (every row again, as needed). A filter the database can evaluate
     // nothing of, and rows changed since their read, keep the filter of the rows held.
+    // Filter again under the criteria the rows held were read under, nothing changed since, reads nothing:
+    // it filters the rows held. A read under the filter that fails holds no rows.
     void setFilterInDatabase(bool on) { filterInDatabase_ = on; }
     bool filterInDatabase() const { return filterInDatabase_; }
+    // A query dialog's Filter on a list that reads after it anyway: while deferred, Filter only notes that
+    // the criteria are to be applied (filterDeferred); the next Retrieve or Filter applies them, so the
+    // query reads once.
+    void deferFilter(bool on) { deferFilter_ = on; }
+    bool filterDeferred() const { return filterDeferred_; }
     // "col A, col2 D", directions a/d/asc/desc in any case, items may be expressions.
     int setSort(std::string_view criteria);
     int sort();
@@ -287,6 +294,8 @@ class DataStore : public ExpressionContext {
     int resetUpdate();
 
     const std::string& lastError() const { return lastError_; }
+    // The last retrieve failed (its reason told through dberror).
+    bool readFailed() const { return readFailed_; }
 
     // ---- ExpressionContext ----
     int columnCount() const override;
@@ -367,8 +376,12 @@ class DataStore : public ExpressionContext {
     struct OpenRetrieve;
     mutable std::unique_ptr<OpenRetrieve> reading_;
     bool filterInDatabase_ = false;
-    bool readUnderFilter_ = false;      // the rows held were read under a database condition
-    bool refiltering_ = false;          // a filter is reading the rows again
+    bool readUnderFilter_ = false;  // the rows held were read under a database condition
+    bool refiltering_ = false;      // a filter is reading the rows again
+    std::string readCriteria_;      // the criteria the rows held were read under (readUnderFilter_)
+    bool deferFilter_ = false;
+    bool filterDeferred_ = false;
+    bool readFailed_ = false;
     std::vector<Value> lastArguments_;  // of the last retrieve
 
     // Computed fields (compute objects) exposed to expressions after the table columns.

@@ -1,7 +1,11 @@
 // The part of a filter the database evaluates. The database reads the rows through an index and hands
 // over only those that may pass; the filter then decides on them as it decides on any row. So a condition
 // here must never drop a row the filter keeps, and may keep rows it drops: text compares without case in
-// the database (and orders otherwise), so text goes there only as "=", IN and a LIKE without "_".
+// the database (and orders otherwise), so text goes there only as "=", IN and LIKE. An embedded database
+// keeps what another program wrote in the form it wrote it (a day as "2024/2/29", 5.4 in a whole-number
+// column) where the program reads it as the column's type, so there the bounds leave room for those forms.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -71,8 +75,8 @@ std::string dayText(const Date& d) {
 class Writer {
   public:
     Writer(const ExpressionProgram& p, const ExpressionContext& ctx,
-           const std::function<std::string(int)>& column)
-        : p_(p), ctx_(ctx), column_(column) {}
+           const std::function<std::string(int)>& column, bool storedAsWritten)
+        : p_(p), ctx_(ctx), column_(column), asWritten_(storedAsWritten) {}
 
     std::optional<std::string> condition(int ni) {
         const Node& n = p_.nodes[ni];
@@ -144,6 +148,39 @@ class Writer {
         return std::nullopt;
     }
 
+    // A number the literal node (or its negation) holds.
+    std::optional<Decimal> decimal(int ni) const {
+        const Node& n = p_.nodes[ni];
+        if (n.op == Op::Neg && n.a >= 0) {
+            std::optional<Decimal> v = decimal(n.a);
+            if (v) return -*v;
+            return std::nullopt;
+        }
+        if (n.op != Op::Literal) return std::nullopt;
+        if (n.lit.k == Kind::Int) return Decimal(static_cast<long long>(n.lit.i));
+        if (n.lit.k == Kind::Dec) return n.lit.dec;
+        return std::nullopt;
+    }
+
+    // A whole-number column against a whole number. Where a stored value may be a fraction that the list
+    // reads as a whole number (5.4 read as 5), the bounds take in every value within one of the number.
+    std::string wholeCompare(Op op, const std::string& c, int64_t v) {
+        auto bound = [&](int64_t n) { return host(Value(static_cast<long long>(n))); };
+        if (!asWritten_ || v == INT64_MIN || v == INT64_MAX) return c + sqlOperator(op) + bound(v);
+        switch (op) {
+            case Op::Eq: {
+                std::string lower = c + " > " + bound(v - 1);
+                return "(" + lower + " AND " + c + " < " + bound(v + 1) + ")";
+            }
+            case Op::Le:
+                return c + " < " + bound(v + 1);
+            case Op::Ge:
+                return c + " > " + bound(v - 1);
+            default:  // <, > and <> already take in such values
+                return c + sqlOperator(op) + bound(v);
+        }
+    }
+
     const std::string* text(int ni) const {
         const Node& n = p_.nodes[ni];
         return n.op == Op::Literal && n.lit.k == Kind::Text ? &n.text : nullptr;
@@ -159,7 +196,38 @@ class Writer {
         if (wholeNumberType(type)) {
             std::optional<int64_t> v = wholeNumber(right);
             if (!v) return std::nullopt;
-            return c + sqlOperator(op) + host(Value(static_cast<long long>(*v)));
+            return wholeCompare(op, c, *v);
+        }
+        if (type == Type::Decimal) {
+            // Amounts are held at their column's places in the database as in the list, so they compare
+            // there as here.
+            std::optional<Decimal> v = decimal(right);
+            if (!v) return std::nullopt;
+            if (!asWritten_) return c + sqlOperator(op) + host(Value(*v));
+            // There an amount is a binary fraction, and one the select computes is not rounded to its
+            // places: the list reads it as the decimal of 15 digits it stands for, so the bounds leave
+            // room for the difference. A text another program stored sorts after every number; the list
+            // reads it as a number of its own (an empty text as 0), so every text is let through.
+            const double x = v->toDouble(), room = std::max(1.0, std::fabs(x)) * 1e-12;
+            std::string bound;
+            switch (op) {
+                case Op::Eq: {
+                    std::string lower = c + " > " + host(Value(x - room));
+                    bound = "(" + lower + " AND " + c + " < " + host(Value(x + room)) + ")";
+                    break;
+                }
+                case Op::Ne:
+                    bound = c + " <> " + host(Value(*v));
+                    break;
+                case Op::Lt:
+                case Op::Le:
+                    bound = c + " < " + host(Value(x + room));
+                    break;
+                default:
+                    bound = c + " > " + host(Value(x - room));
+                    break;
+            }
+            return "(" + bound + " OR " + c + " >= " + host(Value(std::string())) + ")";
         }
         if (type == Type::String && op == Op::Eq) {
             const std::string* t = text(right);
@@ -184,27 +252,48 @@ class Writer {
         std::optional<Date> d = dayOf(*t);
         if (!d) return std::nullopt;
         // The bounds go as the day's text: it reads as that day's midnight on both back-ends, whether a
-        // value was stored with its time or without.
+        // value was stored with its time or without. The calendar's last day has no day after it: nothing
+        // is later.
+        const bool last = Year(*d) == 9999 && Month(*d) == 12 && Day(*d) == 31;
         auto from = [&] { return host(Value(dayText(*d))); };
         auto next = [&] { return host(Value(dayText(d->addDays(1)))); };
+        // The day's own bound, joined to the next day's where there is one.
+        auto both = [&](const char* toDay, const char* join, const char* toNext) {
+            std::string day = c + toDay + from();
+            if (last) return day;
+            return "(" + day + join + c + toNext + next() + ")";
+        };
+        std::string bounds;
         switch (op) {
-            case Op::Eq: {
-                std::string lower = c + " >= " + from();
-                return "(" + lower + " AND " + c + " < " + next() + ")";
-            }
-            case Op::Ne: {
-                std::string lower = c + " < " + from();
-                return "(" + lower + " OR " + c + " >= " + next() + ")";
-            }
+            case Op::Eq:
+                bounds = both(" >= ", " AND ", " < ");
+                break;
+            case Op::Ne:
+                bounds = both(" < ", " OR ", " >= ");
+                break;
             case Op::Lt:
-                return c + " < " + from();
+                bounds = c + " < " + from();
+                break;
             case Op::Le:
-                return c + " < " + next();
+                bounds = last ? c + " IS NOT NULL" : c + " < " + next();
+                break;
             case Op::Gt:
-                return c + " >= " + next();
+                bounds = last ? std::string("1 = 0") : c + " >= " + next();
+                break;
             default:
-                return c + " >= " + from();
+                bounds = c + " >= " + from();
+                break;
         }
+        if (!asWritten_) return bounds;
+        // A day another program wrote in a form of its own ("2024/02/29 10:00:00", "2024-2-29") sorts
+        // elsewhere than the day it reads as, but among the texts of its year: those of the day's year in
+        // another form than the program's are let through too, and the filter decides on them.
+        // The bounds end in "-", so that no database reads them as numbers.
+        std::string odd = "(" + c + " >= " + host(Value(std::to_string(Year(*d)) + "-"));
+        if (Year(*d) < 9999) odd += " AND " + c + " < " + host(Value(std::to_string(Year(*d) + 1) + "-"));
+        odd += " AND " + c + " NOT GLOB " +
+               host(Value(std::string("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*")));
+        return "(" + bounds + " OR " + odd + "))";
     }
 
     std::optional<std::string> like(const Node& n) {
@@ -212,9 +301,8 @@ class Writer {
         const std::string* pattern = text(n.b);
         if (c.empty() || !pattern || ctx_.columnType(p_.nodes[n.a].column) != Type::String)
             return std::nullopt;
-        // "_" is one character here and may be another count of bytes there.
-        if (pattern->find('_') != std::string::npos || pattern->find('\\') != std::string::npos)
-            return std::nullopt;
+        // "_" is one character in both; a backslash escapes the next character to some databases.
+        if (pattern->find('\\') != std::string::npos) return std::nullopt;
         return c + " LIKE " + host(Value(*pattern));
     }
 
@@ -236,6 +324,12 @@ class Writer {
                 return std::nullopt;
             }
         }
+        if (asWritten_ && wholeNumberType(type)) {
+            std::string out;
+            for (const Value& v : values)
+                out += (out.empty() ? "(" : " OR ") + wholeCompare(Op::Eq, c, v.toInt64());
+            return out + ")";
+        }
         std::string out = c + " IN (";
         for (size_t i = 0; i < values.size(); ++i) {
             if (i > 0) out += ", ";
@@ -247,15 +341,17 @@ class Writer {
     const ExpressionProgram& p_;
     const ExpressionContext& ctx_;
     const std::function<std::string(int)>& column_;
+    const bool asWritten_;
 };
 
 }  // namespace
 
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
-                                    const std::function<std::string(int column)>& column) {
+                                    const std::function<std::string(int column)>& column,
+                                    bool storedAsWritten) {
     DatabaseCondition out;
     if (!filter.program_ || filter.program_->aggregates || filter.program_->root < 0) return out;
-    Writer w(*filter.program_, context, column);
+    Writer w(*filter.program_, context, column, storedAsWritten);
     std::optional<std::string> sql = w.condition(filter.program_->root);
     if (!sql) return out;
     out.sql = std::move(*sql);

@@ -1164,6 +1164,10 @@ LikePattern compileLike(std::string_view pattern) {
     LikePattern lp;
     lp.pattern = std::string(pattern);
     if (pattern.find('_') != std::string_view::npos) return lp;
+    if (pattern.empty()) {  // as in SQL: only the empty text
+        lp.shape = LikePattern::Exact;
+        return lp;
+    }
     size_t lead = 0, trail = 0;
     while (lead < pattern.size() && pattern[lead] == '%') ++lead;
     if (lead == pattern.size()) {  // only "%": every text matches

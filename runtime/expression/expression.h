@@ -103,13 +103,16 @@ class Expression;
 // ":vt_filter1", ":vt_filter2", ... in `params`. Every row the filter keeps meets the condition; the
 // condition may let more rows through (text compares without case there), so the filter still decides on
 // the rows it finds. What it cannot express is left out of an AND; an OR with such a part, or a filter
-// with nothing the database can evaluate, gives an empty condition.
+// with nothing the database can evaluate, gives an empty condition. `storedAsWritten`: the database keeps
+// a value in the form its writer gave it whatever the column's type (SQLite), so the condition lets
+// through the other forms the list reads as the same value.
 struct DatabaseCondition {
     std::string sql;
     std::vector<Value> params;
 };
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
-                                    const std::function<std::string(int column)>& column);
+                                    const std::function<std::string(int column)>& column,
+                                    bool storedAsWritten = false);
 
 // A parsed expression. Copies are independent (each has its own buffers).
 class Expression {
@@ -144,7 +147,7 @@ class Expression {
 
   private:
     friend DatabaseCondition databaseCondition(const Expression&, const ExpressionContext&,
-                                               const std::function<std::string(int)>&);
+                                               const std::function<std::string(int)>&, bool);
     std::unique_ptr<ExpressionProgram> program_;
     std::string error_;
     std::string text_;

@@ -383,6 +383,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (open_) return true;
         file_.setFileName(path_);
         if (!file_.open(QIODevice::WriteOnly)) return false;
+        // A printed list holds owners' names, plates and phones: only its owner reads it, as the database
+        // and its backups (set before the first byte; a folder that keeps no modes keeps its own).
+        file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         open_ = true;
         ok_ = true;
         offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information

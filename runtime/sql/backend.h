@@ -36,6 +36,9 @@ struct DbError {
     std::string text;  // SQLErrText: the server's message, never a password
     bool connectionLost = false;
     bool transactionLost = false;  // the database rolled the whole transaction back on its own
+    // The statement had waited (for a lock another connection holds) before it failed: a read that lost
+    // its connection then is told, not made to wait once more on a new one.
+    bool waited = false;
     // The failed statement was one sent ahead (RunMode::ahead): its place among those sent ahead since
     // answers were last read, counting from 0. -1: the statement that reported the failure failed itself.
     int ahead = -1;
@@ -85,6 +88,9 @@ class Statement {
     // read to its end need not be kept. By default nothing: a statement that steps row by row holds one.
     virtual void expectRows(long rows) { (void)rows; }
     virtual void rowsTaken() {}
+    // For such a statement left unread a while: lets go of the transaction it reads in while keeping its
+    // place, so that the connection holds no transaction on the server. By default nothing.
+    virtual void pause() {}
 };
 
 class Backend {

@@ -52,4 +52,8 @@ void Transaction::setWriteFault(WriteFault fault) {
     impl_->writeFault = std::move(fault);
 }
 
+void Transaction::setStatementWatch(StatementWatch watch) {
+    impl_->statementWatch = std::move(watch);
+}
+
 }  // namespace vt

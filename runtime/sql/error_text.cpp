@@ -1,5 +1,7 @@
 #include "sql/error_text.h"
 
+#include "text/details.h"
+
 namespace vt::sql {
 namespace {
 
@@ -18,11 +20,14 @@ std::string diskFullText(std::string_view driverText) {
     return withDriverText("磁盘已满,数据库无法写入!请腾出磁盘空间后重新操作。", driverText);
 }
 
-std::string busyText(std::string_view holder, std::string_view driverText) {
+std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where) {
     std::string text = "数据库正忙!";
     if (!holder.empty()) text.append(holder).append("。");
     text += "请稍后重新操作。";
-    return withDriverText(std::move(text), driverText);
+    // The engine's English line and the file it names tell the clerk nothing: they go to the details.
+    std::string details(where);
+    if (!driverText.empty()) details.append(details.empty() ? "" : "\n").append(driverText);
+    return withDetails(std::move(text), details);
 }
 
 std::string headedText(long dbCode, std::string_view driverText) {

@@ -14,9 +14,10 @@ namespace vt::sql {
 std::string connectionLostText(std::string_view driverText);
 // "磁盘已满,数据库无法写入!" and the driver's text.
 std::string diskFullText(std::string_view driverText);
-// "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty),
-// and the driver's text.
-std::string busyText(std::string_view holder, std::string_view driverText);
+// "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty);
+// the database it means (`where`, may be empty) and the driver's text follow as the message's details
+// (text/details.h).
+std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where = {});
 
 // The headline of the error code `dbCode` (SQLDBCode, the original server's numbers) and the driver's
 // text; a code of no common kind keeps the driver's text alone. The busy database (1222) is told by

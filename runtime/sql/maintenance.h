@@ -46,6 +46,7 @@ enum class MaintenanceError {
 struct MaintenanceResult {
     MaintenanceError error = MaintenanceError::None;
     std::string text;  // what failed, for the log and the message; never a password
+    long others = -1;  // refused as in use: the other workstations connected, -1 when unknown
     explicit operator bool() const { return error == MaintenanceError::None; }
 };
 

@@ -1,6 +1,9 @@
 // Reads left open between batches of rows, each on a connection of its own, and the one idle connection
 // the last of them leaves for the next (Transaction::openRead).
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -12,51 +15,83 @@
 namespace vt {
 
 // A read left open on a connection of its own: the statement holds the rows not yet handed; `pending`
-// says that the one it stands on has not been handed yet.
+// says that the one it stands on has not been handed yet. What runs on the read is done under its
+// owner's lock, which the owner's watch takes to pause a read the clerk left alone.
 class TxOpenRead final : public Transaction::OpenRead {
   public:
     TxOpenRead(OpenReads& owner, std::unique_ptr<Backend> conn, RowSink& sink)
         : owner_(&owner), conn_(std::move(conn)), sink_(sink) {
         owner.opened(this);
     }
-    ~TxOpenRead() override { end(); }
+    ~TxOpenRead() override {
+        std::unique_lock<std::recursive_mutex> lock = locked();
+        end();
+    }
     // The transaction object is going: the read goes on, unlisted, and closes its connection at its end.
     void forget() { owner_ = nullptr; }
 
     // Runs the statement and hands its columns to the sink. False (`err` filled) when it cannot start.
     bool start(const sql::Translation& tr, const Params& params, long firstRows, DbError& err) {
-        st_ = conn_->prepareFirstRows(tr.sql, err);
-        if (!st_) return false;
-        st_->expectRows(firstRows);
-        RunMode m;
-        m.stream = true;
-        if (!st_->run(params, static_cast<int>(tr.hostNames.size()), m, err)) return false;
-        pending_ = st_->next(err);
-        if (err.dbCode != 0) return false;
+        std::unique_lock<std::recursive_mutex> lock = locked();
+        sql_ = tr.sql;
+        params_ = params;
+        hostCount_ = static_cast<int>(tr.hostNames.size());
+        firstRows_ = firstRows;
+        if (!open(err)) return false;
         sink_.columns(st_->columns());
         cells_.resize(st_->columns().size());
         if (!pending_) end();
+        lastUse_ = std::chrono::steady_clock::now();
         return true;
     }
 
+    // The read is told that `now` has come, with the clerk's pause it may wait inside a transaction.
+    void pauseIfIdle(std::chrono::steady_clock::time_point now, std::chrono::milliseconds pause) {
+        if (!st_ || paused_ || now - lastUse_ < pause) return;
+        st_->pause();
+        paused_ = true;
+    }
+
+    // The failure of a read that failed to start.
+    void fail(const DbError& err) {
+        std::unique_lock<std::recursive_mutex> lock = locked();
+        failure_ = err.text;
+        failureCode_ = err.dbCode;
+        end();
+    }
+
     long more(long rows) override {
+        std::unique_lock<std::recursive_mutex> lock = locked();
         long handed = 0;
         DbError err;
+        bool reopened = false;
+        // Gone while the clerk paused (the server ended the idle session): read on from a new one.
+        if (st_ && !conn_->connected()) {
+            reopened = true;
+            if (!reopen(err)) return failed(err);
+        }
         if (st_) st_->expectRows(rows);
         while (st_ && handed < rows) {
             if (!pending_ && !st_->next(err)) {
-                end();
-                if (err.dbCode == 0) break;
-                failure_ = err.text;
-                failureCode_ = err.dbCode;
-                return -1;
+                if (err.connectionLost && !reopened) {
+                    reopened = true;
+                    err = DbError{};
+                    if (reopen(err)) continue;
+                }
+                if (err.dbCode == 0) {
+                    end();
+                    break;
+                }
+                return failed(err);
             }
             pending_ = false;
             for (size_t i = 0; i < cells_.size(); ++i) cells_[i] = st_->cell(static_cast<int>(i));
             ++handed;
+            ++handedInAll_;
             if (!sink_.row(cells_)) end();
         }
         if (st_ && !pending_) st_->rowsTaken();
+        lastUse_ = std::chrono::steady_clock::now();
         return handed;
     }
     bool done() const override { return !st_; }
@@ -64,6 +99,46 @@ class TxOpenRead final : public Transaction::OpenRead {
     long failureCode() const override { return failureCode_; }
 
   private:
+    std::unique_lock<std::recursive_mutex> locked() {
+        return owner_ ? std::unique_lock<std::recursive_mutex>(owner_->mutex())
+                      : std::unique_lock<std::recursive_mutex>();
+    }
+
+    // Runs the statement on the read's connection, standing on its first row.
+    bool open(DbError& err) {
+        st_ = conn_->prepareFirstRows(sql_, err);
+        if (!st_) return false;
+        st_->expectRows(firstRows_);
+        RunMode m;
+        m.stream = true;
+        if (!st_->run(params_, hostCount_, m, err)) return false;
+        pending_ = st_->next(err);
+        return err.dbCode == 0;
+    }
+
+    // The connection went: the select runs again on a new one, past the rows already handed, so that
+    // the next row is the one the old connection would have given.
+    bool reopen(DbError& err) {
+        if (!owner_ || !owner_->opener) return false;
+        std::unique_ptr<Backend> fresh = owner_->opener(err);
+        if (!fresh) return false;
+        st_.reset();
+        conn_->closing();
+        conn_ = std::move(fresh);
+        paused_ = false;
+        if (!open(err)) return false;
+        st_->expectRows(500);
+        for (long i = 0; i < handedInAll_ && pending_; ++i) pending_ = st_->next(err);
+        return err.dbCode == 0;
+    }
+
+    long failed(const DbError& err) {
+        end();
+        failure_ = err.text;
+        failureCode_ = err.dbCode;
+        return -1;
+    }
+
     void end() {
         if (st_) st_->reset();
         st_.reset();
@@ -85,10 +160,48 @@ class TxOpenRead final : public Transaction::OpenRead {
     std::vector<Cell> cells_;
     std::string failure_;
     long failureCode_ = 0;
+    // The select, to run again on a new connection, and the rows handed since it first ran.
+    std::string sql_;
+    Params params_;
+    int hostCount_ = 0;
+    long firstRows_ = 0;
+    long handedInAll_ = 0;
+    std::chrono::steady_clock::time_point lastUse_;
+    bool paused_ = false;  // let go of its transaction
 };
 
 OpenReads::~OpenReads() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
     for (TxOpenRead* r : reads_) r->forget();
+}
+
+void OpenReads::opened(TxOpenRead* read) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    reads_.push_back(read);
+    if (watcher_.joinable()) return;
+    try {
+        watcher_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the reads stay in their transactions until they end.
+    }
+}
+
+// Every little while, the reads the clerk left alone longer than the pause let go of their transactions.
+void OpenReads::watch() {
+    std::unique_lock<std::recursive_mutex> lock(mutex_);
+    while (!stopping_) {
+        const std::chrono::milliseconds pause = openReadPause();
+        wake_.wait_for(lock,
+                       std::clamp(pause / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(1000)));
+        if (stopping_) break;
+        const auto now = std::chrono::steady_clock::now();
+        for (TxOpenRead* r : reads_) r->pauseIfIdle(now, pause);
+    }
 }
 
 std::unique_ptr<Backend> OpenReads::connection(DbError& err) {
@@ -104,7 +217,10 @@ std::unique_ptr<Backend> OpenReads::idleConnection() {
 }
 
 void OpenReads::ended(TxOpenRead* read, std::unique_ptr<Backend> connection) {
-    std::erase(reads_, read);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::erase(reads_, read);
+    }
     giveBack(std::move(connection));
 }
 
@@ -129,10 +245,11 @@ void Transaction::finishOpenReads() {
 namespace {
 
 // Whether `tx` may read on a connection other than its own: it is connected, can open another, and holds
-// nothing another connection would not see (uncommitted work, an explicit transaction).
+// nothing another connection would not see (uncommitted work, an explicit transaction). Its own
+// connection may have gone meanwhile (the server ended it while the clerk paused): the reads open theirs.
 bool readsApart(const Transaction& tx, const Transaction::Impl& impl) {
-    return impl.backend && impl.reads.opener && !impl.lost && impl.backend->connected() &&
-           !tx.holdsUncommittedWork() && impl.trancount == 0;
+    return impl.backend && impl.reads.opener && !impl.lostWork && !impl.wrote && !tx.holdsUncommittedWork() &&
+           impl.trancount == 0;
 }
 
 // `sql` translated for the connection when it is one single select, else nothing.
@@ -155,7 +272,14 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
     std::unique_ptr<Backend> conn = impl.reads.connection(err);
     if (!conn) return nullptr;
     auto read = std::make_unique<TxOpenRead>(impl.reads, std::move(conn), sink);
-    if (!read->start(*tr, params, firstRows, err)) return nullptr;
+    // A read refused here (it waited its limit for a lock, its table is missing) is told as it is: the
+    // desk's own connection would wait for the same lock and be refused for the same cause.
+    if (!read->start(*tr, params, firstRows, err)) {
+        read->fail(err);
+        failOutcome(*this, err);
+        code = -1;
+        return read;
+    }
     const long rows = read->more(firstRows);
     if (rows < 0) {
         failOutcome(*this, DbError{read->failureCode(), read->failure()});
@@ -172,15 +296,15 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
 namespace vt {
 namespace {
 
-// Runs one read of readAtOnce to its end on `conn`; false when it could not start there.
-bool readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnce& r) {
+// Runs one read of readAtOnce to its end on `conn`, its outcome in `r` whether it read or failed.
+void readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnce& r) {
     DbError err;
     std::unique_ptr<Statement> st = conn.prepare(tr.sql, err);
     RunMode m;
     m.stream = true;
     if (!st || !st->run(r.params, static_cast<int>(tr.hostNames.size()), m, err)) {
         r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
-        return false;
+        return;
     }
     const bool more = st->next(err);
     const std::vector<ColumnInfo>& cols = st->columns();
@@ -192,7 +316,6 @@ bool readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnc
     } else {
         r.code = rows == 0 ? 100 : 0, r.rows = rows, r.dbCode = 0, r.error.clear();
     }
-    return true;
 }
 
 }  // namespace
@@ -217,7 +340,10 @@ bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     const auto readOne = [&](size_t i) {
         DbError err;
         if (!conns[i]) conns[i] = opener(err);
-        if (conns[i] && conns[i]->connected()) started[i] = readToEnd(*conns[i], translated[i], reads[i]);
+        if (conns[i] && conns[i]->connected()) {
+            started[i] = 1;
+            readToEnd(*conns[i], translated[i], reads[i]);
+        }
         if (i > 0 && conns[i]) conns[i]->closing(), conns[i].reset();
     };
     std::vector<std::thread> threads;
@@ -232,13 +358,21 @@ bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     readOne(0);
     for (std::thread& t : threads) t.join();
     if (conns[0]) impl.reads.giveBack(std::move(conns[0]));
-    // A read that could not start on a connection of its own (none could be opened: the server allows no
-    // more) reads here, in turn, as any read does.
+    // A read that started keeps its outcome, failed or not: it waited its limit or met its cause once,
+    // and reading it again in turn would make the clerk wait and be told once more. One that got no
+    // connection of its own (the server allows no more) reads here, in turn, as any read does, unless a
+    // read here already found the server gone: the others are told that once, without trying again.
+    const ReadAtOnce* gone = nullptr;
     for (size_t i = 0; i < reads.size(); ++i) {
         if (started[i]) continue;
         ReadAtOnce& r = reads[i];
+        if (gone) {
+            r.code = -1, r.rows = 0, r.dbCode = gone->dbCode, r.error = gone->error;
+            continue;
+        }
         queryCells(r.sql, r.params, *r.sink);
         r.code = SQLCode.value_or(-1), r.rows = SQLNRows, r.dbCode = SQLDBCode, r.error = SQLErrText;
+        if (r.dbCode == 10025 || r.dbCode == 10005) gone = &r;
     }
     return true;
 }

@@ -5,8 +5,11 @@
 // connections when they end.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sql/backend.h"
@@ -33,7 +36,7 @@ class OpenReads {
     std::unique_ptr<Backend> idleConnection();
     // Lists a read that was opened; told again when it ends (ended), with its connection, which waits for
     // the next read when it is outside a transaction and no other waits already.
-    void opened(TxOpenRead* read) { reads_.push_back(read); }
+    void opened(TxOpenRead* read);
     void ended(TxOpenRead* read, std::unique_ptr<Backend> connection);
     // Takes back a connection that served a read not listed here (Transaction::readAtOnce): kept as the
     // idle one as ended() keeps it, else closed.
@@ -45,9 +48,19 @@ class OpenReads {
     // Lets the idle connection go: the connection, the database or the clock changed.
     void dropIdle() { idle_.reset(); }
 
+    // Held while a read runs, and by the watch that lets a read the clerk left alone longer than
+    // openReadPause() go of its transaction (a thread of its own, from the first read opened on).
+    std::recursive_mutex& mutex() { return mutex_; }
+
   private:
+    void watch();
+
     std::vector<TxOpenRead*> reads_;
     std::unique_ptr<Backend> idle_;
+    std::recursive_mutex mutex_;
+    std::condition_variable_any wake_;
+    bool stopping_ = false;
+    std::thread watcher_;
 };
 
 }  // namespace vt

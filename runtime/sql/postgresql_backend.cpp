@@ -26,6 +26,7 @@
 //   42703 undefined column                     207  invalid column name
 //   42601 syntax error                         102  incorrect syntax
 //   class 08, 57P01-57P03, connection gone   10025  connection lost
+//   57P05, 25P03 ended idle by the server     10025  connection lost (the server's own text left out)
 //   cannot connect                           10005  cannot connect
 //   anything else                            50000  with the server's own message
 #include <libpq-fe.h>
@@ -69,15 +70,23 @@ long mapSqlState(const char* state) {
         long code;
     };
     static constexpr Entry kTable[] = {
-        {"23505", 2627},  {"23502", 515},   {"23503", 547},   {"23514", 547},  {"22P02", 245},
-        {"22003", 8115},  {"22001", 8152},  {"22012", 8134},  {"40P01", 1205}, {"40001", 1205},
-        {"55P03", 1222},  {"53100", 1105},  {"42P01", 208},   {"42703", 207},  {"42601", 102},
-        {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025},
+        {"23505", 2627},  {"23502", 515},   {"23503", 547},   {"23514", 547},   {"22P02", 245},
+        {"22003", 8115},  {"22001", 8152},  {"22012", 8134},  {"40P01", 1205},  {"40001", 1205},
+        {"55P03", 1222},  {"53100", 1105},  {"42P01", 208},   {"42703", 207},   {"42601", 102},
+        {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025}, {"57P05", 10025}, {"25P03", 10025},
     };
     for (const auto& e : kTable)
         if (s == e.state) return e.code;
     if (s.substr(0, 2) == "08") return 10025;
     return 50000;
+}
+
+// Whether the server ended the session itself (an administrator, a shutdown, its limits on idle
+// sessions): its message, in the server's language, tells the clerk nothing the Chinese text does not.
+bool endedByServer(const char* state) {
+    if (!state) return false;
+    const std::string_view s(state);
+    return s == "57P01" || s == "57P02" || s == "57P03" || s == "57P05" || s == "25P03";
 }
 
 // Removes a password from a message before it reaches SQLErrText.
@@ -317,7 +326,18 @@ class PgBackend final : public Backend {
     }
 
     sql::Dialect dialect() const override { return sql::Dialect::PostgreSQL; }
-    bool connected() const override { return PQstatus(conn_) == CONNECTION_OK; }
+    // A session the server ended while the program left it idle (its idle_session_timeout or
+    // idle_in_transaction_session_timeout, a restart, pg_terminate_backend) has its last words and the end
+    // of the socket waiting to be read: they are read here, without a round trip, so that the statement
+    // after a pause finds the connection gone before it is sent, not by its failure.
+    bool connected() const override {
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
+        for (int i = 0; i < 4; ++i) {
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            if (p.fd < 0 || poll(&p, 1, 0) <= 0 || PQconsumeInput(conn_) == 0) break;
+        }
+        return PQstatus(conn_) == CONNECTION_OK;
+    }
 
     std::unique_ptr<Statement> prepare(std::string_view text, DbError&) override {
         return std::make_unique<PgStatement>(this, std::string(text));
@@ -547,8 +567,10 @@ class PgBackend final : public Backend {
         DbError err;
         if (!exclusiveUse(true, err)) {
             std::filesystem::remove(list, ec);
-            return {MaintenanceError::InUse,
-                    err.text.empty() ? "another connection uses the database" : err.text};
+            MaintenanceResult refused{MaintenanceError::InUse,
+                                      err.text.empty() ? "another connection uses the database" : err.text};
+            refused.others = otherSessions();
+            return refused;
         }
         out.clear();
         rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
@@ -580,6 +602,18 @@ class PgBackend final : public Backend {
     static constexpr std::string_view kHoldSchemaLock =
         "SELECT pg_advisory_lock_shared(1448363074, hashtext(current_schema()))";
     bool holdSchemaLock(DbError& err) { return simple(std::string(kHoldSchemaLock).c_str(), err); }
+    // The other connections of this program on the current schema (each holds its shared lock while it
+    // is connected); -1 when the server cannot tell.
+    long otherSessions() {
+        PGresult* r = PQexec(conn_,
+                             "SELECT count(DISTINCT pid) FROM pg_locks WHERE locktype = 'advisory' AND "
+                             "classid = 1448363074::oid AND objid = hashtext(current_schema())::oid AND "
+                             "objsubid = 2 AND granted AND pid <> pg_backend_pid()");
+        long n = -1;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) n = std::atol(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return n;
+    }
     bool exclusiveUse(bool take, DbError& err) {
         if (!take) {
             return simple("SELECT pg_advisory_unlock(1448363074, hashtext(current_schema()))", err) &&
@@ -772,6 +806,13 @@ class PgBackend final : public Backend {
 
     // Fills `err` from a failed result (or the connection when r is null).
     void error(PGresult* r, DbError& err) {
+        if (PQstatus(conn_) != CONNECTION_OK &&
+            endedByServer(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)) {
+            err.dbCode = 10025;
+            err.connectionLost = true;
+            err.text = sql::connectionLostText("");
+            return;
+        }
         if (PQstatus(conn_) != CONNECTION_OK) {
             err.dbCode = 10025;
             err.connectionLost = true;
@@ -780,8 +821,13 @@ class PgBackend final : public Backend {
         }
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
-        err.dbCode = mapSqlState(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        err.dbCode = mapSqlState(state);
         err.connectionLost = err.dbCode == 10025;
+        if (endedByServer(state)) {
+            err.text = sql::connectionLostText("");
+            return;
+        }
         err.text = err.dbCode == 1222 ? sql::busyText("另一个连接锁住了要用的数据", err.text)
                                       : sql::headedText(err.dbCode, err.text);
     }
@@ -940,12 +986,14 @@ void PgBackend::settle() const {
 
 // A SELECT read a batch at a time through a cursor of its own, which the server plans for its first rows
 // (a plain statement is planned for all of them: a sort of every row before the first one). The cursor
-// lives in a transaction of the connection's own, which only reads; reset ends both.
+// lives in a transaction of the connection's own, which only reads; reset ends both. It is declared to be
+// held past its transaction's COMMIT: a pause ends the transaction, the server keeping the rows left for
+// the cursor, and the batches after it are fetched outside any transaction.
 class PgCursorRead final : public Statement {
   public:
     PgCursorRead(PgBackend* backend, std::string_view select)
         : backend_(backend),
-          declare_(backend, "DECLARE vt_open_read NO SCROLL CURSOR FOR " + std::string(select)) {}
+          declare_(backend, "DECLARE vt_open_read NO SCROLL CURSOR WITH HOLD FOR " + std::string(select)) {}
     ~PgCursorRead() override { reset(); }
 
     bool run(const Params& params, int paramCount, RunMode, DbError& err) override {
@@ -971,11 +1019,19 @@ class PgCursorRead final : public Statement {
     void reset() override {
         if (fetch_) fetch_->reset();
         declare_.reset();
-        if (open_) {
+        if (open_ && backend_->connected()) {
             DbError ignored;
-            backend_->rollback(ignored);
+            if (backend_->inTransaction())
+                backend_->rollback(ignored);
+            else
+                backend_->exec("CLOSE vt_open_read", ignored);  // held past a pause
         }
         open_ = false;
+    }
+    void pause() override {
+        if (!open_ || !backend_->connected() || !backend_->inTransaction()) return;
+        DbError ignored;
+        backend_->commit(ignored);
     }
     // A list asks for the rows it shows, then for what the clerk scrolls to: the batch follows, up to
     // kBatch a round trip for a read to the end.
@@ -1149,6 +1205,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     if (failed) {
         reset();
         if (err.dbCode == 0) backend_->error(nullptr, err);
+        err.waited = announced;
         if (err.connectionLost || aheadFailed || mode.keepFailed) return false;
         undoFailedStatement(conn, mode.savepoint, err);
         return false;

@@ -223,7 +223,7 @@ long TxCursor::fetch(const Intos& into) {
     if (!st->next(err)) {
         if (err.dbCode != 0) {
             Transaction::Impl& impl = *t_->impl_;
-            return failStatement(*t_, impl, err, impl.backend->inTransaction());
+            return failRead(*t_, impl, err, impl.backend->inTransaction());
         }
         setOk(*t_, 100, 0);
         return 100;

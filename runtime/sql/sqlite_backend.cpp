@@ -278,8 +278,11 @@ class SqliteBackend final : public Backend {
     }
 
     bool begin(DbError& err) override { return control(begin_, "BEGIN", err); }
+    // A unit of work that wrote checks the file again before it commits: moved since its first write,
+    // the COMMIT would go into the old name's -wal and the save be reported done.
     bool commit(DbError& err) override {
         if (sqlite3_get_autocommit(db_)) return true;
+        if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE && !fileInPlace(err)) return false;
         return control(commit_, "COMMIT", err);
     }
     bool rollback(DbError& err) override {
@@ -314,7 +317,8 @@ class SqliteBackend final : public Backend {
         }
     }
 
-    // Whether the path still names the file the connection opened, asked before a unit of work writes.
+    // Whether the path still names the file the connection opened, asked before a unit of work writes and
+    // again before it commits.
     // A file moved, renamed or deleted while the program runs stays open here: the writes would go into
     // its -wal under the old name, which nobody opens with it, and the moved file would lack them (after
     // a crash, also those saved before the move). Nothing is written then; with the file put back, the
@@ -542,8 +546,8 @@ class SqliteBackend final : public Backend {
         err.dbCode = mapSqliteError(errorCode(db_), err.text);
         err.connectionLost = false;
         if (err.dbCode == 1222)
-            err.text = sql::busyText(
-                "另一个工作站正在写入数据库 " + std::string(sqlite3_db_filename(db_, "main")), err.text);
+            err.text = sql::busyText("另一个工作站正在写入数据库", err.text,
+                                     "数据库文件: " + std::string(sqlite3_db_filename(db_, "main")));
         else
             err.text = sql::headedText(err.dbCode, err.text);
     }

@@ -193,6 +193,7 @@ Transaction::FailureMark Transaction::failureMark() const {
 
 void Transaction::restoreFailureMark(FailureMark mark) {
     impl_->failed = mark.failed;
+    impl_->failedReading = false;
     impl_->failedDbCode = mark.dbCode;
     impl_->failedText = std::move(mark.text);
 }
@@ -214,6 +215,7 @@ void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
         impl.failedText = std::move(text);
     }
     impl.failed = true;
+    impl.failedReading = false;
 }
 
 namespace txn {
@@ -230,6 +232,7 @@ long failOutcome(Transaction& t, const DbError& err) {
 // Records a failed statement: the outcome fields, and for a statement inside a transaction the failure
 // that the next COMMIT reports. A lost transaction or connection also resets the nesting count.
 long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction) {
+    impl.failedReading = false;
     // With AutoCommit off every statement belongs to the unit of work, even before its BEGIN went out.
     if (!t.AutoCommit || impl.trancount > 0 || inTransaction || err.transactionLost) {
         if (!impl.failed) {
@@ -259,6 +262,16 @@ long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, 
     return -1;
 }
 
+long failRead(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction) {
+    const bool onlyReads = (!impl.failed || impl.failedReading) && !impl.wrote && !impl.holds &&
+                           impl.trancount == 0 && !impl.lostWork;
+    failStatement(t, impl, err, inTransaction);
+    impl.failedReading = impl.failed && onlyReads;
+    // The connection went with nothing of the unit's on it: the unit of work ended there.
+    if (impl.failedReading && impl.lost && !impl.lostWork) impl.failed = impl.failedReading = false;
+    return -1;
+}
+
 // A statement that could not start: not connected, or on a connection that went (which fails the unit of
 // work like any failed statement).
 long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err) {
@@ -271,6 +284,7 @@ long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err) {
 long Transaction::lockSeries(std::string_view series) {
     DbError err;
     if (!impl_->ready(err)) return failUnready(*this, *impl_, err);
+    if (impl_->statementWatch) impl_->statementWatch("lock series " + std::string(series));
     impl_->lastAhead = false;
     RunMode m = impl_->modeAhead(AutoCommit);
     if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
@@ -479,6 +493,7 @@ long Transaction::insertRows(std::string_view table, const std::vector<std::stri
     int64_t rows = 0;
     if (impl_->backend->copiesRows()) {
         const RunMode m = impl_->mode(AutoCommit);
+        if (impl_->statementWatch) impl_->statementWatch(head);
         if (impl_->writeFault) {
             if (long code = impl_->writeFault(head); code != 0)
                 return failStatement(*this, *impl_, DbError{code, sql::headedText(code, "injected failure")},
@@ -518,13 +533,17 @@ long txn::startRead(Transaction& t, Transaction::Impl& impl, std::string_view sq
     DbError err;
     if (!impl.ready(err)) return failUnready(t, impl, err);
     const bool inTxn = impl.backend->inTransaction();
-    if (!impl.acquire(sql, lease, err)) return failStatement(t, impl, err, inTxn);
+    if (!impl.acquire(sql, lease, err)) {
+        failRead(t, impl, err, inTxn);
+        impl.endIdleRead();  // no statement was lent, so none is given back to end the unit of work
+        return -1;
+    }
     if (!lease->st) return noStatement();
     m = impl.mode(t.AutoCommit);
     m.stream = stream;
     if (!lease->st->run(params, static_cast<int>(lease->tr.hostNames.size()), m, err)) {
         if (impl.mayReadAgain(err)) return impl.readAgain(lease, again);
-        const long rc = failStatement(t, impl, err, m.savepoint);
+        const long rc = failRead(t, impl, err, m.savepoint);
         lease.release();
         return rc;
     }
@@ -545,7 +564,7 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
     Statement* st = lease->st.get();
     DbError err;
     if (!st->next(err)) {
-        if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+        if (err.dbCode != 0) return failRead(*this, *impl_, err, m.savepoint);
         setOk(*this, 100, 0);  // no row: every variable keeps its value
         return 100;
     }
@@ -568,9 +587,9 @@ long Transaction::selectInto(std::string_view sql, const Params& params, const I
         types[static_cast<size_t>(i)] = cols[static_cast<size_t>(i)].type;
     if (st->next(err)) {
         DbError many{0, "Select returned more than one row"};
-        return failStatement(*this, *impl_, many, m.savepoint);
+        return failRead(*this, *impl_, many, m.savepoint);
     }
-    if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+    if (err.dbCode != 0) return failRead(*this, *impl_, err, m.savepoint);
     for (int i = 0; i < n; ++i) {
         Cell& c = cells[static_cast<size_t>(i)];
         if (c.kind == Cell::Kind::Text || c.kind == Cell::Kind::Blob) {
@@ -619,7 +638,7 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
     const std::vector<ColumnInfo>& cols = st->columns();
     sink.columns(cols);
     long rows = more ? st->readRows(cols.size(), sink, err) : 0;
-    if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
+    if (err.dbCode != 0) return failRead(*this, *impl_, err, m.savepoint);
     long code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
     return code;
@@ -690,15 +709,31 @@ void setDatabaseWaitHook(std::function<void()> hook) {
 }
 
 namespace {
-std::atomic<std::chrono::milliseconds::rep> lockWaitLimitMs{10000};
+// A length of time the program waits, read on any thread; tests shorten it.
+class Duration {
+  public:
+    explicit Duration(std::chrono::milliseconds initial) : ms_(initial.count()) {}
+    void set(std::chrono::milliseconds d) { ms_ = d.count(); }
+    std::chrono::milliseconds get() const { return std::chrono::milliseconds(ms_.load()); }
+
+  private:
+    std::atomic<std::chrono::milliseconds::rep> ms_;
+};
+Duration lockWait{std::chrono::seconds(10)};
+Duration openReadIdle{std::chrono::seconds(30)};
 }  // namespace
 
 void setLockWaitLimit(std::chrono::milliseconds limit) {
-    lockWaitLimitMs = limit.count();
+    lockWait.set(limit);
 }
-
 std::chrono::milliseconds lockWaitLimit() {
-    return std::chrono::milliseconds(lockWaitLimitMs.load());
+    return lockWait.get();
+}
+void setOpenReadPause(std::chrono::milliseconds pause) {
+    openReadIdle.set(pause);
+}
+std::chrono::milliseconds openReadPause() {
+    return openReadIdle.get();
 }
 
 void sql::databaseWaitBegins() {

@@ -218,6 +218,12 @@ class Transaction {
     // opened for it and closed when the read ends, so that the window's writes, COMMIT and ROLLBACK on
     // this object never run inside it, and it reads the database as it stood when it was opened, as a
     // read of every row at once would have. The outcome fields are set once, by openRead.
+    // On the server a read the clerk leaves alone longer than openReadPause() holds no transaction: the
+    // rows left are kept by the server for the read (its cursor is held past the COMMIT that ends the
+    // transaction, and with it every lock and the snapshot the server's clean-up waits for), and the next
+    // scroll reads on from them. Should its connection go meanwhile (the server ended the idle session),
+    // the next scroll runs the select again on a new connection and reads on past the rows already
+    // handed, in the select's order, as if the connection had stayed.
     class OpenRead {
       public:
         virtual ~OpenRead() = default;
@@ -231,9 +237,10 @@ class Transaction {
     };
     // Opens such a read of `sql` and hands its columns and first `firstRows` rows to `sink`, which must
     // outlive it. Null when this object reads nothing that way: not connected, a data source other than
-    // the embedded database or the server, the open unit of work holds writes that another connection
-    // would not see, or the statement fails to start there (the caller then reads with queryCells, which
-    // reports the failure as any statement does). With a read, `code` is SQLCode (0 rows read, 100 none).
+    // the embedded database or the server, no other connection could be opened, or the open unit of work
+    // holds writes that another connection would not see (the caller then reads with queryCells). With a
+    // read, `code` is SQLCode (0 rows read, 100 none, -1 failed: a read that failed to start there is
+    // done, its failure in the outcome fields, and is not read again).
     std::unique_ptr<OpenRead> openRead(std::string_view sql, const Params& params, RowSink& sink,
                                        long firstRows, long& code);
     // Reads every read left open to its end (its rows reach their sinks), so that no other connection of
@@ -243,8 +250,10 @@ class Transaction {
     // Several selects read at the same time, for a window that fills many lists as it opens: each runs
     // to its end on a connection of its own (as a read left open does, and under the same conditions),
     // on a thread of its own, and readAtOnce answers when every one has ended. A sink is called on its
-    // read's thread and must touch nothing but its own rows. Each read keeps its outcome; takeOutcome
-    // makes it this object's, as if the read had just run here. False when this object reads nothing that
+    // read's thread and must touch nothing but its own rows. Each read keeps its outcome, a failure too
+    // (it is never read again in turn: the clerk waits one limit, not one per list); only a read that
+    // got no connection of its own reads in turn here. takeOutcome makes an outcome this object's, as if
+    // the read had just run here. False when this object reads nothing that
     // way or a statement is no single select; then nothing was read and no outcome changed.
     struct ReadAtOnce {
         std::string_view sql;
@@ -353,6 +362,10 @@ class Transaction {
     // statement with that database code (as the server would, 2627 a duplicate key) without running it.
     using WriteFault = std::function<long(std::string_view sql)>;
     void setWriteFault(WriteFault fault);
+    // For tests: told, in the order they are sent, the text of every statement (read or write) and
+    // "lock series NAME" for every lockSeries, so that a test can see what a rule reads before its locks.
+    using StatementWatch = std::function<void(std::string_view text)>;
+    void setStatementWatch(StatementWatch watch);
 
     // Whether a statement run now belongs to a unit of work that a later COMMIT or ROLLBACK ends (connected
     // with AutoCommit off, inside "begin transaction", or while the database holds a transaction open).
@@ -416,6 +429,12 @@ void setDatabaseWaitHook(std::function<void()> hook);
 // at every wait; the server takes it as its lock_timeout when a connection opens.
 void setLockWaitLimit(std::chrono::milliseconds limit);
 std::chrono::milliseconds lockWaitLimit();
+
+// How long a read left open (Transaction::OpenRead) may wait for the clerk's next scroll inside a
+// transaction of the server: thirty seconds unless set (tests shorten it). Past it the read lets go of
+// its transaction and keeps its place (see OpenRead).
+void setOpenReadPause(std::chrono::milliseconds pause);
+std::chrono::milliseconds openReadPause();
 
 // The ODBC data source that a connect target names, or "" when it names a database file or a server
 // address: "odbc:NAME" names NAME; a bare name (no path separator, no database file extension, no existing

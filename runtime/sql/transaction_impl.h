@@ -73,6 +73,9 @@ struct Transaction::Impl {
     bool holds = false;
     int leases = 0;  // statements lent and not yet given back (a row callback may run another)
     bool failed = false;
+    // Every failure of the unit of work so far was a read's, and it had written nothing before: the unit
+    // ends with it (endIdleRead).
+    bool failedReading = false;
     long failedDbCode = 0;
     std::string failedText;
     bool lastWasInsert = false;
@@ -89,6 +92,7 @@ struct Transaction::Impl {
     int reportHolds = 0;
     std::function<void()> heldReport;
     WriteFault writeFault;
+    StatementWatch statementWatch;
     int answersAhead = 0;  // DeferredAnswers alive
     bool lastAhead = false;
     // What to do when the answer of a statement sent ahead tells a failure, by its place among them.
@@ -148,6 +152,7 @@ struct Transaction::Impl {
     // Translates (once per text) and prepares (once per connection). Returns false with `err` filled.
     // `returning` names a column whose value the statement answers as its row (an INSERT's new key).
     bool acquire(std::string_view text, Lease& lease, DbError& err, std::string_view returning = {}) {
+        if (statementWatch) statementWatch(text);
         lease.release();
         lease.impl = this;
         std::string key(text);
@@ -293,14 +298,23 @@ struct Transaction::Impl {
     // workstation's restore, clearing or installer and from the server's clean-up. A unit of work that
     // wrote, or holds a lock or an isolation level for what it does next, or is inside an explicit
     // transaction, a savepoint, a cursor or answers still to come, stays for its COMMIT or ROLLBACK.
+    // A failed read ends such a unit of work as one that succeeded does: it wrote nothing, so its
+    // ROLLBACK loses nothing, and the failure, answered to the statement itself, is not told again by a
+    // later COMMIT of work that begins after it.
     void endIdleRead() {
-        if (wrote || holds || failed || lostWork || lost || trancount > 0 || answersAhead > 0 || leases > 0 ||
-            !cursors.empty() || !savepoints.empty() || !members.empty())
+        if (wrote || holds || (failed && !failedReading) || lostWork || lost || trancount > 0 ||
+            answersAhead > 0 || leases > 0 || !cursors.empty() || !savepoints.empty() || !members.empty())
             return;
-        if (!backend || !backend->connected() || !backend->inTransaction() || backend->sentAhead() > 0)
-            return;
+        if (!backend || !backend->connected() || backend->sentAhead() > 0) return;
         DbError ignored;
-        if (!backend->commit(ignored)) backend->rollback(ignored);
+        if (failed) {
+            failed = failedReading = false;
+            failedDbCode = 0;
+            failedText.clear();
+            if (backend->inTransaction()) backend->rollback(ignored);
+        } else if (backend->inTransaction() && !backend->commit(ignored)) {
+            backend->rollback(ignored);
+        }
         statementsInTransaction = 0;
     }
 
@@ -313,6 +327,12 @@ struct Transaction::Impl {
             return false;
         }
         if (!lost && backend->connected()) return true;
+        if (!lost) {
+            // Found gone before a statement failed on it (ended while idle): what the unit of work held
+            // went with it.
+            lost = true;
+            lostWork = wrote || holds || trancount > 0;
+        }
         // A statement still running (a row callback that runs another) keeps the old connection's
         // statements: nothing is opened again under it.
         bool running = false;
@@ -337,6 +357,7 @@ struct Transaction::Impl {
         reads.dropIdle();
         backend = std::move(fresh);
         lost = false;
+        if (failedReading) failed = failedReading = false;  // told to the read that met the loss
         trancount = 0;
         statementsInTransaction = 0;
         wrote = false;
@@ -348,11 +369,13 @@ struct Transaction::Impl {
 
     // A read whose statement found the connection gone runs once more on a new connection when the unit
     // of work it belongs to holds nothing the new connection would lack: nothing written, no explicit
-    // transaction, no failure before it, no answer still to come. Answers whether it may; the caller
-    // then lets go of its statement and runs the read again through readAgain().
+    // transaction, no failure before it, no answer still to come. A read that had waited for a lock
+    // before the server ended its session is told at once instead: it would wait its limit once more.
+    // Answers whether it may; the caller then lets go of its statement and runs the read again through
+    // readAgain().
     bool mayReadAgain(const DbError& err) const {
-        return err.connectionLost && !readingAgain && reopen && !wrote && trancount == 0 && !failed &&
-               !lostWork && backend && backend->sentAhead() == 0;
+        return err.connectionLost && !err.waited && !readingAgain && reopen && !wrote && trancount == 0 &&
+               !failed && !lostWork && backend && backend->sentAhead() == 0;
     }
     template <class Read>
     long readAgain(Lease& lease, const Read& read) {
@@ -380,6 +403,9 @@ long failOutcome(Transaction& t, const DbError& err);
 // Records a failed statement: the outcome fields, and for a statement inside a transaction the failure
 // that the next COMMIT reports. A lost transaction or connection also resets the nesting count.
 long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction);
+// Records a failed read as failStatement does; a unit of work that had written nothing and failed only in
+// reads ends with it once its statement is given back (Impl::endIdleRead).
+long failRead(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction);
 // A statement that could not start: not connected, or on a connection that went (which fails the unit of
 // work like any failed statement).
 long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err);

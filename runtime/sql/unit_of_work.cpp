@@ -129,6 +129,9 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
     impl_->holds = false;
     impl_->lostWork = false;  // the unit of work ends here: the next statement may reconnect
     DbError err;
+    // A session the server ended while the unit of work waited (its limit on a transaction left idle)
+    // is found gone here, before the COMMIT is sent into it.
+    if (!impl_->lost && !impl_->backend->connected()) impl_->lost = true;
     if (impl_->lost && !impl_->failed && wrote) {
         // Work was written on a connection that went since: it is not on the server.
         impl_->failed = true;

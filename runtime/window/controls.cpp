@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -32,6 +31,7 @@
 #include <algorithm>
 
 #include "window/controls_internal.h"
+#include "window/desktop_open.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/window_object.h"
@@ -150,7 +150,7 @@ bool openUrl(const std::string& url) {
     if (!u.isValid() || !(scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "file")) {
         return false;
     }
-    if (!urlOpener()) return QDesktopServices::openUrl(u);
+    if (!urlOpener()) return openWithDesktopProgram(u);
     return urlOpener()(url);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/details.h"
 #include "window/graphics.h"
 
 namespace vt {
@@ -154,7 +155,10 @@ int QtDialogService::messageBox(const std::string& title, const std::string& tex
                                 MsgButtons buttons, int defaultButton) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));
-    box.setText(q(text));
+    // What the clerk needs no word of waits behind the box's details button.
+    const auto [message, details] = splitDetails(text);
+    box.setText(q(message));
+    if (!details.empty()) box.setDetailedText(q(details));
     switch (icon) {
         case MsgIcon::Information:
             box.setIcon(QMessageBox::Information);

@@ -1,6 +1,9 @@
 // The owner transfer form driven as a clerk drives it: the proposals of a new record, the checks in their
 // order, the record and the vehicle's owner columns stored together or not at all, corrections of an old
 // transfer that leave the later owner alone, the leave question, the sale agreement and the finder.
+#include <chrono>
+#include <thread>
+
 #include "alterdesk_fixture.h"
 #include "clerk_keys.h"
 #include "w_chezhu_change_dengji.h"
@@ -227,6 +230,43 @@ TEST_F(OwnerTransfer, CorrectingAnOldTransferLeavesTheLaterOwner) {
     type(latest->dw_1, "新车主", "张三丰");
     EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！");
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "张三丰");
+}
+
+// The latest transfer corrected while a second desk stores a newer one and holds its work: the correction
+// waits for that desk and then leaves the newer owner in the register, as either order one after the other
+// does.
+TEST_F(OwnerTransfer, ACorrectionWaitsForANewerTransferAtAnotherDesk) {
+    ASSERT_EQ(
+        db().execute("insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, "
+                     "所在区域, 新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('00002', "
+                     "'湘A00001', '乙', '张三', '1', '城区', '址', '2', '3', '员', '2025-06-01 08:00:00')"),
+        0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    auto* latest = open<w_chezhu_change_dengji>("w_chezhu_change_dengji", "00002");
+    ASSERT_NE(latest, nullptr);
+    type(latest->dw_1, "新车主", "张三丰");
+
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    // The new transfer as its form stores it: under the records' lock, the record, then the register.
+    ASSERT_EQ(other.lockSeries("table_车主异动记录表"), 0) << other.SQLErrText;
+    ASSERT_EQ(
+        other.execute("insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 变更时间) "
+                      "values ('00003', '湘A00001', '张三', '王七', '2025-09-01 08:00:00')"),
+        0)
+        << other.SQLErrText;
+    ASSERT_EQ(other.execute("update table_车辆登记表 set 车主姓名 = '王七' where 车牌号码 = '湘A00001'"), 0)
+        << other.SQLErrText;
+    std::thread desk([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        other.commit();
+    });
+    EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！");
+    desk.join();
+    EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00002' and 新车主 = '张三丰'"), 1);
+    EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "王七") << "the newer transfer's owner stays";
+    other.disconnect();
 }
 
 // Numbers of all digits and any length, recorded at one moment, are told apart as numbers.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cstdio>
@@ -321,6 +322,72 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
             inModal<w_data_w_restore_asa>(c.window, check);
         }
         EXPECT_FALSE(vt::isOpen(c.window));
+    }
+}
+
+// The restores' file dialogs list what the backups write (backup/<stamp>/vantorel.db on the embedded
+// database, vantorel.dump on the server, the simple dialog's .bak), under names in Chinese.
+TEST_F(BackupTest, TheRestoresFileDialogsListTheBackupsTheProgramWrites) {
+    const auto expectListsBackups = [&](const char* window) {
+        SCOPED_TRACE(window);
+        ASSERT_FALSE(dialogs_->shown().empty());
+        const auto& shown = lastShown();
+        ASSERT_EQ(shown.kind, vt::ScriptedDialogService::Kind::FileOpen);
+        const QStringList parts = QString::fromStdString(shown.text).split(',');
+        ASSERT_GE(parts.size(), 2) << shown.text;
+        for (int i = 0; i + 1 < parts.size(); i += 2) {
+            const QString label = parts[i].left(parts[i].indexOf('('));
+            EXPECT_FALSE(label.contains(QRegularExpression("[A-Za-z]"))) << shown.text;
+        }
+        QStringList first = parts[1].split(';');
+        for (const char* file : {"vantorel.db", "vantorel.dump", "Vantorel数据库备份20261228.bak"})
+            EXPECT_TRUE(QDir::match(first, QString::fromUtf8(file))) << file << " in " << shown.text;
+    };
+    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+        dialogs_->answerFileOpen("");
+        vt::test::clickButton(w.cb_4);
+        expectListsBackups("w_data_w_restore_asa");
+    });
+    // The restore row of 数据库备份 lies below the window's lower edge, where no clerk reaches it: its
+    // "选择文件" is pressed by its clicked event.
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        dialogs_->answerFileOpen("");
+        w.cb_5->triggerEvent("clicked");
+        expectListsBackups("w_backup");
+    });
+}
+
+// A restore that another workstation's connection refuses says so: nothing was restored and, on the
+// server, how many workstations are connected; the data stays as it was.
+TEST_F(BackupTest, ARefusedRestoreSaysNothingWasRestoredAndWhoIsConnected) {
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long before = accounts();
+    vt::Transaction others[2];
+    for (vt::Transaction& o : others) ASSERT_EQ(connectOther(o), 0) << o.SQLErrText;
+    // The embedded database: another connection reading the file.
+    auto cursor = others[0].declareCursor("select u_id from t_user");
+    ASSERT_EQ(cursor->open(), 0) << others[0].SQLErrText;
+    std::string id;
+    ASSERT_EQ(cursor->fetch({&id}), 0);
+    const bool server = db().Database.rfind("postgres", 0) == 0;
+    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+        dialogs_->answerFileOpen(path("good.bak"));
+        vt::test::clickButton(w.cb_4);
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w.cb_3);
+        EXPECT_EQ(lastShown().text,
+                  std::string(server ? "另有 2 个工作站连接着数据库" : "另有工作站正在使用数据库") +
+                      "，未恢复任何数据。\r\n请通知所有用户退出Morvask后再恢复。");
+        EXPECT_EQ(lastShown().buttons, vt::MsgButtons::OK);
+    });
+    EXPECT_EQ(accounts(), before);
+    cursor->close();
+    for (vt::Transaction& o : others) {
+        o.rollback();
+        o.disconnect();
     }
 }
 

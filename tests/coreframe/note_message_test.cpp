@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -505,6 +506,34 @@ TEST_F(NoteMessage, AFailedReadIsReportedOnceAndCountsAsNoList) {
     for (size_t i = before; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("数据库错误!", 0), 0u) << texts[0];
+}
+
+// Another desk holds the vehicle register past the wait limit while the board opens: the six vehicle
+// lists wait for it together, once, and the clerk is told once; the other lists are filled, and nothing
+// of the program waits inside a transaction afterwards.
+TEST_F(NoteMessage, ALockHeldPastTheLimitIsToldOnceForTheWholeBoard) {
+    if (vt::test::databaseUnderTest() != vt::test::Db::PostgreSQL)
+        GTEST_SKIP() << "a table another connection holds against reads is the server's";
+    const std::chrono::milliseconds limit = vt::lockWaitLimit();
+    vt::setLockWaitLimit(std::chrono::milliseconds(1000));
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("lock table table_车辆登记表 in access exclusive mode"), 0) << other.SQLErrText;
+    const size_t before = dialogs_->shown().size();
+    dialogs_->answerMessageBox(1);
+    w_note_message* w = board();
+    vt::setLockWaitLimit(limit);
+    other.rollback();
+    ASSERT_TRUE(w);
+    std::vector<std::string> texts;
+    for (size_t i = before; i < dialogs_->shown().size(); ++i) texts.push_back(dialogs_->shown()[i].text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("数据库正忙!"), std::string::npos) << texts[0];
+    EXPECT_EQ(w->retrievals(), 4);
+    EXPECT_EQ(rowCounts(*w), (std::vector<long>{0, 0, 0, 0, 1, 0, 1, 1, 0, 2}));
+    EXPECT_EQ(vt::test::connectionsWaitingInTransaction(), 0);
+    vt::test::closeDiscarding(w);
+    vt::test::drain();
 }
 
 // A vehicle whose expiry the clerk handled leaves the board when it is opened again.

@@ -10,9 +10,10 @@
 // must come. A failing run prints its seed and the shortest sequence of its steps that still fails.
 // VANTOREL_ANY_ORDER_SEED sets the seed, VANTOREL_ANY_ORDER_STEPS the number of steps.
 //
-// Several desks at once: four desks, each a connection of its own in a thread of its own, run random
-// actions of the dues and the borrowings on the three vehicles together, round after round, some holding
-// their unit of work a moment before they commit or roll it back. After every round the books hold as the
+// Several desks at once: four desks, each a connection of its own in a thread of its own, run the same
+// random actions on the three vehicles together (a plan generated again at its own due, below what a
+// month may have been paid or above), round after round, some holding their unit
+// of work a moment before they commit or roll it back. After every round the books hold as the
 // rules of the dues say (books_hold.h). A failing run prints its seed and the shortest sequence of rounds
 // that still fails. VANTOREL_DESKS_SEED sets the seed, VANTOREL_DESKS_ROUNDS the number of rounds.
 #include <gtest/gtest.h>
@@ -245,6 +246,75 @@ class AnyOrder : public DuesTest {
         return r.state == money_result::status::changed ? "changed" : "failed: " + r.error;
     }
 
+    // The actions of `s` on `t` that a single desk and the several desks run alike, each left for the
+    // caller to commit.
+    // A collection voucher of 120.12 for the month, leaving kOwing[amount]; `text` says why one was not
+    // generated.
+    money_answer<voucher_stored> collect(vt::Transaction& t, const Step& s, std::string& text) {
+        vt::dw::DataStore fees("d_shoukuan_luru"), lines("d_shoukuan_updata"), head("d_fapiaomingxi"),
+            owed("d_qiankuanmingxi");
+        for (vt::dw::DataStore* ds : {&fees, &lines, &head, &owed}) ds->setTransObject(t);
+        const long r = fees.insertRow(0);
+        const Value month(vt::String(Value(*vt::Date::make(kYear, s.month, 1)), "yyyy-mm"));
+        fees.setItem(r, "id", Value(2));
+        fees.setItem(r, "jine", Value(money("120.12")));
+        fees.setItem(r, "date1", month);
+        fees.setItem(r, "date2", month);
+        fees.setItem(r, "fukuanleixing", Value(1));
+        fees.setItem(r, "beizhu", Value("收款"));
+        const voucher_generated g = voucher_generate(t, fees,
+                                                     {.plate = Value(kPlates[s.vehicle]),
+                                                      .vehicle = Value(ids_[s.vehicle]),
+                                                      .owing = money(kOwing[s.amount]),
+                                                      .collected = *vt::Date::make(kYear, 4, 6),
+                                                      .repayment = *vt::Date::make(kYear, 6, 30),
+                                                      .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                      .operatorName = "李出纳"},
+                                                     lines, head, owed);
+        text = g.text;
+        if (!g.complete) return money_result::refused(g.text);
+        return voucher_save(t, head, lines, owed);
+    }
+    // A fee bill of one line, as kBills[amount] carries, pays and leaves it.
+    money_result feeBill(vt::Transaction& t, const Step& s) {
+        vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"), lines("dw_car_feiyong_dengji_new_detail");
+        head.setTransObject(t);
+        lines.setTransObject(t);
+        head.insertRow(0);
+        head.setItem(1, "车牌号", Value(kPlates[s.vehicle]));
+        head.setItem(1, "车主姓名", Value("张三"));
+        head.setItem(1, "收费编号", Value("provisional"));
+        const long row = lines.insertRow(0);
+        const char* const* bill = kBills[s.amount];
+        lines.setItem(row, "费用名称", Value("停车费"));
+        lines.setItem(row, "车牌号", Value(kPlates[s.vehicle]));
+        lines.setItem(row, "应收欠款", Value(money(bill[0])));
+        lines.setItem(row, "本次实收", Value(money(bill[1])));
+        lines.setItem(row, "欠款余额", Value(money(bill[2])));
+        return fee_bill_save(t, head, lines, true, {.moves_arrears = true}, "ab");
+    }
+    // The yearly plan of 1200 generated again.
+    money_result yearlyPlan(vt::Transaction& t, const Step& s) {
+        return schedule_replace(
+            t, kYearlyPlan,
+            {{static_cast<long>(ids_[s.vehicle]), kPlates[s.vehicle], 1, kYear, {money("1200")}}});
+    }
+    // A yearly charge of kYearly[amount].
+    money_answer<std::string> chargeYear(vt::Transaction& t, const Step& s) {
+        return dues_charge_year(
+            t, kYearlyDues,
+            {.plate = kPlates[s.vehicle], .owner = "张三", .userid = "07", .collector = "李出纳"},
+            Value(kYear), Value(money(kYearly[s.amount])), true);
+    }
+    // The newest yearly plan voided (or restored).
+    money_result voidYearly(vt::Transaction& t, const Step& s) {
+        Value id;
+        t.selectInto("select max(id) from cheliang_feiyongleixing_guding_year where danganhao = :v",
+                     {Value(ids_[s.vehicle])}, {&id});
+        if (id.isNull()) return money_result::changed();
+        return dues_plan_void(t, kYearlyDues, id.toInt64(), s.kind == Kind::RestoreYearly);
+    }
+
     // Runs `s` at its desk and in `model`; answers what differs between the desk's answer and the one the
     // model expects, empty when they agree.
     std::string apply(Model& model, const Step& s) {
@@ -396,38 +466,16 @@ class AnyOrder : public DuesTest {
                 return got.ok() ? "" : "answered " + got.error;
             }
             case Kind::Collect: {
-                vt::dw::DataStore fees("d_shoukuan_luru"), lines("d_shoukuan_updata"), head("d_fapiaomingxi"),
-                    owed("d_qiankuanmingxi");
-                for (vt::dw::DataStore* ds : {&fees, &lines, &head, &owed}) ds->setTransObject(db());
-                const long r = fees.insertRow(0);
-                const Value month(vt::String(Value(*vt::Date::make(kYear, s.month, 1)), "yyyy-mm"));
-                fees.setItem(r, "id", Value(2));
-                fees.setItem(r, "jine", Value(money("120.12")));
-                fees.setItem(r, "date1", month);
-                fees.setItem(r, "date2", month);
-                fees.setItem(r, "fukuanleixing", Value(1));
-                fees.setItem(r, "beizhu", Value("收款"));
-                const voucher_generated g = voucher_generate(db(), fees,
-                                                             {.plate = Value(kPlates[v]),
-                                                              .vehicle = Value(ids_[v]),
-                                                              .owing = money(kOwing[s.amount]),
-                                                              .collected = *vt::Date::make(kYear, 4, 6),
-                                                              .repayment = *vt::Date::make(kYear, 6, 30),
-                                                              .timeOfDay = *vt::Time::make(9, 0, 0),
-                                                              .operatorName = "李出纳"},
-                                                             lines, head, owed);
+                std::string text;
+                const money_answer<voucher_stored> saved = money_commit(db(), collect(db(), s, text));
                 std::optional<long> number;
-                if (g.complete) {
-                    const money_answer<voucher_stored> saved =
-                        money_commit(db(), voucher_save(db(), head, lines, owed));
-                    if (saved.ok()) number = saved.payload.fapiaohao;
-                }
+                if (saved.ok()) number = saved.payload.fapiaohao;
                 db().rollback();
                 bool paid = false;
                 for (const Model::Voucher& c : model.vouchers)
                     paid = paid || (c.vehicle == v && c.month == s.month && c.live);
                 if (paid) return number ? "a month paid was collected again" : "";
-                if (!number) return "the voucher was not stored: " + g.text;
+                if (!number) return "the voucher was not stored: " + text;
                 model.vouchers.push_back({v, s.month, money(kOwing[s.amount]).round(2), true, *number});
                 return {};
             }
@@ -438,23 +486,8 @@ class AnyOrder : public DuesTest {
                 return setVoid(c.live, c.number, s.kind == Kind::RestoreVoucher);
             }
             case Kind::FeeBill: {
-                vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"),
-                    lines("dw_car_feiyong_dengji_new_detail");
-                head.setTransObject(db());
-                lines.setTransObject(db());
-                head.insertRow(0);
-                head.setItem(1, "车牌号", Value(kPlates[v]));
-                head.setItem(1, "车主姓名", Value("张三"));
-                head.setItem(1, "收费编号", Value("provisional"));
-                const long row = lines.insertRow(0);
                 const char* const* bill = kBills[s.amount];
-                lines.setItem(row, "费用名称", Value("停车费"));
-                lines.setItem(row, "车牌号", Value(kPlates[v]));
-                lines.setItem(row, "应收欠款", Value(money(bill[0])));
-                lines.setItem(row, "本次实收", Value(money(bill[1])));
-                lines.setItem(row, "欠款余额", Value(money(bill[2])));
-                if (!money_commit(db(), fee_bill_save(db(), head, lines, true, {.moves_arrears = true}, "ab"))
-                         .ok())
+                if (!money_commit(db(), feeBill(db(), s)).ok())
                     return "the fee bill was not saved: " + db().SQLErrText;
                 model.billed[v] = model.billed[v] + money(bill[2]) - money(bill[0]);
                 return {};
@@ -470,11 +503,7 @@ class AnyOrder : public DuesTest {
             }
             case Kind::YearlyCharge: {
                 const Decimal amount = money(kYearly[s.amount]);
-                const money_answer<std::string> r = money_commit(
-                    db(), dues_charge_year(
-                              db(), kYearlyDues,
-                              {.plate = kPlates[v], .owner = "张三", .userid = "07", .collector = "李出纳"},
-                              Value(kYear), Value(amount), true));
+                const money_answer<std::string> r = money_commit(db(), chargeYear(db(), s));
                 const bool takes =
                     model.yearly[v] && !model.yearlyVoid[v] && *model.yearly[v] + amount <= money("1200");
                 if (!takes) return r.state == money_result::status::refused ? "" : "not refused";
@@ -486,11 +515,7 @@ class AnyOrder : public DuesTest {
             case Kind::RestoreYearly: {
                 if (!model.yearly[v]) return {};
                 const bool restore = s.kind == Kind::RestoreYearly;
-                Value id;
-                db().selectInto(
-                    "select max(id) from cheliang_feiyongleixing_guding_year where danganhao = :v",
-                    {Value(ids_[v])}, {&id});
-                const std::string got = commitOf(dues_plan_void(db(), kYearlyDues, id.toInt64(), restore));
+                const std::string got = commitOf(voidYearly(db(), s));
                 if (model.yearlyVoid[v] != restore) return expect(got, "changed");
                 // Its payments go with it and come back with it: what it shows received stays.
                 model.yearlyVoid[v] = !restore;
@@ -602,8 +627,7 @@ class AnyOrder : public DuesTest {
     std::array<int64_t, kVehicles> ids_{};
 };
 
-// The plan and payment steps come most often; the accrual now and then. The first sixteen are the dues'
-// and borrowings' actions, which the several desks take.
+// The plan and payment steps come most often; the accrual now and then.
 const Kind kWeighted[] = {Kind::Generate,
                           Kind::VoidPlan,
                           Kind::RestorePlan,
@@ -631,11 +655,9 @@ const Kind kWeighted[] = {Kind::Generate,
                           Kind::YearlyCharge,
                           Kind::VoidYearly,
                           Kind::RestoreYearly};
-constexpr size_t kDeskKinds = 16;
-
-Step randomStep(std::mt19937& random, size_t kinds = std::size(kWeighted)) {
-    std::uniform_int_distribution<int> kind(0, static_cast<int>(kinds) - 1), vehicle(0, kVehicles - 1),
-        month(1, kMonths), amount(0, 2), which(0, 63);
+Step randomStep(std::mt19937& random) {
+    std::uniform_int_distribution<int> kind(0, static_cast<int>(std::size(kWeighted)) - 1),
+        vehicle(0, kVehicles - 1), month(1, kMonths), amount(0, 2), which(0, 63);
     return {kWeighted[kind(random)], vehicle(random), month(random), amount(random), which(random)};
 }
 
@@ -697,6 +719,13 @@ using Round = std::vector<DeskStep>;
 class SeveralDesks : public AnyOrder {
   protected:
     static constexpr int kDesks = 4;
+    // The monthly due a desk generates the year at: the plan's own, one below what a month may have been
+    // paid, one above.
+    static constexpr const char* kRegenerated[] = {"100.10", "60.06", "120.12"};
+
+    static std::string describeDesk(const Step& s) {
+        return describe(s) + (s.kind == Kind::Generate ? std::string(" at ") + kRegenerated[s.amount] : "");
+    }
 
     void SetUp() override {
         AnyOrder::SetUp();
@@ -739,7 +768,7 @@ class SeveralDesks : public AnyOrder {
         switch (s.kind) {
             case Kind::Generate: {
                 const plan_row row{static_cast<long>(ids_[s.vehicle]), kPlates[s.vehicle], 1, kYear,
-                                   std::vector<Decimal>(12, Model::due())};
+                                   std::vector<Decimal>(12, money(kRegenerated[s.amount]))};
                 return schedule_replace(t, kMonthlyPlan, {row});
             }
             case Kind::VoidPlan:
@@ -800,9 +829,30 @@ class SeveralDesks : public AnyOrder {
                 if (id2.isNull()) return money_result::changed();
                 return qiankuan_zuofei(t, static_cast<long>(id2.toInt64()), s.kind == Kind::RestoreBorrow);
             }
-            default:
-                return money_result::changed();
+            case Kind::Collect: {
+                std::string text;
+                return collect(t, s, text);
+            }
+            case Kind::VoidVoucher:
+            case Kind::RestoreVoucher: {
+                const Value number = pick(t,
+                                          "select fapiaohao from fapiaomingxi where danganhao = :v and "
+                                          "caozuoyuan <> '系统生成' order by fapiaohao",
+                                          {vehicle}, s.which);
+                if (number.isNull()) return money_result::changed();
+                return voucher_set_void(t, number.toInt64(), s.kind == Kind::RestoreVoucher);
+            }
+            case Kind::FeeBill:
+                return feeBill(t, s);
+            case Kind::YearlyPlan:
+                return yearlyPlan(t, s);
+            case Kind::YearlyCharge:
+                return chargeYear(t, s);
+            case Kind::VoidYearly:
+            case Kind::RestoreYearly:
+                return voidYearly(t, s);
         }
+        return money_result::changed();
     }
 
     // Runs `rounds` from empty books; answers the first round after which the books do not hold, and what.
@@ -846,7 +896,7 @@ Round randomRound(std::mt19937& random) {
     Round round;
     const int n = desks(random);
     for (int d = 0; d < n; ++d) {
-        Step step = randomStep(random, kDeskKinds);
+        Step step = randomStep(random);
         // Mostly the round's vehicle, so that the desks meet on its plan and months.
         if (hold(random) > 0) step.vehicle = v;
         const int h = hold(random);
@@ -857,7 +907,7 @@ Round randomRound(std::mt19937& random) {
 
 TEST_F(SeveralDesks, SeveralDesksAtOnceKeepTheBooksAsTheRulesSay) {
     const unsigned long seed = fromEnvironment("VANTOREL_DESKS_SEED", 20261228);
-    const unsigned long total = fromEnvironment("VANTOREL_DESKS_ROUNDS", 240);
+    const unsigned long total = fromEnvironment("VANTOREL_DESKS_ROUNDS", 480);
     constexpr size_t kRoundsPerRun = 40;
     std::cout << "several-desks seed " << seed << ", " << total << " rounds" << std::endl;
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
@@ -872,7 +922,7 @@ TEST_F(SeveralDesks, SeveralDesksAtOnceKeepTheBooksAsTheRulesSay) {
         for (size_t k = 0; k < rounds.size(); ++k) {
             sequence << "\n  round " << k + 1 << ":";
             for (size_t d = 0; d < rounds[k].size(); ++d)
-                sequence << "\n    desk " << d + 1 << ": " << describe(rounds[k][d].step) << ", held "
+                sequence << "\n    desk " << d + 1 << ": " << describeDesk(rounds[k][d].step) << ", held "
                          << rounds[k][d].holdMs << " ms, "
                          << (rounds[k][d].commit ? "committed" : "rolled back");
         }

@@ -107,7 +107,7 @@ TEST_F(Schedules, ABatchOfVehiclesReplacesEachScheduleAsOneVehicleAtATimeWould) 
     // a: two live rows of the year (the newest one's received is kept) and one of another fee type;
     // b: a void row only, stored with blanks around its fee type (replaced, nothing received kept);
     // c: nothing stored; d: not in the batch, untouched; a's year 2025 untouched. b comes twice: the later
-    // amounts win and it is stored once.
+    // amounts win and it is stored once. a's new due covers what it received.
     const long a = vehicle("鄂B001"), b = vehicle("鄂B002"), c = vehicle("鄂B003"), d = vehicle("鄂B004");
     schedule(a, "鄂B001", 1, 2026, "10");
     schedule(a, "鄂B001", 1, 2026, "20");
@@ -126,7 +126,7 @@ TEST_F(Schedules, ABatchOfVehiclesReplacesEachScheduleAsOneVehicleAtATimeWould) 
         {Value(b), Value(d)});
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(schedule_write_all(db(), kMonthlyPlan,
-                                 {rowOf(b, "鄂B002", 1, 2026, "1"), rowOf(a, "鄂B001", 1, 2026, "2"),
+                                 {rowOf(b, "鄂B002", 1, 2026, "1"), rowOf(a, "鄂B001", 1, 2026, "20"),
                                   rowOf(c, "鄂B003", 1, 2026, "3"), rowOf(b, "鄂B002", 1, 2026, "4")},
                                  true, [] { return true; }),
               schedule_written::Saved)
@@ -152,7 +152,7 @@ TEST_F(Schedules, ABatchOfVehiclesReplacesEachScheduleAsOneVehicleAtATimeWould) 
                         "a|2|2026|0|30|0|0|30|0",
                         "a|1|2025|0|40|0|0|40|0",
                         "d|1|2026|0|60|9|0|60|0",
-                        "a|1|2026|0|2|7|0|2|8",
+                        "a|1|2026|0|20|7|0|20|8",
                         "c|1|2026|0|3|0|0|3|0",
                         "b|1|2026|0|4|0|0|4|0",
                     }));

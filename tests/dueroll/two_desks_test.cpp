@@ -2,7 +2,9 @@
 // payment or receipt, the second desk (a second connection) runs its action and holds its unit of work
 // uncommitted while the first acts, then commits or rolls back. Afterwards the figures are those of the
 // two actions run one after the other, in one order or the other (the first alone when the second rolled
-// back), and the books hold together (books_hold.h).
+// back), and the books hold together (books_hold.h). The rules beyond the dues that decide on rows others
+// write (the plate change, an owner loan's void, the correction of an expiry handling) are run at two
+// desks the same way, and with the second desk's action coming in between the first desk's statements.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -23,9 +25,20 @@
 #include "dues_money.h"
 #include "dues_void_window.h"
 #include "dwmodel/datastore.h"
+#include "expiry_form.h"
+#include "fee_bill_number.h"
+#include "fee_bill_save.h"
+#include "loan_contract_void.h"
 #include "monthly_accrual.h"
+#include "owner_loan.h"
+#include "plate_rename.h"
+#include "qiankuan_post.h"
+#include "register_enrolbook.h"
+#include "register_expirywork.h"
 #include "row_guard.h"
 #include "schedule_store.h"
+#include "str_nv_cardaoqi_chuli.h"
+#include "voucher_save.h"
 #include "voucher_void.h"
 
 namespace {
@@ -63,13 +76,15 @@ class TwoDesks : public DuesTest {
         for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
                                   "qiankuanmingxi", "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
             db().execute(std::string("delete from ") + table);
-        db().execute("update table_车辆登记表 set 欠费总数 = 0");
+        db().execute(std::string("update table_车辆登记表 set 欠费总数 = 0, 车牌号码 = '") + kPlate + "'");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
 
-    money_result regenerate(vt::Transaction& tx) {
-        const plan_row row{static_cast<long>(vehicle_), kPlate, 1, kYear,
-                           std::vector<Decimal>(12, money("100.10"))};
+    // The year's plan of 100.10 a month; April at `april`.
+    money_result regenerate(vt::Transaction& tx, const char* april = "100.10") {
+        plan_row row{static_cast<long>(vehicle_), kPlate, 1, kYear,
+                     std::vector<Decimal>(12, money("100.10"))};
+        row.due[3] = money(april);
         return schedule_replace(tx, kMonthlyPlan, {row});
     }
     money_result pay(vt::Transaction& tx, int month, const char* amount) {
@@ -212,7 +227,8 @@ class TwoDesks : public DuesTest {
 
     // `held` at the second desk, uncommitted while `acting` runs at this one; then the second desk commits
     // (or rolls back). Answers the figures after both.
-    std::string together(const Action& held, const Action& acting, bool commit, std::string& wrong) {
+    std::string together(const Action& held, const Action& acting, bool commit, std::string& wrong,
+                         money_result* answer = nullptr) {
         lay();
         if (HasFatalFailure()) return {};
         const money_result theirs = held.run(other_);
@@ -223,7 +239,8 @@ class TwoDesks : public DuesTest {
             else
                 other_.rollback();
         });
-        money_commit(db(), acting.run(db()));
+        const money_result ours = money_commit(db(), acting.run(db()));
+        if (answer) *answer = ours;
         desk.join();
         wrong = broken();
         return figures();
@@ -285,6 +302,384 @@ TEST_F(TwoDesks, TwoDesksActingAtOnceEndAsOneAfterTheOther) {
     }
 }
 
+// The locks a rule takes before its first read, as the statements it sends show them: the names in the
+// order taken, then " | after a read:" and any lock it first took after reading (a reading of the clock
+// aside, which decides nothing).
+std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act) {
+    std::vector<std::string> sent;
+    tx.rollback();
+    tx.setStatementWatch([&](std::string_view sql) { sent.emplace_back(sql); });
+    act();
+    tx.setStatementWatch(nullptr);
+    tx.rollback();
+    const std::string lock = "lock series ";
+    std::set<std::string> held;
+    std::string before, after;
+    bool read = false;
+    for (const std::string& s : sent) {
+        if (s.rfind(lock, 0) != 0) {
+            read = read || s.find("getdate") == std::string::npos;
+            continue;
+        }
+        const std::string name = s.substr(lock.size());
+        if (!held.insert(name).second) continue;
+        std::string& list = read ? after : before;
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return after.empty() ? before : before + " | after a read: " + after;
+}
+
+// Every rule of the money table in docs/money.md that decides a write on what it reads takes its locks
+// before its first read, in the one order: a form's own records, the accrual's log, the receipts, the
+// fixed dues' payments, the borrowings, the owner loans, the policies, the arrears rows.
+TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
+    register_enrolbook();
+    register_expirywork();
+    vt::globals().set("gs_userid", Value("01"));
+    vt::globals().set("gs_yhmc", Value("张三"));
+    ASSERT_NO_FATAL_FAILURE(lay());
+    const auto run = [this](const std::string& sql) {
+        ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;  // a delete of none answers 100
+        ASSERT_EQ(db().commit(), 0);
+    };
+    ASSERT_NO_FATAL_FAILURE(run("delete from cheliang_haikuanjihua_mingxi"));
+    ASSERT_NO_FATAL_FAILURE(run("delete from cheliang_haikuanjihua"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
+            "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
+            std::to_string(vehicle_) + ", '" + kPlate + "', '修车', 1, 600, '2026-01-05', 0, 0)"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, bz_yihaikuan) "
+            "values (229, 41, 1, 600, 0, 0)"));
+    ASSERT_NO_FATAL_FAILURE(
+        run(std::string("insert into table_挂靠到期历史表 (编号, 车牌号, 新挂靠到期时间, 操作时间) values "
+                        "('GK-130101-01-0001', '") +
+            kPlate + "', '2013-01-31', '2013-01-01 10:00:00')"));
+    const std::string dues = "T_cheliang_guanlifei_jilubiao, qiankuanmingxi.id";
+    const std::string arrears = "qiankuanmingxi.id";
+    const std::map<std::string, Action> dueActions = actions();
+    struct Case {
+        const char* rule;
+        std::function<void()> act;
+        std::string locks;
+    };
+    const auto dueRule = [&](const char* name) { return [&, name] { dueActions.at(name).run(db()); }; };
+    const std::vector<Case> cases{
+        {"a dues payment", dueRule("pay April 50.05"), dues},
+        {"a payment's restore", dueRule("restore p1"), dues},
+        {"a payment's void", dueRule("void p3"), dues},
+        {"a void payment purged", dueRule("purge p1"), dues},
+        {"a plan's void", dueRule("void the plan"), dues},
+        {"a void plan purged", [this] { dues_plan_purge(db(), kMonthlyDues, books_.plan); }, dues},
+        {"a year's plans generated again", dueRule("generate the year again"), dues},
+        {"the monthly accrual", dueRule("accrue May"),
+         "cheliang_gudingkoukuan, fapiaomingxi, qiankuanmingxi.id"},
+        {"the month's settling", [this] { dues_settle_month(db(), vehicle_, kYear, 4); }, arrears},
+        {"a voucher's void", dueRule("void April's receipt"), arrears},
+        {"a void voucher purged", [this] { voucher_purge_rows(db(), books_.receipt); }, arrears},
+        {"a collection voucher saved",
+         [this] {
+             vt::dw::DataStore head("d_fapiaomingxi"), collected("d_shoukuan_updata"),
+                 owed("d_qiankuanmingxi");
+             for (vt::dw::DataStore* ds : {&head, &collected, &owed}) ds->setTransObject(db());
+             head.insertRow(0);
+             voucher_save(db(), head, collected, owed);
+         },
+         "fapiaomingxi, qiankuanmingxi.id"},
+        {"a fee bill saved",
+         [this] {
+             vt::dw::DataStore head("dw_car_feiyong_dengji_new_total"),
+                 bill("dw_car_feiyong_dengji_new_detail");
+             head.setTransObject(db());
+             bill.setTransObject(db());
+             head.insertRow(0);
+             head.setItem(1, "车牌号", Value(kPlate));
+             vt::DateTime now;
+             db().selectInto("select getdate ( ) from sysobjects", {}, {&now});
+             EXPECT_EQ(
+                 locksBeforeFirstRead(
+                     db(), [&] { fee_bill_save(db(), head, bill, true, {.moves_arrears = true}, "07"); }),
+                 fee_bill_lock_name(now.date(), "07"));
+         },
+         ""},
+        {"a car loan's void contract purged", [this] { loan_contract_purge(db(), Value(1), Value("AJ1")); },
+         "tb_xs_ajhkb"},
+        {"a borrowing posted",
+         [this] {
+             vt::dw::DataStore buffer("d_qiankuanmingxi");
+             buffer.insertRow(0);
+             qiankuan_post(db(), buffer,
+                           {.plate = Value(kPlate),
+                            .vehicle = Value(vehicle_),
+                            .amount = money("50"),
+                            .remark = Value("说明"),
+                            .day = *vt::Date::make(kYear, 4, 5),
+                            .timeOfDay = *vt::Time::make(10, 20, 30),
+                            .operatorName = "王五"});
+         },
+         "qiankuanmingxi.id2, qiankuanmingxi.id"},
+        {"a borrowing's void", [this] { qiankuan_zuofei(db(), 1, false); }, arrears},
+        {"an owner loan saved",
+         [this] {
+             vt::dw::DataStore loan("d_haikuanjihua_update"), instalments("d_haikuanjihua_mingxi_update");
+             loan.setTransObject(db());
+             instalments.setTransObject(db());
+             loan.insertRow(0);
+             loan.setItem(1, "danganhao", Value(vehicle_));
+             loan.setItem(1, "zongqiankuan", Value(money("90")));
+             instalments.insertRow(0);
+             instalments.setItem(1, "qihao", Value(1));
+             instalments.setItem(1, "jine", Value(money("90")));
+             owner_loan_save(db(), loan, instalments);
+         },
+         "cheliang_haikuanjihua"},
+        {"an owner loan's void", [this] { owner_loan_zuofei(db(), 41, false); }, "cheliang_haikuanjihua"},
+        {"an owner loan's restore", [this] { owner_loan_zuofei(db(), 41, true); }, "cheliang_haikuanjihua"},
+        {"a void owner loan purged", [this] { owner_loan_purge(db(), Value(41)); }, "cheliang_haikuanjihua"},
+        {"an owner loan's repayment",
+         [this] {
+             vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
+             marks.setTransObject(db());
+             ASSERT_EQ(marks.retrieve({Value(41)}), 1);
+             db().rollback();
+             marks.setItem(1, "bz_yihaikuan", Value(1));
+             EXPECT_EQ(locksBeforeFirstRead(db(), [&] { owner_loan_repay(db(), marks); }),
+                       "cheliang_haikuanjihua");
+         },
+         ""},
+        {"a plate change", [this] { alterdesk_rename_plate(db(), kPlate, "粤A9"); },
+         "table_车主异动记录表, table_挂靠到期历史表, table_保险历史记录表, table_年审历史记录表, "
+         "table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, T_cheliang_guanlifei_jilubiao, "
+         "T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, cheliang_haikuanjihua, baoxianmingxi, "
+         "qiankuanmingxi.id"},
+        {"an expiry handling's correction",
+         [this] {
+             auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli",
+                                        str_nv_cardaoqi_chuli{"GK-130101-01-0001", "EDIT"})
+                           .as<expiry_form>();
+             ASSERT_NE(w, nullptr);
+             vt::test::typeIntoCell(w->dw_1, 1, "新挂靠到期时间", "20140228");
+             std::string saved;
+             const std::string locks =
+                 locksBeforeFirstRead(db(), [&] { saved = says([&] { vt::test::clickButton(w->cb_3); }); });
+             EXPECT_EQ(saved, "数据保存成功！");
+             EXPECT_EQ(locks, "table_挂靠到期历史表");
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        if (c.locks.empty()) {
+            // A rule on what a window or a list read first: the rule alone is watched.
+            SCOPED_TRACE(c.rule);
+            c.act();
+            continue;
+        }
+        EXPECT_EQ(locksBeforeFirstRead(db(), c.act), c.locks) << c.rule;
+    }
+}
+
+// What a rule's outcome tells the clerk: its state, and a refusal's text.
+std::string told(const money_result& r) {
+    switch (r.state) {
+        case money_result::status::done:
+            return "done";
+        case money_result::status::changed:
+            return "changed";
+        case money_result::status::refused:
+            return "refused " + r.error;
+        default:
+            return "failed";
+    }
+}
+
+// What a rule at this desk (the clerk) and another rule at the second desk end at when they run together:
+// the second desk's unit of work held uncommitted while the clerk acts, and the second desk's action coming
+// in between the clerk's writes (after the first). Either way the figures are those of the two run one
+// after the other, in one order or the other.
+TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
+    register_enrolbook();
+    register_expirywork();
+    vt::globals().set("gs_userid", Value("01"));
+    vt::globals().set("gs_yhmc", Value("张三"));
+    const auto lines = [this](const std::string& sql) {
+        db().rollback();
+        std::string out;
+        db().query(
+            sql, {}, [](const auto&) {},
+            [&](const std::vector<Value>& row) {
+                out += out.empty() ? "" : "; ";
+                for (size_t c = 0; c < row.size(); ++c) out += (c ? " " : "") + row[c].toString();
+                return true;
+            });
+        db().rollback();
+        return out;
+    };
+    const auto run = [this](const std::string& sql) {
+        ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;  // a delete of none answers 100
+        ASSERT_EQ(db().commit(), 0);
+    };
+    // The clerk's action calls `arm` just before it writes and answers what the clerk was told; the second
+    // desk's action answers its outcome, left uncommitted.
+    struct Case {
+        const char* name;
+        std::function<void()> lay;
+        std::function<std::string(const std::function<void()>& arm)> clerk;
+        std::function<money_result(vt::Transaction&)> second;
+        std::function<std::string()> figures;
+    };
+    const std::vector<Case> cases{
+        {"a payment while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         [this](const std::function<void()>& arm) {
+             arm();
+             return told(money_commit(db(), pay(db(), 4, "50.05")));
+         },
+         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         [this, lines] {
+             return figures() + "; plates " +
+                    lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
+                    " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
+         }},
+        {"an owner loan repaid while it is voided",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(clear());
+             run("delete from cheliang_haikuanjihua_mingxi");
+             run("delete from cheliang_haikuanjihua");
+             run("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, "
+                 "zongqiankuan, "
+                 "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
+                 std::to_string(vehicle_) + ", '" + kPlate + "', '修车', 2, 600, '2026-01-05', 0, 300)");
+             run("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, "
+                 "bz_yihaikuan, "
+                 "haikuanriqi) values (229, 41, 1, 300, 0, 1, '2026-02-05')");
+             run("insert into cheliang_haikuanjihua_mingxi (id, parentid, qihao, jine, bz_zuofei, "
+                 "bz_yihaikuan, "
+                 "haikuanriqi) values (230, 41, 2, 300, 0, 0, '')");
+         },
+         [this](const std::function<void()>& arm) {
+             vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
+             marks.setTransObject(db());
+             // The loan voided first lists no instalment: there is nothing to repay.
+             const long listed = marks.retrieve({Value(41)});
+             db().rollback();
+             if (listed < 1) return std::string("nothing to repay");
+             for (long row = 1; row <= marks.rowCount(); ++row)
+                 if (marks.getItem(row, "id").toInt64() == 230) {
+                     marks.setItem(row, "bz_yihaikuan", Value(1));
+                     marks.setItem(row, "haikuanriqi", Value("2026-03-10"));
+                 }
+             arm();
+             // The row-changed text, when the loan was voided first.
+             dialogs_->answerMessageBox(1);
+             const std::string answer = told(money_commit(db(), owner_loan_repay(db(), marks)));
+             if (dialogs_->pendingAnswers() > 0) dialogs_->withdrawLastAnswer();
+             return answer;
+         },
+         [](vt::Transaction& t) { return owner_loan_zuofei(t, 41, false); },
+         [lines] {
+             return lines("select bz_zuofei, yihaiqiankuan from cheliang_haikuanjihua") + " / " +
+                    lines("select id, bz_zuofei, bz_yihaikuan from cheliang_haikuanjihua_mingxi order by id");
+         }},
+        {"the latest expiry handling corrected while another desk stores a newer one",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(clear());
+             run("delete from table_挂靠到期历史表");
+             run(std::string("update table_车辆登记表 set 挂靠到期时间 = '2013-01-31' where 车牌号码 = '") +
+                 kPlate + "'");
+             run(std::string(
+                     "insert into table_挂靠到期历史表 (编号, 车牌号, 新挂靠到期时间, 操作时间) values "
+                     "('GK-130101-01-0001', '") +
+                 kPlate + "', '2013-01-31', '2013-01-01 10:00:00')");
+         },
+         [this](const std::function<void()>& arm) {
+             auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli",
+                                        str_nv_cardaoqi_chuli{"GK-130101-01-0001", "EDIT"})
+                           .as<expiry_form>();
+             if (!w) return std::string("no form");
+             vt::test::typeIntoCell(w->dw_1, 1, "新挂靠到期时间", "20140228");
+             arm();
+             return says([&] { vt::test::clickButton(w->cb_3); });
+         },
+         [](vt::Transaction& t) {
+             // The new handling as its form stores it: under the history's lock, then the register.
+             if (t.lockSeries("table_挂靠到期历史表") != 0 ||
+                 t.execute(
+                     std::string("insert into table_挂靠到期历史表 (编号, 车牌号, 新挂靠到期时间, 操作时间) "
+                                 "values ('GK-130121-02-0001', '") +
+                     kPlate + "', '2015-01-31', '2013-01-21 09:30:00')") != 0 ||
+                 t.execute(std::string(
+                               "update table_车辆登记表 set 挂靠到期时间 = '2015-01-31' where 车牌号码 = '") +
+                           kPlate + "'") != 0)
+                 return money_result::failed(t);
+             return money_result::done();
+         },
+         [lines] {
+             return lines("select 挂靠到期时间 from table_车辆登记表") + " / " +
+                    lines("select 编号, 新挂靠到期时间 from table_挂靠到期历史表 order by 编号");
+         }},
+    };
+    const auto nothing = [] {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = [&](const std::string& clerk, const std::string& second) {
+            return "the clerk told " + clerk + ", the second desk " + second + "; " + c.figures();
+        };
+        ASSERT_NO_FATAL_FAILURE(c.lay());
+        std::string clerk = c.clerk(nothing);
+        const std::string clerkFirst = outcome(clerk, told(money_commit(other_, c.second(other_))));
+        ASSERT_NO_FATAL_FAILURE(c.lay());
+        const std::string second = told(money_commit(other_, c.second(other_)));
+        const std::string clerkAfter = c.clerk(nothing);
+        const std::string secondFirst = outcome(clerkAfter, second);
+        // One order or the other; a clerk who read before the second desk acted is told the row changed
+        // and stores nothing, which leaves what the second desk's action alone does.
+        const auto serially = [&](const std::string& clerkTold, const std::string& secondTold) {
+            const std::string o = outcome(clerkTold, secondTold);
+            return o == clerkFirst || o == secondFirst ||
+                   (clerkTold == "changed" && outcome(clerkAfter, secondTold) == secondFirst);
+        };
+
+        // The second desk holds its unit of work while the clerk acts.
+        ASSERT_NO_FATAL_FAILURE(c.lay());
+        const money_result theirs = c.second(other_);
+        std::string heldAnswer;
+        std::thread held([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            heldAnswer = told(money_commit(other_, theirs));
+        });
+        clerk = c.clerk(nothing);
+        held.join();
+        EXPECT_TRUE(serially(clerk, heldAnswer))
+            << "the second desk holding its work:\n  " << outcome(clerk, heldAnswer)
+            << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
+
+        // The second desk acts between the clerk's first and second write.
+        ASSERT_NO_FATAL_FAILURE(c.lay());
+        std::thread between;
+        std::string betweenAnswer;
+        int writes = 0;
+        const auto arm = [&] {
+            db().setStatementWatch([&](std::string_view sql) {
+                std::string head(sql.substr(0, 7));
+                for (char& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                if (head.rfind("insert", 0) != 0 && head.rfind("update", 0) != 0 &&
+                    head.rfind("delete", 0) != 0)
+                    return;
+                if (++writes != 2) return;
+                between = std::thread([&] { betweenAnswer = told(money_commit(other_, c.second(other_))); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            });
+        };
+        clerk = c.clerk(arm);
+        db().setStatementWatch(nullptr);
+        if (between.joinable()) between.join();
+        EXPECT_TRUE(serially(clerk, betweenAnswer))
+            << "the second desk acting between the clerk's writes:\n  " << outcome(clerk, betweenAnswer)
+            << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
+        EXPECT_GE(writes, 2) << "the clerk's action wrote twice";
+        EXPECT_EQ(broken(), "");
+    }
+}
+
 // At 收车辆服务费作废 the clerk restores p2 while the second desk has restored p1 and holds it: the window
 // waits for that desk and then refuses, April received no more than its due.
 TEST_F(TwoDesks, TheVoidWindowRefusesARestoreThatAnotherDeskMadeTooMuch) {
@@ -328,6 +723,76 @@ TEST_F(TwoDesks, APaymentWhosePlanChangedMeanwhileIsToldSo) {
         EXPECT_EQ(r.state, money_result::status::changed) << meanwhile;
         EXPECT_EQ(dues_charge_text(r), kRowChangedText) << meanwhile;
         EXPECT_EQ(figures(), after) << meanwhile;
+    }
+}
+
+// A year generated again keeps what each month received: a due typed below what a month's payments in
+// force paid is refused before anything changes, naming the month, what was paid and the new due, at one
+// desk and when another desk pays the month meanwhile (its payment waited for, then counted).
+TEST_F(TwoDesks, AYearGeneratedAgainBelowWhatAMonthPaidIsRefused) {
+    const std::string below =
+        "粤A1的2026年4月已缴款100.10元,超过新的应缴款80.08元,不能重新生成!请先作废该月的缴费,"
+        "或输入不低于已缴款的应缴款!";
+    const Action at80{"generate the year again with April at 80.08",
+                      [this](vt::Transaction& t) { return regenerate(t, "80.08"); }};
+    const Action at40{"generate the year again with April at 40.04",
+                      [this](vt::Transaction& t) { return regenerate(t, "40.04"); }};
+    const Action at50{"generate the year again with April at 50.05",
+                      [this](vt::Transaction& t) { return regenerate(t, "50.05"); }};
+    const std::map<std::string, Action> all = actions();
+    const Action& pay = all.at("pay April 50.05");
+    const Action& restore = all.at("restore p1");
+    struct Case {
+        const char* name;
+        const Action* held;  // at the second desk, uncommitted while `acting` runs; null: alone
+        const Action* acting;
+        money_result::status answer;
+        std::string text;                   // the refusal
+        std::vector<const Action*> serial;  // the order whose books the case ends with
+    };
+    const std::vector<Case> cases{
+        {"alone, at what April paid", nullptr, &at50, money_result::status::done, "", {&at50}},
+        {"alone, below what April paid",
+         nullptr,
+         &at40,
+         money_result::status::refused,
+         "粤A1的2026年4月已缴款50.05元,超过新的应缴款40.04元,不能重新生成!请先作废该月的缴费,"
+         "或输入不低于已缴款"
+         "的应缴款!",
+         {}},
+        {"April paid at the other desk meanwhile", &pay, &at80, money_result::status::refused, below, {&pay}},
+        {"April's payment restored at the other desk meanwhile",
+         &restore,
+         &at80,
+         money_result::status::refused,
+         below,
+         {&restore}},
+        {"the year generated again at the other desk, then April paid here",
+         &at80,
+         &pay,
+         money_result::status::refused,
+         "四月缴款和已经缴款金额合计超过了应缴款金额,请重新输入本次缴款金额",
+         {&at80}},
+    };
+    for (const Case& c : cases) {
+        std::string wrong;
+        const std::string expected = serial(c.serial, wrong);
+        ASSERT_EQ(wrong, "") << c.name;
+        money_result answer;
+        std::string both;
+        if (c.held) {
+            both = together(*c.held, *c.acting, true, wrong, &answer);
+        } else {
+            lay();
+            answer = money_commit(db(), c.acting->run(db()));
+            wrong = broken();
+            both = figures();
+        }
+        EXPECT_EQ(answer.state, c.answer) << c.name << ": " << answer.error;
+        EXPECT_EQ(answer.error, c.text) << c.name;
+        EXPECT_EQ(both, expected) << c.name;
+        EXPECT_EQ(wrong, "") << c.name;
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -4,9 +4,11 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 #include <cstdlib>
 
 #include "clerk_keys.h"
+#include "dues_charge.h"
 #include "dues_fixture.h"
 #include "dues_void_window.h"
 #include "dwcontrol/datawindow_control.h"
@@ -237,6 +239,52 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
               "新生成吗?");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 2);
     screenshot(*w);
+    vt::Close(w);
+}
+
+// April paid in full, the year saved again at a lower due: the save is refused, naming the month, what it
+// paid and the new due, and the stored plan stays; a due that covers the payment is saved and keeps it.
+TEST_F(DuesWindows, TheEntryWindowRefusesAYearSavedBelowWhatAMonthPaid) {
+    const long a = vehicle("鄂E002");
+    schedule(a, "鄂E002", 1, 2026, "100.10");
+    ASSERT_EQ(db().commit(), 0);
+    std::array<Value, 12> april;
+    april[3] = Value(vt::Decimal(*vt::Decimal::parse("100.10")));
+    ASSERT_TRUE(
+        money_commit(db(), dues_charge_months(
+                               db(), kMonthlyDues,
+                               {.plate = "鄂E002", .owner = "车主", .userid = "07", .collector = "李出纳"},
+                               Value(2026), april, true))
+            .ok());
+    auto* w = open<w_dueroll_add>("w_dueroll_add");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(enter(w->sle_chehao, "鄂E002"), "");
+    vt::test::pickFrom(w->ddlb_1, "2026");
+    const auto saveAt = [&](const char* due) {
+        EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "yuefen1", due), 1);
+        w->dw_luru->setRow(1);
+        click(w->cb_11, {});
+        const size_t before = dialogs_->shown().size();
+        click(w->cb_save, {1, 1});
+        std::vector<std::string> said;
+        for (size_t i = before; i < dialogs_->shown().size(); ++i) said.push_back(dialogs_->shown()[i].text);
+        return said;
+    };
+    const std::string question =
+        "该车在你选择的年份已经生成了记录，如要重新生成，重新生后以前的记录和还款记录将删除，确定删除重新生成"
+        "吗?";
+    EXPECT_EQ(saveAt("80.08"),
+              (std::vector<std::string>{question,
+                                        "鄂E002的2026年4月已缴款100.10元,超过新的应缴款80.08元,不能重新生"
+                                        "成!请先作废该月的缴费,或输入不低于已缴款的应缴款!"}));
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where YUEFEN4 = 100.10 and "
+                    "yuefen4yishou = 100.10"),
+              1);
+    EXPECT_EQ(saveAt("100.10"), (std::vector<std::string>{question, "数据保存成功！"}));
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 1);
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where YUEFEN5 = 100.10 and "
+                    "yuefen4yishou = 100.10"),
+              1);
     vt::Close(w);
 }
 

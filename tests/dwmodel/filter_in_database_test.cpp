@@ -25,6 +25,25 @@ table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname=
    where history.state >= :lowest order by history.id desc"
  update="history" updatewhere=0 arguments=(("lowest", number)) ) )dw";
 
+// A list of `definition` on `tx`, its filter in the database or not.
+void openList(DataStore& ds, const char* definition, Transaction& tx, bool inDatabase) {
+    ASSERT_EQ(ds.create(definition), 1);
+    ds.setTransObject(tx);
+    ds.setFilterInDatabase(inDatabase);
+}
+
+// Every row shown, each cell as text.
+std::vector<std::string> shown(DataStore& ds) {
+    std::vector<std::string> out;
+    for (long r = 1; r <= ds.rowCount(); ++r) {
+        std::string line;
+        for (int c = 1; c <= ds.definition().columnCount(); ++c)
+            line += ds.getItemString(r, c).toString() + "|";
+        out.push_back(line);
+    }
+    return out;
+}
+
 class FilterInDatabaseTest : public test::DatabaseTest {
   protected:
     void SetUp() override {
@@ -50,21 +69,7 @@ class FilterInDatabaseTest : public test::DatabaseTest {
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
 
-    void open(DataStore& ds, bool inDatabase) {
-        ASSERT_EQ(ds.create(kList), 1);
-        ds.setTransObject(db());
-        ds.setFilterInDatabase(inDatabase);
-    }
-
-    static std::vector<std::string> shown(DataStore& ds) {
-        std::vector<std::string> out;
-        for (long r = 1; r <= ds.rowCount(); ++r) {
-            std::string line;
-            for (int c = 1; c <= 5; ++c) line += ds.getItemString(r, c).toString() + "|";
-            out.push_back(line);
-        }
-        return out;
-    }
+    void open(DataStore& ds, bool inDatabase) { openList(ds, kList, db(), inDatabase); }
 };
 
 struct Query {
@@ -80,7 +85,7 @@ const Query kQueries[] = {
     {R"q( ( plate = "湘A17") )q", true},
     {R"q( ( plate = "湘a17") )q", true},
     {R"q( ( plate LIKE "%a20%") )q", true},
-    {R"q( ( plate LIKE "湘A1_") )q", false},
+    {R"q( ( plate LIKE "湘A1_") )q", true},
     {R"q( ( plate IS NULL ) )q", true},
     {R"q( (STRING(paid,'YYYY-MM-DD') = "2010-01-10") )q", true},
     {R"q( (STRING(paid,'YYYY-MM-DD') >= "2019-12-20") AND ( id > 2000 ) )q", true},
@@ -90,8 +95,8 @@ const Query kQueries[] = {
     {R"q( (STRING(paid,'YYYY-MM-DD') <> "2010-01-10") AND ( id < 100 ) )q", true},
     {R"q( (STRING(paid,'YYYY-MM-DD') = "2010-1-10") )q", false},
     {R"q( ( amount = 12.5 ) AND ( id <= 400 ) )q", true},
-    {R"q( ( amount > 49.5 ) )q", false},
-    {R"q( ( amount > 49.5 ) OR ( id = 7 ) )q", false},
+    {R"q( ( amount > 49.5 ) )q", true},
+    {R"q( ( amount > 49.5 ) OR ( id = 7 ) )q", true},
     {R"q( ( plate <> "湘A17") )q", false},
     {R"q( ( id IN (3, 30, 300) ) )q", true},
     {R"q( ( upper(plate) = "湘A17") )q", false},
@@ -168,6 +173,166 @@ TEST_F(FilterInDatabaseTest, RowsChangedSinceTheirReadAreFilteredWhereTheyAre) {
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.getItemString(1, "plate").toString(), "粤B1");
     EXPECT_EQ(list.filteredCount(), kRows - 1);
+}
+
+// A query given to the database means what the list's own filter means, on both back-ends: for each query
+// as the query dialog writes it, the rows a list finds through the database are the rows reading every row
+// and filtering them keeps, read once; the days reach the calendar's last, amounts stored and computed
+// compare at their places, texts come in both letter cases and with blanks, nulls and empty texts,
+// patterns with "%", "_" and none, and on the embedded database values another program stored in forms of
+// its own.
+constexpr long kLedgerRows = 400;
+
+const char* const kLedger = R"dw(release 6; datawindow(processing=1 retrieve.asneeded=yes)
+table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname="ledger.id" )
+ column=(type=char(20) update=yes updatewhereclause=yes name=plate dbname="ledger.plate" )
+ column=(type=decimal(2) update=yes updatewhereclause=yes name=amount dbname="ledger.amount" )
+ column=(type=datetime update=yes updatewhereclause=yes name=paid dbname="ledger.paid" )
+ column=(type=date update=yes updatewhereclause=yes name=due dbname="ledger.due" )
+ column=(type=long update=yes updatewhereclause=yes name=qty dbname="ledger.qty" )
+ column=(type=decimal(2) name=owing dbname="owing" )
+ retrieve="select ledger.id, ledger.plate, ledger.amount, ledger.paid, ledger.due, ledger.qty,
+   ledger.amount - ledger.qty * 0.1 as owing from ledger order by ledger.id"
+ update="ledger" updatewhere=0 ) )dw";
+
+// Counts the reads of a list and the failures it reports.
+struct Reads : ModelEvents {
+    long reads = 0, told = 0;
+    long retrieveStart() override {
+        ++reads;
+        return 0;
+    }
+    void dbErrorMessage(std::string_view) override { ++told; }
+};
+
+class QueryMeaningTest : public test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        ASSERT_EQ(db().execute("create table ledger (id int not null primary key, plate varchar(20) null, "
+                               "amount decimal(12,2) null, paid datetime null, due date null, qty int null)"),
+                  0)
+            << db().SQLErrText;
+        std::vector<Value> values;
+        const char* const plates[] = {"湘A1", "湘a1", "湘A1 ", " 湘A1", "", "湘A12", "湘B7"};
+        for (long k = 1; k <= kLedgerRows; ++k) {
+            values.push_back(Value(k));
+            values.push_back(k % 19 == 0 ? Value::null(Type::String) : Value(std::string(plates[k % 7])));
+            values.push_back(k % 23 == 0 ? Value::null(Type::Decimal)
+                                         : Value(Decimal::fromParts((k * 7919 % 50000) - 2000, 2)));
+            // Days of some years, and the calendar's last two.
+            const Date day = k % 50 == 0   ? *Date::make(9999, 12, 31)
+                             : k % 51 == 0 ? *Date::make(9999, 12, 30)
+                                           : Date::make(2023, 1, 1)->addDays(k % 800);
+            values.push_back(k % 29 == 0 ? Value::null(Type::DateTime)
+                                         : Value(DateTime(day, *Time::make(int(k % 24), int(k % 60), 0))));
+            values.push_back(k % 31 == 0 ? Value::null(Type::Date) : Value(day));
+            values.push_back(k % 37 == 0 ? Value::null(Type::Long) : Value(long(k % 9)));
+        }
+        ASSERT_EQ(db().insertRows("ledger", {"id", "plate", "amount", "paid", "due", "qty"}, values), 0)
+            << db().SQLErrText;
+        if (!onPostgres()) {
+            // What another program wrote into the file: days in forms of their own, a fraction in a
+            // whole-number column.
+            const char* const outside[] = {
+                "insert into ledger values (1001, '湘A1', 12.5, '2024/02/29 10:00:00', '2024-2-29', 5)",
+                "insert into ledger values (1002, '湘A1', 12.5, '2024-2-29', '2024/02/29', 4)",
+                "insert into ledger values (1003, '湘A1', 12.5, '2024-02-29T08:30:00', '2024-02-29', 5.4)",
+                "insert into ledger values (1004, '湘A1', 12.5, '2023-12-31 23:59:59', '2024-3-1', 4.6)",
+                "insert into ledger values (1005, '湘A1', 12.5, '9999/12/31 10:00:00', '9999-12-31', 6)",
+                "insert into ledger values (1006, '湘A1', '', '2024-02-29 10:00:00', '', '')",
+            };
+            for (const char* sql : outside) ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        }
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    }
+
+    void open(DataStore& ds, bool inDatabase) { openList(ds, kLedger, db(), inDatabase); }
+};
+
+struct LedgerQuery {
+    const char* filter;  // as the query dialog writes it
+    bool decided;        // the database decides it wholly: the list holds only the rows it finds
+};
+
+const LedgerQuery kLedgerQueries[] = {
+    // Days, to the calendar's last.
+    {R"q( (STRING(paid,'YYYY-MM-DD') = "9999-12-31") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') <= "9999-12-31") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') < "9999-12-31") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') >= "9999-12-31") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') > "9999-12-30") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') > "9999-12-31") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') <> "9999-12-31") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') = "9999-12-31") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') <= "9999-12-31") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') = "2024-02-29") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') = "2024-02-29") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') < "2024-03-01") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') >= "2024-02-29") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') <> "2024-02-29") )q", true},
+    // Amounts at their places, whole and with places, none found.
+    {R"q( ( amount > 200 ) )q", true},
+    {R"q( ( amount > 100000 ) )q", true},
+    {R"q( ( amount = 12.5 ) )q", true},
+    {R"q( ( amount <= -3.25 ) )q", true},
+    {R"q( ( amount >= 0 ) AND ( amount < 10.01 ) )q", true},
+    {R"q( ( amount <> 12.5 ) )q", true},
+    // Amounts the select computes.
+    {R"q( ( owing >= 0.4 ) AND ( owing <= 2.3 ) )q", true},
+    {R"q( ( owing = 12 ) )q", true},
+    {R"q( ( owing < 0 ) )q", true},
+    // Whole numbers, some stored as fractions by another program.
+    {R"q( ( qty = 5 ) )q", true},
+    {R"q( ( qty <= 4 ) )q", true},
+    {R"q( ( qty >= 5 ) )q", true},
+    {R"q( ( qty > 4 ) )q", true},
+    {R"q( ( qty < 5 ) )q", true},
+    {R"q( ( qty IN (5, 6) ) )q", true},
+    // Texts in both cases, with blanks, empty and null.
+    {R"q( ( plate = "湘A1") )q", false},
+    {R"q( ( plate = "湘a1") )q", false},
+    {R"q( ( plate = "湘A1 ") )q", false},
+    {R"q( ( plate = "") )q", true},
+    {R"q( ( plate IS NULL ) )q", true},
+    {R"q( ( plate IS NOT NULL ) AND ( id < 30 ) )q", true},
+    // Patterns: a part, one character, every text, the empty text.
+    {R"q( ( plate LIKE "%a1%") )q", false},
+    {R"q( ( plate LIKE "湘A1_") )q", false},
+    {R"q( ( plate LIKE "_湘%") )q", true},
+    {R"q( ( plate LIKE "%") )q", true},
+    {R"q( ( plate LIKE "") )q", true},
+    {R"q( ( plate LIKE "%%") AND ( qty = 3 ) )q", true},
+};
+
+// Each query finds what reading every row and filtering keeps, in the same order, in one read; filtering
+// again under the same criteria reads nothing; a query the database decides holds only the rows found.
+TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
+    for (const LedgerQuery& q : kLedgerQueries) {
+        SCOPED_TRACE(q.filter);
+        DataStore whole;
+        open(whole, false);
+        ASSERT_GT(whole.retrieve({}), 0) << whole.lastError();
+        ASSERT_GE(whole.rowCount(), kLedgerRows);
+        ASSERT_EQ(whole.setFilter(q.filter), 1) << whole.lastError();
+        ASSERT_EQ(whole.filter(), 1);
+
+        DataStore list;
+        Reads reads;
+        open(list, true);
+        list.setEvents(&reads);
+        ASSERT_GT(list.retrieve({}), 0) << list.lastError();
+        ASSERT_EQ(list.setFilter(q.filter), 1);
+        reads.reads = 0;
+        ASSERT_EQ(list.filter(), 1) << list.lastError();
+        ASSERT_EQ(list.filter(), 1) << list.lastError();
+        EXPECT_EQ(reads.reads, 1);
+        EXPECT_EQ(shown(list), shown(whole));
+        if (q.decided && onPostgres()) {
+            EXPECT_EQ(list.filteredCount(), 0) << "held rows it did not find";
+        }
+        EXPECT_EQ(reads.told, 0) << list.lastError();
+    }
 }
 
 }  // namespace

@@ -275,4 +275,26 @@ TEST_F(VoucherGenerate, ARefusedRunSaysWhyAndLeavesNothingToSave) {
     });
 }
 
+// A fee line given a period but no amount is no line of the voucher, so the receipt never shows a payment
+// of 0; and 设置缴费所属日期 names the fee line it sets, the one the keyboard is on, whichever that is.
+TEST_F(VoucherGenerate, ALineWithoutAnAmountIsNoLineAndThePeriodButtonNamesItsLine) {
+    voucher([&](Voucher& w) {
+        EXPECT_EQ(w.cb_11->text(), "设置缴费所属日期");
+        fill(w, {{"100", "2026-03", "2026-03"}, {"0"}, {"0", "2026-12", "2026-12"}});
+        // The caption as long as the button shows whole: "设置管理费所属日期", or without the words around
+        // the name.
+        const auto names = [&](const std::string& kind) {
+            const std::string caption = w.cb_11->text();
+            return caption.find(kind) != std::string::npos && caption.find("缴费") == std::string::npos;
+        };
+        vt::test::focusCell(w.dw_luru, 1, "jine");
+        EXPECT_TRUE(names("管理费")) << w.cb_11->text();
+        vt::test::focusCell(w.dw_luru, 3, "jine");
+        EXPECT_TRUE(names("安全费")) << w.cb_11->text();
+        vt::test::clickButton(w.cb_10);
+        EXPECT_EQ(shownCount(), 0u);
+        EXPECT_EQ(lines(w), (std::vector<std::string>{"41 2026-3 q1 100 k1"}));
+    });
+}
+
 }  // namespace

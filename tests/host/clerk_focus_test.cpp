@@ -143,6 +143,20 @@ class ClerkFocus : public WholeProgramTest {
         WholeProgramTest::TearDown();
         str_sys = {};
     }
+    // The program's frame, and the sheet its menu item opens as the frame opens it, with the frame active.
+    static vt::Window* sheetFromMenu(const char* item, const char* window) {
+        vt::Ref<vt::Window> frame(vt::Open("w_main").get());
+        if (!frame.isValid()) return nullptr;
+        vt::test::drain();
+        vt::test::triggerMenu(*frame->menu(), item);
+        vt::Window* w = vt::openInstance(window);
+        vt::test::activate(*frame);
+        vt::test::drain();
+        return w;
+    }
+    static std::string focusedName(const vt::Window* w) {
+        return w->focusedControl() ? w->focusedControl()->name() : std::string("nothing");
+    }
 };
 
 TEST_F(ClerkFocus, TheKeyboardWaitsInTheFieldTheRefusalNames) {
@@ -190,17 +204,10 @@ TEST_F(ClerkFocus, TheLoanContractSheetOpensInItsListOfSales) {
                 ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
             ASSERT_EQ(db().commit(), 0);
         }
-        vt::Ref<vt::Window> frame(vt::Open("w_main").get());
-        ASSERT_TRUE(frame.isValid());
-        vt::test::drain();
-        vt::test::triggerMenu(*frame->menu(), "m_xs_ajgl");
-        vt::Window* w = vt::openInstance("w_xs_ajgl");
+        vt::Window* w = sheetFromMenu("m_xs_ajgl", "w_xs_ajgl");
         ASSERT_NE(w, nullptr);
-        vt::test::activate(*frame);
-        vt::test::drain();
         auto* list = w->control<vt::DataWindow>("dw_1");
-        EXPECT_EQ(w->focusedControl(), list)
-            << (w->focusedControl() ? w->focusedControl()->name() : std::string("nothing"));
+        EXPECT_EQ(w->focusedControl(), list) << focusedName(w);
         ASSERT_EQ(list->rowCount(), sales ? 2 : 0);
         if (sales) {
             vt::test::press(Qt::Key_Down);
@@ -212,6 +219,24 @@ TEST_F(ClerkFocus, TheLoanContractSheetOpensInItsListOfSales) {
         vt::closeAllWindows();
         vt::test::drain();
     }
+}
+
+// 按揭合同录入, opened from the frame's menu as a sheet, starts in the contract's first field, 购车人: what
+// the clerk types lands there, and Enter moves on to the next field without closing the sheet.
+TEST_F(ClerkFocus, TheNumberedContractSheetOpensInItsFirstField) {
+    vt::Window* w = sheetFromMenu("m_xs_ajgl_new", "w_xs_ajgl_new");
+    ASSERT_NE(w, nullptr);
+    auto* form = w->control<vt::DataWindow>("dw_2");
+    ASSERT_EQ(w->focusedControl(), form) << focusedName(w);
+    EXPECT_EQ(form->getColumnName(), "购车人");
+    vt::test::typeText("张三");
+    vt::test::pressEnter();
+    EXPECT_TRUE(w->isOpen()) << "Enter closed the sheet";
+    EXPECT_EQ(form->getItem(1, "购车人").toString(), "张三");
+    EXPECT_EQ(form->getColumnName(), "购车人身份证号");
+    vt::test::closeDiscarding(w);
+    vt::closeAllWindows();
+    vt::test::drain();
 }
 
 }  // namespace

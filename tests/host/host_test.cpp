@@ -966,6 +966,18 @@ TEST_F(HostStartTest, ConnectionFailureIsExplainedWithoutPasswordAndEndsTheProgr
     ::close(silent);
 }
 
+// The status line names the server and its database, never the user, a password or a connect option.
+TEST(ServerAndDatabase, NamesTheServerAndTheDatabaseAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://vantorel:Pw-9x7q@127.0.0.1:55432/vantorel?options=-csearch_path%3Dt_1%2Cpublic",
+         "127.0.0.1:55432/vantorel"},
+        {"postgres://clerk@db.office/books", "db.office/books"},
+        {"postgresql://clerk:a%40b@/books?host=/var/run/postgresql&password=c2", "/var/run/postgresql/books"},
+        {"postgresql://clerk@db.office:5433", "db.office:5433/clerk"},
+    };
+    for (const auto& [address, shown] : cases) EXPECT_EQ(vt::serverAndDatabase(address), shown) << address;
+}
+
 // The data source is shown through the one password masker (its forms are tested with maskPasswords).
 TEST(RedactDsn, HidesThePasswordOfTheDataSource) {
     EXPECT_EQ(vt::redactDsn("postgres://u:a1@host/db?password=b2"), "postgres://u:***@host/db?password=***");

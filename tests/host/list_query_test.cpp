@@ -1,7 +1,8 @@
 // The query of the lists over a whole history, on both back-ends: each list opened as its menu item opens
 // it, the query dialog left as the clerk leaves it (one record: a number, a plate, a day, a part of a
 // plate; two conditions joined), and the rows the list then shows are, in their order, the rows that
-// reading every row of the list and filtering them gives. The list reads only the rows the query finds.
+// reading every row of the list and filtering them gives. The list reads only the rows the query finds,
+// in one read, whether it filters or reads again after the dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,9 +166,15 @@ class ListQueries : public vt::test::ClerkWindowTest {
         ASSERT_EQ(whole.filter(), 1);
         ASSERT_GT(whole.rowCount(), 0) << "the query finds nothing";
 
+        long reads = 0;
+        w.dw_1->on("retrievestart", [&](vt::Args&) -> vt::Value {
+            ++reads;
+            return 0;
+        });
         list_standins::g_filter = filter.c_str();
         EXPECT_EQ(click(button, {}).text, "");
         list_standins::g_filter = nullptr;
+        EXPECT_EQ(reads, 1) << "a query reads once";
         // A list whose select orders nothing shows its rows in the order the database reads them.
         std::vector<std::string> found = shown(w.dw_1->model()), kept = shown(whole);
         if (vt::Lower(whole.getSQLSelect()).find("order by") == std::string::npos) {

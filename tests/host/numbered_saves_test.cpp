@@ -23,6 +23,7 @@
 #include "preview_stand_in.h"
 #include "program_window_fixture.h"
 #include "str_system.h"
+#include "text/details.h"
 #include "uo_comctl_datetime.h"
 #include "w_car_vazarad_erbao_add.h"
 #include "w_car_vazarad_info_add.h"
@@ -670,6 +671,15 @@ TEST_F(NumberedSaves, ATableHeldByAnotherWorkstationEndsTheWaitWithTheBusyMessag
             const std::vector<std::string> boxes = shownSince(before);
             ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
             EXPECT_EQ(boxes[0].rfind(std::string(s.failed) + "\n数据库正忙!", 0), 0u) << boxes[0];
+            // The clerk reads Chinese: the engine's own line and the database file wait in the details.
+            const auto [message, details] = vt::splitDetails(boxes[0]);
+            for (const char* engine : {"database is locked", "canceling statement", "lock timeout"})
+                EXPECT_EQ(message.find(engine), std::string::npos) << message;
+            EXPECT_EQ(message.find(db().Database), std::string::npos) << message;
+            EXPECT_FALSE(details.empty()) << boxes[0];
+            if (!onPostgres()) {
+                EXPECT_NE(details.find(db().Database), std::string::npos) << details;
+            }
             EXPECT_TRUE(s.kept(w)) << "what was typed is kept";
             expectStored(s, s.first, false);
             other.rollback();

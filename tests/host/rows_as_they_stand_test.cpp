@@ -9,16 +9,20 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clerk_keys.h"
+#include "dues_money.h"
 #include "list_frame.h"
 #include "number_void_frame.h"
 #include "row_guard.h"
 #include "str_system.h"
 #include "text/text.h"
 #include "w_car_anjie_add_zuofei.h"
+#include "w_dueroll_add_shoufei_new.h"
 #include "w_guakao_dengji.h"
 #include "w_guakao_lost_cheliang_search.h"
 #include "w_haikuanjihua_haikuan_add.h"
@@ -29,6 +33,7 @@
 #include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_vazarad_shigu_baoan_yibanli.h"
 #include "w_xs_ajgl.h"
+#include "w_xs_ajhkgl.h"
 #include "whole_program_fixture.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -92,6 +97,14 @@ std::function<void(vt::Window&)> voidRow(const char* key) {
 }
 std::function<void(vt::Window&)> press(const char* button) {
     return [button](vt::Window& w) { vt::test::clickButton(w.control<vt::CommandButton>(button)); };
+}
+
+// The registration form filled in for a new vehicle, 湘A00002 of 李四.
+void fillNewVehicle(vt::Window& w) {
+    auto* card = as<w_guakao_dengji>(w).dw_1;
+    ASSERT_EQ(vt::test::typeIntoCell(card, 1, "车牌号码", "湘A00002"), 1);
+    ASSERT_EQ(vt::test::typeIntoCell(card, 1, "车主姓名", "李四"), 1);
+    ASSERT_EQ(vt::test::typeIntoCell(card, 1, "管理费金额", "1200"), 1);
 }
 
 const char* const kCase =
@@ -396,12 +409,26 @@ class RowsAsTheyStand : public WholeProgramTest {
     // The tables every case starts from: one vehicle, 湘A00001 of 张三, id 1.
     bool lay(const RowAction& a) {
         db().rollback();
-        for (const char* table :
-             {"baoxianchuxian", "baoxianmingxi", "fapiaomingxi", "shoukuan", "tb_xs_ajblb",
-              "cheliang_haikuanjihua", "cheliang_haikuanjihua_mingxi", "qiankuanmingxi",
-              "CHELIANG_feiyongleixing_guding", "T_cheliang_guanlifei_jilubiao", "table_车牌变更记录表",
-              "table_挂靠注销记录表", "应收款表", "table_Car_feiyong_detail", "table_cheliangfeiyong_total",
-              "cheliang_jidujian", "Car_SALE_OutStore", "tb_xs_xsjlb", "table_车辆登记表"})
+        for (const char* table : {"baoxianchuxian",
+                                  "baoxianmingxi",
+                                  "fapiaomingxi",
+                                  "shoukuan",
+                                  "tb_xs_ajblb",
+                                  "tb_xs_ajhkb",
+                                  "cheliang_haikuanjihua",
+                                  "cheliang_haikuanjihua_mingxi",
+                                  "qiankuanmingxi",
+                                  "CHELIANG_feiyongleixing_guding",
+                                  "T_cheliang_guanlifei_jilubiao",
+                                  "table_车牌变更记录表",
+                                  "table_挂靠注销记录表",
+                                  "应收款表",
+                                  "table_Car_feiyong_detail",
+                                  "table_cheliangfeiyong_total",
+                                  "cheliang_jidujian",
+                                  "Car_SALE_OutStore",
+                                  "tb_xs_xsjlb",
+                                  "table_车辆登记表"})
             if (!run(std::string("delete from ") + table)) return false;
         if (!run("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values (1, "
                  "'7', "
@@ -410,6 +437,28 @@ class RowsAsTheyStand : public WholeProgramTest {
         for (const char* sql : a.rows)
             if (!run(sql)) return false;
         return db().commit() == 0;
+    }
+    // Opens `window` as its menu item does (with `parm`, when one is given) and runs `inside` on it with a
+    // second workstation connected as `other`; afterwards the window is closed, what was typed discarded.
+    void withSecondDesk(const char* window, const char* parm,
+                        const std::function<void(vt::Window&, vt::Transaction&)>& inside) {
+        bool ran = false;
+        vt::Transaction other;
+        vt::test::whenOpen<vt::Window>(window, [&](vt::Window& w) {
+            ran = true;
+            vt::Ref<vt::Window> alive(&w);
+            vt::test::activate(w);
+            ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+            inside(w, other);
+            if (alive && alive->isOpen()) vt::test::closeDiscarding(alive.get());
+        });
+        if (parm)
+            vt::OpenWithParm(window, parm);
+        else
+            vt::Open(window);
+        vt::test::drain();
+        other.disconnect();
+        EXPECT_TRUE(ran) << window << " did not open";
     }
     void elsewhere(const std::string& statements) {
         vt::Transaction other;
@@ -474,12 +523,7 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
     saves.push_back({"the registration of a new vehicle",
                      "w_guakao_dengji",
                      {},
-                     [](vt::Window& w) {
-                         auto* card = as<w_guakao_dengji>(w).dw_1;
-                         ASSERT_EQ(vt::test::typeIntoCell(card, 1, "车牌号码", "湘A00002"), 1);
-                         ASSERT_EQ(vt::test::typeIntoCell(card, 1, "车主姓名", "李四"), 1);
-                         ASSERT_EQ(vt::test::typeIntoCell(card, 1, "管理费金额", "1200"), 1);
-                     },
+                     fillNewVehicle,
                      "",
                      [](vt::Window& w) { vt::test::clickButton(as<w_guakao_dengji>(w).cb_3); },
                      0,
@@ -487,14 +531,8 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
     for (const RowAction& a : saves) {
         SCOPED_TRACE(a.name);
         if (!lay(a)) continue;
-        bool ran = false;
-        vt::Transaction other;
-        vt::test::whenOpen<vt::Window>(a.window, [&](vt::Window& w) {
-            ran = true;
-            vt::Ref<vt::Window> alive(&w);
-            vt::test::activate(w);
+        withSecondDesk(a.window, nullptr, [&](vt::Window& w, vt::Transaction& other) {
             a.choose(w);
-            ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
             // The server: writes wait for the table; the embedded database: one writer at a time.
             const std::string table = heldTable(a);
             const std::string hold = onPostgres() ? "lock table " + table + " in share row exclusive mode"
@@ -514,14 +552,128 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
             EXPECT_GT(reason, 0u) << "the window's own text comes first: " << box.text;
             EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
             // What the clerk marked or typed is kept for another try: leaving discards it.
-            if (alive && alive->isOpen()) vt::test::closeDiscarding(alive.get());
         });
-        vt::Open(a.window);
-        vt::test::drain();
-        other.disconnect();
-        EXPECT_TRUE(ran) << a.window << " did not open";
     }
     vt::setLockWaitLimit(std::chrono::seconds(10));
+}
+
+// The other desk's action on the same row, uncommitted while the clerk clicks and committed a moment
+// later: the window waits for it and then answers with its own text for what that desk did, as the same
+// click made after it would, never a text meant for something else.
+struct HeldAction {
+    const char* name;
+    const char* window;
+    const char* parm;  // the window's parameter ("" when its menu item passes none)
+    std::vector<const char*> rows;
+    std::function<void(vt::Window&)> choose;
+    std::function<bool(vt::Transaction&)> elsewhere;  // the other desk's action, left uncommitted
+    std::function<void(vt::Window&)> click;
+    std::string text;  // the box the click ends with (its first line, when `reason` holds)
+    bool reason;       // the database's reason follows beneath it
+};
+
+TEST_F(RowsAsTheyStand, AnActionWaitingForAnotherDeskTellsWhatThatDeskDid) {
+    const auto plan = [] {
+        std::string sql =
+            "insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, "
+            "yearwhich, bz_zuofei";
+        std::string values = ") values (1, '湘A00001', '1', 2026, 0";
+        for (int m = 1; m <= 12; ++m) {
+            sql += ", YUEFEN" + std::to_string(m) + ", yuefen" + std::to_string(m) + "yishou";
+            values += ", 100, 0";
+        }
+        return sql + values + ")";
+    }();
+    const std::vector<HeldAction> cases{
+        {"a payment of a plan voided meanwhile",
+         "w_dueroll_add_shoufei_new",
+         "",
+         {"delete from cheliang_feiyongleixing where id = 1",
+          "insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) values (1, '管理费', "
+          "1, "
+          "1)",
+          plan.c_str()},
+         [](vt::Window& w) {
+             auto& c = as<w_dueroll_add_shoufei_new>(w);
+             vt::test::typeOverAndEnter(c.sle_chehao, "湘A00001");
+             ASSERT_GE(c.dw_luru->rowCount(), 1);
+             vt::test::focusCell(c.dw_2, 1, "whichyear");
+             ASSERT_TRUE(vt::test::pick("2026"));
+             ASSERT_TRUE(vt::test::clickCell(c.dw_2, 1, "mouth4"));
+             vt::test::typeText("100");
+             vt::test::pressTab();
+         },
+         [](vt::Transaction& other) {
+             int64_t id = 0;
+             return other.selectInto("select max(id) from CHELIANG_feiyongleixing_guding", {}, {&id}) == 0 &&
+                    dues_plan_void(other, kMonthlyDues, id, false).ok();
+         },
+         [](vt::Window& w) { vt::test::clickButton(as<w_dueroll_add_shoufei_new>(w).cb_2); },
+         kRowChangedText,
+         false},
+        {"the car-loan schedule saved over another desk's replacement",
+         "w_xs_ajhkgl",
+         "AJ-1",
+         {"insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm, fdb_sfjk) values ('AJ-1001', 'AJ-1', 0)"},
+         [](vt::Window& w) {
+             auto& s = as<w_xs_ajhkgl>(w);
+             ASSERT_EQ(s.dw_1->rowCount(), 1);
+             ASSERT_EQ(vt::test::typeIntoCell(s.dw_1, 1, "fds_pjh", "PJ-2"), 1);
+         },
+         [](vt::Transaction& other) {
+             return other.execute("delete from tb_xs_ajhkb where fds_ajbm = 'AJ-1'") >= 0 &&
+                    other.execute(
+                        "insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm, fdb_sfjk) values ('AJ-1001', "
+                        "'AJ-1', 0)") == 0;
+         },
+         [](vt::Window& w) { vt::test::clickButton(as<w_xs_ajhkgl>(w).pb_2); },
+         "保存失败！",
+         true},
+        {"a registration of a plate another desk registers meanwhile",
+         "w_guakao_dengji",
+         "",
+         {},
+         fillNewVehicle,
+         [](vt::Transaction& other) {
+             const std::optional<std::string> clash =
+                 w_guakao_dengji::registration_clash(other, vt::Value("8"), vt::Value("湘A00002"), "");
+             return clash && clash->empty() &&
+                    other.execute(
+                        "insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) "
+                        "values (2, '8', '湘A00002', '王五', '正常经营', '1')") == 0;
+         },
+         [](vt::Window& w) { vt::test::clickButton(as<w_guakao_dengji>(w).cb_3); },
+         "<车牌号码>数据重复，请重新输入!.....",
+         false},
+    };
+    for (const HeldAction& a : cases) {
+        SCOPED_TRACE(a.name);
+        RowAction rows{};
+        rows.rows = a.rows;
+        if (!lay(rows)) continue;
+        withSecondDesk(a.window, a.parm, [&](vt::Window& w, vt::Transaction& other) {
+            a.choose(w);
+            ASSERT_TRUE(a.elsewhere(other)) << other.SQLErrText;
+            std::thread desk([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                other.commit();
+            });
+            dialogs_->answerMessageBox(1);
+            const size_t before = dialogs_->shown().size();
+            a.click(w);
+            desk.join();
+            vt::test::drain();
+            ASSERT_EQ(dialogs_->shown().size(), before + 1) << "one box";
+            const std::string& text = dialogs_->shown().back().text;
+            if (a.reason) {
+                EXPECT_EQ(text.substr(0, text.find('\n')), a.text) << text;
+                EXPECT_NE(text.find('\n'), std::string::npos) << "no reason beneath: " << text;
+            } else {
+                EXPECT_EQ(text, a.text);
+            }
+            EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+        });
+    }
 }
 
 }  // namespace

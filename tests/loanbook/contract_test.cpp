@@ -3,7 +3,9 @@
 // filled from a sale, saved, deleted while it has no schedule, and the question on leaving.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "carloan_kit.h"
@@ -294,6 +296,30 @@ TEST_F(SaleContract, StoredContractShowsReadOnlyAndDeletesOnlyWithoutSchedule) {
     EXPECT_FALSE(type(w->dw_2, "fds_bz", "x"));
     EXPECT_EQ(click(w->pb_10), Texts{});
     EXPECT_EQ(click(w->pb_7), Texts{});
+}
+
+// A second desk saves the contract's schedule and holds its work while the clerk deletes the contract: the
+// delete waits for that desk, then refuses as it does with the schedule stored, and the contract stays.
+TEST_F(SaleContract, TheDeleteWaitsForAScheduleAnotherDeskIsSaving) {
+    run("insert into tb_xs_ajblb (fds_ajbm, fds_xsdjh, fdn_dkje, fdn_dknx, fdn_dkqs, fds_zwbm) "
+        "values ('XS0011', 'XS001', 1000, 1, 12, '3')");
+    w_xs_ajgl* w = open();
+    ASSERT_TRUE(w);
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    // The schedule as its window saves it: under the schedules' lock.
+    ASSERT_EQ(other.lockSeries("tb_xs_ajhkb"), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm) values ('XS0011001', 'XS0011')"), 0)
+        << other.SQLErrText;
+    std::thread desk([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        other.commit();
+    });
+    EXPECT_EQ(click(w->pb_10, {1, 1}),
+              (Texts{"你确认要删除该按揭记录吗", "已经生成还款记录不能删除按揭记录！"}));
+    desk.join();
+    EXPECT_EQ(count("select count(*) from tb_xs_ajblb"), 1);
+    other.disconnect();
 }
 
 TEST_F(SaleContract, CodeListsHoldLiveCodesTheStoredOneAndTheTwoExtraRows) {

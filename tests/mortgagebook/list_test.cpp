@@ -1,6 +1,7 @@
 // The four mortgage lists driven as a clerk drives them: the empty-list messages of each member, the
 // delete of exactly the row shown, the query that finds nothing, the form opened on the current plate and
 // the list read again when it closes, the print tool, the export and the slips of every repayment.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -93,6 +94,49 @@ TEST_F(MortgageList, OpeningTheSavedSheetSaysWhereItLiesWhenNoProgramTakesIt) {
             EXPECT_EQ(last.text, "没有找到可以打开此文件的程序。\n文件已保存在：" + path);
         }
     }
+    vt::setUrlOpener([](const std::string&) { return true; });
+    vt::test::closeDiscarding(w);
+    vt::test::drain();
+}
+
+// The same with the desktop's own opener: one that ends with a failure, as xdg-open does on a desktop
+// with no program for the file ("no method available"), took nothing, and the clerk is told where the
+// sheet lies; one that succeeds shows nothing more. A stand-in opener on the search path plays both.
+TEST_F(MortgageList, TheDesktopOpenersFailureIsToldWithTheSheetsPath) {
+    QTemporaryDir dir;
+    mortgage_list* w = list(mortgage_list::kMembers[0].className);
+    ASSERT_TRUE(w);
+    const std::string path = dir.filePath("按揭.xlsx").toStdString();
+    const std::string bin = dir.filePath("bin").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin)));
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin) + ":" + searchPath);
+    vt::setUrlOpener(nullptr);
+    for (const int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        {
+            QFile opener(QString::fromStdString(bin + "/xdg-open"));
+            ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            opener.write(QByteArray::fromStdString(
+                "#!/bin/sh\necho \"$1\" > \"" + bin + "/opened\"\n" +
+                (status ? "echo 'xdg-open: no method available for opening '\"$1\" >&2\n" : "") + "exit " +
+                std::to_string(status) + "\n"));
+            opener.close();
+            opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        QFile::remove(QString::fromStdString(path));
+        QFile::remove(QString::fromStdString(bin + "/opened"));
+        dialogs_->answerFileSave(path);
+        const auto last = status == 0 ? click(w->cb_导入excel, {1}) : click(w->cb_导入excel, {1, 1});
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(bin + "/opened"))) << "the opener was not run";
+        if (status == 0) {
+            EXPECT_EQ(last.text, list_export_saved_text(path));
+        } else {
+            EXPECT_EQ(last.title, "信息提示");
+            EXPECT_EQ(last.text, "没有找到可以打开此文件的程序。\n文件已保存在：" + path);
+        }
+    }
+    qputenv("PATH", searchPath);
     vt::setUrlOpener([](const std::string&) { return true; });
     vt::test::closeDiscarding(w);
     vt::test::drain();

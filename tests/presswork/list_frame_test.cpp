@@ -204,6 +204,24 @@ TEST_F(ListFrame, TheQueryFiltersOrReadsAgainAndAFilterOutlivesEveryRead) {
     }
 }
 
+// A query whose read fails shows no rows as found and says so once, as the read failed: not as a query
+// that found nothing, and not with every row again.
+TEST_F(ListFrame, AQueryWhoseReadFailsShowsNoRowsAndSaysSoOnce) {
+    list_frame* w = open("w_reading");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->dw_1->rowCount(), 4);
+    ASSERT_GE(db().execute("alter table t_frame rename to t_frame_gone"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    g_filter = "fee >= 100";
+    const size_t before = dialogs_->shown().size();
+    click(w->button("cb_查询"), {1});
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    ASSERT_EQ(dialogs_->shown().size(), before + 1);
+    EXPECT_NE(dialogs_->shown().back().text, "没有找到！");
+    vt::Close(w);
+    vt::test::drain();
+}
+
 TEST_F(ListFrame, APresetFilterStaysInForceAcrossTheRereadOfADelete) {
     list_frame* w = open("w_reading");
     ASSERT_TRUE(w);

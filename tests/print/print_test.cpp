@@ -943,7 +943,8 @@ TEST_F(ControlPreview, PrintRaisesTheControlsPrintEventsForItsOwners) {
 
 // The clerk's prints to the PDF printer: the file named in the print dialog (once), else a new file named
 // after the document (else its data object) in the printer's folder, never over an earlier print; each
-// path is told. A file the script names is its own business and is not told.
+// path is told, and only the program's user may read it. A file the script names is its own business and
+// is not told.
 TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
     ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
     std::vector<std::string> told;
@@ -965,6 +966,11 @@ TEST_F(TempFolder, PrintsToFileGoWhereTheClerkSeesThem) {
                                         (folder / "收款凭据-2.pdf").string()};
     EXPECT_EQ(told, want);
     for (const std::string& f : want) EXPECT_EQ(pdfPages(f), 1) << f;
+    // What is printed names owners, plates and phones: only the program's user reads the files.
+    for (const std::string& f : want)
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << f;
 
     ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + (dir_ / "script.pdf").string() + "'"), "");
     ASSERT_EQ(print::printDataStore(ds), 1);

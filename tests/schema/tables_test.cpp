@@ -216,12 +216,15 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 // database the start gathers the statistics the planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
-    std::vector<vt::Value> receipts, payments, plans, arrears, ledger;
+    std::vector<vt::Value> receipts, lines, payments, plans, arrears, ledger;
     for (int i = 1; i <= kRows; ++i) {
         const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
+        const vt::Value plate("鄂A" + std::to_string(i % 3000)), year(2017 + i % 10), month(1 + i % 12);
         for (vt::Value v : {vt::Value(i), vt::Value(i % 3000), vt::Value(i % 1000 == 7 ? 1 : 0),
-                            vt::Value(day), vt::Value(i % 500 == 3 ? 0 : 1)})
+                            vt::Value(day), vt::Value(i % 500 == 3 ? 0 : 1), plate, year, month})
             receipts.push_back(v);
+        for (vt::Value v : {vt::Value(i), vt::Value(i), plate, year, month, vt::Value(day)})
+            lines.push_back(v);
         for (vt::Value v : {vt::Value("m" + std::to_string(i)), i % 100 == 1 ? vt::Value() : vt::Value(day),
                             vt::Value("车主" + std::to_string(i % 3000))})
             ledger.push_back(v);
@@ -238,8 +241,14 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
             payments.push_back(v);
     }
     ASSERT_EQ(db().insertRows("fapiaomingxi",
-                              {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi", "bz_dayin"}, receipts),
+                              {"fapiaohao", "danganhao", "bz_zuofei", "shoukuanriqi", "bz_dayin", "chehao",
+                               "niandu", "yuefen"},
+                              receipts),
               0)
+        << db().SQLErrText;
+    ASSERT_EQ(
+        db().insertRows("shoukuan", {"id", "fapiaohao", "chehao", "niandu", "yuefen", "shoukuanriqi"}, lines),
+        0)
         << db().SQLErrText;
     for (const char* table : {"应收款表", "应付款表"})
         ASSERT_EQ(db().insertRows(table, {"摘要", "记录时间", "车主姓名"}, ledger), 0) << db().SQLErrText;
@@ -252,17 +261,18 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     ASSERT_EQ(db().insertRows("qiankuanmingxi", {"id", "qiankuanleixing", "bz_zuofei"}, arrears), 0)
         << db().SQLErrText;
     const char* const indexes[] = {
-        "ix_fapiaomingxi_yizuofei",  "ix_fapiaomingxi_shoukuanriqi", "ix_guanlifei_yizuofei",
-        "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",    "ix_guding_year",
-        "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao", "ix_应收款表_记录时间",
-        "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名"};
+        "ix_fapiaomingxi_yizuofei",  "ix_fapiaomingxi_shoukuanriqi",  "ix_guanlifei_yizuofei",
+        "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",     "ix_guding_year",
+        "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao",  "ix_应收款表_记录时间",
+        "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
+        "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     if (onPostgres()) {
         // What the server's autovacuum does once the rows are in.
-        for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao",
+        for (const char* table : {"fapiaomingxi", "shoukuan", "T_cheliang_guanlifei_jilubiao",
                                   "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "应收款表", "应付款表"})
             ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
@@ -329,6 +339,24 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "select 摘要 from 应付款表 where 应付款表.车主姓名 = :o order by 应付款表.记录时间 asc, 应付款表.id "
          "asc",
          {vt::Value("车主84")}},
+        // One plate, and one month as year and month numbers, of the receipts and their lines, as the
+        // lists' query gives them to the database: on the result of the list's select.
+        {"ix_fapiaomingxi_chehao",
+         "with vt_rows (vt_1, vt_2) as (select fapiaohao, chehao from fapiaomingxi where bz_zuofei = 0) "
+         "select * from vt_rows where vt_2 = :p",
+         {vt::Value("鄂A123")}},
+        {"ix_shoukuan_chehao",
+         "with vt_rows (vt_1, vt_2) as (select id, chehao from shoukuan) select * from vt_rows where vt_2 = "
+         ":p",
+         {vt::Value("鄂A123")}},
+        {"ix_fapiaomingxi_niandu_yuefen",
+         "with vt_rows (vt_1, vt_2, vt_3) as (select fapiaohao, niandu, yuefen from fapiaomingxi) "
+         "select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
+         {vt::Value(2020), vt::Value(5)}},
+        {"ix_shoukuan_niandu_yuefen",
+         "with vt_rows (vt_1, vt_2, vt_3) as (select id, niandu, yuefen from shoukuan) "
+         "select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
+         {vt::Value(2020), vt::Value(5)}},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
@@ -382,6 +410,60 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         << db().SQLErrText;
     EXPECT_GT(inMarch, 0);
     EXPECT_LT(inMarch, kRows / 50);
+}
+
+// A part of a plate or of an owner's name, as a list's query gives it to the database (a LIKE of lower-case
+// texts on PostgreSQL), reads an index of the texts' three-character pieces, not every receipt or payment;
+// a database of an earlier build gains those indexes at its next start.
+TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database scans for a part of a text";
+    constexpr int kRows = 20000;
+    std::vector<vt::Value> receipts, payments;
+    for (int i = 1; i <= kRows; ++i) {
+        for (vt::Value v : {vt::Value(i), vt::Value("鄂A" + std::to_string(10000 + i))})
+            receipts.push_back(v);
+        for (vt::Value v :
+             {vt::Value("鄂A" + std::to_string(10000 + i)), vt::Value("车主" + std::to_string(i))})
+            payments.push_back(v);
+    }
+    ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"}, receipts), 0) << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao", {"chepaiNO", "chezhu"}, payments), 0)
+        << db().SQLErrText;
+    for (const char* index : {"ix_fapiaomingxi_chehao_trgm", "ix_guanlifei_chezhu_trgm"})
+        ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao"})
+        ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const struct {
+        const char* index;
+        const char* select;
+        const char* part;
+        long found;
+    } cases[] = {
+        {"ix_fapiaomingxi_chehao_trgm",
+         "with vt_rows (vt_1, vt_2) as (select fapiaohao, chehao from fapiaomingxi) "
+         "select * from vt_rows where vt_2 like :p",
+         "%a1234%", 10},  // 鄂A12340 to 鄂A12349, whatever the case typed
+        {"ix_guanlifei_chezhu_trgm",
+         "with vt_rows (vt_1, vt_2) as (select id, chezhu from T_cheliang_guanlifei_jilubiao) "
+         "select * from vt_rows where vt_2 like :p",
+         "%车主1234%", 11},  // 车主1234 and 车主1234x
+    };
+    for (const auto& c : cases) {
+        const std::string text = plan(c.select, {vt::Value(c.part)});
+        EXPECT_NE(text.find(c.index), std::string::npos) << c.select << "\n" << text;
+        long found = 0;
+        ASSERT_EQ(db().query(c.select, {vt::Value(c.part)}, nullptr,
+                             [&](const std::vector<vt::Value>&) {
+                                 ++found;
+                                 return true;
+                             }),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(found, c.found) << c.select;
+    }
 }
 
 // The rows not yet done and the voided rows, a few among years of others, are read through an index of

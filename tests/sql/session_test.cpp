@@ -1,9 +1,13 @@
 // What a connect does to the server and what a session leaves open between the clerk's actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <functional>
+#include <numeric>
 #include <span>
 #include <string>
 #include <thread>
@@ -249,6 +253,67 @@ TEST_F(IdleTest, AListReadingAsTheClerkScrollsHoldsItsOwnConnectionOnlyWhileRows
     EXPECT_EQ(waitingInTransaction(), 0);
 }
 
+// A list left open past the clerk's pause holds no transaction on the server: another desk takes the
+// table at once, and the next scroll reads on from where the list stopped, in its order. Its session
+// ended meanwhile (the server's limit on idle sessions), the next scroll reads on from a new one.
+TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
+    const std::chrono::milliseconds pause = openReadPause();
+    setOpenReadPause(std::chrono::milliseconds(200));
+    setLockWaitLimit(std::chrono::milliseconds(1000));
+    ASSERT_EQ(db().execute("insert into t (k, v) select g, 'x' from generate_series(4, 1500) g"), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    long desk = 0;
+    ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, {&desk}), 0) << db().SQLErrText;
+    struct Keys final : RowSink {
+        std::vector<long> keys;
+        bool row(std::span<const Cell> cells) override {
+            keys.push_back(cells[0].kind == Cell::Kind::Integer ? static_cast<long>(cells[0].i)
+                                                                : std::stol(std::string(cells[0].s)));
+            return true;
+        }
+    };
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "its session ended meanwhile" : "its session kept");
+        Keys rows;
+        long code = 0;
+        auto read = db().openRead("select k, v from t order by k", {}, rows, 5, code);
+        ASSERT_TRUE(read) << db().SQLErrText;
+        ASSERT_EQ(code, 0) << db().SQLErrText;
+        EXPECT_EQ(waitingInTransaction(), 1) << "while the clerk looks at the first rows";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the watch looks every second
+        EXPECT_EQ(waitingInTransaction(), 0) << "past the pause";
+        {
+            Transaction other;
+            ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+            EXPECT_EQ(other.execute("lock table t in access exclusive mode"), 0) << other.SQLErrText;
+            EXPECT_EQ(other.rollback(), 0);
+            other.disconnect();
+        }
+        if (ended) {
+            long n = 0;
+            ASSERT_EQ(
+                watcher_.selectInto("select count(pg_terminate_backend(a.pid)) from pg_stat_activity a "
+                                    "join pg_locks l on l.pid = a.pid where l.locktype = 'advisory' "
+                                    "and l.classid = 1448363074 "
+                                    "and l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) "
+                                    "and a.pid <> pg_backend_pid() and a.pid <> :desk",
+                                    {Value(desk)}, {&n}),
+                0)
+                << watcher_.SQLErrText;
+            EXPECT_EQ(n, 1) << "the list's own session";
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(read->more(LONG_MAX), 1500 - 5) << read->failure();
+        EXPECT_TRUE(read->done());
+        std::vector<long> expected(1500);
+        std::iota(expected.begin(), expected.end(), 1L);
+        EXPECT_EQ(rows.keys, expected);
+        EXPECT_EQ(waitingInTransaction(), 0);
+    }
+    setOpenReadPause(pause);
+}
+
 TEST_F(IdleTest, ASessionTheServerEndedWhileIdleIsOpenedAgainByTheNextRead) {
     std::string v;
     ASSERT_EQ(db().selectInto("select v from t where k = 1", {}, {&v}), 0) << db().SQLErrText;
@@ -261,6 +326,138 @@ TEST_F(IdleTest, ASessionTheServerEndedWhileIdleIsOpenedAgainByTheNextRead) {
         << watcher_.SQLErrText;
     EXPECT_EQ(db().selectInto("select v from t where k = 2", {}, {&v}), 0) << db().SQLErrText;
     EXPECT_EQ(v, "b");
+}
+
+// A read that fails, alone or among reads at once, is told once with its Chinese reason within one wait
+// limit: a read at once that failed is not read again in turn on the desk's own connection, nor a read
+// the server ended while it waited for a lock; a failed read leaves no transaction open, so no later
+// COMMIT tells its failure again. A session the server ended for idleness is met as a lost connection:
+// the read reads on a new session, a unit of work that had written is told that nothing was saved. The
+// server's limits are set for the desk's own sessions only.
+TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
+    setLockWaitLimit(std::chrono::milliseconds(1500));
+    enum class Trouble { LockHeld, SessionsEnded, MissingTable, IdleSession, IdleInTransaction };
+    struct Case {
+        const char* what;
+        Trouble trouble;
+        long dbCode;         // 0: the read reads
+        const char* reason;  // what the text begins with
+    };
+    const std::vector<Case> cases = {
+        {"a lock held past the limit", Trouble::LockHeld, 1222, "数据库正忙!"},
+        {"sessions ended by the server while they wait", Trouble::SessionsEnded, 10025,
+         "与数据库服务器的连接已断开!"},
+        {"a missing table", Trouble::MissingTable, 208, "数据库语句错误!"},
+        {"a session ended for its idleness", Trouble::IdleSession, 0, ""},
+        {"a unit of work ended for its idleness in its transaction", Trouble::IdleInTransaction, 10025,
+         "与数据库服务器的连接已断开!正在进行的操作没有保存"},
+    };
+    struct Rows final : RowSink {
+        bool row(std::span<const Cell>) override { return true; }
+    };
+    for (const Case& c : cases) {
+        for (const bool atOnce : {false, true}) {
+            // A unit of work that wrote reads in turn: another connection would not see its writes.
+            if (atOnce && c.trouble == Trouble::IdleInTransaction) continue;
+            SCOPED_TRACE(std::string(c.what) + (atOnce ? ", reads at once" : ", a single read"));
+            Transaction desk;
+            desk.Database = db().Database;
+            if (c.trouble == Trouble::IdleSession) desk.Database += "%20-cidle_session_timeout%3D300";
+            if (c.trouble == Trouble::IdleInTransaction)
+                desk.Database += "%20-cidle_in_transaction_session_timeout%3D300";
+            ASSERT_EQ(desk.connect(), 0) << desk.SQLErrText;
+            const std::string sql =
+                std::string("select k, v from ") + (c.trouble == Trouble::MissingTable ? "nosuch" : "t");
+            // The board opened once already: its reads left a connection idle for the next.
+            Rows rows;
+            {
+                std::vector<Transaction::ReadAtOnce> first(1);
+                first[0].sql = "select k from t", first[0].sink = &rows;
+                ASSERT_TRUE(desk.readAtOnce(first));
+                ASSERT_EQ(first[0].code, 0) << first[0].error;
+            }
+            Transaction holder;
+            DbError err;
+            if (c.trouble == Trouble::LockHeld || c.trouble == Trouble::SessionsEnded) {
+                ASSERT_EQ(connectOther(holder), 0) << holder.SQLErrText;
+                ASSERT_TRUE(holder.backend()->exec("BEGIN; LOCK TABLE t IN ACCESS EXCLUSIVE MODE", err))
+                    << err.text;
+            }
+            // The server ends every session of the test's schema that waits for a lock.
+            std::atomic<bool> stop{false};
+            std::thread ender;
+            if (c.trouble == Trouble::SessionsEnded) {
+                ender = std::thread([&] {
+                    while (!stop) {
+                        long ended = 0;
+                        watcher_.selectInto(
+                            "select count(pg_terminate_backend(a.pid)) from pg_stat_activity a "
+                            "join pg_locks l on l.pid = a.pid where l.locktype = 'advisory' "
+                            "and l.classid = 1448363074 "
+                            "and l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) "
+                            "and a.wait_event_type = 'Lock'",
+                            {}, {&ended});
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    }
+                });
+            }
+            if (c.trouble == Trouble::IdleInTransaction) {
+                ASSERT_EQ(desk.execute("insert into t (k, v) values (10, 'w')"), 0) << desk.SQLErrText;
+            }
+            if (c.trouble == Trouble::IdleSession || c.trouble == Trouble::IdleInTransaction)
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+            Backend* own = desk.backend();
+            long sent = 0;
+            own->onSend = [&sent](const Backend::SentStatement&) { ++sent; };
+            std::vector<std::pair<long, std::string>> told;  // the code and text of each read
+            if (atOnce) {
+                std::vector<Rows> sinks(4);
+                std::vector<Transaction::ReadAtOnce> reads(4);
+                for (size_t i = 0; i < reads.size(); ++i) reads[i].sql = sql, reads[i].sink = &sinks[i];
+                ASSERT_TRUE(desk.readAtOnce(reads));
+                EXPECT_EQ(sent, 0) << "read again in turn on the desk's own connection";
+                for (const Transaction::ReadAtOnce& r : reads) {
+                    desk.takeOutcome(r);
+                    told.emplace_back(desk.SQLCode.value_or(-1) < 0 ? desk.SQLDBCode : 0, desk.SQLErrText);
+                }
+            } else {
+                const long rc = desk.queryCells(sql, {}, rows);
+                told.emplace_back(rc < 0 ? desk.SQLDBCode : 0, desk.SQLErrText);
+                if (c.dbCode != 0 && c.trouble != Trouble::MissingTable && desk.backend() == own) {
+                    EXPECT_LE(sent, 1) << "read again";
+                }
+            }
+            stop = true;
+            if (ender.joinable()) ender.join();
+            if (holder.connected()) holder.backend()->exec("ROLLBACK", err);
+            for (const auto& [code, text] : told) {
+                EXPECT_EQ(code, c.dbCode) << text;
+                EXPECT_EQ(text.rfind(c.reason, 0), 0u) << text;
+                const bool english = std::any_of(text.begin(), text.end(), [](char ch) {
+                    return std::isalpha(static_cast<unsigned char>(ch)) != 0;
+                });
+                if (c.trouble == Trouble::IdleInTransaction || c.trouble == Trouble::SessionsEnded) {
+                    EXPECT_FALSE(english) << "the server's own words: " << text;
+                }
+            }
+            // Told once: nothing is left to tell at the end of the unit of work.
+            if (c.trouble == Trouble::IdleInTransaction) {
+                EXPECT_TRUE(desk.unitOfWorkFailed());
+                EXPECT_EQ(desk.rollback(), 0) << desk.SQLErrText;
+            } else {
+                EXPECT_FALSE(desk.unitOfWorkFailed());
+                EXPECT_EQ(desk.commit(), 0) << desk.SQLErrText;
+            }
+            EXPECT_EQ(waitingInTransaction(), 0);
+            // And the desk reads on.
+            long n = 0;
+            EXPECT_EQ(desk.selectInto("select count(*) from t", {}, {&n}), 0) << desk.SQLErrText;
+            EXPECT_EQ(n, 3);
+            EXPECT_EQ(waitingInTransaction(), 0);
+            desk.disconnect();
+            holder.disconnect();
+        }
+    }
 }
 
 }  // namespace

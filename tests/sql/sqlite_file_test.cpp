@@ -170,10 +170,11 @@ TEST_F(SqliteFileTest, DiskFullAtConnectIsToldAsDiskFull) {
     t.disconnect();
 }
 
-// The database file moved, deleted or replaced while the program runs: the next save is refused, naming
-// the path, and nothing is reported saved that the file does not hold. A file moved back takes the same
-// save again. The program's process is killed afterwards (no close puts the log into the file): the
-// database holds every save reported and nothing else.
+// The database file moved, deleted or replaced while the program runs, before a save or between its
+// first write and its COMMIT: the save is refused, naming the path, and nothing is reported saved that
+// the file does not hold. A file moved back takes the same save again. The program's process is killed
+// afterwards (no close puts the log into the file): the database holds every save reported and nothing
+// else.
 TEST_F(SqliteFileTest, ASaveIntoAFileMovedAwayIsRefused) {
     struct Case {
         const char* what;
@@ -187,64 +188,72 @@ TEST_F(SqliteFileTest, ASaveIntoAFileMovedAwayIsRefused) {
              std::filesystem::copy_file(f + ".moved", f);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = file_ + "." + c.what + ".db";
-        const std::string told = path + ".told";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            Transaction tx;
-            tx.Database = path;
-            if (tx.connect() != 0) ::_exit(10);
-            if (tx.execute("create table desk (id integer primary key, who varchar(20))") != 0 ||
-                tx.execute("insert into desk (id, who) values (1, 'before')") != 0 || tx.commit() != 0)
-                ::_exit(11);
-            c.act(path);
-            const long rc = tx.execute("insert into desk (id, who) values (2, 'after')");
-            if (FILE* out = std::fopen(told.c_str(), "w")) {
-                std::fputs(tx.SQLErrText.c_str(), out);
-                std::fclose(out);
+    for (const Case& c : cases)
+        for (const bool beforeCommit : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (beforeCommit ? " between the write and its commit" : " before the save"));
+            const std::string path = file_ + "." + c.what + (beforeCommit ? ".commit" : "") + ".db";
+            const std::string told = path + ".told";
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                Transaction tx;
+                tx.Database = path;
+                if (tx.connect() != 0) ::_exit(10);
+                if (tx.execute("create table desk (id integer primary key, who varchar(20))") != 0 ||
+                    tx.execute("insert into desk (id, who) values (1, 'before')") != 0 || tx.commit() != 0)
+                    ::_exit(11);
+                if (!beforeCommit) c.act(path);
+                long rc = tx.execute("insert into desk (id, who) values (2, 'after')");
+                if (beforeCommit) {
+                    if (rc != 0) ::_exit(14);
+                    c.act(path);
+                    rc = tx.commit();
+                }
+                if (FILE* out = std::fopen(told.c_str(), "w")) {
+                    std::fputs(tx.SQLErrText.c_str(), out);
+                    std::fclose(out);
+                }
+                if (rc == 0 && (beforeCommit || tx.commit() == 0)) ::_exit(12);  // reported saved
+                tx.rollback();
+                if (std::string_view(c.what) == "moved") {
+                    std::filesystem::rename(path + ".moved", path);
+                    if (tx.execute("insert into desk (id, who) values (2, 'after')") != 0 || tx.commit() != 0)
+                        ::_exit(13);
+                }
+                ::_exit(0);  // killed: nothing closes the database
             }
-            if (rc == 0 && tx.commit() == 0) ::_exit(12);  // reported saved
-            tx.rollback();
-            if (std::string_view(c.what) == "moved") {
-                std::filesystem::rename(path + ".moved", path);
-                if (tx.execute("insert into desk (id, who) values (2, 'after')") != 0 || tx.commit() != 0)
-                    ::_exit(13);
-            }
-            ::_exit(0);  // killed: nothing closes the database
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0)
+                << "12: the save was reported done; 13: refused with the file back; 14: the write refused";
+            std::ifstream in(told);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_NE(text.find("数据库文件 " + path + " 已被移动、改名或删除"), std::string::npos) << text;
+            struct Cleanup {
+                std::string path;
+                ~Cleanup() {
+                    std::error_code ec;
+                    for (const char* s : {"", "-wal", "-shm", ".moved", ".told"})
+                        std::filesystem::remove(path + s, ec);
+                }
+            } cleanup{path};
+            if (std::string_view(c.what) != "moved") continue;
+            Transaction back;
+            back.Database = path;
+            ASSERT_EQ(back.connect(), 0) << back.SQLErrText;
+            std::string rows;
+            ASSERT_EQ(back.query("select id from desk order by id", {}, nullptr,
+                                 [&](const std::vector<Value>& r) {
+                                     rows += r[0].toString() + ";";
+                                     return true;
+                                 }),
+                      0)
+                << back.SQLErrText;
+            EXPECT_EQ(rows, "1;2;");
+            back.disconnect();
         }
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "12: the save was reported done; 13: refused with the file back";
-        std::ifstream in(told);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_NE(text.find("数据库文件 " + path + " 已被移动、改名或删除"), std::string::npos) << text;
-        struct Cleanup {
-            std::string path;
-            ~Cleanup() {
-                std::error_code ec;
-                for (const char* s : {"", "-wal", "-shm", ".moved", ".told"})
-                    std::filesystem::remove(path + s, ec);
-            }
-        } cleanup{path};
-        if (std::string_view(c.what) != "moved") continue;
-        Transaction back;
-        back.Database = path;
-        ASSERT_EQ(back.connect(), 0) << back.SQLErrText;
-        std::string rows;
-        ASSERT_EQ(back.query("select id from desk order by id", {}, nullptr,
-                             [&](const std::vector<Value>& r) {
-                                 rows += r[0].toString() + ";";
-                                 return true;
-                             }),
-                  0)
-            << back.SQLErrText;
-        EXPECT_EQ(rows, "1;2;");
-        back.disconnect();
-    }
 }
 
 }  // namespace

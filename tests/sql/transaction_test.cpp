@@ -597,6 +597,19 @@ TEST_F(SqlTest, FailureBeforeTheFirstWriteStillFailsTheCommit) {
     EXPECT_EQ(committedCount(), 2);
 }
 
+// A read that fails in a unit of work that wrote nothing ends that unit as a read that succeeds does: no
+// transaction is left open, and the save that follows is not rolled back for the read's failure.
+TEST_F(SqlTest, AFailedReadEndsAUnitOfWorkThatWroteNothing) {
+    std::string code;
+    EXPECT_EQ(db().selectInto("select code from nosuch where id = 1", {}, {&code}), -1);
+    EXPECT_EQ(db().SQLDBCode, 208) << db().SQLErrText;
+    EXPECT_FALSE(db().unitOfWorkFailed());
+    EXPECT_FALSE(db().backend()->inTransaction());
+    run("insert into item (id, code) values (3, 'C')");
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(committedCount(), 3);
+}
+
 // Several statements in one text: SQLite would run the first and ignore the rest, PostgreSQL refuses the
 // text. Every back-end refuses it before anything runs; a trailing ";" and comments after it are one
 // statement still.
@@ -1264,7 +1277,7 @@ TEST_F(SqlTest, SelectProcedureRunsItsSelectOnEveryBackEnd) {
     }
     registerSelectProcedure("p_总额", "select nosuchcolumn from item where qty >= :low");
     EXPECT_EQ(db().queryProcedure("execute p_总额 @low = :low", {Value(0)}, nullptr, nullptr), -1);
-    EXPECT_TRUE(db().unitOfWorkFailed());
+    EXPECT_FALSE(db().unitOfWorkFailed()) << "a unit of work that only read ends with its failed read";
 }
 
 TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {

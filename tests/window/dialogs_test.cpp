@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "support.h"
+#include "text/details.h"
 
 namespace vt::test {
 namespace {
@@ -186,6 +187,24 @@ TEST(DeskDialogs, SaveDialogShowsEachPatternOnce) {
     r.filter = "excel files(*.xlsx),*.xlsx,Text Files,*.txt;*.csv";
     EXPECT_EQ(service.fileSave(r), 0);
     EXPECT_EQ(filters, (QStringList{"excel files (*.xlsx)", "Text Files (*.txt *.csv)"}));
+}
+
+// A message's details (text/details.h) wait behind the box's details button: the box reads as the clerk's
+// text alone.
+TEST(DeskDialogs, DetailsWaitBehindTheDetailsButton) {
+    QtDialogService service;
+    QString text, details;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        details = box->detailedText();
+        box->done(QMessageBox::Ok);
+    });
+    service.messageBox("提示", withDetails("保存失败！\n数据库正忙!请稍后重新操作。", "database is locked"),
+                       MsgIcon::Exclamation, MsgButtons::OK, 1);
+    EXPECT_EQ(text, "保存失败！\n数据库正忙!请稍后重新操作。");
+    EXPECT_EQ(details, "database is locked");
 }
 
 }  // namespace
