@@ -226,7 +226,20 @@ std::error_code placeBackup(const std::string& partial, const std::string& targe
 
 // Opens the back-end for `target` (a file path, a postgresql:// address or an ODBC data source).
 // `user`/`password` come from the connect string when given. `clock` is the transaction object's server clock
-// for getdate().
+// for getdate(). What a connect does, by back-end (every connection of the program connects so: a
+// workstation's start, a reconnect after a lost connection, a list's own reading connection):
+//   SQLite      opens the file (WAL journal, foreign keys on, the busy wait) and registers the dialect's
+//               functions in the connection itself; it takes no lock another workstation holds.
+//   PostgreSQL  sets the session (date style, messages, lock_timeout at the lock-wait limit), then reads
+//               once (postgresqlSupportCheckSql, postgresql_functions.h) whether citext is in the database
+//               and the session's schema holds this version of the dialect's functions. When both hold,
+//               nothing more: no lock, no write into the catalogue. When not, the functions are installed
+//               in a transaction of their own under the schema's advisory lock (735012002 and the schema's
+//               hash, the lock the schema installer also takes), with the database's lock (735012001) only
+//               while citext itself is created; the check is read again under the lock, so the second of
+//               two first starts writes nothing. Last, the session takes the schema's shared session lock
+//               (1448363074 and the schema's hash), which conflicts only with a restore's exclusive one.
+//   ODBC        to PostgreSQL, the same check and install through the driver; other servers get nothing.
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err);
 std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,

@@ -1,4 +1,5 @@
-// Backup and restore of the connected database: one service for every backup and restore window.
+// Backup and restore of the connected database: one service for every backup and restore window (the
+// coreframe windows reach it through coreframe/db_maintenance.h, which hands it the schema installer).
 //
 //   SQLite      backup: the online backup API from the open connection into the target file, a consistent
 //               snapshot of what is committed while the program and other workstations go on working.
@@ -6,14 +7,55 @@
 //               restore: the file must be a SQLite database that holds every table of the open database
 //               and passes the integrity check; it is copied into the open connection in one step, all or
 //               nothing, and refused while another connection reads or writes the file.
-//   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, the connection's own
-//               credentials handed to the tool through its environment (never on a command line).
+//   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, logged in as the
+//               connection is (never a password on a command line or on disk).
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
 //               while no other workstation of this system is connected to the schema.
 //   ODBC        refused: such a database is backed up on its own server.
-// The session goes on with the restored data: its connection stays. A restore is refused while the
-// transaction object holds uncommitted work. Step by step, and what is left on disk when either is cut
-// short: docs/architecture.md, "Backup and restore".
+// The session goes on with the restored data: its connection stays. The files the program makes (the
+// database file, its -wal and -shm, the settings files, both kinds of backup) are its user's alone (0600)
+// when new, whatever the umask; a file that is there keeps its mode, and the -wal and -shm of an existing
+// database take that file's mode.
+//
+// Step by step, and what a cut (a crash, the power) leaves:
+//
+// SQLite backup (SqliteBackend::backupTo): a target that is the database file itself is refused; a
+// <target>.part left by a backup cut short is removed; a second, read-only connection copies what is
+// committed into a new <target>.part, a hundred pages a step, letting the windows' events through between
+// steps and waiting while another workstation writes; the complete .part is renamed to the target (a target
+// there already keeps its mode). Cut short, at most <target>.part is left, removed by the next backup to
+// that target; the database is never touched and an existing target stays whole.
+//
+// SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): refused while the transaction object
+// holds uncommitted work (a transaction that has only read ends); the backup is copied to
+// vantorel-restore-XXXXXX.db in the temporary folder and the upgrade runs on the copy and gathers the
+// planner's statistics (a copy it cannot bring up is refused: nothing is replaced); the copy must hold
+// every table of the open database and pass the integrity check, and another connection on the file
+// refuses it ("in use"); the copy replaces the database's pages in one step, all or nothing, through the
+// open connection (the file keeps its name, inode and mode) and the journal goes back to WAL; the copy is
+// removed. Cut short before the pages are replaced, the database is as it was (SQLite's own journal undoes
+// a half-done copy at the next open); the temporary copy (and its -wal, -shm) may be left in the temporary
+// folder, readable by the user alone.
+//
+// PostgreSQL backup (PgBackend::backupTo): a <target>.part left by a backup cut short is removed; pg_dump
+// --format=custom of the connection's schema writes a new <target>.part, its password in a file that lives
+// in memory only (handed to the tool as its descriptor 3, named by PGPASSFILE), after the password files
+// an earlier build left in the temporary folder (vantorel-pgpass-*) are removed; the complete .part is
+// renamed to the target. Cut short, at most <target>.part is left, removed by the next backup to that
+// target.
+//
+// PostgreSQL restore (PgBackend::restoreFrom, then restoreDatabase): refused while the transaction object
+// holds uncommitted work or a transaction is open; pg_restore --list reads the backup's table of contents
+// into <source>.list, and every table must lie in the connection's schema and the backup hold every table
+// the schema holds now (the schema and the extensions are left out of the list); the connection trades its
+// shared session lock on the schema for the exclusive one, which it gets only while no other workstation
+// is connected to the schema ("in use" otherwise); pg_restore --clean --single-transaction
+// --exit-on-error replaces the schema's objects, all or nothing, the lock goes back to shared and
+// <source>.list is removed; a second connection (whose connect lays the dialect's server functions, which
+// the backup held in an older form) runs the upgrade on the restored schema before any window writes
+// again; when that fails the data is restored and the clerk is told to start the program again, whose
+// start runs the installer once more. Cut short in pg_restore, the server rolls the restore back; the
+// <source>.list may be left beside the backup (it holds the table of contents only).
 #pragma once
 
 #include <functional>

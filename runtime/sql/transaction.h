@@ -26,6 +26,21 @@
 // reads the rest into memory). Batch work writes its rows with insertRows, not one statement per row. A
 // read (SELECT INTO, retrieve, cursor) that finds the connection gone runs again at once on a new connection
 // when its unit of work has written nothing; a unit of work that wrote fails whole until it is ended.
+//
+// Between the clerk's actions no connection of the program waits inside a transaction. A unit of work that
+// has only read ends (COMMIT) as soon as its last statement is given back (Impl::endIdleRead; on SQLite the
+// back-end's own endIdleRead likewise); the rows a list holds stay as read. A read that fails ends such a
+// unit of work as one that succeeds (a ROLLBACK), and no later COMMIT tells its failure again. A unit of
+// work stays open for the window's COMMIT or ROLLBACK once it has written, taken a series lock
+// (lockSeries), read rows FOR UPDATE or FOR SHARE, chosen its isolation, or is inside an explicit
+// transaction, a savepoint, an open cursor or answers sent ahead. A read left open (openRead) keeps its
+// own connection only while it has rows left, and a transaction there only until the clerk pauses (see
+// OpenRead). A server that ends a session (idle_session_timeout, idle_in_transaction_session_timeout, an
+// administrator) is met as a lost connection: a connection ended while it was idle is found gone before
+// the next statement is sent (PgBackend::connected) and opened again, so a read reads on a new session; a
+// read whose connection went while it ran reads once more (Impl::mayReadAgain), unless it had waited for a
+// lock; a unit of work that had written is told "正在进行的操作没有保存" once, without the server's
+// English words. tests/sql/session_test.cpp checks each of these against the server's own pg_stat_activity.
 #pragma once
 
 #include <chrono>

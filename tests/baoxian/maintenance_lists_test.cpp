@@ -192,7 +192,7 @@ TEST_F(MaintenanceLists, VoidWindowListsHandledRecordsAndReadsThemAgainAfterEach
         EXPECT_FALSE(w.cb_2->enabled());
         vt::test::clickButton(w.rb_1);
         ASSERT_EQ(w.dw_1->rowCount(), 1);
-        w.dw_1->triggerEvent("clicked", {0, 0, 1});
+        vt::test::clickRow(w.dw_1, 1);
         EXPECT_EQ(w.sle_id->text(), "1");
         vt::test::clickButton(w.cb_1);
         EXPECT_EQ(lastShown().text, "作废成功!");

@@ -598,7 +598,7 @@ TEST_F(FeeStatistics, ListsEveryLineOfTheRangeGroupedByOwnerWithTheirTotals) {
 
     // From the first second of B2's day to the last of B1's: both bounds hold.
     setRange(*w, dt(2024, 2, 10, 9, 0, 0), dt(2024, 3, 10, 9, 0, 0));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     shot(*w, "w_feiyong_dengji_view_search_mingxi");
     ASSERT_EQ(w->dw_1->rowCount(), 5);
     long b1 = 0;
@@ -625,7 +625,7 @@ TEST_F(FeeStatistics, ListsEveryLineOfTheRangeGroupedByOwnerWithTheirTotals) {
             << name << ": " << shown;
     }
 
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_3);
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed()[0].str_title_1, "");
     EXPECT_EQ(printed()[0].str_title_2, "车辆费用明细表");
@@ -633,17 +633,17 @@ TEST_F(FeeStatistics, ListsEveryLineOfTheRangeGroupedByOwnerWithTheirTotals) {
 
     setRange(*w, dt(2024, 3, 10, 9, 0, 1), dt(2024, 3, 10, 9, 0, 0));
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示|开始时间大于结束时间!");
     EXPECT_EQ(w->dw_1->rowCount(), 5);
 
     setRange(*w, dt(2024, 3, 10, 9, 0, 1), dt(2024, 3, 31));
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     dialogs().answerMessageBox(1);
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_3);
     EXPECT_EQ(lastMessage(), "提示|无打印数据");
     EXPECT_EQ(printed().size(), 1u);
 }

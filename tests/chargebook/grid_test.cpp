@@ -1,5 +1,6 @@
 // The finders' grid: its defaults and service switches, the header-click sort, alternate-row colours,
 // the row-position text, the field focus, the double-click list and the service base.
+#include "clerk_keys.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(Grid, AClickOnTheHeaderSortsAndARowClickSelectsNothing) {
 
 TEST_F(Grid, SortServiceOffLeavesHeaderClicksAlone) {
     dw->of_setsort(false);
-    dw->triggerEvent("clicked", {0, 0, 0, object("chepai_t")});
+    vt::test::clickCell(dw, 0, "chepai_t");
     EXPECT_EQ(column("chepai"), "辽A002 辽A003 辽A001 ");
 }
 
@@ -153,7 +154,7 @@ TEST_F(Grid, DoubleClickListTakesEveryColumnOfTheCurrentRow) {
     EXPECT_EQ(list->wfc_doubleclicked(0, 0, 0, object("chepai")), 0) << "row 0";
     EXPECT_EQ(list->wfc_doubleclicked(0, 0, 2, nullptr), -1);
     EXPECT_TRUE(list->istr_dbccolumns.empty());
-    dw->triggerEvent("doubleclicked", {0, 0, 2, object("chepai")});
+    vt::test::doubleClickCell(dw, 2, "chepai");
     ASSERT_EQ(list->istr_dbccolumns.size(), 5u);
     EXPECT_EQ(list->istr_dbccolumns[0].s_columnname, "chepai");
     EXPECT_EQ(list->istr_dbccolumns[0].s_columndata, "辽A003");

@@ -1,5 +1,6 @@
 // Row selection on the finders' grid: the three styles, the deferred clicks, the keyboard and the
 // read-back of the selected rows.
+#include "clerk_keys.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(RowSelection, SingleFollowsTheClickAndRowZeroIsRefused) {
 }
 
 TEST_F(RowSelection, TheGridForwardsItsClickToTheService) {
-    dw->triggerEvent("clicked", {0, 0, 4, object("chepai")});
+    vt::test::clickCell(dw, 4, "chepai");
     EXPECT_EQ(selected(), "4 ");
 }
 

@@ -3,6 +3,7 @@
 // as they are, and a signed-in operator's main menu shows what his stored rights allow.
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "u_tv.h"
 #include "users_support.h"
 #include "w_user_manage_qx.h"
+#include "window/graphics.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ TEST_F(TickTree, BulkFunctionsReachTwoLevels) {
 }
 
 // Only a click on the state picture toggles; while it is pressed the highlight stays where it was.
-TEST_F(TickTree, ClickTogglesOnlyOnTheStatePicture) {
+TEST_F(TickTree, ClickTogglesOnlyOnTheStatePictureAndTheClickedEventWithoutAnItemDoesNothing) {
     const long root = add(0, "root", 0);
     const long a = add(root, "a", 1);
     const long b = add(root, "b", 1);
@@ -191,18 +193,34 @@ class RightsWindow : public Fixture {
     static void choose(w_user_manage_qx& w, const char* id) {
         for (long r = 1; r <= w.dw_1->rowCount(); ++r) {
             if (w.dw_1->getItem(r, "u_id").toString() != id) continue;
-            w.dw_1->setRow(r);
-            w.dw_1->triggerEvent("clicked", {0, 0, r, vt::Value()});
+            vt::test::clickRow(w.dw_1, r);
             return;
         }
         ADD_FAILURE() << id << " is not listed";
     }
-    // A click on an item's state picture, as the tree reports it.
+    enum class Place { Picture, Branch };
+    // Clicks item `h` with the mouse: on its state picture or on the mark that opens and closes its branch.
+    static void clickItem(w_user_manage_qx& w, long h, Place place) {
+        auto* tree = qobject_cast<QTreeWidget*>(w.tv_1->widget());
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect r = tree->visualItemRect(*it);
+            if (r.isEmpty()) continue;
+            const QPoint centre = tree->viewport()->mapTo(tree, r.center());
+            if (w.tv_1->itemAt(vt::pixelsToUnitsX(centre.x()), vt::pixelsToUnitsY(centre.y())) != h) continue;
+            const int x = place == Place::Picture ? r.left() + 4 : r.left() - tree->indentation() / 2;
+            const QPoint at(x, r.center().y());
+            QTest::mouseMove(tree->viewport(), at);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            vt::test::drain();
+            return;
+        }
+        ADD_FAILURE() << "item " << h << " is not in view";
+    }
+    // A click on an item's state picture, Ctrl held down or not.
     static void tick(w_user_manage_qx& w, long h, bool ctrl = false) {
         auto* tree = qobject_cast<QTreeWidget*>(w.tv_1->widget());
         if (ctrl) QTest::keyPress(tree, Qt::Key_Control);
-        w.tv_1->ib_stateclick = true;
-        w.tv_1->triggerEvent("clicked", {h});
+        clickItem(w, h, Place::Picture);
         if (ctrl) QTest::keyRelease(tree, Qt::Key_Control);
     }
     long stored(const std::string& where) { return committedCount(where); }
@@ -272,7 +290,7 @@ TEST_F(RightsWindow, ChoosingAnAccountLeavesOtherWindowsWorkAlone) {
     });
 }
 
-TEST_F(RightsWindow, TicksSpreadOneLevel) {
+TEST_F(RightsWindow, TicksSpreadOneLevelAndTheClickedEventOffThePictureChangesNothing) {
     // The clerk starts with every item refused.
     for (const char* item : {"m_file", "m_open", "m_sep", "m_sub", "m_leaf1", "m_leaf2", "m_help", "m_about"})
         exec(std::string(
@@ -282,6 +300,7 @@ TEST_F(RightsWindow, TicksSpreadOneLevel) {
     ASSERT_EQ(db().commit(), 0);
     inModal<w_user_manage_qx>("w_user_manage_qx", [&](w_user_manage_qx& w) {
         choose(w, "clerk");
+        for (const long branch : {kFile, kSub}) clickItem(w, branch, Place::Branch);  // the clerk opens them
         tick(w, kLeaf1);
         EXPECT_EQ(state(w, kLeaf1), 2);
         EXPECT_EQ(state(w, kSub), 2) << "the parent";
@@ -304,6 +323,7 @@ TEST_F(RightsWindow, TicksSpreadOneLevel) {
         tick(w, kAbout);
         tick(w, kAbout);
         EXPECT_EQ(state(w, kHelp), 1) << "a menu-bar item is unticked with its last child";
+        // The event itself, as the tree raises it for a click off the state picture.
         w.tv_1->ib_stateclick = false;
         w.tv_1->triggerEvent("clicked", {kAbout});
         EXPECT_EQ(state(w, kAbout), 1) << "a click on the label changes nothing";

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "clerk_keys.h"
 #include "committed.h"
 #include "dues_book.h"
 #include "dues_charge.h"
@@ -104,7 +105,7 @@ class FinanceSummary : public DuesReportTest {
         EXPECT_NE(w, nullptr);
         if (!w) return nullptr;
         setRange(*w, start, end);
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_1);
         EXPECT_EQ(w->dw_1->rowCount(), 1) << lastMessage();
         return w->dw_1;
     }
@@ -237,9 +238,9 @@ TEST_F(FinanceSummary, TheCallIsQualifiedByTheConfiguredOwnerAndPrintsUnderItsTi
     EXPECT_EQ(w->dw_1->describe("DataWindow.Table.Procedure"),
               "1 execute caiwu.p_月财务数据汇总;0 @w_start = :w_start, @w_end = :w_end");
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(w->dw_1->rowCount(), 1);
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_3);
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed()[0].str_title_2, "公司财务汇总表");
     vt::setApplicationFolder(previous);

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "clerk_keys.h"
 #include "reports_fixture.h"
 #include "text_device.h"
 #include "w_printtool.h"
@@ -36,7 +37,7 @@ TEST_F(PrintedPage, TheOwnerBorrowingSummaryPrintsAsItsReference) {
     auto* w = openAs<range_report>("w_shoukuan_chezhujiekuan_huizong_search");
     ASSERT_NE(w, nullptr);
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 2);
     w->dw_1->setSort("chehao A");
     w->dw_1->sort();

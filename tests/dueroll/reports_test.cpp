@@ -53,7 +53,7 @@ class YearReports : public DuesReportTest {
         EXPECT_NE(w, nullptr);
         if (!w) return nullptr;
         vt::test::pickFrom(w->ddlb_1, year);
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_1);
         return w;
     }
 };
@@ -137,10 +137,10 @@ TEST_F(YearReports, TheMonthlyReportListsEverySchedulesOfTheYearAndANotAccruedMo
     EXPECT_EQ(total(dw, "sum_yuefen1qiankuan"), money("349.50"));
     shot(*w, "w_dueroll_mouth_search_year");
     // Querying again replaces the rows; printing hands the grid over under the report's title.
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(dw.rowCount(), 3);
     vt::globals().set("is_报表标题", Value("示范运输公司"));
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_3);
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed()[0].str_title_1, "示范运输公司");
     EXPECT_EQ(printed()[0].str_title_2, "服务费按月统计报表");
@@ -153,19 +153,19 @@ TEST_F(YearReports, TheYearIsAskedForAndAYearWithoutSchedulesHasNoData) {
     auto* w = openAs<year_report>("w_dueroll_mouth_search_year");
     ASSERT_NE(w, nullptr);
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示|请选择年后再查询");
     EXPECT_TRUE(progressTexts().empty());
     for (const char* year : {"abc", "2030"}) {
         vt::test::typeOver(w->ddlb_1, year);
         dialogs().answerMessageBox(1);
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_1);
         EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！") << year;
         EXPECT_TRUE(lastMessageAfterProgress());
         EXPECT_EQ(w->dw_1->rowCount(), 0);
     }
     dialogs().answerMessageBox(1);
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_3);
     EXPECT_EQ(lastMessage(), "提示|无打印数据");
     EXPECT_TRUE(printed().empty());
 }
@@ -184,19 +184,19 @@ TEST_F(YearReports, OwnersOwingLeavesVoidedSchedulesOutAndTotalsTheRowsTheFilter
     EXPECT_EQ(dw.describe("yuefen1qiankuan.visible"), "1");
 
     nextFilter() = "yuefen1qiankuan > 0";
-    w->uo_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_1);
     EXPECT_EQ(column(dw, "chehao"), std::vector<std::string>{"辽A"});
     EXPECT_EQ(dw.getRow(), 1);
     EXPECT_EQ(total(dw, "sum_yuefen2qiankuan"), Decimal(300));
 
     nextFilter() = "yuefen1qiankuan > 1000";
     dialogs().answerMessageBox(1);
-    w->uo_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_1);
     EXPECT_EQ(lastMessage(), "提示|没有找到指定条件的信息！\r\n现在重新显示所有信息！");
     EXPECT_EQ(dw.rowCount(), 2);
 
     vt::globals().set("is_报表标题", Value(""));
-    w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_3);
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed()[0].str_title_2, "欠服务费车主列表");
 }
@@ -358,7 +358,7 @@ TEST_F(RangeReports, EachReportListsTheRowsOfItsRangeWithTotalsThatAreTheirSum) 
         auto* w = openAs<range_report>(c.report);
         ASSERT_NE(w, nullptr);
         setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_1);
         std::vector<std::string> keys = column(*w->dw_1, c.key);
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(keys, c.keys);
@@ -370,7 +370,7 @@ TEST_F(RangeReports, EachReportListsTheRowsOfItsRangeWithTotalsThatAreTheirSum) 
         for (const std::string& shown : c.summed)
             EXPECT_EQ(w->dw_1->describe(shown + ".TabSequence"), "0") << "display only";
         vt::globals().set("is_报表标题", Value("示范运输公司"));
-        w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_3);
         ASSERT_FALSE(printed().empty());
         EXPECT_EQ(printed().back().str_title_1, "示范运输公司");
         EXPECT_EQ(printed().back().str_title_2, w->title());
@@ -387,7 +387,7 @@ TEST_F(RangeReports, AReadTheDatabaseRefusesShowsTheDatabaseErrorAndNotAnEmptyRa
     ASSERT_NE(w, nullptr);
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     std::vector<std::string> texts;
     for (const auto& shown : dialogs().shown()) texts.push_back(shown.text);
     ASSERT_FALSE(texts.empty());
@@ -405,18 +405,18 @@ TEST_F(RangeReports, TheFeeTypeReportListsTheLinesOfTheNamedTypeAndAnUnknownName
     ASSERT_NE(w, nullptr);
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示|请选择收费类型再查询");
 
     vt::test::typeOver(w->sle_1, "试办代收费");
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(column(*w->dw_1, "id"), (std::vector<std::string>{"11", "12"})) << "sorted by id";
     shot(*w, "w_shoukuan_othershoukuan_leixing_report");
     EXPECT_EQ(total(*w->dw_1, "sum_jine"), money("30.15"));
 
     vt::test::typeOver(w->sle_1, "无此费用");
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");
     EXPECT_EQ(w->dw_1->rowCount(), 0);
 }
@@ -426,7 +426,7 @@ TEST_F(RangeReports, TheRepaymentDetailMarksTheCurrentRow) {
     auto* w = openAs<range_report>("w_dueroll_yinhangmingxi_report");
     ASSERT_NE(w, nullptr);
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     w->dw_1->setRow(2);
     EXPECT_EQ(w->dw_1->describe("Evaluate('marker', 2)"), "▼");

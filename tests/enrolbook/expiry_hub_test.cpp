@@ -100,7 +100,7 @@ TEST_F(ExpiryHub, AHandlingButtonOpensItsFormForTheCurrentVehicle) {
     EXPECT_EQ(form->is_status, "new");
     EXPECT_EQ(form->st_3->text(), "挂靠到期处理登记");
 
-    w->dw_1->triggerEvent("clicked", {0LL, 0LL, 2LL});
+    vt::test::clickRow(w->dw_1, 2);
     vt::test::clickButton(w->handlingButtons[2]);
     form = vt::openInstance<expiry_form>("w_car_yingyunzheng_daoqi_chuli");
     ASSERT_NE(form, nullptr);

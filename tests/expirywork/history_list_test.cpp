@@ -190,10 +190,9 @@ TEST_F(HistoryList, ModifyAndADoubleClickOpenTheKindsFormOnTheRowWhichReadsTheLi
         handling(k, "H2");
         w->wf_retrieve();
         const long row = rowOf(w->dw_1, "H2");
-        w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL});  // the heading
+        vt::test::doubleClickCell(w->dw_1, 0, "编号_t");  // the heading
         EXPECT_FALSE(vt::openInstance(k.form));
-        w->dw_1->triggerEvent("clicked", {0LL, 0LL, static_cast<long long>(row), vt::Value()});
-        w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, static_cast<long long>(row)});
+        vt::test::doubleClickCell(w->dw_1, row, "编号");
         auto* form = vt::openInstance<expiry_form>(k.form);
         ASSERT_TRUE(form);
         EXPECT_EQ(form->is_车牌号, "H2");
@@ -283,8 +282,7 @@ TEST_F(HistoryList, TheAccidentMemberOpensTheAccidentFormAndDeletesTheAccidentSh
     };
 
     const long row = rowOfAccident("S0002");
-    w->dw_1->triggerEvent("clicked", {0LL, 0LL, static_cast<long long>(row), vt::Value()});
-    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, static_cast<long long>(row)});
+    vt::test::doubleClickCell(w->dw_1, row, "事故编号");
     auto* form = vt::openInstance<w_shigu_dengji>("w_shigu_dengji");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->is_编号, "S0002");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clerk_keys.h"
 #include "m_main.h"
 #include "register_expirywork.h"
 #include "report_fixture.h"
@@ -63,7 +64,7 @@ class HistoryReport : public vt::test::ReportTest {
         std::sort(out.begin(), out.end());
         return out;
     }
-    static void query(range_report& w) { w.uo_cb_1->triggerEvent("clicked", {0, 0, 0}); }
+    static void query(range_report& w) { vt::test::clickButton(w.uo_cb_1); }
 };
 
 TEST_F(HistoryReport, EachKindFromTheMenuListsTheHandlingsOfTheRangeAndPrintsThem) {
@@ -91,7 +92,7 @@ TEST_F(HistoryReport, EachKindFromTheMenuListsTheHandlingsOfTheRangeAndPrintsThe
         EXPECT_EQ(numbers(*w), (std::vector<std::string>{"H1", "H2"}));
         if (k.report == kKinds[2].report) shot(*w, k.report);
 
-        w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_3);
         ASSERT_FALSE(printed().empty());
         const str_printtool& p = printed().back();
         EXPECT_EQ(p.str_title_1, "示范运输公司");

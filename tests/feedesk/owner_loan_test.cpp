@@ -364,9 +364,9 @@ TEST_F(OwnerLoan, TheQueryWindowShowsTheInstalmentsOfTheLoanClicked) {
         vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
         EXPECT_EQ(column(w.dw_list, "id"), "41");
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 0);
-        w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(0), Value()});
+        vt::test::clickBelowRows(w.dw_list);
         EXPECT_EQ(w.dw_haikuanjihua_mingxi_chaxun->rowCount(), 0);
-        w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value()});
+        vt::test::clickRow(w.dw_list, 1);
         w.dw_haikuanjihua_mingxi_chaxun->setSort("qihao A");
         w.dw_haikuanjihua_mingxi_chaxun->sort();
         EXPECT_EQ(column(w.dw_haikuanjihua_mingxi_chaxun, "qihao"), "1,2");  // the voided one is not shown
@@ -387,7 +387,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
         EXPECT_FALSE(w.cb_save->enabled());
         vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
         EXPECT_EQ(column(w.dw_list, "id"), "41");
-        w.dw_list->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value()});
+        vt::test::clickRow(w.dw_list, 1);
         ASSERT_TRUE(w.cb_save->enabled());
         vt::DataWindow* grid = w.dw_haikuanjihua_mingxi_haikuan;
         grid->setSort("qihao A");

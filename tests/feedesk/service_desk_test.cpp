@@ -276,7 +276,7 @@ TEST_F(ServiceDesk, ReceiptTotalCountsOnlyTheNewestLinesReceiptFeeTypeAndFixedFl
 TEST_F(ServiceDesk, ABuildReplacesTheRowsAndHidesTheHistory) {
     auto* w = openDesk();
     show(*w, car_);
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "管理费"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "管理费"));
     ASSERT_TRUE(w->dw_list->visible());
     w->wf_luru(car_);
     EXPECT_EQ(w->dw_luru->rowCount(), 10);
@@ -342,17 +342,17 @@ TEST_F(ServiceDesk, ARowClickShowsTheHistoryBehindIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, c.row), vt::Value()});
+        vt::test::clickRow(w->dw_luru, rowOf(*w, c.row));
         EXPECT_EQ(w->dw_list->dataObject(), c.dataObject);
         EXPECT_EQ(w->dw_list->describe("t_title.text"), c.title);
         EXPECT_EQ(column(w->dw_list, c.column), c.values);
         EXPECT_TRUE(w->dw_list->visible());
     }
     // the policy entry stores the kind's name: the history shows it
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "保险"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "保险"));
     EXPECT_EQ(w->dw_list->describe("Evaluate('LookUpDisplay(baoxianleixing)', 1)"), "交强险");
     // the month with two digits, the amount with two places
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "GPS服务费"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "GPS服务费"));
     EXPECT_EQ(shown(w->dw_list, 1, "yuefen"), "12");
     EXPECT_EQ(shown(w->dw_list, 2, "yuefen"), "03");
     EXPECT_EQ(shown(w->dw_list, 2, "jine"), "120.50");
@@ -361,18 +361,18 @@ TEST_F(ServiceDesk, ARowClickShowsTheHistoryBehindIt) {
 TEST_F(ServiceDesk, AnEmptyHistoryHidesTheGridAndAMissedRowChangesNothing) {
     auto* w = openDesk();
     show(*w, car_);
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "管理费"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "管理费"));
     ASSERT_TRUE(w->dw_list->visible());
-    w->dw_luru->triggerEvent("clicked", {0, 0, 0L, vt::Value()});
+    vt::test::clickBelowRows(w->dw_luru);
     EXPECT_TRUE(w->dw_list->visible());
     EXPECT_EQ(w->dw_list->describe("t_title.text"), "[粤B12345]管理费明细");
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "代办费"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "代办费"));
     EXPECT_FALSE(w->dw_list->visible());
     EXPECT_EQ(w->dw_list->describe("t_title.text"), "[粤B12345]代办费明细");
     // an emptied panel (a key pressed in a search box) finds no history for the rows still shown
     w->dw_1->reset();
     w->dw_1->insertRow(0);
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "管理费"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "管理费"));
     EXPECT_FALSE(w->dw_list->visible());
 }
 
@@ -386,11 +386,11 @@ TEST_F(ServiceDesk, AFeeTypeNumberedLikeAMarkerShowsItsOwnLines) {
     show(*w, car_);
     const long parking = rowOf(*w, "停车费");
     EXPECT_EQ(text(w->dw_luru, parking, "date3"), "2010-05");
-    w->dw_luru->triggerEvent("clicked", {0, 0, parking, vt::Value()});
+    vt::test::clickRow(w->dw_luru, parking);
     EXPECT_EQ(w->dw_list->dataObject(), "d_fuwuzongtai_list");
     EXPECT_EQ(w->dw_list->describe("t_title.text"), "[粤B12345]停车费明细");
     EXPECT_EQ(column(w->dw_list, "jine"), (std::vector<std::string>{"15.00"}));
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "检测费"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "检测费"));
     EXPECT_EQ(w->dw_list->dataObject(), "d_fuwuzongtai_list");
     EXPECT_FALSE(w->dw_list->visible());
 }
@@ -419,7 +419,7 @@ TEST_F(ServiceDesk, FleetDeskShowsTheFleetRowAndItsReminder) {
     // the same status rows as the plain desk; the history titled with the fleet row's plate
     EXPECT_EQ(w->dw_luru->rowCount(), 10);
     EXPECT_EQ(text(w->dw_luru, rowOf(*w, "GPS服务费"), "date3"), "2009-03");
-    w->dw_luru->triggerEvent("clicked", {0, 0, rowOf(*w, "保险"), vt::Value()});
+    vt::test::clickRow(w->dw_luru, rowOf(*w, "保险"));
     EXPECT_EQ(w->dw_list->describe("t_title.text"), "[粤B12345]保险明细");
     EXPECT_TRUE(dialogs_->shown().empty());
 

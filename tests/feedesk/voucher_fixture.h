@@ -87,6 +87,10 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         QApplication::sendEvent(w.sle_chehao->widget(), &press);
         QApplication::sendEvent(w.sle_chehao->widget(), &release);
     }
-    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
+    // The last box shown; an empty one when none was (a test that expects one then fails, not crashes).
+    const vt::ScriptedDialogService::Shown& lastShown() const {
+        static const vt::ScriptedDialogService::Shown none{};
+        return dialogs_->shown().empty() ? none : dialogs_->shown().back();
+    }
     size_t shownCount() const { return dialogs_->shown().size(); }
 };

@@ -16,6 +16,7 @@
 #include "register_costbook.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
+#include "uo_comctl_datetime.h"
 #include "voucher_fixture.h"
 #include "w_shoukuan_add.h"
 #include "window_fixture.h"
@@ -56,6 +57,7 @@ class VoucherSave : public VoucherTest {
         ASSERT_EQ(db().commit(), 0);
         vt::declareHostGlobals();
         vt::globals().set("is_报表标题", Value("运输公司"));
+        vt::globals().set("ls_czymc", Value("王会计"));
         register_chargebook();
         register_feedesk();
         register_costbook();
@@ -63,54 +65,29 @@ class VoucherSave : public VoucherTest {
         vehicle_ = count("select id from table_车辆登记表 where 车牌号码 = '粤B123'");
     }
 
-    // What the generation leaves: the vehicle found, two months of 管理费 at 150.25 and one of 二级维护费
-    // at 100, `owing` left owing, all under provisional numbers 1.
+    // The voucher generated as the cashier makes it: the vehicle found, 300.50 of 管理费 over May and June
+    // and 100 of 二级维护费 for May keyed into the fee grid, each row's period set with 设置缴费所属日期,
+    // `owing` left owing, the days keyed into their pickers, and 生成凭证 pressed.
     void generate(Voucher& w, const char* owing) {
         vt::test::typeOverAndEnter(w.sle_id, "0001");
-        const vt::DateTime when(*vt::Date::make(2026, 5, 6), *vt::Time::make(9, 30, 0));
-        struct L {
-            int kind, month;
-            const char* amount;
+        ASSERT_EQ(w.dw_luru->rowCount(), 2);
+        struct Row {
+            const char *amount, *lastMonth;
         };
-        for (const L& l : {L{1, 5, "150.25"}, L{1, 6, "150.25"}, L{2, 5, "100"}}) {
-            const long r = w.dw_3->insertRow(0);
-            w.dw_3->setItem(r, "id", Value(1));
-            w.dw_3->setItem(r, "fapiaohao", Value(1));
-            w.dw_3->setItem(r, "chehao", Value("粤B123"));
-            w.dw_3->setItem(r, "danganhao", Value(vehicle_));
-            w.dw_3->setItem(r, "niandu", Value(2026));
-            w.dw_3->setItem(r, "yuefen", Value(l.month));
-            w.dw_3->setItem(r, "jidu", Value(2));
-            w.dw_3->setItem(r, "feiyongleixing", Value(l.kind));
-            w.dw_3->setItem(r, "fukuanleixing", Value(1));
-            w.dw_3->setItem(r, "jine", Value(money(l.amount)));
-            w.dw_3->setItem(r, "beizhu",
-                            Value(l.kind == 1 ? "交2026年05月-2026年06月管理费" : "交2026年05月二级维护费"));
-            w.dw_3->setItem(r, "shoukuanriqi", Value(when));
-            w.dw_3->setItem(r, "caozuoyuan", Value("王会计"));
+        long r = 0;
+        for (const Row& row : {Row{"300.50", "06"}, Row{"100", "05"}}) {
+            ASSERT_EQ(vt::test::typeIntoCell(w.dw_luru, ++r, "jine", row.amount), 1) << row.amount;
+            vt::test::typeOver(w.sle_nian1, "2026");
+            vt::test::typeOver(w.sle_yue1, "05");
+            vt::test::typeOver(w.sle_nian2, "2026");
+            vt::test::typeOver(w.sle_yue2, row.lastMonth);
+            vt::test::clickButton(w.cb_11);
         }
-        const vt::Decimal due = money("400.50"), left = money(owing);
-        w.dw_fapiaomingxi->insertRow(0);
-        w.dw_fapiaomingxi->setItem(1, "fapiaohao", Value(1));
-        w.dw_fapiaomingxi->setItem(1, "chehao", Value("粤B123"));
-        w.dw_fapiaomingxi->setItem(1, "danganhao", Value(vehicle_));
-        w.dw_fapiaomingxi->setItem(1, "yingfu", Value(due));
-        w.dw_fapiaomingxi->setItem(1, "qiankuan", Value(left));
-        w.dw_fapiaomingxi->setItem(1, "shifu", Value(due - left));
-        w.dw_fapiaomingxi->setItem(1, "beizhu", Value("交款"));
-        w.dw_fapiaomingxi->setItem(1, "shoukuanriqi", Value(when));
-        w.dw_fapiaomingxi->setItem(1, "caozuoyuan", Value("王会计"));
-        if (!left.isZero()) {
-            w.dw_qiankuanmingxi->insertRow(0);
-            w.dw_qiankuanmingxi->setItem(1, "id", Value(1));
-            w.dw_qiankuanmingxi->setItem(1, "fapiaohao", Value(1));
-            w.dw_qiankuanmingxi->setItem(1, "danganhao", Value(vehicle_));
-            w.dw_qiankuanmingxi->setItem(1, "qiankuan", Value(left));
-            w.dw_qiankuanmingxi->setItem(1, "qiankuanleixing", Value(1));
-            w.dw_qiankuanmingxi->setItem(1, "beizhu", Value("交款"));
-        }
-        w.il_fapiaohao = 1;
-        w.cb_save->setEnabled(true);
+        vt::test::typeOver(w.sle_qiankuan, owing);
+        vt::test::typeIntoPicker(w.uo_1, "20260506");
+        vt::test::typeIntoPicker(w.uo_2, "20260801");
+        vt::test::clickButton(w.cb_10);
+        ASSERT_EQ(w.dw_3->rowCount(), 3);
     }
     int64_t count(const std::string& sql) {
         int64_t n = -1;

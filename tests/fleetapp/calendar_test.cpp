@@ -153,7 +153,7 @@ TEST_F(Calendar, SelectingCellsGivesBackTheirColumnColour) {
     EXPECT_EQ(w->of_get_date("date"), "Error");
     EXPECT_FALSE(w->mle_record->enabled());
     EXPECT_EQ(back(1), "2685455") << "an empty cell still shows the selection";
-    w->dw_calendar->triggerEvent("clicked", {0, 0, 0, w->dw_calendar->dwObject("t_date")});
+    vt::test::clickCell(w->dw_calendar, 0, "t_date");
     EXPECT_EQ(w->sle_date->text(), "没选中日期!") << "a click in the header changes nothing";
 }
 

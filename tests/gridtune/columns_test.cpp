@@ -118,9 +118,9 @@ TEST_F(ColumnDialog, CancelChangesNothingAndTheBoxFollowsTheList) {
     const std::string before = visibility();
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
         EXPECT_TRUE(w.cbx_1->checked()) << "every row ticked";
-        w.dw_col->triggerEvent("clicked", {0, 0, 0L, w.dw_col->dwObject("datawindow")});
+        vt::test::clickBelowRows(w.dw_col);
         EXPECT_TRUE(w.cbx_1->checked()) << "a click below the rows does nothing";
-        w.dw_col->triggerEvent("clicked", {0, 0, 2L, w.dw_col->dwObject("coltext")});
+        vt::test::clickCell(w.dw_col, 2, "coltext");
         EXPECT_FALSE(w.cbx_1->checked());
         EXPECT_TRUE(w.dw_col->isSelected(2));
         EXPECT_EQ(w.dw_col->getItem(2, "checked").toString(), "Y") << "the click changes no row";

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "../search/shot.h"
+#include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "fixture.h"
 #include "w_operation_bill.h"
@@ -440,12 +441,11 @@ TEST_F(Bill, ADetailClickSelectsTheLineAndTheHeadingsStayStill) {
     for (int i = 0; i < 3; ++i) lines.insertRow(0);
     lines.setRow(1);
     lines.selectRow(1, true);
-    lines.triggerEvent("clicked", {10, 10, 3, lines.dwObject("line_no")});
+    vt::test::clickCell(&lines, 3, "line_no");
     EXPECT_EQ(lines.getRow(), 3);
     EXPECT_FALSE(lines.isSelected(1));
     EXPECT_TRUE(lines.isSelected(3));
-    lines.triggerEvent("clicked", {10, 10, 0, lines.dwObject("size_sl1_t")});
-    lines.triggerEvent("doubleclicked", {10, 10, 0, lines.dwObject("size_sl1_t")});
+    vt::test::doubleClickCell(&lines, 0, "size_sl1_t");
     EXPECT_EQ(lines.getRow(), 3);
     EXPECT_TRUE(lines.isSelected(3));
     EXPECT_EQ(lines.describe("DataWindow.Table.Sort"), "?") << "no header sort in the lines";

@@ -141,7 +141,7 @@ class RowSelection : public WorkingDwInput, public testing::WithParamInterface<S
     }
 };
 
-TEST_P(RowSelection, StyleAndModifierDecide) {
+TEST_P(RowSelection, StyleAndModifierDecideWhatTheClickedEventSelects) {
     const SelectCase& c = GetParam();
     vt::startKeyTracking();
     vt::resetKeyState();
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectCase{"MultiShiftControlAdds", "multi", 4, {1}, 2, 4, true, true, "1234", 2}),
     [](const testing::TestParamInfo<SelectCase>& i) { return std::string(i.param.name); });
 
-TEST_F(WorkingDwInput, SelectionStylesAreCaseSensitiveAndClicksOutsideTheRowsDoNothing) {
+TEST_F(WorkingDwInput, SelectionStylesAreCaseSensitiveAndClickedEventsOutsideTheRowsDoNothing) {
     EXPECT_EQ(dw->uf_setrowselectstyle("Multi"), -1);
     EXPECT_EQ(dw->is_selectstyle, "none");
     dw->setRow(2);

@@ -315,7 +315,7 @@ std::vector<RowAction> actions() {
              vt::test::clickButton(w.control<vt::RadioButton>("rb_1"));
              auto* list = w.control<vt::DataWindow>("dw_1");
              ASSERT_EQ(list->rowCount(), 1);
-             list->triggerEvent("clicked", {0, 0, 1});
+             vt::test::clickRow(list, 1);
          },
          "update cheliang_jidujian set bz_zuofei = 1, beizhu = '别处'",
          press("cb_1"),
@@ -347,7 +347,7 @@ std::vector<RowAction> actions() {
              auto& r = as<w_haikuanjihua_haikuan_add>(w);
              vt::test::typeOverAndEnter(r.sle_chehao, "湘A00001");
              ASSERT_EQ(r.dw_list->rowCount(), 1);
-             r.dw_list->triggerEvent("clicked", {vt::Value(0), vt::Value(0), vt::Value(1), vt::Value()});
+             vt::test::clickRow(r.dw_list, 1);
              vt::DataWindow* grid = r.dw_haikuanjihua_mingxi_haikuan;
              ASSERT_EQ(grid->rowCount(), 1);
              mark(grid, "qihao = 1", "bz_yihaikuan", "1");

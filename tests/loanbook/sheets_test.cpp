@@ -356,7 +356,7 @@ TEST_F(SheetTest, QuerySheetCarriesNoMenuAndItsButtonsDoTheirPart) {
     EXPECT_FALSE(vt::isOpen("w_test_query"));
 }
 
-TEST_F(SheetTest, QueryGridClicksSortOnHeadersAndMoveTheRowOnColumns) {
+TEST_F(SheetTest, QueryGridClickedEventSortsOnHeadersAndMovesTheRowOnColumns) {
     auto* q = vt::Open("w_test_query").as<w_test_query>();
     ASSERT_NE(q, nullptr);
     vt::DataWindow* dw = q->dw_1;

@@ -388,9 +388,9 @@ TEST_F(ListFrame, DeleteRemovesExactlyTheRowShownInOneUnitOfWork) {
 TEST_F(ListFrame, ARowClickMakesTheRowCurrentAndAWrongTypeIsRefusedWithTheColumnNumber) {
     list_frame* w = open("w_filtering");
     ASSERT_TRUE(w);
-    w->dw_1->triggerEvent("clicked", {0, 0, 3, vt::Value()});
+    vt::test::clickRow(w->dw_1, 3);
     EXPECT_EQ(w->dw_1->getRow(), 3);
-    w->dw_1->triggerEvent("clicked", {0, 0, 0, vt::Value()});  // the heading
+    vt::test::clickRow(w->dw_1, 0);  // the heading
     EXPECT_EQ(w->dw_1->getRow(), 3);
 
     const size_t before = dialogs_->shown().size();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
@@ -239,9 +240,11 @@ inline bool pickFrom(Control* box, const std::string& text) {
     return pick(text);
 }
 
-// Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field; false (and a
-// failure) when the cell is not in view.
-inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
+namespace clerk_keys_detail {
+
+// Where the cell of `column` in `row` of `dw` shows on its canvas, the first object of the row when
+// `column` is empty; nothing (and a failure) when it is not in view.
+inline std::optional<QPoint> cellPoint(DataWindow* dw, long row, const std::string& column) {
     QWidget* canvas = dw->canvas();
     for (int y = 1; y < canvas->height(); y += 2) {
         for (int x = 1; x < canvas->width(); x += 2) {
@@ -249,15 +252,58 @@ inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
             std::string o = dw->objectAt({x, y}, &at);
             const size_t tab = o.find('\t');
             if (tab != std::string::npos) o.resize(tab);
-            if (at == row && o == column) {
-                QTest::mouseClick(canvas, Qt::LeftButton, {}, {x + 2, y + 2});
-                drain();
-                return true;
-            }
+            if (at == row && !o.empty() && (column.empty() || o == column)) return QPoint(x + 2, y + 2);
         }
     }
-    ADD_FAILURE() << column << " of row " << row << " is not in view";
-    return false;
+    ADD_FAILURE() << (column.empty() ? "no field" : column) << " of row " << row << " is not in view";
+    return std::nullopt;
+}
+
+}  // namespace clerk_keys_detail
+
+// Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field or picks a row;
+// false (and a failure) when the cell is not in view.
+inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
+    const std::optional<QPoint> at = clerk_keys_detail::cellPoint(dw, row, column);
+    if (!at) return false;
+    QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, *at);
+    drain();
+    return true;
+}
+
+// Clicks row `row` of `dw` on the first field it shows, as a clerk picks a row of a list; false (and a
+// failure) when the row shows none.
+inline bool clickRow(DataWindow* dw, long row) {
+    return clickCell(dw, row, "");
+}
+
+// Clicks `dw` near the bottom of its view, beside every row it shows; false (and a failure) when a row
+// lies there.
+inline bool clickBelowRows(DataWindow* dw) {
+    QWidget* canvas = dw->canvas();
+    const QPoint at(canvas->width() / 2, canvas->height() - 4);
+    long row = 0;
+    dw->objectAt(at, &row);
+    if (row != 0) {
+        ADD_FAILURE() << "row " << row << " lies at the bottom of the view";
+        return false;
+    }
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    drain();
+    return true;
+}
+
+// Double-clicks the cell of `column` in `row` of `dw`, as a clerk opens the row: what the mouse sends, a
+// click, then the double click and its release at the same place; false (and a failure) when the cell is
+// not in view.
+inline bool doubleClickCell(DataWindow* dw, long row, const std::string& column) {
+    const std::optional<QPoint> at = clerk_keys_detail::cellPoint(dw, row, column);
+    if (!at) return false;
+    QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, *at);
+    QTest::mouseDClick(dw->canvas(), Qt::LeftButton, {}, *at);
+    QTest::mouseRelease(dw->canvas(), Qt::LeftButton, {}, *at);
+    drain();
+    return true;
 }
 
 // Puts the focus into the editor of `column` in `row`, as the field was reached (the data window's own

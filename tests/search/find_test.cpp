@@ -203,7 +203,7 @@ TEST_F(Find, MenuChoosesFieldAndLimit) {
 TEST_F(Find, HeaderClicksSortAndDrawTheMark) {
     w->dw_find->il_retrieverow = 0;
     commit("A0");
-    auto click = [&] { w->dw_find->triggerEvent("clicked", {0, 0, 0, w->dw_find->dwObject("code_t")}); };
+    auto click = [&] { vt::test::clickCell(w->dw_find, 0, "code_t"); };
     click();
     EXPECT_EQ(w->dw_find->is_sorttype, "A");
     EXPECT_EQ(w->dw_find->describe("l_arrowLine_1.x1"), "280");  // the right edge less 20

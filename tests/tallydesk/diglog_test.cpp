@@ -132,12 +132,12 @@ TEST_F(ReportDialog, WideningMovesTheButtonsStretchesGridAndBanner) {
 TEST_F(ReportDialog, QueryEndsPresetRangesNowAndKeepsACustomEnd) {
     vt::test::pickFrom(w->uo_1->ddlb_section, "本月");
     vt::setWorkstationClock(dt(2024, 2, 29, 11, 30, 0));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->queries.size(), 1u);
     EXPECT_EQ(w->queries[0].first, dt(2024, 2, 1));
     EXPECT_EQ(w->queries[0].second, dt(2024, 2, 29, 11, 30, 0)) << "the base's part runs first";
     vt::test::pickFrom(w->uo_1->ddlb_section, "自定义");
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(w->queries[1].second, dt(2024, 2, 29, 23, 59, 59));
 }
 
@@ -163,7 +163,7 @@ TEST_F(ReportDialog, PrintWithoutAScriptDoesNothingAndExitCloses) {
     ASSERT_NE(d, nullptr);
     d->triggerEvent("key", {vt::KeyF1 + 4, 0});
     EXPECT_TRUE(base.isValid());
-    d->uo_cb_2->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(d->uo_cb_2);
     drain();
     EXPECT_FALSE(base.isValid());
 }

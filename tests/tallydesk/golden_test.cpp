@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "clerk_keys.h"
 #include "register_presswork.h"
 #include "report_fixture.h"
 #include "text_device.h"
@@ -31,7 +32,7 @@ TEST_F(PrintedPage, TheAccidentReportPrintsAsItsReference) {
     range_report* w = open("w_car_shigu_time_search");
     ASSERT_NE(w, nullptr);
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     expectPrintedPage(*w->uo_cb_3, QString(TALLYDESK_GOLDEN_DIR) + "/w_car_shigu_time_search.txt");
 }

@@ -122,10 +122,10 @@ TEST_F(PickList, AClickOnARowChoosesItAndTheButtonShowsOrHidesTheList) {
     ASSERT_NE(w, nullptr);
     vt::test::clickButton(w->pb_1);
     EXPECT_TRUE(w->dw_2->visible());
-    w->dw_2->triggerEvent("clicked", {0, 0, 0, vt::Value()});
+    vt::test::clickBelowRows(w->dw_2);
     EXPECT_TRUE(w->dw_2->visible()) << "a click beside the rows changes nothing";
     EXPECT_EQ(w->sle_1->text(), "");
-    w->dw_2->triggerEvent("clicked", {0, 0, 3, vt::Value()});
+    vt::test::clickCell(w->dw_2, 3, "收费标准名称");
     EXPECT_EQ(w->sle_1->text(), "管理费");
     EXPECT_FALSE(w->dw_2->visible());
     EXPECT_EQ(highlighted(*w), 3);
@@ -168,18 +168,17 @@ TEST_F(PickList, TheQueryRefusesABlankNameAndRunsForTheChosenOne) {
         picker_report* w = openFees(report);
         ASSERT_NE(w, nullptr);
         setRange(*w, dt(2024, 1, 1), dt(2024, 12, 31, 23, 59, 59));
-        for (const char* blank : {"", "   "}) {
-            vt::test::typeOver(w->sle_1, blank);
-            w->dw_2->setVisible(true);
-            dialogs().answerMessageBox(1);
-            w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
-            EXPECT_EQ(lastMessage(), "提示|请选择费用名称");
-        }
+        // No name chosen: the box left as the report opened. (Whatever the clerk types there is confirmed
+        // against the list when the box is left, so only an empty list leaves spaces: the member cards.)
+        dialogs().answerMessageBox(1);
+        vt::test::clickButton(w->uo_cb_1);
+        EXPECT_EQ(lastMessage(), "提示|请选择费用名称");
         EXPECT_TRUE(progressTexts().empty()) << "nothing retrieved";
 
-        vt::test::typeOver(w->sle_1, "保险费");
-        w->dw_2->setVisible(true);
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        pickName(*w, "保险费");
+        vt::test::clickButton(w->pb_1);
+        EXPECT_TRUE(w->dw_2->visible()) << "the button shows the list";
+        vt::test::clickButton(w->uo_cb_1);
         EXPECT_FALSE(w->dw_2->visible()) << "the query hides the list first";
         EXPECT_GT(w->dw_1->rowCount(), 0);
         shot(*w, report);
@@ -212,11 +211,11 @@ TEST_F(ReportTest, MemberCardReportsQueryTheirObjectsAndPrintTheirOwnTitleFirst)
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->title(), "会员取款查询");
     dialogs().answerMessageBox(1);
-    out->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(out->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");
     EXPECT_EQ(progressTexts().size(), 1u);
     out->dw_1->insertRow(0);
-    out->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(out->uo_cb_3);
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed()[0].str_title_1, "会员取款查询");
     EXPECT_EQ(printed()[0].str_underline_1, 1);
@@ -226,15 +225,18 @@ TEST_F(ReportTest, MemberCardReportsQueryTheirObjectsAndPrintTheirOwnTitleFirst)
     ASSERT_NE(states, nullptr);
     EXPECT_EQ(states->gb_1->text(), "请选择会员卡操作状态");
     EXPECT_EQ(states->dw_2->rowCount(), 0);
-    dialogs().answerMessageBox(1);
-    states->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
-    EXPECT_EQ(lastMessage(), "提示|请选择会员卡类型");
+    for (const char* blank : {"", "   "}) {
+        vt::test::typeOver(states->sle_1, blank);
+        dialogs().answerMessageBox(1);
+        vt::test::clickButton(states->uo_cb_1);
+        EXPECT_EQ(lastMessage(), "提示|请选择会员卡类型") << "'" << blank << "'";
+    }
     vt::test::typeOver(states->sle_1, "挂失");
     dialogs().answerMessageBox(1);
-    states->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(states->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");
     states->dw_1->insertRow(0);
-    states->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(states->uo_cb_3);
     ASSERT_EQ(printed().size(), 2u);
     EXPECT_EQ(printed()[1].str_title_1, "会员卡日常操作查询");
     EXPECT_EQ(printed()[1].str_underline_1, 1);

@@ -193,7 +193,7 @@ class ReportTest : public ProgramWindowTest {
 
     // Prints through `print` and compares page 1, as the print tool builds it, with its reference file.
     static void expectPrintedPage(Control& print, const QString& reference) {
-        print.triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(&print);
         auto* tool = openInstance<w_printtool>("w_printtool");
         ASSERT_NE(tool, nullptr);
         vt::test::clickButton(tool->cb_4);

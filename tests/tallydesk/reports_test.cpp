@@ -59,7 +59,7 @@ TEST_F(ReportTest, EachReportListsExactlyTheRowsOfTheRangeAndItsTotalIsTheirSum)
         ASSERT_NE(w, nullptr);
         if (*c.feeName) pickName(*w, c.feeName);
         setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_1);
         shot(*w, c.report);
         std::vector<std::string> keys;
         for (long r = 1; r <= w->dw_1->rowCount(); ++r)
@@ -98,14 +98,14 @@ TEST_F(ReportTest, TheRangeIsCheckedAndAnEmptyResultSaysSoOnceTheProgressWindowH
     EXPECT_EQ(w->dw_1->rowCount(), 0) << "nothing is read at open";
 
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 31, 23, 59, 59));
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     EXPECT_EQ(progressTexts(), (std::vector<std::string>{"正在统计数据..."}));
 
     // An inverted range is refused and the grid keeps its rows; the range read stays in w_start, w_end.
     setRange(*w, dt(2024, 4, 2), dt(2024, 4, 1, 23, 59, 59));
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示|开始时间大于结束时间!");
     shot(*w, "w_car_nianshen_daoqi_search_inverted");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
@@ -115,14 +115,14 @@ TEST_F(ReportTest, TheRangeIsCheckedAndAnEmptyResultSaysSoOnceTheProgressWindowH
     // A start equal to the end is accepted and both bounds are inclusive to the second.
     setRange(*w, dt(2024, 3, 1), dt(2024, 3, 1));
     vt::test::typeOver(w->uo_1->em_2, "00:00:00");
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     EXPECT_EQ(vt::Trim(w->dw_1->getItem(1, "登记编号").toString()), "V1");
 
     // A range holding nothing empties the grid and says so after the progress window has gone.
     setRange(*w, dt(2023, 1, 1), dt(2023, 1, 31, 23, 59, 59));
     dialogs().answerMessageBox(1);
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(lastMessage(), "提示信息|无此范围统计数据！");
     EXPECT_TRUE(lastMessageAfterProgress());
     EXPECT_EQ(w->dw_1->rowCount(), 0);
@@ -138,14 +138,14 @@ TEST_F(ReportTest, APresetPeriodEndsAtTheMomentOfTheQuery) {
     range_report* w = open("w_car_yingyunzheng_daoqi_search");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->uo_1->ddlb_section->text(), "本日");
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     ASSERT_EQ(w->dw_1->rowCount(), 1);
     EXPECT_EQ(vt::Trim(w->dw_1->getItem(1, "登记编号").toString()), "V1");
     EXPECT_EQ(w->w_end, dt(2024, 3, 15, 10, 0, 0));
 
     w->uo_1->ddlb_section->selectItem("自定义", 0);
     w->uo_1->of_set_section("自定义");
-    w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+    vt::test::clickButton(w->uo_cb_1);
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     EXPECT_EQ(w->w_end, dt(2024, 3, 15, 23, 59, 59));
 }
@@ -176,15 +176,15 @@ TEST_F(ReportTest, PrintHandsTheGridItselfToThePrintToolWithTheReportsTitles) {
         range_report* w = open(c.report);
         ASSERT_NE(w, nullptr);
         dialogs().answerMessageBox(1);
-        w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_3);
         EXPECT_EQ(lastMessage(), "提示|无打印数据") << "nothing to print before a query";
         EXPECT_TRUE(printed().empty());
 
         if (auto* p = dynamic_cast<picker_report*>(w)) pickName(*p, "管理费");
         setRange(*w, dt(2024, 1, 1), dt(2024, 12, 31, 23, 59, 59));
-        w->uo_cb_1->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_1);
         ASSERT_GT(w->dw_1->rowCount(), 0);
-        w->uo_cb_3->triggerEvent("clicked", {0, 0, 0});
+        vt::test::clickButton(w->uo_cb_3);
         ASSERT_EQ(printed().size(), 1u);
         const str_printtool& r = printed().front();
         EXPECT_EQ(r.str_dw.get(), w->dw_1);
