@@ -7,6 +7,7 @@
 #include "dwmodel/datastore.h"
 #include "fee_bill_number.h"
 #include "fee_ledger_posting.h"
+#include "series_names.h"
 #include "sql/document_number.h"
 #include "sql/transaction.h"
 
@@ -65,6 +66,10 @@ money_result fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         t, fee_bill_lock_name(now.date(), userid), {"table_cheliangfeiyong_total", "收费编号"},
         [&]() -> std::optional<std::string> {
+            // A bill that moves the arrears finds its vehicle by plate: under the arrears rows' lock, which
+            // a plate change takes too, so that a plate changed at another desk meanwhile is waited for and
+            // then either carries the bill's rows or leaves its vehicle unmoved, as one after the other.
+            if (policy.moves_arrears && t.lockSeries(series::kArrearsLines) != 0) return std::nullopt;
             money_answer<std::string> next = fee_bill_next_number(t, userid, now);
             if (!next.ok()) return std::nullopt;
             return std::move(next.payload);

@@ -18,11 +18,14 @@
 // that still fails. VANTOREL_DESKS_SEED sets the seed, VANTOREL_DESKS_ROUNDS the number of rounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <latch>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -40,6 +43,8 @@
 #include "dwmodel/datastore.h"
 #include "fee_bill_save.h"
 #include "monthly_accrual.h"
+#include "owner_loan.h"
+#include "plate_rename.h"
 #include "qiankuan_post.h"
 #include "register_alertdesk.h"
 #include "register_costbook.h"
@@ -87,19 +92,31 @@ enum class Kind {
     YearlyPlan,
     YearlyCharge,
     VoidYearly,
-    RestoreYearly
+    RestoreYearly,
+    // Run at several desks only.
+    RenamePlate,
+    SaveLoan,
+    RepayLoan,
+    VoidLoan,
+    RestoreLoan
 };
-constexpr int kKinds = 20;
+constexpr int kKinds = 25;
 
 // One step: the action, its vehicle and month, the amount paid or borrowed, the payment or borrowing it
-// names (by the order they were made, modulo their number).
+// names (by the order they were made, modulo their number); the plate a desk read for the vehicle, empty
+// for the vehicle's own.
 struct Step {
     Kind kind;
     int vehicle;
     int month;
     int amount;
     int which;
+    std::string plate{};
 };
+
+std::string plateOf(const Step& s) {
+    return s.plate.empty() ? kPlates[s.vehicle] : s.plate;
+}
 
 const char* const kAmounts[] = {"50.05", "100.10", "20.02"};
 const char* const kBorrowed[] = {"30.30", "-10.10", "200"};
@@ -128,9 +145,14 @@ std::string describe(const Step& s) {
                                               "the yearly plan",
                                               "yearly charge",
                                               "void the yearly plan",
-                                              "restore the yearly plan"};
+                                              "restore the yearly plan",
+                                              "change the plate",
+                                              "save an owner loan",
+                                              "mark an owner loan's instalment",
+                                              "void an owner loan",
+                                              "restore an owner loan"};
     std::ostringstream out;
-    out << names[static_cast<int>(s.kind)] << " (" << kPlates[s.vehicle] << ", month " << s.month;
+    out << names[static_cast<int>(s.kind)] << " (" << plateOf(s) << ", month " << s.month;
     if (s.kind == Kind::Pay) out << ", " << kAmounts[s.amount];
     if (s.kind == Kind::Borrow) out << ", " << kBorrowed[s.amount];
     if (s.kind == Kind::Collect) out << ", 120.12 leaving " << kOwing[s.amount];
@@ -263,7 +285,7 @@ class AnyOrder : public DuesTest {
         fees.setItem(r, "fukuanleixing", Value(1));
         fees.setItem(r, "beizhu", Value("收款"));
         const voucher_generated g = voucher_generate(t, fees,
-                                                     {.plate = Value(kPlates[s.vehicle]),
+                                                     {.plate = Value(plateOf(s)),
                                                       .vehicle = Value(ids_[s.vehicle]),
                                                       .owing = money(kOwing[s.amount]),
                                                       .collected = *vt::Date::make(kYear, 4, 6),
@@ -281,13 +303,13 @@ class AnyOrder : public DuesTest {
         head.setTransObject(t);
         lines.setTransObject(t);
         head.insertRow(0);
-        head.setItem(1, "车牌号", Value(kPlates[s.vehicle]));
+        head.setItem(1, "车牌号", Value(plateOf(s)));
         head.setItem(1, "车主姓名", Value("张三"));
         head.setItem(1, "收费编号", Value("provisional"));
         const long row = lines.insertRow(0);
         const char* const* bill = kBills[s.amount];
         lines.setItem(row, "费用名称", Value("停车费"));
-        lines.setItem(row, "车牌号", Value(kPlates[s.vehicle]));
+        lines.setItem(row, "车牌号", Value(plateOf(s)));
         lines.setItem(row, "应收欠款", Value(money(bill[0])));
         lines.setItem(row, "本次实收", Value(money(bill[1])));
         lines.setItem(row, "欠款余额", Value(money(bill[2])));
@@ -296,15 +318,13 @@ class AnyOrder : public DuesTest {
     // The yearly plan of 1200 generated again.
     money_result yearlyPlan(vt::Transaction& t, const Step& s) {
         return schedule_replace(
-            t, kYearlyPlan,
-            {{static_cast<long>(ids_[s.vehicle]), kPlates[s.vehicle], 1, kYear, {money("1200")}}});
+            t, kYearlyPlan, {{static_cast<long>(ids_[s.vehicle]), plateOf(s), 1, kYear, {money("1200")}}});
     }
     // A yearly charge of kYearly[amount].
     money_answer<std::string> chargeYear(vt::Transaction& t, const Step& s) {
-        return dues_charge_year(
-            t, kYearlyDues,
-            {.plate = kPlates[s.vehicle], .owner = "张三", .userid = "07", .collector = "李出纳"},
-            Value(kYear), Value(money(kYearly[s.amount])), true);
+        return dues_charge_year(t, kYearlyDues,
+                                {.plate = plateOf(s), .owner = "张三", .userid = "07", .collector = "李出纳"},
+                                Value(kYear), Value(money(kYearly[s.amount])), true);
     }
     // The newest yearly plan voided (or restored).
     money_result voidYearly(vt::Transaction& t, const Step& s) {
@@ -521,6 +541,12 @@ class AnyOrder : public DuesTest {
                 model.yearlyVoid[v] = !restore;
                 return expect(got, "done");
             }
+            case Kind::RenamePlate:
+            case Kind::SaveLoan:
+            case Kind::RepayLoan:
+            case Kind::VoidLoan:
+            case Kind::RestoreLoan:
+                return {};  // only the several desks run these
         }
         return {};
     }
@@ -716,6 +742,33 @@ struct DeskStep {
 };
 using Round = std::vector<DeskStep>;
 
+// The rows a desk's action named, by keys that are the same wherever the actions run one after the
+// other as the desks committed them: a plate, a voucher number and month, a receipt's number, a
+// borrowing's id2 and an owner loan's id (each taken in turn under its series' lock), a plan's place among
+// its vehicle's plans by age (each generated under the dues' locks).
+struct Target {
+    std::string plate, newPlate;  // the plate the desk acted on; a plate change's new plate
+    std::string voucher;          // a payment's voucher number
+    int64_t month = 0;            // a payment's month; an owner loan instalment's number
+    int64_t number = -1;          // a receipt's number, a borrowing's id2, an owner loan's id
+    int64_t rank = -1;            // a plan's place among its vehicle's plans, oldest first
+    int mark = 0;                 // the repaid mark an instalment is given
+};
+
+// What a desk's action answered: its outcome and what it stored (a voucher's or a loan's number).
+struct Outcome {
+    money_result result;
+    std::string payload;
+};
+
+// An action as a desk ended it: the step, the rows it named, what it was told and what it stored.
+struct Ended {
+    Step step;
+    Target target;
+    std::string told, payload;
+    size_t round;
+};
+
 class SeveralDesks : public AnyOrder {
   protected:
     static constexpr int kDesks = 4;
@@ -740,8 +793,23 @@ class SeveralDesks : public AnyOrder {
         AnyOrder::TearDown();
     }
 
+    // Empty books, the owner loans included, and every vehicle back under its own plate.
+    void resetAll() {
+        reset();
+        for (const char* table : {"cheliang_haikuanjihua_mingxi", "cheliang_haikuanjihua"})
+            db().execute(std::string("delete from ") + table);
+        for (int v = 0; v < kVehicles; ++v)
+            db().execute("update table_车辆登记表 set 车牌号码 = :p where id = :i",
+                         {Value(kPlates[v]), Value(ids_[v])});
+        db().commit();
+    }
+
     // The n-th key (modulo their number) that `sql` lists on `t`; null when it lists none.
     static Value pick(vt::Transaction& t, const std::string& sql, const vt::Params& params, int n) {
+        const std::vector<Value> keys = listed(t, sql, params);
+        return keys.empty() ? Value() : keys[static_cast<size_t>(n) % keys.size()];
+    }
+    static std::vector<Value> listed(vt::Transaction& t, const std::string& sql, const vt::Params& params) {
         std::vector<Value> keys;
         t.query(
             sql, params, [](const auto&) {},
@@ -749,134 +817,365 @@ class SeveralDesks : public AnyOrder {
                 keys.push_back(row[0]);
                 return true;
             });
-        return keys.empty() ? Value() : keys[static_cast<size_t>(n) % keys.size()];
+        return keys;
     }
 
-    // Runs `s` on desk `t`, leaving its unit of work open.
-    money_result act(vt::Transaction& t, const Step& s) {
-        const Value vehicle(ids_[s.vehicle]), plate(kPlates[s.vehicle]);
-        auto plan = [&] {
-            return pick(t, "select max(id) from CHELIANG_feiyongleixing_guding where danganhao = :v",
-                        {vehicle}, 0);
+    // What a desk is told, as the replay compares it.
+    static std::string told(const money_result& r) { return vt::test::told(r, true); }
+
+    // The books the actions leave, row by row in one order, without the keys a series or the clock gave
+    // (a payment's voucher number holds the time it was taken).
+    static std::string books(vt::Transaction& tx) {
+        std::string months;
+        for (int m = 1; m <= 12; ++m)
+            months += ", YUEFEN" + std::to_string(m) + ", yuefen" + std::to_string(m) + "yishou";
+        const std::vector<std::pair<const char*, std::string>> tables{
+            {"register", "select id, 车牌号码, 欠费总数 from table_车辆登记表"},
+            {"plan", "select danganhao, chehao, yearwhich, feiyongleixing, bz_zuofei" + months +
+                         " from CHELIANG_feiyongleixing_guding"},
+            {"yearly plan",
+             "select danganhao, chehao, yearwhich, feiyongleixing, zongjine, yishoujine, bz_zuofei from "
+             "cheliang_feiyongleixing_guding_year"},
+            {"payment",
+             "select chepaiNO, jiaokuanyear, jiaokuanyue, jiankuanjine, bz_ZUOFEI, bz_delete, feiyongleixing "
+             "from T_cheliang_guanlifei_jilubiao"},
+            {"yearly payment",
+             "select chepaiNO, jiaokuanyear, jiankuanjine, bz_ZUOFEI, bz_delete from "
+             "T_cheliang_guanlifei_jilubiao_year"},
+            {"receipt",
+             "select fapiaohao, chehao, danganhao, niandu, yuefen, yingfu, shifu, qiankuan, bz_zuofei, "
+             "caozuoyuan from fapiaomingxi"},
+            {"arrears",
+             "select id2, fapiaohao, chehao, danganhao, niandu, yuefen, qiankuan, qiankuanleixing, bz_zuofei "
+             "from qiankuanmingxi"},
+            {"owner loan",
+             "select id, danganhao, chehao, zongqiankuan, qishu, bz_zuofei, yihaiqiankuan from "
+             "cheliang_haikuanjihua"},
+            {"instalment",
+             "select parentid, chehao, qihao, jine, bz_zuofei, bz_yihaikuan, haikuanriqi from "
+             "cheliang_haikuanjihua_mingxi"},
         };
-        auto receipt = [&] {
-            return pick(t,
-                        "select fapiaohao from fapiaomingxi where danganhao = :v and yuefen = :m and "
-                        "caozuoyuan = '系统生成'",
-                        {vehicle, Value(s.month)}, 0);
+        tx.rollback();
+        std::vector<std::string> lines;
+        for (const auto& [name, sql] : tables)
+            tx.query(
+                sql, {}, [](const auto&) {},
+                [&, name = name](const std::vector<Value>& row) {
+                    std::string line = name;
+                    for (const Value& v : row) line += " | " + vt::Trim(v.toString());
+                    lines.push_back(line);
+                    return true;
+                });
+        tx.rollback();
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& line : lines) out += line + "\n";
+        return out;
+    }
+
+    // Runs `s` on desk `t`, leaving its unit of work open. A desk (`replay` false) reads the rows it names
+    // as its lists show them and keeps their keys in `target`; the replay finds the rows by those keys.
+    Outcome act(vt::Transaction& t, const Step& given, Target& target, bool replay) {
+        const Value vehicle(ids_[given.vehicle]);
+        if (!replay) {
+            Value plate;
+            t.selectInto("select 车牌号码 from table_车辆登记表 where id = :v", {vehicle}, {&plate});
+            target.plate = vt::Trim(plate.toString());
+        }
+        Step s = given;
+        s.plate = target.plate;
+        const Value plateValue(target.plate);
+        auto none = [] { return Outcome{money_result::changed(), {}}; };
+        // A plan by its place among the vehicle's plans: the newest one at a desk.
+        auto planByAge = [&](const char* table) -> Value {
+            const std::vector<Value> ids = listed(
+                t, std::string("select id from ") + table + " where danganhao = :v order by id", {vehicle});
+            if (!replay) target.rank = static_cast<int64_t>(ids.size()) - 1;
+            if (target.rank < 0 || target.rank >= static_cast<int64_t>(ids.size())) return {};
+            return ids[static_cast<size_t>(target.rank)];
+        };
+        // A number a desk picks from its list, kept as it is for the replay.
+        auto numbered = [&](const std::string& sql, const vt::Params& params, int n) -> Value {
+            if (!replay) {
+                const Value picked = pick(t, sql, params, n);
+                target.number = picked.isNull() ? -1 : picked.toInt64();
+            }
+            return target.number < 0 ? Value() : Value(target.number);
         };
         switch (s.kind) {
             case Kind::Generate: {
-                const plan_row row{static_cast<long>(ids_[s.vehicle]), kPlates[s.vehicle], 1, kYear,
+                const plan_row row{static_cast<long>(ids_[s.vehicle]), target.plate, 1, kYear,
                                    std::vector<Decimal>(12, money(kRegenerated[s.amount]))};
-                return schedule_replace(t, kMonthlyPlan, {row});
+                return {schedule_replace(t, kMonthlyPlan, {row}), {}};
             }
             case Kind::VoidPlan:
             case Kind::RestorePlan: {
-                const Value id = plan();
-                if (id.isNull()) return money_result::changed();
-                return dues_plan_void(t, kMonthlyDues, id.toInt64(), s.kind == Kind::RestorePlan);
+                const Value id = planByAge("CHELIANG_feiyongleixing_guding");
+                if (id.isNull()) return none();
+                return {dues_plan_void(t, kMonthlyDues, id.toInt64(), s.kind == Kind::RestorePlan), {}};
             }
             case Kind::Accrue: {
                 vt::dw::DataStore receipts{"d_fapiaomingxi"}, lines{"d_shoukuan_updata"},
                     arrears{"d_qiankuanmingxi"}, log{"d_cheliang_gudingkoukuan"};
                 accrual_buffers buffers{receipts, lines, arrears, log};
-                return accrue_month(
-                    t, kMonthlyPlan, kYear, s.month,
-                    vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)), buffers);
+                return {
+                    accrue_month(t, kMonthlyPlan, kYear, s.month,
+                                 vt::DateTime(*vt::Date::make(kYear, s.month, 5), *vt::Time::make(8, 0, 0)),
+                                 buffers),
+                    {}};
             }
             case Kind::Pay: {
                 std::array<Value, 12> amounts;
                 amounts[static_cast<size_t>(s.month - 1)] = Value(money(kAmounts[s.amount]));
-                return dues_charge_months(
+                const money_answer<std::string> r = dues_charge_months(
                     t, kMonthlyDues,
-                    {.plate = kPlates[s.vehicle], .owner = "张三", .userid = "07", .collector = "李出纳"},
+                    {.plate = target.plate, .owner = "张三", .userid = "07", .collector = "李出纳"},
                     Value(kYear), amounts, true);
+                return {r, r.payload};
             }
             case Kind::VoidPayment:
             case Kind::RestorePayment: {
-                const Value id =
-                    pick(t, "select id from T_cheliang_guanlifei_jilubiao where chepaiNO = :p order by id",
-                         {plate}, s.which);
-                if (id.isNull()) return money_result::changed();
-                return dues_payment_void(t, kMonthlyDues, id.toInt64(), s.kind == Kind::RestorePayment);
+                Value id;
+                if (!replay) {
+                    id = pick(t,
+                              "select id from T_cheliang_guanlifei_jilubiao where chepaiNO = :p order by id",
+                              {plateValue}, s.which);
+                    if (id.isNull()) return none();
+                    Value voucher;
+                    t.selectInto(
+                        "select autoid, jiaokuanyue from T_cheliang_guanlifei_jilubiao where id = :i", {id},
+                        {&voucher, &target.month});
+                    target.voucher = voucher.toString();
+                } else {
+                    // A voucher number is taken once in the payments (the rule moves on to the next second).
+                    t.selectInto(
+                        "select id from T_cheliang_guanlifei_jilubiao where autoid = :a and jiaokuanyue = :m",
+                        {Value(target.voucher), Value(target.month)}, {&id});
+                    if (id.isNull()) return none();
+                }
+                return {dues_payment_void(t, kMonthlyDues, id.toInt64(), s.kind == Kind::RestorePayment), {}};
             }
             case Kind::VoidReceipt:
             case Kind::RestoreReceipt: {
-                const Value number = receipt();
-                if (number.isNull()) return money_result::changed();
-                return voucher_set_void(t, number.toInt64(), s.kind == Kind::RestoreReceipt);
+                const Value number = numbered(
+                    "select fapiaohao from fapiaomingxi where danganhao = :v and yuefen = :m and caozuoyuan "
+                    "= "
+                    "'系统生成'",
+                    {vehicle, Value(s.month)}, 0);
+                if (number.isNull()) return none();
+                return {voucher_set_void(t, number.toInt64(), s.kind == Kind::RestoreReceipt), {}};
             }
             case Kind::Borrow: {
                 vt::dw::DataStore buffer("d_qiankuanmingxi");
                 buffer.insertRow(0);
-                return qiankuan_post(t, buffer,
-                                     {.plate = plate,
-                                      .vehicle = vehicle,
-                                      .amount = money(kBorrowed[s.amount]),
-                                      .remark = Value("借款"),
-                                      .day = *vt::Date::make(kYear, 4, 6),
-                                      .timeOfDay = *vt::Time::make(9, 0, 0),
-                                      .operatorName = "李出纳"});
+                return {qiankuan_post(t, buffer,
+                                      {.plate = plateValue,
+                                       .vehicle = vehicle,
+                                       .amount = money(kBorrowed[s.amount]),
+                                       .remark = Value("借款"),
+                                       .day = *vt::Date::make(kYear, 4, 6),
+                                       .timeOfDay = *vt::Time::make(9, 0, 0),
+                                       .operatorName = "李出纳"}),
+                        {}};
             }
             case Kind::VoidBorrow:
             case Kind::RestoreBorrow: {
-                const Value id2 =
-                    pick(t,
-                         "select id2 from qiankuanmingxi where qiankuanleixing = 2 and danganhao = :v "
-                         "order by id2",
-                         {vehicle}, s.which);
-                if (id2.isNull()) return money_result::changed();
-                return qiankuan_zuofei(t, static_cast<long>(id2.toInt64()), s.kind == Kind::RestoreBorrow);
+                const Value id2 = numbered(
+                    "select id2 from qiankuanmingxi where qiankuanleixing = 2 and danganhao = :v order by "
+                    "id2",
+                    {vehicle}, s.which);
+                if (id2.isNull()) return none();
+                return {qiankuan_zuofei(t, static_cast<long>(id2.toInt64()), s.kind == Kind::RestoreBorrow),
+                        {}};
             }
             case Kind::Collect: {
                 std::string text;
-                return collect(t, s, text);
+                const money_answer<voucher_stored> r = collect(t, s, text);
+                return {r, std::to_string(r.payload.fapiaohao)};
             }
             case Kind::VoidVoucher:
             case Kind::RestoreVoucher: {
-                const Value number = pick(t,
-                                          "select fapiaohao from fapiaomingxi where danganhao = :v and "
-                                          "caozuoyuan <> '系统生成' order by fapiaohao",
-                                          {vehicle}, s.which);
-                if (number.isNull()) return money_result::changed();
-                return voucher_set_void(t, number.toInt64(), s.kind == Kind::RestoreVoucher);
+                const Value number = numbered(
+                    "select fapiaohao from fapiaomingxi where danganhao = :v and caozuoyuan <> '系统生成' "
+                    "order "
+                    "by fapiaohao",
+                    {vehicle}, s.which);
+                if (number.isNull()) return none();
+                return {voucher_set_void(t, number.toInt64(), s.kind == Kind::RestoreVoucher), {}};
             }
             case Kind::FeeBill:
-                return feeBill(t, s);
+                return {feeBill(t, s), {}};
             case Kind::YearlyPlan:
-                return yearlyPlan(t, s);
-            case Kind::YearlyCharge:
-                return chargeYear(t, s);
+                return {yearlyPlan(t, s), {}};
+            case Kind::YearlyCharge: {
+                const money_answer<std::string> r = chargeYear(t, s);
+                return {r, r.payload};
+            }
             case Kind::VoidYearly:
-            case Kind::RestoreYearly:
-                return voidYearly(t, s);
+            case Kind::RestoreYearly: {
+                const Value id = planByAge("cheliang_feiyongleixing_guding_year");
+                if (id.isNull()) return none();
+                return {dues_plan_void(t, kYearlyDues, id.toInt64(), s.kind == Kind::RestoreYearly), {}};
+            }
+            case Kind::RenamePlate:
+                // Always to a plate the vehicle never had: rows another desk stored meanwhile under the old
+                // plate belong to no vehicle, and no later change gives them one.
+                if (!replay) {
+                    const size_t dash = target.plate.find('-');
+                    const int n = dash == std::string::npos ? 0 : std::stoi(target.plate.substr(dash + 1));
+                    target.newPlate = std::string(kPlates[s.vehicle]) + "-" + std::to_string(n + 1);
+                }
+                return {alterdesk_rename_plate(t, target.plate, target.newPlate), {}};
+            case Kind::SaveLoan: {
+                // 600 in two instalments of 300.
+                vt::dw::DataStore loan("d_haikuanjihua_update"), instalments("d_haikuanjihua_mingxi_update");
+                loan.setTransObject(t);
+                instalments.setTransObject(t);
+                loan.insertRow(0);
+                loan.setItem(1, "danganhao", vehicle);
+                loan.setItem(1, "chehao", plateValue);
+                loan.setItem(1, "qiankuanxiangmu", Value("修车"));
+                loan.setItem(1, "qishu", Value(2));
+                loan.setItem(1, "zongqiankuan", Value(money("600")));
+                loan.setItem(1, "bz_zuofei", Value(0));
+                loan.setItem(1, "yihaiqiankuan", Value(money("0")));
+                for (int k = 1; k <= 2; ++k) {
+                    const long row = instalments.insertRow(0);
+                    instalments.setItem(row, "danganhao", vehicle);
+                    instalments.setItem(row, "chehao", plateValue);
+                    instalments.setItem(row, "qihao", Value(k));
+                    instalments.setItem(row, "jine", Value(money("300")));
+                    instalments.setItem(row, "bz_zuofei", Value(0));
+                    instalments.setItem(row, "bz_yihaikuan", Value(0));
+                    instalments.setItem(row, "haikuanriqi", Value(""));
+                }
+                const money_answer<long> r = owner_loan_save(t, loan, instalments);
+                return {r, std::to_string(r.payload)};
+            }
+            case Kind::RepayLoan: {
+                // One instalment marked repaid, or its mark taken off, as the loan's list showed it.
+                const Value loan =
+                    numbered("select id from cheliang_haikuanjihua where danganhao = :v order by id",
+                             {vehicle}, s.which);
+                if (loan.isNull()) return none();
+                vt::dw::DataStore marks("d_haikuanjihua_mingxi_haikuan");
+                marks.setTransObject(t);
+                const long rows = marks.retrieve({loan});
+                t.rollback();
+                if (rows < 1) return none();
+                long row = 0;
+                if (!replay) {
+                    row = (s.month - 1) % rows + 1;
+                    target.month = marks.getItem(row, "qihao").toInt64();
+                    target.mark = marks.getItem(row, "bz_yihaikuan").toInt64() == 1 ? 0 : 1;
+                } else {
+                    for (long r = 1; r <= rows; ++r)
+                        if (marks.getItem(r, "qihao").toInt64() == target.month) row = r;
+                    if (row == 0) return none();
+                }
+                marks.setItem(row, "bz_yihaikuan", Value(target.mark));
+                marks.setItem(row, "haikuanriqi", Value(target.mark == 1 ? "2026-04-06" : ""));
+                return {owner_loan_repay(t, marks), {}};
+            }
+            case Kind::VoidLoan:
+            case Kind::RestoreLoan: {
+                const Value loan =
+                    numbered("select id from cheliang_haikuanjihua where danganhao = :v order by id",
+                             {vehicle}, s.which);
+                if (loan.isNull()) return none();
+                return {owner_loan_zuofei(t, static_cast<long>(loan.toInt64()), s.kind == Kind::RestoreLoan),
+                        {}};
+            }
         }
-        return money_result::changed();
+        return none();
     }
 
-    // Runs `rounds` from empty books; answers the first round after which the books do not hold, and what.
+    // The actions the desks ended, replayed in the order they ended them on empty books at one desk: each
+    // must be told what its desk was told and store what it stored, and the books must end as the desks
+    // left them. An action told the row changed stored nothing at its desk, whatever it would have done
+    // alone: it is left out. A voucher number holds the time it was taken: the replay's own stands for the
+    // desk's.
+    std::string replayed(const std::vector<Ended>& ended) {
+        const std::string live = books(db());
+        resetAll();
+        std::map<std::string, std::string> vouchers;  // a monthly payment's number at the desk, the replay's
+        for (size_t k = 0; k < ended.size(); ++k) {
+            const Ended& e = ended[k];
+            if (e.told == "changed") continue;
+            Target target = e.target;
+            if (const auto at = vouchers.find(target.voucher); at != vouchers.end())
+                target.voucher = at->second;
+            const Outcome got = act(db(), e.step, target, true);
+            const money_result end = money_commit(db(), got.result);
+            std::string answer = told(end);
+            std::string payload = end.ok() ? got.payload : "", stored = e.told == "done" ? e.payload : "";
+            // A collection voucher whose list was read before another desk's voucher of the month is
+            // refused by its save, which names the line already paid instead of the generation's text.
+            if (e.step.kind == Kind::Collect && end.state == money_result::status::refused &&
+                e.told.rfind("refused", 0) == 0)
+                answer = e.told;
+            if (e.step.kind == Kind::Pay || e.step.kind == Kind::YearlyCharge) {
+                if (end.ok() && e.step.kind == Kind::Pay) vouchers[stored] = payload;
+                payload = payload.empty() ? "" : "a voucher";
+                stored = stored.empty() ? "" : "a voucher";
+            }
+            if (answer != e.told || payload != stored)
+                return "action " + std::to_string(k + 1) + " (round " + std::to_string(e.round + 1) + ", " +
+                       describeDesk(e.step) + " on " + e.target.plate + " " + target.voucher + " " +
+                       std::to_string(target.month) + " " + std::to_string(target.number) + " " +
+                       std::to_string(target.rank) + ") was told " + e.told + " storing " + stored +
+                       " at its desk, " + answer + " storing " + payload +
+                       " after the actions ended before it";
+        }
+        const std::string serial = books(db());
+        if (serial == live) return {};
+        // The first rows that differ, either way.
+        std::istringstream a(live), b(serial);
+        std::vector<std::string> desks, one;
+        for (std::string line; std::getline(a, line);) desks.push_back(line);
+        for (std::string line; std::getline(b, line);) one.push_back(line);
+        std::vector<std::string> onlyDesks, onlyOne;
+        std::set_difference(desks.begin(), desks.end(), one.begin(), one.end(),
+                            std::back_inserter(onlyDesks));
+        std::set_difference(one.begin(), one.end(), desks.begin(), desks.end(), std::back_inserter(onlyOne));
+        std::string out =
+            "the books differ from the actions replayed one after the other; at the desks only:";
+        for (size_t k = 0; k < onlyDesks.size() && k < 6; ++k) out += "\n      " + onlyDesks[k];
+        out += "\n    replayed only:";
+        for (size_t k = 0; k < onlyOne.size() && k < 6; ++k) out += "\n      " + onlyOne[k];
+        return out;
+    }
+
+    // Runs `rounds` from empty books; answers the first round after which the books do not hold, and what;
+    // at the end, what differs from the actions the desks ended replayed one after the other.
     Failure runDesks(const std::vector<Round>& rounds) {
-        reset();
+        resetAll();
+        std::vector<Ended> ended;
+        std::mutex ending;
         for (size_t r = 0; r < rounds.size(); ++r) {
             const Round& round = rounds[r];
             std::latch start(static_cast<std::ptrdiff_t>(round.size()));
             std::vector<std::string> failures(round.size());
             std::vector<std::thread> threads;
             for (size_t d = 0; d < round.size(); ++d)
-                threads.emplace_back([&, d] {
+                threads.emplace_back([&, d, r] {
                     vt::Transaction& t = desks_[d];
                     const DeskStep& mine = round[d];
                     start.arrive_and_wait();
-                    const money_result got = act(t, mine.step);
+                    Target target;
+                    const Outcome got = act(t, mine.step, target, false);
                     if (mine.holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(mine.holdMs));
                     if (!mine.commit) {
                         t.rollback();
                         return;
                     }
-                    const money_result ended = money_commit(t, got);
-                    if (ended.state == money_result::status::failed)
-                        failures[d] = "desk " + std::to_string(d + 1) + " failed: " + ended.error;
+                    // One desk ends its unit of work at a time, so that the order they are noted in is the
+                    // order the database ended them in.
+                    const std::lock_guard<std::mutex> one(ending);
+                    const money_result end = money_commit(t, got.result);
+                    if (end.state == money_result::status::failed)
+                        failures[d] = "desk " + std::to_string(d + 1) + " failed: " + end.error;
+                    ended.push_back({mine.step, target, told(end), got.payload, r});
                 });
             for (std::thread& t : threads) t.join();
             std::string wrong;
@@ -884,11 +1183,18 @@ class SeveralDesks : public AnyOrder {
             wrong += vt::test::duesBooksBroken(db());
             if (!wrong.empty()) return std::make_pair(r, wrong);
         }
+        if (rounds.empty()) return std::nullopt;
+        if (std::string wrong = replayed(ended); !wrong.empty())
+            return std::make_pair(rounds.size() - 1, wrong);
         return std::nullopt;
     }
 
     std::array<vt::Transaction, kDesks> desks_;
 };
+
+// The rules only the several desks run, now and then in place of a step of the others.
+const Kind kDesksOnly[] = {Kind::RenamePlate, Kind::SaveLoan, Kind::SaveLoan,   Kind::RepayLoan,
+                           Kind::RepayLoan,   Kind::VoidLoan, Kind::RestoreLoan};
 
 Round randomRound(std::mt19937& random) {
     std::uniform_int_distribution<int> vehicle(0, kVehicles - 1), hold(0, 3), desks(3, 4), undo(0, 7);
@@ -897,6 +1203,8 @@ Round randomRound(std::mt19937& random) {
     const int n = desks(random);
     for (int d = 0; d < n; ++d) {
         Step step = randomStep(random);
+        if (undo(random) < 2)
+            step.kind = kDesksOnly[std::uniform_int_distribution<int>(0, std::size(kDesksOnly) - 1)(random)];
         // Mostly the round's vehicle, so that the desks meet on its plan and months.
         if (hold(random) > 0) step.vehicle = v;
         const int h = hold(random);
@@ -911,6 +1219,13 @@ TEST_F(SeveralDesks, SeveralDesksAtOnceKeepTheBooksAsTheRulesSay) {
     constexpr size_t kRoundsPerRun = 40;
     std::cout << "several-desks seed " << seed << ", " << total << " rounds" << std::endl;
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    // An owner loan's repayment told the row changed shows the row-changed text itself, at whichever desk.
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    dialogs_ = nullptr;
+    struct Scripted {
+        vt::ScriptedDialogService*& dialogs;
+        ~Scripted() { dialogs = &vt::test::scriptDialogs(); }
+    } scripted{dialogs_};
     for (unsigned long done = 0; done < total; done += kRoundsPerRun) {
         std::vector<Round> rounds;
         for (size_t k = 0; k < kRoundsPerRun; ++k) rounds.push_back(randomRound(random));

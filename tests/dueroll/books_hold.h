@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "arrears_explained.h"
+#include "money_result.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "value/value.h"
@@ -102,6 +103,20 @@ inline std::string duesBooksBroken(Transaction& tx) {
     }
     tx.rollback();
     return out.str();
+}
+
+// What a rule's outcome tells the clerk: its state, and a refusal's text (a failure's with `reason`).
+inline std::string told(const money_result& r, bool reason = false) {
+    switch (r.state) {
+        case money_result::status::done:
+            return "done";
+        case money_result::status::changed:
+            return "changed";
+        case money_result::status::refused:
+            return "refused " + r.error;
+        default:
+            return reason ? "failed " + r.error : "failed";
+    }
 }
 
 }  // namespace vt::test

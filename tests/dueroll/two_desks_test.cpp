@@ -399,7 +399,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
              EXPECT_EQ(
                  locksBeforeFirstRead(
                      db(), [&] { fee_bill_save(db(), head, bill, true, {.moves_arrears = true}, "07"); }),
-                 fee_bill_lock_name(now.date(), "07"));
+                 fee_bill_lock_name(now.date(), "07") + ", qiankuanmingxi.id");
          },
          ""},
         {"a car loan's void contract purged", [this] { loan_contract_purge(db(), Value(1), Value("AJ1")); },
@@ -478,19 +478,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     }
 }
 
-// What a rule's outcome tells the clerk: its state, and a refusal's text.
-std::string told(const money_result& r) {
-    switch (r.state) {
-        case money_result::status::done:
-            return "done";
-        case money_result::status::changed:
-            return "changed";
-        case money_result::status::refused:
-            return "refused " + r.error;
-        default:
-            return "failed";
-    }
-}
+using vt::test::told;
 
 // What a rule at this desk (the clerk) and another rule at the second desk end at when they run together:
 // the second desk's unit of work held uncommitted while the clerk acts, and the second desk's action coming
