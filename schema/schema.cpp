@@ -254,10 +254,20 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_TRIGRAM_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_trgm"),
 };
 #undef VT_TRIGRAM_INDEX
-// Installs pg_trgm once in the database; a second desk installing it at the same moment is no failure.
-constexpr std::string_view kTrigramExtension =
-    "DO $t$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; "
-    "EXCEPTION WHEN unique_violation OR duplicate_object THEN NULL; END $t$";
+// Installs the extension once in the database; a second desk installing it at the same moment is no
+// failure.
+std::string trigramExtension(std::string_view name) {
+    return "DO $t$ BEGIN CREATE EXTENSION IF NOT EXISTS " + std::string(name) +
+           " SCHEMA public; EXCEPTION WHEN unique_violation OR duplicate_object THEN NULL; END $t$";
+}
+// Whether the extension is there ("installed") or the role may try to install it ("possible"): an office's
+// server may keep the program's role from creating anything in the database, and then the indexes of
+// pieces are left out and a part of a text is found by reading every row, as before.
+std::string trigramState(std::string_view name) {
+    return "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_extension WHERE extname = '" + std::string(name) +
+           "') THEN 'installed' WHEN has_database_privilege(current_database(), 'CREATE') THEN 'possible' "
+           "ELSE 'refused' END, ''";
+}
 
 // The back-end's own form of an index the schema files declare. On PostgreSQL an ORDER BY key of a column
 // that may be null sorts nulls lowest (see the translator): an index read for that order keeps its nulls
@@ -277,6 +287,7 @@ constexpr BackendIndexForm kBackendIndexForms[] = {
 // What the database holds, by kind, in lower case.
 struct Existing {
     std::set<std::string> tables, views, indexes, triggers;
+    std::string trigrams;  // PostgreSQL: trigramState()'s answer
 };
 
 // Runs one statement of the back-end's own SQL inside the installer's transaction and hands each row's
@@ -299,7 +310,11 @@ bool rawRows(Backend& be, const std::string& sql, DbError& err,
 
 // Reads the database's own catalogue: tables, views, indexes and triggers of the schema the connection
 // creates in.
-bool readCatalogue(Backend& be, Existing& out, DbError& err) {
+bool readCatalogue(Backend& be, std::string_view trigramExtensionName, Existing& out, DbError& err) {
+    if (be.dialect() == sql::Dialect::PostgreSQL &&
+        !rawRows(be, trigramState(trigramExtensionName), err,
+                 [&](std::string state, std::string) { out.trigrams = std::move(state); }))
+        return false;
     const char* sql = nullptr;
     switch (be.dialect()) {
         case sql::Dialect::SQLite:
@@ -383,6 +398,14 @@ void reportFailure(Transaction& tx, std::string_view statement, long dbCode, con
 }  // namespace
 
 long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
+    return installSchema(tx, files, SchemaOptions{});
+}
+
+long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const SchemaOptions& options) {
+    if (!plainIdentifier(std::string(options.trigramExtension))) {
+        reportFailure(tx, options.trigramExtension, 0, "not an extension's name", "");
+        return -1;
+    }
     // Read every file first: a statement the installer cannot place stops the run before anything is sent.
     struct FileStatements {
         std::string_view owner;
@@ -412,10 +435,12 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
 
     // What the database lacks, in file order: tables (or the columns an existing table lacks), indexes,
     // views, the triggers of views, and the set-up rows of the tables created in this run only.
+    enum class Needs { Nothing, IsExtension, Extension };
     struct Step {
         std::string text;
         bool raw = false;  // the back-end's own SQL (a trigger)
         std::string_view owner;
+        Needs trigram = Needs::Nothing;  // installs the extension of pieces, or needs it
     };
     std::vector<Step> steps;
     auto plan = [&](Existing existing, DbError& err, std::string& failedRead,
@@ -484,13 +509,16 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                 if (st.kind != Kind::CreateTable) continue;
                 for (const BackendIndex& ix : kBackendIndexes) {
                     if (ix.dialect != be->dialect() || ix.table != st.table ||
+                        (ix.trigram && existing.trigrams != "installed" && existing.trigrams != "possible") ||
                         !existing.indexes.insert(std::string(ix.name)).second)
                         continue;
-                    if (ix.trigram && !trigrams) {
+                    if (ix.trigram && !trigrams && existing.trigrams != "installed") {
                         trigrams = true;
-                        steps.push_back({std::string(kTrigramExtension), true, fs.owner});
+                        steps.push_back(
+                            {trigramExtension(options.trigramExtension), true, fs.owner, Needs::IsExtension});
                     }
-                    steps.push_back({std::string(ix.text), true, fs.owner});
+                    steps.push_back({std::string(ix.text), true, fs.owner,
+                                     ix.trigram ? Needs::Extension : Needs::Nothing});
                 }
             }
         }
@@ -503,7 +531,8 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         Existing existing;
         std::string failedRead;
         std::string_view failedOwner;
-        if (!readCatalogue(*be, existing, err) || !plan(existing, err, failedRead, failedOwner)) {
+        if (!readCatalogue(*be, options.trigramExtension, existing, err) ||
+            !plan(existing, err, failedRead, failedOwner)) {
             tx.rollback();
             reportFailure(tx, failedRead, err.dbCode, err.text, failedOwner);
             return false;
@@ -555,8 +584,31 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         return -1;
     }
     if (!look()) return -1;
+    bool laid = false, trigramsRefused = false;
     for (const Step& step : steps) {
         DbError rawErr;
+        if (step.trigram == Needs::Extension && trigramsRefused) continue;
+        if (step.trigram == Needs::IsExtension) {
+            // The server may lack the extension or refuse it to the role: the program starts without
+            // the indexes that need it.
+            if (!be->exec("SAVEPOINT vt_trigram", rawErr)) {
+                tx.rollback();
+                reportFailure(tx, "SAVEPOINT vt_trigram", rawErr.dbCode, rawErr.text, step.owner);
+                return -1;
+            }
+            const bool made = be->exec(step.text, rawErr);
+            DbError undoErr;
+            if (!be->exec(made ? "RELEASE SAVEPOINT vt_trigram" : "ROLLBACK TO SAVEPOINT vt_trigram",
+                          undoErr)) {
+                tx.rollback();
+                reportFailure(tx, step.text, undoErr.dbCode, undoErr.text, step.owner);
+                return -1;
+            }
+            trigramsRefused = !made;
+            laid = laid || made;
+            continue;
+        }
+        laid = true;
         bool ok = step.raw ? be->exec(step.text, rawErr) : tx.execute(step.text) >= 0;
         if (!ok) {
             long dbCode = step.raw ? rawErr.dbCode : tx.SQLDBCode;
@@ -575,7 +627,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
     if (const long rc = tx.commit(); rc != 0) return rc;
     // New indexes are chosen by statistics that cover them; they are no part of the schema, so a failure
     // here leaves the install done.
-    if (!steps.empty()) {
+    if (laid) {
         DbError ignored;
         be->gatherStatistics(ignored);
     }

@@ -466,6 +466,42 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
     }
 }
 
+// A server that lacks the extension of pieces, or refuses it to the program's role, still starts the
+// program, at every start: the indexes that need it are left out and a part of a plate is found by reading
+// every row, the rows the same. Once the extension may be installed, the next start lays them.
+TEST_F(TablesTest, AServerWithoutTheExtensionOfPiecesStartsWithoutItsIndexes) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database has its own index of pieces";
+    ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"},
+                              {vt::Value(1), vt::Value("鄂A12345"), vt::Value(2), vt::Value("鄂B77777")}),
+              0)
+        << db().SQLErrText;
+    const std::vector<std::string> pieces = {"ix_fapiaomingxi_chehao_trgm", "ix_guanlifei_chezhu_trgm"};
+    for (const std::string& index : pieces) ASSERT_EQ(db().execute("drop index " + index), 0) << index;
+    ASSERT_EQ(db().commit(), 0);
+    auto indexes = [&] {
+        long n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from pg_indexes where schemaname = current_schema() and "
+                                  "indexname in ('ix_fapiaomingxi_chehao_trgm', 'ix_guanlifei_chezhu_trgm')",
+                                  {}, {&n}),
+                  0)
+            << db().SQLErrText;
+        return n;
+    };
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(vt::installSchema(db(), vt::schemaFiles(), {"vt_no_such_extension"}), 0) << db().SQLErrText;
+        EXPECT_EQ(indexes(), 0);
+        long found = -1;
+        ASSERT_EQ(db().selectInto("select count(*) from fapiaomingxi where lower(chehao) like '%a123%'", {},
+                                  {&found}),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(found, 1);
+        ASSERT_EQ(db().commit(), 0);
+    }
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    EXPECT_EQ(indexes(), 2);
+}
+
 // The rows not yet done and the voided rows, a few among years of others, are read through an index of
 // those rows alone, whatever the flags of the others hold: every one printed and none voided (the
 // statistics of a flag's index then keep one average for every value), many voided, half printed; the
