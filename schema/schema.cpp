@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -269,6 +270,63 @@ std::string trigramState(std::string_view name) {
            "ELSE 'refused' END, ''";
 }
 
+// On SQLite a part of a plate or an owner's name is found through a full-text table of the
+// three-character pieces (trigrams) of every plate, and of every owner's name, the database has held:
+// the values, each once, in a table of their own (its key stays as it is through a VACUUM, which the
+// full-text table's rows are keyed by), kept by triggers on the tables that hold plates or owners. A query
+// takes the values holding the part and reads their rows through the column's own index. A value no row
+// holds any longer stays: it finds no row, and what the query keeps is decided by its LIKE all the same.
+// The pieces fold case as SQLite's LIKE does and more, so they never miss a row the LIKE keeps.
+struct PieceValues {
+    std::string_view name;  // the table of values; its pieces are in <name>_pieces
+    std::string_view owner;
+};
+constexpr PieceValues kPlates{"vt_plates", "plates"}, kOwners{"vt_owners", "owners"};
+struct PieceColumn {
+    std::string_view table;  // in lower case
+    std::string_view column;
+    const PieceValues& values;
+};
+constexpr PieceColumn kPieceColumns[] = {
+    {"fapiaomingxi", "chehao", kPlates},
+    {"shoukuan", "chehao", kPlates},
+    {"t_cheliang_guanlifei_jilubiao", "chepaiNO", kPlates},
+    {"t_cheliang_guanlifei_jilubiao", "chezhu", kOwners},
+    {"cheliang_feiyongleixing_guding", "chehao", kPlates},
+    {"table_车辆登记表", "车牌号码", kPlates},
+    {"table_车辆登记表", "车主姓名", kOwners},
+};
+// The owners' names are found by their values through indexes of their own (the plates have theirs).
+constexpr BackendIndex kOwnerIndexes[] = {
+    {sql::Dialect::SQLite, "t_cheliang_guanlifei_jilubiao", "ix_guanlifei_chezhu",
+     "CREATE INDEX ix_guanlifei_chezhu ON t_cheliang_guanlifei_jilubiao (chezhu)"},
+    {sql::Dialect::SQLite, "table_车辆登记表", "ix_车辆登记表_车主姓名",
+     "CREATE INDEX ix_车辆登记表_车主姓名 ON table_车辆登记表 (车主姓名)"},
+};
+
+std::vector<std::string> pieceValuesTable(const PieceValues& v) {
+    const std::string name(v.name), pieces = name + "_pieces";
+    return {"CREATE TABLE " + name + " (id INTEGER PRIMARY KEY, value TEXT NOT NULL UNIQUE)",
+            "CREATE VIRTUAL TABLE " + pieces + " USING fts5(value, content='" + name +
+                "', content_rowid='id', tokenize='trigram case_sensitive 0')",
+            "CREATE TRIGGER " + pieces + "_add AFTER INSERT ON " + name + " BEGIN INSERT INTO " + pieces +
+                " (rowid, value) VALUES (new.id, new.value); END"};
+}
+
+std::string pieceTrigger(const PieceColumn& c) {
+    return "vt_pieces_" + std::string(c.table) + "_" + Lower(c.column);
+}
+
+// The triggers that give the values of a column to its table of values, as rows are added and changed.
+std::vector<std::string> pieceTriggers(const PieceColumn& c) {
+    const std::string name = pieceTrigger(c), column(c.column), values(c.values.name);
+    const std::string add = " BEGIN INSERT OR IGNORE INTO " + values + " (value) SELECT new." + column +
+                            " WHERE new." + column + " IS NOT NULL; END";
+    return {
+        "CREATE TRIGGER " + name + "_ins AFTER INSERT ON " + std::string(c.table) + add,
+        "CREATE TRIGGER " + name + "_upd AFTER UPDATE OF " + column + " ON " + std::string(c.table) + add};
+}
+
 // The back-end's own form of an index the schema files declare. On PostgreSQL an ORDER BY key of a column
 // that may be null sorts nulls lowest (see the translator): an index read for that order keeps its nulls
 // first too, or the server sorts every row before the first one shows.
@@ -443,11 +501,13 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         Needs trigram = Needs::Nothing;  // installs the extension of pieces, or needs it
     };
     std::vector<Step> steps;
+    std::map<std::string, std::string> pieces;  // Backend::pieceTables once laid
     auto plan = [&](Existing existing, DbError& err, std::string& failedRead,
                     std::string_view& failedOwner) -> bool {
         steps.clear();
         std::unordered_set<std::string> created;
         bool trigrams = false;  // the extension's step is planned
+        pieces.clear();
         for (const FileStatements& fs : parsed) {
             for (const SchemaStatement& st : fs.statements) {
                 std::vector<std::string> run;
@@ -520,6 +580,28 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                     steps.push_back({std::string(ix.text), true, fs.owner,
                                      ix.trigram ? Needs::Extension : Needs::Nothing});
                 }
+                if (be->dialect() != sql::Dialect::SQLite) continue;
+                for (const BackendIndex& ix : kOwnerIndexes)
+                    if (ix.table == st.table && existing.indexes.insert(std::string(ix.name)).second)
+                        steps.push_back({std::string(ix.text), true, fs.owner});
+                for (const PieceColumn& pc : kPieceColumns) {
+                    if (pc.table != st.table) continue;
+                    const std::string values(pc.values.name);
+                    if (existing.tables.insert(values).second)
+                        for (std::string& text : pieceValuesTable(pc.values))
+                            steps.push_back({std::move(text), true, pc.values.owner});
+                    pieces[std::string(pc.table) + "." + Lower(pc.column)] = values + "_pieces";
+                    if (!existing.triggers.insert(pieceTrigger(pc) + "_ins").second) continue;
+                    for (std::string& text : pieceTriggers(pc))
+                        steps.push_back({std::move(text), true, fs.owner});
+                    existing.triggers.insert(pieceTrigger(pc) + "_upd");
+                    // A table of an earlier build gives the values it holds.
+                    if (!created.count(st.table))
+                        steps.push_back({"INSERT OR IGNORE INTO " + values + " (value) SELECT DISTINCT " +
+                                             std::string(pc.column) + " FROM " + std::string(pc.table) +
+                                             " WHERE " + std::string(pc.column) + " IS NOT NULL",
+                                         true, fs.owner});
+                }
             }
         }
         return true;
@@ -565,7 +647,10 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
             reportFailure(tx, "", err.dbCode, err.text, "");
             return -1;
         }
-        if (!moneyMissing) return tx.rollback();
+        if (!moneyMissing) {
+            be->pieceTables = pieces;
+            return tx.rollback();
+        }
     }
 
     // Something is missing: one transaction, under a lock, so that two first starts at once do not both
@@ -625,6 +710,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         return -1;
     }
     if (const long rc = tx.commit(); rc != 0) return rc;
+    be->pieceTables = pieces;
     // New indexes are chosen by statistics that cover them; they are no part of the schema, so a failure
     // here leaves the install done.
     if (laid) {
