@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -254,10 +255,77 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_TRIGRAM_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_trgm"),
 };
 #undef VT_TRIGRAM_INDEX
-// Installs pg_trgm once in the database; a second desk installing it at the same moment is no failure.
-constexpr std::string_view kTrigramExtension =
-    "DO $t$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public; "
-    "EXCEPTION WHEN unique_violation OR duplicate_object THEN NULL; END $t$";
+// Installs the extension once in the database; a second desk installing it at the same moment is no
+// failure.
+std::string trigramExtension(std::string_view name) {
+    return "DO $t$ BEGIN CREATE EXTENSION IF NOT EXISTS " + std::string(name) +
+           " SCHEMA public; EXCEPTION WHEN unique_violation OR duplicate_object THEN NULL; END $t$";
+}
+// Whether the extension is there ("installed") or the role may try to install it ("possible"): an office's
+// server may keep the program's role from creating anything in the database, and then the indexes of
+// pieces are left out and a part of a text is found by reading every row, as before.
+std::string trigramState(std::string_view name) {
+    return "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_extension WHERE extname = '" + std::string(name) +
+           "') THEN 'installed' WHEN has_database_privilege(current_database(), 'CREATE') THEN 'possible' "
+           "ELSE 'refused' END, ''";
+}
+
+// On SQLite a part of a plate or an owner's name is found through a full-text table of the
+// three-character pieces (trigrams) of every plate, and of every owner's name, the database has held:
+// the values, each once, in a table of their own (its key stays as it is through a VACUUM, which the
+// full-text table's rows are keyed by), kept by triggers on the tables that hold plates or owners. A query
+// takes the values holding the part and reads their rows through the column's own index. A value no row
+// holds any longer stays: it finds no row, and what the query keeps is decided by its LIKE all the same.
+// The pieces fold case as SQLite's LIKE does and more, so they never miss a row the LIKE keeps.
+struct PieceValues {
+    std::string_view name;  // the table of values; its pieces are in <name>_pieces
+    std::string_view owner;
+};
+constexpr PieceValues kPlates{"vt_plates", "plates"}, kOwners{"vt_owners", "owners"};
+struct PieceColumn {
+    std::string_view table;  // in lower case
+    std::string_view column;
+    const PieceValues& values;
+};
+constexpr PieceColumn kPieceColumns[] = {
+    {"fapiaomingxi", "chehao", kPlates},
+    {"shoukuan", "chehao", kPlates},
+    {"t_cheliang_guanlifei_jilubiao", "chepaiNO", kPlates},
+    {"t_cheliang_guanlifei_jilubiao", "chezhu", kOwners},
+    {"cheliang_feiyongleixing_guding", "chehao", kPlates},
+    {"table_车辆登记表", "车牌号码", kPlates},
+    {"table_车辆登记表", "车主姓名", kOwners},
+};
+// The owners' names are found by their values through indexes of their own (the plates have theirs).
+constexpr BackendIndex kOwnerIndexes[] = {
+    {sql::Dialect::SQLite, "t_cheliang_guanlifei_jilubiao", "ix_guanlifei_chezhu",
+     "CREATE INDEX ix_guanlifei_chezhu ON t_cheliang_guanlifei_jilubiao (chezhu)"},
+    {sql::Dialect::SQLite, "table_车辆登记表", "ix_车辆登记表_车主姓名",
+     "CREATE INDEX ix_车辆登记表_车主姓名 ON table_车辆登记表 (车主姓名)"},
+};
+
+std::vector<std::string> pieceValuesTable(const PieceValues& v) {
+    const std::string name(v.name), pieces = name + "_pieces";
+    return {"CREATE TABLE " + name + " (id INTEGER PRIMARY KEY, value TEXT NOT NULL UNIQUE)",
+            "CREATE VIRTUAL TABLE " + pieces + " USING fts5(value, content='" + name +
+                "', content_rowid='id', tokenize='trigram case_sensitive 0')",
+            "CREATE TRIGGER " + pieces + "_add AFTER INSERT ON " + name + " BEGIN INSERT INTO " + pieces +
+                " (rowid, value) VALUES (new.id, new.value); END"};
+}
+
+std::string pieceTrigger(const PieceColumn& c) {
+    return "vt_pieces_" + std::string(c.table) + "_" + Lower(c.column);
+}
+
+// The triggers that give the values of a column to its table of values, as rows are added and changed.
+std::vector<std::string> pieceTriggers(const PieceColumn& c) {
+    const std::string name = pieceTrigger(c), column(c.column), values(c.values.name);
+    const std::string add = " BEGIN INSERT OR IGNORE INTO " + values + " (value) SELECT new." + column +
+                            " WHERE new." + column + " IS NOT NULL; END";
+    return {
+        "CREATE TRIGGER " + name + "_ins AFTER INSERT ON " + std::string(c.table) + add,
+        "CREATE TRIGGER " + name + "_upd AFTER UPDATE OF " + column + " ON " + std::string(c.table) + add};
+}
 
 // The back-end's own form of an index the schema files declare. On PostgreSQL an ORDER BY key of a column
 // that may be null sorts nulls lowest (see the translator): an index read for that order keeps its nulls
@@ -277,6 +345,7 @@ constexpr BackendIndexForm kBackendIndexForms[] = {
 // What the database holds, by kind, in lower case.
 struct Existing {
     std::set<std::string> tables, views, indexes, triggers;
+    std::string trigrams;  // PostgreSQL: trigramState()'s answer
 };
 
 // Runs one statement of the back-end's own SQL inside the installer's transaction and hands each row's
@@ -299,7 +368,11 @@ bool rawRows(Backend& be, const std::string& sql, DbError& err,
 
 // Reads the database's own catalogue: tables, views, indexes and triggers of the schema the connection
 // creates in.
-bool readCatalogue(Backend& be, Existing& out, DbError& err) {
+bool readCatalogue(Backend& be, std::string_view trigramExtensionName, Existing& out, DbError& err) {
+    if (be.dialect() == sql::Dialect::PostgreSQL &&
+        !rawRows(be, trigramState(trigramExtensionName), err,
+                 [&](std::string state, std::string) { out.trigrams = std::move(state); }))
+        return false;
     const char* sql = nullptr;
     switch (be.dialect()) {
         case sql::Dialect::SQLite:
@@ -383,6 +456,14 @@ void reportFailure(Transaction& tx, std::string_view statement, long dbCode, con
 }  // namespace
 
 long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
+    return installSchema(tx, files, SchemaOptions{});
+}
+
+long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const SchemaOptions& options) {
+    if (!plainIdentifier(std::string(options.trigramExtension))) {
+        reportFailure(tx, options.trigramExtension, 0, "not an extension's name", "");
+        return -1;
+    }
     // Read every file first: a statement the installer cannot place stops the run before anything is sent.
     struct FileStatements {
         std::string_view owner;
@@ -412,17 +493,21 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
 
     // What the database lacks, in file order: tables (or the columns an existing table lacks), indexes,
     // views, the triggers of views, and the set-up rows of the tables created in this run only.
+    enum class Needs { Nothing, IsExtension, Extension };
     struct Step {
         std::string text;
         bool raw = false;  // the back-end's own SQL (a trigger)
         std::string_view owner;
+        Needs trigram = Needs::Nothing;  // installs the extension of pieces, or needs it
     };
     std::vector<Step> steps;
+    std::map<std::string, std::string> pieces;  // Backend::pieceTables once laid
     auto plan = [&](Existing existing, DbError& err, std::string& failedRead,
                     std::string_view& failedOwner) -> bool {
         steps.clear();
         std::unordered_set<std::string> created;
         bool trigrams = false;  // the extension's step is planned
+        pieces.clear();
         for (const FileStatements& fs : parsed) {
             for (const SchemaStatement& st : fs.statements) {
                 std::vector<std::string> run;
@@ -484,13 +569,38 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
                 if (st.kind != Kind::CreateTable) continue;
                 for (const BackendIndex& ix : kBackendIndexes) {
                     if (ix.dialect != be->dialect() || ix.table != st.table ||
+                        (ix.trigram && existing.trigrams != "installed" && existing.trigrams != "possible") ||
                         !existing.indexes.insert(std::string(ix.name)).second)
                         continue;
-                    if (ix.trigram && !trigrams) {
+                    if (ix.trigram && !trigrams && existing.trigrams != "installed") {
                         trigrams = true;
-                        steps.push_back({std::string(kTrigramExtension), true, fs.owner});
+                        steps.push_back(
+                            {trigramExtension(options.trigramExtension), true, fs.owner, Needs::IsExtension});
                     }
-                    steps.push_back({std::string(ix.text), true, fs.owner});
+                    steps.push_back({std::string(ix.text), true, fs.owner,
+                                     ix.trigram ? Needs::Extension : Needs::Nothing});
+                }
+                if (be->dialect() != sql::Dialect::SQLite) continue;
+                for (const BackendIndex& ix : kOwnerIndexes)
+                    if (ix.table == st.table && existing.indexes.insert(std::string(ix.name)).second)
+                        steps.push_back({std::string(ix.text), true, fs.owner});
+                for (const PieceColumn& pc : kPieceColumns) {
+                    if (pc.table != st.table) continue;
+                    const std::string values(pc.values.name);
+                    if (existing.tables.insert(values).second)
+                        for (std::string& text : pieceValuesTable(pc.values))
+                            steps.push_back({std::move(text), true, pc.values.owner});
+                    pieces[std::string(pc.table) + "." + Lower(pc.column)] = values + "_pieces";
+                    if (!existing.triggers.insert(pieceTrigger(pc) + "_ins").second) continue;
+                    for (std::string& text : pieceTriggers(pc))
+                        steps.push_back({std::move(text), true, fs.owner});
+                    existing.triggers.insert(pieceTrigger(pc) + "_upd");
+                    // A table of an earlier build gives the values it holds.
+                    if (!created.count(st.table))
+                        steps.push_back({"INSERT OR IGNORE INTO " + values + " (value) SELECT DISTINCT " +
+                                             std::string(pc.column) + " FROM " + std::string(pc.table) +
+                                             " WHERE " + std::string(pc.column) + " IS NOT NULL",
+                                         true, fs.owner});
                 }
             }
         }
@@ -503,7 +613,8 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         Existing existing;
         std::string failedRead;
         std::string_view failedOwner;
-        if (!readCatalogue(*be, existing, err) || !plan(existing, err, failedRead, failedOwner)) {
+        if (!readCatalogue(*be, options.trigramExtension, existing, err) ||
+            !plan(existing, err, failedRead, failedOwner)) {
             tx.rollback();
             reportFailure(tx, failedRead, err.dbCode, err.text, failedOwner);
             return false;
@@ -536,7 +647,10 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
             reportFailure(tx, "", err.dbCode, err.text, "");
             return -1;
         }
-        if (!moneyMissing) return tx.rollback();
+        if (!moneyMissing) {
+            be->pieceTables = pieces;
+            return tx.rollback();
+        }
     }
 
     // Something is missing: one transaction, under a lock, so that two first starts at once do not both
@@ -555,8 +669,31 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         return -1;
     }
     if (!look()) return -1;
+    bool laid = false, trigramsRefused = false;
     for (const Step& step : steps) {
         DbError rawErr;
+        if (step.trigram == Needs::Extension && trigramsRefused) continue;
+        if (step.trigram == Needs::IsExtension) {
+            // The server may lack the extension or refuse it to the role: the program starts without
+            // the indexes that need it.
+            if (!be->exec("SAVEPOINT vt_trigram", rawErr)) {
+                tx.rollback();
+                reportFailure(tx, "SAVEPOINT vt_trigram", rawErr.dbCode, rawErr.text, step.owner);
+                return -1;
+            }
+            const bool made = be->exec(step.text, rawErr);
+            DbError undoErr;
+            if (!be->exec(made ? "RELEASE SAVEPOINT vt_trigram" : "ROLLBACK TO SAVEPOINT vt_trigram",
+                          undoErr)) {
+                tx.rollback();
+                reportFailure(tx, step.text, undoErr.dbCode, undoErr.text, step.owner);
+                return -1;
+            }
+            trigramsRefused = !made;
+            laid = laid || made;
+            continue;
+        }
+        laid = true;
         bool ok = step.raw ? be->exec(step.text, rawErr) : tx.execute(step.text) >= 0;
         if (!ok) {
             long dbCode = step.raw ? rawErr.dbCode : tx.SQLDBCode;
@@ -573,9 +710,10 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files) {
         return -1;
     }
     if (const long rc = tx.commit(); rc != 0) return rc;
+    be->pieceTables = pieces;
     // New indexes are chosen by statistics that cover them; they are no part of the schema, so a failure
     // here leaves the install done.
-    if (!steps.empty()) {
+    if (laid) {
         DbError ignored;
         be->gatherStatistics(ignored);
     }

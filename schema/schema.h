@@ -41,6 +41,14 @@ inline constexpr long kNotOurDatabase = 90001;
 long installSchema(Transaction& tx, const std::vector<SchemaFile>& files);
 long installSchema(Transaction& tx);
 
+// What an install may do beyond the files. On PostgreSQL a part of a text is found through the extension
+// that indexes its three-character pieces, which the installer installs where the role may; where the
+// server lacks it or refuses it, the install leaves those indexes out and succeeds.
+struct SchemaOptions {
+    std::string_view trigramExtension = "pg_trgm";
+};
+long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const SchemaOptions& options);
+
 // The files of the procedures the program defines, each statement "CREATE PROCEDURE name AS <select>".
 const std::vector<SchemaFile>& schemaProcedureFiles();
 

@@ -63,6 +63,28 @@ size_t selectListItems(std::string_view sql) {
     return 0;
 }
 
+// Whether a select joins the rows of several selects (UNION, EXCEPT, INTERSECT), outside quotes.
+bool combinesSelects(std::string_view sql) {
+    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < sql.size() && sql[i] != close; ++i) {
+            }
+            continue;
+        }
+        if (!part(c) || (i > 0 && part(sql[i - 1]))) continue;
+        size_t e = i;
+        while (e < sql.size() && part(sql[e])) ++e;
+        const std::string_view w = sql.substr(i, e - i);
+        if (equalsNoCase(w, "union") || equalsNoCase(w, "except") || equalsNoCase(w, "intersect"))
+            return true;
+        i = e - 1;
+    }
+    return false;
+}
+
 // The number of a host variable the filter's database condition named (":vt_filter3" is 3), or 0.
 size_t filterHost(std::string_view name) {
     constexpr std::string_view kPrefix = "vt_filter";
@@ -557,10 +579,22 @@ bool DataStore::filteredSelect(std::string& select, std::vector<Value>& values) 
     Expression e = Expression::parse(criteria, *this);
     if (!e.valid()) return false;
     auto name = [](size_t column) { return "vt_" + std::to_string(column + 1); };
+    // A column the select reads from a table with a table of pieces: a part of its text is found through
+    // that table's values. Not where the select joins other selects' rows to its own (UNION, ...): a value
+    // may come from another table there.
+    const std::map<std::string, std::string>& pieceTables = tx_->backend()->pieceTables;
+    const bool ownRows = !pieceTables.empty() && !combinesSelects(select);
+    auto pieces = [&](int column) -> std::optional<PieceIndex> {
+        if (!ownRows || column < 0 || size_t(column) >= n) return std::nullopt;
+        const std::string dbname = Lower(specs_[size_t(column)].dbname);
+        const auto found = pieceTables.find(dbname);
+        if (found == pieceTables.end()) return std::nullopt;
+        return PieceIndex{found->second, "value"};
+    };
     DatabaseCondition c = databaseCondition(
         e, *this,
         [&](int column) { return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string(); },
-        tx_->backend()->dialect() == sql::Dialect::SQLite);
+        tx_->backend()->dialect() == sql::Dialect::SQLite, pieces);
     if (c.sql.empty()) return false;
     std::string names;
     for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);

@@ -75,8 +75,9 @@ std::string dayText(const Date& d) {
 class Writer {
   public:
     Writer(const ExpressionProgram& p, const ExpressionContext& ctx,
-           const std::function<std::string(int)>& column, bool storedAsWritten)
-        : p_(p), ctx_(ctx), column_(column), asWritten_(storedAsWritten) {}
+           const std::function<std::string(int)>& column, bool storedAsWritten,
+           const std::function<std::optional<PieceIndex>(int)>& pieces)
+        : p_(p), ctx_(ctx), column_(column), pieces_(pieces), asWritten_(storedAsWritten) {}
 
     std::optional<std::string> condition(int ni) {
         const Node& n = p_.nodes[ni];
@@ -303,7 +304,32 @@ class Writer {
             return std::nullopt;
         // "_" is one character in both; a backslash escapes the next character to some databases.
         if (pattern->find('\\') != std::string::npos) return std::nullopt;
-        return c + " LIKE " + host(Value(*pattern));
+        std::string like = c + " LIKE " + host(Value(*pattern));
+        const std::optional<std::string> part = containedPart(*pattern);
+        std::optional<PieceIndex> pieces;
+        if (part && pieces_) pieces = pieces_(p_.nodes[n.a].column);
+        if (!pieces) return like;
+        // The part goes to the piece table as one string of its query language, its quotes doubled, so
+        // that no text typed changes what the query does.
+        std::string phrase = "\"";
+        for (char ch : *part) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        phrase += '"';
+        return "(" + like + " AND " + c + " IN (SELECT " + pieces->column + " FROM " + pieces->table +
+               " WHERE " + pieces->table + " MATCH " + host(Value(phrase)) + "))";
+    }
+
+    // The part a pattern asks a text to contain ("%A0012%"), where the pieces of three characters can
+    // find it: three characters or more, with no "_" or "%" inside.
+    static std::optional<std::string> containedPart(std::string_view pattern) {
+        if (pattern.size() < 2 || pattern.front() != '%' || pattern.back() != '%') return std::nullopt;
+        const size_t b = pattern.find_first_not_of('%');
+        if (b == std::string_view::npos) return std::nullopt;
+        const std::string_view part = pattern.substr(b, pattern.find_last_not_of('%') - b + 1);
+        if (part.find_first_of("%_") != std::string_view::npos) return std::nullopt;
+        size_t characters = 0;
+        for (unsigned char ch : part) characters += (ch & 0xC0) != 0x80;
+        if (characters < 3) return std::nullopt;
+        return std::string(part);
     }
 
     std::optional<std::string> in(const Node& n) {
@@ -341,6 +367,7 @@ class Writer {
     const ExpressionProgram& p_;
     const ExpressionContext& ctx_;
     const std::function<std::string(int)>& column_;
+    const std::function<std::optional<PieceIndex>(int)>& pieces_;
     const bool asWritten_;
 };
 
@@ -348,10 +375,11 @@ class Writer {
 
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
                                     const std::function<std::string(int column)>& column,
-                                    bool storedAsWritten) {
+                                    bool storedAsWritten,
+                                    const std::function<std::optional<PieceIndex>(int column)>& pieces) {
     DatabaseCondition out;
     if (!filter.program_ || filter.program_->aggregates || filter.program_->root < 0) return out;
-    Writer w(*filter.program_, context, column, storedAsWritten);
+    Writer w(*filter.program_, context, column, storedAsWritten, pieces);
     std::optional<std::string> sql = w.condition(filter.program_->root);
     if (!sql) return out;
     out.sql = std::move(*sql);

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,9 +111,18 @@ struct DatabaseCondition {
     std::string sql;
     std::vector<Value> params;
 };
+//
+// `pieces` names, for a column, a table of the three-character pieces of the texts it is read from (SQLite's
+// full-text table of trigrams, `table` holding them as `column`): a LIKE of a part of three characters or
+// more ('%A0012%') is then narrowed by the values of that column whose pieces hold the part, which an index
+// of the column serves; the LIKE itself still decides.
+struct PieceIndex {
+    std::string table, column;
+};
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
                                     const std::function<std::string(int column)>& column,
-                                    bool storedAsWritten = false);
+                                    bool storedAsWritten = false,
+                                    const std::function<std::optional<PieceIndex>(int column)>& pieces = {});
 
 // A parsed expression. Copies are independent (each has its own buffers).
 class Expression {
@@ -147,7 +157,8 @@ class Expression {
 
   private:
     friend DatabaseCondition databaseCondition(const Expression&, const ExpressionContext&,
-                                               const std::function<std::string(int)>&, bool);
+                                               const std::function<std::string(int)>&, bool,
+                                               const std::function<std::optional<PieceIndex>(int)>&);
     std::unique_ptr<ExpressionProgram> program_;
     std::string error_;
     std::string text_;

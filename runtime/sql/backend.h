@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -172,6 +173,13 @@ class Backend {
         std::span<const unsigned> types;
     };
     std::function<void(const SentStatement&)> onSend;
+
+    // The tables of three-character pieces the database holds (SQLite's full-text tables of trigrams), by
+    // the column whose texts each holds as its column `value` ("table.column", lower case; it may hold
+    // texts no row holds any longer). The schema installer lays them and tells them here; a query for a
+    // part of such a column's text takes the texts holding the part from the piece table and reads their
+    // rows. Empty: every such query reads every row.
+    std::map<std::string, std::string> pieceTables;
 
     // Backup and restore (see maintenance.h). The default refuses both.
     virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dwmodel/datastore.h"
+#include "sql/backend.h"
 #include "testkit.h"
 
 namespace vt::dw {
@@ -213,11 +214,29 @@ class QueryMeaningTest : public test::DatabaseTest {
                                "amount decimal(12,2) null, paid datetime null, due date null, qty int null)"),
                   0)
             << db().SQLErrText;
+        if (!onPostgres()) {
+            // The plates' pieces, kept as the schema installer keeps those of the receipts' plates.
+            const char* const pieces[] = {
+                "create table vt_plates (id integer primary key, value text not null unique)",
+                "create virtual table vt_plates_pieces using fts5(value, content='vt_plates', "
+                "content_rowid='id', tokenize='trigram case_sensitive 0')",
+                "create trigger vt_plates_pieces_add after insert on vt_plates begin "
+                "insert into vt_plates_pieces (rowid, value) values (new.id, new.value); end",
+                "create trigger ledger_plate_ins after insert on ledger begin insert or ignore into "
+                "vt_plates "
+                "(value) select new.plate where new.plate is not null; end",
+            };
+            for (const char* sql : pieces) {
+                DbError err;
+                ASSERT_TRUE(db().backend()->exec(sql, err)) << sql << ": " << err.text;
+            }
+            db().backend()->pieceTables = {{"ledger.plate", "vt_plates_pieces"}};
+        }
         std::vector<Value> values;
-        const char* const plates[] = {"湘A1", "湘a1", "湘A1 ", " 湘A1", "", "湘A12", "湘B7"};
+        const char* const plates[] = {"湘A1", "湘a1", "湘A1 ", " 湘A1", "", "湘A12", "湘B7", "湘\"a12"};
         for (long k = 1; k <= kLedgerRows; ++k) {
             values.push_back(Value(k));
-            values.push_back(k % 19 == 0 ? Value::null(Type::String) : Value(std::string(plates[k % 7])));
+            values.push_back(k % 19 == 0 ? Value::null(Type::String) : Value(std::string(plates[k % 8])));
             values.push_back(k % 23 == 0 ? Value::null(Type::Decimal)
                                          : Value(Decimal::fromParts((k * 7919 % 50000) - 2000, 2)));
             // Days of some years, and the calendar's last two.
@@ -251,8 +270,9 @@ class QueryMeaningTest : public test::DatabaseTest {
 };
 
 struct LedgerQuery {
-    const char* filter;  // as the query dialog writes it
-    bool decided;        // the database decides it wholly: the list holds only the rows it finds
+    const char* filter;   // as the query dialog writes it
+    bool decided;         // the database decides it wholly: the list holds only the rows it finds
+    bool pieces = false;  // the embedded database finds it through the plates' pieces
 };
 
 const LedgerQuery kLedgerQueries[] = {
@@ -303,6 +323,15 @@ const LedgerQuery kLedgerQueries[] = {
     {R"q( ( plate LIKE "%") )q", true},
     {R"q( ( plate LIKE "") )q", true},
     {R"q( ( plate LIKE "%%") AND ( qty = 3 ) )q", true},
+    // Parts of three characters or more, in both cases, with a blank, a quote, in Chinese; with "_" or "%"
+    // inside they are not parts.
+    {R"q( ( plate LIKE "%A12%") )q", false, true},
+    {R"q( ( plate LIKE "%湘a1%") )q", false, true},
+    {R"q( ( plate LIKE "%a1 %") )q", false, true},
+    {R"q( ( plate LIKE '%"A1%') )q", false, true},
+    {R"q( ( plate LIKE "%%a12%%") AND ( qty > 2 ) )q", false, true},
+    {R"q( ( plate LIKE "%湘A_2%") )q", false},
+    {R"q( ( plate LIKE "%湘%12%") )q", false},
 };
 
 // Each query finds what reading every row and filtering keeps, in the same order, in one read; filtering
@@ -324,9 +353,15 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
         ASSERT_GT(list.retrieve({}), 0) << list.lastError();
         ASSERT_EQ(list.setFilter(q.filter), 1);
         reads.reads = 0;
+        bool throughPieces = false;
+        db().setStatementWatch([&](std::string_view text) {
+            throughPieces = throughPieces || text.find("vt_plates_pieces MATCH") != std::string_view::npos;
+        });
         ASSERT_EQ(list.filter(), 1) << list.lastError();
         ASSERT_EQ(list.filter(), 1) << list.lastError();
+        db().setStatementWatch(nullptr);
         EXPECT_EQ(reads.reads, 1);
+        EXPECT_EQ(throughPieces, q.pieces && !onPostgres());
         EXPECT_EQ(shown(list), shown(whole));
         if (q.decided && onPostgres()) {
             EXPECT_EQ(list.filteredCount(), 0) << "held rows it did not find";

@@ -97,6 +97,9 @@ Catalogue installedCatalogue(vt::Transaction& tx, bool postgres) {
         for (auto& r : rawRows(tx,
                                "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")) {
+            // The texts a part of a plate or a name is looked up in, with their full-text index and its
+            // own tables, serve as an index does: no part of the list.
+            if (r[0].rfind("vt_plates", 0) == 0 || r[0].rfind("vt_owners", 0) == 0) continue;
             Relation& rel = out[vt::Lower(r[0])];
             rel.view = r[1] == "view";
             if (rel.view) continue;

@@ -412,11 +412,12 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     EXPECT_LT(inMarch, kRows / 50);
 }
 
-// A part of a plate or of an owner's name, as a list's query gives it to the database (a LIKE of lower-case
-// texts on PostgreSQL), reads an index of the texts' three-character pieces, not every receipt or payment;
-// a database of an earlier build gains those indexes at its next start.
+// A part of a plate or of an owner's name, as a list's query gives it to the database (on PostgreSQL a LIKE
+// of lower-case texts; on SQLite a LIKE narrowed by the texts whose pieces hold the part), reads an index of
+// the texts' three-character pieces, not every receipt or payment; a database of an earlier build gains
+// them at its next start, filled from what it holds; rows added, changed and deleted later are found as
+// they are then.
 TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
-    if (!onPostgres()) GTEST_SKIP() << "the embedded database scans for a part of a text";
     constexpr int kRows = 20000;
     std::vector<vt::Value> receipts, payments;
     for (int i = 1; i <= kRows; ++i) {
@@ -429,41 +430,130 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
     ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"}, receipts), 0) << db().SQLErrText;
     ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao", {"chepaiNO", "chezhu"}, payments), 0)
         << db().SQLErrText;
-    for (const char* index : {"ix_fapiaomingxi_chehao_trgm", "ix_guanlifei_chezhu_trgm"})
-        ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
+    // What an earlier build left: no pieces.
+    std::vector<std::string> drops;
+    if (onPostgres()) {
+        drops = {"drop index ix_fapiaomingxi_chehao_trgm", "drop index ix_guanlifei_chezhu_trgm"};
+    } else {
+        ASSERT_EQ(
+            db().query("select name from sqlite_master where type = 'trigger' and name like 'vt_pieces_%'",
+                       {}, nullptr,
+                       [&](const std::vector<vt::Value>& row) {
+                           drops.push_back("drop trigger " + row[0].toString());
+                           return true;
+                       }),
+            0)
+            << db().SQLErrText;
+        EXPECT_EQ(drops.size(), 14u);
+        for (const char* table : {"vt_plates_pieces", "vt_plates", "vt_owners_pieces", "vt_owners"})
+            drops.push_back(std::string("drop table ") + table);
+        drops.push_back("drop index ix_guanlifei_chezhu");
+    }
+    for (const std::string& drop : drops) ASSERT_EQ(db().execute(drop), 0) << drop << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     for (const char* table : {"fapiaomingxi", "T_cheliang_guanlifei_jilubiao"})
         ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
-    const struct {
-        const char* index;
+    struct Case {
         const char* select;
-        const char* part;
-        long found;
-    } cases[] = {
-        {"ix_fapiaomingxi_chehao_trgm",
-         "with vt_rows (vt_1, vt_2) as (select fapiaohao, chehao from fapiaomingxi) "
-         "select * from vt_rows where vt_2 like :p",
-         "%a1234%", 10},  // 鄂A12340 to 鄂A12349, whatever the case typed
-        {"ix_guanlifei_chezhu_trgm",
-         "with vt_rows (vt_1, vt_2) as (select id, chezhu from T_cheliang_guanlifei_jilubiao) "
-         "select * from vt_rows where vt_2 like :p",
-         "%车主1234%", 11},  // 车主1234 and 车主1234x
+        const char* pieces;                // where the texts holding the part are
+        std::vector<std::string> indexes;  // what the plan reads, by back-end
     };
-    for (const auto& c : cases) {
-        const std::string text = plan(c.select, {vt::Value(c.part)});
-        EXPECT_NE(text.find(c.index), std::string::npos) << c.select << "\n" << text;
-        long found = 0;
-        ASSERT_EQ(db().query(c.select, {vt::Value(c.part)}, nullptr,
+    const Case receipt{
+        "with vt_rows (vt_1, vt_2) as (select fapiaohao, chehao from fapiaomingxi) "
+        "select * from vt_rows where vt_2 like :p",
+        "vt_plates_pieces",
+        {"ix_fapiaomingxi_chehao_trgm", "ix_fapiaomingxi_chehao"}};
+    const Case payment{
+        "with vt_rows (vt_1, vt_2) as (select id, chezhu from T_cheliang_guanlifei_jilubiao) "
+        "select * from vt_rows where vt_2 like :p",
+        "vt_owners_pieces",
+        {"ix_guanlifei_chezhu_trgm", "ix_guanlifei_chezhu"}};
+    // The select and its arguments as the list's query gives them to the back-end under test.
+    auto asGiven = [&](const Case& c, const std::string& part, vt::Params& params) {
+        params = {vt::Value("%" + part + "%")};
+        if (onPostgres()) return std::string(c.select);
+        params.push_back(vt::Value("\"" + part + "\""));
+        return std::string(c.select) + " and vt_2 in (select value from " + c.pieces + " where " + c.pieces +
+               " match :q)";
+    };
+    auto found = [&](const Case& c, const std::string& part) {
+        vt::Params params;
+        const std::string select = asGiven(c, part, params);
+        long n = 0;
+        EXPECT_GE(db().query(select, params, nullptr,
                              [&](const std::vector<vt::Value>&) {
-                                 ++found;
+                                 ++n;
                                  return true;
                              }),
+                  0)  // 100: none found
+            << db().SQLErrText;
+        return n;
+    };
+    for (const Case* c : {&receipt, &payment}) {
+        vt::Params params;
+        const std::string select = asGiven(*c, c == &receipt ? "a1234" : "车主1234", params);
+        const std::string text = plan(select, params);
+        for (const std::string& index : onPostgres() ? std::vector<std::string>{c->indexes[0]}
+                                                     : std::vector<std::string>{c->pieces, c->indexes[1]})
+            EXPECT_NE(text.find(index), std::string::npos) << select << "\n" << text;
+    }
+    EXPECT_EQ(found(receipt, "a1234"), 10);     // 鄂A12340 to 鄂A12349, whatever the case typed
+    EXPECT_EQ(found(payment, "车主1234"), 11);  // 车主1234 and 车主1234x
+
+    ASSERT_EQ(db().execute("insert into fapiaomingxi (fapiaohao, chehao) values (:n, '鄂X77777')",
+                           {vt::Value(kRows + 1)}),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().execute("update fapiaomingxi set chehao = '鄂Y55555' where fapiaohao = 1"), 0);
+    ASSERT_EQ(db().execute("delete from fapiaomingxi where chehao = '鄂A12345'"), 0);
+    ASSERT_EQ(db().execute("update T_cheliang_guanlifei_jilubiao set chezhu = '车主甲乙丙' "
+                           "where chezhu = '车主1234'"),
+              0);
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(found(receipt, "x7777"), 1);
+    EXPECT_EQ(found(receipt, "y5555"), 1);
+    EXPECT_EQ(found(receipt, "a10001"), 0);
+    EXPECT_EQ(found(receipt, "a1234"), 9);
+    EXPECT_EQ(found(payment, "甲乙丙"), 1);
+    EXPECT_EQ(found(payment, "车主1234"), 10);
+}
+
+// A server that lacks the extension of pieces, or refuses it to the program's role, still starts the
+// program, at every start: the indexes that need it are left out and a part of a plate is found by reading
+// every row, the rows the same. Once the extension may be installed, the next start lays them.
+TEST_F(TablesTest, AServerWithoutTheExtensionOfPiecesStartsWithoutItsIndexes) {
+    if (!onPostgres()) GTEST_SKIP() << "the embedded database has its own index of pieces";
+    ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"},
+                              {vt::Value(1), vt::Value("鄂A12345"), vt::Value(2), vt::Value("鄂B77777")}),
+              0)
+        << db().SQLErrText;
+    const std::vector<std::string> pieces = {"ix_fapiaomingxi_chehao_trgm", "ix_guanlifei_chezhu_trgm"};
+    for (const std::string& index : pieces) ASSERT_EQ(db().execute("drop index " + index), 0) << index;
+    ASSERT_EQ(db().commit(), 0);
+    auto indexes = [&] {
+        long n = -1;
+        EXPECT_EQ(db().selectInto("select count(*) from pg_indexes where schemaname = current_schema() and "
+                                  "indexname in ('ix_fapiaomingxi_chehao_trgm', 'ix_guanlifei_chezhu_trgm')",
+                                  {}, {&n}),
                   0)
             << db().SQLErrText;
-        EXPECT_EQ(found, c.found) << c.select;
+        return n;
+    };
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(vt::installSchema(db(), vt::schemaFiles(), {"vt_no_such_extension"}), 0) << db().SQLErrText;
+        EXPECT_EQ(indexes(), 0);
+        long found = -1;
+        ASSERT_EQ(db().selectInto("select count(*) from fapiaomingxi where lower(chehao) like '%a123%'", {},
+                                  {&found}),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(found, 1);
+        ASSERT_EQ(db().commit(), 0);
     }
+    ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
+    EXPECT_EQ(indexes(), 2);
 }
 
 // The rows not yet done and the voided rows, a few among years of others, are read through an index of
