@@ -230,6 +230,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     // entered (the model's markEntered: the editor marks what it writes, a finder what it hands over), or
     // deleted rows. Values a script set alone do not count.
     bool holdsUserInput() const override;
+    // The clerk works in a grid by keys: types into its cells or chooses its row with the arrows.
+    bool takesInput() const override { return true; }
     // Inside itemchanged: writes the value being changed into its row now, as the engine will when the
     // event accepts it, so that the script's follow-up work sees it there. 1, or -1 outside itemchanged.
     int writeChangingItem();

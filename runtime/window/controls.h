@@ -256,6 +256,9 @@ class Control : public Object {
     // Whether the control holds something the user typed that no script has replaced since (a second
     // open of its window then keeps the window as it is).
     virtual bool holdsUserInput() const { return false; }
+    // Whether the clerk works in it by typing (an edit that is not display only, a drop-down, a date
+    // picker, a grid): a window opens with the keyboard on the first of these.
+    virtual bool takesInput() const { return false; }
 
   protected:
     // Takes ownership of the control's widget and wires its focus, mouse and key events.
@@ -397,6 +400,7 @@ class SingleLineEdit : public Control {
     int selectText(int start, int length);
     std::string selectedText() const;
     bool holdsUserInput() const override { return typed_; }
+    bool takesInput() const override;
 
   protected:
     void focusLost() override;
@@ -417,6 +421,7 @@ class MultiLineEdit : public Control {
     void setDisplayOnly(bool d);
     bool ownsEnter() const override { return true; }
     bool holdsUserInput() const override { return typed_; }
+    bool takesInput() const override;
 
   protected:
     void focusLost() override;
@@ -439,6 +444,7 @@ class EditMask : public Control {
     std::string text() const override;
     void setText(std::string_view t) override;
     bool holdsUserInput() const override { return typed_; }
+    bool takesInput() const override { return true; }
 
   protected:
     void focusLost() override;
@@ -489,6 +495,7 @@ class DropDownListBox : public ListControl {
     int selectedIndex() const override;
     void reset() override;
     void setSorted(bool s) override;
+    bool takesInput() const override { return true; }
 
   protected:
     void focusLost() override;
@@ -645,6 +652,7 @@ class DatePicker : public Control {
     Value value() const;  // null, a Date, a Time or a DateTime by format
     void setValue(const Value& v);
     std::string text() const override;
+    bool takesInput() const override { return true; }
 
   private:
     QDateTimeEdit* edit_;

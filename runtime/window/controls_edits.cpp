@@ -109,6 +109,10 @@ void SingleLineEdit::setDisplayOnly(bool d) {
     edit_->setReadOnly(d);
 }
 
+bool SingleLineEdit::takesInput() const {
+    return !edit_->isReadOnly();
+}
+
 int SingleLineEdit::selectText(int start, int length) {
     const int len = static_cast<int>(edit_->text().size());
     if (start < 1 || start > len + 1) return 0;
@@ -173,6 +177,10 @@ void MultiLineEdit::setLimit(int characters) {
 }
 void MultiLineEdit::setDisplayOnly(bool d) {
     edit_->setReadOnly(d);
+}
+
+bool MultiLineEdit::takesInput() const {
+    return !edit_->isReadOnly();
 }
 
 void MultiLineEdit::focusLost() {

@@ -976,19 +976,25 @@ void WindowManager::refitOnDesk(Window* w) {
     QTimer::singleShot(0, top, [check] { (*check)(); });
 }
 
-// The keyboard starts on the first control of the window's Tab chain that can take it (the chain runs
-// in tab order), unless the open script put the focus on a control already.
+// The keyboard starts where the clerk types first: on the first control of the window's Tab chain (the
+// chain runs in tab order) that takes input, or, in a window with nothing to type into, on the first
+// control that can take the keyboard, unless the open script put the focus on a control already. A
+// window whose buttons are created before its fields thus still opens in its first field.
 void WindowManager::focusFirstControl(Window* w) {
     QWidget* top = w->top_;
     QWidget* f = top->focusWidget();
     if (f && f != w->workspace_.data() && top->isAncestorOf(f)) return;
+    QWidget* first = nullptr;
     for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
         if (!top->isAncestorOf(c) || c->focusProxy()) continue;
-        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(top)) {
-            c->setFocus(Qt::TabFocusReason);
-            return;
+        if (!(c->focusPolicy() & Qt::TabFocus) || !c->isEnabled() || !c->isVisibleTo(top)) continue;
+        if (const Control* control = Control::controlOf(c); control && control->takesInput()) {
+            first = c;
+            break;
         }
+        if (!first) first = c;
     }
+    if (first) first->setFocus(Qt::TabFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -340,7 +341,48 @@ std::string whereTheKeyboardMisses(vt::Window* w) {
     return missed;
 }
 
-TEST_F(ProgramDesk, EveryMenuWindowHasTheKeyboardInViewAtEachStopOfItsTabChain) {
+// The windows of the main menu with nothing to type into: they open on their first control.
+const std::set<std::string> kNothingToType = {
+    "w_restore",           "w_data_backup_asa",      "w_data_w_restore_asa", "w_data_dele_all",
+    "w_data_dele_all_asa", "w_xs_anjie_mingxi_list", "w_doyouknow",          "w_about",
+};
+
+// The windows whose open puts the keyboard in a later field, where the clerk starts: the collection
+// vouchers in the plate box, with the arrears above it in the Tab chain.
+const std::map<std::string, std::string> kOpensInAFieldOfItsOwn = {
+    {"w_shoukuan_add", "sle_chehao"},
+    {"w_shoukuan_add67", "sle_chehao"},
+    {"w_feiyongqiankuan_huankuan_add", "sle_chehao"},
+};
+
+// The first control of the window's Tab chain that the clerk types into, or null when it has none.
+const vt::Control* firstInputControl(vt::Window* w) {
+    QWidget* top = w->widget();
+    for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
+        if (!top->isAncestorOf(c) || c->focusProxy() || !(c->focusPolicy() & Qt::TabFocus) ||
+            !c->isEnabled() || !c->isVisibleTo(top))
+            continue;
+        if (const vt::Control* control = vt::Control::controlOf(c); control && control->takesInput())
+            return control;
+    }
+    return nullptr;
+}
+
+// Where the keyboard is at open when it is not where the clerk types first: "" when it is.
+std::string whereTheKeyboardStartsAmiss(vt::Window* w) {
+    const vt::Control* input = firstInputControl(w);
+    const vt::Control* at = w->focusedControl();
+    if (kNothingToType.count(w->className()))
+        return input ? "listed as having nothing to type into, yet has " + input->name() : "";
+    if (!input) return "nothing to type into";
+    if (const auto own = kOpensInAFieldOfItsOwn.find(w->className()); own != kOpensInAFieldOfItsOwn.end())
+        input = w->control(own->second);
+    if (at == input) return "";
+    return "opens on " + (at ? at->name() : std::string("nothing")) + ", not on its first field " +
+           input->name();
+}
+
+TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEachStopOfItsTabChain) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Ref<vt::Window> frame(openFrame());
     ASSERT_TRUE(frame.isValid());
@@ -352,6 +394,8 @@ TEST_F(ProgramDesk, EveryMenuWindowHasTheKeyboardInViewAtEachStopOfItsTabChain) 
             },
             2000);
         desk::settle(100);
+        if (const std::string amiss = whereTheKeyboardStartsAmiss(w); !amiss.empty())
+            faults.push_back(w->className() + ": " + amiss);
         if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
             faults.push_back(w->className() + ": " + missed);
         // Once at work, the Tab chain from where the work left the keyboard (the collection voucher's
