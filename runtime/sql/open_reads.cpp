@@ -55,9 +55,7 @@ class TxOpenRead final : public Transaction::OpenRead {
     // The failure of a read that failed to start.
     void fail(const DbError& err) {
         std::unique_lock<std::recursive_mutex> lock = locked();
-        failure_ = err.text;
-        failureCode_ = err.dbCode;
-        end();
+        failed(err);
     }
 
     long more(long rows) override {
@@ -132,6 +130,7 @@ class TxOpenRead final : public Transaction::OpenRead {
         return err.dbCode == 0;
     }
 
+    // Ends the read and keeps its failure for the owner to tell.
     long failed(const DbError& err) {
         end();
         failure_ = err.text;
