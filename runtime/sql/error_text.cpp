@@ -12,8 +12,10 @@ std::string withDriverText(std::string text, std::string_view driverText) {
 
 }  // namespace
 
+// How the connection went (the driver's line, the server's refusal of a new session while it restarts) is
+// in the server's or the driver's English: it goes to the details, for the administrator.
 std::string connectionLostText(std::string_view driverText) {
-    return withDriverText("与数据库服务器的连接已断开!正在进行的操作没有保存,请重新操作。", driverText);
+    return withDetails("与数据库服务器的连接已断开!正在进行的操作没有保存,请重新操作。", driverText);
 }
 
 std::string diskFullText(std::string_view driverText) {

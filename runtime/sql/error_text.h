@@ -10,7 +10,7 @@
 
 namespace vt::sql {
 
-// "与数据库服务器的连接已断开!" and the driver's text.
+// "与数据库服务器的连接已断开!", the driver's text as the message's details (text/details.h).
 std::string connectionLostText(std::string_view driverText);
 // "磁盘已满,数据库无法写入!" and the driver's text.
 std::string diskFullText(std::string_view driverText);

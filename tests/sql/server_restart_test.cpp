@@ -18,6 +18,7 @@
 #include "sql/backend.h"
 #include "sql/transaction.h"
 #include "testkit.h"
+#include "text/details.h"
 
 namespace vt {
 namespace {
@@ -150,6 +151,55 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
         holder.disconnect();
         // sqlca lost its session with the restart too: the next read opens another.
         EXPECT_EQ(db().selectInto("select count(*) from u", {}, {&n}), 0) << db().SQLErrText;
+    }
+}
+
+// The server down when the clerk reads (stopped for its restart), up again for the next read: the read is
+// told once that the connection is gone, in Chinese, the server's and the driver's words kept for the
+// details, and the next read reads on a new session.
+TEST_F(ServerRestart, AReadWhileTheServerIsDownIsToldInChineseAndTheNextReadsOn) {
+    struct Case {
+        const char* what;
+        bool atOnce;
+    };
+    for (const Case& c : {Case{"a single read", false}, Case{"reads at once", true}}) {
+        SCOPED_TRACE(c.what);
+        Transaction desk;
+        ASSERT_EQ(connectOther(desk), 0) << desk.SQLErrText;
+        long n = 0;
+        ASSERT_EQ(desk.selectInto("select count(*) from t", {}, {&n}), 0) << desk.SQLErrText;
+        std::string problem;
+        ASSERT_TRUE(server_->halt(problem)) << problem;
+        std::vector<std::string> told;
+        if (c.atOnce) {
+            std::vector<Rows> sinks(2);
+            std::vector<Transaction::ReadAtOnce> reads(2);
+            for (size_t i = 0; i < reads.size(); ++i)
+                reads[i].sql = "select k from u", reads[i].sink = &sinks[i];
+            ASSERT_TRUE(desk.readAtOnce(reads));
+            for (const Transaction::ReadAtOnce& r : reads) {
+                EXPECT_LT(r.code, 0);
+                told.push_back(r.error);
+            }
+        } else {
+            EXPECT_EQ(desk.selectInto("select count(*) from t", {}, {&n}), -1);
+            told.push_back(desk.SQLErrText);
+            EXPECT_EQ(desk.SQLDBCode, 10025);
+        }
+        ASSERT_TRUE(server_->resume(problem)) << problem;
+        for (const std::string& text : told) {
+            const std::string message = splitDetails(text).first;
+            EXPECT_EQ(message.rfind("与数据库服务器的连接已断开!", 0), 0u) << text;
+            EXPECT_FALSE(
+                std::any_of(message.begin(), message.end(),
+                            [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
+                << "English in the box: " << text;
+        }
+        EXPECT_EQ(desk.rollback(), 0) << desk.SQLErrText;
+        EXPECT_EQ(desk.selectInto("select count(*) from t", {}, {&n}), 0) << desk.SQLErrText;
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(test::connectionsWaitingInTransaction(), 0);
+        desk.disconnect();
     }
 }
 

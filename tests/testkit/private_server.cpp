@@ -132,8 +132,6 @@ bool PrivateServer::start(std::string& problem) {
     }
     port_ = freePort();
     const std::string data = dir_ + "/data";
-    const std::string ctl =
-        asOwner(bindir_ + "/pg_ctl -D " + quoted(data) + " -l " + quoted(dir_ + "/server.log"));
     bool ok = run(asOwner(bindir_ + "/initdb -D " + quoted(data) +
                           " -U postgres -E UTF8 --locale=C.UTF-8 --auth=trust -N"));
     if (ok) {
@@ -143,7 +141,7 @@ bool PrivateServer::start(std::string& problem) {
                 "full_page_writes = off\n";
         ok = conf.good();
     }
-    ok = ok && run(ctl + " -w -t 60 start");
+    ok = ok && control("-w -t 60 start", problem);
     ok = ok && admin_("postgres", "CREATE ROLE vantorel LOGIN") &&
          admin_("postgres", "CREATE DATABASE vantorel OWNER vantorel ENCODING 'UTF8' TEMPLATE template0") &&
          admin("CREATE EXTENSION IF NOT EXISTS citext") && admin("GRANT ALL ON SCHEMA public TO vantorel");
@@ -168,10 +166,22 @@ void PrivateServer::stop() {
 }
 
 bool PrivateServer::restart(std::string& problem) {
+    return control("-m fast -w -t 60 restart", problem);
+}
+
+bool PrivateServer::halt(std::string& problem) {
+    return control("-m fast -w -t 60 stop", problem);
+}
+
+bool PrivateServer::resume(std::string& problem) {
+    return control("-w -t 60 start", problem);
+}
+
+bool PrivateServer::control(const std::string& action, std::string& problem) {
     if (run(asOwner(bindir_ + "/pg_ctl -D " + quoted(dir_ + "/data") + " -l " + quoted(dir_ + "/server.log") +
-                    " -m fast -w -t 60 restart")))
+                    " " + action)))
         return true;
-    problem = "the private server did not come back (see " + dir_ + "/server.log)";
+    problem = "pg_ctl " + action + " failed on the private server (see " + dir_ + "/server.log)";
     return false;
 }
 

@@ -16,6 +16,10 @@ class PrivateServer {
     // The server stopped and started again (its sessions ended as an administrator's restart ends them);
     // false with `problem` filled when it does not come back.
     bool restart(std::string& problem);
+    // The server stopped (its sessions ended) and, later, started again; false with `problem` filled when
+    // it does not stop or does not come back.
+    bool halt(std::string& problem);
+    bool resume(std::string& problem);
     // Runs `sql` as the server's superuser on the test database; `out` takes what it prints (one line per
     // row, cells separated by '|'). False when it failed.
     bool admin(const std::string& sql, std::string* out = nullptr);
@@ -27,6 +31,7 @@ class PrivateServer {
 
   private:
     bool run(const std::string& command) const;
+    bool control(const std::string& action, std::string& problem);
     bool admin_(const std::string& database, const std::string& sql, std::string* out = nullptr);
     std::string bindir_, dir_, url_;
     int port_ = 0;
