@@ -3,6 +3,7 @@
 // server without those limits, with no box in the server's English. Runs on a server of the test
 // program's own, whose settings the test may change.
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +23,9 @@
 #include "testkit.h"
 #include "w_dueroll_add_shoufei_new.h"
 #include "w_note_message.h"
+#include "w_vehicle_finder.h"
 #include "whole_program_fixture.h"
+#include "window/dialogs.h"
 #include "window/registry.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -31,6 +35,20 @@ namespace {
 using vt::Value;
 
 constexpr long kVehicles = 1500;
+
+// The clerk reads every box as long as the pause between steps before answering it: a box shown while a unit
+// of work is open leaves its session idle inside the transaction past the server's limit.
+class ReadingClerk : public vt::ScriptedDialogService {
+  public:
+    ReadingClerk()
+        : ScriptedDialogService(
+              [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; }) {}
+    int messageBox(const std::string& title, const std::string& text, vt::MsgIcon icon,
+                   vt::MsgButtons buttons, int defaultButton) override {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return ScriptedDialogService::messageBox(title, text, icon, buttons, defaultButton);
+    }
+};
 
 class ServerLimits : public SignedInProgramTest {
   protected:
@@ -58,10 +76,12 @@ class ServerLimits : public SignedInProgramTest {
         // Years of registrations: more than a list shows before the clerk scrolls.
         std::vector<Value> rows;
         for (long i = 1; i <= kVehicles; ++i)
-            for (const Value& v : {Value("R" + std::to_string(10000 + i)),
-                                   Value("湘D" + std::to_string(10000 + i)), Value("车主"), Value("正常")})
+            for (const Value& v :
+                 {Value("R" + std::to_string(10000 + i)), Value("湘D" + std::to_string(10000 + i)),
+                  Value("车主"), Value("正常经营"), Value("1")})
                 rows.push_back(v);
-        ASSERT_EQ(db().insertRows("table_车辆登记表", {"登记编号", "车牌号码", "车主姓名", "车辆状态"}, rows),
+        ASSERT_EQ(db().insertRows("table_车辆登记表",
+                                  {"登记编号", "车牌号码", "车主姓名", "车辆状态", "状态"}, rows),
                   0)
             << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
@@ -130,6 +150,9 @@ class ServerLimits : public SignedInProgramTest {
 
 TEST_F(ServerLimits, AClerksDayWithPausesLongerThanTheServerWaits) {
     limitIdleSessions();
+    auto clerk = std::make_unique<ReadingClerk>();
+    dialogs_ = clerk.get();
+    vt::setDialogService(std::move(clerk));
     const size_t first = dialogs_->shown().size();
 
     {
@@ -189,6 +212,37 @@ TEST_F(ServerLimits, AClerksDayWithPausesLongerThanTheServerWaits) {
         EXPECT_EQ(shownSince(before), std::vector<std::string>{});
         vt::test::closeDiscarding(w);
         vt::test::drain();
+    }
+
+    {
+        SCOPED_TRACE("a vehicle searched for by part of its plate");
+        pause();
+        withWindow(
+            "w_dueroll_add_shoufei", [] { vt::Open("w_dueroll_add_shoufei"); },
+            [&](vt::Window& w) {
+                // Part of a plate: the finder lists every vehicle it fits; the clerk cancels it.
+                bool found = false;
+                long all = 0;
+                QTimer watch;
+                watch.setInterval(20);
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    auto* finder =
+                        dynamic_cast<w_vehicle_finder*>(vt::openInstance("w_car_find_feiyong_new")
+                                                            ? vt::openInstance("w_car_find_feiyong_new")
+                                                            : vt::openInstance("w_car_find_vazarad"));
+                    if (!finder || found) return;
+                    found = true;
+                    watch.stop();
+                    all = finder->dw_1->rowCount();
+                    vt::test::clickButton(finder->cb_3);
+                });
+                watch.start();
+                vt::test::typeOverAndEnter(w.control<vt::SingleLineEdit>("sle_chehao"), "湘D1");
+                vt::test::drain();
+                watch.stop();
+                EXPECT_TRUE(found) << "no finder for part of a plate";
+                EXPECT_EQ(all, kVehicles);
+            });
     }
 
     {
