@@ -130,18 +130,24 @@ bool PrivateServer::start(std::string& problem) {
             return false;
         }
     }
-    port_ = freePort();
     const std::string data = dir_ + "/data";
     bool ok = run(asOwner(bindir_ + "/initdb -D " + quoted(data) +
                           " -U postgres -E UTF8 --locale=C.UTF-8 --auth=trust -N"));
     if (ok) {
         std::ofstream conf(data + "/postgresql.conf", std::ios::app);
-        conf << "listen_addresses = '127.0.0.1'\nport = " << port_ << "\nunix_socket_directories = '" << dir_
+        conf << "listen_addresses = '127.0.0.1'\nunix_socket_directories = '" << dir_
              << "'\nmax_connections = 100\nshared_buffers = 16MB\nfsync = off\nsynchronous_commit = off\n"
                 "full_page_writes = off\n";
         ok = conf.good();
     }
-    ok = ok && control("-w -t 60 start", problem);
+    // The port is free when it is picked, but another program may take it before the server does: then
+    // another one.
+    bool up = false;
+    for (int attempt = 0; ok && !up && attempt < 3; ++attempt) {
+        port_ = freePort();
+        up = resume(problem);
+    }
+    ok = ok && up;
     ok = ok && admin_("postgres", "CREATE ROLE vantorel LOGIN") &&
          admin_("postgres", "CREATE DATABASE vantorel OWNER vantorel ENCODING 'UTF8' TEMPLATE template0") &&
          admin("CREATE EXTENSION IF NOT EXISTS citext") && admin("GRANT ALL ON SCHEMA public TO vantorel");
@@ -166,7 +172,7 @@ void PrivateServer::stop() {
 }
 
 bool PrivateServer::restart(std::string& problem) {
-    return control("-m fast -w -t 60 restart", problem);
+    return control("-m fast -w -t 60 -o '-p " + std::to_string(port_) + "' restart", problem);
 }
 
 bool PrivateServer::halt(std::string& problem) {
@@ -174,7 +180,7 @@ bool PrivateServer::halt(std::string& problem) {
 }
 
 bool PrivateServer::resume(std::string& problem) {
-    return control("-w -t 60 start", problem);
+    return control("-w -t 60 -o '-p " + std::to_string(port_) + "' start", problem);
 }
 
 bool PrivateServer::control(const std::string& action, std::string& problem) {
