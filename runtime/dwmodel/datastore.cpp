@@ -1,21 +1,18 @@
-// The data-window model: definition and binding, Retrieve, rows and items with their status, the
-// expression context over the primary buffer, filter, sort, find, groups, ShareData and drop-down
-// children. Update generation lives in update.cpp, the full state and import in state.cpp.
+// The data-window model: definition and binding, rows and items with their status, the expression
+// context over the primary buffer, filter, sort, find, groups, ShareData and drop-down children. How the
+// rows are read is the reader's (reader.h); nested reports live in nested_reports.cpp, update generation
+// in update.cpp, the full state and import in state.cpp.
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "dwmodel/reader.h"
 #include "dwmodel/storage.h"
-#include "sql/backend.h"
-#include "sql/dialect.h"
 #include "text/text.h"
 
 namespace vt::dw {
-
-namespace {
 
 std::string_view trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -23,98 +20,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-// The items of a select's own column list ("select a, b + 1, f(c, d) from ..."), or 0 where it cannot
-// tell: a "*", a common table expression, no FROM.
-size_t selectListItems(std::string_view sql) {
-    size_t i = 0, items = 1;
-    int depth = 0;
-    bool any = false;
-    char last = ',';  // the last character outside parentheses and quotes that is no blank
-    auto word = [&](size_t at, std::string_view w) {
-        if (at + w.size() > sql.size() || !equalsNoCase(sql.substr(at, w.size()), w)) return false;
-        auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-        return (at == 0 || !part(sql[at - 1])) && (at + w.size() == sql.size() || !part(sql[at + w.size()]));
-    };
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
-    if (!word(i, "select")) return 0;
-    i += 6;
-    for (; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (c == '\'' || c == '"' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            for (++i; i < sql.size() && sql[i] != close; ++i) {
-            }
-            continue;
-        }
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if (depth != 0) continue;
-        if (c == ',') {
-            ++items;
-            last = ',';
-            continue;
-        }
-        // Every column ("*", "t.*"), not a product.
-        if (c == '*' && (last == ',' || last == '.' || !any)) return 0;
-        if (word(i, "from")) return any ? items : 0;
-        if (!std::isspace(static_cast<unsigned char>(c))) any = true, last = c;
-    }
-    return 0;
-}
-
-// Whether a select joins the rows of several selects (UNION, EXCEPT, INTERSECT), outside quotes.
-bool combinesSelects(std::string_view sql) {
-    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    for (size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (c == '\'' || c == '"' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            for (++i; i < sql.size() && sql[i] != close; ++i) {
-            }
-            continue;
-        }
-        if (!part(c) || (i > 0 && part(sql[i - 1]))) continue;
-        size_t e = i;
-        while (e < sql.size() && part(sql[e])) ++e;
-        const std::string_view w = sql.substr(i, e - i);
-        if (equalsNoCase(w, "union") || equalsNoCase(w, "except") || equalsNoCase(w, "intersect"))
-            return true;
-        i = e - 1;
-    }
-    return false;
-}
-
-// The number of a host variable the filter's database condition named (":vt_filter3" is 3), or 0.
-size_t filterHost(std::string_view name) {
-    constexpr std::string_view kPrefix = "vt_filter";
-    if (name.size() <= kPrefix.size() || !equalsNoCase(name.substr(0, kPrefix.size()), kPrefix)) return 0;
-    size_t n = 0;
-    for (char c : name.substr(kPrefix.size())) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + size_t(c - '0');
-    }
-    return n;
-}
-
-// The script type an argument declaration names ("string", "number", "datetime", ...).
-Type argumentType(std::string_view word) {
-    std::string w = Lower(trim(word));
-    if (w == "string" || w == "char") return Type::String;
-    if (w == "number" || w == "double") return Type::Double;
-    if (w == "long") return Type::Long;
-    if (w == "ulong" || w == "unsignedlong") return Type::ULong;
-    if (w == "integer" || w == "int") return Type::Integer;
-    if (w == "decimal" || w == "dec") return Type::Decimal;
-    if (w == "real") return Type::Real;
-    if (w == "date") return Type::Date;
-    if (w == "datetime") return Type::DateTime;
-    if (w == "time") return Type::Time;
-    if (w == "boolean") return Type::Boolean;
-    return Type::Any;
-}
-
-}  // namespace
 
 const char* rowStatusName(RowStatus s) {
     switch (s) {
@@ -141,7 +46,7 @@ struct DataStore::Computed {
 // ---------------------------------------------------------------------------------------------------------
 // Definition and binding
 
-DataStore::DataStore() {
+DataStore::DataStore() : reader_(std::make_unique<RowReader>()) {
     adoptDefinition(Definition());
 }
 
@@ -217,7 +122,7 @@ void DataStore::refreshColumns() {
 }
 
 void DataStore::newStore() {
-    readUnderFilter_ = false;
+    reader_->filter.readUnder.reset();
     store_ = std::make_shared<Store>();
     for (const ColumnSpec& spec : specs_) store_->cols.push_back(makeColumn(spec));
     store_->touch();
@@ -236,7 +141,7 @@ void DataStore::detachShares() {
 }
 
 std::string DataStore::describe(std::string_view paths) const {
-    if (reading_ && Lower(paths).find("evaluate") != std::string::npos) finishRead();
+    if (readingOn() && Lower(paths).find("evaluate") != std::string::npos) finishRead();
     return def_->describe(paths);
 }
 
@@ -249,6 +154,10 @@ std::string DataStore::modify(std::string_view commands) {
 
 int DataStore::setPosition(std::string_view name, std::string_view band, bool toFront) {
     return def_->setPosition(name, band, toFront);
+}
+
+bool DataStore::readFailed() const {
+    return reader_->failed;
 }
 
 int DataStore::setTransObject(Transaction& t) {
@@ -278,340 +187,6 @@ int DataStore::setSQLSelect(std::string_view select) {
     return 1;
 }
 
-namespace {
-
-// The host variables of a procedure call ("... @a = :a, @b = :b"), lower case, in order of first use: the
-// order the transaction object binds them in.
-std::vector<std::string> procedureHostNames(std::string_view call) {
-    std::vector<std::string> names;
-    bool quoted = false;
-    for (size_t i = 0; i < call.size(); ++i) {
-        char ch = call[i];
-        if (ch == '\'') quoted = !quoted;
-        if (quoted || ch != ':') continue;
-        size_t e = i + 1;
-        while (e < call.size()) {
-            auto c = static_cast<unsigned char>(call[e]);
-            if (!(std::isalnum(c) || c == '_' || c >= 0x80)) break;
-            ++e;
-        }
-        if (e == i + 1) continue;
-        std::string name = Lower(call.substr(i + 1, e - i - 1));
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-        i = e - 1;
-    }
-    return names;
-}
-
-}  // namespace
-
-namespace {
-
-// Appends each row a SELECT reads to the store, through the appender chosen per column.
-class RetrievedRows final : public RowSink {
-  public:
-    RetrievedRows(DataStore::Store& st, ModelEvents* ev) : st_(st), ev_(ev) {}
-    // The model ended the read from inside it (a retrieverow script that reset the rows).
-    void stop() { stopped_ = true; }
-
-    void columns(const std::vector<ColumnInfo>& cols) override {
-        const size_t n = std::min(st_.cols.size(), cols.size());
-        appenders_.resize(n);
-        types_.resize(n);
-        for (size_t c = 0; c < n; ++c) {
-            types_[c] = cols[c].type;
-            appenders_[c] = cellAppender(st_.cols[c], cols[c].type);
-        }
-    }
-
-    bool row(std::span<const Cell> cells) override {
-        static const Value kNullValue;
-        if (stopped_) return false;
-        const uint32_t slot = st_.slots++;
-        const size_t n = std::min(appenders_.size(), cells.size());
-        for (size_t c = 0; c < n; ++c) appenders_[c](st_.cols[c], slot, cells[c], types_[c]);
-        for (size_t c = n; c < st_.cols.size(); ++c) st_.cols[c].append(slot, kNullValue);
-        st_.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
-        st_.buf[0].push_back(slot);
-        return !(ev_ && ev_->retrieveRow(static_cast<long>(st_.buf[0].size())) == 1);
-    }
-
-  private:
-    DataStore::Store& st_;
-    ModelEvents* ev_;
-    std::vector<CellAppender> appenders_;
-    std::vector<Type> types_;
-    bool stopped_ = false;
-};
-
-// The rows a retrieve as needed reads before it shows them: a few screens of a list.
-constexpr long kFirstRows = 200;
-
-// A report object showing another data object's rows (a nested report).
-bool isReport(const Clause& c) {
-    return equalsNoCase(c.kind, "report") && !c.get("dataobject").empty();
-}
-
-}  // namespace
-
-struct DataStore::OpenRetrieve {
-    std::unique_ptr<RetrievedRows> sink;
-    std::unique_ptr<Transaction::OpenRead> read;
-    bool busy = false;  // rows are being read
-};
-
-// Retrieve: the holder's own rows, then its nested reports. A composite has no rows of its own: it answers
-// 1 for its block when every nested report was read, -1 when one failed.
-long DataStore::retrieve(const std::vector<Value>& args) {
-    const long rows = retrieveRows(args);
-    if (rows < 0) return rows;
-    const int nested = retrieveNested(args);
-    if (isComposite()) return nested;
-    return rows;
-}
-
-struct DataStore::RetrieveStatement {
-    std::string select;
-    Params params;
-    bool procedure = false;
-    long start = 0;  // what retrievestart answered (2: append to the rows held)
-};
-
-long DataStore::retrieveRows(const std::vector<Value>& args) {
-    RetrieveStatement statement;
-    if (const std::optional<long> ended = startRetrieve(args, statement)) return *ended;
-    Store& st = *store_;
-    const size_t ncols = st.cols.size();
-    static const Value kNullValue;
-    ModelEvents* ev = events_;
-    long code;
-    if (statement.procedure) {
-        // The procedure's result columns fill the table columns in order.
-        code = tx_->queryProcedure(
-            statement.select, statement.params, nullptr, [&](const std::vector<Value>& values) {
-                uint32_t slot = st.slots++;
-                size_t n = std::min(ncols, values.size());
-                for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
-                for (size_t c = n; c < ncols; ++c) st.cols[c].append(slot, kNullValue);
-                st.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
-                st.buf[0].push_back(slot);
-                return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
-            });
-    } else {
-        // Cells go straight from the driver into the column store: no Value per cell on this path.
-        auto sink = std::make_unique<RetrievedRows>(st, ev);
-        std::unique_ptr<Transaction::OpenRead> read;
-        if (mayReadAsNeeded(statement.start))
-            read = tx_->openRead(statement.select, statement.params, *sink, kFirstRows, code);
-        if (read && !read->done())
-            reading_.reset(new OpenRetrieve{std::move(sink), std::move(read)});
-        else if (!read)
-            code = tx_->queryCells(statement.select, statement.params, *sink);
-        if (!reading_ && code >= 0) st.trim();  // the rows read in full
-    }
-    return endRetrieve(statement, code);
-}
-
-std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, RetrieveStatement& statement) {
-    lastError_.clear();
-    readFailed_ = false;
-    if (!tx_) {
-        fail("no transaction object is bound (SetTransObject)");
-        return -1;
-    }
-    long start = events_ ? events_->retrieveStart() : 0;
-    if (start == 1) {
-        fail("the retrieve was cancelled by retrievestart");
-        return -1;
-    }
-    statement.start = start;
-    Store& st = *store_;
-    if (start != 2) {
-        dropRead();  // a read left open ends where it stands, whether or not this one stays open
-        st.clearRows();
-        nested_.clear();  // the slots start again from 0
-        lastArguments_ = args;
-    }
-    std::string& select = statement.select;
-    select = def_->retrieve();
-    const bool procedure = select.empty() && !def_->procedure().empty();
-    statement.procedure = procedure;
-    if (procedure) select = std::string(def_->procedure());
-    if (select.empty()) {  // an external object has nothing to read
-        if (events_) events_->retrieveEnd(rowCount());
-        return rowCount();
-    }
-    std::vector<Value> filterValues;
-    filterDeferred_ = false;  // this read applies the criteria
-    readUnderFilter_ = !procedure && start != 2 && filteredSelect(select, filterValues);
-    if (readUnderFilter_) readCriteria_ = def_->filterCriteria();
-
-    // Arguments are declared by name; the statement binds its host variables in order of first use.
-    std::vector<Argument> declared = def_->arguments();
-    std::vector<std::string> hostNames =
-        procedure ? procedureHostNames(select) : sql::translate(select, sql::Dialect::SQLite).hostNames;
-    Params& params = statement.params;
-    params.reserve(hostNames.size());
-    for (const std::string& host : hostNames) {
-        if (const size_t k = readUnderFilter_ ? filterHost(host) : 0; k > 0 && k <= filterValues.size()) {
-            params.push_back(filterValues[k - 1]);
-            continue;
-        }
-        Value v;
-        for (size_t a = 0; a < declared.size(); ++a) {
-            if (!equalsNoCase(declared[a].name, host)) continue;
-            Type t = argumentType(declared[a].type);
-            if (a < args.size() && !args[a].isNull())
-                v = t == Type::Any ? args[a] : args[a].as(t);
-            else
-                v = Value::null(t);
-            break;
-        }
-        params.push_back(std::move(v));
-    }
-    if (events_) {
-        long r = events_->sqlPreview(SqlKind::Select, select, params, Buffer::Primary, 0);
-        if (r == 1) {
-            fail("the retrieve was stopped by sqlpreview");
-            return -1;
-        }
-        if (r == 2) return rowCount();
-    }
-    // A whole number argument goes to the database as an integer: a server compares it with an integer
-    // column through the column's index, where a double would convert the column's value of every row.
-    for (Value& v : params) {
-        if (v.type() != Type::Double || v.isNull()) continue;
-        const double d = v.toDouble();
-        if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = Value(static_cast<long long>(d));
-    }
-    return std::nullopt;
-}
-
-long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
-    store_->touch();
-    if (reading_) return heldRowCount();  // retrieveend comes with the last row
-    if (code < 0) {
-        // The rows a failed query read are not the rows it finds: none are shown as found.
-        if (readUnderFilter_) store_->clearRows();
-        readFailed_ = true;
-        lastError_ = tx_->SQLErrText;
-        long handled =
-            events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0)
-                    : 0;
-        if (events_ && handled != 1) events_->dbErrorMessage(tx_->SQLErrText);
-        return -1;
-    }
-    // The criteria are read after retrievestart, which may have changed them.
-    if (!def_->filterCriteria().empty()) filterHeld();
-    if (!def_->sortCriteria().empty()) sort();
-    if (events_) events_->retrieveEnd(rowCount());
-    return rowCount();
-}
-
-bool DataStore::readsAtOnce() const {
-    return tx_ && !def_->retrieve().empty() && !def_->retrieveAsNeeded() &&
-           !(events_ && events_->watchesRows()) && readsOwnRowsOnly();
-}
-
-bool DataStore::readsOwnRowsOnly() const {
-    if (isComposite() || sharePrimary_ || !shareSecondaries_.empty()) return false;
-    for (const Clause* obj : def_->objects())
-        if (isReport(*obj)) return false;
-    return true;
-}
-
-void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
-    // The models that read together: plain selects on the first such model's transaction object.
-    Transaction* tx = nullptr;
-    std::vector<AtOnce*> together;
-    for (AtOnce& m : models) {
-        if (!m.store->readsAtOnce() || (tx && m.store->tx_ != tx)) continue;
-        tx = m.store->tx_;
-        together.push_back(&m);
-    }
-    // Each one up to its read, in turn; those that end before reading are answered now.
-    std::vector<RetrieveStatement> statements(together.size());
-    std::vector<std::unique_ptr<RetrievedRows>> sinks(together.size());
-    std::vector<Transaction::ReadAtOnce> reads;
-    std::vector<size_t> reading;  // the place in `together` of each read
-    for (size_t i = 0; i < together.size(); ++i) {
-        DataStore& ds = *together[i]->store;
-        if (const std::optional<long> ended = ds.startRetrieve(together[i]->args, statements[i])) {
-            together[i]->answer = *ended;
-            continue;
-        }
-        sinks[i] = std::make_unique<RetrievedRows>(*ds.store_, nullptr);
-        Transaction::ReadAtOnce& r = reads.emplace_back();
-        r.sql = statements[i].select;
-        r.params = statements[i].params;
-        r.sink = sinks[i].get();
-        reading.push_back(i);
-    }
-    if (tx && !tx->readAtOnce(reads)) {
-        for (Transaction::ReadAtOnce& r : reads) {
-            r.code = tx->queryCells(r.sql, r.params, *r.sink);
-            r.rows = tx->SQLNRows, r.dbCode = tx->SQLDBCode, r.error = tx->SQLErrText;
-        }
-    }
-    // Their ends in turn, each with its own read's outcome on the transaction object.
-    for (size_t k = 0; k < reads.size(); ++k) {
-        const size_t i = reading[k];
-        DataStore& ds = *together[i]->store;
-        tx->takeOutcome(reads[k]);
-        if (reads[k].code >= 0) ds.store_->trim();
-        together[i]->answer = ds.endRetrieve(statements[i], reads[k].code);  // no nested reports to read
-    }
-    // The others retrieve as they always do.
-    for (AtOnce& m : models)
-        if (std::find(together.begin(), together.end(), &m) == together.end())
-            m.answer = m.store->retrieve(m.args);
-}
-
-// The rows that may pass the filter are read as a table of their own, its columns named by number, with
-// the database's condition on them: whatever the select joins, groups or computes, the condition sees
-// its result columns, and the database carries it down to the tables' indexes.
-bool DataStore::filteredSelect(std::string& select, std::vector<Value>& values) const {
-    if (!filterInDatabase_ || !tx_ || !tx_->backend() || tx_->backend()->dialect() == sql::Dialect::TSql)
-        return false;
-    const std::string_view criteria = trim(def_->filterCriteria());
-    const size_t n = specs_.size();
-    if (criteria.empty() || n == 0 || selectListItems(select) != n) return false;
-    Expression e = Expression::parse(criteria, *this);
-    if (!e.valid()) return false;
-    auto name = [](size_t column) { return "vt_" + std::to_string(column + 1); };
-    // A column the select reads from a table with a table of pieces: a part of its text is found through
-    // that table's values. Not where the select joins other selects' rows to its own (UNION, ...): a value
-    // may come from another table there.
-    const std::map<std::string, std::string>& pieceTables = tx_->backend()->pieceTables;
-    const bool ownRows = !pieceTables.empty() && !combinesSelects(select);
-    auto pieces = [&](int column) -> std::optional<PieceIndex> {
-        if (!ownRows || column < 0 || size_t(column) >= n) return std::nullopt;
-        const std::string dbname = Lower(specs_[size_t(column)].dbname);
-        const auto found = pieceTables.find(dbname);
-        if (found == pieceTables.end()) return std::nullopt;
-        return PieceIndex{found->second, "value"};
-    };
-    DatabaseCondition c = databaseCondition(
-        e, *this,
-        [&](int column) { return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string(); },
-        tx_->backend()->dialect() == sql::Dialect::SQLite, pieces);
-    if (c.sql.empty()) return false;
-    std::string names;
-    for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);
-    select = "WITH vt_rows (" + names + ") AS (" + select + ") SELECT * FROM vt_rows WHERE " + c.sql;
-    values = std::move(c.params);
-    return true;
-}
-
-bool DataStore::rowsAsRead() const {
-    const Store& st = *store_;
-    if (!st.buf[2].empty() || st.buf[0].size() + st.buf[1].size() != st.slots) return false;
-    for (int b = 0; b < 2; ++b)
-        for (uint32_t slot : st.buf[b])
-            if (RowStatus(st.status[slot]) != RowStatus::NotModified) return false;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Rows
 
@@ -622,47 +197,6 @@ long DataStore::rowCount() const {
 
 long DataStore::heldRowCount() const {
     return static_cast<long>(view_ ? view_->size() : store_->buf[0].size());
-}
-
-bool DataStore::readingOn() const {
-    return reading_ != nullptr;
-}
-
-bool DataStore::mayReadAsNeeded(long start) const {
-    if (!def_->retrieveAsNeeded() || start == 2) return false;
-    if (!def_->filterCriteria().empty() || !def_->sortCriteria().empty()) return false;
-    return readsOwnRowsOnly();
-}
-
-long DataStore::readFurther(long rows) {
-    if (!reading_ || reading_->busy) return 0;
-    reading_->busy = true;
-    const long got = reading_->read->more(rows);
-    if (!reading_) return got;  // ended from inside the read
-    reading_->busy = false;
-    if (got != 0 || reading_->read->done()) store_->touch();
-    if (!reading_->read->done()) return got;
-    std::unique_ptr<OpenRetrieve> ended = std::move(reading_);
-    if (got < 0) {
-        reportFailure(ended->read->failureCode(), ended->read->failure(), std::string(def_->retrieve()),
-                      Buffer::Primary, 0);
-        return -1;
-    }
-    if (events_) events_->retrieveEnd(rowCount());
-    return got;
-}
-
-void DataStore::finishRead() const {
-    if (reading_ && !reading_->busy) const_cast<DataStore*>(this)->readFurther(LONG_MAX);
-}
-
-void DataStore::dropRead() const {
-    if (!reading_) return;
-    if (reading_->busy) {
-        reading_->sink->stop();  // ends with the row being read
-        return;
-    }
-    reading_.reset();
 }
 
 long DataStore::rowCountOf(Buffer buffer) const {
@@ -765,7 +299,7 @@ int DataStore::deleteRow(long row) {
 
 int DataStore::reset() {
     dropRead();
-    readUnderFilter_ = false;
+    reader_->filter.readUnder.reset();
     store_->clearRows();
     nested_.clear();
     return 1;
@@ -857,7 +391,7 @@ int DataStore::moveRows(long start, long end, Buffer from, DataStore& target, lo
 // Items
 
 bool DataStore::resolveRow(long row, Buffer buffer, uint32_t* slot) const {
-    if (reading_ && buffer == Buffer::Primary && row > heldRowCount()) finishRead();
+    if (readingOn() && buffer == Buffer::Primary && row > heldRowCount()) finishRead();
     const auto& rows = store_->buf[static_cast<int>(buffer)];
     if (row < 1 || row > long(rows.size())) {
         fail("row " + std::to_string(row) + " does not exist");
@@ -1192,32 +726,6 @@ int DataStore::setFilter(std::string_view expression) {
     return 1;
 }
 
-// Rows that are what a read gave, where that read is still open or was narrowed by the database, are read
-// again under the new criteria when the database can evaluate them (filterInDatabase).
-int DataStore::filter() {
-    if (deferFilter_) {
-        filterDeferred_ = true;
-        return 1;
-    }
-    filterDeferred_ = false;
-    if (filterInDatabase_ && !refiltering_ && (reading_ || readUnderFilter_) && !sharePrimary_ &&
-        shareSecondaries_.empty() && rowsAsRead()) {
-        std::string select(def_->retrieve());
-        std::vector<Value> values;
-        const bool cleared = trim(def_->filterCriteria()).empty();
-        if (readUnderFilter_ && !reading_ && def_->filterCriteria() == readCriteria_)
-            return filterHeld();  // the rows held are what the database found for these criteria
-        if (cleared && !readUnderFilter_ && store_->buf[1].empty()) return 1;  // nothing kept out
-        if ((cleared && readUnderFilter_) || (!select.empty() && filteredSelect(select, values))) {
-            refiltering_ = true;
-            const long r = retrieve(lastArguments_);
-            refiltering_ = false;
-            return r < 0 ? -1 : 1;
-        }
-    }
-    return filterHeld();
-}
-
 // Applies the filter criteria to the rows of the primary and filter buffers: rows that pass stay in (or
 // come back to) the primary buffer, after the rows that were there; the others go to the filter buffer.
 int DataStore::filterHeld() {
@@ -1462,105 +970,6 @@ DataStore* DataStore::getChild(std::string_view column) {
         if (!out->def_->retrieve().empty() && out->def_->arguments().empty()) out->retrieve();
     }
     return out;
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Nested reports
-
-namespace {
-
-constexpr uint32_t kCompositeBlock = UINT32_MAX;
-
-}  // namespace
-
-// The child for one report object and row slot, made on first use. A data object that is not registered
-// answers null every time (nothing is cached), so a later registration is picked up.
-DataStore* DataStore::nestedFor(const Clause& object, uint32_t key) {
-    auto id = std::make_pair(Lower(object.objectName()), key);
-    auto it = nested_.find(id);
-    if (it != nested_.end()) return it->second.get();
-    auto child = std::make_unique<DataStore>();
-    if (child->setDataObject(object.get("dataobject")) != 1) return nullptr;
-    if (tx_) child->tx_ = tx_;
-    DataStore* out = child.get();
-    nested_.emplace(std::move(id), std::move(child));
-    return out;
-}
-
-DataStore* DataStore::nestedReport(std::string_view object, long row) {
-    const Clause* c = def_->findObject(object);
-    if (!c || !isReport(*c)) return nullptr;
-    uint32_t key = kCompositeBlock;
-    if (!isComposite() && !resolveRow(row, Buffer::Primary, &key)) return nullptr;
-    return nestedFor(*c, key);
-}
-
-uint64_t DataStore::nestedVersion() const {
-    uint64_t sum = 0;  // versions only grow, so the sum moves whenever one of them does
-    for (const auto& [key, child] : nested_) sum += child->dataVersion() + child->nestedVersion();
-    return sum;
-}
-
-// The nest arguments of a report object for a row: each element is an expression of the holder's row; an
-// element that names one of the holder's retrieval arguments takes the value the holder was retrieved
-// with. An element that does not parse passes null (the child then reads with a null argument rather than
-// not at all).
-std::vector<Value> DataStore::nestArguments(const Clause& object, long row,
-                                            const std::vector<Value>& args) const {
-    std::vector<Value> out;
-    const Item* list = object.find("nest_arguments");
-    if (!list || !list->isList) return out;
-    const std::vector<Argument> declared = def_->arguments();
-    for (const Item& element : list->list) {
-        std::string_view text =
-            element.isList
-                ? (element.list.empty() ? std::string_view() : std::string_view(element.list[0].value))
-                : std::string_view(element.value);
-        text = trim(text);
-        Value v;
-        bool named = false;
-        for (size_t a = 0; a < declared.size(); ++a) {
-            if (!equalsNoCase(declared[a].name, text)) continue;
-            if (a < args.size()) v = args[a];
-            named = true;
-            break;
-        }
-        if (!named && !text.empty()) {
-            Expression e = Expression::parse(text, *this);
-            if (e.valid()) v = e.evaluate(*this, row);
-        }
-        out.push_back(std::move(v));
-    }
-    return out;
-}
-
-// Retrieves the nested report of every report object for every row (a composite: its one block) on this
-// model's transaction. A child without a SELECT keeps what a script put in it. Answers 1, or -1 when a
-// child could not be made or read (lastError() names it); the other children are still read.
-int DataStore::retrieveNested(const std::vector<Value>& args) {
-    int result = 1;
-    for (const Clause* obj : def_->objects()) {
-        if (!isReport(*obj)) continue;
-        const long rows = isComposite() ? 1 : rowCount();
-        for (long row = 1; row <= rows; ++row) {
-            uint32_t key = kCompositeBlock;
-            if (!isComposite() && !resolveRow(row, Buffer::Primary, &key)) continue;
-            DataStore* child = nestedFor(*obj, key);
-            if (!child) {
-                fail("nested report '" + std::string(obj->objectName()) + "': no data object named '" +
-                     std::string(obj->get("dataobject")) + "'");
-                result = -1;
-                break;
-            }
-            if (!child->tx_ || (child->def_->retrieve().empty() && child->def_->procedure().empty()))
-                continue;
-            if (child->retrieve(nestArguments(*obj, row, args)) < 0) {
-                fail("nested report '" + std::string(obj->objectName()) + "': " + child->lastError());
-                result = -1;
-            }
-        }
-    }
-    return result;
 }
 
 }  // namespace vt::dw

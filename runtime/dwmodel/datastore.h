@@ -17,6 +17,9 @@
 // keyed by the row's slot so that sorting and filtering the holder keep each row's child. Retrieve of the
 // holder retrieves every child on the holder's transaction, with its nest arguments evaluated for the row.
 //
+// Reading. The model holds rows; how they came (read in full, still being read as needed, found by the
+// database under the filter criteria) is its reader's, one unit a way of reading (the private reader.h).
+//
 // ShareData lets several models use one set of rows and buffers; the rows live as long as any model that
 // shares them, so either side may be destroyed first.
 //
@@ -229,13 +232,13 @@ class DataStore : public ExpressionContext {
     // nothing of, and rows changed since their read, keep the filter of the rows held.
     // Filter again under the criteria the rows held were read under, nothing changed since, reads nothing:
     // it filters the rows held. A read under the filter that fails holds no rows.
-    void setFilterInDatabase(bool on) { filterInDatabase_ = on; }
-    bool filterInDatabase() const { return filterInDatabase_; }
+    void setFilterInDatabase(bool on);
+    bool filterInDatabase() const;
     // A query dialog's Filter on a list that reads after it anyway: while deferred, Filter only notes that
     // the criteria are to be applied (filterDeferred); the next Retrieve or Filter applies them, so the
     // query reads once.
-    void deferFilter(bool on) { deferFilter_ = on; }
-    bool filterDeferred() const { return filterDeferred_; }
+    void deferFilter(bool on);
+    bool filterDeferred() const;
     // "col A, col2 D", directions a/d/asc/desc in any case, items may be expressions.
     int setSort(std::string_view criteria);
     int sort();
@@ -295,7 +298,7 @@ class DataStore : public ExpressionContext {
 
     const std::string& lastError() const { return lastError_; }
     // The last retrieve failed (its reason told through dberror).
-    bool readFailed() const { return readFailed_; }
+    bool readFailed() const;
 
     // ---- ExpressionContext ----
     int columnCount() const override;
@@ -334,21 +337,23 @@ class DataStore : public ExpressionContext {
     struct RetrieveStatement;
     std::optional<long> startRetrieve(const std::vector<Value>& args, RetrieveStatement& statement);
     long endRetrieve(const RetrieveStatement& statement, long code);
+    // The read of a retrieve's statement to its end; answers the read's SQLCode.
+    long readInFull(const RetrieveStatement& statement);
+    // The read of a retrieve as needed, left open after its first rows (`code` its SQLCode); false when
+    // the transaction object cannot leave a read open.
+    bool readAsNeeded(const RetrieveStatement& statement, long& code);
+    bool mayReadAsNeeded(long start) const;
+    // Reads the rest of an open read (every whole-buffer operation calls it first) / ends it unread.
+    void finishRead() const;
+    void dropRead() const;
     // Whether a retrieve of this model may read at once with others (retrieveAtOnce).
     bool readsAtOnce() const;
     // Whether the rows a retrieve reads are this model's alone: no composite, no rows shared with another
     // model, no nested report (a read as needed or at once serves only such a model).
     bool readsOwnRowsOnly() const;
-    // The select of a retrieve under the filter criteria's database condition, with the condition's
-    // values; false when the database is not asked to narrow this read.
-    bool filteredSelect(std::string& select, std::vector<Value>& values) const;
     // The rows held are those their read gave: none changed, inserted, discarded or deleted.
     bool rowsAsRead() const;
     int filterHeld();
-    // Reads the rest of an open read (every whole-buffer operation calls it first) / ends it unread.
-    void finishRead() const;
-    void dropRead() const;
-    bool mayReadAsNeeded(long start) const;
     int retrieveNested(const std::vector<Value>& args);
     DataStore* nestedFor(const Clause& object, uint32_t key);
     std::vector<Value> nestArguments(const Clause& object, long row, const std::vector<Value>& args) const;
@@ -372,17 +377,10 @@ class DataStore : public ExpressionContext {
     std::map<std::pair<std::string, uint32_t>, std::unique_ptr<DataStore>> nested_;
     long currentRow_ = 0;
     mutable std::string lastError_;
-    // The read left open by a retrieve as needed, with the sink its rows go to.
-    struct OpenRetrieve;
-    mutable std::unique_ptr<OpenRetrieve> reading_;
-    bool filterInDatabase_ = false;
-    bool readUnderFilter_ = false;  // the rows held were read under a database condition
-    bool refiltering_ = false;      // a filter is reading the rows again
-    std::string readCriteria_;      // the criteria the rows held were read under (readUnderFilter_)
-    bool deferFilter_ = false;
-    bool filterDeferred_ = false;
-    bool readFailed_ = false;
-    std::vector<Value> lastArguments_;  // of the last retrieve
+    // How the rows held came (read in full, still open as needed, under a database filter) and what reads
+    // them on: the model's reading, in units of its own.
+    struct RowReader;
+    std::unique_ptr<RowReader> reader_;
 
     // Computed fields (compute objects) exposed to expressions after the table columns.
     struct Computed;

@@ -364,6 +364,9 @@ struct DataStore::Store final : UnitOfWorkMember {
 // The storage kind and type of a table column of the definition.
 Column makeColumn(const ColumnSpec& spec);
 
+// The text without the blanks (spaces, tabs, line ends) around it: criteria, arguments, initial values.
+std::string_view trim(std::string_view s);
+
 // Appends a cell read from the database for a new slot, as Column::appendCell does.
 using CellAppender = void (*)(Column& col, uint32_t slot, const Cell& cell, Type declared);
 // The appender for the cells of a result column of type `declared` into `col`, chosen once per retrieve:

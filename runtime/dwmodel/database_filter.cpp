@@ -1,0 +1,181 @@
+// The filter a database evaluates: the select of the rows that may pass the filter criteria, and Filter
+// reading the rows again under new criteria where the rows held are what such a read, or a read still
+// open, gave. What the database cannot evaluate the model's own filter decides on the rows read.
+#include <cctype>
+#include <map>
+
+#include "dwmodel/reader.h"
+#include "dwmodel/storage.h"
+#include "sql/backend.h"
+#include "text/text.h"
+
+namespace vt::dw {
+
+namespace {
+
+// The items of a select's own column list ("select a, b + 1, f(c, d) from ..."), or 0 where it cannot
+// tell: a "*", a common table expression, no FROM.
+size_t selectListItems(std::string_view sql) {
+    size_t i = 0, items = 1;
+    int depth = 0;
+    bool any = false;
+    char last = ',';  // the last character outside parentheses and quotes that is no blank
+    auto word = [&](size_t at, std::string_view w) {
+        if (at + w.size() > sql.size() || !equalsNoCase(sql.substr(at, w.size()), w)) return false;
+        auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        return (at == 0 || !part(sql[at - 1])) && (at + w.size() == sql.size() || !part(sql[at + w.size()]));
+    };
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (!word(i, "select")) return 0;
+    i += 6;
+    for (; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < sql.size() && sql[i] != close; ++i) {
+            }
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth != 0) continue;
+        if (c == ',') {
+            ++items;
+            last = ',';
+            continue;
+        }
+        // Every column ("*", "t.*"), not a product.
+        if (c == '*' && (last == ',' || last == '.' || !any)) return 0;
+        if (word(i, "from")) return any ? items : 0;
+        if (!std::isspace(static_cast<unsigned char>(c))) any = true, last = c;
+    }
+    return 0;
+}
+
+// Whether a select joins the rows of several selects (UNION, EXCEPT, INTERSECT), outside quotes.
+bool combinesSelects(std::string_view sql) {
+    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < sql.size() && sql[i] != close; ++i) {
+            }
+            continue;
+        }
+        if (!part(c) || (i > 0 && part(sql[i - 1]))) continue;
+        size_t e = i;
+        while (e < sql.size() && part(sql[e])) ++e;
+        const std::string_view w = sql.substr(i, e - i);
+        if (equalsNoCase(w, "union") || equalsNoCase(w, "except") || equalsNoCase(w, "intersect"))
+            return true;
+        i = e - 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+size_t DatabaseFilter::hostNumber(std::string_view name) {
+    constexpr std::string_view kPrefix = "vt_filter";
+    if (name.size() <= kPrefix.size() || !equalsNoCase(name.substr(0, kPrefix.size()), kPrefix)) return 0;
+    size_t n = 0;
+    for (char c : name.substr(kPrefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + size_t(c - '0');
+    }
+    return n;
+}
+
+// The rows that may pass the filter are read as a table of their own, its columns named by number, with
+// the database's condition on them: whatever the select joins, groups or computes, the condition sees
+// its result columns, and the database carries it down to the tables' indexes.
+bool DatabaseFilter::narrow(std::string& select, std::vector<Value>& values, std::string_view criteria,
+                            const std::vector<ColumnSpec>& columns, const Transaction* tx,
+                            const ExpressionContext& context) const {
+    if (!on || !tx || !tx->backend() || tx->backend()->dialect() == sql::Dialect::TSql) return false;
+    criteria = trim(criteria);
+    const size_t n = columns.size();
+    if (criteria.empty() || n == 0 || selectListItems(select) != n) return false;
+    Expression e = Expression::parse(criteria, context);
+    if (!e.valid()) return false;
+    auto name = [](size_t column) { return "vt_" + std::to_string(column + 1); };
+    // A column the select reads from a table with a table of pieces: a part of its text is found through
+    // that table's values. Not where the select joins other selects' rows to its own (UNION, ...): a value
+    // may come from another table there.
+    const std::map<std::string, std::string>& pieceTables = tx->backend()->pieceTables;
+    const bool ownRows = !pieceTables.empty() && !combinesSelects(select);
+    auto pieces = [&](int column) -> std::optional<PieceIndex> {
+        if (!ownRows || column < 0 || size_t(column) >= n) return std::nullopt;
+        const std::string dbname = Lower(columns[size_t(column)].dbname);
+        const auto found = pieceTables.find(dbname);
+        if (found == pieceTables.end()) return std::nullopt;
+        return PieceIndex{found->second, "value"};
+    };
+    DatabaseCondition c = databaseCondition(
+        e, context,
+        [&](int column) { return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string(); },
+        tx->backend()->dialect() == sql::Dialect::SQLite, pieces);
+    if (c.sql.empty()) return false;
+    std::string names;
+    for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);
+    select = "WITH vt_rows (" + names + ") AS (" + select + ") SELECT * FROM vt_rows WHERE " + c.sql;
+    values = std::move(c.params);
+    return true;
+}
+
+void DataStore::setFilterInDatabase(bool on) {
+    reader_->filter.on = on;
+}
+
+bool DataStore::filterInDatabase() const {
+    return reader_->filter.on;
+}
+
+void DataStore::deferFilter(bool on) {
+    reader_->filter.defer = on;
+}
+
+bool DataStore::filterDeferred() const {
+    return reader_->filter.deferred;
+}
+
+bool DataStore::rowsAsRead() const {
+    const Store& st = *store_;
+    if (!st.buf[2].empty() || st.buf[0].size() + st.buf[1].size() != st.slots) return false;
+    for (int b = 0; b < 2; ++b)
+        for (uint32_t slot : st.buf[b])
+            if (RowStatus(st.status[slot]) != RowStatus::NotModified) return false;
+    return true;
+}
+
+// Rows that are what a read gave, where that read is still open or was narrowed by the database, are read
+// again under the new criteria when the database can evaluate them (filterInDatabase).
+int DataStore::filter() {
+    DatabaseFilter& f = reader_->filter;
+    if (f.defer) {
+        f.deferred = true;
+        return 1;
+    }
+    f.deferred = false;
+    const bool readAsNeeded = reader_->asNeeded != nullptr;
+    if (f.on && !f.rereading && (readAsNeeded || f.readUnder) && !sharePrimary_ &&
+        shareSecondaries_.empty() && rowsAsRead()) {
+        std::string select(def_->retrieve());
+        std::vector<Value> values;
+        const bool cleared = trim(def_->filterCriteria()).empty();
+        if (f.readUnder && !readAsNeeded && def_->filterCriteria() == *f.readUnder)
+            return filterHeld();  // the rows held are what the database found for these criteria
+        if (cleared && !f.readUnder && store_->buf[1].empty()) return 1;  // nothing kept out
+        if ((cleared && f.readUnder) ||
+            (!select.empty() && f.narrow(select, values, def_->filterCriteria(), specs_, tx_, *this))) {
+            f.rereading = true;
+            const long r = retrieve(reader_->lastArguments);
+            f.rereading = false;
+            return r < 0 ? -1 : 1;
+        }
+    }
+    return filterHeld();
+}
+
+}  // namespace vt::dw

@@ -1,0 +1,72 @@
+// Retrieve as needed: the first rows read and shown, the read left open on a connection of its own
+// (Transaction::openRead) and read on as the clerk scrolls (readFurther), or to its end where the model
+// needs the whole buffer (finishRead), or ended where it stands (dropRead).
+#include <climits>
+
+#include "dwmodel/reader.h"
+#include "dwmodel/storage.h"
+
+namespace vt::dw {
+
+bool DataStore::readingOn() const {
+    return reader_->asNeeded != nullptr;
+}
+
+// A retrieve that appends, rows that would not come in the database's order (a filter or sort to apply)
+// and rows that are not this model's alone are read in full.
+bool DataStore::mayReadAsNeeded(long start) const {
+    if (!def_->retrieveAsNeeded() || start == 2) return false;
+    if (!def_->filterCriteria().empty() || !def_->sortCriteria().empty()) return false;
+    return readsOwnRowsOnly();
+}
+
+// Opens the read and reads its first rows; false when the transaction object cannot leave a read open
+// (the statement is then read in full). A read that gave every row with the first ones is closed: its
+// rows came as a read in full gives them.
+bool DataStore::readAsNeeded(const RetrieveStatement& statement, long& code) {
+    auto sink = std::make_unique<RetrievedRows>(*store_, events_);
+    std::unique_ptr<Transaction::OpenRead> read =
+        tx_->openRead(statement.select, statement.params, *sink, kFirstRows, code);
+    if (!read) return false;
+    if (!read->done())
+        reader_->asNeeded = std::make_unique<AsNeededRead>(std::move(sink), std::move(read));
+    else if (!reader_->asNeeded && code >= 0)
+        store_->trim();
+    return true;
+}
+
+long DataStore::readFurther(long rows) {
+    std::unique_ptr<AsNeededRead>& open = reader_->asNeeded;
+    if (!open || open->busy) return 0;
+    open->busy = true;
+    const long got = open->read().more(rows);
+    if (!open) return got;  // ended from inside the read
+    open->busy = false;
+    if (got != 0 || open->read().done()) store_->touch();
+    if (!open->read().done()) return got;
+    std::unique_ptr<AsNeededRead> ended = std::move(open);
+    if (got < 0) {
+        reportFailure(ended->read().failureCode(), ended->read().failure(), std::string(def_->retrieve()),
+                      Buffer::Primary, 0);
+        return -1;
+    }
+    if (events_) events_->retrieveEnd(rowCount());
+    return got;
+}
+
+void DataStore::finishRead() const {
+    const std::unique_ptr<AsNeededRead>& open = reader_->asNeeded;
+    if (open && !open->busy) const_cast<DataStore*>(this)->readFurther(LONG_MAX);
+}
+
+void DataStore::dropRead() const {
+    std::unique_ptr<AsNeededRead>& open = reader_->asNeeded;
+    if (!open) return;
+    if (open->busy) {
+        open->stop();  // ends with the row being read
+        return;
+    }
+    open.reset();
+}
+
+}  // namespace vt::dw
