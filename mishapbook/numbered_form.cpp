@@ -92,7 +92,7 @@ bool numbered_form::wf_check_row(long row, bool added) {
     const auto refuse = [&](const char* column, const char* title, const std::string& text) {
         dw_1->setRow(row);
         dw_1->scrollToRow(row);
-        entry_refuse(dw_1, column, title, text);
+        wf_refuse(column, title, text);
         return false;
     };
     const auto countFailed = [] {
@@ -144,6 +144,10 @@ bool numbered_form::wf_write() {
 
 bool numbered_form::wf_store(bool leaving) {
     if (dw_1->acceptText() != 1) return false;
+    if (!wf_lock_series()) {
+        wf_tell_failure(leaving);
+        return false;
+    }
     for (long row = 1; row <= dw_1->rowCount(); ++row) {
         const std::optional<vt::dw::RowStatus> status = dw_1->model().getItemStatus(row, 0);
         if (status == vt::dw::RowStatus::DataModified || status == vt::dw::RowStatus::NewModified) {
