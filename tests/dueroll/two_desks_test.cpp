@@ -37,6 +37,7 @@
 #include "plate_rename.h"
 #include "qiankuan_post.h"
 #include "register_alterdesk.h"
+#include "register_baoxian.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 #include "register_mortgagebook.h"
@@ -45,6 +46,7 @@
 #include "str_nv_cardaoqi_chuli.h"
 #include "voucher_save.h"
 #include "voucher_void.h"
+#include "w_car_vazarad_add_zuofei.h"
 #include "yearly_dues.h"
 
 namespace {
@@ -343,6 +345,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     register_expirywork();
     register_alterdesk();
     register_mortgagebook();
+    register_baoxian();
     vt::globals().set("gs_userid", Value("01"));
     vt::globals().set("gs_yhmc", Value("张三"));
     ASSERT_NO_FATAL_FAILURE(lay());
@@ -367,6 +370,13 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
         "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
         "新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('00002', '" +
         std::string(kPlate) + "', '乙', '张三', '1', '城区', '址', '2', '3', '员', '2025-06-01 08:00:00')"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into baoxianmingxi (id, baoxiandanhao, chehao, danganhao, baoxianleixing, baofei, baoe, "
+            "toubaoriqi, kaishiriqi, shixiaoriqi, bz_zuofei, baoxiangongsi, caozuoyuan, yibanli) values (61, "
+            "'P-B', '" +
+            std::string(kPlate) + "', " + std::to_string(vehicle_) +
+            ", '交强险', 800, 50000, '2025-01-01 00:00:00', '2025-01-01 00:00:00', '2025-12-31 23:59:59', 1, "
+            "'国瑞保险', '王会计', 0)"));
     // The yearly book: a plan of 1200 and a payment of 100 against it.
     ASSERT_NO_FATAL_FAILURE(
         done(schedule_replace(db(), kYearlyPlan,
@@ -535,6 +545,19 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          ""},
         {"an owner transfer's correction",
          formSaved("w_chezhu_change_dengji", "00002", {{"新车主", "张三丰"}}, "table_车主异动记录表"), ""},
+        {"a policy's un-void",
+         [this] {
+             withWindow<w_car_vazarad_add_zuofei>(
+                 "w_car_vazarad_add_zuofei", [&](w_car_vazarad_add_zuofei& w) {
+                     vt::test::typeOver(w.sle_baoxiandanhao, "P-B");
+                     std::string told;
+                     EXPECT_EQ(locksBeforeFirstRead(
+                                   db(), [&] { told = says([&] { vt::test::clickButton(w.cb_3); }); }),
+                               "baoxianmingxi");
+                     EXPECT_EQ(told, "取消作废成功!");
+                 });
+         },
+         ""},
         // Last: the plate is 粤A9 afterwards.
         {"a plate change at its form",
          formSaved("w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
