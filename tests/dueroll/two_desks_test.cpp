@@ -40,13 +40,16 @@
 #include "register_baoxian.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
+#include "register_loanbook.h"
 #include "register_mortgagebook.h"
 #include "row_guard.h"
 #include "schedule_store.h"
 #include "str_nv_cardaoqi_chuli.h"
+#include "str_system.h"
 #include "voucher_save.h"
 #include "voucher_void.h"
 #include "w_car_vazarad_add_zuofei.h"
+#include "w_xs_ajgl.h"
 #include "yearly_dues.h"
 
 namespace {
@@ -313,10 +316,15 @@ TEST_F(TwoDesks, TwoDesksActingAtOnceEndAsOneAfterTheOther) {
 // The locks a rule takes before its first read, as the statements it sends show them: the names in the
 // order taken, then " | after a read:" and any lock it first took after reading (a reading of the clock
 // aside, which decides nothing).
-std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act) {
+// Only the statements sent while `watched` answers true count (all, without it): a window that reads to ask
+// its question and ends that unit of work is watched from the question on.
+std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act,
+                                 const std::function<bool()>& watched = {}) {
     std::vector<std::string> sent;
     tx.rollback();
-    tx.setStatementWatch([&](std::string_view sql) { sent.emplace_back(sql); });
+    tx.setStatementWatch([&](std::string_view sql) {
+        if (!watched || watched()) sent.emplace_back(sql);
+    });
     act();
     tx.setStatementWatch(nullptr);
     tx.rollback();
@@ -346,6 +354,9 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     register_alterdesk();
     register_mortgagebook();
     register_baoxian();
+    register_loanbook();
+    str_sys = {};
+    str_sys.userid = "admin";
     vt::globals().set("gs_userid", Value("01"));
     vt::globals().set("gs_yhmc", Value("张三"));
     ASSERT_NO_FATAL_FAILURE(lay());
@@ -377,6 +388,15 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
             std::string(kPlate) + "', " + std::to_string(vehicle_) +
             ", '交强险', 800, 50000, '2025-01-01 00:00:00', '2025-01-01 00:00:00', '2025-12-31 23:59:59', 1, "
             "'国瑞保险', '王会计', 0)"));
+    // A sold vehicle's car-loan contract, without a schedule.
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into Car_SALE_OutStore (销售单号, 厂牌型号) values ('XS001', '解放')"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into tb_xs_xsjlb (fds_xsdjh, fds_clbm, fds_khbm, fdn_clsj, fdn_yfje) "
+            "values ('XS001', 'CL001', 'KH001', 150000.50, 30000.25)"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into tb_xs_ajblb (fds_ajbm, fds_xsdjh, fdn_dkje, fdn_dknx, fdn_dkqs, fds_zwbm) values "
+            "('XS0011', 'XS001', 1000, 1, 12, '3')"));
     // The yearly book: a plan of 1200 and a payment of 100 against it.
     ASSERT_NO_FATAL_FAILURE(
         done(schedule_replace(db(), kYearlyPlan,
@@ -556,6 +576,24 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
                                "baoxianmingxi");
                      EXPECT_EQ(told, "取消作废成功!");
                  });
+         },
+         ""},
+        {"a car loan's contract deleted",
+         [this] {
+             auto* w = vt::Open("w_xs_ajgl").as<w_xs_ajgl>();
+             ASSERT_NE(w, nullptr);
+             vt::test::drain();
+             ASSERT_EQ(w->dw_2->getItem(1, "fds_ajbm").toString(), "XS0011");
+             // Watched from the question on: what the window read to ask it, it reads again.
+             const size_t asked = shown().size();
+             dialogs_->answerMessageBox(1);
+             EXPECT_EQ(
+                 locksBeforeFirstRead(
+                     db(), [&] { vt::test::clickButton(w->pb_10); }, [&] { return shown().size() > asked; }),
+                 "tb_xs_ajhkb");
+             EXPECT_EQ(lastMessage(), "你确认要删除该按揭记录吗");
+             EXPECT_TRUE(w->dw_2->getItem(1, "fds_ajbm").isNull()) << "the contract is deleted";
+             vt::test::closeDiscarding(w);
          },
          ""},
         // Last: the plate is 粤A9 afterwards.
