@@ -128,8 +128,11 @@ bool numbered_form::wf_check_row(long row, bool added) {
 }
 
 bool numbered_form::wf_write() {
-    // Opened on a plate that has no record left: there is nothing to store.
-    if (dw_1->rowCount() == 0) return false;
+    // Opened on a plate that has no record left: there is nothing to store, and the series' lock goes.
+    if (dw_1->rowCount() == 0) {
+        vt::sqlca().rollback();
+        return false;
+    }
     // A new record that still holds the proposal is written under the series' next free number.
     long numbered = 0;
     for (long row = 1; row <= dw_1->rowCount() && !proposed().empty(); ++row) {
