@@ -48,7 +48,7 @@ void change_form::tip(const std::string& text) {
 }
 
 void change_form::refuse(const char* column, const std::string& text) {
-    entry_refuse(dw_1, column, "提示", text);
+    wf_refuse(column, "提示", text);
 }
 
 bool change_form::blank(const vt::Value& v) {
@@ -145,6 +145,10 @@ bool change_form::wf_save(bool leaving) {
     const auto status = dw_1->model().getItemStatus(row, 0);
     const bool add =
         status && (*status == vt::dw::RowStatus::New || *status == vt::dw::RowStatus::NewModified);
+    if (!wf_lock_series()) {
+        wf_tell_failure(leaving);
+        return false;
+    }
     const Check check = wf_check(row, add);
     if (check == Check::Refused) return false;
     if (check == Check::Failed || row < 1) {

@@ -43,6 +43,9 @@ change_form::Check w_cheliang_change_dengji::wf_check(long row, bool add) {
         }
         return Check::Passed;
     }
+    // The plates are checked under the locks the change takes, so that what they find holds until the
+    // vehicle's rows are renamed (the form's own series is held already: it comes first).
+    if (alterdesk_lock_plate_rows(vt::sqlca()) != 0) return Check::Failed;
     const vt::Value oldPlate = dw_1->getItem(row, "原车牌号");
     if (blank(oldPlate)) {
         refuse("原车牌号", "原车牌号不能为空，请填写<原车牌号>再登记!.....");

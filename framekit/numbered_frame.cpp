@@ -136,6 +136,17 @@ bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& w
     return true;
 }
 
+bool numbered_frame::wf_lock_series() {
+    if (vt::sqlca().lockSeries(look_.table) == 0) return true;
+    vt::sqlca().rollback();
+    return false;
+}
+
+void numbered_frame::wf_refuse(const char* column, const std::string& title, const std::string& text) {
+    vt::sqlca().rollback();
+    entry_refuse(dw_1, column, title, text);
+}
+
 void numbered_frame::wf_tell_failure(bool leaving) {
     // The unit of work was rolled back; the failure's report survives the rollback.
     const std::string& reason = vt::sqlca().SQLErrText;

@@ -87,6 +87,13 @@ class numbered_frame : public vt::Window {
     // still holds the proposal: it is given the series' next free number under the series' lock first, and
     // `write` runs again under the following number while the number proves taken.
     bool wf_store_rows(long numbered, const std::function<bool()>& write);
+    // Opens the save's unit of work under the series' lock, before its checks read: a number found free,
+    // the vehicle found in the register, stay so until the rows are stored, and a desk saving the same
+    // number meanwhile is waited for and then seen. A check that refuses rolls back before it tells the
+    // clerk (wf_refuse), so that no desk waits on a message box. False when the lock could not be taken.
+    bool wf_lock_series();
+    // Ends the save's unit of work, then refuses with `text` and puts the keyboard on `column`.
+    void wf_refuse(const char* column, const std::string& title, const std::string& text);
     // The form's one message for a save that failed: "数据保存失败！", or "保存失败" when the clerk is
     // leaving, with the database's reason beneath it (the data windows' own reports were held back by
     // wf_store_rows).

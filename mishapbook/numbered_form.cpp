@@ -92,7 +92,7 @@ bool numbered_form::wf_check_row(long row, bool added) {
     const auto refuse = [&](const char* column, const char* title, const std::string& text) {
         dw_1->setRow(row);
         dw_1->scrollToRow(row);
-        entry_refuse(dw_1, column, title, text);
+        wf_refuse(column, title, text);
         return false;
     };
     const auto countFailed = [] {
@@ -128,8 +128,11 @@ bool numbered_form::wf_check_row(long row, bool added) {
 }
 
 bool numbered_form::wf_write() {
-    // Opened on a plate that has no record left: there is nothing to store.
-    if (dw_1->rowCount() == 0) return false;
+    // Opened on a plate that has no record left: there is nothing to store, and the series' lock goes.
+    if (dw_1->rowCount() == 0) {
+        vt::sqlca().rollback();
+        return false;
+    }
     // A new record that still holds the proposal is written under the series' next free number.
     long numbered = 0;
     for (long row = 1; row <= dw_1->rowCount() && !proposed().empty(); ++row) {
@@ -144,6 +147,10 @@ bool numbered_form::wf_write() {
 
 bool numbered_form::wf_store(bool leaving) {
     if (dw_1->acceptText() != 1) return false;
+    if (!wf_lock_series()) {
+        wf_tell_failure(leaving);
+        return false;
+    }
     for (long row = 1; row <= dw_1->rowCount(); ++row) {
         const std::optional<vt::dw::RowStatus> status = dw_1->model().getItemStatus(row, 0);
         if (status == vt::dw::RowStatus::DataModified || status == vt::dw::RowStatus::NewModified) {

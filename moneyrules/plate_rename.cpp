@@ -46,11 +46,12 @@ constexpr PlateColumn kPlateColumns[] = {
     {"cheliang_haikuanjihua_mingxi", "chehao", "danganhao"},
 };
 
-// The locks of every rule that decides a write on rows of a plate, in the one order every desk takes them:
-// a payment, a void, a repayment or a correction of the vehicle at another desk waits for the change and
-// then finds the plate as the change left it.
-long lock_plate_rows(vt::Transaction& tx) {
+}  // namespace
+
+long alterdesk_lock_plate_rows(vt::Transaction& tx) {
     long rc = tx.lockSeries(series::kOwnerTransfers);
+    for (const char* records : series::kFormRecords)
+        if (rc == 0) rc = tx.lockSeries(records);
     for (const char* history : series::kExpiryHistories)
         if (rc == 0) rc = tx.lockSeries(history);
     for (const char* s : {series::kReceipts, series::kMonthlyPayments, series::kYearlyPayments,
@@ -59,13 +60,11 @@ long lock_plate_rows(vt::Transaction& tx) {
     return rc;
 }
 
-}  // namespace
-
 money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate,
                                     std::string_view newPlate) {
     const vt::Value from{std::string(oldPlate)};
     const vt::Value to{std::string(newPlate)};
-    if (lock_plate_rows(tx) != 0) return money_result::failed(tx);
+    if (alterdesk_lock_plate_rows(tx) != 0) return money_result::failed(tx);
     int32_t id = 0;
     const long found = tx.selectInto("select id from table_车辆登记表 where 车牌号码 = :old", {from}, {&id});
     if (found == 100) return money_result::changed();

@@ -13,6 +13,11 @@
 #include "money_result.h"
 #include "sql/transaction.h"
 
+// Takes the locks of every rule that decides a write on rows of a plate, in the one order every desk takes
+// them: a payment, a void, a repayment, a record saved or corrected for the vehicle at another desk waits
+// for the change and then finds the plate as the change left it. 0, or the failed lock's status.
+long alterdesk_lock_plate_rows(vt::Transaction& tx);
+
 // Renames `oldPlate` to `newPlate` inside the caller's unit of work (the caller commits or rolls back),
 // first taking the locks of every rule that decides on rows of a plate, in the one order of series_names.h.
 // Answers done when every statement ran, changed when no register row carries `oldPlate` (nothing is

@@ -10,12 +10,14 @@
 #include <QtTest/QTest>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "books_hold.h"
@@ -30,16 +32,25 @@
 #include "fee_bill_save.h"
 #include "loan_contract_void.h"
 #include "monthly_accrual.h"
+#include "numbered_frame.h"
 #include "owner_loan.h"
 #include "plate_rename.h"
 #include "qiankuan_post.h"
+#include "register_alterdesk.h"
+#include "register_baoxian.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
+#include "register_loanbook.h"
+#include "register_mortgagebook.h"
 #include "row_guard.h"
 #include "schedule_store.h"
 #include "str_nv_cardaoqi_chuli.h"
+#include "str_system.h"
 #include "voucher_save.h"
 #include "voucher_void.h"
+#include "w_car_vazarad_add_zuofei.h"
+#include "w_xs_ajgl.h"
+#include "yearly_dues.h"
 
 namespace {
 
@@ -305,10 +316,15 @@ TEST_F(TwoDesks, TwoDesksActingAtOnceEndAsOneAfterTheOther) {
 // The locks a rule takes before its first read, as the statements it sends show them: the names in the
 // order taken, then " | after a read:" and any lock it first took after reading (a reading of the clock
 // aside, which decides nothing).
-std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act) {
+// Only the statements sent while `watched` answers true count (all, without it): a window that reads to ask
+// its question and ends that unit of work is watched from the question on.
+std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act,
+                                 const std::function<bool()>& watched = {}) {
     std::vector<std::string> sent;
     tx.rollback();
-    tx.setStatementWatch([&](std::string_view sql) { sent.emplace_back(sql); });
+    tx.setStatementWatch([&](std::string_view sql) {
+        if (!watched || watched()) sent.emplace_back(sql);
+    });
     act();
     tx.setStatementWatch(nullptr);
     tx.rollback();
@@ -335,6 +351,12 @@ std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()
 TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     register_enrolbook();
     register_expirywork();
+    register_alterdesk();
+    register_mortgagebook();
+    register_baoxian();
+    register_loanbook();
+    str_sys = {};
+    str_sys.userid = "admin";
     vt::globals().set("gs_userid", Value("01"));
     vt::globals().set("gs_yhmc", Value("张三"));
     ASSERT_NO_FATAL_FAILURE(lay());
@@ -355,7 +377,58 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
         run(std::string("insert into table_挂靠到期历史表 (编号, 车牌号, 新挂靠到期时间, 操作时间) values "
                         "('GK-130101-01-0001', '") +
             kPlate + "', '2013-01-31', '2013-01-01 10:00:00')"));
+    ASSERT_NO_FATAL_FAILURE(run(
+        "insert into table_车主异动记录表 (车主异动编号, 车牌号, 原车主, 新车主, 固定电话, 所在区域, "
+        "新车主住址, 手机号码, 身份证号, 操作员, 变更时间) values ('00002', '" +
+        std::string(kPlate) + "', '乙', '张三', '1', '城区', '址', '2', '3', '员', '2025-06-01 08:00:00')"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into baoxianmingxi (id, baoxiandanhao, chehao, danganhao, baoxianleixing, baofei, baoe, "
+            "toubaoriqi, kaishiriqi, shixiaoriqi, bz_zuofei, baoxiangongsi, caozuoyuan, yibanli) values (61, "
+            "'P-B', '" +
+            std::string(kPlate) + "', " + std::to_string(vehicle_) +
+            ", '交强险', 800, 50000, '2025-01-01 00:00:00', '2025-01-01 00:00:00', '2025-12-31 23:59:59', 1, "
+            "'国瑞保险', '王会计', 0)"));
+    // A sold vehicle's car-loan contract, without a schedule.
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into Car_SALE_OutStore (销售单号, 厂牌型号) values ('XS001', '解放')"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into tb_xs_xsjlb (fds_xsdjh, fds_clbm, fds_khbm, fdn_clsj, fdn_yfje) "
+            "values ('XS001', 'CL001', 'KH001', 150000.50, 30000.25)"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("insert into tb_xs_ajblb (fds_ajbm, fds_xsdjh, fdn_dkje, fdn_dknx, fdn_dkqs, fds_zwbm) values "
+            "('XS0011', 'XS001', 1000, 1, 12, '3')"));
+    // The yearly book: a plan of 1200 and a payment of 100 against it.
+    ASSERT_NO_FATAL_FAILURE(
+        done(schedule_replace(db(), kYearlyPlan,
+                              {{static_cast<long>(vehicle_), kPlate, 1, kYear, {money("1200")}}}),
+             "the yearly plan"));
+    const auto payYear = [this](vt::Transaction& t) {
+        return dues_charge_year(t, kYearlyDues,
+                                {.plate = kPlate, .owner = "张三", .userid = "07", .collector = "李出纳"},
+                                Value(kYear), Value(money("100")), true);
+    };
+    ASSERT_NO_FATAL_FAILURE(done(payYear(db()), "the yearly payment"));
+    const int64_t yearlyPlan = newest("select max(id) from cheliang_feiyongleixing_guding_year");
+    const int64_t yearlyPayment = newest("select max(id) from T_cheliang_guanlifei_jilubiao_year");
+    // A form built on the numbered frame, opened on `key` ("" a new record), the cells typed, saved: the
+    // save takes `locks` before its first read.
+    const auto formSaved = [this](const char* form, const char* key,
+                                  const std::vector<std::pair<const char*, std::string>>& cells,
+                                  const std::string& locks) {
+        return [this, form, key, cells, locks] {
+            auto* w = vt::OpenWithParm(form, std::string(key)).as<numbered_frame>();
+            ASSERT_NE(w, nullptr) << form;
+            for (const auto& [column, text] : cells) vt::test::typeIntoCell(w->dw_1, 1, column, text);
+            std::string saved;
+            EXPECT_EQ(
+                locksBeforeFirstRead(db(), [&] { saved = says([&] { vt::test::clickButton(w->cb_3); }); }),
+                locks);
+            EXPECT_EQ(saved, "数据保存成功！");
+            vt::test::closeDiscarding(w);
+        };
+    };
     const std::string dues = "T_cheliang_guanlifei_jilubiao, qiankuanmingxi.id";
+    const std::string yearly = "T_cheliang_guanlifei_jilubiao_year";
     const std::string arrears = "qiankuanmingxi.id";
     const std::map<std::string, Action> dueActions = actions();
     struct Case {
@@ -372,6 +445,18 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
         {"a plan's void", dueRule("void the plan"), dues},
         {"a void plan purged", [this] { dues_plan_purge(db(), kMonthlyDues, books_.plan); }, dues},
         {"a year's plans generated again", dueRule("generate the year again"), dues},
+        {"a yearly payment", [&] { payYear(db()); }, yearly},
+        {"a yearly payment's void", [&] { dues_payment_void(db(), kYearlyDues, yearlyPayment, false); },
+         yearly},
+        {"a yearly payment purged", [&] { dues_payment_purge(db(), kYearlyDues, yearlyPayment); }, yearly},
+        {"a yearly plan's void", [&] { dues_plan_void(db(), kYearlyDues, yearlyPlan, false); }, yearly},
+        {"a void yearly plan purged", [&] { dues_plan_purge(db(), kYearlyDues, yearlyPlan); }, yearly},
+        {"a yearly plan generated again",
+         [this] {
+             schedule_replace(db(), kYearlyPlan,
+                              {{static_cast<long>(vehicle_), kPlate, 1, kYear, {money("1300")}}});
+         },
+         yearly},
         {"the monthly accrual", dueRule("accrue May"),
          "cheliang_gudingkoukuan, fapiaomingxi, qiankuanmingxi.id"},
         {"the month's settling", [this] { dues_settle_month(db(), vehicle_, kYear, 4); }, arrears},
@@ -448,8 +533,10 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          },
          ""},
         {"a plate change", [this] { alterdesk_rename_plate(db(), kPlate, "粤A9"); },
-         "table_车主异动记录表, table_挂靠到期历史表, table_保险历史记录表, table_年审历史记录表, "
-         "table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, T_cheliang_guanlifei_jilubiao, "
+         "table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, T_事故登记, Tab_事故理赔, "
+         "Tab_车辆按揭登记, TAB_车辆按揭还款表, table_挂靠到期历史表, table_保险历史记录表, "
+         "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
+         "T_cheliang_guanlifei_jilubiao, "
          "T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, cheliang_haikuanjihua, baoxianmingxi, "
          "qiankuanmingxi.id"},
         {"an expiry handling's correction",
@@ -465,6 +552,59 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
              EXPECT_EQ(saved, "数据保存成功！");
              EXPECT_EQ(locks, "table_挂靠到期历史表");
          },
+         ""},
+        {"a mortgage registered under a number typed in",
+         formSaved("w_car_anjie_guanli_dengji", "", {{"车牌号", kPlate}, {"编号", "00007"}},
+                   "Tab_车辆按揭登记"),
+         ""},
+        {"a mortgage registration corrected",
+         formSaved("w_car_anjie_guanli_dengji", kPlate, {{"备注", "改过"}}, "Tab_车辆按揭登记"), ""},
+        {"a mortgage repayment registered under a number typed in",
+         formSaved("w_car_anjie_guanli_huankuan_dengji", "", {{"车牌号", kPlate}, {"编号", "00007"}},
+                   "TAB_车辆按揭还款表"),
+         ""},
+        {"an owner transfer's correction",
+         formSaved("w_chezhu_change_dengji", "00002", {{"新车主", "张三丰"}}, "table_车主异动记录表"), ""},
+        {"a policy's un-void",
+         [this] {
+             withWindow<w_car_vazarad_add_zuofei>(
+                 "w_car_vazarad_add_zuofei", [&](w_car_vazarad_add_zuofei& w) {
+                     vt::test::typeOver(w.sle_baoxiandanhao, "P-B");
+                     std::string told;
+                     EXPECT_EQ(locksBeforeFirstRead(
+                                   db(), [&] { told = says([&] { vt::test::clickButton(w.cb_3); }); }),
+                               "baoxianmingxi");
+                     EXPECT_EQ(told, "取消作废成功!");
+                 });
+         },
+         ""},
+        {"a car loan's contract deleted",
+         [this] {
+             auto* w = vt::Open("w_xs_ajgl").as<w_xs_ajgl>();
+             ASSERT_NE(w, nullptr);
+             vt::test::drain();
+             ASSERT_EQ(w->dw_2->getItem(1, "fds_ajbm").toString(), "XS0011");
+             // Watched from the question on: what the window read to ask it, it reads again.
+             const size_t asked = shown().size();
+             dialogs_->answerMessageBox(1);
+             EXPECT_EQ(
+                 locksBeforeFirstRead(
+                     db(), [&] { vt::test::clickButton(w->pb_10); }, [&] { return shown().size() > asked; }),
+                 "tb_xs_ajhkb");
+             EXPECT_EQ(lastMessage(), "你确认要删除该按揭记录吗");
+             EXPECT_TRUE(w->dw_2->getItem(1, "fds_ajbm").isNull()) << "the contract is deleted";
+             vt::test::closeDiscarding(w);
+         },
+         ""},
+        // Last: the plate is 粤A9 afterwards.
+        {"a plate change at its form",
+         formSaved("w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
+                   "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
+                   "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
+                   "table_挂靠到期历史表, table_保险历史记录表, "
+                   "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
+                   "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
+                   "cheliang_haikuanjihua, baoxianmingxi, qiankuanmingxi.id"),
          ""},
     };
     for (const Case& c : cases) {
@@ -487,6 +627,7 @@ using vt::test::told;
 TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
     register_enrolbook();
     register_expirywork();
+    register_mortgagebook();
     vt::globals().set("gs_userid", Value("01"));
     vt::globals().set("gs_yhmc", Value("张三"));
     const auto lines = [this](const std::string& sql) {
@@ -514,8 +655,9 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         std::function<std::string(const std::function<void()>& arm)> clerk;
         std::function<money_result(vt::Transaction&)> second;
         std::function<std::string()> figures;
+        bool between = true;  // the clerk's action writes twice: the second desk can come in between
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"a payment while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
          [this](const std::function<void()>& arm) {
              arm();
@@ -605,6 +747,54 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                     lines("select 编号, 新挂靠到期时间 from table_挂靠到期历史表 order by 编号");
          }},
     };
+    // A mortgage and a mortgage repayment registered at the form under a number typed in, while the second
+    // desk registers one under that number as the form stores it (under the series' lock), or changes the
+    // vehicle's plate.
+    const std::vector<
+        std::pair<const char*, std::function<money_result(vt::Transaction&, const std::string&)>>>
+        meanwhile{
+            {"another desk registers one under its number",
+             [](vt::Transaction& t, const std::string& records) {
+                 if (t.lockSeries(records) != 0 ||
+                     t.execute("insert into " + records + " (编号, 车牌号) values ('00007', '粤B2')") != 0)
+                     return money_result::failed(t);
+                 return money_result::done();
+             }},
+            {"another desk changes the vehicle's plate",
+             [](vt::Transaction& t, const std::string&) {
+                 return alterdesk_rename_plate(t, kPlate, "粤A9");
+             }},
+        };
+    std::deque<std::string> mortgageNames;  // the cases' names, which stay where they are
+    for (const auto& [form, records, what] :
+         {std::tuple{"w_car_anjie_guanli_dengji", "Tab_车辆按揭登记", "a mortgage registered while "},
+          std::tuple{"w_car_anjie_guanli_huankuan_dengji", "TAB_车辆按揭还款表",
+                     "a mortgage repayment registered while "}}) {
+        for (const auto& [other, second] : meanwhile) {
+            mortgageNames.push_back(std::string(what) + other);
+            const std::string table = records;
+            const auto act = second;
+            cases.push_back(
+                {mortgageNames.back().c_str(),
+                 [this, run, table] {
+                     ASSERT_NO_FATAL_FAILURE(clear());
+                     ASSERT_NO_FATAL_FAILURE(run("delete from " + table));
+                 },
+                 [this, form](const std::function<void()>& arm) {
+                     auto* w = vt::OpenWithParm(form, std::string()).as<numbered_frame>();
+                     if (!w) return std::string("no form");
+                     vt::test::typeIntoCell(w->dw_1, 1, "车牌号", kPlate);
+                     vt::test::typeIntoCell(w->dw_1, 1, "编号", "00007");
+                     arm();
+                     const std::string answer = says([&] { vt::test::clickButton(w->cb_3); });
+                     vt::test::closeDiscarding(w);
+                     return answer;
+                 },
+                 [act, table](vt::Transaction& t) { return act(t, table); },
+                 [lines, table] { return lines("select 编号, 车牌号 from " + table + " order by 车牌号"); },
+                 false});
+        }
+    }
     const auto nothing = [] {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -640,6 +830,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
             << "the second desk holding its work:\n  " << outcome(clerk, heldAnswer)
             << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
 
+        if (!c.between) continue;
         // The second desk acts between the clerk's first and second write.
         ASSERT_NO_FATAL_FAILURE(c.lay());
         std::thread between;

@@ -178,6 +178,20 @@ TEST_F(MortgageForm, AChangedRowThatAnotherDeskChangedIsNotOverwritten) {
     EXPECT_EQ(count("Tab_车辆按揭登记", "备注 = '别处改过'"), 1);
 }
 
+// A save with nothing to store (the form opened on a plate without registrations) ends its unit of work:
+// another desk saving a registration does not wait for it.
+TEST_F(MortgageForm, ASaveWithNothingToStoreLeavesNoDeskWaiting) {
+    Registration* w = registration("湘A09999");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->dw_1->rowCount(), 0);
+    EXPECT_EQ(click(w->cb_3, {1}).text.rfind("数据保存失败！", 0), 0u);
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    EXPECT_EQ(other.lockSeries("Tab_车辆按揭登记"), 0) << other.SQLErrText;
+    other.rollback();
+    other.disconnect();
+}
+
 TEST_F(MortgageForm, WrongInputIsRejectedAndStopsTheSave) {
     Registration* w = registration();
     ASSERT_TRUE(w);
