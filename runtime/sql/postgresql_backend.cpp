@@ -636,13 +636,16 @@ class PgBackend final : public Backend {
         return got;
     }
 
-    // A transaction-scoped advisory lock on the series' name: released by the COMMIT or ROLLBACK that
-    // ends the transaction, kept when the statement's own savepoint is released.
+    // A transaction-scoped advisory lock on the series' name within the connection's schema: released by
+    // the COMMIT or ROLLBACK that ends the transaction, kept when the statement's own savepoint is
+    // released. The lock space is the server's, so the schema is part of the key: books kept in another
+    // schema of the same database never wait for this one's series.
     bool lockSeries(std::string_view series, RunMode mode, DbError& err) override {
         // Prepared once per connection: the lock costs its one round trip and frees nothing afterwards.
         if (!seriesLock_)
-            seriesLock_ =
-                std::make_unique<PgStatement>(this, "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))");
+            seriesLock_ = std::make_unique<PgStatement>(this,
+                                                        "SELECT pg_advisory_xact_lock(hashtextextended("
+                                                        "coalesce(current_schema(), '') || '/' || $1, 0))");
         PgStatement& st = *seriesLock_;
         if (!st.run({Value(std::string(series))}, 1, mode, err)) return false;
         while (st.next(err)) {

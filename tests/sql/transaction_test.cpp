@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "sql/backend.h"
 #include "sql/transaction.h"
 #include "testkit.h"
@@ -1003,6 +1005,37 @@ TEST_F(SqlTest, WaitForAnotherWorkstationIsAnnounced) {
     EXPECT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0);
     EXPECT_EQ(qty, 8);
     other.disconnect();
+}
+
+// The server's locks are one space for all its databases' schemas: a series locked by a desk of these
+// books keeps another desk of the same books waiting, never a desk keeping other books in another schema.
+TEST_F(SqlTest, ASeriesLockKeepsWaitingOnlyTheDesksOfTheSameBooks) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database is one file of one office";
+    setLockWaitLimit(std::chrono::milliseconds(300));
+    ASSERT_EQ(db().disconnect(), 0);
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    const std::string books = "vt_other_books_" + std::to_string(getpid());
+    Transaction elsewhere;
+    ASSERT_EQ(connectOther(elsewhere), 0) << elsewhere.SQLErrText;
+    DbError err;
+    ASSERT_TRUE(elsewhere.backend()->exec("CREATE SCHEMA IF NOT EXISTS " + books + "; COMMIT", err))
+        << err.text;
+    ASSERT_TRUE(elsewhere.backend()->exec("SET search_path TO " + books, err)) << err.text;
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.lockSeries("vouchers"), 0) << other.SQLErrText;
+
+    EXPECT_EQ(elsewhere.lockSeries("vouchers"), 0) << elsewhere.SQLErrText;
+    EXPECT_EQ(db().lockSeries("vouchers"), -1);
+    EXPECT_EQ(db().SQLErrText.rfind("数据库正忙!", 0), 0u) << db().SQLErrText;
+
+    db().rollback();
+    other.rollback();
+    elsewhere.rollback();
+    EXPECT_TRUE(elsewhere.backend()->exec("DROP SCHEMA " + books + " CASCADE; COMMIT", err)) << err.text;
+    setLockWaitLimit(std::chrono::seconds(10));
+    other.disconnect();
+    elsewhere.disconnect();
 }
 
 // A failed write or read in the middle of a transaction leaves the rest of the work usable.
