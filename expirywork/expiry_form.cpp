@@ -10,6 +10,7 @@
 #include "f_serverdatetime.h"
 #include "form_banner.h"
 #include "frame_colours.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -173,6 +174,8 @@ bool expiry_form::wf_write() {
     if (!saved.ok()) {
         if (saved.state == money_result::status::refused)
             vt::MessageBox("提示", saved.error);
+        else if (saved.state == money_result::status::changed)
+            row_changed_message();
         else
             f_failure_box("数据", "数据保存失败！", saved.error);
         return false;

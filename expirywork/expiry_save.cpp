@@ -3,6 +3,7 @@
 #include "expiry_number.h"
 #include "f_serverdatetime.h"
 #include "sql/document_number.h"
+#include "text/text.h"
 
 namespace {
 
@@ -72,10 +73,17 @@ money_result expiry_save(vt::Transaction& tx, const expiry_kind& kind, vt::dw::D
                                        .has_value();
     } else {
         const std::string plate = handling.getItem(row, "车牌号").toString();
-        // Whether this is the latest handling is read under the history's lock, which a new handling
-        // takes too: one stored meanwhile at another desk is waited for and then counted.
-        written = tx.lockSeries(kind.historyTable) == 0 &&
-                  write(latestOfPlate(tx, kind, handling, row, plate), plate);
+        // Whether this is the latest handling is read under the history's lock, which a new handling and
+        // a plate change take too: one stored meanwhile at another desk is waited for and then counted.
+        if (tx.lockSeries(kind.historyTable) != 0) return money_result::failed(tx);
+        // A handling whose plate was changed meanwhile is no longer the one the form read.
+        vt::Value stored;
+        const long found =
+            tx.selectInto("select 车牌号 from " + std::string(kind.historyTable) + " where 编号 = :n",
+                          {handling.getItem(row, "编号")}, {&stored});
+        if (found < 0) return money_result::failed(tx);
+        if (found == 100 || vt::Trim(stored.toString()) != vt::Trim(plate)) return money_result::changed();
+        written = write(latestOfPlate(tx, kind, handling, row, plate), plate);
     }
     if (written) return money_result::done();
     if (registerRefused) return money_result::refused(kExpiryPlateUnknown);

@@ -19,7 +19,8 @@ inline constexpr char kExpiryPlateUnknown[] = "更新资料失败，请检查车
 // Stores row `row` of `handling` (a row of `kind`'s history table, as its data object holds it): a new
 // handling of `newPlate` numbered for operator `userid` on the server's day, or, without `newPlate`, the
 // correction of the stored handling the row holds. The caller commits or rolls back. Answers done;
-// refused with kExpiryPlateUnknown when a new handling's plate is not in the register; failed with the
-// database's text when a statement failed.
+// changed when the correction's handling is gone or has another plate than the row says (a plate change
+// at another desk since the form read it); refused with kExpiryPlateUnknown when a new handling's plate is
+// not in the register; failed with the database's text when a statement failed.
 money_result expiry_save(vt::Transaction& tx, const expiry_kind& kind, vt::dw::DataStore& handling, long row,
                          const std::optional<std::string>& newPlate, const std::string& userid);
