@@ -5,11 +5,12 @@
 
 #include "entry_form.h"
 #include "expiry_number.h"
+#include "expiry_save.h"
 #include "f_failure_box.h"
 #include "f_serverdatetime.h"
 #include "form_banner.h"
 #include "frame_colours.h"
-#include "sql/document_number.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -158,77 +159,25 @@ bool expiry_form::wf_check() {
     return true;
 }
 
-long expiry_form::writeRegister(const std::string& plate, long row) {
-    std::string sets;
-    vt::Params params;
-    // A new value left empty keeps what the register holds.
-    for (const expiry_value& v : kind_.values) {
-        const vt::Value value = dw_1->getItem(row, v.newColumn);
-        if (blank(value)) continue;
-        sets += (sets.empty() ? "" : ", ") + std::string(v.registerColumn) + " = :v" +
-                std::to_string(params.size());
-        params.push_back(value);
-    }
-    if (sets.empty()) return 0;
-    params.push_back(vt::Value(plate));
-    const long rc =
-        vt::sqlca().execute("update table_车辆登记表 set " + sets + " where 车牌号码 = :plate", params);
-    // A correction of a vehicle that has left the register rewrites the handling alone.
-    if (rc == 100 && !newMode()) return 0;
-    return rc;
-}
-
-bool expiry_form::latestOfPlate(const std::string& plate, long row) {
-    // The handling with the latest time, then the highest number; a handling without a time is older
-    // than every handling with one (nulls sort lowest).
-    std::string latest;
-    const long rc =
-        vt::sqlca().selectInto("select top 1 编号 from " + std::string(kind_.historyTable) +
-                                   " where 车牌号 = :plate order by " + kind_.timeColumn + " desc, 编号 desc",
-                               {vt::Value(plate)}, {&latest});
-    return rc == 0 && latest == dw_1->getItem(row, "编号").toString();
-}
-
 bool expiry_form::wf_write() {
     vt::Transaction& tx = vt::sqlca();
     const long row = dw_1->getRow();
-    bool registerRefused = false;
     // A failure is told once, by the form's text with its reason.
     const failure_report_hold held(tx);
-    // The history row first, then the register; a refused register write undoes both.
-    const auto write = [&](bool toRegister, const std::string& plate) {
-        registerRefused = false;
-        if (dw_1->update(true, false) != 1) return false;
-        const long rc = toRegister ? writeRegister(plate, row) : 0;
-        registerRefused = rc == 100;
-        return rc == 0;
-    };
-    bool written = false;
-    if (newMode()) {
-        std::optional<vt::DateTime> now;
-        const std::string head = f_serverdatetime(now) == 1
-                                     ? expiry_number_head(kind_.prefix, now->date(), global("gs_userid"))
-                                     : "";
-        written = !head.empty() && vt::saveWithDocumentNumber(
-                                       tx, kind_.historyTable, {kind_.historyTable, "编号"},
-                                       [&] { return expiry_next_number(tx, kind_.historyTable, head); },
-                                       [&](const std::string& number) {
-                                           dw_1->setItem(row, "编号", vt::Value(number));
-                                           return write(true, is_车牌号);
-                                       })
-                                       .has_value();
-    } else {
-        const std::string plate = dw_1->getItem(row, "车牌号").toString();
-        // Whether this is the latest handling is read under the history's lock, which a new handling
-        // takes too: one stored meanwhile at another desk is waited for and then counted.
-        written = tx.lockSeries(kind_.historyTable) == 0 && write(latestOfPlate(plate, row), plate);
-    }
-    if (!written || tx.commit() != 0) {
+    money_result saved = money_result::failed(tx);
+    if (dw_1->acceptText() == 1)
+        saved = money_commit(tx, expiry_save(tx, kind_, dw_1->model(), row,
+                                             newMode() ? std::optional<std::string>(is_车牌号) : std::nullopt,
+                                             global("gs_userid")));
+    else
         tx.rollback();
-        if (registerRefused)
-            vt::MessageBox("提示", "更新资料失败，请检查车牌号是否正确！");
+    if (!saved.ok()) {
+        if (saved.state == money_result::status::refused)
+            vt::MessageBox("提示", saved.error);
+        else if (saved.state == money_result::status::changed)
+            row_changed_message();
         else
-            f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
+            f_failure_box("数据", "数据保存失败！", saved.error);
         return false;
     }
     dw_1->model().resetUpdate();

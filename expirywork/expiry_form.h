@@ -47,10 +47,6 @@ class expiry_form : public vt::Window {
     void prepareNew();
     bool wf_check();
     bool wf_write();
-    // Carries the new values into the register: 0 when written (or nothing is to be written), 100 when a
-    // new handling names a plate the register does not hold, -1 when the statement failed.
-    long writeRegister(const std::string& plate, long row);
-    bool latestOfPlate(const std::string& plate, long row);
 
     const expiry_kind& kind_;
 };

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "sql/transaction.h"
 #include "value/value.h"
 
 int16_t f_serverdatetime(std::optional<vt::DateTime>& it_datetime);
+// The same on the connection `tx` (a rule's own): the clock is the server's either way.
+int16_t f_serverdatetime(vt::Transaction& tx, std::optional<vt::DateTime>& it_datetime);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arrears_change.h"
 #include "series_names.h"
 
 namespace {
@@ -60,6 +61,24 @@ long alterdesk_lock_plate_rows(vt::Transaction& tx) {
     return rc;
 }
 
+namespace {
+
+// What the ledger rows of `plate` say is owed (receivable less payable movements), as they explain a
+// vehicle's running arrears: the rows a plate no vehicle carries holds, before a vehicle takes it.
+bool ledgerOwed(vt::Transaction& tx, const vt::Value& plate, vt::Decimal& owed) {
+    owed = vt::Decimal(0);
+    for (const char* sql :
+         {"select sum(coalesce(增加欠款, 0) - coalesce(减少欠款, 0)) from 应收款表 where 车牌号 = :p",
+          "select sum(coalesce(增加付款, 0) - coalesce(减少付款, 0)) from 应付款表 where 车牌号 = :p"}) {
+        vt::Value sum;
+        if (tx.selectInto(sql, {plate}, {&sum}) < 0) return false;
+        if (!sum.isNull()) owed = owed + sum.toDecimal();
+    }
+    return true;
+}
+
+}  // namespace
+
 money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPlate,
                                     std::string_view newPlate) {
     const vt::Value from{std::string(oldPlate)};
@@ -68,7 +87,11 @@ money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPla
     int32_t id = 0;
     const long found = tx.selectInto("select id from table_车辆登记表 where 车牌号码 = :old", {from}, {&id});
     if (found == 100) return money_result::changed();
-    if (found != 0 ||
+    // Rows stored under the new plate while no vehicle carried it (a fee bill of a plate the register did
+    // not hold, or one a desk stored under this vehicle's former plate after it was changed) become the
+    // vehicle's with the plate: its running arrears take what their ledger rows say.
+    vt::Decimal adopted;
+    if (found != 0 || !ledgerOwed(tx, to, adopted) ||
         tx.execute("update table_车辆登记表 set 车牌号码 = :new where 车牌号码 = :old", {to, from}) != 0)
         return money_result::failed(tx);
     for (const PlateColumn& c : kPlateColumns) {
@@ -82,5 +105,8 @@ money_result alterdesk_rename_plate(vt::Transaction& tx, std::string_view oldPla
         // A table without a row of the vehicle answers 100: that is no failure.
         if (tx.execute(sql, params) < 0) return money_result::failed(tx);
     }
+    if (adopted != vt::Decimal(0) &&
+        arrears_change(tx, id, vt::Value(adopted)).state == money_result::status::failed)
+        return money_result::failed(tx);
     return money_result::done();
 }

@@ -5,7 +5,8 @@
 // follow by plate alone; the tables that also hold the vehicle's register id (the fixed-dues plans, the
 // receipts and their lines, the arrears lines, the policies, the quarterly inspections, the repayment plans
 // and their instalments) follow where both plate and id are the vehicle's. The plate change log keeps the
-// old and the new plate as written.
+// old and the new plate as written. Ledger rows the new plate already carried (stored while no vehicle
+// carried it) become the vehicle's, and its running arrears move by what they say is owed.
 #pragma once
 
 #include <string_view>

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "arrears_explained.h"
 #include "plate_rename.h"
 #include "schema/schema.h"
 #include "testkit.h"
@@ -155,6 +156,30 @@ TEST_F(PlateRename, RolledBackWithTheSaveAndNothingForAnUnknownPlate) {
     EXPECT_EQ(alterdesk_rename_plate(db(), "湘Z00000", kNew).state, money_result::status::changed);
     db().rollback();
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = :p", {vt::Value(kNew)}), 0);
+}
+
+// A plate changed back to one the vehicle had takes the rows stored under that plate meanwhile (a fee bill
+// of a desk that still showed the old plate finds no vehicle under it and moves no arrears): its running
+// arrears take what their ledger rows say, so that its records still explain them.
+TEST_F(PlateRename, APlateChangedBackTakesTheArrearsOfTheRowsStoredUnderItMeanwhile) {
+    ASSERT_TRUE(money_commit(db(), alterdesk_rename_plate(db(), kOld, kNew)).ok()) << db().SQLErrText;
+    ASSERT_EQ(db().execute("insert into 应收款表 (车牌号, 增加欠款, 减少欠款) values (:p, 50, 19.70)",
+                           {vt::Value(kOld)}),
+              0);
+    ASSERT_EQ(db().execute("insert into 应付款表 (车牌号, 增加付款, 减少付款) values (:p, 0, 5.05)",
+                           {vt::Value(kOld)}),
+              0);
+    ASSERT_EQ(db().commit(), 0);
+
+    ASSERT_TRUE(money_commit(db(), alterdesk_rename_plate(db(), kNew, kOld)).ok()) << db().SQLErrText;
+    vt::Value held;
+    ASSERT_EQ(
+        db().selectInto("select 欠费总数 from table_车辆登记表 where id = :id", {vt::Value(id_)}, {&held}),
+        0);
+    const vt::Decimal adopted = *vt::Decimal::parse("25.25");
+    EXPECT_TRUE(held.toDecimal() == adopted) << held.toString();
+    const vt::Decimal explained = vt::test::explainedArrears(db(), id_);
+    EXPECT_TRUE(explained == adopted) << explained.toString();
 }
 
 // Every plate column of the schema catalogue is one of the tables above (the change log and the trailer

@@ -12,7 +12,8 @@
 //
 // Several desks at once: four desks, each a connection of its own in a thread of its own, run the same
 // random actions on the three vehicles together (a plan generated again at its own due, below what a
-// month may have been paid or above), round after round, some holding their unit
+// month may have been paid or above; plate changes, owner loans, affiliation expiry handlings stored and
+// corrected), round after round, some holding their unit
 // of work a moment before they commit or roll it back. After every round the books hold as the
 // rules of the dues say (books_hold.h). A failing run prints its seed and the shortest sequence of rounds
 // that still fails. VANTOREL_DESKS_SEED sets the seed, VANTOREL_DESKS_ROUNDS the number of rounds.
@@ -41,6 +42,8 @@
 #include "dues_money.h"
 #include "dues_payment.h"
 #include "dwmodel/datastore.h"
+#include "expiry_kind.h"
+#include "expiry_save.h"
 #include "fee_bill_save.h"
 #include "monthly_accrual.h"
 #include "owner_loan.h"
@@ -48,6 +51,7 @@
 #include "qiankuan_post.h"
 #include "register_alertdesk.h"
 #include "register_costbook.h"
+#include "register_expirywork.h"
 #include "schedule_store.h"
 #include "text/text.h"
 #include "voucher_generate.h"
@@ -64,6 +68,8 @@ constexpr int kVehicles = 3;
 constexpr int kMonths = 4;  // the months the runs charge and pay: January to April
 constexpr int kYear = 2026;
 const char* const kPlates[kVehicles] = {"粤A1", "粤B2", "粤C3"};
+// The expiry handling the several desks store and correct: the affiliation's.
+const expiry_kind& kAffiliation = *expiry_kind_of("w_car_guakao_daoqi_chuli");
 
 Decimal money(const char* text) {
     return *Decimal::parse(text);
@@ -98,9 +104,11 @@ enum class Kind {
     SaveLoan,
     RepayLoan,
     VoidLoan,
-    RestoreLoan
+    RestoreLoan,
+    StoreExpiry,
+    CorrectExpiry
 };
-constexpr int kKinds = 25;
+constexpr int kKinds = 27;
 
 // One step: the action, its vehicle and month, the amount paid or borrowed, the payment or borrowing it
 // names (by the order they were made, modulo their number); the plate a desk read for the vehicle, empty
@@ -150,7 +158,9 @@ std::string describe(const Step& s) {
                                               "save an owner loan",
                                               "mark an owner loan's instalment",
                                               "void an owner loan",
-                                              "restore an owner loan"};
+                                              "restore an owner loan",
+                                              "store an affiliation expiry handling",
+                                              "correct an affiliation expiry handling"};
     std::ostringstream out;
     out << names[static_cast<int>(s.kind)] << " (" << plateOf(s) << ", month " << s.month;
     if (s.kind == Kind::Pay) out << ", " << kAmounts[s.amount];
@@ -546,6 +556,8 @@ class AnyOrder : public DuesTest {
             case Kind::RepayLoan:
             case Kind::VoidLoan:
             case Kind::RestoreLoan:
+            case Kind::StoreExpiry:
+            case Kind::CorrectExpiry:
                 return {};  // only the several desks run these
         }
         return {};
@@ -748,7 +760,7 @@ using Round = std::vector<DeskStep>;
 // its vehicle's plans by age (each generated under the dues' locks).
 struct Target {
     std::string plate, newPlate;  // the plate the desk acted on; a plate change's new plate
-    std::string voucher;          // a payment's voucher number
+    std::string voucher;          // a payment's voucher number, an expiry handling's number
     int64_t month = 0;            // a payment's month; an owner loan instalment's number
     int64_t number = -1;          // a receipt's number, a borrowing's id2, an owner loan's id
     int64_t rank = -1;            // a plan's place among its vehicle's plans, oldest first
@@ -783,6 +795,7 @@ class SeveralDesks : public AnyOrder {
     void SetUp() override {
         AnyOrder::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        register_expirywork();
         for (vt::Transaction& t : desks_) ASSERT_EQ(connectOther(t), 0) << t.SQLErrText;
     }
     void TearDown() override {
@@ -796,8 +809,10 @@ class SeveralDesks : public AnyOrder {
     // Empty books, the owner loans included, and every vehicle back under its own plate.
     void resetAll() {
         reset();
-        for (const char* table : {"cheliang_haikuanjihua_mingxi", "cheliang_haikuanjihua"})
+        for (const char* table :
+             {"cheliang_haikuanjihua_mingxi", "cheliang_haikuanjihua", "table_挂靠到期历史表"})
             db().execute(std::string("delete from ") + table);
+        db().execute("update table_车辆登记表 set 挂靠到期时间 = null");
         for (int v = 0; v < kVehicles; ++v)
             db().execute("update table_车辆登记表 set 车牌号码 = :p where id = :i",
                          {Value(kPlates[v]), Value(ids_[v])});
@@ -830,7 +845,7 @@ class SeveralDesks : public AnyOrder {
         for (int m = 1; m <= 12; ++m)
             months += ", YUEFEN" + std::to_string(m) + ", yuefen" + std::to_string(m) + "yishou";
         const std::vector<std::pair<const char*, std::string>> tables{
-            {"register", "select id, 车牌号码, 欠费总数 from table_车辆登记表"},
+            {"register", "select id, 车牌号码, 欠费总数, 挂靠到期时间 from table_车辆登记表"},
             {"plan", "select danganhao, chehao, yearwhich, feiyongleixing, bz_zuofei" + months +
                          " from CHELIANG_feiyongleixing_guding"},
             {"yearly plan",
@@ -854,6 +869,8 @@ class SeveralDesks : public AnyOrder {
             {"instalment",
              "select parentid, chehao, qihao, jine, bz_zuofei, bz_yihaikuan, haikuanriqi from "
              "cheliang_haikuanjihua_mingxi"},
+            {"expiry handling",
+             "select 车牌号, 原挂靠到期时间, 新挂靠到期时间, 操作时间 from table_挂靠到期历史表"},
         };
         tx.rollback();
         std::vector<std::string> lines;
@@ -1018,12 +1035,13 @@ class SeveralDesks : public AnyOrder {
                 return {dues_plan_void(t, kYearlyDues, id.toInt64(), s.kind == Kind::RestoreYearly), {}};
             }
             case Kind::RenamePlate:
-                // Always to a plate the vehicle never had: rows another desk stored meanwhile under the old
-                // plate belong to no vehicle, and no later change gives them one.
+                // To a plate the vehicle never had, or now and then back to its first: rows another desk
+                // stored meanwhile under that plate become the vehicle's again, with what they owe.
                 if (!replay) {
                     const size_t dash = target.plate.find('-');
                     const int n = dash == std::string::npos ? 0 : std::stoi(target.plate.substr(dash + 1));
-                    target.newPlate = std::string(kPlates[s.vehicle]) + "-" + std::to_string(n + 1);
+                    target.newPlate = std::string(kPlates[s.vehicle]);
+                    if (n == 0 || s.amount != 0) target.newPlate += "-" + std::to_string(n + 1);
                 }
                 return {alterdesk_rename_plate(t, target.plate, target.newPlate), {}};
             case Kind::SaveLoan: {
@@ -1086,6 +1104,41 @@ class SeveralDesks : public AnyOrder {
                 return {owner_loan_zuofei(t, static_cast<long>(loan.toInt64()), s.kind == Kind::RestoreLoan),
                         {}};
             }
+            case Kind::StoreExpiry: {
+                // A new affiliation handling of the plate the desk shows, due in a year of the step's. Every
+                // handling is opened at one time, the replay's too: the latest is the one stored last.
+                vt::dw::DataStore handling(kAffiliation.dataObject);
+                handling.setTransObject(t);
+                handling.insertRow(0);
+                handling.setItem(1, "车牌号", plateValue);
+                handling.setItem(1, "车主姓名", Value("张三"));
+                handling.setItem(1, "新挂靠到期时间",
+                                 Value(*vt::Date::make(kYear + 1 + s.amount, s.month, 28)));
+                handling.setItem(1, "操作员", Value("李出纳"));
+                handling.setItem(1, kAffiliation.timeColumn,
+                                 Value(vt::DateTime(*vt::Date::make(kYear, 3, 1), *vt::Time::make(9, 0, 0))));
+                const money_result r = expiry_save(t, kAffiliation, handling, 1, target.plate, "07");
+                return {r, r.ok() ? handling.getItem(1, "编号").toString() : ""};
+            }
+            case Kind::CorrectExpiry: {
+                // A stored handling of the vehicle, as its list showed it, given a new due date: half the
+                // time its latest, whose correction writes the register.
+                if (!replay) {
+                    const Value number =
+                        pick(t, "select 编号 from table_挂靠到期历史表 where 车牌号 = :p order by 编号 desc",
+                             {plateValue}, s.which % 2 == 0 ? 0 : s.which);
+                    if (number.isNull()) return none();
+                    target.voucher = number.toString();
+                }
+                vt::dw::DataStore handling(kAffiliation.dataObject);
+                handling.setTransObject(t);
+                const long rows = handling.retrieve({Value(target.voucher)});
+                t.rollback();
+                if (rows < 1) return none();
+                handling.setItem(1, "新挂靠到期时间",
+                                 Value(*vt::Date::make(kYear + 4 + s.amount, s.month, 1)));
+                return {expiry_save(t, kAffiliation, handling, 1, std::nullopt, "07"), {}};
+            }
         }
         return none();
     }
@@ -1114,10 +1167,12 @@ class SeveralDesks : public AnyOrder {
             if (e.step.kind == Kind::Collect && end.state == money_result::status::refused &&
                 e.told.rfind("refused", 0) == 0)
                 answer = e.told;
-            if (e.step.kind == Kind::Pay || e.step.kind == Kind::YearlyCharge) {
-                if (end.ok() && e.step.kind == Kind::Pay) vouchers[stored] = payload;
-                payload = payload.empty() ? "" : "a voucher";
-                stored = stored.empty() ? "" : "a voucher";
+            // A handling's number holds the day it was stored on: the replay's own stands for the desk's.
+            if (e.step.kind == Kind::Pay || e.step.kind == Kind::YearlyCharge ||
+                e.step.kind == Kind::StoreExpiry) {
+                if (end.ok() && e.step.kind != Kind::YearlyCharge) vouchers[stored] = payload;
+                payload = payload.empty() ? "" : "a number";
+                stored = stored.empty() ? "" : "a number";
             }
             if (answer != e.told || payload != stored)
                 return "action " + std::to_string(k + 1) + " (round " + std::to_string(e.round + 1) + ", " +
@@ -1193,8 +1248,9 @@ class SeveralDesks : public AnyOrder {
 };
 
 // The rules only the several desks run, now and then in place of a step of the others.
-const Kind kDesksOnly[] = {Kind::RenamePlate, Kind::SaveLoan, Kind::SaveLoan,   Kind::RepayLoan,
-                           Kind::RepayLoan,   Kind::VoidLoan, Kind::RestoreLoan};
+const Kind kDesksOnly[] = {Kind::RenamePlate, Kind::SaveLoan,      Kind::SaveLoan,     Kind::RepayLoan,
+                           Kind::RepayLoan,   Kind::VoidLoan,      Kind::RestoreLoan,  Kind::StoreExpiry,
+                           Kind::StoreExpiry, Kind::CorrectExpiry, Kind::CorrectExpiry};
 
 Round randomRound(std::mt19937& random) {
     std::uniform_int_distribution<int> vehicle(0, kVehicles - 1), hold(0, 3), desks(3, 4), undo(0, 7);
