@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "sql/transaction_impl.h"
@@ -684,8 +685,10 @@ Transaction& sqlca() {
 
 namespace {
 // The hook shows the busy cursor on the window's thread; a read running on a thread of its own (one of
-// several read at once) waits while that thread waits for it, and is not told.
+// several read at once) waits while that thread waits for it, and is not told. Those threads ask whose
+// the hook is while the window's thread may set it: both go under the lock, the hook runs outside it.
 struct DatabaseWaitHook {
+    std::mutex mutex;
     std::function<void()> hook;
     std::thread::id thread;
 };
@@ -697,7 +700,10 @@ DatabaseWaitHook& databaseWaitHook() {
 }  // namespace
 
 void setDatabaseWaitHook(std::function<void()> hook) {
-    databaseWaitHook() = {std::move(hook), std::this_thread::get_id()};
+    DatabaseWaitHook& told = databaseWaitHook();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    told.hook = std::move(hook);
+    told.thread = std::this_thread::get_id();
 }
 
 namespace {
@@ -729,8 +735,14 @@ std::chrono::milliseconds openReadPause() {
 }
 
 void sql::databaseWaitBegins() {
-    const DatabaseWaitHook& told = databaseWaitHook();
-    if (told.thread == std::this_thread::get_id() && told.hook) told.hook();
+    DatabaseWaitHook& told = databaseWaitHook();
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(told.mutex);
+        if (told.thread != std::this_thread::get_id()) return;
+        hook = told.hook;
+    }
+    if (hook) hook();
 }
 
 int Transaction::openTransactions() const {
