@@ -96,8 +96,13 @@ void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModi
         }
     }
     if (!alive) return;
-    if (o && o->kind == "button") triggerEvent("buttonclicked", {row, 0, dwObject(name)});
-    if (!alive) return;
+    if (o && o->kind == "button") {
+        const QWidget* focused = QApplication::focusWidget();
+        triggerEvent("buttonclicked", {row, 0, dwObject(name)});
+        if (!alive) return;
+        // The button's script gave the keyboard elsewhere (a pick list it opened): the click leaves it there.
+        if (QApplication::focusWidget() != focused) return;
+    }
     if (QWidget* w = editor_->widget()) {
         w->setFocus(Qt::MouseFocusReason);
     } else {

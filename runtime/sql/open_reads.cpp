@@ -38,7 +38,8 @@ class TxOpenRead final : public Transaction::OpenRead {
         hostCount_ = static_cast<int>(tr.hostNames.size());
         firstRows_ = firstRows;
         if (!open(err)) return false;
-        sink_.columns(st_->columns());
+        pending_ = toFirstRow(*st_, sink_, err);
+        if (err.dbCode != 0) return false;
         cells_.resize(st_->columns().size());
         if (!pending_) end();
         lastUse_ = std::chrono::steady_clock::now();
@@ -102,16 +103,14 @@ class TxOpenRead final : public Transaction::OpenRead {
                       : std::unique_lock<std::recursive_mutex>();
     }
 
-    // Runs the statement on the read's connection, standing on its first row.
+    // Runs the statement on the read's connection.
     bool open(DbError& err) {
         st_ = conn_->prepareFirstRows(sql_, err);
         if (!st_) return false;
         st_->expectRows(firstRows_);
         RunMode m;
         m.stream = true;
-        if (!st_->run(params_, hostCount_, m, err)) return false;
-        pending_ = st_->next(err);
-        return err.dbCode == 0;
+        return st_->run(params_, hostCount_, m, err);
     }
 
     // The connection went: the select runs again on a new one, past the rows already handed, so that
@@ -125,6 +124,7 @@ class TxOpenRead final : public Transaction::OpenRead {
         conn_ = std::move(fresh);
         paused_ = false;
         if (!open(err)) return false;
+        pending_ = st_->next(err);
         st_->expectRows(500);
         for (long i = 0; i < handedInAll_ && pending_; ++i) pending_ = st_->next(err);
         return err.dbCode == 0;
@@ -247,8 +247,8 @@ namespace {
 // nothing another connection would not see (uncommitted work, an explicit transaction). Its own
 // connection may have gone meanwhile (the server ended it while the clerk paused): the reads open theirs.
 bool readsApart(const Transaction& tx, const Transaction::Impl& impl) {
-    return impl.backend && impl.reads.opener && !impl.lostWork && !impl.wrote && !tx.holdsUncommittedWork() &&
-           impl.trancount == 0;
+    return impl.backend && impl.reads.opener && !impl.lostWork && !impl.work.wrote &&
+           !tx.holdsUncommittedWork() && impl.work.trancount == 0;
 }
 
 // `sql` translated for the connection when it is one single select, else nothing.
@@ -305,16 +305,15 @@ void readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnc
         r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
         return;
     }
-    const bool more = st->next(err);
-    const std::vector<ColumnInfo>& cols = st->columns();
-    if (err.dbCode == 0) r.sink->columns(cols);
-    const long rows = more ? st->readRows(cols.size(), *r.sink, err) : 0;
+    const long rows = readAllRows(*st, *r.sink, err);
     st->reset();
     if (err.dbCode != 0) {
         r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
     } else {
         r.code = rows == 0 ? 100 : 0, r.rows = rows, r.dbCode = 0, r.error.clear();
     }
+    VT_ASSERT(r.rows >= 0 && (r.code < 0 || (r.code == 100) == (r.rows == 0)),
+              "a read at once answers 100 exactly when it read no row");
 }
 
 }  // namespace
@@ -337,6 +336,7 @@ bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     conns[0] = impl.reads.idleConnection();
     const auto& opener = impl.reads.opener;
     const auto readOne = [&](size_t i) {
+        VT_ASSERT(i < reads.size() && i < translated.size(), "a read at once beyond the reads asked for");
         DbError err;
         if (!conns[i]) conns[i] = opener(err);
         if (conns[i] && conns[i]->connected()) {
@@ -356,6 +356,9 @@ bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     }
     readOne(0);
     for (std::thread& t : threads) t.join();
+    // Only the first read's connection is left, to be the idle one; every other closed on its own thread.
+    VT_ASSERT(std::none_of(conns.begin() + 1, conns.end(), [](const auto& c) { return c != nullptr; }),
+              "a read at once on a thread of its own left its connection open");
     if (conns[0]) impl.reads.giveBack(std::move(conns[0]));
     // A read that started keeps its outcome, failed or not: it waited its limit or met its cause once,
     // and reading it again in turn would make the clerk wait and be told once more. One that got no
@@ -364,6 +367,7 @@ bool Transaction::readAtOnce(std::span<ReadAtOnce> reads) {
     const ReadAtOnce* gone = nullptr;
     for (size_t i = 0; i < reads.size(); ++i) {
         if (started[i]) continue;
+        VT_ASSERT(!gone || gone->code < 0, "a read that found the server gone has failed");
         ReadAtOnce& r = reads[i];
         if (gone) {
             r.code = -1, r.rows = 0, r.dbCode = gone->dbCode, r.error = gone->error;

@@ -390,7 +390,7 @@ long TxProcedure::run(ResultSet* rows) {
     if (!impl.backend->callProcedure(*t_, owner_, name_, args_, output_, result_, m, err, rows))
         return failStatement(*t_, impl, err, m.savepoint);
     impl.ranStatement(m);
-    impl.wrote = true;  // a procedure may write
+    impl.work.wrote = true;  // a procedure may write
     impl.lastWasInsert = false;
     pending_ = true;
     setOk(*t_, 0, 0);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "sql/transaction_impl.h"
@@ -127,7 +128,7 @@ Transaction::~Transaction() {
         impl_->backend->closing();
         impl_->cache.clear();
     }
-    impl_->settle(false);
+    impl_->work.settle(false);
 }
 
 bool Transaction::connected() const {
@@ -165,22 +166,22 @@ bool Transaction::tableExists(std::string_view table) const {
     return found;
 }
 bool Transaction::unitOfWorkFailed() const {
-    return impl_->failed;
+    return impl_->work.failed;
 }
 
 bool Transaction::holdsUncommittedWork() const {
-    return impl_->backend && impl_->backend->inTransaction() && impl_->wrote;
+    return impl_->backend && impl_->backend->inTransaction() && impl_->work.wrote;
 }
 
 bool Transaction::inUnitOfWork() const {
-    return impl_->backend && (!AutoCommit || impl_->trancount > 0 || impl_->backend->inTransaction());
+    return impl_->backend && (!AutoCommit || impl_->work.trancount > 0 || impl_->backend->inTransaction());
 }
 
 void Transaction::enlist(std::weak_ptr<UnitOfWorkMember> member) {
     if (!inUnitOfWork() || member.expired()) return;
-    auto& list = impl_->members;
+    auto& list = impl_->work.members;
     // The positions of the members mark the open savepoints: none is moved while one is open.
-    if (impl_->savepoints.empty())
+    if (impl_->work.savepoints.empty())
         std::erase_if(list, [](const std::weak_ptr<UnitOfWorkMember>& m) { return m.expired(); });
     for (const auto& m : list)
         if (!m.owner_before(member) && !member.owner_before(m)) return;
@@ -188,14 +189,16 @@ void Transaction::enlist(std::weak_ptr<UnitOfWorkMember> member) {
 }
 
 Transaction::FailureMark Transaction::failureMark() const {
-    return {impl_->failed, impl_->failedDbCode, impl_->failedText};
+    const UnitOfWork& work = impl_->work;
+    return {work.failed, work.failedDbCode, work.failedText};
 }
 
 void Transaction::restoreFailureMark(FailureMark mark) {
-    impl_->failed = mark.failed;
-    impl_->failedReading = false;
-    impl_->failedDbCode = mark.dbCode;
-    impl_->failedText = std::move(mark.text);
+    UnitOfWork& work = impl_->work;
+    work.failed = mark.failed;
+    work.failedReading = false;
+    work.failedDbCode = mark.dbCode;
+    work.failedText = std::move(mark.text);
 }
 
 void Transaction::failRowChanged(std::string report) {
@@ -209,13 +212,8 @@ void Transaction::failRowChanged(std::string report) {
 void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
     Impl& impl = *impl_;
     bool inTxn = impl.backend && impl.backend->inTransaction();
-    if (AutoCommit && impl.trancount == 0 && !inTxn) return;
-    if (!impl.failed) {
-        impl.failedDbCode = dbCode;
-        impl.failedText = std::move(text);
-    }
-    impl.failed = true;
-    impl.failedReading = false;
+    if (AutoCommit && impl.work.trancount == 0 && !inTxn) return;
+    impl.work.fail(dbCode, std::move(text));
 }
 
 namespace txn {
@@ -232,30 +230,23 @@ long failOutcome(Transaction& t, const DbError& err) {
 // Records a failed statement: the outcome fields, and for a statement inside a transaction the failure
 // that the next COMMIT reports. A lost transaction or connection also resets the nesting count.
 long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction) {
-    impl.failedReading = false;
+    UnitOfWork& work = impl.work;
+    work.failedReading = false;
     // With AutoCommit off every statement belongs to the unit of work, even before its BEGIN went out.
-    if (!t.AutoCommit || impl.trancount > 0 || inTransaction || err.transactionLost) {
-        if (!impl.failed) {
-            impl.failedDbCode = err.dbCode;
-            impl.failedText = err.text;
-        }
-        impl.failed = true;
-    }
+    if (!t.AutoCommit || work.trancount > 0 || inTransaction || err.transactionLost)
+        work.fail(err.dbCode, err.text);
     if (err.connectionLost && !impl.lost) {
         impl.lost = true;
         // Work written before the loss is gone with the server's transaction: the unit of work stays
         // failed until it is ended.
-        impl.lostWork = impl.wrote || impl.trancount > 0;
+        impl.lostWork = work.wrote || work.trancount > 0;
     }
     // The database may have ended the whole transaction on its own (SQLite after some errors).
     bool lost = err.transactionLost || err.connectionLost ||
                 (inTransaction && impl.backend && !impl.backend->inTransaction());
     if (lost) {
-        impl.savepoints.clear();
-        impl.trancount = 0;
-        impl.statementsInTransaction = 0;
-        impl.wrote = false;
-        impl.holds = false;
+        work.savepoints.clear();
+        work.reset();
     }
     failOutcome(t, err);
     impl.reportAhead(err);
@@ -263,12 +254,12 @@ long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, 
 }
 
 long failRead(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction) {
-    const bool onlyReads = (!impl.failed || impl.failedReading) && !impl.wrote && !impl.holds &&
-                           impl.trancount == 0 && !impl.lostWork;
+    UnitOfWork& work = impl.work;
+    const bool onlyReads = (!work.failed || work.failedReading) && work.onlyRead() && !impl.lostWork;
     failStatement(t, impl, err, inTransaction);
-    impl.failedReading = impl.failed && onlyReads;
+    work.failedReading = work.failed && onlyReads;
     // The connection went with nothing of the unit's on it: the unit of work ended there.
-    if (impl.failedReading && impl.lost && !impl.lostWork) impl.failed = impl.failedReading = false;
+    if (work.failedReading && impl.lost && !impl.lostWork) work.failed = work.failedReading = false;
     return -1;
 }
 
@@ -289,7 +280,7 @@ long Transaction::lockSeries(std::string_view series) {
     RunMode m = impl_->modeAhead(AutoCommit);
     if (!impl_->backend->lockSeries(series, m, err)) return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m);
-    impl_->holds = true;
+    impl_->work.holds = true;
     impl_->lastWasInsert = false;
     setOk(*this, 0, 0);
     return 0;
@@ -355,11 +346,8 @@ long Transaction::connect() {
     }
     impl_->lost = false;
     impl_->lostWork = false;
-    impl_->trancount = 0;
-    impl_->statementsInTransaction = 0;
-    impl_->wrote = false;
-    impl_->holds = false;
-    impl_->failed = false;
+    impl_->work.reset();
+    impl_->work.failed = false;
     impl_->lastWasInsert = false;
     setOk(*this, 0, 0);
     return 0;
@@ -401,13 +389,13 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
     if (!impl_->acquire(sql, lease, err, returning)) return failStatement(*this, *impl_, err, inTxn);
     switch (lease->tr.kind) {
         case sql::StatementKind::BeginTransaction:
-            ++impl_->trancount;
+            ++impl_->work.trancount;
             setOk(*this, 0, 0);
             return 0;
         case sql::StatementKind::CommitTransaction:
-            VT_ASSERT(impl_->trancount >= 0, "a negative transaction nesting");
-            if (impl_->trancount > 1) {
-                --impl_->trancount;
+            VT_ASSERT(impl_->work.trancount >= 0, "a negative transaction nesting");
+            if (impl_->work.trancount > 1) {
+                --impl_->work.trancount;
                 setOk(*this, 0, 0);
                 return 0;
             }
@@ -417,13 +405,13 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         case sql::StatementKind::SetIsolation: {
             // Only the first thing a transaction does may set its isolation; later it is accepted silently.
             RunMode m = impl_->mode(AutoCommit);
-            bool fresh = m.begin || (inTxn && impl_->statementsInTransaction == 0);
+            bool fresh = m.begin || (inTxn && impl_->work.statements == 0);
             if (fresh && (m.begin || inTxn)) {
                 if (m.begin && !impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
-                if (m.begin) impl_->statementsInTransaction = 0, impl_->wrote = false, impl_->holds = false;
+                if (m.begin) impl_->work.begin();
                 std::string text = lease->tr.sql.empty() ? std::string(sql) : lease->tr.sql;
                 if (!impl_->backend->setIsolation(text, err)) return failStatement(*this, *impl_, err, true);
-                impl_->holds = true;  // the level is for what the unit of work does next
+                impl_->work.holds = true;  // the level is for what the unit of work does next
             }
             setOk(*this, 0, 0);
             return 0;
@@ -447,7 +435,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         return failStatement(*this, *impl_, err, m.savepoint);
     impl_->ranStatement(m, *lease.entry);
     if (m.ahead) {
-        impl_->wrote = true;
+        impl_->work.wrote = true;
         impl_->lastWasInsert = lease->tr.kind == sql::StatementKind::Insert;
         setOk(*this, 0, 0);
         return 0;
@@ -460,7 +448,7 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
     if (err.dbCode != 0) return failStatement(*this, *impl_, err, m.savepoint);
     auto kind = lease->tr.kind;
     impl_->lastWasInsert = kind == sql::StatementKind::Insert;
-    if (kind != sql::StatementKind::Select) impl_->wrote = true;
+    if (kind != sql::StatementKind::Select) impl_->work.wrote = true;
     bool dml = kind == sql::StatementKind::Insert || kind == sql::StatementKind::Update ||
                kind == sql::StatementKind::Delete;
     long rows = dml ? static_cast<long>(st->changes()) : 0;
@@ -502,7 +490,7 @@ long Transaction::insertRows(std::string_view table, const std::vector<std::stri
         if (!impl_->backend->copyRows(table, columns, values, m, err, rows))
             return failStatement(*this, *impl_, err, m.savepoint);
         impl_->ranStatement(m);
-        impl_->wrote = true;
+        impl_->work.wrote = true;
         impl_->lastWasInsert = false;
         setOk(*this, 0, static_cast<long>(rows));
         return 0;
@@ -619,6 +607,16 @@ DateTime Transaction::serverNow() const {
     return localNow();
 }
 
+bool txn::toFirstRow(Statement& st, RowSink& sink, DbError& err) {
+    const bool row = st.next(err);
+    if (err.dbCode == 0) sink.columns(st.columns());
+    return row;
+}
+
+long txn::readAllRows(Statement& st, RowSink& sink, DbError& err) {
+    return toFirstRow(st, sink, err) ? st.readRows(st.columns().size(), sink, err) : 0;
+}
+
 // Runs a SELECT and hands each row to `row` as the driver's cells, gathered into one reused array (one
 // virtual read per cell, no allocation per row). Every caller of the engine's retrieve reads through
 // here: a fault in the outcome or unit-of-work handling shows in every list.
@@ -631,13 +629,8 @@ long Transaction::queryCells(std::string_view sql, const Params& params, RowSink
             [&] { return queryCells(sql, params, sink); });
         rc != kStarted)
         return rc;
-    Statement* st = lease->st.get();
     DbError err;
-    // The first row comes before the columns: an expression column takes the type of what it holds.
-    bool more = st->next(err);
-    const std::vector<ColumnInfo>& cols = st->columns();
-    sink.columns(cols);
-    long rows = more ? st->readRows(cols.size(), sink, err) : 0;
+    const long rows = readAllRows(*lease->st, sink, err);
     if (err.dbCode != 0) return failRead(*this, *impl_, err, m.savepoint);
     long code = rows == 0 ? 100 : 0;
     setOk(*this, code, rows);
@@ -692,8 +685,10 @@ Transaction& sqlca() {
 
 namespace {
 // The hook shows the busy cursor on the window's thread; a read running on a thread of its own (one of
-// several read at once) waits while that thread waits for it, and is not told.
+// several read at once) waits while that thread waits for it, and is not told. Those threads ask whose
+// the hook is while the window's thread may set it: both go under the lock, the hook runs outside it.
 struct DatabaseWaitHook {
+    std::mutex mutex;
     std::function<void()> hook;
     std::thread::id thread;
 };
@@ -705,7 +700,10 @@ DatabaseWaitHook& databaseWaitHook() {
 }  // namespace
 
 void setDatabaseWaitHook(std::function<void()> hook) {
-    databaseWaitHook() = {std::move(hook), std::this_thread::get_id()};
+    DatabaseWaitHook& told = databaseWaitHook();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    told.hook = std::move(hook);
+    told.thread = std::this_thread::get_id();
 }
 
 namespace {
@@ -737,13 +735,19 @@ std::chrono::milliseconds openReadPause() {
 }
 
 void sql::databaseWaitBegins() {
-    const DatabaseWaitHook& told = databaseWaitHook();
-    if (told.thread == std::this_thread::get_id() && told.hook) told.hook();
+    DatabaseWaitHook& told = databaseWaitHook();
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(told.mutex);
+        if (told.thread != std::this_thread::get_id()) return;
+        hook = told.hook;
+    }
+    if (hook) hook();
 }
 
 int Transaction::openTransactions() const {
-    VT_ASSERT(impl_->trancount >= 0, "a negative transaction nesting");
-    return impl_->trancount;
+    VT_ASSERT(impl_->work.trancount >= 0, "a negative transaction nesting");
+    return impl_->work.trancount;
 }
 
 }  // namespace vt

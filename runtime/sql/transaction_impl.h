@@ -1,5 +1,5 @@
 // The inside of the transaction object, shared by the files that implement it: the connection's state
-// (Transaction::Impl) with its statement cache and unit-of-work marks, the statement lent to one execution,
+// (Transaction::Impl) with its statement cache and its unit of work, the statement lent to one execution,
 // the cursor, and the helpers that set the outcome fields. The files: transaction.cpp (connect, the
 // statement runner of execute, SELECT INTO and the reads, the clock), unit_of_work.cpp (COMMIT, ROLLBACK,
 // savepoints), deferred_answers.cpp (answers sent ahead, held reports, write faults), open_reads.cpp (reads
@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sql/backend.h"
@@ -53,6 +54,64 @@ struct CachedStatement {
     bool byColumns = false;  // translated with what the database declares of its columns
 };
 
+// The unit of work: the statements run since its transaction began and what they leave it holding, the
+// failure its COMMIT reports, and what is told when it ends.
+struct UnitOfWork {
+    int trancount = 0;   // "begin transaction" statements not yet committed
+    int statements = 0;  // statements run since the transaction began
+    bool wrote = false;  // a statement that may have written ran since the transaction began
+    // The unit of work holds something a later statement of it relies on, though it wrote nothing: a
+    // series lock, rows read FOR UPDATE or FOR SHARE, an isolation level chosen for it.
+    bool holds = false;
+    // The first failure since the last COMMIT or ROLLBACK, which the COMMIT reports.
+    bool failed = false;
+    // Every failure of the unit of work so far was a read's, and it had written nothing before: the unit
+    // ends with it (Impl::endIdleRead).
+    bool failedReading = false;
+    long failedDbCode = 0;
+    std::string failedText;
+    std::vector<std::weak_ptr<UnitOfWorkMember>> members;    // told when the unit of work ends
+    std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
+
+    // A transaction begins on the database: nothing has run in it yet.
+    void begin() {
+        statements = 0;
+        wrote = false;
+        holds = false;
+    }
+    // The unit of work ends, or its transaction went with the connection: the nesting goes too. What it
+    // failed with is told or dropped by the caller.
+    void reset() {
+        trancount = 0;
+        begin();
+    }
+    // Fails the unit of work; the first failure is the one its COMMIT reports.
+    void fail(long dbCode, std::string text) {
+        if (!failed) {
+            failedDbCode = dbCode;
+            failedText = std::move(text);
+        }
+        failed = true;
+        failedReading = false;
+    }
+    void forgetFailure() {
+        failed = failedReading = false;
+        failedDbCode = 0;
+        failedText.clear();
+    }
+    // Whether it has done nothing a ROLLBACK would lose: no write, nothing held, no explicit transaction.
+    bool onlyRead() const { return !wrote && !holds && trancount == 0; }
+
+    // Tells every enlisted member that is still alive how the unit of work ended, once.
+    void settle(bool committed) {
+        savepoints.clear();
+        std::vector<std::weak_ptr<UnitOfWorkMember>> ended;
+        ended.swap(members);
+        for (const auto& m : ended)
+            if (auto member = m.lock()) member->unitOfWorkEnded(committed);
+    }
+};
+
 }  // namespace txn
 
 using namespace txn;
@@ -61,42 +120,40 @@ class TxCursor;
 class TxOpenRead;
 
 struct Transaction::Impl {
+    // The connection, and how it is opened again after the server let it go.
     std::unique_ptr<Backend> backend;
-    std::unordered_map<std::string, std::unique_ptr<CachedStatement>> cache;
-    std::vector<TxCursor*> cursors;  // open cursors: closed when the connection goes
-    std::optional<DateTime> clock;
-    int trancount = 0;
-    int statementsInTransaction = 0;
-    bool wrote = false;  // a statement that may have written ran since the transaction began
-    // The unit of work holds something a later statement of it relies on, though it wrote nothing: a
-    // series lock, rows read FOR UPDATE or FOR SHARE, an isolation level chosen for it.
-    bool holds = false;
-    int leases = 0;  // statements lent and not yet given back (a row callback may run another)
-    bool failed = false;
-    // Every failure of the unit of work so far was a read's, and it had written nothing before: the unit
-    // ends with it (endIdleRead).
-    bool failedReading = false;
-    long failedDbCode = 0;
-    std::string failedText;
-    bool lastWasInsert = false;
-    std::optional<int64_t> insertedKey;  // the key the last INSERT answered itself (RETURNING)
-    std::vector<std::weak_ptr<UnitOfWorkMember>> members;  // told when the unit of work ends
     // Opens the connection again with what CONNECT used (a server connection only).
     std::function<std::unique_ptr<Backend>(DbError&)> reopen;
+    std::optional<DateTime> clock;
+    bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
+    bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
+
+    // The statements: prepared ones kept per text, those lent out, the open cursors (closed when the
+    // connection goes), and what the last one left.
+    std::unordered_map<std::string, std::unique_ptr<CachedStatement>> cache;
+    int leases = 0;  // statements lent and not yet given back (a row callback may run another)
+    std::vector<TxCursor*> cursors;
+    bool lastWasInsert = false;
+    std::optional<int64_t> insertedKey;  // the key the last INSERT answered itself (RETURNING)
+    bool readingAgain = false;           // a read that met a lost connection runs once more (readAgain)
+
+    UnitOfWork work;
+
     // The reads left open (openRead), each on its own connection, and the idle connection of the last one
     // to end.
     OpenReads reads;
-    bool lost = false;      // the connection went: the next statement outside a unit of work reconnects
-    bool lostWork = false;  // it went while the unit of work held work: nothing runs until COMMIT/ROLLBACK
-    std::vector<std::pair<std::string, size_t>> savepoints;  // open savepoints, with members.size() then
-    int reportHolds = 0;
-    std::function<void()> heldReport;
-    WriteFault writeFault;
-    StatementWatch statementWatch;
+
+    // Statements sent ahead of their answers (DeferredAnswers) and the reports of failures held back.
     int answersAhead = 0;  // DeferredAnswers alive
     bool lastAhead = false;
     // What to do when the answer of a statement sent ahead tells a failure, by its place among them.
     std::vector<std::function<void(long, const std::string&)>> aheadReports;
+    int reportHolds = 0;
+    std::function<void()> heldReport;
+
+    // What a test watches or breaks.
+    WriteFault writeFault;
+    StatementWatch statementWatch;
 
     // A statement goes ahead of its answer: the places start again once the answers were read.
     void goesAhead() {
@@ -109,15 +166,6 @@ struct Transaction::Impl {
         auto report = std::move(aheadReports[static_cast<size_t>(err.ahead)]);
         aheadReports.clear();
         if (report) report(err.dbCode, err.text);
-    }
-
-    // Tells every enlisted member that is still alive how the unit of work ended, once.
-    void settle(bool committed) {
-        savepoints.clear();
-        std::vector<std::weak_ptr<UnitOfWorkMember>> ended;
-        ended.swap(members);
-        for (const auto& m : ended)
-            if (auto member = m.lock()) member->unitOfWorkEnded(committed);
     }
 
     // A statement lent to one execution. A statement still in use (an open cursor over the same text)
@@ -270,7 +318,7 @@ struct Transaction::Impl {
     RunMode mode(bool autoCommit) const {
         RunMode m;
         bool inTxn = backend->inTransaction();
-        m.begin = !inTxn && (!autoCommit || trancount > 0);
+        m.begin = !inTxn && (!autoCommit || work.trancount > 0);
         m.savepoint = inTxn || m.begin;
         if (m.savepoint && answersAhead > 0 && backend->sendsAhead())
             m.savepoint = false, m.keepFailed = true;
@@ -285,12 +333,12 @@ struct Transaction::Impl {
     }
 
     void ranStatement(const RunMode& m) {
-        if (m.begin) statementsInTransaction = 0, wrote = false, holds = false;
-        ++statementsInTransaction;
+        if (m.begin) work.begin();
+        ++work.statements;
     }
     void ranStatement(const RunMode& m, const CachedStatement& e) {
         ranStatement(m);
-        if (e.tr.kind == sql::StatementKind::Select && locksRows(e.tr.sql)) holds = true;
+        if (e.tr.kind == sql::StatementKind::Select && locksRows(e.tr.sql)) work.holds = true;
     }
 
     // A unit of work that has only read ends when its last statement is given back: between the clerk's
@@ -302,20 +350,19 @@ struct Transaction::Impl {
     // ROLLBACK loses nothing, and the failure, answered to the statement itself, is not told again by a
     // later COMMIT of work that begins after it.
     void endIdleRead() {
-        if (wrote || holds || (failed && !failedReading) || lostWork || lost || trancount > 0 ||
-            answersAhead > 0 || leases > 0 || !cursors.empty() || !savepoints.empty() || !members.empty())
+        if (!work.onlyRead() || (work.failed && !work.failedReading) || lostWork || lost ||
+            answersAhead > 0 || leases > 0 || !cursors.empty() || !work.savepoints.empty() ||
+            !work.members.empty())
             return;
         if (!backend || !backend->connected() || backend->sentAhead() > 0) return;
         DbError ignored;
-        if (failed) {
-            failed = failedReading = false;
-            failedDbCode = 0;
-            failedText.clear();
+        if (work.failed) {
+            work.forgetFailure();
             if (backend->inTransaction()) backend->rollback(ignored);
         } else if (backend->inTransaction() && !backend->commit(ignored)) {
             backend->rollback(ignored);
         }
-        statementsInTransaction = 0;
+        work.statements = 0;
     }
 
     // Whether a statement can run now. A connection that went is opened again first, unless the unit of
@@ -331,7 +378,7 @@ struct Transaction::Impl {
             // Found gone before a statement failed on it (ended while idle): what the unit of work held
             // went with it.
             lost = true;
-            lostWork = wrote || holds || trancount > 0;
+            lostWork = !work.onlyRead();
         }
         // A statement still running (a row callback that runs another) keeps the old connection's
         // statements: nothing is opened again under it.
@@ -345,7 +392,8 @@ struct Transaction::Impl {
         }
         if (!fresh) {
             err.dbCode = 10025;
-            err.text = failed && failedDbCode == 10025 ? failedText : sql::connectionLostText(opened.text);
+            err.text = work.failed && work.failedDbCode == 10025 ? work.failedText
+                                                                 : sql::connectionLostText(opened.text);
             err.connectionLost = true;
             return false;
         }
@@ -357,11 +405,9 @@ struct Transaction::Impl {
         reads.dropIdle();
         backend = std::move(fresh);
         lost = false;
-        if (failedReading) failed = failedReading = false;  // told to the read that met the loss
-        trancount = 0;
-        statementsInTransaction = 0;
-        wrote = false;
-        holds = false;
+        if (work.failedReading)
+            work.failed = work.failedReading = false;  // told to the read that met the loss
+        work.reset();
         lastWasInsert = false;
         return true;
     }
@@ -374,8 +420,8 @@ struct Transaction::Impl {
     // Answers whether it may; the caller then lets go of its statement and runs the read again through
     // readAgain().
     bool mayReadAgain(const DbError& err) const {
-        return err.connectionLost && !err.waited && !readingAgain && reopen && !wrote && trancount == 0 &&
-               !failed && !lostWork && backend && backend->sentAhead() == 0;
+        return err.connectionLost && !err.waited && !readingAgain && reopen && !work.wrote &&
+               work.trancount == 0 && !work.failed && !lostWork && backend && backend->sentAhead() == 0;
     }
     template <class Read>
     long readAgain(Lease& lease, const Read& read) {
@@ -386,7 +432,6 @@ struct Transaction::Impl {
         readingAgain = false;
         return rc;
     }
-    bool readingAgain = false;
 };
 
 namespace txn {
@@ -409,6 +454,14 @@ long failRead(Transaction& t, Transaction::Impl& impl, const DbError& err, bool 
 // A statement that could not start: not connected, or on a connection that went (which fails the unit of
 // work like any failed statement).
 long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err);
+
+// Steps a statement that ran onto its first row, then hands its columns to `sink`: the first row comes
+// before the columns, for an expression column takes the type of what it holds. Answers whether it stands
+// on a row; a step that failed (`err` filled) hands no columns.
+bool toFirstRow(Statement& st, RowSink& sink, DbError& err);
+// Hands `sink` the columns, then every row, of a statement that ran; answers the rows handed, `err` filled
+// when reading failed.
+long readAllRows(Statement& st, RowSink& sink, DbError& err);
 
 // What startRead answers when the statement runs: the caller reads its rows.
 inline constexpr long kStarted = LONG_MIN;

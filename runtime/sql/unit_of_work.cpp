@@ -26,7 +26,7 @@ long Transaction::savepoint(std::string_view name) {
         const bool begun =
             m.keepFailed ? impl_->backend->sendAhead("BEGIN", err) : impl_->backend->begin(err);
         if (!begun) return failStatement(*this, *impl_, err, false);
-        impl_->statementsInTransaction = 0, impl_->wrote = false, impl_->holds = false;
+        impl_->work.begin();
     }
     const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
     const std::string text = (tsql ? "save transaction " : "savepoint ") + std::string(name);
@@ -35,7 +35,7 @@ long Transaction::savepoint(std::string_view name) {
     } else if (!impl_->backend->exec(text, err)) {
         return failStatement(*this, *impl_, err, true);
     }
-    impl_->savepoints.emplace_back(std::string(name), impl_->members.size());
+    impl_->work.savepoints.emplace_back(std::string(name), impl_->work.members.size());
     setOk(*this, 0, 0);
     return 0;
 }
@@ -44,7 +44,7 @@ namespace {
 // The innermost open savepoint of this name inside the open transaction: its place in `open`, or
 // open.size() when there is none (no transaction, no such savepoint).
 size_t openSavepoint(const Transaction::Impl& impl, std::string_view name) {
-    const auto& open = impl.savepoints;
+    const auto& open = impl.work.savepoints;
     if (!impl.backend->inTransaction()) return open.size();
     for (size_t i = open.size(); i-- > 0;)
         if (open[i].first == name) return i;
@@ -56,7 +56,7 @@ size_t openSavepoint(const Transaction::Impl& impl, std::string_view name) {
 long findSavepoint(Transaction& tx, const Transaction::Impl* impl, std::string_view name, size_t& at) {
     if (!impl->backend) return failOutcome(tx, DbError{0, "the transaction object is not connected"});
     at = openSavepoint(*impl, name);
-    if (at == impl->savepoints.size())
+    if (at == impl->work.savepoints.size())
         return failOutcome(tx, DbError{0, "no such savepoint: " + std::string(name)});
     return 0;
 }
@@ -65,7 +65,7 @@ long findSavepoint(Transaction& tx, const Transaction::Impl* impl, std::string_v
 long Transaction::rollbackToSavepoint(std::string_view name) {
     size_t at = 0;
     if (findSavepoint(*this, impl_.get(), name, at) < 0) return -1;
-    auto& open = impl_->savepoints;
+    auto& open = impl_->work.savepoints;
     DbError err;
     const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
     impl_->lastAhead = false;
@@ -77,11 +77,12 @@ long Transaction::rollbackToSavepoint(std::string_view name) {
                               err))
         return failStatement(*this, *impl_, err, true);
     // The members that enlisted since the savepoint are told that their writes were undone.
-    const size_t since = std::min(open[at].second, impl_->members.size());
+    auto& members = impl_->work.members;
+    const size_t since = std::min(open[at].second, members.size());
     open.resize(at + 1);  // the savepoint stays, later ones go
-    std::vector<std::weak_ptr<UnitOfWorkMember>> undone(impl_->members.begin() + static_cast<long>(since),
-                                                        impl_->members.end());
-    impl_->members.resize(since);
+    std::vector<std::weak_ptr<UnitOfWorkMember>> undone(members.begin() + static_cast<long>(since),
+                                                        members.end());
+    members.resize(since);
     for (const auto& m : undone)
         if (auto member = m.lock()) member->unitOfWorkEnded(false);
     setOk(*this, 0, 0);
@@ -91,7 +92,7 @@ long Transaction::rollbackToSavepoint(std::string_view name) {
 long Transaction::releaseSavepoint(std::string_view name) {
     size_t at = 0;
     if (findSavepoint(*this, impl_.get(), name, at) < 0) return -1;
-    auto& open = impl_->savepoints;
+    auto& open = impl_->work.savepoints;
     DbError err;
     impl_->lastAhead = false;
     // T-SQL has no release: the savepoint's work simply stays with the transaction. Answers sent ahead
@@ -121,29 +122,25 @@ long Transaction::commitOrKeep() {
 
 long Transaction::commitUnit(bool keepAfterAheadFailure) {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
-    const bool wrote = impl_->wrote;
-    const int trancount = impl_->trancount, statements = impl_->statementsInTransaction;
-    impl_->trancount = 0;
-    impl_->statementsInTransaction = 0;
-    impl_->wrote = false;
-    impl_->holds = false;
+    UnitOfWork& work = impl_->work;
+    const bool wrote = work.wrote;
+    const int trancount = work.trancount, statements = work.statements;
+    work.reset();
     impl_->lostWork = false;  // the unit of work ends here: the next statement may reconnect
     DbError err;
     // A session the server ended while the unit of work waited (its limit on a transaction left idle)
     // is found gone here, before the COMMIT is sent into it.
     if (!impl_->lost && !impl_->backend->connected()) impl_->lost = true;
-    if (impl_->lost && !impl_->failed && wrote) {
+    if (impl_->lost && !work.failed && wrote) {
         // Work was written on a connection that went since: it is not on the server.
-        impl_->failed = true;
-        impl_->failedDbCode = 10025;
-        impl_->failedText = sql::connectionLostText("");
+        work.fail(10025, sql::connectionLostText(""));
     }
-    if (impl_->failed) {
+    if (work.failed) {
         // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.
-        impl_->failed = false;
+        work.failed = false;
         impl_->backend->rollback(err);
-        impl_->settle(false);
-        DbError reported{impl_->failedDbCode, impl_->failedText};
+        work.settle(false);
+        DbError reported{work.failedDbCode, work.failedText};
         return failOutcome(*this, reported);
     }
     impl_->lastAhead = false;
@@ -151,20 +148,20 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
         if (keepAfterAheadFailure && err.ahead >= 0 && !err.connectionLost &&
             impl_->backend->inTransaction()) {
             // The server skipped the COMMIT after the failure: the unit of work stays, failed.
-            impl_->trancount = trancount;
-            impl_->statementsInTransaction = statements;
-            impl_->wrote = wrote;
+            work.trancount = trancount;
+            work.statements = statements;
+            work.wrote = wrote;
             return failStatement(*this, *impl_, err, true);
         }
         if (err.connectionLost) impl_->lost = true;
         DbError ignored;
         if (impl_->backend->inTransaction()) impl_->backend->rollback(ignored);
-        impl_->settle(false);
+        work.settle(false);
         failOutcome(*this, err);
         impl_->reportAhead(err);
         return -1;
     }
-    impl_->settle(true);
+    work.settle(true);
     setOk(*this, 0, 0);
     return 0;
 }
@@ -173,28 +170,26 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
 // SQLErrText, so that a save that rolls back before it reports still tells the real cause.
 long Transaction::rollback() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
-    impl_->trancount = 0;
-    impl_->statementsInTransaction = 0;
-    impl_->wrote = false;
-    impl_->holds = false;
+    UnitOfWork& work = impl_->work;
+    work.reset();
     impl_->lostWork = false;
     long keptCode = 0;
     std::string keptText;
-    if (impl_->failed) {
-        keptCode = impl_->failedDbCode;
-        keptText = impl_->failedText;
+    if (work.failed) {
+        keptCode = work.failedDbCode;
+        keptText = work.failedText;
     } else if (SQLCode.value_or(0) < 0) {
         keptCode = SQLDBCode;
         keptText = SQLErrText;
     }
-    impl_->failed = false;
+    work.failed = false;
     impl_->lastAhead = false;
     impl_->aheadReports.clear();
     DbError err;
     bool ok = impl_->lost || impl_->backend->rollback(err);
     if (!ok && err.connectionLost)
         ok = impl_->lost = true;  // the server let go of the work with the connection
-    impl_->settle(false);
+    work.settle(false);
     if (!ok) return failOutcome(*this, err);
     setOk(*this, 0, 0);
     SQLDBCode = keptCode;

@@ -162,7 +162,7 @@ TEST_F(Lists, ModifyOpensTheFormWhichRefreshesTheListWhenItCloses) {
     vt::test::clickButton(list->cb_查询);
     vt::test::drain();
     ASSERT_EQ(list->dw_1->rowCount(), 1);
-    list->dw_1->triggerEvent("doubleclicked", {vt::Value(0), vt::Value(0), vt::Value(1L), vt::Value()});
+    vt::test::doubleClickRow(list->dw_1, 1);
     vt::test::drain();
     auto* form = vt::openInstance<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(form, nullptr);

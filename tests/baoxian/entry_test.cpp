@@ -479,7 +479,7 @@ TEST_F(PolicyEntry, ASaveIsRefusedWhereItsPeriodMeetsAnyValidPolicyOfItsKind) {
     }
 }
 
-TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
+TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheTextAndTheListsDoubleClickedEventTakesIt) {
     entry([&](Entry& w) {
         vt::DataWindow* list = w.dw_baoxiangongsi;
         w.sle_vazarad->triggerEvent("getfocus");
@@ -495,7 +495,9 @@ TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheText) {
         w.sle_vazarad->triggerEvent("key", {vt::KeyEnter, 0});
         EXPECT_EQ(w.sle_vazarad->text(), "国瑞保险");
         EXPECT_FALSE(list->visible());
-        // A double-click on a row takes it; between rows nothing.
+        // The list's double-click event takes a row; between rows nothing. Fired, for the clerk's double
+        // click hides the list while it holds the focus, which goes back to the insurer field, whose
+        // getfocus shows the list again.
         list->setVisible(true);
         list->triggerEvent("doubleclicked", {0, 0, 0, vt::Value()});
         EXPECT_TRUE(list->visible());

@@ -253,7 +253,7 @@ TEST_F(FindCp, OkWritesThePickedVehicleIntoTheFormsCurrentRecord) {
 TEST_F(FindCp, OkOnAnEmptyListStaysOpenAndCancelWritesNothing) {
     search(false, "no such plate");
     vt::test::clickButton(finder->cb_2);
-    finder->dw_1->triggerEvent("doubleclicked", {0, 0, 0, vt::Value()});
+    vt::test::doubleClickBelowRows(finder->dw_1);
     vt::test::drain();
     ASSERT_TRUE(finder);
     vt::test::clickButton(finder->cb_3);
@@ -285,7 +285,7 @@ TEST_F(FindCp, HeaderHandOverFillsTheHeaderAndTheArrearsText) {
     vt::Ref<w_bill_finder> f = vt::Open("w_bill_finder").as<w_bill_finder>();
     vt::test::typeOver(f->sle_1->widget(), "B1234");
     vt::test::clickButton(f->cb_1);
-    f->dw_1->triggerEvent("doubleclicked", {0, 0, 1, vt::Value()});
+    vt::test::doubleClickRow(f->dw_1, 1);
     vt::test::drain();
     EXPECT_FALSE(f);
     EXPECT_EQ(bill->dw_main->getItem(1, "车牌号").toString(), "粤B1234");

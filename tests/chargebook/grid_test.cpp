@@ -146,7 +146,7 @@ TEST_F(Grid, AFieldGettingTheFocusHasItsTextSelected) {
     EXPECT_EQ(dw->selectedText(), "张三");
 }
 
-TEST_F(Grid, DoubleClickListTakesEveryColumnOfTheCurrentRow) {
+TEST_F(Grid, DoubleClickListTakesEveryColumnOfTheCurrentRowAndTheEventWithoutARowKeepsThem) {
     dw->of_setdoubleclickedlist(true);
     wfc_n_cst_dwsrv_doubleclickedlist* list = dw->inv_wfc_doubleclickedlist.get();
     dw->setRow(2);

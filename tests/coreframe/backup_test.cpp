@@ -224,7 +224,7 @@ TEST_F(BackupTest, ARestoredOlderBackupIsBroughtUpBeforeAnythingWrites) {
 // Every window whose backup or restore lets the clerk's input through: while the work runs, the close
 // box, Esc, a script's Close and F5 (a second start) change nothing; the work's end is told once, in the
 // window, which closes normally afterwards.
-TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
+TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgainTheHiddenRestoreByItsClickedEvent) {
     ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
     ASSERT_EQ(vt::setSetting({"hosts.ini", "系统设置", "备份文件", ""}, path("good.bak")), 1);
     struct Case {
@@ -327,7 +327,7 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgain) {
 
 // The restores' file dialogs list what the backups write (backup/<stamp>/vantorel.db on the embedded
 // database, vantorel.dump on the server, the simple dialog's .bak), under names in Chinese.
-TEST_F(BackupTest, TheRestoresFileDialogsListTheBackupsTheProgramWrites) {
+TEST_F(BackupTest, TheRestoresFileDialogsListTheBackupsTheHiddenOneByItsClickedEvent) {
     const auto expectListsBackups = [&](const char* window) {
         SCOPED_TRACE(window);
         ASSERT_FALSE(dialogs_->shown().empty());

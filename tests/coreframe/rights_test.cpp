@@ -198,8 +198,9 @@ class RightsWindow : public Fixture {
         }
         ADD_FAILURE() << id << " is not listed";
     }
-    enum class Place { Picture, Branch };
-    // Clicks item `h` with the mouse: on its state picture or on the mark that opens and closes its branch.
+    enum class Place { Picture, Label, Branch };
+    // Clicks item `h` with the mouse: on its state picture, on its label, or on the mark that opens and
+    // closes its branch.
     static void clickItem(w_user_manage_qx& w, long h, Place place) {
         auto* tree = qobject_cast<QTreeWidget*>(w.tv_1->widget());
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -207,7 +208,9 @@ class RightsWindow : public Fixture {
             if (r.isEmpty()) continue;
             const QPoint centre = tree->viewport()->mapTo(tree, r.center());
             if (w.tv_1->itemAt(vt::pixelsToUnitsX(centre.x()), vt::pixelsToUnitsY(centre.y())) != h) continue;
-            const int x = place == Place::Picture ? r.left() + 4 : r.left() - tree->indentation() / 2;
+            const int x = place == Place::Picture ? r.left() + 4
+                          : place == Place::Label ? r.left() + 60
+                                                  : r.left() - tree->indentation() / 2;
             const QPoint at(x, r.center().y());
             QTest::mouseMove(tree->viewport(), at);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
@@ -290,7 +293,7 @@ TEST_F(RightsWindow, ChoosingAnAccountLeavesOtherWindowsWorkAlone) {
     });
 }
 
-TEST_F(RightsWindow, TicksSpreadOneLevelAndTheClickedEventOffThePictureChangesNothing) {
+TEST_F(RightsWindow, TicksSpreadOneLevelAndAClickOffThePictureChangesNothing) {
     // The clerk starts with every item refused.
     for (const char* item : {"m_file", "m_open", "m_sep", "m_sub", "m_leaf1", "m_leaf2", "m_help", "m_about"})
         exec(std::string(
@@ -323,9 +326,7 @@ TEST_F(RightsWindow, TicksSpreadOneLevelAndTheClickedEventOffThePictureChangesNo
         tick(w, kAbout);
         tick(w, kAbout);
         EXPECT_EQ(state(w, kHelp), 1) << "a menu-bar item is unticked with its last child";
-        // The event itself, as the tree raises it for a click off the state picture.
-        w.tv_1->ib_stateclick = false;
-        w.tv_1->triggerEvent("clicked", {kAbout});
+        clickItem(w, kAbout, Place::Label);
         EXPECT_EQ(state(w, kAbout), 1) << "a click on the label changes nothing";
     });
 }

@@ -94,11 +94,11 @@ TEST_P(SplashHandOver, ClosesThenOpensTheLoginOnce) {
     EXPECT_EQ(loginOpens, 1);
     EXPECT_FALSE(splashOpenAtLogin) << "the splash is closed before the log-in opens";
 }
-INSTANTIATE_TEST_SUITE_P(Coreframe, SplashHandOver,
-                         testing::Values(HandOverCase{"WindowsClickedEvent", "window event"},
-                                         HandOverCase{"ClickOnPicture", "picture"},
-                                         HandOverCase{"Timer", "timer"}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Coreframe, SplashHandOver,
+    testing::Values(HandOverCase{"WindowsClickedEventFiredAsNoClickReachesTheWindow", "window event"},
+                    HandOverCase{"ClickOnPicture", "picture"}, HandOverCase{"Timer", "timer"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Splash, WithoutInputTheLoginOpensWhenTheTimerRunsOut) {
     ASSERT_NE(vt::Open("w_splash"), nullptr);

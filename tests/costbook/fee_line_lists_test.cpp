@@ -152,10 +152,8 @@ TEST_F(FeeLineLists, ModifyOpensTheWholeBillUnlessOneOfItsLinesIsAudited) {
     store("update table_Car_feiyong_detail set 审核状态 = '1' where id = 3");
     EXPECT_EQ(click(w->button("cb_修改")).text, "该条记录已经审核！不能在修改");
     store("update table_Car_feiyong_detail set 审核状态 = null where id = 3");
-    w->dw_1->triggerEvent(
-        "doubleclicked",
-        {0L, 0L, static_cast<long>(w->dw_1->find("table_car_feiyong_detail_id = 3", 1, w->dw_1->rowCount())),
-         vt::Value()});
+    vt::test::doubleClickRow(w->dw_1,
+                             w->dw_1->find("table_car_feiyong_detail_id = 3", 1, w->dw_1->rowCount()));
     EXPECT_EQ(g_opened, std::vector<std::string>{"w_cheliang_feiyong_dengji_new:SF2"});
     // Nothing to modify in an empty list.
     w->dw_1->setFilter("table_car_feiyong_detail_id = 0");

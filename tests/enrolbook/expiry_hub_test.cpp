@@ -108,9 +108,9 @@ TEST_F(ExpiryHub, AHandlingButtonOpensItsFormForTheCurrentVehicle) {
 
     // A double click only says how to start a handling.
     dialogs_->answerMessageBox(1);
-    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL});
+    vt::test::doubleClickRow(w->dw_1, 1);
     EXPECT_EQ(lastText(), "请先选中一行再点下面的相应业务到期处理即可");
-    EXPECT_EQ(w->dw_1->getRow(), 2);
+    EXPECT_EQ(w->dw_1->getRow(), 1) << "its first click picks the row";
 }
 
 TEST_F(ExpiryHub, TheMemberListDeletesExactlyTheCurrentVehicle) {

@@ -338,10 +338,7 @@ TEST_F(RegistrationForm, TheCardShowsTheStoredRegistration) {
 // A double-click on a picture's label chooses its file; on the picture it opens its viewer.
 TEST_F(RegistrationForm, PictureLabelsChooseTheFileAndPicturesOpenTheirViewer) {
     ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
-        const auto doubleClick = [&](const char* object) {
-            vt::DataWindowObject dwo(w.dw_1, object);
-            w.dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL, &dwo});
-        };
+        const auto doubleClick = [&](const char* object) { vt::test::doubleClickCell(w.dw_1, 1, object); };
         dialogs_->answerFileOpen("");  // cancelled
         doubleClick("t_8");
         EXPECT_TRUE(w.dw_1->getItem(1, "资格证复印件").isNull());
@@ -480,8 +477,7 @@ TEST_F(RegistrationForm, TheCardViewerSavesWithTheFormsChecks) {
             EXPECT_EQ(dialogs_->shown().back().text, "<车牌号码>数据重复，请重新输入!.....");
             type(w.dw_1, "车牌号码", "湘A00008");
             dialogs_->answerFileOpen("/srv/pics/驾驶证.jpg");
-            vt::DataWindowObject dwo(w.dw_1, "驾驶证复印件");
-            w.dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL, &dwo});
+            vt::test::doubleClickCell(w.dw_1, 1, "驾驶证复印件");
             EXPECT_EQ(w.dw_1->getItem(1, "驾驶证复印件").toString(), "/srv/pics/驾驶证.jpg");
             dialogs_->answerMessageBox(1);
             w.triggerEvent("key", {static_cast<long long>(vt::KeyF1 + 4), 0LL});

@@ -350,9 +350,9 @@ TEST_F(RegistrationList, TheSearchListOpensTheCurrentVehiclesCard) {
                                                         EXPECT_EQ(card.st_3->text(), "车辆入籍登记录入查看");
                                                         vt::Close(&card);
                                                     });
-    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL});
+    vt::test::doubleClickRow(w->dw_1, 2);
     EXPECT_EQ(shown, w->dw_1->getItem(2, "登记编号").toString());
-    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 0LL});  // the header opens nothing
+    vt::test::doubleClickCell(w->dw_1, 0, "");  // the header opens nothing
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "  译文: 请检查服务器是否正常工作!"}),
     [](const testing::TestParamInfo<TranslationCase>& i) { return std::string(i.param.name); });
 
-TEST_F(ErrorReport, ConnectionDumpAndLogNeverHoldAPassword) {
+TEST_F(ErrorReport, TheDumpOfTheDoubleClickedEventAndTheLogNeverHoldAPassword) {
     vt::Transaction& s = db();
     const std::string keepDatabase = s.Database, keepParm = s.DBParm;
     s.LogPass = "Lp-secret1";

@@ -247,7 +247,7 @@ TEST_F(DwBase, EditProtectCoversEveryColumnAndMovesToTheFirstRow) {
 
 // ---- header sort ----
 
-TEST_F(DwBase, HeaderDoubleClickTogglesTheSortOnOneColumn) {
+TEST_F(DwBase, TheHeadersDoubleClickedEventTogglesTheSortOnOneColumn) {
     rows({{"b", vt::Value(2), 0}, {"a", vt::Value(3), 0}, {"c", vt::Value(1), 0}});
     auto click = [&](const char* object) {
         events.clear();

@@ -81,7 +81,7 @@ class WorkingDwInput : public vt::test::WindowFixture {
 
 // ---- header double-click ----
 
-TEST_F(WorkingDwInput, HeaderDoubleClickSortsOneKeyTogglingFromTheSortString) {
+TEST_F(WorkingDwInput, TheHeadersDoubleClickedEventSortsOneKeyTogglingFromTheSortString) {
     doubleClick("c1_t");
     EXPECT_EQ(sortText(), "c1 A");
     EXPECT_EQ(column1(), "abcd");
@@ -100,7 +100,7 @@ TEST_F(WorkingDwInput, HeaderDoubleClickSortsOneKeyTogglingFromTheSortString) {
     EXPECT_EQ(dw->getRow(), 1) << "a double-click on the header leaves the row";
 }
 
-TEST_F(WorkingDwInput, LockedRowRefusesTheHeaderDoubleClick) {
+TEST_F(WorkingDwInput, LockedRowRefusesTheHeadersDoubleClickedEvent) {
     dw->setRow(2);
     dw->uf_setkeyscroll(true);
     EXPECT_EQ(doubleClick("c1_t"), 1);

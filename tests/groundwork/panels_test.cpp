@@ -118,7 +118,7 @@ TEST_F(Panels, RegistrationRefusesControlsInTheWrongOrderAndAMissingParent) {
     EXPECT_EQ(endPx(*w->st_left), 300);
 }
 
-TEST_F(Panels, DragMovesTheBarWithinTheLimitsAndTheReleaseLaysTheControlsOut) {
+TEST_F(Panels, TheBarsMouseEventsDragItWithinTheLimitsAndItsReleaseLaysTheControlsOut) {
     w->placeInPixels(300, 301);
     u_st_vpanel& bar = *w->st_v;
     ASSERT_EQ(bar.uf_register(w, w->st_left, w->st_right, 1, 0), 0);

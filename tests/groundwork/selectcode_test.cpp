@@ -122,7 +122,7 @@ TEST_F(SelectCode, AQueryNarrowsSortsAndADoubleClickReturnsTheCode) {
         ASSERT_EQ(w.dw_source->rowCount(), 3) << "01, 010 and 101 contain 1";
         EXPECT_EQ(w.dw_source->model().getItemString(1, "bm").toString(), "01");
         EXPECT_EQ(w.dw_source->model().getItemString(3, "bm").toString(), "101");
-        w.dw_source->triggerEvent("doubleclicked", {0, 0, 2L, nullptr});
+        vt::test::doubleClickRow(w.dw_source, 2);
     });
     EXPECT_EQ(pick(), 1);
     EXPECT_EQ(cell(), "010");
@@ -167,7 +167,7 @@ TEST_F(SelectCode, CancelKeepsTheCellAndOkWithoutACodeStaysOpen) {
 TEST_F(SelectCode, ARejectedCodeIsNotWritten) {
     adw.setItem(row, "kind", Value(""));
     itemChangedAnswer = Value(1);
-    whenOpen([&](w_dwselectcode& w) { w.dw_source->triggerEvent("doubleclicked", {0, 0, 1L, nullptr}); });
+    whenOpen([&](w_dwselectcode& w) { vt::test::doubleClickRow(w.dw_source, 1); });
     EXPECT_EQ(pick(), 1);
     EXPECT_EQ(itemChanged, std::vector<std::string>{"01"});
     EXPECT_EQ(cell(), "");

@@ -110,8 +110,7 @@ TEST_F(RegisterList, ModifyOpensTheFormOnTheRowsKey) {
     store("insert into Tab_事故理赔 (自编号, 车牌号) values ('00002', '湘B00002')");
     register_list* accidentsList = list("w_shigu_dengji_view");
     ASSERT_TRUE(accidentsList);
-    accidentsList->dw_1->setRow(2);  // the click before the double-click
-    accidentsList->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 2LL, vt::Value()});
+    vt::test::doubleClickRow(accidentsList->dw_1, 2);
     auto* accident = vt::openInstance<w_shigu_dengji>("w_shigu_dengji");
     ASSERT_TRUE(accident);
     EXPECT_EQ(accident->st_3->text(), w_shigu_dengji::kModifyCaption);

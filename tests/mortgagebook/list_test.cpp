@@ -204,8 +204,7 @@ TEST_F(MortgageList, ModifyOpensTheFormOnThePlateAndItsCloseReadsTheListAgain) {
     repayments();
     mortgage_list* w = list("w_car_anjie_guanli_huankua_dengji_view");
     ASSERT_TRUE(w);
-    w->dw_1->setRow(1);
-    w->dw_1->triggerEvent("doubleclicked", {0LL, 0LL, 1LL, vt::Value()});
+    vt::test::doubleClickRow(w->dw_1, 1);
     auto* form = vt::openInstance<w_car_anjie_guanli_huankuan_dengji>("w_car_anjie_guanli_huankuan_dengji");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->st_3->text(), w_car_anjie_guanli_huankuan_dengji::kModifyCaption);

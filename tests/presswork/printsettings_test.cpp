@@ -337,8 +337,7 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
 
 TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
     run([&](w_printer& w) {
-        w.ddlb_printername->selectItem(1);
-        w.ddlb_printername->triggerEvent("selectionchanged", {1});
+        ASSERT_TRUE(vt::test::pickFrom(w.ddlb_printername, w.ddlb_printername->itemText(1)));
         EXPECT_EQ(w.st_device->text(), "设备：     HP LaserJet");
         EXPECT_EQ(w.st_port->text(), "位置：     LPT2:");
 

@@ -223,11 +223,9 @@ TEST_F(Preview, SettingsDialogLoadsAndOkWritesThePreviewsCopy) {
         EXPECT_EQ(d.other.sle_bili->text(), "80");
         EXPECT_EQ(d.other.sle_copies->text(), "1");
 
-        d.ddlb_printername->selectItem(3);
-        d.ddlb_printername->triggerEvent("selectionchanged", {3});
+        ASSERT_TRUE(vt::test::pickFrom(d.ddlb_printername, d.ddlb_printername->itemText(3)));
         EXPECT_EQ(d.st_driver->text(), "") << "a printer without an entry shows none";
-        d.ddlb_papersize->selectItem(kPrinterPaper);
-        d.ddlb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
+        ASSERT_TRUE(vt::test::pickFrom(d.ddlb_papersize, d.ddlb_papersize->itemText(kPrinterPaper)));
         vt::test::clickButton(d.rb_l);
         d.tab_print->selectTab(2);
         d.margins.vsb_top->triggerEvent("linedown");  // 2.6 -> 2.5

@@ -298,10 +298,10 @@ TEST_F(Query, GridChecksValuesAndAddsAndRemovesRows) {
         change(1, "col_compare", "or");
         ASSERT_EQ(g.rowCount(), 3);
         EXPECT_EQ(g.getItem(3, "bz").toInt64(), 0);
-        g.triggerEvent("buttonclicked", {Value(long(2)), Value(long(0)), g.dwObject("b_delete")});
-        g.triggerEvent("buttonclicked", {Value(long(1)), Value(long(0)), g.dwObject("b_delete")});
+        vt::test::clickCell(&g, 2, "b_delete");
+        vt::test::clickCell(&g, 1, "b_delete");
         EXPECT_EQ(g.rowCount(), 1);
-        g.triggerEvent("buttonclicked", {Value(long(1)), Value(long(0)), g.dwObject("b_delete")});
+        vt::test::clickCell(&g, 1, "b_delete");
         EXPECT_EQ(g.rowCount(), 1);
 
         // Building on the hidden page tidies the grid: no complete row leaves one empty row.

@@ -277,19 +277,48 @@ inline bool clickRow(DataWindow* dw, long row) {
     return clickCell(dw, row, "");
 }
 
-// Clicks `dw` near the bottom of its view, beside every row it shows; false (and a failure) when a row
-// lies there.
-inline bool clickBelowRows(DataWindow* dw) {
+namespace clerk_keys_detail {
+
+// A point near the bottom of the view of `dw`, beside every row it shows; nothing (and a failure) when a
+// row lies there.
+inline std::optional<QPoint> belowRows(DataWindow* dw) {
     QWidget* canvas = dw->canvas();
     const QPoint at(canvas->width() / 2, canvas->height() - 4);
     long row = 0;
     dw->objectAt(at, &row);
     if (row != 0) {
         ADD_FAILURE() << "row " << row << " lies at the bottom of the view";
-        return false;
+        return std::nullopt;
     }
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    return at;
+}
+
+// A click at `at` on the canvas of `dw`, then the double click and its release there, as the mouse sends.
+inline void doubleClickAt(DataWindow* dw, QPoint at) {
+    QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dw->canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(dw->canvas(), Qt::LeftButton, {}, at);
     drain();
+}
+
+}  // namespace clerk_keys_detail
+
+// Clicks `dw` near the bottom of its view, beside every row it shows; false (and a failure) when a row
+// lies there.
+inline bool clickBelowRows(DataWindow* dw) {
+    const std::optional<QPoint> at = clerk_keys_detail::belowRows(dw);
+    if (!at) return false;
+    QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, *at);
+    drain();
+    return true;
+}
+
+// Double-clicks `dw` where clickBelowRows clicks, beside every row; false (and a failure) when a row lies
+// there.
+inline bool doubleClickBelowRows(DataWindow* dw) {
+    const std::optional<QPoint> at = clerk_keys_detail::belowRows(dw);
+    if (!at) return false;
+    clerk_keys_detail::doubleClickAt(dw, *at);
     return true;
 }
 
@@ -299,11 +328,13 @@ inline bool clickBelowRows(DataWindow* dw) {
 inline bool doubleClickCell(DataWindow* dw, long row, const std::string& column) {
     const std::optional<QPoint> at = clerk_keys_detail::cellPoint(dw, row, column);
     if (!at) return false;
-    QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, *at);
-    QTest::mouseDClick(dw->canvas(), Qt::LeftButton, {}, *at);
-    QTest::mouseRelease(dw->canvas(), Qt::LeftButton, {}, *at);
-    drain();
+    clerk_keys_detail::doubleClickAt(dw, *at);
     return true;
+}
+
+// Double-clicks row `row` of `dw` on the first field it shows, as a clerk opens a row of a list.
+inline bool doubleClickRow(DataWindow* dw, long row) {
+    return doubleClickCell(dw, row, "");
 }
 
 // Puts the focus into the editor of `column` in `row`, as the field was reached (the data window's own

@@ -250,7 +250,7 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
         edit(f, 1, "col", "状态");
         // The value cell of a fixed list takes no keys: the current value is put directly.
         vt::test::setValueDirectly(f.dw_set, 1, "value", vt::Value("0"));
-        f.dw_set->triggerEvent("buttonclicked", {1, 0, f.dw_set->dwObject("b_set")});
+        vt::test::clickCell(f.dw_set, 1, "b_set");
         ASSERT_TRUE(f.dw_vallist->visible());
         ASSERT_EQ(f.dw_vallist->rowCount(), 2);
         keepScreenshot(f, "filter_pick_list");
@@ -270,7 +270,7 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
         // offers the code table.
         edit(f, 1, "col", "车型");
         EXPECT_EQ(cell(f, 1, "type"), "1");
-        f.dw_set->triggerEvent("buttonclicked", {1, 0, f.dw_set->dwObject("b_set")});
+        vt::test::clickCell(f.dw_set, 1, "b_set");
         ASSERT_TRUE(f.dw_vallist->visible());
         EXPECT_EQ(f.dw_vallist->rowCount(), 2);
         EXPECT_EQ(f.dw_vallist->getSelectedRow(0), 0);  // no value yet: nothing selected

@@ -152,7 +152,7 @@ TEST_F(Find, EnterKeepsTheRowAndTheNextSearchWritesBack) {
     EXPECT_EQ(w->sle_find->text(), "乙一");
     // A double-click writes its row back and hides the list; below the rows it only hides.
     commit("A0");
-    w->dw_find->triggerEvent("doubleclicked", {0, 0, 2, w->dw_find->dwObject("code")});
+    vt::test::doubleClickCell(w->dw_find, 2, "code");
     EXPECT_EQ(w->sle_find->il_id.toInt64(), 2);
     EXPECT_FALSE(w->dw_find->visible());
 }
@@ -167,7 +167,7 @@ TEST_F(Find, AControlByteInTheTextIsRefusedInChinese) {
     EXPECT_NE(text.find("control character in statement"), std::string::npos) << text;
 }
 
-TEST_F(Find, MenuChoosesFieldAndLimit) {
+TEST_F(Find, TheMenuOfTheRightButtonDownEventChoosesFieldAndLimit) {
     // The first right click builds the menu from the host's columns.
     w->sle_find->triggerEvent("rbuttondown", {0, 10, 10});
     ASSERT_NE(w->sle_find->m_pop, nullptr);

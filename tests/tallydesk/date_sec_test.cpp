@@ -95,8 +95,7 @@ TEST_F(DateSection, EachSectionGivesItsRange) {
 }
 
 TEST_F(DateSection, ChoosingInTheListAppliesTheSection) {
-    p->ddlb_section->selectItem(2);
-    p->ddlb_section->triggerEvent("selectionchanged", {2});
+    ASSERT_TRUE(vt::test::pickFrom(p->ddlb_section, p->ddlb_section->itemText(2)));
     EXPECT_EQ(range().first, "2024-02-22 00:00:00");
 }
 
