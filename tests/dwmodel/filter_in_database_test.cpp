@@ -370,5 +370,45 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
     }
 }
 
+// A month typed as days reads the index of the days, not every row of the history, on the embedded
+// database too, where the days another program wrote in forms of their own are still found.
+TEST_F(QueryMeaningTest, AMonthAsDaysReadsTheIndexOfTheDays) {
+    ASSERT_EQ(db().execute("create index ix_ledger_paid on ledger (paid)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const char* const month =
+        R"q( (STRING(paid,'YYYY-MM-DD') >= "2024-02-01") AND (STRING(paid,'YYYY-MM-DD') <= "2024-02-29") )q";
+    DataStore whole, list;
+    open(whole, false);
+    open(list, true);
+    ASSERT_GT(whole.retrieve({}), 0) << whole.lastError();
+    ASSERT_EQ(whole.setFilter(month), 1);
+    ASSERT_EQ(whole.filter(), 1);
+    ASSERT_GT(list.retrieve({}), 0) << list.lastError();
+    ASSERT_EQ(list.setFilter(month), 1);
+    std::string sent;
+    db().setStatementWatch([&](std::string_view text) {
+        if (text.find("vt_rows") != std::string_view::npos) sent = std::string(text);
+    });
+    ASSERT_EQ(list.filter(), 1) << list.lastError();
+    db().setStatementWatch(nullptr);
+    EXPECT_EQ(shown(list), shown(whole));
+    EXPECT_GE(list.rowCount(), onPostgres() ? 4 : 7);  // with those another program wrote
+    ASSERT_FALSE(sent.empty());
+    // The server is given the day's bounds alone, which its planner weighs by its statistics.
+    if (onPostgres()) return;
+    // The plan of the read as sent (its arguments unbound: the plan's shape is the same).
+    std::string plan;
+    ASSERT_GE(db().query("explain query plan " + sent, {}, nullptr,
+                         [&](const std::vector<Value>& row) {
+                             for (const Value& v : row) plan += v.toString() + " ";
+                             plan += "\n";
+                             return true;
+                         }),
+              0)
+        << db().SQLErrText;
+    db().rollback();
+    EXPECT_NE(plan.find("ix_ledger_paid"), std::string::npos) << sent << "\n" << plan;
+}
+
 }  // namespace
 }  // namespace vt::dw
