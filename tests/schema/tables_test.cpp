@@ -236,8 +236,9 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     // would make the flag look more selective to the planner than a range of days.
     for (int i = 1; i <= 5 * kRows; ++i) {
         const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
-        for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day),
-                            vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(i % 5000 == 3 ? "0" : "1")})
+        for (vt::Value v :
+             {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day), vt::Value(i % 1000 == 7 ? 1 : 0),
+              vt::Value(i % 5000 == 3 ? "0" : "1"), vt::Value(2017 + i % 10), vt::Value(1 + i % 12)})
             payments.push_back(v);
     }
     ASSERT_EQ(db().insertRows("fapiaomingxi",
@@ -252,9 +253,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         << db().SQLErrText;
     for (const char* table : {"应收款表", "应付款表"})
         ASSERT_EQ(db().insertRows(table, {"摘要", "记录时间", "车主姓名"}, ledger), 0) << db().SQLErrText;
-    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao",
-                              {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print"}, payments),
-              0)
+    ASSERT_EQ(
+        db().insertRows("T_cheliang_guanlifei_jilubiao",
+                        {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print", "jiaokuanyear", "jiaokuanyue"},
+                        payments),
+        0)
         << db().SQLErrText;
     ASSERT_EQ(db().insertRows("CHELIANG_feiyongleixing_guding", {"danganhao", "yearwhich"}, plans), 0)
         << db().SQLErrText;
@@ -265,7 +268,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",     "ix_guding_year",
         "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao",  "ix_应收款表_记录时间",
         "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
-        "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen"};
+        "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen",
+        "ix_guanlifei_year_month"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -356,6 +360,10 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         {"ix_shoukuan_niandu_yuefen",
          "with vt_rows (vt_1, vt_2, vt_3) as (select id, niandu, yuefen from shoukuan) "
          "select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
+         {vt::Value(2020), vt::Value(5)}},
+        {"ix_guanlifei_year_month",
+         "with vt_rows (vt_1, vt_2, vt_3) as (select autoid, jiaokuanyear, jiaokuanyue from "
+         "T_cheliang_guanlifei_jilubiao) select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
          {vt::Value(2020), vt::Value(5)}},
     };
     for (const auto& c : cases) {
