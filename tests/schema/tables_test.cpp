@@ -438,6 +438,13 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
     ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"}, receipts), 0) << db().SQLErrText;
     ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao", {"chepaiNO", "chezhu"}, payments), 0)
         << db().SQLErrText;
+    // The receivables ledger's own plates, which no receipt holds.
+    std::vector<vt::Value> owed;
+    for (int i = 1; i <= kRows / 4; ++i)
+        for (vt::Value v :
+             {vt::Value("鄂L" + std::to_string(10000 + i)), vt::Value("车主" + std::to_string(i))})
+            owed.push_back(v);
+    ASSERT_EQ(db().insertRows("应收款表", {"车牌号", "车主姓名"}, owed), 0) << db().SQLErrText;
     // What an earlier build left: no pieces.
     std::vector<std::string> drops;
     if (onPostgres()) {
@@ -452,7 +459,7 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
                        }),
             0)
             << db().SQLErrText;
-        EXPECT_EQ(drops.size(), 14u);
+        EXPECT_EQ(drops.size(), 18u);
         for (const char* table : {"vt_plates_pieces", "vt_plates", "vt_owners_pieces", "vt_owners"})
             drops.push_back(std::string("drop table ") + table);
         drops.push_back("drop index ix_guanlifei_chezhu");
@@ -506,6 +513,19 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
         for (const std::string& index : onPostgres() ? std::vector<std::string>{c->indexes[0]}
                                                      : std::vector<std::string>{c->pieces, c->indexes[1]})
             EXPECT_NE(text.find(index), std::string::npos) << select << "\n" << text;
+    }
+    // On SQLite the ledger's plates are found through the plates' pieces too (the server scans its few).
+    const Case owing{
+        "with vt_rows (vt_1, vt_2) as (select id, 车牌号 from 应收款表) "
+        "select * from vt_rows where vt_2 like :p",
+        "vt_plates_pieces",
+        {"", "ix_应收款表_车牌号"}};
+    if (!onPostgres()) {
+        vt::Params params;
+        const std::string select = asGiven(owing, "l1234", params);
+        const std::string text = plan(select, params);
+        EXPECT_NE(text.find("ix_应收款表_车牌号"), std::string::npos) << select << "\n" << text;
+        EXPECT_EQ(found(owing, "l1234"), 10);
     }
     EXPECT_EQ(found(receipt, "a1234"), 10);     // 鄂A12340 to 鄂A12349, whatever the case typed
     EXPECT_EQ(found(payment, "车主1234"), 11);  // 车主1234 and 车主1234x
