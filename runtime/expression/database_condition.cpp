@@ -225,8 +225,10 @@ class Writer {
                     bound = c + " < " + host(Value(x + room));
                     break;
                 default:
-                    bound = c + " > " + host(Value(x - room));
-                    break;
+                    // Every text sorts after every number and before every blob: the texts are in the range
+                    // already, and its end tells the planner that it is bounded on both sides, which it
+                    // weighs as the few rows such a query mostly finds and reads through the amounts' index.
+                    return "(" + c + " > " + host(Value(x - room)) + " AND " + c + " < X'')";
             }
             return "(" + bound + " OR " + c + " >= " + host(Value(std::string())) + ")";
         }

@@ -269,7 +269,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao",  "ix_应收款表_记录时间",
         "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
         "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen",
-        "ix_guanlifei_year_month"};
+        "ix_guanlifei_year_month",   "ix_fapiaomingxi_yingfu",        "ix_shoukuan_jine",
+        "ix_guanlifei_jiankuanjine"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -365,6 +366,18 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "with vt_rows (vt_1, vt_2, vt_3) as (select autoid, jiaokuanyear, jiaokuanyue from "
          "T_cheliang_guanlifei_jilubiao) select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
          {vt::Value(2020), vt::Value(5)}},
+        // An amount no row reaches, as the lists' query bounds it.
+        {"ix_fapiaomingxi_yingfu",
+         "with vt_rows (vt_1, vt_2) as (select fapiaohao, yingfu from fapiaomingxi) select * from vt_rows "
+         "where vt_2 > :a",
+         {vt::Value(vt::Decimal(200))}},
+        {"ix_shoukuan_jine",
+         "with vt_rows (vt_1, vt_2) as (select id, jine from shoukuan) select * from vt_rows where vt_2 > :a",
+         {vt::Value(vt::Decimal(200))}},
+        {"ix_guanlifei_jiankuanjine",
+         "with vt_rows (vt_1, vt_2) as (select autoid, jiankuanjine from T_cheliang_guanlifei_jilubiao) "
+         "select * from vt_rows where vt_2 > :a",
+         {vt::Value(vt::Decimal(200))}},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
