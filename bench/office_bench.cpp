@@ -260,9 +260,10 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
                                piece(column, "<=", vt::String(vt::Value(last), "yyyy-mm-dd"), "")});
         } else if (type == "deci" && !amount) {
             amount = true;
-            out.push_back({"an amount", piece(column, "=", v.toString(), "")});
-            // The amount no row reaches: "not found" must have read and held nothing.
+            // The amount no row reaches first: "not found" must have read and held nothing, and it is not
+            // charged with freeing the many rows an amount of the first row may find.
             out.push_back({"an amount none reaches", piece(column, ">", "99999999", "")});
+            out.push_back({"an amount", piece(column, "=", v.toString(), "")});
         }
     }
     for (const auto& [year, month] :
