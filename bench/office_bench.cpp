@@ -11,7 +11,8 @@
 //
 // After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s),
 // and the queries a clerk types most on that row's values (one plate, a part of a plate or a name, one
-// month as days and as numbers, an amount; 0.5 s each), naming the misses;
+// month as days and as numbers, an amount; 0.5 s each, one finding many rows half a second a 50,000 rows
+// found; an amount no row reaches holds, after its "not found", what the open held), naming the misses;
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
 // days, the year list on): each page's list and query, and the year lists with their query over the last
 // year (2 s). The server clock stands on the office's day (office_fill.h), where the reminders find rows.
@@ -20,7 +21,7 @@
 //
 // Usage (a PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, drop removes it):
 //   vantorel_office fill --db=sqlite:/path/office.db | --db=pg:schema [--vehicles=N] [--years=Y]
-//                        [--seed=S] [--spread=done|voided|half]
+//                        [--seed=S] [--spread=done|voided|half] [--shape=even|aged]
 //   vantorel_office measure --db=... [--runs=3] [--only=text]
 //   vantorel_office accrual --db=... [--runs=3]   the next months of the year after the records
 //   vantorel_office rows --db=...
@@ -163,6 +164,7 @@ struct Opening {
     double queryMs = 0;    // the click on the query button until the rows found are shown
     long queryFound = -1;  // rows shown
     long queryRead = 0;    // rows the list holds afterwards (shown and filtered out)
+    long openHeld = 0;     // rows the window held once open, before its queries
     // The clerk's queries after it, on the first row the list showed at its open.
     struct Asked {
         ClerkQuery query;
@@ -258,6 +260,9 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
                                piece(column, "<=", vt::String(vt::Value(last), "yyyy-mm-dd"), "")});
         } else if (type == "deci" && !amount) {
             amount = true;
+            // The amount no row reaches first: "not found" must have read and held nothing, and it is not
+            // charged with freeing the many rows an amount of the first row may find.
+            out.push_back({"an amount none reaches", piece(column, ">", "99999999", "")});
             out.push_back({"an amount", piece(column, "=", v.toString(), "")});
         }
     }
@@ -372,6 +377,7 @@ Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
                     rows += dw->model().heldRowCount() + dw->model().rowCountOf(vt::dw::Buffer::Filter);
                 return rows;
             };
+            o.openHeld = held();
             if (const double ms = timeQuery(b, *w, o.queryFound, o.query); ms >= 0) {
                 o.queried = true;
                 o.queryMs = ms;
@@ -666,13 +672,17 @@ int measureAll(int runs, const std::string& only) {
         for (size_t k = 0; k < r.askedMs.size(); ++k) {
             const Opening::Asked& a = r.query.asked[k];
             ++asked;
-            const bool ok = r.askedMs[k] <= 500;
+            // A query that finds many rows costs what it finds: half a second a 50,000 rows.
+            const double bar = std::max(500.0, 0.01 * static_cast<double>(a.found));
+            // "Not found" holds nothing: the list, its query taken off, holds what its open held.
+            const bool none = a.query.kind == "an amount none reaches";
+            const bool ok = r.askedMs[k] <= bar && (!none || a.held <= r.query.openHeld);
             askedMisses += !ok;
             std::string filter = vt::Trim(a.query.filter);
             std::replace(filter.begin(), filter.end(), '|', '/');
-            std::printf("| %s | %s | %s | `%s` | %ld | %ld | %.1f | 500 | %s |\n", r.text.c_str(),
+            std::printf("| %s | %s | %s | `%s` | %ld | %ld | %.1f | %.0f | %s |\n", r.text.c_str(),
                         r.cls.c_str(), a.query.kind.c_str(), filter.c_str(), a.found, a.held, r.askedMs[k],
-                        ok ? "met" : "MISSED");
+                        bar, ok ? "met" : "MISSED");
             if (!ok) missed.push_back(r.cls + ": " + a.query.kind);
         }
     }
@@ -782,6 +792,7 @@ int main(int argc, char** argv) {
         size.years = std::atoi(option(argc, argv, "years", "10").c_str());
         size.seed = static_cast<unsigned>(std::atoi(option(argc, argv, "seed", "1").c_str()));
         size.spread = vt::bench::flagSpread(option(argc, argv, "spread", "done"));
+        size.shape = vt::bench::fillShape(option(argc, argv, "shape", "even"));
         double ms = 0;
         const std::string problem = [&] {
             std::string p;
@@ -796,8 +807,9 @@ int main(int argc, char** argv) {
             const std::string p = settlePostgresTables(tx, vt::bench::officeTables());
             if (!p.empty()) std::fprintf(stderr, "vacuum: %s\n", p.c_str());
         }
-        std::printf("%d vehicles, %d years, seed %u, spread %s: laid in %.0f s\n\n", size.vehicles,
-                    size.years, size.seed, option(argc, argv, "spread", "done").c_str(), ms / 1000);
+        std::printf("%d vehicles, %d years, seed %u, spread %s, shape %s: laid in %.0f s\n\n", size.vehicles,
+                    size.years, size.seed, option(argc, argv, "spread", "done").c_str(),
+                    option(argc, argv, "shape", "even").c_str(), ms / 1000);
         vt::bench::printOfficeRows(tx);
     } else {
         const int misses =

@@ -45,14 +45,67 @@ vt::DateTime at(int year, int month, int day, int hour = 9, int minute = 0) {
     return {*vt::Date::make(year, month, day), *vt::Time::make(hour, minute, 0)};
 }
 
-std::string plate(int v) {
+// The aged shape's plates: six letters, the numbers out of the register's order (7919 is prime to 100000,
+// so no two vehicles share one).
+std::string plate(const OfficeSize& size, int v) {
+    static const char* const kLetters[] = {"A", "B", "C", "E", "F", "H"};
     char s[16];
+    if (size.shape == FillShape::Aged) {
+        std::snprintf(s, sizeof s, "%05lld", static_cast<long long>(v) * 7919 % 100000);
+        return std::string("鄂") + kLetters[v % 6] + s;
+    }
     std::snprintf(s, sizeof s, "%05d", v);
     return std::string("鄂A") + s;
 }
 
-std::string owner(int v) {
-    return "车主" + std::to_string(v);
+// The aged shape's owners: names of three characters, a quarter of four (a surname of two), some shared.
+std::string owner(const OfficeSize& size, int v) {
+    if (size.shape != FillShape::Aged) return "车主" + std::to_string(v);
+    static const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "周", "吴", "徐",
+                                            "孙", "胡", "朱", "高", "林", "何", "郭", "马", "罗", "梁", "宋",
+                                            "郑", "谢", "韩", "唐", "冯", "于", "董", "萧", "程"};
+    static const char* const kDouble[] = {"欧阳", "司马", "上官", "诸葛", "东方", "皇甫", "尉迟", "公孙"};
+    static const char* const kGiven[] = {"建", "国", "明", "华", "志", "强", "军", "平", "伟", "芳", "敏",
+                                         "静", "丽", "勇", "杰", "涛", "超", "磊", "洋", "艳", "娟", "霞",
+                                         "刚", "斌", "鹏", "辉", "波", "宁", "峰", "琳", "红", "春", "海",
+                                         "文", "兰", "玉", "德", "成", "立", "新", "荣"};
+    const std::string surname = v % 4 == 1 ? kDouble[v / 4 % 8] : kSurnames[v % 31];
+    return surname + kGiven[v * 7 % 41] + kGiven[v / 41 % 41];
+}
+
+// A month as a number (year * 12 + month - 1).
+int monthIndex(int year, int month) {
+    return year * 12 + month - 1;
+}
+
+// The month vehicle `v` joined the register: the first of the records for every vehicle of the even shape
+// and a quarter of the aged one, any month of them for the rest.
+int joinedIn(const OfficeSize& size, int v) {
+    const int first = monthIndex(kLastYear + 1 - size.years, 1);
+    if (size.shape != FillShape::Aged || v % 4 == 0) return first;
+    return first + static_cast<int>(static_cast<long long>(v) * 40503 % (size.years * 12));
+}
+
+// The first month vehicle `v` is no longer kept: one in nine of the aged shape leaves two to six years after
+// it joined.
+int leftIn(const OfficeSize& size, int v) {
+    if (size.shape != FillShape::Aged || v % 9 != 0) return monthIndex(kLastYear + 100, 1);
+    return joinedIn(size, v) + 24 + v % 48;
+}
+
+bool keptIn(const OfficeSize& size, int v, int year, int month) {
+    const int m = monthIndex(year, month);
+    return joinedIn(size, v) <= m && m < leftIn(size, v);
+}
+
+bool keptInYear(const OfficeSize& size, int v, int year) {
+    return joinedIn(size, v) <= monthIndex(year, 12) && monthIndex(year, 1) < leftIn(size, v);
+}
+
+// The monthly dues of vehicle `v` (its first fee type): one amount for the even shape, several for the aged.
+vt::Decimal monthlyDues(const OfficeSize& size, int v) {
+    static const int kAmounts[] = {80, 100, 150, 200, 120};
+    return vt::Decimal(size.shape == FillShape::Aged ? kAmounts[v / 3 % 5] : 100);
 }
 
 const char* const kOperators[] = {"张敏", "李强", "王芳", "赵磊"};
@@ -83,17 +136,19 @@ bool fillRegister(vt::Transaction& tx, const OfficeSize& size, std::mt19937& ran
                   "管理费金额",      "电话号码2",        "是否有挂车",   "保险到期时间", "强险到期时间",
                   "年审到期时间",    "二级维护到期时间", "营运证期时间", "挂靠到期时间", "挂车商险到期时间",
                   "挂车强险到期时间"});
-    const int first = kLastYear + 1 - size.years;
     for (int v = 1; v <= size.vehicles; ++v) {
         char number[16];
         std::snprintf(number, sizeof number, "%06d", v);
-        const bool stopped = random() % 100 == 0;
+        const bool stopped =
+            random() % 100 == 0 || leftIn(size, v) <= monthIndex(officeDay().year(), officeDay().month());
+        const int joined = joinedIn(size, v);
         const bool trailer = v % 4 == 2;
-        if (!sink.add(number, owner(v), plate(v), stopped ? "已报停" : "正常经营", kKinds[v % 4],
+        if (!sink.add(number, owner(size, v), plate(size, v), stopped ? "已报停" : "正常经营", kKinds[v % 4],
                       kRegions[v % 5], "1380000" + std::to_string(v), "4201" + std::to_string(10000000 + v),
-                      "幸福路" + std::to_string(v % 300) + "号", vt::Value(at(first, 1, 1 + v % 28)),
-                      vt::Decimal(100), "1390000" + std::to_string(v), trailer ? "是" : "否", dueDate(v, 1),
-                      dueDate(v, 2), dueDate(v, 3), dueDate(v, 4), dueDate(v, 5), dueDate(v, 6),
+                      "幸福路" + std::to_string(v % 300) + "号",
+                      vt::Value(at(joined / 12, 1 + joined % 12, 1 + v % 28)), vt::Decimal(100),
+                      "1390000" + std::to_string(v), trailer ? "是" : "否", dueDate(v, 1), dueDate(v, 2),
+                      dueDate(v, 3), dueDate(v, 4), dueDate(v, 5), dueDate(v, 6),
                       trailer ? dueDate(v, 7) : vt::Value(), trailer ? dueDate(v, 8) : vt::Value()))
             return false;
     }
@@ -105,9 +160,14 @@ bool fillPlans(vt::Transaction& tx, const OfficeSize& size, int year) {
     for (int m = 1; m <= 12; ++m) columns.push_back("YUEFEN" + std::to_string(m));
     RowSink sink(tx, "CHELIANG_feiyongleixing_guding", columns);
     for (int v = 1; v <= size.vehicles; ++v) {
+        if (!keptInYear(size, v, year)) continue;
         for (int type = 1; type <= (v % 10 == 0 ? 2 : 1); ++type) {
-            std::vector<vt::Value> row = {v, plate(v), std::to_string(type), year, 0};
-            for (int m = 1; m <= 12; ++m) row.emplace_back(vt::Decimal(type == 1 ? 100 : 50));
+            std::vector<vt::Value> row = {v, plate(size, v), std::to_string(type), year, 0};
+            // A month the vehicle is not kept owes nothing: the accrual writes no receipt for it.
+            for (int m = 1; m <= 12; ++m)
+                row.emplace_back(!keptIn(size, v, year, m) ? vt::Decimal(0)
+                                 : type == 1               ? monthlyDues(size, v)
+                                                           : vt::Decimal(50));
             for (vt::Value& value : row) sink.add(std::move(value));
         }
     }
@@ -137,9 +197,9 @@ bool fillDuesPayments(vt::Transaction& tx, const OfficeSize& size, int year, std
                   "shoukuanren", "beizhu", "autoid", "bz_ZUOFEI", "bz_print", "feiyongleixing"});
     for (int month = 1; month <= 12; ++month) {
         for (int v = 1; v <= size.vehicles; ++v) {
-            if (random() % 1000 < 35) continue;
+            if (random() % 1000 < 35 || !keptIn(size, v, year, month)) continue;
             const std::string voucher = "G" + std::to_string(year * 100 + month) + "-" + std::to_string(v);
-            if (!sink.add(owner(v), plate(v), year, month, vt::Decimal(100),
+            if (!sink.add(owner(size, v), plate(size, v), year, month, monthlyDues(size, v),
                           vt::Value(at(year, month, 1 + v % 28, 8 + v % 9, v % 60)), kOperators[v % 4], "",
                           voucher, size.spread == FlagSpread::Voided && v % 3 == 0 ? 1 : 0,
                           size.spread == FlagSpread::HalfDone && v % 2 == 0 ? "0" : "1", "1"))
@@ -160,19 +220,21 @@ bool fillFeeBills(vt::Transaction& tx, const OfficeSize& size, int year) {
                    {"车主姓名", "车牌号", "期初余额", "摘要", "增加欠款", "减少欠款", "应收余额", "记录时间",
                     "收费编号"});
     for (int v = 1; v <= size.vehicles; ++v) {
+        if (!keptInYear(size, v, year)) continue;
         char number[32];
         std::snprintf(number, sizeof number, "SF%d%06d", year, v);
         char archive[16];
         std::snprintf(archive, sizeof archive, "%06d", v);
         const vt::DateTime when = at(year, 1 + v % 12, 1 + v % 28, 10);
-        bool ok = bills.add(archive, number, plate(v), owner(v), vt::Value(when), kOperators[v % 4],
-                            kOperators[(v + 1) % 4], "1") &&
-                  lines.add(number, plate(v), "管理费", "1", vt::Decimal(1200), vt::Decimal(0),
-                            vt::Decimal(1200), vt::Decimal(1200), vt::Decimal(0), "1") &&
-                  (v % 2 == 1 || lines.add(number, plate(v), "保证金", "2", vt::Decimal(500), vt::Decimal(0),
-                                           vt::Decimal(500), vt::Decimal(400), vt::Decimal(100), "1")) &&
-                  ledger.add(owner(v), plate(v), vt::Decimal(0), "收费", vt::Decimal(v % 2 ? 0 : 100),
-                             vt::Decimal(0), vt::Decimal(v % 2 ? 0 : 100), vt::Value(when), number);
+        bool ok =
+            bills.add(archive, number, plate(size, v), owner(size, v), vt::Value(when), kOperators[v % 4],
+                      kOperators[(v + 1) % 4], "1") &&
+            lines.add(number, plate(size, v), "管理费", "1", vt::Decimal(1200), vt::Decimal(0),
+                      vt::Decimal(1200), vt::Decimal(1200), vt::Decimal(0), "1") &&
+            (v % 2 == 1 || lines.add(number, plate(size, v), "保证金", "2", vt::Decimal(500), vt::Decimal(0),
+                                     vt::Decimal(500), vt::Decimal(400), vt::Decimal(100), "1")) &&
+            ledger.add(owner(size, v), plate(size, v), vt::Decimal(0), "收费", vt::Decimal(v % 2 ? 0 : 100),
+                       vt::Decimal(0), vt::Decimal(v % 2 ? 0 : 100), vt::Value(when), number);
         if (!ok) return false;
     }
     return bills.flush() && lines.flush() && ledger.flush();
@@ -189,16 +251,17 @@ bool fillInsurance(vt::Transaction& tx, const OfficeSize& size, int year, long& 
                   {"id", "baoxiandanhao", "baoxiangongsi", "chehao", "danganhao", "chezhu", "niandu",
                    "yuefen", "jidu", "chuxianriqi", "caozuoyuan", "bz_zuofei"});
     for (int v = 1; v <= size.vehicles; ++v) {
+        if (!keptInYear(size, v, year)) continue;
         const int month = 1 + v % 12;
         const std::string number = "BX" + std::to_string(year) + "-" + std::to_string(v);
-        if (!policies.add(++policyId, number, plate(v), v, year, month, (month + 2) / 3, "商业险",
+        if (!policies.add(++policyId, number, plate(size, v), v, year, month, (month + 2) / 3, "商业险",
                           vt::Decimal(3000), vt::Decimal(500000), vt::Value(at(year, month, 1)),
                           vt::Value(at(year, month, 1)), vt::Value(at(year + 1, month, 1)), 0,
                           kOperators[v % 4], kInsurers[v % 3], 1))
             return false;
         if (v % 100 == 0 &&
-            !cases.add(++caseId, number, kInsurers[v % 3], plate(v), std::to_string(v), owner(v), year, month,
-                       (month + 2) / 3, vt::Value(at(year, month, 15)), kOperators[v % 4], 0))
+            !cases.add(++caseId, number, kInsurers[v % 3], plate(size, v), std::to_string(v), owner(size, v),
+                       year, month, (month + 2) / 3, vt::Value(at(year, month, 15)), kOperators[v % 4], 0))
             return false;
     }
     return policies.flush() && cases.flush();
@@ -213,9 +276,10 @@ bool fillLoans(vt::Transaction& tx, const OfficeSize& size, int year) {
                      {"fds_hkbm", "fds_ajbm", "fds_ajqs", "fds_yjrq", "fdn_yjbj", "fdn_yjlx", "fdn_yjje",
                       "fdb_sfjk", "客户名称", "手机号码"});
     for (int v = 50; v <= size.vehicles; v += 100) {
+        if (!keptInYear(size, v, year)) continue;
         const std::string code = "AJ" + std::to_string(year) + "-" + std::to_string(v);
         const int month = 1 + v / 100 % 12;
-        if (!contracts.add(code, code.substr(0, 15), vt::Decimal(120000), 1, 12, owner(v),
+        if (!contracts.add(code, code.substr(0, 15), vt::Decimal(120000), 1, 12, owner(size, v),
                            vt::Value(at(year, month, 10)), 0))
             return false;
         // Twelve instalments from the next month, paid up to the office's day.
@@ -223,7 +287,7 @@ bool fillLoans(vt::Transaction& tx, const OfficeSize& size, int year) {
             const vt::DateTime due = instalment(year, month, k, 10);
             if (!schedule.add(code + "-" + std::to_string(k), code, std::to_string(k), vt::Value(due),
                               vt::Decimal(10000), vt::Decimal(400), vt::Decimal(10400),
-                              beforeOfficeDay(due) ? 1 : 0, owner(v), "1370000" + std::to_string(v)))
+                              beforeOfficeDay(due) ? 1 : 0, owner(size, v), "1370000" + std::to_string(v)))
                 return false;
         }
     }
@@ -241,6 +305,7 @@ bool fillOwnerLoans(vt::Transaction& tx, const OfficeSize& size, int year, long&
                          "bz_zuofei", "caozuoyuan", "bz_yihaikuan", "chezhuname", "tele", "mobil",
                          "qiankuanxiangmu", "zongqishu", "haikuanriqi"});
     for (int v = 25; v <= size.vehicles; v += 50) {
+        if (!keptInYear(size, v, year)) continue;
         const int month = 1 + v / 50 % 12;
         const long loan = ++loanId;
         int paid = 0;
@@ -248,13 +313,13 @@ bool fillOwnerLoans(vt::Transaction& tx, const OfficeSize& size, int year, long&
             const vt::DateTime due = instalment(year, month, k, 1 + v % 28);
             const bool done = beforeOfficeDay(due);
             paid += done;
-            if (!instalments.add(++instalmentId, loan, v, plate(v), k, vt::Decimal(1000), vt::Value(due), 0,
-                                 kOperators[v % 4], done ? 1 : 0, owner(v), "027-8" + std::to_string(v),
-                                 "1390000" + std::to_string(v), "购车借款", 12,
+            if (!instalments.add(++instalmentId, loan, v, plate(size, v), k, vt::Decimal(1000),
+                                 vt::Value(due), 0, kOperators[v % 4], done ? 1 : 0, owner(size, v),
+                                 "027-8" + std::to_string(v), "1390000" + std::to_string(v), "购车借款", 12,
                                  done ? vt::String(vt::Value(due), "yyyy-mm-dd") : std::string()))
                 return false;
         }
-        if (!loans.add(loan, v, plate(v), "购车借款", 12, vt::Decimal(12000), "",
+        if (!loans.add(loan, v, plate(size, v), "购车借款", 12, vt::Decimal(12000), "",
                        vt::Value(at(year, month, 1)), 0, kOperators[v % 4], vt::Decimal(1000 * paid)))
             return false;
     }
@@ -267,8 +332,8 @@ bool fillYearlyPlans(vt::Transaction& tx, const OfficeSize& size, int year) {
         tx, "cheliang_feiyongleixing_guding_year",
         {"danganhao", "chehao", "feiyongleixing", "yearwhich", "zongjine", "yishoujine", "bz_zuofei"});
     for (int v = 1; v <= size.vehicles; ++v)
-        if (!sink.add(v, plate(v), "1", year, vt::Decimal(1200),
-                      vt::Decimal(year < kLastYear ? 1200 : 600 * (v % 3)), 0))
+        if (keptInYear(size, v, year) && !sink.add(v, plate(size, v), "1", year, vt::Decimal(1200),
+                                                   vt::Decimal(year < kLastYear ? 1200 : 600 * (v % 3)), 0))
             return false;
     return sink.flush();
 }
@@ -333,6 +398,10 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
     vt::DbError err;
     if (vt::Backend* be = tx.backend(); be && !be->gatherStatistics(err)) return "statistics: " + err.text;
     return {};
+}
+
+FillShape fillShape(const std::string& name) {
+    return name == "aged" ? FillShape::Aged : FillShape::Even;
 }
 
 FlagSpread flagSpread(const std::string& name) {

@@ -33,15 +33,25 @@ enum class FlagSpread {
     HalfDone  // half printed, none voided
 };
 
+// How the vehicles and their records are shaped: a second shape keeps the measure from fitting one office.
+enum class FillShape {
+    Even,  // every vehicle kept all the years, one dues amount, plates and owners numbered in order
+    Aged   // vehicles of several ages: a quarter kept all the years, the rest joining in any month and one in
+           // nine leaving again; several dues amounts, plates of several letters out of order, owners' names
+};
+
 struct OfficeSize {
     int vehicles = 50000;
     int years = 10;
     unsigned seed = 1;
     FlagSpread spread = FlagSpread::Done;
+    FillShape shape = FillShape::Even;
 };
 
 // The spread an option names ("done", "voided", "half"); Done for anything else.
 FlagSpread flagSpread(const std::string& name);
+// The shape an option names ("even", "aged"); Even for anything else.
+FillShape fillShape(const std::string& name);
 
 // Lays the office on the connected `tx` (its schema first). An error text when a step failed.
 std::string fillOffice(vt::Transaction& tx, const OfficeSize& size);

@@ -88,6 +88,10 @@ CREATE INDEX ix_guanlifei_plate_year ON T_cheliang_guanlifei_jilubiao (chepaiNO,
 CREATE INDEX ix_guanlifei_autoid ON T_cheliang_guanlifei_jilubiao (autoid);
 -- The payments of a range of days.
 CREATE INDEX ix_guanlifei_shoukuantime ON T_cheliang_guanlifei_jilubiao (shoukuantime);
+-- The payments of one month as its year and month numbers, among years of them: the voided list's query.
+CREATE INDEX ix_guanlifei_year_month ON T_cheliang_guanlifei_jilubiao (jiaokuanyear, jiaokuanyue);
+-- An amount paid the voided list is queried for.
+CREATE INDEX ix_guanlifei_jiankuanjine ON T_cheliang_guanlifei_jilubiao (jiankuanjine);
 -- The voided payments, an index of those alone, read by the voided list as the voided receipts are
 -- (dw_dueroll_guanlifei_zuofei).
 CREATE INDEX ix_guanlifei_yizuofei ON T_cheliang_guanlifei_jilubiao (bz_ZUOFEI) WHERE bz_ZUOFEI = 1;

@@ -36,6 +36,8 @@ CREATE INDEX ix_shoukuan_shoukuanriqi ON shoukuan (shoukuanriqi);
 -- queries of the lines' report.
 CREATE INDEX ix_shoukuan_chehao ON shoukuan (chehao);
 CREATE INDEX ix_shoukuan_niandu_yuefen ON shoukuan (niandu, yuefen);
+-- An amount the lines' report is queried for, among years of lines.
+CREATE INDEX ix_shoukuan_jine ON shoukuan (jine);
 
 -- fapiaomingxi: one row per receipt; yingfu = shifu + qiankuan. bz_dayin counts the prints.
 CREATE TABLE fapiaomingxi (
@@ -66,6 +68,8 @@ CREATE INDEX ix_fapiaomingxi_shoukuanriqi ON fapiaomingxi (shoukuanriqi);
 -- lists.
 CREATE INDEX ix_fapiaomingxi_chehao ON fapiaomingxi (chehao);
 CREATE INDEX ix_fapiaomingxi_niandu_yuefen ON fapiaomingxi (niandu, yuefen);
+-- An amount due the receipt lists are queried for.
+CREATE INDEX ix_fapiaomingxi_yingfu ON fapiaomingxi (yingfu);
 -- The voided receipts, an index of those alone: the planner weighs it by their own count where none or
 -- all are voided (the statistics of an index of every row's flag keep one average for both values). The
 -- voided list reads them through it by naming the flag's value (d_fanpiao_zuofei).

@@ -295,6 +295,8 @@ constexpr PieceColumn kPieceColumns[] = {
     {"cheliang_feiyongleixing_guding", "chehao", kPlates},
     {"table_车辆登记表", "车牌号码", kPlates},
     {"table_车辆登记表", "车主姓名", kOwners},
+    {"应收款表", "车牌号", kPlates},
+    {"应收款表", "车主姓名", kOwners},
 };
 // The owners' names are found by their values through indexes of their own (the plates have theirs).
 constexpr BackendIndex kOwnerIndexes[] = {

@@ -225,8 +225,10 @@ class Writer {
                     bound = c + " < " + host(Value(x + room));
                     break;
                 default:
-                    bound = c + " > " + host(Value(x - room));
-                    break;
+                    // Every text sorts after every number and before every blob: the texts are in the range
+                    // already, and its end tells the planner that it is bounded on both sides, which it
+                    // weighs as the few rows such a query mostly finds and reads through the amounts' index.
+                    return "(" + c + " > " + host(Value(x - room)) + " AND " + c + " < X'')";
             }
             return "(" + bound + " OR " + c + " >= " + host(Value(std::string())) + ")";
         }
@@ -290,11 +292,25 @@ class Writer {
         // elsewhere than the day it reads as, but among the texts of its year: those of the day's year in
         // another form than the program's are let through too, and the filter decides on them.
         // The bounds end in "-", so that no database reads them as numbers.
-        std::string odd = "(" + c + " >= " + host(Value(std::to_string(Year(*d)) + "-"));
-        if (Year(*d) < 9999) odd += " AND " + c + " < " + host(Value(std::to_string(Year(*d) + 1) + "-"));
+        const std::string year = std::to_string(Year(*d)) + "-";
+        const std::string nextYear = Year(*d) < 9999 ? std::to_string(Year(*d) + 1) + "-" : std::string();
+        std::string odd = "(" + c + " >= " + host(Value(year));
+        if (!nextYear.empty()) odd += " AND " + c + " < " + host(Value(nextYear));
         odd += " AND " + c + " NOT GLOB " +
                host(Value(std::string("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*")));
-        return "(" + bounds + " OR " + odd + "))";
+        odd += ")";
+        // Where the day bounds the column from below or above, both the day's bounds and those other forms
+        // lie on that side of the year's edge: said outright, the column's index reads from there only,
+        // where an OR alone reads every row (and a month, bounded on both sides, reads a year of texts).
+        std::string edges;
+        if (op == Op::Eq || op == Op::Ge || op == Op::Gt) edges = c + " >= " + host(Value(year));
+        if ((op == Op::Eq || op == Op::Le || op == Op::Lt) && !nextYear.empty()) {
+            // The day after the year's last is the next year's first, which sorts after its "-".
+            const std::string end = op == Op::Lt ? nextYear : std::max(nextYear, dayText(d->addDays(1)));
+            edges += (edges.empty() ? "" : " AND ") + c + " < " + host(Value(end));
+        }
+        if (edges.empty()) return "(" + bounds + " OR " + odd + ")";
+        return "(" + edges + " AND (" + bounds + " OR " + odd + "))";
     }
 
     std::optional<std::string> like(const Node& n) {

@@ -370,5 +370,70 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
     }
 }
 
+// The rows `filter` finds, against those the filter of every row keeps; on the embedded database, also
+// the plan of the read the list sent (its arguments unbound: the plan's shape is the same). The server is
+// given bounds alone, which its planner weighs by its statistics.
+struct FoundThrough {
+    long found = -1;
+    std::string plan, sent;
+};
+FoundThrough findThrough(const char* filter, Transaction& db, bool onPostgres) {
+    FoundThrough out;
+    DataStore whole, list;
+    openList(whole, kLedger, db, false);
+    EXPECT_GT(whole.retrieve({}), 0) << whole.lastError();
+    EXPECT_EQ(whole.setFilter(filter), 1);
+    EXPECT_EQ(whole.filter(), 1);
+    openList(list, kLedger, db, true);
+    EXPECT_GT(list.retrieve({}), 0) << list.lastError();
+    EXPECT_EQ(list.setFilter(filter), 1);
+    db.setStatementWatch([&](std::string_view text) {
+        if (text.find("vt_rows") != std::string_view::npos) out.sent = std::string(text);
+    });
+    EXPECT_EQ(list.filter(), 1) << list.lastError();
+    db.setStatementWatch(nullptr);
+    EXPECT_EQ(shown(list), shown(whole));
+    out.found = list.rowCount();
+    EXPECT_FALSE(out.sent.empty());
+    if (onPostgres || out.sent.empty()) return out;
+    EXPECT_GE(db.query("explain query plan " + out.sent, {}, nullptr,
+                       [&](const std::vector<Value>& row) {
+                           for (const Value& v : row) out.plan += v.toString() + " ";
+                           out.plan += "\n";
+                           return true;
+                       }),
+              0)
+        << db.SQLErrText;
+    return out;
+}
+
+// A month typed as days reads the index of the days, not every row of the history, on the embedded
+// database too, where the days another program wrote in forms of their own are still found.
+TEST_F(QueryMeaningTest, AMonthAsDaysReadsTheIndexOfTheDays) {
+    ASSERT_EQ(db().execute("create index ix_ledger_paid on ledger (paid)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const FoundThrough r = findThrough(
+        R"q( (STRING(paid,'YYYY-MM-DD') >= "2024-02-01") AND (STRING(paid,'YYYY-MM-DD') <= "2024-02-29") )q",
+        db(), onPostgres());
+    EXPECT_GE(r.found, onPostgres() ? 4 : 7);  // with those another program wrote
+    if (!onPostgres()) {
+        EXPECT_NE(r.plan.find("ix_ledger_paid"), std::string::npos) << r.sent << "\n" << r.plan;
+    }
+}
+
+// An amount no row reaches finds nothing through the index of the amounts, on the embedded database too,
+// where a text another program stored in the column is still let through to the filter.
+TEST_F(QueryMeaningTest, AnAmountReadsTheIndexOfTheAmounts) {
+    ASSERT_EQ(db().execute("create index ix_ledger_amount on ledger (amount)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    for (const char* amount : {R"q( ( amount > 200 ) )q", R"q( ( amount >= 499.5 ) )q"}) {
+        SCOPED_TRACE(amount);
+        const FoundThrough r = findThrough(amount, db(), onPostgres());
+        if (!onPostgres()) {
+            EXPECT_NE(r.plan.find("ix_ledger_amount"), std::string::npos) << r.sent << "\n" << r.plan;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vt::dw

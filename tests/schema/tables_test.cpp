@@ -236,8 +236,9 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     // would make the flag look more selective to the planner than a range of days.
     for (int i = 1; i <= 5 * kRows; ++i) {
         const vt::DateTime day(vt::ToDate("2017-01-01").addDays(i % 3650), vt::ToTime("10:00:00"));
-        for (vt::Value v : {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day),
-                            vt::Value(i % 1000 == 7 ? 1 : 0), vt::Value(i % 5000 == 3 ? "0" : "1")})
+        for (vt::Value v :
+             {vt::Value("湘A" + std::to_string(i % 3000)), vt::Value(day), vt::Value(i % 1000 == 7 ? 1 : 0),
+              vt::Value(i % 5000 == 3 ? "0" : "1"), vt::Value(2017 + i % 10), vt::Value(1 + i % 12)})
             payments.push_back(v);
     }
     ASSERT_EQ(db().insertRows("fapiaomingxi",
@@ -252,9 +253,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         << db().SQLErrText;
     for (const char* table : {"应收款表", "应付款表"})
         ASSERT_EQ(db().insertRows(table, {"摘要", "记录时间", "车主姓名"}, ledger), 0) << db().SQLErrText;
-    ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao",
-                              {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print"}, payments),
-              0)
+    ASSERT_EQ(
+        db().insertRows("T_cheliang_guanlifei_jilubiao",
+                        {"chepaiNO", "shoukuantime", "bz_ZUOFEI", "bz_print", "jiaokuanyear", "jiaokuanyue"},
+                        payments),
+        0)
         << db().SQLErrText;
     ASSERT_EQ(db().insertRows("CHELIANG_feiyongleixing_guding", {"danganhao", "yearwhich"}, plans), 0)
         << db().SQLErrText;
@@ -265,7 +268,9 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",     "ix_guding_year",
         "ix_qiankuanmingxi_leixing", "ix_fapiaomingxi_weidayin_hao",  "ix_应收款表_记录时间",
         "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
-        "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen"};
+        "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen",
+        "ix_guanlifei_year_month",   "ix_fapiaomingxi_yingfu",        "ix_shoukuan_jine",
+        "ix_guanlifei_jiankuanjine"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
@@ -357,6 +362,22 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "with vt_rows (vt_1, vt_2, vt_3) as (select id, niandu, yuefen from shoukuan) "
          "select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
          {vt::Value(2020), vt::Value(5)}},
+        {"ix_guanlifei_year_month",
+         "with vt_rows (vt_1, vt_2, vt_3) as (select autoid, jiaokuanyear, jiaokuanyue from "
+         "T_cheliang_guanlifei_jilubiao) select * from vt_rows where (vt_2 = :y and vt_3 = :m)",
+         {vt::Value(2020), vt::Value(5)}},
+        // An amount no row reaches, as the lists' query bounds it.
+        {"ix_fapiaomingxi_yingfu",
+         "with vt_rows (vt_1, vt_2) as (select fapiaohao, yingfu from fapiaomingxi) select * from vt_rows "
+         "where vt_2 > :a",
+         {vt::Value(vt::Decimal(200))}},
+        {"ix_shoukuan_jine",
+         "with vt_rows (vt_1, vt_2) as (select id, jine from shoukuan) select * from vt_rows where vt_2 > :a",
+         {vt::Value(vt::Decimal(200))}},
+        {"ix_guanlifei_jiankuanjine",
+         "with vt_rows (vt_1, vt_2) as (select autoid, jiankuanjine from T_cheliang_guanlifei_jilubiao) "
+         "select * from vt_rows where vt_2 > :a",
+         {vt::Value(vt::Decimal(200))}},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
@@ -430,6 +451,13 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
     ASSERT_EQ(db().insertRows("fapiaomingxi", {"fapiaohao", "chehao"}, receipts), 0) << db().SQLErrText;
     ASSERT_EQ(db().insertRows("T_cheliang_guanlifei_jilubiao", {"chepaiNO", "chezhu"}, payments), 0)
         << db().SQLErrText;
+    // The receivables ledger's own plates, which no receipt holds.
+    std::vector<vt::Value> owed;
+    for (int i = 1; i <= kRows / 4; ++i)
+        for (vt::Value v :
+             {vt::Value("鄂L" + std::to_string(10000 + i)), vt::Value("车主" + std::to_string(i))})
+            owed.push_back(v);
+    ASSERT_EQ(db().insertRows("应收款表", {"车牌号", "车主姓名"}, owed), 0) << db().SQLErrText;
     // What an earlier build left: no pieces.
     std::vector<std::string> drops;
     if (onPostgres()) {
@@ -444,7 +472,7 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
                        }),
             0)
             << db().SQLErrText;
-        EXPECT_EQ(drops.size(), 14u);
+        EXPECT_EQ(drops.size(), 18u);
         for (const char* table : {"vt_plates_pieces", "vt_plates", "vt_owners_pieces", "vt_owners"})
             drops.push_back(std::string("drop table ") + table);
         drops.push_back("drop index ix_guanlifei_chezhu");
@@ -498,6 +526,19 @@ TEST_F(TablesTest, APartOfAPlateOrANameReadsAnIndexOfItsPieces) {
         for (const std::string& index : onPostgres() ? std::vector<std::string>{c->indexes[0]}
                                                      : std::vector<std::string>{c->pieces, c->indexes[1]})
             EXPECT_NE(text.find(index), std::string::npos) << select << "\n" << text;
+    }
+    // On SQLite the ledger's plates are found through the plates' pieces too (the server scans its few).
+    const Case owing{
+        "with vt_rows (vt_1, vt_2) as (select id, 车牌号 from 应收款表) "
+        "select * from vt_rows where vt_2 like :p",
+        "vt_plates_pieces",
+        {"", "ix_应收款表_车牌号"}};
+    if (!onPostgres()) {
+        vt::Params params;
+        const std::string select = asGiven(owing, "l1234", params);
+        const std::string text = plan(select, params);
+        EXPECT_NE(text.find("ix_应收款表_车牌号"), std::string::npos) << select << "\n" << text;
+        EXPECT_EQ(found(owing, "l1234"), 10);
     }
     EXPECT_EQ(found(receipt, "a1234"), 10);     // 鄂A12340 to 鄂A12349, whatever the case typed
     EXPECT_EQ(found(payment, "车主1234"), 11);  // 车主1234 and 车主1234x
