@@ -343,13 +343,15 @@ std::string whereTheKeyboardMisses(vt::Window* w) {
 
 // The windows of the main menu with nothing to type into: they open on their first control.
 const std::set<std::string> kNothingToType = {
-    "w_restore",           "w_data_backup_asa",      "w_data_w_restore_asa", "w_data_dele_all",
-    "w_data_dele_all_asa", "w_xs_anjie_mingxi_list", "w_doyouknow",          "w_about",
+    "w_restore",   "w_data_backup_asa", "w_data_w_restore_asa", "w_data_dele_all", "w_data_dele_all_asa",
+    "w_doyouknow", "w_about",
 };
 
-// The windows whose open puts the keyboard in a later field, where the clerk starts: the collection
-// vouchers in the plate box, with the arrears above it in the Tab chain.
+// The windows whose open puts the keyboard in a field of its own, where the clerk starts: the collection
+// vouchers in the plate box, with the arrears above it in the Tab chain; the instalment list in its rows,
+// which a click reaches and Tab does not.
 const std::map<std::string, std::string> kOpensInAFieldOfItsOwn = {
+    {"w_xs_anjie_mingxi_list", "dw_1"},
     {"w_shoukuan_add", "sle_chehao"},
     {"w_shoukuan_add67", "sle_chehao"},
     {"w_feiyongqiankuan_huankuan_add", "sle_chehao"},
@@ -374,9 +376,9 @@ std::string whereTheKeyboardStartsAmiss(vt::Window* w) {
     const vt::Control* at = w->focusedControl();
     if (kNothingToType.count(w->className()))
         return input ? "listed as having nothing to type into, yet has " + input->name() : "";
-    if (!input) return "nothing to type into";
     if (const auto own = kOpensInAFieldOfItsOwn.find(w->className()); own != kOpensInAFieldOfItsOwn.end())
         input = w->control(own->second);
+    if (!input) return "nothing to type into";
     if (at == input) return "";
     return "opens on " + (at ? at->name() : std::string("nothing")) + ", not on its first field " +
            input->name();
