@@ -96,10 +96,8 @@ w_xsmx_xp::w_xsmx_xp() {
             case vt::KeyUpArrow:
                 scrollRows(-1);
                 break;
-            case vt::KeyEnter:
-                // A button takes Enter as its click before the focus moves on.
-                if (auto* b = dynamic_cast<vt::CommandButton*>(focusedControl())) b->triggerEvent("clicked");
-                [[fallthrough]];
+            // Enter on a focused button is its click, which the button itself answers, once; here it
+            // moves the focus on as any other key the query keys know.
             default:
                 diglog_key(*this, a.toLong(0), *cb_1, *cb_3, *dw_1);
         }

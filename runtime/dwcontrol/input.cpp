@@ -206,6 +206,12 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
     }
     switch (key) {
         case KeyTab:
+            // A data window with no field to type into is only looked at: Tab goes on to the window's
+            // next control, where the clerk types next, rather than staying put for ever.
+            if (tabOrder().empty()) {
+                if (Window* w = window()) w->focusNext(flags & 1);
+                return true;
+            }
             sendTab(flags & 1);
             return true;
         case KeyUpArrow:

@@ -977,9 +977,10 @@ void WindowManager::refitOnDesk(Window* w) {
 }
 
 // The keyboard starts where the clerk types first: on the first control of the window's Tab chain (the
-// chain runs in tab order) that takes input, or, in a window with nothing to type into, on the first
-// control that can take the keyboard, unless the open script put the focus on a control already. A
-// window whose buttons are created before its fields thus still opens in its first field.
+// chain runs in tab order) that takes input, else on the first control that takes input and a click
+// reaches, or, in a window with nothing to type into, on the first control that can take the keyboard,
+// unless the open script put the focus on a control already. A window whose buttons are created before
+// its fields thus still opens in its first field.
 void WindowManager::focusFirstControl(Window* w) {
     QWidget* top = w->top_;
     QWidget* f = top->focusWidget();
@@ -993,6 +994,19 @@ void WindowManager::focusFirstControl(Window* w) {
             break;
         }
         if (!first) first = c;
+    }
+    // Where no Tab stop takes input, the clerk still types first into a list or a field that only a click
+    // reaches (one left out of the Tab chain), rather than onto a button.
+    const Control* firstControl = first ? Control::controlOf(first) : nullptr;
+    if (!firstControl || !firstControl->takesInput()) {
+        for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
+            if (!top->isAncestorOf(c) || c->focusProxy()) continue;
+            if (!(c->focusPolicy() & Qt::ClickFocus) || !c->isEnabled() || !c->isVisibleTo(top)) continue;
+            if (const Control* control = Control::controlOf(c); control && control->takesInput()) {
+                c->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
     }
     if (first) first->setFocus(Qt::TabFocusReason);
 }

@@ -30,11 +30,12 @@
 #include "in_sight.h"
 #include "m_main.h"
 #include "platform/platform.h"
-#include "program_window_fixture.h"
+#include "program_on_the_desk.h"
 #include "real_desktop.h"
 #include "str_system.h"
 #include "w_guakao_dengji.h"
 #include "w_shoukuan_add.h"
+#include "w_vazarad_shigu_baoan_jiesuan.h"
 #include "window/registry.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -136,34 +137,8 @@ std::string whatIsMissed(vt::Window* w) {
     return missed;
 }
 
-class ProgramDesk : public vt::test::ProgramWindowTest {
+class ProgramDesk : public ProgramOnTheDesk {
   protected:
-    void SetUp() override {
-        VT_NEED_DESKTOP();
-        ProgramWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        previous_ = QDir::currentPath();
-        dir_ =
-            QDir::temp().filePath(QString("vantorel_desk_sweep_%1").arg(QCoreApplication::applicationPid()));
-        QDir(dir_).removeRecursively();
-        QDir().mkpath(dir_);
-        QDir::setCurrent(dir_);
-        vt::setApplicationFolder(dir_.toStdString());
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
-        str_sys.userid = "admin";
-        str_sys.username = "管理员";
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        desk::settle();
-        dialogs_ = &vt::test::scriptDialogs();
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
-        if (!previous_.isEmpty()) QDir::setCurrent(previous_);
-        if (!dir_.isEmpty()) QDir(dir_).removeRecursively();
-    }
     // Opens the program's frame and waits until the window manager shows it active.
     vt::Window* openFrame() {
         vt::Window* frame = vt::Open("w_main").get();
@@ -192,8 +167,6 @@ class ProgramDesk : public vt::test::ProgramWindowTest {
         vt::OpenWithParm(cls, parm, {.parent = frame});
         EXPECT_TRUE(ran) << cls;
     }
-
-    QString previous_, dir_;
 };
 
 // The windows that showed a button cut at the bottom (or only behind the scroll bar), or showed no title
@@ -343,13 +316,15 @@ std::string whereTheKeyboardMisses(vt::Window* w) {
 
 // The windows of the main menu with nothing to type into: they open on their first control.
 const std::set<std::string> kNothingToType = {
-    "w_restore",           "w_data_backup_asa",      "w_data_w_restore_asa", "w_data_dele_all",
-    "w_data_dele_all_asa", "w_xs_anjie_mingxi_list", "w_doyouknow",          "w_about",
+    "w_restore",   "w_data_backup_asa", "w_data_w_restore_asa", "w_data_dele_all", "w_data_dele_all_asa",
+    "w_doyouknow", "w_about",
 };
 
-// The windows whose open puts the keyboard in a later field, where the clerk starts: the collection
-// vouchers in the plate box, with the arrears above it in the Tab chain.
+// The windows whose open puts the keyboard in a field of its own, where the clerk starts: the collection
+// vouchers in the plate box, with the arrears above it in the Tab chain; the instalment list in its rows,
+// which a click reaches and Tab does not.
 const std::map<std::string, std::string> kOpensInAFieldOfItsOwn = {
+    {"w_xs_anjie_mingxi_list", "dw_1"},
     {"w_shoukuan_add", "sle_chehao"},
     {"w_shoukuan_add67", "sle_chehao"},
     {"w_feiyongqiankuan_huankuan_add", "sle_chehao"},
@@ -374,9 +349,9 @@ std::string whereTheKeyboardStartsAmiss(vt::Window* w) {
     const vt::Control* at = w->focusedControl();
     if (kNothingToType.count(w->className()))
         return input ? "listed as having nothing to type into, yet has " + input->name() : "";
-    if (!input) return "nothing to type into";
     if (const auto own = kOpensInAFieldOfItsOwn.find(w->className()); own != kOpensInAFieldOfItsOwn.end())
         input = w->control(own->second);
+    if (!input) return "nothing to type into";
     if (at == input) return "";
     return "opens on " + (at ? at->name() : std::string("nothing")) + ", not on its first field " +
            input->name();
@@ -473,6 +448,56 @@ TEST_F(ProgramDesk, TheLoanContractSheetOpensInItsListOfSales) {
     desk::key(XK_Return);
     desk::settle();
     EXPECT_TRUE(w->isOpen()) << "Enter closed the sheet";
+}
+
+// 车主结算保险费 at 1366x768: the payout date and time pickers lie low in the form. Tab from the case's
+// grid, the field before them, reaches each in view, and the moment typed into them is the one the
+// settlement stores, not the time the form opened at.
+TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersReachedByTab) {
+    for (const char* sql :
+         {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+          "('7', '粤B12345', '张三', '正常')",
+          "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan, "
+          "bz_tijiao, peifujine, bz_peifu) select 1, '粤B12345', cast(id as varchar(20)), "
+          "'张三', 'PD-1', 1, 1, 800.50, 1 from table_车辆登记表 where 车牌号码 = '粤B12345'"})
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    using Settlement = w_vazarad_shigu_baoan_jiesuan;
+    whileOpen<Settlement>(frame, "w_vazarad_shigu_baoan_jiesuan", "", [&](Settlement& w) {
+        desk::click(w.sle_chehao->widget());
+        vt::test::typeText("粤B12345");
+        desk::key(XK_Return);
+        desk::settle(300);
+        ASSERT_TRUE(w.cb_save->enabled()) << "the case was not found";
+        const auto holds = [](const vt::Control* picker) {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == picker->widget() || picker->widget()->isAncestorOf(f));
+        };
+        const auto tabInto = [&](vt::Control* picker, int presses) {
+            for (int i = 0; i < presses && !holds(picker); ++i) desk::key(XK_Tab);
+            ASSERT_TRUE(holds(picker))
+                << picker->name() << " not reached by Tab; the keyboard is on "
+                << (w.focusedControl() ? w.focusedControl()->name() : std::string("nothing"));
+            EXPECT_TRUE(fieldInView(QApplication::focusWidget()))
+                << picker->name() << " out of view as it takes the keyboard";
+        };
+        // From where the lookup left the keyboard, on through the case's grid.
+        tabInto(w.uo_1, 8);
+        desk::type("20240305");
+        tabInto(w.uo_2, 1);
+        desk::type("143000");
+        dialogs_ = &vt::test::scriptDialogs();
+        dialogs_->answerMessageBox(2);  // 保存成功，是否立即进行打印? 取消 closes the form
+        desk::click(w.cb_save->widget());
+        desk::settle(300);
+    });
+    std::string paid;
+    ASSERT_EQ(db().selectInto("select lingxianjinriqi from baoxianchuxian where id = 1", {}, {&paid}), 0)
+        << db().SQLErrText;
+    db().rollback();
+    EXPECT_EQ(paid.substr(0, 19), "2024-03-05 14:30:00");
 }
 
 }  // namespace

@@ -18,24 +18,13 @@
 
 #include "clerk_keys.h"
 #include "db_maintenance.h"
+#include "toolkit_boxes.h"
 #include "whole_program_fixture.h"
 #include "window/dialogs.h"
 
 namespace {
 
-// The toolkit's own message boxes; a file dialog answers the path the row names.
-class RealBoxes : public vt::QtDialogService {
-  public:
-    std::string path;
-    int fileOpen(vt::FileRequest& r) override {
-        r.path = path;
-        return 1;
-    }
-    int fileSave(vt::FileRequest& r) override {
-        r.path = path;
-        return 1;
-    }
-};
+using RealBoxes = vt::test::ToolkitBoxes;
 
 enum class Closing { Enter, Esc, Click };
 
