@@ -294,19 +294,7 @@ TEST_F(ServerLimits, TheBoardToldOnceOfARestartDuringItsReads) {
     vt::Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     ASSERT_EQ(other.execute("lock table table_车辆登记表 in access exclusive mode"), 0) << other.SQLErrText;
-    std::thread restarter([this] {
-        for (int i = 0; i < 400; ++i) {
-            std::string n;
-            if (server_->admin("select count(*) from pg_stat_activity where wait_event_type = 'Lock' and "
-                               "datname = current_database()",
-                               &n) &&
-                n == "6")
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        std::string problem;
-        EXPECT_TRUE(server_->restart(problem)) << problem;
-    });
+    std::thread restarter = server_->restartOnceWaiting(6);
     const size_t before = dialogs_->shown().size();
     dialogs_->answerMessageBox(1);
     vt::Window* board = openFromMainMenu("w_note_message");

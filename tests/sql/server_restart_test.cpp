@@ -44,23 +44,6 @@ class ServerRestart : public test::DatabaseTest {
         if (server_) test::DatabaseTest::TearDown();
     }
 
-    // Restarts the server once `waiting` sessions wait for a lock.
-    std::thread restartWhenWaiting(int waiting) {
-        return std::thread([this, waiting] {
-            for (int i = 0; i < 400; ++i) {
-                std::string n;
-                if (server_->admin("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
-                                   "and datname = current_database()",
-                                   &n) &&
-                    n == std::to_string(waiting))
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            }
-            std::string problem;
-            EXPECT_TRUE(server_->restart(problem)) << problem;
-        });
-    }
-
     test::PrivateServer* server_ = nullptr;
     std::chrono::milliseconds saved_ = lockWaitLimit();
 };
@@ -96,7 +79,7 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
             for (size_t i = 0; i < reads.size(); ++i)
                 reads[i].sql = i % 2 == 0 ? "select k, v from t" : "select k from u",
                 reads[i].sink = &sinks[i];
-            std::thread restarter = restartWhenWaiting(2);
+            std::thread restarter = server_->restartOnceWaiting(2);
             ASSERT_TRUE(desk.readAtOnce(reads));
             restarter.join();
             EXPECT_EQ(sent, 0) << "read again in turn on the desk's own connection";
@@ -112,7 +95,7 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
         } else if (asNeeded) {
             Rows rows;
             long code = 0;
-            std::thread restarter = restartWhenWaiting(1);
+            std::thread restarter = server_->restartOnceWaiting(1);
             std::unique_ptr<Transaction::OpenRead> read =
                 desk.openRead("select k, v from t", {}, rows, 5, code);
             if (!read) code = desk.queryCells("select k, v from t", {}, rows);
@@ -121,7 +104,7 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
             EXPECT_EQ(sent, 0) << "read again on the desk's own connection";
         } else {
             Rows rows;
-            std::thread restarter = restartWhenWaiting(1);
+            std::thread restarter = server_->restartOnceWaiting(1);
             const long rc = desk.queryCells("select k, v from t", {}, rows);
             restarter.join();
             told.emplace_back(rc < 0 ? desk.SQLDBCode : 0, desk.SQLErrText);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +208,23 @@ bool PrivateServer::admin_(const std::string& database, const std::string& sql, 
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out->append(buffer, n);
     while (!out->empty() && out->back() == '\n') out->pop_back();
     return pclose(pipe) == 0;
+}
+
+std::thread PrivateServer::restartOnceWaiting(int sessions) {
+    return std::thread([this, sessions] {
+        for (int i = 0; i < 400; ++i) {
+            std::string n;
+            if (admin("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
+                      "and datname = current_database()",
+                      &n) &&
+                n == std::to_string(sessions))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::string problem;
+        EXPECT_TRUE(restart(problem)) << problem;
+    });
 }
 
 PrivateServer* privateServer(std::string& why) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 namespace vt::test {
 
@@ -23,6 +24,10 @@ class PrivateServer {
     // Runs `sql` as the server's superuser on the test database; `out` takes what it prints (one line per
     // row, cells separated by '|'). False when it failed.
     bool admin(const std::string& sql, std::string* out = nullptr);
+    // A thread that restarts the server once `sessions` of the test database wait for a lock, and have
+    // waited long enough for their desks to have told the wait: a read the server ends before it waited
+    // at all is read again on a new session instead, as after any lost connection.
+    std::thread restartOnceWaiting(int sessions);
     const std::string& url() const { return url_; }
 
     // Used by the kit only.
