@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -397,6 +398,26 @@ Control::~Control() {
     delete widget_.data();
 }
 
+namespace {
+
+// The control that held the keyboard before the one holding it now, kept as the focus moves between
+// controls (not within one, from a data window's canvas into its editor).
+Ref<Control>& keyboardCameFrom() {
+    static Ref<Control> from;
+    static const bool watching = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+            if (!old || !now) return;
+            Control* left = Control::controlOf(old);
+            if (left && left != Control::controlOf(now)) from = left;
+        });
+        return true;
+    }();
+    (void)watching;
+    return from;
+}
+
+}  // namespace
+
 Window* Control::window() const {
     for (Object* p = parentObject(); p; p = p->parentObject()) {
         if (auto* w = dynamic_cast<Window*>(p)) return w;
@@ -409,6 +430,7 @@ void Control::setWidget(QWidget* w) {
     w->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     w->installEventFilter(newControlBridge(this));
     w->setAttribute(Qt::WA_MacShowFocusRect, false);
+    keyboardCameFrom();  // watching from the first control on
 }
 
 void Control::setGeometry(Rect r) {
@@ -427,7 +449,29 @@ int Control::pixelHeight(int units) const {
 
 void Control::setVisible(bool v) {
     visible_ = v;
-    if (widget_ && widget_->parentWidget()) widget_->setVisible(v);
+    if (!widget_ || !widget_->parentWidget()) return;
+    if (!v) passKeyboardOn();
+    widget_->setVisible(v);
+}
+
+// A script hiding the control that holds the keyboard (a pick list closing on the pick) sends the keyboard
+// on once the script is done: where the script put it, or else on as Tab goes from the control the keyboard
+// came from (the box that opened the list), so that box's getfocus does not run again and open the list
+// once more. The toolkit's own move would go at once to the next widget of its chain, the box itself for a
+// list placed before it, in the middle of the script.
+void Control::passKeyboardOn() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == widget_ || widget_->isAncestorOf(focus))) return;
+    Window* w = window();
+    if (!w) return;
+    const Ref<Control> cameFrom = keyboardCameFrom();
+    focus->clearFocus();
+    QTimer::singleShot(0, qApp, [win = Ref<Window>(w), hidden = Ref<Control>(this), cameFrom] {
+        if (!win || !hidden || !win->isOpen()) return;
+        if (QApplication::focusWidget()) return;  // the script chose
+        Control* from = cameFrom && cameFrom->window() == win.get() ? cameFrom.get() : hidden.get();
+        win->focusNext(false, from);
+    });
 }
 
 bool Control::enabled() const {

@@ -196,6 +196,7 @@ class Control : public Object {
     void resize(int w, int h) { setGeometry({rect_.x, rect_.y, w, h}); }
 
     bool visible() const { return visible_; }
+    // Hiding the control that holds the keyboard sends the keyboard on (see passKeyboardOn).
     void setVisible(bool v);
     bool enabled() const;
     void setEnabled(bool e);
@@ -272,6 +273,7 @@ class Control : public Object {
 
   private:
     friend class ControlBridge;
+    void passKeyboardOn();
     friend class Container;
 
     ControlKind kind_;

@@ -479,31 +479,36 @@ TEST_F(PolicyEntry, ASaveIsRefusedWhereItsPeriodMeetsAnyValidPolicyOfItsKind) {
     }
 }
 
-TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheTextAndTheListsDoubleClickedEventTakesIt) {
+TEST_F(PolicyEntry, InsurerFieldFindsTheFirstNameThatStartsWithTheTextAndADoubleClickOnTheListTakesIt) {
     entry([&](Entry& w) {
         vt::DataWindow* list = w.dw_baoxiangongsi;
-        w.sle_vazarad->triggerEvent("getfocus");
+        vt::test::reach(w.sle_vazarad);
         EXPECT_TRUE(list->visible());
-        vt::test::typeOver(w.sle_vazarad->widget(), "华信");
+        vt::test::typeOverFocused("华信");
         EXPECT_EQ(list->getRow(), 2);
         EXPECT_TRUE(list->isSelected(2));
-        vt::test::typeOver(w.sle_vazarad->widget(), "x'y");  // no match, and no broken search
+        vt::test::typeOverFocused("x'y");  // no match, and no broken search
         EXPECT_EQ(list->getRow(), 1);
         EXPECT_FALSE(list->isSelected(1));
-        w.sle_vazarad->triggerEvent("key", {vt::KeyDownArrow, 0});
-        w.sle_vazarad->triggerEvent("key", {vt::KeyDownArrow, 0});
-        w.sle_vazarad->triggerEvent("key", {vt::KeyEnter, 0});
+        vt::test::press(Qt::Key_Down);
+        vt::test::press(Qt::Key_Down);
+        vt::test::pressEnter();
         EXPECT_EQ(w.sle_vazarad->text(), "国瑞保险");
         EXPECT_FALSE(list->visible());
-        // The list's double-click event takes a row; between rows nothing. Fired, for the clerk's double
-        // click hides the list while it holds the focus, which goes back to the insurer field, whose
-        // getfocus shows the list again.
-        list->setVisible(true);
-        list->triggerEvent("doubleclicked", {0, 0, 0, vt::Value()});
+
+        // The list shows again as the clerk comes back; a double click beside the rows takes nothing, one
+        // on a row takes it, closes the list, and the keyboard goes on to the date of the policy.
+        vt::test::reach(w.sle_baoxiandanhao);
+        vt::test::reach(w.sle_vazarad);
+        ASSERT_TRUE(list->visible());
+        vt::test::doubleClickBelowRows(list);
         EXPECT_TRUE(list->visible());
-        list->triggerEvent("doubleclicked", {0, 0, 4, vt::Value()});
+        EXPECT_EQ(w.sle_vazarad->text(), "国瑞保险");
+        ASSERT_TRUE(vt::test::doubleClickRow(list, 4));
         EXPECT_EQ(w.sle_vazarad->text(), "长运财产保险");
         EXPECT_FALSE(list->visible());
+        EXPECT_TRUE(vt::test::focused() && w.uo_3->widget()->isAncestorOf(vt::test::focused()))
+            << (vt::test::focused() ? vt::test::focused()->metaObject()->className() : "no focus");
     });
 }
 

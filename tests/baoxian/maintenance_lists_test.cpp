@@ -90,9 +90,9 @@ TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
     using W = w_car_vazarad_erbao_search;
     open<W>("w_car_vazarad_erbao_search", [&](W& w) {
         vt::test::typeOver(w.sle_nian, "2024");
+        vt::test::pressEnter();
         vt::test::typeOver(w.sle_yue, "12");
-        w.sle_nian->triggerEvent("modified");
-        w.sle_yue->triggerEvent("modified");
+        vt::test::pressEnter();
         vt::test::clickButton(w.cb_5);
         EXPECT_EQ(w.sle_yue->text(), "1");
         EXPECT_EQ(w.sle_nian->text(), "2025");
@@ -101,7 +101,7 @@ TEST_F(MaintenanceLists, ExpiryWarningTakesOnlyARealYearAndMonth) {
         EXPECT_EQ(w.sle_nian->text(), "2024");
         for (const char* typed : {"13", "0", "x", ""}) {
             vt::test::typeOver(w.sle_yue, typed);
-            w.sle_yue->triggerEvent("modified");
+            vt::test::pressEnter();
             EXPECT_EQ(w.sle_yue->text(), "12") << typed;
         }
         for (const char* typed : {"24", "abcd"}) {

@@ -55,7 +55,7 @@ TEST_F(ColumnList, ListsColumnsThenComputedFieldsWithAHeaderOfTwoBytesOrMore) {
     EXPECT_EQ(list.rowCount(), 0) << "no header texts: an empty list";
 }
 
-TEST_F(ColumnList, ATickChangesTheTargetAtOnceUnlessSwitchedOff) {
+TEST_F(ColumnList, ATicksItemChangedEventChangesTheTargetAtOnceUnlessSwitchedOff) {
     list.of_settargetdw(&target);
     tick(1, "N");
     EXPECT_EQ(target.describe("name.visible"), "0");

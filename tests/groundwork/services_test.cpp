@@ -105,7 +105,7 @@ TEST_F(LinkedDropDowns, RegistrationChecksTheLinkType) {
     EXPECT_EQ(svc->is_dddwcurrvalue, (std::vector<std::string>{"", ""}));
 }
 
-TEST_F(LinkedDropDowns, MasterChangeEmptiesTheDetailAndNarrowsItsList) {
+TEST_F(LinkedDropDowns, TheMastersItemChangedEventEmptiesTheDetailAndNarrowsItsList) {
     svc->uf_setlinkedcolumn("grp", "kind", "bm", Name("string"));
     svc->uf_setlinkedcolumn("grp", "kind2", "bm", Name("string"), 50);
     change(1, "grp", vt::Value("010"));

@@ -231,4 +231,53 @@ TEST_F(ClerkFocus, TheNumberedContractSheetOpensInItsFirstField) {
     vt::test::drain();
 }
 
+// A pick list that its box's getfocus shows and the pick hides: the pick closes the list for good and the
+// keyboard goes on to the field after the box, as Tab from the box would. Going back to the box would run
+// its getfocus and show the list again.
+TEST_F(ClerkFocus, APickFromTheListOfABoxClosesItAndTheKeyboardGoesOnPastTheBox) {
+    struct PickList {
+        const char* name;
+        const char* item;
+        const char* window;
+        const char* box;
+        const char* list;
+        long row;
+        const char* picked;
+        const char* next;  // the control the keyboard goes on to
+    };
+    for (const PickList& p : {
+             PickList{"policy entry's insurer", "m_vazarad_info_add", "w_car_vazarad_info_add", "sle_vazarad",
+                      "dw_baoxiangongsi", 4, "长运财产保险", "uo_3"},
+         }) {
+        SCOPED_TRACE(p.name);
+        vt::Ref<vt::Window> frame(vt::Open("w_main").get());
+        ASSERT_TRUE(frame.isValid());
+        vt::test::drain();
+        bool ran = false;
+        vt::test::whenOpen<vt::Window>(p.window, [&](vt::Window& w) {
+            ran = true;
+            vt::test::activate(w);
+            auto* box = w.control<vt::Control>(p.box);
+            auto* list = w.control<vt::DataWindow>(p.list);
+            auto* next = w.control<vt::Control>(p.next);
+            ASSERT_TRUE(box && list && next);
+            vt::test::reach(box);
+            ASSERT_TRUE(list->visible()) << "the box shows its list";
+            ASSERT_TRUE(vt::test::doubleClickRow(list, p.row));
+            vt::test::drain();
+            EXPECT_EQ(box->text(), p.picked);
+            EXPECT_FALSE(list->visible()) << "the list opened again";
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && (focus == next->widget() || next->widget()->isAncestorOf(focus)))
+                << focusedName(&w);
+            vt::Close(&w);
+        });
+        vt::test::triggerMenu(*frame->menu(), p.item);
+        vt::test::drain();
+        EXPECT_TRUE(ran) << p.window << " did not open";
+        vt::closeAllWindows();
+        vt::test::drain();
+    }
+}
+
 }  // namespace

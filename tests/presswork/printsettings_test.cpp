@@ -326,8 +326,7 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
         typeOnPage(w, kPrinterPage, w.sle_range, "1");
         vt::test::clickButton(w.rb_t);
         w.margins.vsb_left->triggerEvent("lineup");
-        w.lb_papersize->selectItem(kPrinterPaper);
-        w.lb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
+        EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kPrinterPaper)));
         vt::test::clickButton(w.cb_2);
         EXPECT_FALSE(w.isOpen());
     });
@@ -355,15 +354,13 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         EXPECT_TRUE(w.rb_current->checked()) << "the orientation buttons leave the page range alone";
 
         // The user-defined size starts from the size shown last and steps within its bounds.
-        w.lb_papersize->selectItem(kUserPaper);
-        w.lb_papersize->triggerEvent("selectionchanged", {kUserPaper});
+        EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kUserPaper)));
         EXPECT_EQ(w.st_papersize->text(), "256");
         EXPECT_EQ(w.sle_paperwidth->text(), "21.00cm");
         EXPECT_TRUE(w.vsb_paperwidth->visible());
         w.vsb_paperwidth->triggerEvent("lineup");
         EXPECT_EQ(w.sle_paperwidth->text(), "21.01cm");
-        w.lb_papersize->selectItem(kPrinterPaper);
-        w.lb_papersize->triggerEvent("selectionchanged", {kPrinterPaper});
+        EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kPrinterPaper)));
         EXPECT_EQ(w.st_papersize->text(), "0");
         EXPECT_EQ(w.sle_paperwidth->text(), "");
         EXPECT_FALSE(w.vsb_paperwidth->visible());
@@ -375,8 +372,7 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
     run([&](w_printer& w) {
         w.tab_print->selectTab(kPrinterPage);
         vt::test::pickFrom(w.ddlb_printername, "Alpha");
-        w.lb_papersize->selectItem(kUserPaper);
-        w.lb_papersize->triggerEvent("selectionchanged", {kUserPaper});
+        EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kUserPaper)));
         // The size boxes take no keys: the clerk steps them, a hundredth of a centimetre a click.
         w.tab_print->selectTab(kPaperPage);
         for (int i = 0; i < 50; ++i) w.vsb_paperwidth->triggerEvent("lineup");
@@ -453,8 +449,7 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
          kRangeMessage, 1},
         {"narrow paper",
          [](w_printer& w) {
-             w.lb_papersize->selectItem(kUserPaper);
-             w.lb_papersize->triggerEvent("selectionchanged", {kUserPaper});
+             EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kUserPaper)));
              // The steps stop at the narrowest paper: a width below it (as a report may bring) is put
              // into the read-only box directly.
              w.sle_paperwidth->setText("1.26cm");

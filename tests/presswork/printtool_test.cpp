@@ -278,18 +278,20 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
          {Step{"linedown", "11", "10"}, Step{"linedown", "10", "10"}, Step{"lineup", "100", "101"},
           Step{"lineup", "999", "999"}, Step{"modified", "5", "10"}, Step{"modified", "250", "250"}}) {
         vt::test::typeOver(w->em_1, s.text);
-        (std::string(s.event) == "modified" ? static_cast<vt::Object*>(w->em_1) : w->vsb_1)
-            ->triggerEvent(s.event);
+        if (std::string(s.event) == "modified")
+            vt::test::pressTab();
+        else
+            w->vsb_1->triggerEvent(s.event);
         EXPECT_EQ(w->em_1->text(), s.want) << s.event << " " << s.text;
         EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), s.want);
     }
     vt::test::typeOver(w->em_1, "abc");
-    w->em_1->triggerEvent("modified");
+    vt::test::pressTab();
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250") << "a text that is no number changes nothing";
 
     vt::test::clickButton(w->cb_4);
     vt::test::typeOver(w->em_1, "150");
-    w->em_1->triggerEvent("modified");
+    vt::test::pressTab();
     EXPECT_EQ(w->dw_3->describe("DataWindow.Zoom"), "150") << "the report, once built, takes the zoom";
     EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), "250");
 

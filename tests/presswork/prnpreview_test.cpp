@@ -174,9 +174,9 @@ TEST_F(Preview, ZoomFieldTakesTenToFourHundred) {
                                              {"10", "10", "10"},
                                              {"400", "400", "400"}}) {
         vt::test::typeOver(w->sle_scale, "100");
-        w->sle_scale->triggerEvent("getfocus");
+        vt::test::pressEnter();
         vt::test::typeOver(w->sle_scale, t.text);
-        w->sle_scale->triggerEvent("modified");
+        vt::test::pressEnter();
         EXPECT_EQ(w->sle_scale->text(), t.shown) << t.text;
         EXPECT_EQ(prop(*w->dw_print, "Preview.Zoom"), t.zoom) << t.text;
     }

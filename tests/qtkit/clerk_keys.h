@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -275,6 +276,26 @@ inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
 // failure) when the row shows none.
 inline bool clickRow(DataWindow* dw, long row) {
     return clickCell(dw, row, "");
+}
+
+// Clicks the entry showing `text` in the list box `box` with the mouse, as the clerk picks it; false (and a
+// failure) when the list does not offer it.
+inline bool clickListEntry(Control* box, const std::string& text) {
+    auto* list = qobject_cast<QListWidget*>(box->widget());
+    if (!list) {
+        ADD_FAILURE() << box->name() << " is no list box";
+        return false;
+    }
+    const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(text), Qt::MatchExactly);
+    if (found.isEmpty()) {
+        ADD_FAILURE() << box->name() << " does not offer " << text;
+        return false;
+    }
+    activateWindowOf(list);
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    drain();
+    return true;
 }
 
 namespace clerk_keys_detail {
