@@ -669,6 +669,17 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
                     " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
          }},
+        {"a year generated again while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         [this](const std::function<void()>& arm) {
+             arm();
+             return told(money_commit(db(), regenerate(db())));
+         },
+         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         [this, lines] {
+             return figures() + "; plates " +
+                    lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
+                    " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
+         }},
         {"an owner loan repaid while it is voided",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(clear());
@@ -808,6 +819,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         const std::string second = told(money_commit(other_, c.second(other_)));
         const std::string clerkAfter = c.clerk(nothing);
         const std::string secondFirst = outcome(clerkAfter, second);
+        EXPECT_EQ(broken(), "") << "one after the other, the second desk first";
         // One order or the other; a clerk who read before the second desk acted is told the row changed
         // and stores nothing, which leaves what the second desk's action alone does.
         const auto serially = [&](const std::string& clerkTold, const std::string& secondTold) {
@@ -826,6 +838,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         });
         clerk = c.clerk(nothing);
         held.join();
+        EXPECT_EQ(broken(), "") << "the second desk holding its work";
         EXPECT_TRUE(serially(clerk, heldAnswer))
             << "the second desk holding its work:\n  " << outcome(clerk, heldAnswer)
             << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
