@@ -119,22 +119,42 @@ void change_list::wf_delete() {
                                   vt::MessageBox("提示", look_.heldMessage);
                                   return false;
                               },
-                          .remove = {},
+                          .remove = [this](long row) { return wf_remove_unheld(row); },
                           .reread = [this] { wf_retrieve(); },
                       });
 }
 
+money_result change_list::wf_remove_unheld(long row) {
+    if (!look_.heldTable) return list_delete_row(dw_1, row);
+    // Another desk may have deleted the later record, or stored one, since the check before the question:
+    // under the records' lock the record is checked again as it now stands.
+    vt::Transaction& tx = vt::sqlca();
+    if (tx.lockSeries(look_.heldTable) != 0) return money_result::failed(tx);
+    const std::optional<bool> held = wf_holds_state_now(row);
+    if (!held) return money_result::failed(tx);
+    if (*held) {
+        vt::MessageBox("提示", kRowChangedText);
+        return money_result::changed();
+    }
+    return list_delete_row(dw_1, row);
+}
+
 bool change_list::wf_holds_state(long row) {
+    vt::Transaction& tx = vt::sqlca();
+    const std::optional<bool> held = wf_holds_state_now(row);
+    if (!held) f_dberror_box(tx.SQLErrText);
+    tx.rollback();
+    return held.value_or(true);
+}
+
+std::optional<bool> change_list::wf_holds_state_now(long row) {
     vt::Transaction& tx = vt::sqlca();
     const vt::Value plate = dw_1->getItem(row, "车牌号");
     int32_t held = 0;
     if (tx.selectInto(std::string("select count(*) from table_车辆登记表 where 车牌号码 = :plate and (") +
                           look_.heldState + ")",
-                      {plate}, {&held}) != 0) {
-        f_dberror_box(tx.SQLErrText);
-        tx.rollback();
-        return true;
-    }
+                      {plate}, {&held}) != 0)
+        return std::nullopt;
     if (held == 0) return false;
     // Later records of the plate: a later time, or the same time (or none) under a higher number.
     const std::string table = look_.heldTable, time = look_.heldTime, key = look_.keyColumn;
@@ -150,10 +170,8 @@ bool change_list::wf_holds_state(long row) {
         params.insert(params.end(), {at, at, number});
     }
     int32_t later = 0;
-    const long found = tx.selectInto(sql, params, {&later});
-    if (found != 0) f_dberror_box(tx.SQLErrText);
-    tx.rollback();
-    return found != 0 || later == 0;
+    if (tx.selectInto(sql, params, {&later}) != 0) return std::nullopt;
+    return later == 0;
 }
 
 void change_list::wf_delete_row(long row, money_result earlier) {

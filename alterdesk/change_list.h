@@ -7,6 +7,7 @@
 // under the filter of the last query.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
@@ -79,8 +80,14 @@ class change_list : public vt::Window {
     void wf_query();
     void wf_modify();
     void wf_delete();
-    // The record of `row` is the latest of a vehicle in the held state (or that could not be told).
+    // The record of `row` is the latest of a vehicle in the held state (or that could not be told, the
+    // reason told in its box).
     bool wf_holds_state(long row);
+    // The same, read in the open unit of work; empty when a statement failed (its reason in SQLErrText).
+    std::optional<bool> wf_holds_state_now(long row);
+    // The deletion of `row` under its records' lock, refused as changed meanwhile when the record has come
+    // to hold its vehicle's state since the check before the question.
+    money_result wf_remove_unheld(long row);
     void wf_print();
     void wf_export();
 

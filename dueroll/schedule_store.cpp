@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "dues_money.h"
+#include "row_guard.h"
 #include "text/text.h"
 #include "window/busy.h"
 
@@ -96,6 +97,30 @@ bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, s
     return true;
 }
 
+// Whether a row's vehicle now carries another plate than the row's, in one read per batch of vehicles;
+// null when a read failed.
+std::optional<bool> plate_renamed(vt::Transaction& tx, const std::vector<plan_row>& rows) {
+    std::map<long, std::string> plates;
+    for (const plan_row& row : rows) plates[row.danganhao] = vt::Trim(row.chehao);
+    std::vector<long> vehicles;
+    for (const auto& [vehicle, plate] : plates) vehicles.push_back(vehicle);
+    bool renamed = false;
+    for (size_t from = 0; from < vehicles.size() && !renamed; from += kVehiclesPerDelete) {
+        vt::Params params;
+        const std::string list = vehicle_list(vehicles, from, params);
+        if (tx.query(
+                "select id, 车牌号码 from table_车辆登记表 where id in (" + list + ")", params,
+                [](const auto&) {},
+                [&](const std::vector<vt::Value>& row) {
+                    const auto at = plates.find(static_cast<long>(row[0].toInt64()));
+                    renamed = at != plates.end() && vt::Trim(row[1].toString()) != at->second;
+                    return !renamed;
+                }) < 0)
+            return std::nullopt;
+    }
+    return renamed;
+}
+
 // The refusal of a schedule that would ask `period` less than its payments already paid.
 std::string beyond_due_text(const fixed_plan& plan, const plan_row& row, int period, const vt::Decimal& paid,
                             const vt::Decimal& due) {
@@ -122,6 +147,12 @@ money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
     std::map<std::pair<long, long>, std::vector<long>> groups;
     for (const auto& [name, i] : last)
         groups[{std::get<1>(name), std::get<2>(name)}].push_back(std::get<0>(name));
+    // A row names its vehicle by the plate the window read: one renamed meanwhile at another desk would
+    // leave the plan under a plate no vehicle carries, apart from its payments. Nothing is stored then.
+    if (const std::optional<bool> renamed = plate_renamed(tx, rows); !renamed)
+        return money_result::failed(tx);
+    else if (*renamed)
+        return money_result::changed();
     std::map<Name, std::vector<vt::Value>> kept;
     for (const auto& [group, vehicles] : groups) {
         const auto received = receivedOf(tx, plan, std::to_string(group.first), group.second);
@@ -227,8 +258,9 @@ schedule_written schedule_write_all(vt::Transaction& tx, const fixed_plan& plan,
     // A fleet's plans take a while: the clerk sees the work, the screen stays painted.
     vt::BusyScope busy("正在生成应缴服务费,请稍候...");
     const money_result written = money_commit(tx, schedule_replace(tx, plan, rows));
-    if (written.state == money_result::status::refused) {
-        if (refusal) *refusal = written.error;
+    if (written.state == money_result::status::refused || written.state == money_result::status::changed) {
+        if (refusal)
+            *refusal = written.state == money_result::status::changed ? kRowChangedText : written.error;
         return schedule_written::Refused;
     }
     return written.ok() ? schedule_written::Saved : schedule_written::Failed;

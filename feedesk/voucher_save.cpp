@@ -6,6 +6,7 @@
 #include "next_key.h"
 #include "series_names.h"
 #include "sql/document_number.h"
+#include "text/text.h"
 #include "voucher_generate.h"
 
 namespace {
@@ -24,14 +25,17 @@ long paidLine(vt::Transaction& tx, const vt::dw::DataStore& lines) {
 }
 
 // What the save reads under its locks, in one statement: the highest receipt number, how many stored
-// live lines paid a month of a line already (as voucher_month_paid counts them, over all lines), and
-// the highest line and arrears ids.
+// live lines paid a month of a line already (as voucher_month_paid counts them, over all lines), the
+// highest line and arrears ids, and whether the voucher's vehicle carries another plate now than the
+// voucher names (changed at another desk since the window read it).
 struct under_locks {
     vt::Value receipt = vt::Value::null(vt::Type::Long), paid = vt::Value::null(vt::Type::Long),
-              line = vt::Value::null(vt::Type::Long), arrears = vt::Value::null(vt::Type::Long);
+              line = vt::Value::null(vt::Type::Long), arrears = vt::Value::null(vt::Type::Long),
+              renamed = vt::Value::null(vt::Type::Long);
 };
 
-std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::DataStore& lines) {
+std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::DataStore& head,
+                                            const vt::dw::DataStore& lines) {
     std::string paid = "0";
     vt::Params params;
     if (lines.rowCount() > 0) {
@@ -43,11 +47,15 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
         }
         paid += "))";
     }
+    // The vehicle and the plate of the voucher, after the lines' values as the statement names them.
+    params.push_back(head.getItem(1, "danganhao"));
+    params.push_back(vt::Value(vt::Trim(head.getItem(1, "chehao").toString())));
     under_locks read;
-    if (tx.selectInto("select " + next_key_highest("fapiaomingxi", "fapiaohao") + ", " + paid + ", " +
-                          next_key_highest("shoukuan", "id") + ", " +
-                          next_key_highest("qiankuanmingxi", "id"),
-                      params, {&read.receipt, &read.paid, &read.line, &read.arrears}) != 0)
+    if (tx.selectInto(
+            "select " + next_key_highest("fapiaomingxi", "fapiaohao") + ", " + paid + ", " +
+                next_key_highest("shoukuan", "id") + ", " + next_key_highest("qiankuanmingxi", "id") +
+                ", (select count(*) from table_车辆登记表 where id = :v and ltrim(rtrim(车牌号码)) <> :p)",
+            params, {&read.receipt, &read.paid, &read.line, &read.arrears, &read.renamed}) != 0)
         return std::nullopt;
     return read;
 }
@@ -59,6 +67,7 @@ money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore
                                           money_commit_ahead* commit) {
     voucher_stored saved;
     std::optional<std::string> stored;
+    bool renamed = false;
     {
         // On a server the locks and the writes go out without waiting for each answer: the save reads
         // once under the locks, writes, and learns how the writes went with the release of its attempt,
@@ -68,7 +77,7 @@ money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore
         // every desk takes them in.
         std::optional<under_locks> first;
         if (tx.lockSeries(series::kReceipts) == 0 && tx.lockSeries(series::kArrearsLines) == 0)
-            first = read_under_locks(tx, lines);
+            first = read_under_locks(tx, head, lines);
         if (first)
             stored = vt::saveWithDocumentNumber(
                 tx, series::kReceipts, {"fapiaomingxi", "fapiaohao"},
@@ -78,10 +87,14 @@ money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore
                 },
                 [&](const std::string& number) {
                     // An attempt after the first reads again what another path may have written.
-                    std::optional<under_locks> now = first ? first : read_under_locks(tx, lines);
+                    std::optional<under_locks> now = first ? first : read_under_locks(tx, head, lines);
                     first.reset();
                     if (!now) return false;
                     const long fapiaohao = std::stol(number);
+                    if (!now->renamed.isNull() && now->renamed.toInt64() != 0) {
+                        renamed = true;
+                        return false;
+                    }
                     if (!now->paid.isNull() && now->paid.toInt64() != 0) {
                         const long refused = paidLine(tx, lines);
                         saved.paidLine = refused > 0 ? refused : 0;
@@ -115,6 +128,7 @@ money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore
     }
     if (!stored) {
         if (saved.paidLine > 0) return {money_result::refused({}), saved};
+        if (renamed) return {money_result::changed(), saved};
         return money_result::failed(tx);
     }
     if (commit) commit->sent = true;

@@ -21,8 +21,9 @@ struct voucher_stored {
 // Writes `head` (one receipt row), `lines` (the collection lines) and `owing` (no row, or the arrears
 // row) on `tx` and adds the arrears to the vehicle's 欠费总数, for the caller to commit (money_commit).
 // Answers done with the receipt number; refused with the line already paid (no message: the window names
-// the line); failed with the database's text. With `commit` (the caller's, money_commit(tx, rule)) the
-// COMMIT goes with the last write, one round trip on a server.
+// the line); changed, nothing written, when the vehicle carries another plate now than the receipt names
+// (changed at another desk since the window read it); failed with the database's text. With `commit` (the
+// caller's, money_commit(tx, rule)) the COMMIT goes with the last write, one round trip on a server.
 money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore& head,
                                           vt::dw::DataStore& lines, vt::dw::DataStore& owing,
                                           money_commit_ahead* commit = nullptr);

@@ -23,6 +23,7 @@
 #include "of_monthsafter.h"
 #include "receipt_fill.h"
 #include "receipt_print_count.h"
+#include "row_guard.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
 #include "value_text.h"
@@ -584,6 +585,8 @@ bool w_shoukuan_add::wf_save() {
             vt::MessageBox("提示", "该车" + dw_3->getItem(line, "niandu").toString() + "年" +
                                        dw_3->getItem(line, "yuefen").toString() + "月,已经交过第" +
                                        std::to_string(feeRow) + "项费用,请核实!");
+        } else if (saved.state == money_result::status::changed) {
+            vt::MessageBox("提示", kRowChangedText);
         } else {
             f_dberror_box(saved.error);
         }

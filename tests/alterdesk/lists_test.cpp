@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include "alterdesk_fixture.h"
 #include "change_list.h"
 #include "clerk_keys.h"
@@ -29,6 +32,27 @@ class Lists : public AlterdeskTest {
         if (IsSkipped() || HasFatalFailure()) return;
         list_standins::install();
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
+    }
+    // 湘A00002 cancelled and 湘A00003 laid up, each by its later record (of the same time, the higher
+    // number), and a record of each of 湘A00001, which is in operation.
+    void seedStateRecords() {
+        for (
+            const char* sql : {
+                "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values "
+                "('00001', '湘A00002', '2026-01-05 09:00:00')",
+                "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values "
+                "('00002', '湘A00002', '2026-03-01 10:00:00')",
+                "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values "
+                "('00003', '湘A00001', '2026-04-01 10:00:00')",
+                "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000001', '湘A00003', "
+                "'2026-02-01 08:00:00')",
+                "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000002', '湘A00003', "
+                "'2026-02-01 08:00:00')",
+                "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000003', '湘A00001', "
+                "'2026-02-02 08:00:00')",
+            })
+            ASSERT_EQ(db().execute(sql), 0) << sql;
+        ASSERT_EQ(db().commit(), 0);
     }
     void seedTransfers() {
         for (const char* sql : {
@@ -316,23 +340,7 @@ TEST_F(Lists, RestoreBringsTheVehicleBackOrKeepsTheRecord) {
 }
 
 TEST_F(Lists, TheRecordThatHoldsAVehiclesStateCannotBeDeleted) {
-    // 湘A00002 is cancelled and 湘A00003 laid up, each by its later record; 湘A00001 is in operation.
-    for (const char* sql : {
-             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values ('00001', '湘A00002', "
-             "'2026-01-05 09:00:00')",
-             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values ('00002', '湘A00002', "
-             "'2026-03-01 10:00:00')",
-             "insert into table_挂靠注销记录表 (挂靠注销编号, 车牌号, 注销时间) values ('00003', '湘A00001', "
-             "'2026-04-01 10:00:00')",
-             "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000001', '湘A00003', "
-             "'2026-02-01 08:00:00')",
-             "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000002', '湘A00003', "
-             "'2026-02-01 08:00:00')",
-             "insert into table_车辆报停记录表 (报停编号, 车牌号, 报停时间) values ('000003', '湘A00001', "
-             "'2026-02-02 08:00:00')",
-         })
-        ASSERT_EQ(db().execute(sql), 0) << sql;
-    ASSERT_EQ(db().commit(), 0);
+    ASSERT_NO_FATAL_FAILURE(seedStateRecords());
     struct Case {
         const char* list;
         const char* keyColumn;
@@ -376,6 +384,52 @@ TEST_F(Lists, TheRecordThatHoldsAVehiclesStateCannotBeDeleted) {
         select(c.held);
         EXPECT_EQ(clickAnswered(w->cb_delete).text, c.refusal) << "still the vehicle's record";
         EXPECT_EQ(stored(c.held), 1);
+        vt::Close(w);
+        vt::test::drain();
+    }
+}
+
+// A record checked as older before the question, whose later record another desk deletes meanwhile and
+// holds its work: the delete waits for that desk and then refuses, the record now holding the state.
+TEST_F(Lists, ARecordThatCameToHoldTheStateAtAnotherDeskIsNotDeleted) {
+    ASSERT_NO_FATAL_FAILURE(seedStateRecords());
+    struct Case {
+        const char* list;
+        const char* keyColumn;
+        const char* table;
+        const char* older;  // deletable when the list was read
+        const char* later;  // the record another desk deletes
+    };
+    for (const Case& c :
+         {Case{"w_guakao_change_dengji_view", "挂靠注销编号", "table_挂靠注销记录表", "00001", "00002"},
+          Case{"w_car_baoting_dengji_view", "报停编号", "table_车辆报停记录表", "000001", "000002"}}) {
+        SCOPED_TRACE(c.list);
+        auto* w = open<change_list>(c.list);
+        ASSERT_NE(w, nullptr);
+        const long row =
+            w->dw_1->find(std::string(c.keyColumn) + " = '" + c.older + "'", 1, w->dw_1->rowCount());
+        ASSERT_GT(row, 0);
+        w->dw_1->setRow(row);
+
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        ASSERT_EQ(other.lockSeries(c.table), 0) << other.SQLErrText;
+        ASSERT_EQ(other.execute(std::string("delete from ") + c.table + " where " + c.keyColumn + " = '" +
+                                c.later + "'"),
+                  0)
+            << other.SQLErrText;
+        std::thread desk([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            other.commit();
+        });
+        dialogs_->answerMessageBox(1);  // Yes to the question
+        const auto box = clickAnswered(w->cb_delete);
+        desk.join();
+        other.disconnect();
+        EXPECT_EQ(box.title, "提示");
+        EXPECT_EQ(box.text, "该记录已被其他用户修改,请重新查询!");
+        EXPECT_EQ(count(c.table, std::string(c.keyColumn) + " = '" + c.older + "'"), 1)
+            << "the vehicle's only record stays";
         vt::Close(w);
         vt::test::drain();
     }

@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <latch>
 #include <map>
@@ -234,6 +235,16 @@ struct Model {
     }
 };
 
+// A desk's generation of a collection voucher decides its refusals (a month paid already) on reads outside
+// any lock, and writes nothing then: such a refusal stands where the desk read, not where it ended. At the
+// several desks the generation runs under `order` (which also orders the desks' ends) and `refused` notes
+// its refusal there and then.
+struct ReadsInOrder {
+    std::mutex* order = nullptr;
+    std::function<void(const std::string& text)> refused;
+};
+thread_local ReadsInOrder tReadsInOrder;
+
 class AnyOrder : public DuesTest {
   protected:
     void SetUp() override {
@@ -294,6 +305,11 @@ class AnyOrder : public DuesTest {
         fees.setItem(r, "date2", month);
         fees.setItem(r, "fukuanleixing", Value(1));
         fees.setItem(r, "beizhu", Value("收款"));
+        std::unique_lock<std::mutex> inOrder;
+        if (tReadsInOrder.order) {
+            inOrder = std::unique_lock<std::mutex>(*tReadsInOrder.order);
+            t.rollback();  // reads from here on see every end noted so far
+        }
         const voucher_generated g = voucher_generate(t, fees,
                                                      {.plate = Value(plateOf(s)),
                                                       .vehicle = Value(ids_[s.vehicle]),
@@ -304,7 +320,11 @@ class AnyOrder : public DuesTest {
                                                       .operatorName = "李出纳"},
                                                      lines, head, owed);
         text = g.text;
-        if (!g.complete) return money_result::refused(g.text);
+        if (!g.complete) {
+            if (tReadsInOrder.refused) tReadsInOrder.refused(g.text);
+            return money_result::refused(g.text);
+        }
+        if (inOrder) inOrder.unlock();
         return voucher_save(t, head, lines, owed);
     }
     // A fee bill of one line, as kBills[amount] carries, pays and leaves it.
@@ -1218,9 +1238,16 @@ class SeveralDesks : public AnyOrder {
                     const DeskStep& mine = round[d];
                     start.arrive_and_wait();
                     Target target;
+                    bool noted = false;
+                    tReadsInOrder = {
+                        &ending, [&](const std::string& text) {
+                            ended.push_back({mine.step, target, told(money_result::refused(text)), "", r});
+                            noted = true;
+                        }};
                     const Outcome got = act(t, mine.step, target, false);
+                    tReadsInOrder = {};
                     if (mine.holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(mine.holdMs));
-                    if (!mine.commit) {
+                    if (!mine.commit || noted) {
                         t.rollback();
                         return;
                     }

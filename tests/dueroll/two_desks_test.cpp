@@ -46,6 +46,7 @@
 #include "schedule_store.h"
 #include "str_nv_cardaoqi_chuli.h"
 #include "str_system.h"
+#include "voucher_generate.h"
 #include "voucher_save.h"
 #include "voucher_void.h"
 #include "w_car_vazarad_add_zuofei.h"
@@ -669,6 +670,47 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
                     " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
          }},
+        {"a year generated again while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         [this](const std::function<void()>& arm) {
+             arm();
+             return told(money_commit(db(), regenerate(db())));
+         },
+         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         [this, lines] {
+             return figures() + "; plates " +
+                    lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
+                    " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
+         }},
+        {"a collection voucher while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         [this](const std::function<void()>& arm) {
+             vt::dw::DataStore fees("d_shoukuan_luru"), collected("d_shoukuan_updata"),
+                 head("d_fapiaomingxi"), owed("d_qiankuanmingxi");
+             for (vt::dw::DataStore* ds : {&fees, &collected, &head, &owed}) ds->setTransObject(db());
+             const long r = fees.insertRow(0);
+             fees.setItem(r, "id", Value(2));
+             fees.setItem(r, "jine", Value(money("120.12")));
+             fees.setItem(r, "date1", Value("2026-05"));
+             fees.setItem(r, "date2", Value("2026-05"));
+             fees.setItem(r, "fukuanleixing", Value(1));
+             const voucher_generated g = voucher_generate(db(), fees,
+                                                          {.plate = Value(kPlate),
+                                                           .vehicle = Value(vehicle_),
+                                                           .owing = money("20.02"),
+                                                           .collected = *vt::Date::make(kYear, 4, 6),
+                                                           .repayment = *vt::Date::make(kYear, 6, 30),
+                                                           .timeOfDay = *vt::Time::make(9, 0, 0),
+                                                           .operatorName = "李出纳"},
+                                                          collected, head, owed);
+             if (!g.complete) return "not generated: " + g.text;
+             arm();
+             return told(money_commit(db(), voucher_save(db(), head, collected, owed)));
+         },
+         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         [this, lines] {
+             return figures() + "; plates " +
+                    lines("select distinct chehao from fapiaomingxi order by chehao") + " / " +
+                    lines("select distinct chehao from qiankuanmingxi order by chehao");
+         }},
         {"an owner loan repaid while it is voided",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(clear());
@@ -795,6 +837,15 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                  false});
         }
     }
+    // Receipts and arrears rows stored under a plate no vehicle carries, apart from their vehicle.
+    const auto strays = [lines] {
+        const std::string stray = lines(
+            "select 'receipt', fapiaohao, chehao from fapiaomingxi f where not exists (select 1 from "
+            "table_车辆登记表 r where r.车牌号码 = f.chehao) union all select 'arrears', id, chehao from "
+            "qiankuanmingxi q where not exists (select 1 from table_车辆登记表 r where r.车牌号码 = "
+            "q.chehao)");
+        return stray.empty() ? stray : "under no vehicle's plate: " + stray;
+    };
     const auto nothing = [] {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -808,6 +859,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         const std::string second = told(money_commit(other_, c.second(other_)));
         const std::string clerkAfter = c.clerk(nothing);
         const std::string secondFirst = outcome(clerkAfter, second);
+        EXPECT_EQ(broken() + strays(), "") << "one after the other, the second desk first";
         // One order or the other; a clerk who read before the second desk acted is told the row changed
         // and stores nothing, which leaves what the second desk's action alone does.
         const auto serially = [&](const std::string& clerkTold, const std::string& secondTold) {
@@ -826,6 +878,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         });
         clerk = c.clerk(nothing);
         held.join();
+        EXPECT_EQ(broken() + strays(), "") << "the second desk holding its work";
         EXPECT_TRUE(serially(clerk, heldAnswer))
             << "the second desk holding its work:\n  " << outcome(clerk, heldAnswer)
             << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
