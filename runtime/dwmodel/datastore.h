@@ -330,11 +330,11 @@ class DataStore : public ExpressionContext {
     int writeItem(uint32_t slot, int column, const Value& v, bool mark);
     int moveRows(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool remove);
     bool sortRows(std::string_view criteria, std::vector<uint32_t>& rows, std::string* error);
-    long retrieveRows(const std::vector<Value>& args);
+    struct RetrieveStatement;
+    long retrieveRows(const std::vector<Value>& args, RetrieveStatement& statement);
     // A retrieve's steps around its read: what it reads (or its answer, when it ends before reading:
     // cancelled, nothing to read, skipped by sqlpreview), then its end once the rows are read (`code`
     // the read's SQLCode).
-    struct RetrieveStatement;
     std::optional<long> startRetrieve(const std::vector<Value>& args, RetrieveStatement& statement);
     long endRetrieve(const RetrieveStatement& statement, long code);
     // The read of a retrieve's statement to its end; answers the read's SQLCode.

@@ -24,29 +24,31 @@ bool DataStore::mayReadAsNeeded(long start) const {
 // (the statement is then read in full). A read that gave every row with the first ones is closed: its
 // rows came as a read in full gives them.
 bool DataStore::readAsNeeded(const RetrieveStatement& statement, long& code) {
-    auto sink = std::make_unique<RetrievedRows>(*store_, events_);
+    auto sink = std::make_unique<RetrievedRows>(*store_, events_, reader_->retrieves);
     std::unique_ptr<Transaction::OpenRead> read =
         tx_->openRead(statement.select, statement.params, *sink, kFirstRows, code);
     if (!read) return false;
+    if (statement.number != reader_->retrieves) return true;  // a retrieve from its first rows ended it
     if (!read->done())
-        reader_->asNeeded = std::make_unique<AsNeededRead>(std::move(sink), std::move(read));
+        reader_->asNeeded = std::make_shared<AsNeededRead>(std::move(sink), std::move(read));
     else if (!reader_->asNeeded && code >= 0)
         store_->trim();
     return true;
 }
 
 long DataStore::readFurther(long rows) {
-    std::unique_ptr<AsNeededRead>& open = reader_->asNeeded;
+    // Held here while it reads: a retrieve from inside it ends it and puts a read of its own in its place.
+    const std::shared_ptr<AsNeededRead> open = reader_->asNeeded;
     if (!open || open->busy) return 0;
     open->busy = true;
     const long got = open->read().more(rows);
-    if (!open) return got;  // ended from inside the read
     open->busy = false;
+    if (reader_->asNeeded != open) return got;  // ended from inside the read
     if (got != 0 || open->read().done()) store_->touch();
     if (!open->read().done()) return got;
-    std::unique_ptr<AsNeededRead> ended = std::move(open);
+    reader_->asNeeded.reset();
     if (got < 0) {
-        reportFailure(ended->read().failureCode(), ended->read().failure(), std::string(def_->retrieve()),
+        reportFailure(open->read().failureCode(), open->read().failure(), std::string(def_->retrieve()),
                       Buffer::Primary, 0);
         return -1;
     }
@@ -54,13 +56,14 @@ long DataStore::readFurther(long rows) {
     return got;
 }
 
+// A retrieve from inside the read puts a read of its own in its place: the whole buffer is then that one's.
 void DataStore::finishRead() const {
-    const std::unique_ptr<AsNeededRead>& open = reader_->asNeeded;
-    if (open && !open->busy) const_cast<DataStore*>(this)->readFurther(LONG_MAX);
+    const std::shared_ptr<AsNeededRead>& open = reader_->asNeeded;
+    while (open && !open->busy) const_cast<DataStore*>(this)->readFurther(LONG_MAX);
 }
 
 void DataStore::dropRead() const {
-    std::unique_ptr<AsNeededRead>& open = reader_->asNeeded;
+    std::shared_ptr<AsNeededRead>& open = reader_->asNeeded;
     if (!open) return;
     if (open->busy) {
         open->stop();  // ends with the row being read

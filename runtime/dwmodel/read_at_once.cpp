@@ -34,7 +34,7 @@ void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
             together[i]->answer = *ended;
             continue;
         }
-        sinks[i] = std::make_unique<RetrievedRows>(*ds.store_, nullptr);
+        sinks[i] = std::make_unique<RetrievedRows>(*ds.store_, nullptr, ds.reader_->retrieves);
         Transaction::ReadAtOnce& r = reads.emplace_back();
         r.sql = statements[i].select;
         r.params = statements[i].params;
@@ -47,12 +47,13 @@ void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
             r.rows = tx->SQLNRows, r.dbCode = tx->SQLDBCode, r.error = tx->SQLErrText;
         }
     }
-    // Their ends in turn, each with its own read's outcome on the transaction object.
+    // Their ends in turn, each with its own read's outcome on the transaction object. A script run by an
+    // earlier start or end may have retrieved a later model again: that retrieve ended its read here.
     for (size_t k = 0; k < reads.size(); ++k) {
         const size_t i = reading[k];
         DataStore& ds = *together[i]->store;
         tx->takeOutcome(reads[k]);
-        if (reads[k].code >= 0) ds.store_->trim();
+        if (reads[k].code >= 0 && statements[i].number == ds.reader_->retrieves) ds.store_->trim();
         together[i]->answer = ds.endRetrieve(statements[i], reads[k].code);  // no nested reports to read
     }
     // The others retrieve as they always do.

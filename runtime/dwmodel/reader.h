@@ -10,6 +10,15 @@
 // A read in full or at once may ask the database for only the rows that may pass the filter criteria, and
 // Filter may read the rows again under new criteria (database_filter.cpp, DatabaseFilter). Every way takes
 // the same start and end of a retrieve (retrieve.cpp). Nothing outside runtime/dwmodel includes this file.
+//
+// A retrieve started while the model's rows are still arriving (from a retrieverow script, a Filter that
+// reads again from one, or the retrieveend or sqlpreview of another model read at once with this one) does
+// what every retrieve does: the read under way ends with the row being read, its rows are dropped and the
+// new read starts clean. The read that was ended, once it returns, leaves the rows alone: no filter, sort,
+// retrieveend or nested report of its own, and its retrieve answers the rows held. It is not deferred: the
+// script that retrieved goes on with the rows its retrieve read, as it would anywhere else. A read as
+// needed that is reading on is kept by readFurther until it returns, whatever replaced it meanwhile. A
+// retrieve that appends (retrievestart answered 2) ends no read: its rows come after those held.
 #pragma once
 
 #include <memory>
@@ -27,8 +36,10 @@ namespace vt::dw {
 // from the driver into the column store, with no Value per cell.
 class RetrievedRows final : public RowSink {
   public:
-    // `ev` is told of each row (retrieverow); null for a model read at once with others.
-    RetrievedRows(DataStore::Store& st, ModelEvents* ev) : st_(st), ev_(ev) {}
+    // `ev` is told of each row (retrieverow); null for a model read at once with others. `retrieves` counts
+    // the model's retrieves that read anew: one started after this read ends it.
+    RetrievedRows(DataStore::Store& st, ModelEvents* ev, const unsigned long& retrieves)
+        : st_(st), ev_(ev), retrieves_(retrieves), mine_(retrieves) {}
     // The model ended the read from inside it (a retrieverow script that reset the rows).
     void stop() { stopped_ = true; }
 
@@ -38,6 +49,8 @@ class RetrievedRows final : public RowSink {
   private:
     DataStore::Store& st_;
     ModelEvents* ev_;
+    const unsigned long& retrieves_;
+    const unsigned long mine_;
     std::vector<CellAppender> appenders_;
     std::vector<Type> types_;
     bool stopped_ = false;
@@ -49,6 +62,9 @@ struct DataStore::RetrieveStatement {
     Params params;
     bool procedure = false;
     long start = 0;  // what retrievestart answered (2: append to the rows held)
+    // The model's retrieves that read anew, this one's start included: a greater count means one started
+    // from inside this one's read ended it.
+    unsigned long number = 0;
 };
 
 // The rows a retrieve as needed reads before it shows them: a few screens of a list.
@@ -98,7 +114,8 @@ class DatabaseFilter {
 
 // How the rows held came and what reads them on.
 struct DataStore::RowReader {
-    std::unique_ptr<AsNeededRead> asNeeded;  // the open read of a retrieve as needed
+    std::shared_ptr<AsNeededRead> asNeeded;  // the open read of a retrieve as needed
+    unsigned long retrieves = 0;             // the retrieves that read anew (every one but an append)
     DatabaseFilter filter;
     std::vector<Value> lastArguments;  // of the last retrieve (Filter reads again with them)
     bool failed = false;               // the last retrieve failed

@@ -68,7 +68,7 @@ void RetrievedRows::columns(const std::vector<ColumnInfo>& cols) {
 
 bool RetrievedRows::row(std::span<const Cell> cells) {
     static const Value kNullValue;
-    if (stopped_) return false;
+    if (stopped_ || retrieves_ != mine_) return false;
     const uint32_t slot = st_.slots++;
     const size_t n = std::min(appenders_.size(), cells.size());
     for (size_t c = 0; c < n; ++c) appenders_[c](st_.cols[c], slot, cells[c], types_[c]);
@@ -81,15 +81,15 @@ bool RetrievedRows::row(std::span<const Cell> cells) {
 // Retrieve: the holder's own rows, then its nested reports. A composite has no rows of its own: it answers
 // 1 for its block when every nested report was read, -1 when one failed.
 long DataStore::retrieve(const std::vector<Value>& args) {
-    const long rows = retrieveRows(args);
-    if (rows < 0) return rows;
+    RetrieveStatement statement;
+    const long rows = retrieveRows(args, statement);
+    if (rows < 0 || statement.number != reader_->retrieves) return rows;  // failed, or ended from inside
     const int nested = retrieveNested(args);
     if (isComposite()) return nested;
     return rows;
 }
 
-long DataStore::retrieveRows(const std::vector<Value>& args) {
-    RetrieveStatement statement;
+long DataStore::retrieveRows(const std::vector<Value>& args, RetrieveStatement& statement) {
     if (const std::optional<long> ended = startRetrieve(args, statement)) return *ended;
     long code;
     if (!(mayReadAsNeeded(statement.start) && readAsNeeded(statement, code))) code = readInFull(statement);
@@ -106,6 +106,7 @@ long DataStore::readInFull(const RetrieveStatement& statement) {
         static const Value kNullValue;
         return tx_->queryProcedure(
             statement.select, statement.params, nullptr, [&](const std::vector<Value>& values) {
+                if (statement.number != reader_->retrieves) return false;  // ended from inside
                 uint32_t slot = st.slots++;
                 size_t n = std::min(ncols, values.size());
                 for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
@@ -115,9 +116,9 @@ long DataStore::readInFull(const RetrieveStatement& statement) {
                 return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
             });
     }
-    RetrievedRows sink(st, ev);
+    RetrievedRows sink(st, ev, reader_->retrieves);
     const long code = tx_->queryCells(statement.select, statement.params, sink);
-    if (!reader_->asNeeded && code >= 0) st.trim();  // the rows read in full
+    if (!reader_->asNeeded && code >= 0 && statement.number == reader_->retrieves) st.trim();  // read in full
     return code;
 }
 
@@ -136,11 +137,16 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
     statement.start = start;
     Store& st = *store_;
     if (start != 2) {
-        dropRead();  // a read left open ends where it stands, whether or not this one stays open
+        ++reader_->retrieves;  // and so ends any read still under way (this retrieve came from its rows)
+        // A read left open ends where it stands, whether or not this one stays open; one reading on now
+        // is held by readFurther until it returns.
+        dropRead();
+        reader_->asNeeded.reset();
         st.clearRows();
         nested_.clear();  // the slots start again from 0
         reader_->lastArguments = args;
     }
+    statement.number = reader_->retrieves;
     std::string& select = statement.select;
     select = def_->retrieve();
     const bool procedure = select.empty() && !def_->procedure().empty();
@@ -202,6 +208,7 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
 }
 
 long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
+    if (statement.number != reader_->retrieves) return heldRowCount();  // the retrieve from inside ended it
     store_->touch();
     if (reader_->asNeeded) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
