@@ -298,10 +298,8 @@ int DataStore::deleteRow(long row) {
 }
 
 int DataStore::reset() {
-    dropRead();
+    startOver();
     reader_->filter.readUnder.reset();
-    store_->clearRows();
-    nested_.clear();
     return 1;
 }
 

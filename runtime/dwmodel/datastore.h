@@ -343,9 +343,12 @@ class DataStore : public ExpressionContext {
     // the transaction object cannot leave a read open.
     bool readAsNeeded(const RetrieveStatement& statement, long& code);
     bool mayReadAsNeeded(long start) const;
-    // Reads the rest of an open read (every whole-buffer operation calls it first) / ends it unread.
+    // Reads the rest of an open read (every whole-buffer operation calls it first) / ends every read under
+    // way where it stands, so that no row of it reaches the rows held after.
     void finishRead() const;
     void dropRead() const;
+    // Drops the rows held for rows read anew or none (a retrieve, a reset), ending any read under way.
+    void startOver();
     // Whether a retrieve of this model may read at once with others (retrieveAtOnce).
     bool readsAtOnce() const;
     // Whether the rows a retrieve reads are this model's alone: no composite, no rows shared with another

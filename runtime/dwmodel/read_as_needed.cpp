@@ -24,11 +24,11 @@ bool DataStore::mayReadAsNeeded(long start) const {
 // (the statement is then read in full). A read that gave every row with the first ones is closed: its
 // rows came as a read in full gives them.
 bool DataStore::readAsNeeded(const RetrieveStatement& statement, long& code) {
-    auto sink = std::make_unique<RetrievedRows>(*store_, events_, reader_->retrieves);
+    auto sink = std::make_unique<RetrievedRows>(*store_, events_, reader_->readsEnded);
     std::unique_ptr<Transaction::OpenRead> read =
         tx_->openRead(statement.select, statement.params, *sink, kFirstRows, code);
     if (!read) return false;
-    if (statement.number != reader_->retrieves) return true;  // a retrieve from its first rows ended it
+    if (statement.number != reader_->readsEnded) return true;  // a call from its first rows ended it
     if (!read->done())
         reader_->asNeeded = std::make_shared<AsNeededRead>(std::move(sink), std::move(read));
     else if (!reader_->asNeeded && code >= 0)
@@ -37,7 +37,8 @@ bool DataStore::readAsNeeded(const RetrieveStatement& statement, long& code) {
 }
 
 long DataStore::readFurther(long rows) {
-    // Held here while it reads: a retrieve from inside it ends it and puts a read of its own in its place.
+    // Held here while it reads: a call from inside it that ends it (a retrieve, a reset) drops it, and a
+    // retrieve puts a read of its own in its place.
     const std::shared_ptr<AsNeededRead> open = reader_->asNeeded;
     if (!open || open->busy) return 0;
     open->busy = true;
@@ -62,14 +63,11 @@ void DataStore::finishRead() const {
     while (open && !open->busy) const_cast<DataStore*>(this)->readFurther(LONG_MAX);
 }
 
+// Every read under way ends with the row being read, whichever way it reads; a read left open ends where it
+// stands, and one reading on now is held by readFurther until it returns.
 void DataStore::dropRead() const {
-    std::shared_ptr<AsNeededRead>& open = reader_->asNeeded;
-    if (!open) return;
-    if (open->busy) {
-        open->stop();  // ends with the row being read
-        return;
-    }
-    open.reset();
+    ++reader_->readsEnded;
+    reader_->asNeeded.reset();
 }
 
 }  // namespace vt::dw

@@ -34,7 +34,7 @@ void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
             together[i]->answer = *ended;
             continue;
         }
-        sinks[i] = std::make_unique<RetrievedRows>(*ds.store_, nullptr, ds.reader_->retrieves);
+        sinks[i] = std::make_unique<RetrievedRows>(*ds.store_, nullptr, ds.reader_->readsEnded);
         Transaction::ReadAtOnce& r = reads.emplace_back();
         r.sql = statements[i].select;
         r.params = statements[i].params;
@@ -53,7 +53,7 @@ void DataStore::retrieveAtOnce(std::span<AtOnce> models) {
         const size_t i = reading[k];
         DataStore& ds = *together[i]->store;
         tx->takeOutcome(reads[k]);
-        if (reads[k].code >= 0 && statements[i].number == ds.reader_->retrieves) ds.store_->trim();
+        if (reads[k].code >= 0 && statements[i].number == ds.reader_->readsEnded) ds.store_->trim();
         together[i]->answer = ds.endRetrieve(statements[i], reads[k].code);  // no nested reports to read
     }
     // The others retrieve as they always do.

@@ -14,11 +14,13 @@
 // A retrieve started while the model's rows are still arriving (from a retrieverow script, a Filter that
 // reads again from one, or the retrieveend or sqlpreview of another model read at once with this one) does
 // what every retrieve does: the read under way ends with the row being read, its rows are dropped and the
-// new read starts clean. The read that was ended, once it returns, leaves the rows alone: no filter, sort,
+// new read starts clean. A reset, another definition or full state, or rows shared from another model end
+// it the same way. The read that was ended, once it returns, leaves the rows alone: no filter, sort,
 // retrieveend or nested report of its own, and its retrieve answers the rows held. It is not deferred: the
 // script that retrieved goes on with the rows its retrieve read, as it would anywhere else. A read as
 // needed that is reading on is kept by readFurther until it returns, whatever replaced it meanwhile. A
-// retrieve that appends (retrievestart answered 2) ends no read: its rows come after those held.
+// retrieve that appends (retrievestart answered 2) ends no read: its rows come after those held, as a row
+// inserted meanwhile stays where the script put it and the rows read next come after it.
 #pragma once
 
 #include <memory>
@@ -36,12 +38,11 @@ namespace vt::dw {
 // from the driver into the column store, with no Value per cell.
 class RetrievedRows final : public RowSink {
   public:
-    // `ev` is told of each row (retrieverow); null for a model read at once with others. `retrieves` counts
-    // the model's retrieves that read anew: one started after this read ends it.
-    RetrievedRows(DataStore::Store& st, ModelEvents* ev, const unsigned long& retrieves)
-        : st_(st), ev_(ev), retrieves_(retrieves), mine_(retrieves) {}
-    // The model ended the read from inside it (a retrieverow script that reset the rows).
-    void stop() { stopped_ = true; }
+    // `ev` is told of each row (retrieverow); null for a model read at once with others. `readsEnded`
+    // counts the times the model ended the reads under way: once it grows, this read takes no more rows
+    // and touches the store no more (it may be gone).
+    RetrievedRows(DataStore::Store& st, ModelEvents* ev, const unsigned long& readsEnded)
+        : st_(st), ev_(ev), readsEnded_(readsEnded), mine_(readsEnded) {}
 
     void columns(const std::vector<ColumnInfo>& cols) override;
     bool row(std::span<const Cell> cells) override;
@@ -49,11 +50,10 @@ class RetrievedRows final : public RowSink {
   private:
     DataStore::Store& st_;
     ModelEvents* ev_;
-    const unsigned long& retrieves_;
+    const unsigned long& readsEnded_;
     const unsigned long mine_;
     std::vector<CellAppender> appenders_;
     std::vector<Type> types_;
-    bool stopped_ = false;
 };
 
 // What a retrieve reads: its select (or procedure call) with the host variables bound in order.
@@ -62,8 +62,8 @@ struct DataStore::RetrieveStatement {
     Params params;
     bool procedure = false;
     long start = 0;  // what retrievestart answered (2: append to the rows held)
-    // The model's retrieves that read anew, this one's start included: a greater count means one started
-    // from inside this one's read ended it.
+    // The reads the model had ended once this retrieve started (its own start included): a greater count
+    // means a call from inside this one's read ended it.
     unsigned long number = 0;
 };
 
@@ -77,8 +77,6 @@ class AsNeededRead {
     AsNeededRead(std::unique_ptr<RetrievedRows> sink, std::unique_ptr<Transaction::OpenRead> read)
         : sink_(std::move(sink)), read_(std::move(read)) {}
     Transaction::OpenRead& read() { return *read_; }
-    // Ends the read with the row being read: a script run from inside it dropped it.
-    void stop() { sink_->stop(); }
     // Rows are being read: whatever runs meanwhile (a retrieverow script) neither reads on nor destroys it.
     bool busy = false;
 
@@ -115,7 +113,9 @@ class DatabaseFilter {
 // How the rows held came and what reads them on.
 struct DataStore::RowReader {
     std::shared_ptr<AsNeededRead> asNeeded;  // the open read of a retrieve as needed
-    unsigned long retrieves = 0;             // the retrieves that read anew (every one but an append)
+    // The times the model ended the reads under way (dropRead): every retrieve but an append, a reset,
+    // another definition or full state, rows shared from another model.
+    unsigned long readsEnded = 0;
     DatabaseFilter filter;
     std::vector<Value> lastArguments;  // of the last retrieve (Filter reads again with them)
     bool failed = false;               // the last retrieve failed

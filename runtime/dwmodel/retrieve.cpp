@@ -57,6 +57,7 @@ std::vector<std::string> procedureHostNames(std::string_view call) {
 }  // namespace
 
 void RetrievedRows::columns(const std::vector<ColumnInfo>& cols) {
+    if (readsEnded_ != mine_) return;  // ended before its first row: the store may be another now
     const size_t n = std::min(st_.cols.size(), cols.size());
     appenders_.resize(n);
     types_.resize(n);
@@ -68,7 +69,7 @@ void RetrievedRows::columns(const std::vector<ColumnInfo>& cols) {
 
 bool RetrievedRows::row(std::span<const Cell> cells) {
     static const Value kNullValue;
-    if (stopped_ || retrieves_ != mine_) return false;
+    if (readsEnded_ != mine_) return false;
     const uint32_t slot = st_.slots++;
     const size_t n = std::min(appenders_.size(), cells.size());
     for (size_t c = 0; c < n; ++c) appenders_[c](st_.cols[c], slot, cells[c], types_[c]);
@@ -83,7 +84,7 @@ bool RetrievedRows::row(std::span<const Cell> cells) {
 long DataStore::retrieve(const std::vector<Value>& args) {
     RetrieveStatement statement;
     const long rows = retrieveRows(args, statement);
-    if (rows < 0 || statement.number != reader_->retrieves) return rows;  // failed, or ended from inside
+    if (rows < 0 || statement.number != reader_->readsEnded) return rows;  // failed, or ended from inside
     const int nested = retrieveNested(args);
     if (isComposite()) return nested;
     return rows;
@@ -106,7 +107,7 @@ long DataStore::readInFull(const RetrieveStatement& statement) {
         static const Value kNullValue;
         return tx_->queryProcedure(
             statement.select, statement.params, nullptr, [&](const std::vector<Value>& values) {
-                if (statement.number != reader_->retrieves) return false;  // ended from inside
+                if (statement.number != reader_->readsEnded) return false;  // ended from inside
                 uint32_t slot = st.slots++;
                 size_t n = std::min(ncols, values.size());
                 for (size_t c = 0; c < n; ++c) st.cols[c].append(slot, values[c]);
@@ -116,9 +117,10 @@ long DataStore::readInFull(const RetrieveStatement& statement) {
                 return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
             });
     }
-    RetrievedRows sink(st, ev, reader_->retrieves);
+    RetrievedRows sink(st, ev, reader_->readsEnded);
     const long code = tx_->queryCells(statement.select, statement.params, sink);
-    if (!reader_->asNeeded && code >= 0 && statement.number == reader_->retrieves) st.trim();  // read in full
+    if (!reader_->asNeeded && code >= 0 && statement.number == reader_->readsEnded)
+        st.trim();  // read in full
     return code;
 }
 
@@ -135,18 +137,11 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
         return -1;
     }
     statement.start = start;
-    Store& st = *store_;
     if (start != 2) {
-        ++reader_->retrieves;  // and so ends any read still under way (this retrieve came from its rows)
-        // A read left open ends where it stands, whether or not this one stays open; one reading on now
-        // is held by readFurther until it returns.
-        dropRead();
-        reader_->asNeeded.reset();
-        st.clearRows();
-        nested_.clear();  // the slots start again from 0
+        startOver();
         reader_->lastArguments = args;
     }
-    statement.number = reader_->retrieves;
+    statement.number = reader_->readsEnded;
     std::string& select = statement.select;
     select = def_->retrieve();
     const bool procedure = select.empty() && !def_->procedure().empty();
@@ -208,7 +203,7 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
 }
 
 long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
-    if (statement.number != reader_->retrieves) return heldRowCount();  // the retrieve from inside ended it
+    if (statement.number != reader_->readsEnded) return heldRowCount();  // a call from inside ended it
     store_->touch();
     if (reader_->asNeeded) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
@@ -227,6 +222,12 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
     if (!def_->sortCriteria().empty()) sort();
     if (events_) events_->retrieveEnd(rowCount());
     return rowCount();
+}
+
+void DataStore::startOver() {
+    dropRead();  // this call may have come from the rows of the read under way
+    store_->clearRows();
+    nested_.clear();  // the slots start again from 0
 }
 
 bool DataStore::readsOwnRowsOnly() const {

@@ -1,7 +1,8 @@
-// A retrieve a script starts while the same model's rows are still arriving (a retrieverow script, or a
-// retrieveend or sqlpreview of another model read at once with it), on both back-ends: every way of reading
-// ends the read under way and leaves the rows the retrieve started from inside reads, each once, as if the
-// two had run one after the other; the read that was ended gives no retrieveend.
+// A retrieve, a reset or another definition a script calls while the same model's rows are still arriving
+// (a retrieverow script, or a retrieveend or sqlpreview of another model read at once with it), on both
+// back-ends: every way of reading ends the read under way and leaves the rows the call from inside leaves,
+// each once, as if the two had run one after the other; the read that was ended gives no retrieveend. A row a
+// script inserts meanwhile ends no read: it stays where the script put it and every row read still arrives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,12 +18,18 @@ namespace {
 
 constexpr long kRows = 600;  // more than a read as needed reads first
 
-std::string listSyntax(bool asNeeded) {
-    return std::string("release 6; datawindow(processing=1") + (asNeeded ? " retrieve.asneeded=yes" : "") +
-           R"dw()
+// How the model reads its rows.
+enum class Read { InFull, AsNeeded, Procedure };
+
+std::string listSyntax(Read read) {
+    return std::string("release 6; datawindow(processing=1") +
+           (read == Read::AsNeeded ? " retrieve.asneeded=yes" : "") + R"dw()
 table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname="lines.id" )
  column=(type=char(20) update=yes updatewhereclause=yes name=plate dbname="lines.plate" )
- retrieve="select id, plate from lines order by id"
+ )dw" +
+           (read == Read::Procedure ? R"dw(procedure="1 execute dbo.p_lines;0")dw"
+                                    : R"dw(retrieve="select id, plate from lines order by id")dw") +
+           R"dw(
  update="lines" updatewhere=0 ) )dw";
 }
 
@@ -66,6 +73,7 @@ class RetrieveFromInsideTest : public test::DatabaseTest {
         }
         ASSERT_EQ(db().insertRows("lines", {"id", "plate"}, values), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+        registerSelectProcedure("p_lines", "select id, plate from lines order by id");
     }
 
     // Every row of the primary and filter buffers, as text.
@@ -80,21 +88,36 @@ class RetrieveFromInsideTest : public test::DatabaseTest {
     }
 };
 
-TEST_F(RetrieveFromInsideTest, EndsTheReadUnderWayAndReadsAnew) {
+TEST_F(RetrieveFromInsideTest, EndsTheReadUnderWay) {
     using Models = std::function<void(DataStore & a, DataStore & b)>;
     struct Case {
         const char* what;
-        bool asNeeded, inDatabase;
+        Read read;
+        bool inDatabase;
         Scripts::At at;  // where a's script starts the inner call
         long row;        // for a retrieverow
         bool atOnce;     // a and b read at once; b is the model checked, else a
         Models before;   // the rows held before
         Models outer;    // the call whose read is under way
         Models inner;    // what the script calls meanwhile
+        long ends;       // the retrieveends from inside: the inner call's own
     };
     const Models nothing = [](DataStore&, DataStore&) {};
     const Models retrieveA = [](DataStore& a, DataStore&) { a.retrieve(); };
     const Models retrieveB = [](DataStore&, DataStore& b) { b.retrieve(); };
+    const Models resetA = [](DataStore& a, DataStore&) { a.reset(); };
+    const Models resetB = [](DataStore&, DataStore& b) { b.reset(); };
+    // Another definition drops the rows: the one the model has, created anew.
+    const Models recreateA = [](DataStore& a, DataStore&) { a.create(a.definition().syntax()); };
+    const Models readOn = [](DataStore& a, DataStore&) { a.readFurther(100); };
+    const Models readToEnd = [](DataStore& a, DataStore&) { a.rowCount(); };
+    // Rows the database found under one filter, then a Filter under another that reads them again.
+    const Models readUnderFilter = [](DataStore& a, DataStore&) {
+        a.setFilter("id > 100");
+        a.retrieve();
+        a.setFilter("id > 200");
+    };
+    const Models refilter = [](DataStore& a, DataStore&) { a.filter(); };
     // The models read at once start in turn and end in turn: b's end is still to come after a's, and
     // b has started before a's start.
     const Models aThenB = [](DataStore& a, DataStore& b) {
@@ -105,42 +128,62 @@ TEST_F(RetrieveFromInsideTest, EndsTheReadUnderWayAndReadsAnew) {
         std::vector<DataStore::AtOnce> models{{&b, {}}, {&a, {}}};
         DataStore::retrieveAtOnce(models);
     };
+    using enum Read;
+    using enum Scripts::At;
     const Case cases[] = {
-        {"a retrieve from one of the first rows as needed", true, false, Scripts::At::Row, 10, false, nothing,
-         retrieveA, retrieveA},
-        {"a retrieve from a row read on as the clerk scrolls", true, false, Scripts::At::Row, 250, false,
-         retrieveA, [](DataStore& a, DataStore&) { a.readFurther(100); }, retrieveA},
-        {"a retrieve from a row of the whole buffer read on", true, false, Scripts::At::Row, 250, false,
-         retrieveA, [](DataStore& a, DataStore&) { a.rowCount(); }, retrieveA},
-        {"a retrieve from a row read in full", false, false, Scripts::At::Row, 10, false, nothing, retrieveA,
-         retrieveA},
-        {"a filter the database reads again from a row read on", true, true, Scripts::At::Row, 250, false,
-         retrieveA, [](DataStore& a, DataStore&) { a.readFurther(100); },
+        {"a retrieve from one of the first rows as needed", AsNeeded, false, Row, 10, false, nothing,
+         retrieveA, retrieveA, 1},
+        {"a retrieve from a row read on as the clerk scrolls", AsNeeded, false, Row, 250, false, retrieveA,
+         readOn, retrieveA, 1},
+        {"a retrieve from a row of the whole buffer read on", AsNeeded, false, Row, 250, false, retrieveA,
+         readToEnd, retrieveA, 1},
+        {"a retrieve from a row read in full", InFull, false, Row, 10, false, nothing, retrieveA, retrieveA,
+         1},
+        {"a retrieve from a row a procedure answers", Procedure, false, Row, 10, false, nothing, retrieveA,
+         retrieveA, 1},
+        {"a filter the database reads again from a row read on", AsNeeded, true, Row, 250, false, retrieveA,
+         readOn,
          [](DataStore& a, DataStore&) {
              a.setFilter("id > 300");
              a.filter();
-         }},
-        {"a retrieve from a row the database filter reads again", false, true, Scripts::At::Row, 10, false,
-         [](DataStore& a, DataStore&) {
-             a.setFilter("id > 100");
-             a.retrieve();
-             a.setFilter("id > 200");
          },
-         [](DataStore& a, DataStore&) { a.filter(); }, retrieveA},
-        {"a retrieve of a model read at once, from another's retrieveend", false, false, Scripts::At::End, 0,
-         true, nothing, aThenB, retrieveB},
-        {"a retrieve of a model read at once, from another's sqlpreview", false, false, Scripts::At::Preview,
-         0, true, nothing, bThenA, retrieveB},
+         1},
+        {"a retrieve from a row the database filter reads again", InFull, true, Row, 10, false,
+         readUnderFilter, refilter, retrieveA, 1},
+        {"a retrieve of a model read at once, from another's retrieveend", InFull, false, End, 0, true,
+         nothing, aThenB, retrieveB, 1},
+        {"a retrieve of a model read at once, from another's sqlpreview", InFull, false, Preview, 0, true,
+         nothing, bThenA, retrieveB, 1},
+        {"a reset from a row read in full", InFull, false, Row, 10, false, nothing, retrieveA, resetA, 0},
+        {"a reset from a row a procedure answers", Procedure, false, Row, 10, false, nothing, retrieveA,
+         resetA, 0},
+        {"a reset from one of the first rows as needed", AsNeeded, false, Row, 10, false, nothing, retrieveA,
+         resetA, 0},
+        {"a reset from a row read on as the clerk scrolls", AsNeeded, false, Row, 250, false, retrieveA,
+         readOn, resetA, 0},
+        {"a reset from a row of the whole buffer read on", AsNeeded, false, Row, 250, false, retrieveA,
+         readToEnd, resetA, 0},
+        {"a reset from a row the database filter reads again", InFull, true, Row, 10, false, readUnderFilter,
+         refilter, resetA, 0},
+        {"another definition from a row read in full", InFull, false, Row, 10, false, nothing, retrieveA,
+         recreateA, 0},
+        {"another definition from a row read on as the clerk scrolls", AsNeeded, false, Row, 250, false,
+         retrieveA, readOn, recreateA, 0},
+        {"a reset of a model read at once, from another's retrieveend", InFull, false, End, 0, true, nothing,
+         aThenB, resetB, 0},
+        {"a reset of a model read at once, from another's sqlpreview", InFull, false, Preview, 0, true,
+         nothing, bThenA, resetB, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> rows[2];
+        long answers[2] = {0, 0};  // what the checked model's rows count after both
         long endsFromInside = 0;
         for (const bool fromInside : {false, true}) {
             DataStore a, b;
             Scripts sa, sb;
             for (auto [ds, s] : {std::pair{&a, &sa}, std::pair{&b, &sb}}) {
-                ASSERT_EQ(ds->create(listSyntax(c.asNeeded)), 1);
+                ASSERT_EQ(ds->create(listSyntax(c.read)), 1);
                 ds->setTransObject(db());
                 ds->setFilterInDatabase(c.inDatabase);
                 ds->setEvents(s);
@@ -155,11 +198,55 @@ TEST_F(RetrieveFromInsideTest, EndsTheReadUnderWayAndReadsAnew) {
             if (!fromInside) c.inner(a, b);
             DataStore& checked = c.atOnce ? b : a;
             rows[fromInside] = rowsOf(checked);
+            answers[fromInside] = checked.rowCount();
             if (fromInside) endsFromInside = (c.atOnce ? sb : sa).ends;
         }
         EXPECT_EQ(rows[1], rows[0]);
-        // The read started from inside ends once; the one it ended gives no end of its own.
-        EXPECT_EQ(endsFromInside, 1);
+        EXPECT_EQ(answers[1], answers[0]);
+        // The call from inside ends the read once at most; the read it ended gives no end of its own.
+        EXPECT_EQ(endsFromInside, c.ends);
+        db().rollback();
+    }
+}
+
+// A row a retrieverow script inserts at the end of the rows held: the read goes on, each row it reads comes
+// once after the inserted one, in order, and the inserted row stays a new row where it was put.
+TEST_F(RetrieveFromInsideTest, RowInsertedMeanwhileStaysWhereItWasPut) {
+    struct Case {
+        const char* what;
+        Read read;
+        long row;     // whose retrieverow inserts
+        bool readOn;  // the row comes as the clerk scrolls
+    };
+    const Case cases[] = {
+        {"read in full", Read::InFull, 10, false},
+        {"answered by a procedure", Read::Procedure, 10, false},
+        {"one of the first rows as needed", Read::AsNeeded, 10, false},
+        {"read on as the clerk scrolls", Read::AsNeeded, 250, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataStore ds;
+        Scripts s;
+        ASSERT_EQ(ds.create(listSyntax(c.read)), 1);
+        ds.setTransObject(db());
+        ds.setEvents(&s);
+        s.row = c.row;
+        long inserted = 0;
+        s.inside = [&] { inserted = ds.insertRow(0); };
+        ds.retrieve();
+        if (c.readOn) ds.readFurther(100);
+        ASSERT_EQ(inserted, c.row + 1) << "the row goes after those held";
+        ASSERT_EQ(ds.rowCount(), kRows + 1);
+        EXPECT_EQ(s.ends, 1);
+        EXPECT_TRUE(ds.getItem(inserted, 1).isNull());
+        EXPECT_EQ(ds.getItemStatus(inserted, 0), RowStatus::New);
+        long id = 0;
+        for (long r = 1; r <= ds.rowCount(); ++r) {
+            if (r == inserted) continue;
+            EXPECT_EQ(ds.getItem(r, 1).toInt64(), ++id) << "row " << r;
+        }
+        EXPECT_EQ(id, kRows);
         db().rollback();
     }
 }
