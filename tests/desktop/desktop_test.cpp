@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "clerk_keys.h"
@@ -437,6 +438,98 @@ TEST_F(Desktop, ARefusedRegistrationLeavesTheKeyboardInTheFieldItNames) {
     EXPECT_EQ(column, "管理费金额");
     EXPECT_EQ(fee, "1200");
     EXPECT_EQ(phone, "07318888") << "the fee replaced the telephone number";
+    vt::Close(frame);
+    vt::classes().clear();
+}
+
+// A pick list that its box's getfocus shows, picked from with the mouse through the X server: the list
+// stays closed and the clerk's next keys land past the box, as Tab from it goes: the date after
+// 保险单录入's 保险公司 (whose list takes a double click), 查询 after the fee reports' name (a click, on a
+// list that the box hid as the click took the keyboard).
+TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
+    for (const char* sql : {"delete from tab_收费类别",
+                            "insert into tab_收费类别 (收费标准编号, 收费标准名称) values ('01', '管理费')",
+                            "insert into tab_收费类别 (收费标准编号, 收费标准名称) values ('02', '保险费')"})
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    dialogs_ = &vt::test::scriptDialogs();
+    struct PickList {
+        const char* item;
+        const char* window;
+        const char* box;
+        const char* list;
+        bool doubleClick;
+        long row;
+        const char* picked;
+        const char* next;
+    };
+    for (const PickList& p : {
+             PickList{"m_vazarad_info_add", "w_car_vazarad_info_add", "sle_vazarad", "dw_baoxiangongsi", true,
+                      4, "长运财产保险", "uo_3"},
+             PickList{"m_car_feiyong_daoqi_search", "w_car_feiyong_daoqi_search", "sle_1", "dw_2", false, 2,
+                      "保险费", "uo_cb_1"},
+             PickList{"m_car_feiyong_qiankuan_search", "w_car_feiyong_qiankuan_search", "sle_1", "dw_2",
+                      false, 2, "保险费", "uo_cb_1"},
+             PickList{"m_car_feiyong_shouru_search", "w_car_feiyong_shouru_search", "sle_1", "dw_2", false, 2,
+                      "保险费", "uo_cb_1"},
+         }) {
+        SCOPED_TRACE(p.window);
+        bool opened = false, listShown = false, listClosed = false, onNext = false, keysLanded = false;
+        std::string picked;
+        whenReady(
+            [&] {
+                vt::Window* w = vt::openInstance(p.window);
+                return w && desk::activeWindow() == desk::xWindow(w->widget());
+            },
+            [&] {
+                vt::Window* w = vt::openInstance(p.window);
+                opened = true;
+                desk::settle();
+                auto* box = w->control<vt::Control>(p.box);
+                auto* list = w->control<vt::DataWindow>(p.list);
+                auto* next = w->control<vt::Control>(p.next);
+                if (!box || !list || !next) return;
+                desk::click(box->widget());
+                listShown = desk::waitUntil([&] { return list->visible(); });
+                desk::settle();
+                const std::optional<QPoint> at = vt::test::clerk_keys_detail::cellPoint(list, p.row, "");
+                if (listShown && at) {
+                    desk::clickAt(list->canvas(), *at);
+                    if (p.doubleClick) desk::clickAt(list->canvas(), *at);
+                    desk::settle(300);
+                }
+                picked = box->text();
+                listClosed = !list->visible();
+                onNext = desk::waitUntil([&] {
+                    QWidget* f = QApplication::focusWidget();
+                    return f && (f == next->widget() || next->widget()->isAncestorOf(f));
+                });
+                if (p.doubleClick) {
+                    desk::type("20260315");
+                    desk::settle();
+                    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+                    keysLanded = date && date->date() == QDate(2026, 3, 15);
+                } else {
+                    dialogs_->answerMessageBox(1);
+                    desk::key(XK_Return);
+                    keysLanded = desk::waitUntil([&] {
+                        return !dialogs_->shown().empty() &&
+                               dialogs_->shown().back().text == "无此范围统计数据！";
+                    });
+                }
+                vt::test::closeDiscarding(w);
+            });
+        vt::test::triggerMenu(*frame->menu(), p.item);
+        desk::waitUntil([&] { return !vt::isOpen(p.window); }, 8000);
+        ASSERT_TRUE(opened) << p.window << " did not open";
+        EXPECT_TRUE(listShown) << "the box showed no list";
+        EXPECT_EQ(picked, p.picked);
+        EXPECT_TRUE(listClosed) << "the list opened again";
+        EXPECT_TRUE(onNext) << "the keyboard is not on " << p.next;
+        EXPECT_TRUE(keysLanded) << "the next keys went elsewhere";
+    }
     vt::Close(frame);
     vt::classes().clear();
 }
