@@ -309,7 +309,10 @@ class ControlBridge : public QObject {
         if (c->raiseBound(EventId::KeyDown, {vk, flags})) return true;
         if (!alive.isValid()) return true;
         Window* w = c->window();
-        return w && w->routeKey(c, vk, flags);
+        if (w && w->routeKey(c, vk, flags)) return true;
+        // Enter left to the edit confirms what the user typed, whether or not the text fills its mask.
+        if (vk == KeyEnter && alive.isValid() && !c->ownsEnter()) c->confirmChange();
+        return !alive.isValid();
     }
 
     Control* control_;
