@@ -21,6 +21,7 @@
 #include "deliverables.h"
 #include "fee_bill_editor.h"
 #include "host.h"
+#include "pick_lists.h"
 #include "program_window_fixture.h"
 #include "real_desktop.h"
 #include "register_chargebook.h"
@@ -443,38 +444,13 @@ TEST_F(Desktop, ARefusedRegistrationLeavesTheKeyboardInTheFieldItNames) {
 }
 
 // A pick list that its box's getfocus shows, picked from with the mouse through the X server: the list
-// stays closed and the clerk's next keys land past the box, as Tab from it goes: the date after
-// 保险单录入's 保险公司 (whose list takes a double click), 查询 after the fee reports' name (a click, on a
-// list that the box hid as the click took the keyboard).
+// stays closed and the clerk's next keys land past the box, as Tab from it goes (pick_lists.h).
 TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
-    for (const char* sql : {"delete from tab_收费类别",
-                            "insert into tab_收费类别 (收费标准编号, 收费标准名称) values ('01', '管理费')",
-                            "insert into tab_收费类别 (收费标准编号, 收费标准名称) values ('02', '保险费')"})
-        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
-    ASSERT_EQ(db().commit(), 0);
+    ASSERT_EQ(vt::test::fillPickedFeeStandards(db()), "");
     vt::Window* frame = openProgramFrame();
     ASSERT_NE(frame, nullptr);
     dialogs_ = &vt::test::scriptDialogs();
-    struct PickList {
-        const char* item;
-        const char* window;
-        const char* box;
-        const char* list;
-        bool doubleClick;
-        long row;
-        const char* picked;
-        const char* next;
-    };
-    for (const PickList& p : {
-             PickList{"m_vazarad_info_add", "w_car_vazarad_info_add", "sle_vazarad", "dw_baoxiangongsi", true,
-                      4, "长运财产保险", "uo_3"},
-             PickList{"m_car_feiyong_daoqi_search", "w_car_feiyong_daoqi_search", "sle_1", "dw_2", false, 2,
-                      "保险费", "uo_cb_1"},
-             PickList{"m_car_feiyong_qiankuan_search", "w_car_feiyong_qiankuan_search", "sle_1", "dw_2",
-                      false, 2, "保险费", "uo_cb_1"},
-             PickList{"m_car_feiyong_shouru_search", "w_car_feiyong_shouru_search", "sle_1", "dw_2", false, 2,
-                      "保险费", "uo_cb_1"},
-         }) {
+    for (const vt::test::PickListWindow& p : vt::test::pickListWindows()) {
         SCOPED_TRACE(p.window);
         bool opened = false, listShown = false, listClosed = false, onNext = false, keysLanded = false;
         std::string picked;
@@ -492,6 +468,7 @@ TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
                 auto* next = w->control<vt::Control>(p.next);
                 if (!box || !list || !next) return;
                 desk::click(box->widget());
+                desk::type(p.typed);
                 listShown = desk::waitUntil([&] { return list->visible(); });
                 desk::settle();
                 const std::optional<QPoint> at = vt::test::clerk_keys_detail::cellPoint(list, p.row, "");
@@ -506,8 +483,8 @@ TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
                     QWidget* f = QApplication::focusWidget();
                     return f && (f == next->widget() || next->widget()->isAncestorOf(f));
                 });
-                if (p.doubleClick) {
-                    desk::type("20260315");
+                if (p.then == vt::test::PickListWindow::Then::DateTyped) {
+                    desk::type(vt::test::kPickedDateDigits);
                     desk::settle();
                     auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
                     keysLanded = date && date->date() == QDate(2026, 3, 15);
@@ -516,7 +493,7 @@ TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
                     desk::key(XK_Return);
                     keysLanded = desk::waitUntil([&] {
                         return !dialogs_->shown().empty() &&
-                               dialogs_->shown().back().text == "无此范围统计数据！";
+                               dialogs_->shown().back().text == vt::test::kQueryFoundNothing;
                     });
                 }
                 vt::test::closeDiscarding(w);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clerk_keys.h"
+#include "pick_lists.h"
 #include "str_system.h"
 #include "whole_program_fixture.h"
 #include "window/window.h"
@@ -237,57 +238,9 @@ TEST_F(ClerkFocus, TheNumberedContractSheetOpensInItsFirstField) {
 // land. Going back to the box would run its getfocus and show the list again. The reports' lists are hidden
 // as their box loses the keyboard to the click on the list, before the click picks.
 TEST_F(ClerkFocus, APickFromTheListOfABoxClosesItAndTheKeyboardGoesOnPastTheBox) {
-    for (const char* sql : {"delete from tab_收费类别",
-                            "insert into tab_收费类别 (收费标准编号, 收费标准名称) values ('01', '管理费')",
-                            "insert into tab_收费类别 (收费标准编号, 收费标准名称) values ('02', '保险费')"})
-        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
-    ASSERT_EQ(db().commit(), 0);
-
-    // What the clerk's keys after the pick did, where the keyboard went.
-    using After = std::function<void(vt::Window&, vt::ScriptedDialogService&)>;
-    const After dateTyped = [](vt::Window&, vt::ScriptedDialogService&) {
-        vt::test::typeText("20260315");
-        auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
-        ASSERT_NE(date, nullptr);
-        EXPECT_EQ(date->date(), QDate(2026, 3, 15)) << "the digits went elsewhere";
-    };
-    const After queryRun = [](vt::Window&, vt::ScriptedDialogService& dialogs) {
-        dialogs.answerMessageBox(1);
-        vt::test::pressEnter();
-        ASSERT_FALSE(dialogs.shown().empty()) << "Enter ran no query";
-        EXPECT_EQ(dialogs.shown().back().text, "无此范围统计数据！");
-    };
-    struct PickList {
-        const char* name;
-        const char* item;
-        const char* window;
-        const char* box;
-        const char* list;
-        // Typed into the box before the pick. A double click after typing meets the list hidden by the first
-        // click, which left the box after a change: the insurer's list is picked from untouched.
-        const char* typed;
-        bool doubleClick;  // the list takes a row on a double click, else on a click
-        long row;
-        const char* picked;
-        const char* next;  // the control the keyboard goes on to
-        After after;
-    };
-    const PickList fees{"", "", "", "sle_1", "dw_2", "管", false, 2, "保险费", "uo_cb_1", queryRun};
-    auto report = [&](const char* name, const char* item, const char* window) {
-        PickList p = fees;
-        p.name = name;
-        p.item = item;
-        p.window = window;
-        return p;
-    };
-    for (const PickList& p : {
-             PickList{"policy entry's insurer", "m_vazarad_info_add", "w_car_vazarad_info_add", "sle_vazarad",
-                      "dw_baoxiangongsi", "", true, 4, "长运财产保险", "uo_3", dateTyped},
-             report("fees due", "m_car_feiyong_daoqi_search", "w_car_feiyong_daoqi_search"),
-             report("arrears", "m_car_feiyong_qiankuan_search", "w_car_feiyong_qiankuan_search"),
-             report("income", "m_car_feiyong_shouru_search", "w_car_feiyong_shouru_search"),
-         }) {
-        SCOPED_TRACE(p.name);
+    ASSERT_EQ(vt::test::fillPickedFeeStandards(db()), "");
+    for (const vt::test::PickListWindow& p : vt::test::pickListWindows()) {
+        SCOPED_TRACE(p.window);
         vt::Ref<vt::Window> frame(vt::Open("w_main").get());
         ASSERT_TRUE(frame.isValid());
         vt::test::drain();
@@ -310,7 +263,17 @@ TEST_F(ClerkFocus, APickFromTheListOfABoxClosesItAndTheKeyboardGoesOnPastTheBox)
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus && (focus == next->widget() || next->widget()->isAncestorOf(focus)))
                 << focusedName(&w);
-            p.after(w, *dialogs_);
+            if (p.then == vt::test::PickListWindow::Then::DateTyped) {
+                vt::test::typeText(vt::test::kPickedDateDigits);
+                auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+                ASSERT_NE(date, nullptr);
+                EXPECT_EQ(date->date(), QDate(2026, 3, 15)) << "the digits went elsewhere";
+            } else {
+                dialogs_->answerMessageBox(1);
+                vt::test::pressEnter();
+                ASSERT_FALSE(dialogs_->shown().empty()) << "Enter ran no query";
+                EXPECT_EQ(dialogs_->shown().back().text, vt::test::kQueryFoundNothing);
+            }
             EXPECT_EQ(box->text(), p.picked);
             vt::Close(&w);
         });
