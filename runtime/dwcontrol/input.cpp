@@ -103,6 +103,9 @@ void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModi
         // The button's script gave the keyboard elsewhere (a pick list it opened): the click leaves it there.
         if (QApplication::focusWidget() != focused) return;
     }
+    // A click whose handling hid the list it landed on (a pick list closed on the pick) leaves the keyboard
+    // where the hiding sent it: a hidden control would take what the clerk types next.
+    if (!visible()) return;
     if (QWidget* w = editor_->widget()) {
         w->setFocus(Qt::MouseFocusReason);
     } else {

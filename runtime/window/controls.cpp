@@ -174,6 +174,34 @@ bool startProgram(const std::string& program, const std::vector<std::string>& ar
     return QProcess::startDetached(QString::fromStdString(program), args);
 }
 
+namespace {
+
+// The control that held the keyboard before the one holding it now, kept as the focus moves between
+// controls (not within one, from a data window's canvas into its editor). A control losing the keyboard is
+// where it came from already while its losefocus runs, before the toolkit reports the move as done: a script
+// that hides the control taking the keyboard there (a pick list closed as its box is left for a click on
+// the list) sends the keyboard on from the box, not from the control before it.
+Ref<Control>& keyboardCameFrom() {
+    static Ref<Control> from;
+    static const bool watching = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+            if (!old || !now) return;
+            Control* left = Control::controlOf(old);
+            if (left && left != Control::controlOf(now)) from = left;
+        });
+        return true;
+    }();
+    (void)watching;
+    return from;
+}
+
+void noteKeyboardLeaving(Control* c) {
+    QWidget* now = QApplication::focusWidget();
+    if (now && Control::controlOf(now) != c) keyboardCameFrom() = c;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------------------
 // The event bridge: one per control, installed on its widget. It raises the events by name and answers
 // the bound user events; it consumes an event only when a script asked for that.
@@ -189,6 +217,7 @@ class ControlBridge : public QObject {
                 c->triggerEvent("getfocus");
                 break;
             case QEvent::FocusOut:
+                noteKeyboardLeaving(c);
                 c->focusLost();
                 c->triggerEvent("losefocus");
                 break;
@@ -280,7 +309,10 @@ class ControlBridge : public QObject {
         if (c->raiseBound(EventId::KeyDown, {vk, flags})) return true;
         if (!alive.isValid()) return true;
         Window* w = c->window();
-        return w && w->routeKey(c, vk, flags);
+        if (w && w->routeKey(c, vk, flags)) return true;
+        // Enter left to the edit confirms what the user typed, whether or not the text fills its mask.
+        if (vk == KeyEnter && alive.isValid() && !c->ownsEnter()) c->confirmChange();
+        return !alive.isValid();
     }
 
     Control* control_;
@@ -397,26 +429,6 @@ Control::~Control() {
     dying_ = true;
     delete widget_.data();
 }
-
-namespace {
-
-// The control that held the keyboard before the one holding it now, kept as the focus moves between
-// controls (not within one, from a data window's canvas into its editor).
-Ref<Control>& keyboardCameFrom() {
-    static Ref<Control> from;
-    static const bool watching = [] {
-        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
-            if (!old || !now) return;
-            Control* left = Control::controlOf(old);
-            if (left && left != Control::controlOf(now)) from = left;
-        });
-        return true;
-    }();
-    (void)watching;
-    return from;
-}
-
-}  // namespace
 
 Window* Control::window() const {
     for (Object* p = parentObject(); p; p = p->parentObject()) {

@@ -267,6 +267,9 @@ class Control : public Object {
     void applyColors();
     // Hooks for the event bridge.
     virtual void focusLost() {}
+    // Raises "modified" when the user changed the text since it was last confirmed: an edit's part in the
+    // focus leaving it and in an Enter that neither its key events nor its window took.
+    virtual void confirmChange() {}
     virtual bool clicksOnRelease() const { return false; }
     // The widget's height in pixels for a height in layout units (a drop-down's height includes its list).
     virtual int pixelHeight(int units) const;
@@ -406,9 +409,9 @@ class SingleLineEdit : public Control {
 
   protected:
     void focusLost() override;
+    void confirmChange() override;
 
   private:
-    void fireModified();
     QLineEdit* edit_;
     bool dirty_ = false;
     bool typed_ = false;  // the user edited the text since the script last set it
@@ -450,9 +453,9 @@ class EditMask : public Control {
 
   protected:
     void focusLost() override;
+    void confirmChange() override;
 
   private:
-    void fireModified();
     QWidget* editor() const;
 
     QStackedLayout* stack_ = nullptr;
@@ -462,6 +465,7 @@ class EditMask : public Control {
     MaskType type_ = MaskType::String;
     bool dirty_ = false;
     bool typed_ = false;
+    std::string confirmed_;  // the text at the last confirm or script setting
 };
 
 // Common item functions of list boxes and drop-down list boxes; indexes are 1-based.
@@ -501,6 +505,7 @@ class DropDownListBox : public ListControl {
 
   protected:
     void focusLost() override;
+    void confirmChange() override;
     int pixelHeight(int units) const override;
 
   private:

@@ -87,7 +87,6 @@ SingleLineEdit::SingleLineEdit() : Control("singlelineedit", ControlKind::Single
     setWidget(edit_);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { dirty_ = typed_ = true; });
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { raiseBound(EventId::EnChange); });
-    QObject::connect(edit_, &QLineEdit::returnPressed, edit_, [this] { fireModified(); });
 }
 
 std::string SingleLineEdit::text() const {
@@ -130,7 +129,7 @@ std::string SingleLineEdit::selectedText() const {
 // character at fault): that selection is made again once the edit has taken the loss, or the clerk would
 // see the cursor without the character the message names.
 void SingleLineEdit::focusLost() {
-    fireModified();
+    confirmChange();
     if (!edit_->hasFocus() || !edit_->hasSelectedText()) return;
     const int start = edit_->selectionStart();
     const int length = static_cast<int>(edit_->selectedText().size());
@@ -139,7 +138,7 @@ void SingleLineEdit::focusLost() {
     });
 }
 
-void SingleLineEdit::fireModified() {
+void SingleLineEdit::confirmChange() {
     if (!dirty_) return;
     dirty_ = false;
     triggerEvent("modified");
@@ -211,12 +210,13 @@ EditMask::EditMask() : Control("editmask", ControlKind::EditMask) {
     }
     host->setFocusProxy(line_);
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { dirty_ = typed_ = true; });
-    QObject::connect(line_, &QLineEdit::returnPressed, line_, [this] { fireModified(); });
+    // The spin and date editors report their value again on Enter, changed or not: only a value other than
+    // the one confirmed last is a change.
     QObject::connect(spin_, &QSpinBox::valueChanged, spin_, [this] {
-        if (spin_->hasFocus()) dirty_ = typed_ = true;
+        if (spin_->hasFocus() && text() != confirmed_) dirty_ = typed_ = true;
     });
     QObject::connect(date_, &QDateTimeEdit::dateTimeChanged, date_, [this] {
-        if (date_->hasFocus()) dirty_ = typed_ = true;
+        if (date_->hasFocus() && text() != confirmed_) dirty_ = typed_ = true;
     });
 }
 
@@ -292,6 +292,7 @@ void EditMask::setMask(MaskType type, std::string mask, bool spin, std::string r
         }
     }
     widget()->setFocusProxy(editor());
+    confirmed_ = text();
 }
 
 std::string EditMask::text() const {
@@ -316,15 +317,17 @@ void EditMask::setText(std::string_view t) {
         line_->setText(q(t));
     }
     dirty_ = typed_ = false;
+    confirmed_ = text();
 }
 
 void EditMask::focusLost() {
-    fireModified();
+    confirmChange();
 }
 
-void EditMask::fireModified() {
+void EditMask::confirmChange() {
     if (!dirty_) return;
     dirty_ = false;
+    confirmed_ = text();
     triggerEvent("modified");
 }
 

@@ -126,6 +126,10 @@ int DropDownListBox::pixelHeight(int units) const {
 }
 
 void DropDownListBox::focusLost() {
+    confirmChange();
+}
+
+void DropDownListBox::confirmChange() {
     if (!dirty_) return;
     dirty_ = false;
     triggerEvent("modified");

@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "clerk_keys.h"
 #include "deliverables.h"
 #include "fee_bill_editor.h"
 #include "host.h"
+#include "pick_lists.h"
 #include "program_window_fixture.h"
 #include "real_desktop.h"
 #include "register_chargebook.h"
@@ -437,6 +439,74 @@ TEST_F(Desktop, ARefusedRegistrationLeavesTheKeyboardInTheFieldItNames) {
     EXPECT_EQ(column, "管理费金额");
     EXPECT_EQ(fee, "1200");
     EXPECT_EQ(phone, "07318888") << "the fee replaced the telephone number";
+    vt::Close(frame);
+    vt::classes().clear();
+}
+
+// A pick list that its box's getfocus shows, picked from with the mouse through the X server: the list
+// stays closed and the clerk's next keys land past the box, as Tab from it goes (pick_lists.h).
+TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
+    ASSERT_EQ(vt::test::fillPickedFeeStandards(db()), "");
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    dialogs_ = &vt::test::scriptDialogs();
+    for (const vt::test::PickListWindow& p : vt::test::pickListWindows()) {
+        SCOPED_TRACE(p.window);
+        bool opened = false, listShown = false, listClosed = false, onNext = false, keysLanded = false;
+        std::string picked;
+        whenReady(
+            [&] {
+                vt::Window* w = vt::openInstance(p.window);
+                return w && desk::activeWindow() == desk::xWindow(w->widget());
+            },
+            [&] {
+                vt::Window* w = vt::openInstance(p.window);
+                opened = true;
+                desk::settle();
+                auto* box = w->control<vt::Control>(p.box);
+                auto* list = w->control<vt::DataWindow>(p.list);
+                auto* next = w->control<vt::Control>(p.next);
+                if (!box || !list || !next) return;
+                desk::click(box->widget());
+                desk::type(p.typed);
+                listShown = desk::waitUntil([&] { return list->visible(); });
+                desk::settle();
+                const std::optional<QPoint> at = vt::test::clerk_keys_detail::cellPoint(list, p.row, "");
+                if (listShown && at) {
+                    desk::clickAt(list->canvas(), *at);
+                    if (p.doubleClick) desk::clickAt(list->canvas(), *at);
+                    desk::settle(300);
+                }
+                picked = box->text();
+                listClosed = !list->visible();
+                onNext = desk::waitUntil([&] {
+                    QWidget* f = QApplication::focusWidget();
+                    return f && (f == next->widget() || next->widget()->isAncestorOf(f));
+                });
+                if (p.then == vt::test::PickListWindow::Then::DateTyped) {
+                    desk::type(vt::test::kPickedDateDigits);
+                    desk::settle();
+                    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+                    keysLanded = date && date->date() == QDate(2026, 3, 15);
+                } else {
+                    dialogs_->answerMessageBox(1);
+                    desk::key(XK_Return);
+                    keysLanded = desk::waitUntil([&] {
+                        return !dialogs_->shown().empty() &&
+                               dialogs_->shown().back().text == vt::test::kQueryFoundNothing;
+                    });
+                }
+                vt::test::closeDiscarding(w);
+            });
+        vt::test::triggerMenu(*frame->menu(), p.item);
+        desk::waitUntil([&] { return !vt::isOpen(p.window); }, 8000);
+        ASSERT_TRUE(opened) << p.window << " did not open";
+        EXPECT_TRUE(listShown) << "the box showed no list";
+        EXPECT_EQ(picked, p.picked);
+        EXPECT_TRUE(listClosed) << "the list opened again";
+        EXPECT_TRUE(onNext) << "the keyboard is not on " << p.next;
+        EXPECT_TRUE(keysLanded) << "the next keys went elsewhere";
+    }
     vt::Close(frame);
     vt::classes().clear();
 }

@@ -4,6 +4,7 @@
 // replace; one table over the forms that share the rule. And a sheet opened from the frame's menu starts
 // in its first field.
 #include <QApplication>
+#include <QDateTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "clerk_keys.h"
+#include "pick_lists.h"
 #include "str_system.h"
 #include "whole_program_fixture.h"
 #include "window/window.h"
@@ -232,24 +234,13 @@ TEST_F(ClerkFocus, TheNumberedContractSheetOpensInItsFirstField) {
 }
 
 // A pick list that its box's getfocus shows and the pick hides: the pick closes the list for good and the
-// keyboard goes on to the field after the box, as Tab from the box would. Going back to the box would run
-// its getfocus and show the list again.
+// keyboard goes on to the control after the box, as Tab from the box would, where the clerk's next keys
+// land. Going back to the box would run its getfocus and show the list again. The reports' lists are hidden
+// as their box loses the keyboard to the click on the list, before the click picks.
 TEST_F(ClerkFocus, APickFromTheListOfABoxClosesItAndTheKeyboardGoesOnPastTheBox) {
-    struct PickList {
-        const char* name;
-        const char* item;
-        const char* window;
-        const char* box;
-        const char* list;
-        long row;
-        const char* picked;
-        const char* next;  // the control the keyboard goes on to
-    };
-    for (const PickList& p : {
-             PickList{"policy entry's insurer", "m_vazarad_info_add", "w_car_vazarad_info_add", "sle_vazarad",
-                      "dw_baoxiangongsi", 4, "长运财产保险", "uo_3"},
-         }) {
-        SCOPED_TRACE(p.name);
+    ASSERT_EQ(vt::test::fillPickedFeeStandards(db()), "");
+    for (const vt::test::PickListWindow& p : vt::test::pickListWindows()) {
+        SCOPED_TRACE(p.window);
         vt::Ref<vt::Window> frame(vt::Open("w_main").get());
         ASSERT_TRUE(frame.isValid());
         vt::test::drain();
@@ -262,14 +253,28 @@ TEST_F(ClerkFocus, APickFromTheListOfABoxClosesItAndTheKeyboardGoesOnPastTheBox)
             auto* next = w.control<vt::Control>(p.next);
             ASSERT_TRUE(box && list && next);
             vt::test::reach(box);
+            vt::test::typeText(p.typed);
             ASSERT_TRUE(list->visible()) << "the box shows its list";
-            ASSERT_TRUE(vt::test::doubleClickRow(list, p.row));
+            ASSERT_TRUE(p.doubleClick ? vt::test::doubleClickRow(list, p.row)
+                                      : vt::test::clickRow(list, p.row));
             vt::test::drain();
             EXPECT_EQ(box->text(), p.picked);
             EXPECT_FALSE(list->visible()) << "the list opened again";
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus && (focus == next->widget() || next->widget()->isAncestorOf(focus)))
                 << focusedName(&w);
+            if (p.then == vt::test::PickListWindow::Then::DateTyped) {
+                vt::test::typeText(vt::test::kPickedDateDigits);
+                auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+                ASSERT_NE(date, nullptr);
+                EXPECT_EQ(date->date(), QDate(2026, 3, 15)) << "the digits went elsewhere";
+            } else {
+                dialogs_->answerMessageBox(1);
+                vt::test::pressEnter();
+                ASSERT_FALSE(dialogs_->shown().empty()) << "Enter ran no query";
+                EXPECT_EQ(dialogs_->shown().back().text, vt::test::kQueryFoundNothing);
+            }
+            EXPECT_EQ(box->text(), p.picked);
             vt::Close(&w);
         });
         vt::test::triggerMenu(*frame->menu(), p.item);

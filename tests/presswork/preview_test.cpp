@@ -206,6 +206,9 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
             vt::test::pressTab();
             EXPECT_EQ(zoom(), c.zoom) << c.typed;
         }
+        vt::test::typeOver(w.ddlb_pre, "60");
+        vt::test::pressEnter();
+        EXPECT_EQ(zoom(), "60") << "Enter takes the typed magnification too";
         // A magnification the preview cannot draw is brought within 10 to 999 per cent, and the box says so.
         for (const ZoomCase& c : {ZoomCase{"99999999999%", "999"}, ZoomCase{"1000%", "999"},
                                   ZoomCase{"5%", "10"}, ZoomCase{"-20%", "10"}}) {
@@ -218,18 +221,19 @@ TEST_F(Preview, ZoomBoxScalingAndRulers) {
 
         struct ScaleCase {
             const char* box;
-            const char* action;  // "" confirms the box, "<" or ">" steps
+            const char* action;  // "" confirms the box with Tab, "enter" with Enter, "<" or ">" steps
             const char* shown;
             const char* applied;
         };
         for (const ScaleCase& c :
              {ScaleCase{"", "", "", "100"}, ScaleCase{"30", "", "50", "50"}, ScaleCase{"0", "", "50", "50"},
-              ScaleCase{"100", "<", "95", "95"}, ScaleCase{"50", "<", "50", "50"},
-              ScaleCase{"", "<", "95", "95"}, ScaleCase{"100", ">", "105", "105"},
-              ScaleCase{"995", ">", "995", "995"}}) {
+              ScaleCase{"80", "enter", "80", "80"}, ScaleCase{"100", "<", "95", "95"},
+              ScaleCase{"50", "<", "50", "50"}, ScaleCase{"", "<", "95", "95"},
+              ScaleCase{"100", ">", "105", "105"}, ScaleCase{"995", ">", "995", "995"}}) {
             vt::test::typeOver(w.em_font, c.box);
             const std::string action = c.action;
             if (action.empty()) vt::test::pressTab();
+            if (action == "enter") vt::test::pressEnter();
             if (action == "<") vt::test::clickButton(w.cb_font_1);
             if (action == ">") vt::test::clickButton(w.cb_font_2);
             EXPECT_EQ(w.em_font->text(), c.shown) << c.box << c.action;

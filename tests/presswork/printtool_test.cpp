@@ -274,11 +274,13 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
         const char* text;
         const char* want;
     };
-    for (const Step& s :
-         {Step{"linedown", "11", "10"}, Step{"linedown", "10", "10"}, Step{"lineup", "100", "101"},
-          Step{"lineup", "999", "999"}, Step{"modified", "5", "10"}, Step{"modified", "250", "250"}}) {
+    for (const Step& s : {Step{"linedown", "11", "10"}, Step{"linedown", "10", "10"},
+                          Step{"lineup", "100", "101"}, Step{"lineup", "999", "999"}, Step{"Tab", "5", "10"},
+                          Step{"Enter", "7", "10"}, Step{"Enter", "180", "180"}, Step{"Tab", "250", "250"}}) {
         vt::test::typeOver(w->em_1, s.text);
-        if (std::string(s.event) == "modified")
+        if (std::string(s.event) == "Enter")
+            vt::test::pressEnter();
+        else if (std::string(s.event) == "Tab")
             vt::test::pressTab();
         else
             w->vsb_1->triggerEvent(s.event);

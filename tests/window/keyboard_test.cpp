@@ -238,6 +238,66 @@ TEST_F(KeyboardTest, ModifiedAfterUserEditsAndEnChangeOnEveryChange) {
     EXPECT_EQ(eventLog(), (std::vector<std::string>{"modified"}));
 }
 
+// Every box that confirms a change on Enter: the edits, the masks (whether or not the text fills the mask)
+// and an editable drop-down raise "modified" once for the Enter after a change, and a second Enter changes
+// nothing more; Enter in a multi-line edit is a new line, confirmed as the focus leaves.
+class w_enter_boxes : public Window {
+  public:
+    std::vector<Control*> boxes;
+    w_enter_boxes() {
+        setClassName("w_enter_boxes");
+        resize(3000, 2000);
+        auto mask = [this](const char* name, int y, EditMask::MaskType type, const char* m) {
+            auto* em = add<EditMask>(name, {40, y, 800, 88});
+            em->setMask(type, m);
+            return em;
+        };
+        auto* ddlb = add<DropDownListBox>("ddlb_1", {40, 520, 800, 400});
+        ddlb->setAllowEdit(true);
+        ddlb->addItem("100%");
+        boxes = {add<SingleLineEdit>("sle_1", {40, 40, 800, 88}),
+                 mask("em_digits", 160, EditMask::MaskType::String, "#####"),
+                 mask("em_number", 280, EditMask::MaskType::Number, "###"),
+                 mask("em_time", 400, EditMask::MaskType::Time, "hh:mm:ss"),
+                 ddlb,
+                 add<MultiLineEdit>("mle_1", {40, 640, 800, 300})};
+        for (Control* c : boxes) c->on("modified", [c](Args&) { log("modified " + c->name()); });
+    }
+};
+
+TEST_F(KeyboardTest, EnterAfterAChangeConfirmsEveryBoxOnce) {
+    registerClass<w_enter_boxes>("w_enter_boxes");
+    auto* w = Open("w_enter_boxes").as<w_enter_boxes>();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+    struct Box {
+        const char* name;
+        const char* typed;
+        bool confirmed;  // by the Enter
+    };
+    for (const Box& b :
+         {Box{"sle_1", "A1", true}, Box{"em_digits", "250", true}, Box{"em_number", "80", true},
+          Box{"em_time", "1230", true}, Box{"ddlb_1", "80%", true}, Box{"mle_1", "memo", false}}) {
+        SCOPED_TRACE(b.name);
+        Control* c = w->control(b.name);
+        c->setFocus();
+        drain();
+        eventLog().clear();
+        QTest::keyClicks(QApplication::focusWidget(), b.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        drain();
+        EXPECT_EQ(eventLog(), b.confirmed ? std::vector<std::string>{"modified " + std::string(b.name)}
+                                          : std::vector<std::string>{});
+        EXPECT_TRUE(c->widget()->isAncestorOf(QApplication::focusWidget()) ||
+                    c->widget() == QApplication::focusWidget())
+            << "Enter stays in the box";
+    }
+    Close(w);
+    drain();
+}
+
 // A refusal run as the focus leaves the edit takes the focus back and selects the character at fault: the
 // clerk sees it selected after Tab, not only the cursor.
 TEST_F(KeyboardTest, ARefusalAsTheFocusLeavesKeepsWhatItSelected) {
