@@ -41,6 +41,12 @@ CREATE TABLE table_Car_feiyong_detail (
 );
 CREATE INDEX ix_Car_feiyong_detail_收费编号 ON table_Car_feiyong_detail (收费编号);
 CREATE INDEX ix_Car_feiyong_detail_车牌号 ON table_Car_feiyong_detail (车牌号, 费用名称);
+-- An amount the registration lists are queried for, among years of lines: each amount they show.
+CREATE INDEX ix_Car_feiyong_detail_收费标准 ON table_Car_feiyong_detail (收费标准);
+CREATE INDEX ix_Car_feiyong_detail_应收欠款 ON table_Car_feiyong_detail (应收欠款);
+CREATE INDEX ix_Car_feiyong_detail_本次应收 ON table_Car_feiyong_detail (本次应收);
+CREATE INDEX ix_Car_feiyong_detail_本次实收 ON table_Car_feiyong_detail (本次实收);
+CREATE INDEX ix_Car_feiyong_detail_欠款余额 ON table_Car_feiyong_detail (欠款余额);
 
 -- 应收款表, 应付款表: receivable and payable movements of a vehicle (payables stored negative). The hidden id
 -- lets a list delete exactly the row it shows.

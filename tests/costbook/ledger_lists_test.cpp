@@ -249,14 +249,10 @@ TEST_P(LedgerDelete, AnAmountIsFoundThroughTheIndexOfItsColumn) {
     for (const auto& q : queries) {
         const std::string filter = "( " + q.column + " " + q.oper + " " + q.amount + " )";
         SCOPED_TRACE(filter);
-        std::string sent;
-        db().setStatementWatch([&](std::string_view text) {
-            if (text.find("vt_rows") != std::string_view::npos) sent = std::string(text);
-        });
         g_filter = filter.c_str();
-        const vt::ScriptedDialogService::Shown shown =
-            q.found == 0 ? click(w->button("cb_1")) : click(w->button("cb_1"), {});
-        db().setStatementWatch(nullptr);
+        vt::ScriptedDialogService::Shown shown;
+        const costbook_test::SentQuery sent = costbook_test::sentQuery(
+            db(), [&] { shown = q.found == 0 ? click(w->button("cb_1")) : click(w->button("cb_1"), {}); });
         g_filter = nullptr;
         if (q.found == 0) {
             EXPECT_EQ(shown.text, "没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！");
@@ -266,19 +262,12 @@ TEST_P(LedgerDelete, AnAmountIsFoundThroughTheIndexOfItsColumn) {
             for (long r = 0; r < q.found; ++r) expected += (r ? "," : "") + q.amount;
             EXPECT_EQ(column(w, q.column.c_str()), expected);
         }
-        ASSERT_FALSE(sent.empty()) << "the query was not given to the database";
-        if (onPostgres()) continue;
-        std::string plan;
-        ASSERT_GE(db().query("explain query plan " + sent, {}, nullptr,
-                             [&](const std::vector<vt::Value>& row) {
-                                 for (const vt::Value& v : row) plan += v.toString() + " ";
-                                 plan += "\n";
-                                 return true;
-                             }),
-                  0)
-            << db().SQLErrText;
-        EXPECT_NE(plan.find("ix_" + std::string(c.table) + "_" + q.column), std::string::npos) << sent << "\n"
-                                                                                               << plan;
+        ASSERT_FALSE(sent.sql.empty()) << "the query was not given to the database";
+        if (!onPostgres()) {
+            EXPECT_NE(sent.plan.find("ix_" + std::string(c.table) + "_" + q.column), std::string::npos)
+                << sent.sql << "\n"
+                << sent.plan;
+        }
     }
 }
 
