@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,7 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
     };
     auto has = [&](const std::string& name) { return list.describe(name + ".coltype") != "!"; };
     bool plate = false, part = false, name = false, days = false, numbers = false, amount = false;
+    std::optional<ClerkQuery> amountOfRow;
     const long n = vt::Long(list.describe("DataWindow.Column.Count"));
     for (long col = 1; col <= n; ++col) {
         const std::string column = list.describe("#" + std::to_string(col) + ".name");
@@ -260,10 +262,11 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
                                piece(column, "<=", vt::String(vt::Value(last), "yyyy-mm-dd"), "")});
         } else if (type == "deci" && !amount) {
             amount = true;
-            // The amount no row reaches first: "not found" must have read and held nothing, and it is not
-            // charged with freeing the many rows an amount of the first row may find.
+            // The amount no row reaches first: "not found" must have read and held nothing. The amount of
+            // the first row last: it may find most of the history, and the query after it would be
+            // charged with freeing those rows.
             out.push_back({"an amount none reaches", piece(column, ">", "99999999", "")});
-            out.push_back({"an amount", piece(column, "=", v.toString(), "")});
+            amountOfRow = ClerkQuery{"an amount", piece(column, "=", v.toString(), "")};
         }
     }
     for (const auto& [year, month] :
@@ -275,6 +278,7 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
         out.push_back({"one month as numbers",
                        piece(year, "=", y.toString(), "AND") + piece(month, "=", mo.toString(), "")});
     }
+    if (amountOfRow) out.push_back(*amountOfRow);
     return out;
 }
 

@@ -41,6 +41,12 @@ CREATE TABLE table_Car_feiyong_detail (
 );
 CREATE INDEX ix_Car_feiyong_detail_收费编号 ON table_Car_feiyong_detail (收费编号);
 CREATE INDEX ix_Car_feiyong_detail_车牌号 ON table_Car_feiyong_detail (车牌号, 费用名称);
+-- An amount the registration lists are queried for, among years of lines: each amount they show.
+CREATE INDEX ix_Car_feiyong_detail_收费标准 ON table_Car_feiyong_detail (收费标准);
+CREATE INDEX ix_Car_feiyong_detail_应收欠款 ON table_Car_feiyong_detail (应收欠款);
+CREATE INDEX ix_Car_feiyong_detail_本次应收 ON table_Car_feiyong_detail (本次应收);
+CREATE INDEX ix_Car_feiyong_detail_本次实收 ON table_Car_feiyong_detail (本次实收);
+CREATE INDEX ix_Car_feiyong_detail_欠款余额 ON table_Car_feiyong_detail (欠款余额);
 
 -- 应收款表, 应付款表: receivable and payable movements of a vehicle (payables stored negative). The hidden id
 -- lets a list delete exactly the row it shows.
@@ -62,6 +68,11 @@ CREATE INDEX ix_应收款表_车牌号 ON 应收款表 (车牌号);
 CREATE INDEX ix_应收款表_车主姓名 ON 应收款表 (车主姓名);
 -- The ledger lists show the oldest movements first and read on as the clerk scrolls.
 CREATE INDEX ix_应收款表_记录时间 ON 应收款表 (记录时间, id);
+-- An amount the ledger lists are queried for, among years of movements: each amount they show.
+CREATE INDEX ix_应收款表_期初余额 ON 应收款表 (期初余额);
+CREATE INDEX ix_应收款表_增加欠款 ON 应收款表 (增加欠款);
+CREATE INDEX ix_应收款表_减少欠款 ON 应收款表 (减少欠款);
+CREATE INDEX ix_应收款表_应收余额 ON 应收款表 (应收余额);
 
 CREATE TABLE 应付款表 (
     车主姓名 char(50) NULL,
@@ -79,3 +90,7 @@ CREATE TABLE 应付款表 (
 CREATE INDEX ix_应付款表_车牌号 ON 应付款表 (车牌号);
 CREATE INDEX ix_应付款表_车主姓名 ON 应付款表 (车主姓名);
 CREATE INDEX ix_应付款表_记录时间 ON 应付款表 (记录时间, id);
+CREATE INDEX ix_应付款表_期初余额 ON 应付款表 (期初余额);
+CREATE INDEX ix_应付款表_增加付款 ON 应付款表 (增加付款);
+CREATE INDEX ix_应付款表_减少付款 ON 应付款表 (减少付款);
+CREATE INDEX ix_应付款表_应付余额 ON 应付款表 (应付余额);

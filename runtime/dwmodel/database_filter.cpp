@@ -164,8 +164,12 @@ int DataStore::filter() {
         std::string select(def_->retrieve());
         std::vector<Value> values;
         const bool cleared = trim(def_->filterCriteria()).empty();
-        if (f.readUnder && !readAsNeeded && def_->filterCriteria() == *f.readUnder)
-            return filterHeld();  // the rows held are what the database found for these criteria
+        if (f.readUnder && !readAsNeeded && def_->filterCriteria() == *f.readUnder) {
+            // The rows held are what the database found for these criteria, filtered already at the
+            // end of that read where no row changed since (a retrieve followed by its Filter).
+            if (f.filteredAtEnd != 0 && f.filteredAtEnd == store_->version) return 1;
+            return filterHeld();
+        }
         if (cleared && !f.readUnder && store_->buf[1].empty()) return 1;  // nothing kept out
         if ((cleared && f.readUnder) ||
             (!select.empty() && f.narrow(select, values, def_->filterCriteria(), specs_, tx_, *this))) {

@@ -231,7 +231,8 @@ class DataStore : public ExpressionContext {
     // cleared after a read under a filter (every row again, as needed). A filter the database can evaluate
     // nothing of, and rows changed since their read, keep the filter of the rows held.
     // Filter again under the criteria the rows held were read under, nothing changed since, reads nothing:
-    // it filters the rows held. A read under the filter that fails holds no rows.
+    // right after that read it changes nothing (the read's end filtered them), later it filters the rows
+    // held. A read under the filter that fails holds no rows.
     void setFilterInDatabase(bool on);
     bool filterInDatabase() const;
     // A query dialog's Filter on a list that reads after it anyway: while deferred, Filter only notes that

@@ -93,6 +93,9 @@ class DatabaseFilter {
     bool on = false;
     // The criteria the rows held were read under; none when they were read without a condition.
     std::optional<std::string> readUnder;
+    // The rows held as the end of that read filtered them (the store's version then): a Filter under the
+    // same criteria finds them so until a row changes.
+    uint64_t filteredAtEnd = 0;
     // Filter is reading the rows again: a Filter that the retrieve's event scripts call meanwhile filters
     // the rows held rather than read once more.
     bool rereading = false;

@@ -218,7 +218,11 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
         return -1;
     }
     // The criteria are read after retrievestart, which may have changed them.
-    if (!def_->filterCriteria().empty()) filterHeld();
+    DatabaseFilter& filter = reader_->filter;
+    filter.filteredAtEnd = 0;
+    if (!def_->filterCriteria().empty() && filterHeld() == 1 && filter.readUnder &&
+        def_->filterCriteria() == *filter.readUnder)
+        filter.filteredAtEnd = store_->version;
     if (!def_->sortCriteria().empty()) sort();
     if (events_) events_->retrieveEnd(rowCount());
     return rowCount();

@@ -207,9 +207,12 @@ class Writer {
             if (!asWritten_) return c + sqlOperator(op) + host(Value(*v));
             // There an amount is a binary fraction, and one the select computes is not rounded to its
             // places: the list reads it as the decimal of 15 digits it stands for, so the bounds leave
-            // room for the difference. A text another program stored sorts after every number; the list
-            // reads it as a number of its own (an empty text as 0), so every text is let through.
+            // room for the difference. A text another program stored sorts after every number and before
+            // every blob; the list reads it as a number of its own (an empty text as 0), so every text is
+            // let through. Bounded on both sides, each range is weighed as the few rows such a query
+            // mostly finds, and read through the amounts' index rather than the list's order.
             const double x = v->toDouble(), room = std::max(1.0, std::fabs(x)) * 1e-12;
+            const std::string texts = "(" + c + " >= " + host(Value(std::string())) + " AND " + c + " < X'')";
             std::string bound;
             switch (op) {
                 case Op::Eq: {
@@ -224,13 +227,10 @@ class Writer {
                 case Op::Le:
                     bound = c + " < " + host(Value(x + room));
                     break;
-                default:
-                    // Every text sorts after every number and before every blob: the texts are in the range
-                    // already, and its end tells the planner that it is bounded on both sides, which it
-                    // weighs as the few rows such a query mostly finds and reads through the amounts' index.
+                default:  // the texts are in the range already
                     return "(" + c + " > " + host(Value(x - room)) + " AND " + c + " < X'')";
             }
-            return "(" + bound + " OR " + c + " >= " + host(Value(std::string())) + ")";
+            return "(" + bound + " OR " + texts + ")";
         }
         if (type == Type::String && op == Op::Eq) {
             const std::string* t = text(right);

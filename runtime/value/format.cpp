@@ -227,15 +227,46 @@ void tokenizeDate(std::string_view f, std::vector<Token>& tokens) {
     }
 }
 
+// `value` in at least `digits` digits, zeros in front.
+void appendDigits(std::string& out, int value, int digits) {
+    if (value < 0 || value > 9999) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+        out += buf;
+        return;
+    }
+    char buf[4];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (; n < digits; ++n) buf[n] = '0';
+    while (n > 0) out += buf[--n];
+}
+
+// A month, day, hour, minute or second: two digits for a run of two letters or more.
 void appendNumber(std::string& out, int value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, width >= 2 ? "%02d" : "%d", value);
-    out += buf;
+    appendDigits(out, value, width >= 2 ? 2 : 1);
+}
+
+// The tokens of a date format. A list shows one column of every row, and a filter tests every row, with
+// one format: the tokens of the last format asked for are kept, unless it names a workstation format,
+// which the settings may change.
+const std::vector<Token>& dateTokens(std::string_view f) {
+    thread_local std::string last;
+    thread_local std::vector<Token> tokens;
+    thread_local bool kept = false;
+    if (kept && f == last) return tokens;
+    tokens.clear();
+    tokenizeDate(f, tokens);
+    kept = f.find('[') == std::string_view::npos;
+    if (kept) last.assign(f);
+    return tokens;
 }
 
 std::string formatDateTime(std::string_view f, Date d, Time t) {
-    std::vector<Token> tokens;
-    tokenizeDate(f, tokens);
+    const std::vector<Token>& tokens = dateTokens(f);
     const bool twelveHour = std::any_of(tokens.begin(), tokens.end(),
                                         [](const Token& k) { return k.kind == DateTokenKind::AmPm; });
     std::string out;
@@ -247,13 +278,7 @@ std::string formatDateTime(std::string_view f, Date d, Time t) {
                 out += k.text;
                 break;
             case DateTokenKind::Year:
-                if (k.width >= 3) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "%04d", d.year());
-                    out += buf;
-                } else {
-                    appendNumber(out, d.year() % 100, 2);
-                }
+                appendDigits(out, k.width >= 3 ? d.year() : d.year() % 100, k.width >= 3 ? 4 : 2);
                 break;
             case DateTokenKind::MonthOrMinute: {
                 // Minutes right after an hour or right before seconds; months everywhere else.
@@ -350,16 +375,22 @@ std::string formatText(std::string_view mask, const std::string& text) {
 std::string String(const Value& v, std::string_view format) {
     if (v.isNull()) return std::string();
     if (format.empty()) return String(v);
-    const std::vector<std::string_view> sections = splitSections(format);
-    if (equalsNoCase(trimmed(sections[0]), "[general]")) return String(v);
+    // Most formats have one section: a day's, formatted for every row a list shows or filters, takes it
+    // without a list of sections.
+    const bool oneSection = format.find(';') == std::string_view::npos;
+    std::vector<std::string_view> sections;
+    if (!oneSection) sections = splitSections(format);
+    const std::string_view first = oneSection ? format : sections[0];
+    if (equalsNoCase(trimmed(first), "[general]")) return String(v);
     const Value::Data& d = v.data();
-    if (auto* x = std::get_if<Date>(&d)) return formatDateTime(sections[0], *x, Time());
-    if (auto* x = std::get_if<Time>(&d)) return formatDateTime(sections[0], Date(), *x);
-    if (auto* x = std::get_if<DateTime>(&d)) return formatDateTime(sections[0], x->date(), x->time());
+    if (auto* x = std::get_if<Date>(&d)) return formatDateTime(first, *x, Time());
+    if (auto* x = std::get_if<Time>(&d)) return formatDateTime(first, Date(), *x);
+    if (auto* x = std::get_if<DateTime>(&d)) return formatDateTime(first, x->date(), x->time());
+    if (oneSection) sections.push_back(format);
     if (std::holds_alternative<int64_t>(d) || std::holds_alternative<double>(d) ||
         std::holds_alternative<Decimal>(d))
         return formatNumber(v, sections);
-    if (const std::string* text = std::get_if<std::string>(&d)) return formatText(sections[0], *text);
+    if (const std::string* text = std::get_if<std::string>(&d)) return formatText(first, *text);
     // Booleans and blobs are shown as they are.
     return String(v);
 }

@@ -142,6 +142,64 @@ TEST_F(FeeLineLists, TheSearchListReadsEveryLineWithItsBillAgainOnEachQuery) {
     EXPECT_EQ(ids(w->dw_1), "1,2,3");
 }
 
+// Years of fee lines queried for an amount as the dialog writes it: the lines of each amount the lists show
+// are found, on the embedded database through that amount's index rather than every bill read; an amount
+// none reaches finds none.
+TEST_F(FeeLineLists, AnAmountIsFoundThroughTheIndexOfItsColumn) {
+    constexpr int kLines = 3000;
+    std::vector<vt::Value> bills, lines;
+    for (int k = 0; k < kLines; ++k) {
+        const std::string number = "Y" + std::to_string(k / 3);
+        if (k % 3 == 0)
+            for (const vt::Value& v : {vt::Value(number), vt::Value("湘C" + std::to_string(k / 3))})
+                bills.push_back(v);
+        auto amount = [](int cents) { return vt::Value(vt::Dec(std::to_string(cents) + ".5")); };
+        for (const vt::Value& v : {vt::Value(100 + k), vt::Value(number), amount(k % 300), amount(k % 100),
+                                   amount(k % 60), amount(k % 30), amount(k)})
+            lines.push_back(v);
+    }
+    ASSERT_EQ(db().insertRows("table_cheliangfeiyong_total", {"收费编号", "车牌号"}, bills), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().insertRows("table_Car_feiyong_detail",
+                              {"id", "收费编号", "收费标准", "应收欠款", "本次应收", "本次实收", "欠款余额"},
+                              lines),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = openList<list_frame>("w_cheliang_feiyong_dengji_new_search");
+    ASSERT_TRUE(w);
+    const struct {
+        const char* column;
+        std::string filter;
+        long found;
+    } queries[] = {
+        {"收费标准", "> 99999999", 0},       {"收费标准", "= 7.5", kLines / 300},
+        {"应收欠款", "= 7.5", kLines / 100}, {"本次应收", "= 7.5", kLines / 60},
+        {"本次实收", "= 7.5", kLines / 30},  {"欠款余额", "= 2999.5", 1},
+    };
+    for (const auto& q : queries) {
+        const std::string filter =
+            std::string("( table_car_feiyong_detail_") + q.column + " " + q.filter + " )";
+        SCOPED_TRACE(filter);
+        g_filter = filter.c_str();
+        vt::ScriptedDialogService::Shown shown;
+        const costbook_test::SentQuery sent = costbook_test::sentQuery(db(), [&] {
+            shown = q.found == 0 ? click(w->button("cb_查询")) : click(w->button("cb_查询"), {});
+        });
+        g_filter = nullptr;
+        if (q.found == 0)
+            EXPECT_EQ(shown.text, "没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！");
+        else
+            EXPECT_EQ(w->dw_1->rowCount(), q.found);
+        ASSERT_FALSE(sent.sql.empty()) << "the query was not given to the database";
+        if (!onPostgres()) {
+            EXPECT_NE(sent.plan.find(std::string("ix_Car_feiyong_detail_") + q.column), std::string::npos)
+                << sent.sql << "\n"
+                << sent.plan;
+        }
+    }
+}
+
 TEST_F(FeeLineLists, ModifyOpensTheWholeBillUnlessOneOfItsLinesIsAudited) {
     auto* w = openList<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
     // Line 2 of SF1 is not audited, but line 1 of its bill is.

@@ -218,6 +218,59 @@ TEST_P(LedgerDelete, YearsOfMovementsShowOldestFirstAsTheClerkScrolls) {
     EXPECT_EQ(total(w, "compute_1"), Dec(std::string(c.sign) + std::to_string(2 * kRows)));
 }
 
+// Years of movements queried for an amount as the dialog writes it: the movements of each amount the list
+// shows are found, on the embedded database through that amount's index rather than every movement read
+// in the order of days; an amount none reaches finds none, says so and shows the first movements again.
+TEST_P(LedgerDelete, AnAmountIsFoundThroughTheIndexOfItsColumn) {
+    const LedgerCase& c = GetParam();
+    constexpr int kRows = 4000;
+    std::vector<vt::Value> rows;
+    for (int k = 0; k < kRows; ++k) {
+        auto amount = [&](int cents) { return vt::Value(Dec(c.sign + std::to_string(cents) + ".25")); };
+        for (const vt::Value& v :
+             {vt::Value("m" + std::to_string(k)), amount(k % 400), amount(k % 100), amount(k % 50), amount(k),
+              vt::Value(vt::DateTime(vt::ToDate("2017-01-01").addDays(k), vt::ToTime("10:00:00")))})
+            rows.push_back(v);
+    }
+    ASSERT_EQ(db().insertRows(c.table, {"摘要", "期初余额", c.up, c.down, c.balance, "记录时间"}, rows), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    list_frame* w = open(c.window);
+    ASSERT_TRUE(w);
+    const std::string s = c.sign;
+    const struct {
+        std::string column, oper, amount;
+        long found;
+    } queries[] = {
+        {"期初余额", ">", "99999999", 0},     {"期初余额", "=", s + "7.25", kRows / 400},
+        {c.up, "=", s + "7.25", kRows / 100}, {c.down, "=", s + "7.25", kRows / 50},
+        {c.balance, "=", s + "3999.25", 1},
+    };
+    for (const auto& q : queries) {
+        const std::string filter = "( " + q.column + " " + q.oper + " " + q.amount + " )";
+        SCOPED_TRACE(filter);
+        g_filter = filter.c_str();
+        vt::ScriptedDialogService::Shown shown;
+        const costbook_test::SentQuery sent = costbook_test::sentQuery(
+            db(), [&] { shown = q.found == 0 ? click(w->button("cb_1")) : click(w->button("cb_1"), {}); });
+        g_filter = nullptr;
+        if (q.found == 0) {
+            EXPECT_EQ(shown.text, "没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！");
+            EXPECT_EQ(w->dw_1->getItem(1, "摘要"), vt::Value("m0"));
+        } else {
+            std::string expected;
+            for (long r = 0; r < q.found; ++r) expected += (r ? "," : "") + q.amount;
+            EXPECT_EQ(column(w, q.column.c_str()), expected);
+        }
+        ASSERT_FALSE(sent.sql.empty()) << "the query was not given to the database";
+        if (!onPostgres()) {
+            EXPECT_NE(sent.plan.find("ix_" + std::string(c.table) + "_" + q.column), std::string::npos)
+                << sent.sql << "\n"
+                << sent.plan;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ledgers, LedgerDelete,
     ::testing::Values(LedgerCase{"w_cheliang_feiyong_yingshou_new_list", "应收款表", "增加欠款", "减少欠款",

@@ -176,6 +176,24 @@ TEST_F(FilterInDatabaseTest, RowsChangedSinceTheirReadAreFilteredWhereTheyAre) {
     EXPECT_EQ(list.filteredCount(), kRows - 1);
 }
 
+// A list's query read under its criteria filters its rows once: a Filter right after that retrieve, as the
+// lists call it, leaves the rows as the read's end filtered them, even under criteria that count rows;
+// once a row changes, it filters again.
+TEST_F(FilterInDatabaseTest, AFilterRightAfterTheReadUnderItsCriteriaKeepsItsRows) {
+    DataStore list;
+    open(list, true);
+    ASSERT_EQ(list.setFilter(" ( id < 100 ) AND getrow() > 2 "), 1);
+    ASSERT_EQ(list.retrieve({Value(0)}), 97) << list.lastError();  // of the 99 found, not the first two
+    const std::vector<std::string> read = shown(list);
+    ASSERT_EQ(list.filter(), 1);
+    EXPECT_EQ(shown(list), read);
+    EXPECT_EQ(list.filteredCount(), 2);
+
+    ASSERT_EQ(list.setItem(1, "id", Value(500)), 1);
+    ASSERT_EQ(list.filter(), 1);
+    for (const std::string& row : shown(list)) EXPECT_NE(row.rfind("500|", 0), 0u);
+}
+
 // A query given to the database means what the list's own filter means, on both back-ends: for each query
 // as the query dialog writes it, the rows a list finds through the database are the rows reading every row
 // and filtering them keeps, read once; the days reach the calendar's last, amounts stored and computed

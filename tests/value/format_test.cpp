@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"Chinese", kWhen, "yyyy年mm月dd日", "2024年03月05日"},
                     FormatCase{"ChineseNoZeros", kWhen, "YYYY年M月D日", "2024年3月5日"},
                     FormatCase{"MonthAlone", kWhen, "mm", "03"},
+                    FormatCase{"MonthRunOfThree", kWhen, "yyyy-mmm-ddd", "2024-03-05"},
+                    FormatCase{"EarlyYear", Value(date(7, 1, 2)), "yyyy-m-d yy", "0007-1-2 07"},
                     FormatCase{"MinutesBeforeSeconds", kWhen, "mm:ss", "07:09"},
                     FormatCase{"Time24", kWhen, "hh:mm:ss", "14:07:09"},
                     FormatCase{"Time24Upper", kWhen, "HH:MM:SS", "14:07:09"},
