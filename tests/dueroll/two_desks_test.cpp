@@ -50,7 +50,9 @@
 #include "voucher_save.h"
 #include "voucher_void.h"
 #include "w_car_vazarad_add_zuofei.h"
+#include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_xs_ajgl.h"
+#include "w_xs_ajhkgl.h"
 #include "yearly_dues.h"
 
 namespace {
@@ -85,8 +87,10 @@ class TwoDesks : public DuesTest {
 
     void clear() {
         db().rollback();
-        for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
-                                  "qiankuanmingxi", "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
+        for (const char* table :
+             {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "shoukuan",
+              "fapiaomingxi", "cheliang_gudingkoukuan", "cheliang_haikuanjihua_mingxi",
+              "cheliang_haikuanjihua", "table_挂靠到期历史表"})
             db().execute(std::string("delete from ") + table);
         db().execute(std::string("update table_车辆登记表 set 欠费总数 = 0, 车牌号码 = '") + kPlate + "'");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
@@ -125,6 +129,19 @@ class TwoDesks : public DuesTest {
         db().selectInto("select 欠费总数 from table_车辆登记表 where id = :v", {Value(vehicle_)}, {&a});
         db().rollback();
         return a.toDecimal();
+    }
+    // A borrowing of 50 for the vehicle under the plate it was read with, as the borrowing window posts it.
+    money_answer<long> borrow(vt::Transaction& tx) {
+        vt::dw::DataStore buffer("d_qiankuanmingxi");
+        buffer.insertRow(0);
+        return qiankuan_post(tx, buffer,
+                             {.plate = Value(kPlate),
+                              .vehicle = Value(vehicle_),
+                              .amount = money("50"),
+                              .remark = Value("说明"),
+                              .day = *vt::Date::make(kYear, 4, 5),
+                              .timeOfDay = *vt::Time::make(10, 20, 30),
+                              .operatorName = "王五"});
     }
     void done(const money_result& r, const char* what) {
         ASSERT_TRUE(money_commit(db(), r).ok()) << what << ": " << r.error;
@@ -365,8 +382,6 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
         ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;  // a delete of none answers 100
         ASSERT_EQ(db().commit(), 0);
     };
-    ASSERT_NO_FATAL_FAILURE(run("delete from cheliang_haikuanjihua_mingxi"));
-    ASSERT_NO_FATAL_FAILURE(run("delete from cheliang_haikuanjihua"));
     ASSERT_NO_FATAL_FAILURE(
         run("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
             "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
@@ -490,20 +505,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          ""},
         {"a car loan's void contract purged", [this] { loan_contract_purge(db(), Value(1), Value("AJ1")); },
          "tb_xs_ajhkb"},
-        {"a borrowing posted",
-         [this] {
-             vt::dw::DataStore buffer("d_qiankuanmingxi");
-             buffer.insertRow(0);
-             qiankuan_post(db(), buffer,
-                           {.plate = Value(kPlate),
-                            .vehicle = Value(vehicle_),
-                            .amount = money("50"),
-                            .remark = Value("说明"),
-                            .day = *vt::Date::make(kYear, 4, 5),
-                            .timeOfDay = *vt::Time::make(10, 20, 30),
-                            .operatorName = "王五"});
-         },
-         "qiankuanmingxi.id2, qiankuanmingxi.id"},
+        {"a borrowing posted", [this] { borrow(db()); }, "qiankuanmingxi.id2, qiankuanmingxi.id"},
         {"a borrowing's void", [this] { qiankuan_zuofei(db(), 1, false); }, arrears},
         {"an owner loan saved",
          [this] {
@@ -539,7 +541,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
          "T_cheliang_guanlifei_jilubiao, "
          "T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, cheliang_haikuanjihua, baoxianmingxi, "
-         "qiankuanmingxi.id"},
+         "cheliang_jidujian, qiankuanmingxi.id"},
         {"an expiry handling's correction",
          [this] {
              auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli",
@@ -579,6 +581,54 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
                  });
          },
          ""},
+        {"a car loan's schedule saved",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(run(
+                 "insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm, fdb_sfjk) values ('XS0011001', 'XS0011', 0)"));
+             bool ran = false;
+             vt::test::whenOpen<w_xs_ajhkgl>("w_xs_ajhkgl", [&](w_xs_ajhkgl& w) {
+                 ran = true;
+                 EXPECT_EQ(w.dw_1->rowCount(), 1);
+                 vt::test::typeIntoCell(w.dw_1, 1, "fds_pjh", "PJ-1");
+                 std::string saved;
+                 EXPECT_EQ(locksBeforeFirstRead(
+                               db(), [&] { saved = says([&] { vt::test::clickButton(w.pb_2); }); }),
+                           "tb_xs_ajhkb");
+                 EXPECT_EQ(saved, "保存成功！");
+                 vt::Close(&w);
+             });
+             vt::OpenWithParm("w_xs_ajhkgl", std::string("XS0011"));
+             EXPECT_TRUE(ran);
+             // The contract's delete below finds no schedule keeping it.
+             ASSERT_NO_FATAL_FAILURE(run("delete from tb_xs_ajhkb"));
+         },
+         ""},
+        // Taking no lock: each update states the row as the window read it, so that a row another desk
+        // changed meanwhile is told as changed and not overwritten.
+        {"a claim stage submitted",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(run(
+                 "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan) values "
+                 "(1, '" +
+                 std::string(kPlate) + "', '" + std::to_string(vehicle_) + "', '张三', 'PD-1', 1)"));
+             withWindow<w_vazarad_shigu_baoan_tijiao>(
+                 "w_vazarad_shigu_baoan_tijiao", [&](w_vazarad_shigu_baoan_tijiao& w) {
+                     ASSERT_EQ(w.dw_1->rowCount(), 1);
+                     ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));
+                     ASSERT_EQ(other_.execute("update baoxianchuxian set bz_zuofei = 1 where id = 1"), 0);
+                     ASSERT_EQ(other_.commit(), 0);
+                     std::string told;
+                     EXPECT_EQ(locksBeforeFirstRead(
+                                   db(), [&] { told = says([&] { vt::test::clickButton(w.cb_1); }); }),
+                               "");
+                     EXPECT_EQ(told, kRowChangedText);
+                 });
+             Value submitted;
+             db().selectInto("select bz_tijiao from baoxianchuxian where id = 1", {}, {&submitted});
+             db().rollback();
+             EXPECT_NE(submitted.toInt64(), 1) << "the case voided meanwhile is not submitted";
+         },
+         ""},
         {"a car loan's contract deleted",
          [this] {
              auto* w = vt::Open("w_xs_ajgl").as<w_xs_ajgl>();
@@ -605,7 +655,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
                    "table_挂靠到期历史表, table_保险历史记录表, "
                    "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
                    "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
-                   "cheliang_haikuanjihua, baoxianmingxi, qiankuanmingxi.id"),
+                   "cheliang_haikuanjihua, baoxianmingxi, cheliang_jidujian, qiankuanmingxi.id"),
          ""},
     };
     for (const Case& c : cases) {
@@ -648,6 +698,15 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;  // a delete of none answers 100
         ASSERT_EQ(db().commit(), 0);
     };
+    // A clerk's action that is one rule: armed just before it runs, what it answered once committed.
+    const auto armedThen = [this](auto rule) {
+        return [this, rule](const std::function<void()>& arm) {
+            arm();
+            return told(money_commit(db(), rule()));
+        };
+    };
+    // The second desk changes the vehicle's plate.
+    const auto renamePlate = [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); };
     // The clerk's action calls `arm` just before it writes and answers what the clerk was told; the second
     // desk's action answers its outcome, left uncommitted.
     struct Case {
@@ -660,22 +719,14 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
     };
     std::vector<Case> cases{
         {"a payment while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
-         [this](const std::function<void()>& arm) {
-             arm();
-             return told(money_commit(db(), pay(db(), 4, "50.05")));
-         },
-         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         armedThen([this] { return pay(db(), 4, "50.05"); }), renamePlate,
          [this, lines] {
              return figures() + "; plates " +
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
                     " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
          }},
         {"a year generated again while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
-         [this](const std::function<void()>& arm) {
-             arm();
-             return told(money_commit(db(), regenerate(db())));
-         },
-         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         armedThen([this] { return regenerate(db()); }), renamePlate,
          [this, lines] {
              return figures() + "; plates " +
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
@@ -705,17 +756,69 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
              arm();
              return told(money_commit(db(), voucher_save(db(), head, collected, owed)));
          },
-         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         renamePlate,
          [this, lines] {
              return figures() + "; plates " +
                     lines("select distinct chehao from fapiaomingxi order by chehao") + " / " +
                     lines("select distinct chehao from qiankuanmingxi order by chehao");
          }},
+        {"a borrowing posted while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         armedThen([this] { return borrow(db()); }), renamePlate,
+         [this, lines] {
+             return figures() + "; borrowings " +
+                    lines("select chehao, qiankuan from qiankuanmingxi where qiankuanleixing = 2");
+         }},
+        {"an owner loan saved while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(clear()); },
+         [this](const std::function<void()>& arm) {
+             vt::dw::DataStore loan("d_haikuanjihua_update"), instalments("d_haikuanjihua_mingxi_update");
+             loan.setTransObject(db());
+             instalments.setTransObject(db());
+             loan.insertRow(0);
+             loan.setItem(1, "danganhao", Value(vehicle_));
+             loan.setItem(1, "chehao", Value(kPlate));
+             loan.setItem(1, "qiankuanxiangmu", Value("修车"));
+             loan.setItem(1, "qishu", Value(1));
+             loan.setItem(1, "zongqiankuan", Value(money("600")));
+             loan.setItem(1, "bz_zuofei", Value(0));
+             loan.setItem(1, "yihaiqiankuan", Value(money("0")));
+             instalments.insertRow(0);
+             instalments.setItem(1, "danganhao", Value(vehicle_));
+             instalments.setItem(1, "chehao", Value(kPlate));
+             instalments.setItem(1, "qihao", Value(1));
+             instalments.setItem(1, "jine", Value(money("600")));
+             instalments.setItem(1, "bz_zuofei", Value(0));
+             instalments.setItem(1, "bz_yihaikuan", Value(0));
+             arm();
+             return told(money_commit(db(), owner_loan_save(db(), loan, instalments)));
+         },
+         renamePlate,
+         [lines] {
+             return lines("select chehao, zongqiankuan from cheliang_haikuanjihua") + " / " +
+                    lines("select chehao, jine from cheliang_haikuanjihua_mingxi");
+         }},
+        {"an expiry handling stored while the plate changes",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(clear());
+             run("update table_车辆登记表 set 挂靠到期时间 = '2013-01-31'");
+         },
+         [this](const std::function<void()>& arm) {
+             auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli", str_nv_cardaoqi_chuli{kPlate, "new"})
+                           .as<expiry_form>();
+             if (!w) return std::string("no form");
+             vt::test::typeIntoCell(w->dw_1, 1, "新挂靠到期时间", "20150131");
+             arm();
+             const std::string answer = says([&] { vt::test::clickButton(w->cb_3); });
+             if (vt::isOpen("w_car_guakao_daoqi_chuli")) vt::test::closeDiscarding(w);
+             return answer;
+         },
+         renamePlate,
+         [lines] {
+             return lines("select 车牌号码, 挂靠到期时间 from table_车辆登记表") + " / " +
+                    lines("select 车牌号, 新挂靠到期时间 from table_挂靠到期历史表");
+         }},
         {"an owner loan repaid while it is voided",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(clear());
-             run("delete from cheliang_haikuanjihua_mingxi");
-             run("delete from cheliang_haikuanjihua");
              run("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, "
                  "zongqiankuan, "
                  "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
@@ -754,7 +857,6 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         {"the latest expiry handling corrected while another desk stores a newer one",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(clear());
-             run("delete from table_挂靠到期历史表");
              run(std::string("update table_车辆登记表 set 挂靠到期时间 = '2013-01-31' where 车牌号码 = '") +
                  kPlate + "'");
              run(std::string(
@@ -789,6 +891,17 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                     lines("select 编号, 新挂靠到期时间 from table_挂靠到期历史表 order by 编号");
          }},
     };
+    // The correction above while another desk changes the plate.
+    {
+        Case renamed = cases.back();
+        renamed.name = "the latest expiry handling corrected while the plate changes";
+        renamed.second = renamePlate;
+        renamed.figures = [lines] {
+            return lines("select 车牌号码, 挂靠到期时间 from table_车辆登记表") + " / " +
+                   lines("select 编号, 车牌号, 新挂靠到期时间 from table_挂靠到期历史表 order by 编号");
+        };
+        cases.push_back(renamed);
+    }
     // A mortgage and a mortgage repayment registered at the form under a number typed in, while the second
     // desk registers one under that number as the form stores it (under the series' lock), or changes the
     // vehicle's plate.
@@ -803,9 +916,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                  return money_result::done();
              }},
             {"another desk changes the vehicle's plate",
-             [](vt::Transaction& t, const std::string&) {
-                 return alterdesk_rename_plate(t, kPlate, "粤A9");
-             }},
+             [renamePlate](vt::Transaction& t, const std::string&) { return renamePlate(t); }},
         };
     std::deque<std::string> mortgageNames;  // the cases' names, which stay where they are
     for (const auto& [form, records, what] :
@@ -843,7 +954,13 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
             "select 'receipt', fapiaohao, chehao from fapiaomingxi f where not exists (select 1 from "
             "table_车辆登记表 r where r.车牌号码 = f.chehao) union all select 'arrears', id, chehao from "
             "qiankuanmingxi q where not exists (select 1 from table_车辆登记表 r where r.车牌号码 = "
-            "q.chehao)");
+            "q.chehao) union all select 'owner loan', id, chehao from cheliang_haikuanjihua l where not "
+            "exists "
+            "(select 1 from table_车辆登记表 r where r.车牌号码 = l.chehao) union all select 'expiry "
+            "handling', "
+            "编号, 车牌号 from table_挂靠到期历史表 h where not exists (select 1 from table_车辆登记表 r "
+            "where "
+            "r.车牌号码 = h.车牌号)");
         return stray.empty() ? stray : "under no vehicle's plate: " + stray;
     };
     const auto nothing = [] {};
@@ -860,12 +977,16 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         const std::string clerkAfter = c.clerk(nothing);
         const std::string secondFirst = outcome(clerkAfter, second);
         EXPECT_EQ(broken() + strays(), "") << "one after the other, the second desk first";
+        ASSERT_NO_FATAL_FAILURE(c.lay());
+        const std::string secondOnly = told(money_commit(other_, c.second(other_)));
+        const std::string secondAlone = secondOnly + "; " + c.figures();
         // One order or the other; a clerk who read before the second desk acted is told the row changed
         // and stores nothing, which leaves what the second desk's action alone does.
         const auto serially = [&](const std::string& clerkTold, const std::string& secondTold) {
             const std::string o = outcome(clerkTold, secondTold);
             return o == clerkFirst || o == secondFirst ||
-                   (clerkTold == "changed" && outcome(clerkAfter, secondTold) == secondFirst);
+                   ((clerkTold == "changed" || clerkTold == kRowChangedText) &&
+                    secondTold + "; " + c.figures() == secondAlone);
         };
 
         // The second desk holds its unit of work while the clerk acts.
@@ -881,7 +1002,8 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         EXPECT_EQ(broken() + strays(), "") << "the second desk holding its work";
         EXPECT_TRUE(serially(clerk, heldAnswer))
             << "the second desk holding its work:\n  " << outcome(clerk, heldAnswer)
-            << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
+            << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst
+            << "\nthe second desk alone:\n  " << secondAlone;
 
         if (!c.between) continue;
         // The second desk acts between the clerk's first and second write.
