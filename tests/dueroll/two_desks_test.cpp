@@ -28,6 +28,7 @@
 #include "dues_void_window.h"
 #include "dwmodel/datastore.h"
 #include "expiry_form.h"
+#include "fee_bill_editor.h"
 #include "fee_bill_number.h"
 #include "fee_bill_save.h"
 #include "loan_contract_void.h"
@@ -38,6 +39,7 @@
 #include "qiankuan_post.h"
 #include "register_alterdesk.h"
 #include "register_baoxian.h"
+#include "register_costbook.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 #include "register_loanbook.h"
@@ -373,6 +375,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     register_mortgagebook();
     register_baoxian();
     register_loanbook();
+    register_costbook();
     str_sys = {};
     str_sys.userid = "admin";
     vt::globals().set("gs_userid", Value("01"));
@@ -603,8 +606,39 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
              ASSERT_NO_FATAL_FAILURE(run("delete from tb_xs_ajhkb"));
          },
          ""},
-        // Taking no lock: each update states the row as the window read it, so that a row another desk
-        // changed meanwhile is told as changed and not overwritten.
+        // The two that take no lock: each update states the row as the window read it, so that a row
+        // another desk changed meanwhile is told as changed and not overwritten.
+        {"a fee bill corrected",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(run(
+                 std::string("insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名, 制单人, "
+                             "备注) values ('20260405ab001', '") +
+                 kPlate + "', '张三', 'ab', '原样')"));
+             ASSERT_NO_FATAL_FAILURE(run(
+                 std::string("insert into table_Car_feiyong_detail (收费编号, 车牌号, 费用名称, 应收欠款, "
+                             "欠款余额) values ('20260405ab001', '") +
+                 kPlate + "', '服务费', 0, 80)"));
+             vt::test::whenOpen<fee_bill_editor>("w_cheliang_feiyong_dengji_new", [&](fee_bill_editor& w) {
+                 EXPECT_EQ(other_.execute("update table_cheliangfeiyong_total set 备注 = '另一台改过'"), 0)
+                     << other_.SQLErrText;
+                 EXPECT_EQ(other_.commit(), 0);
+                 vt::test::typeIntoCell(w.dw_main, 1, "备注", "这台改过");
+                 vt::Ref<fee_bill_editor> alive(&w);
+                 dialogs_->answerMessageBox(2);  // print? No
+                 std::string told;
+                 EXPECT_EQ(
+                     locksBeforeFirstRead(db(), [&] { told = says([&] { vt::test::clickButton(w.cb_3); }); }),
+                     "");
+                 EXPECT_EQ(told, kRowChangedText);
+                 if (alive && alive->isOpen()) vt::test::closeDiscarding(&w);
+             });
+             vt::OpenWithParm("w_cheliang_feiyong_dengji_new", std::string("20260405ab001"));
+             Value remark;
+             db().selectInto("select 备注 from table_cheliangfeiyong_total", {}, {&remark});
+             db().rollback();
+             EXPECT_EQ(vt::Trim(remark.toString()), "另一台改过") << "not overwritten";
+         },
+         ""},
         {"a claim stage submitted",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(run(
