@@ -16,6 +16,7 @@
 #include "clerk_keys.h"
 #include "f_setdate.h"
 #include "gf_dw_printpreview.h"
+#include "locks_watched.h"
 #include "number_taken.h"
 #include "row_guard.h"
 #include "w_car_find_vazarad.h"
@@ -443,7 +444,12 @@ TEST_F(PolicyEntry, APolicyOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
             prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
             vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled());
-            plateChangedMeanwhile(held, [&] { vt::test::clickButton(w.cb_save); });
+            // The save takes its lock before its first read, and then finds the plate changed.
+            std::string locks;
+            plateChangedMeanwhile(held, [&] {
+                locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w.cb_save); });
+            });
+            EXPECT_EQ(locks, "baoxianmingxi");
             EXPECT_EQ(lastShown().text, kRowChangedText);
             EXPECT_EQ(w.dw_3->rowCount(), 1) << "the rows stay for the clerk to read again";
         });

@@ -9,6 +9,7 @@
 #include "baoxian_fixture.h"
 #include "clerk_keys.h"
 #include "f_setdate.h"
+#include "locks_watched.h"
 #include "maintenance_sql.h"
 #include "row_guard.h"
 #include "w_car_find_vazarad.h"
@@ -289,7 +290,12 @@ TEST_F(MaintenanceEntry, ARecordOfAVehicleWhosePlateChangedMeanwhileStoresNothin
             prepare(w, "粤B12345", "2013-04-01", "2013-04-01", "2013-06-30");
             vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled());
-            plateChangedMeanwhile(held, [&] { vt::test::clickButton(w.cb_save); });
+            // The save takes its lock before its first read, and then finds the plate changed.
+            std::string locks;
+            plateChangedMeanwhile(held, [&] {
+                locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w.cb_save); });
+            });
+            EXPECT_EQ(locks, "cheliang_jidujian");
             EXPECT_EQ(lastShown().text, kRowChangedText);
             EXPECT_EQ(w.dw_3->rowCount(), 1);
         });

@@ -32,6 +32,7 @@
 #include "fee_bill_number.h"
 #include "fee_bill_save.h"
 #include "loan_contract_void.h"
+#include "locks_watched.h"
 #include "monthly_accrual.h"
 #include "numbered_frame.h"
 #include "owner_loan.h"
@@ -333,37 +334,7 @@ TEST_F(TwoDesks, TwoDesksActingAtOnceEndAsOneAfterTheOther) {
     }
 }
 
-// The locks a rule takes before its first read, as the statements it sends show them: the names in the
-// order taken, then " | after a read:" and any lock it first took after reading (a reading of the clock
-// aside, which decides nothing).
-// Only the statements sent while `watched` answers true count (all, without it): a window that reads to ask
-// its question and ends that unit of work is watched from the question on.
-std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act,
-                                 const std::function<bool()>& watched = {}) {
-    std::vector<std::string> sent;
-    tx.rollback();
-    tx.setStatementWatch([&](std::string_view sql) {
-        if (!watched || watched()) sent.emplace_back(sql);
-    });
-    act();
-    tx.setStatementWatch(nullptr);
-    tx.rollback();
-    const std::string lock = "lock series ";
-    std::set<std::string> held;
-    std::string before, after;
-    bool read = false;
-    for (const std::string& s : sent) {
-        if (s.rfind(lock, 0) != 0) {
-            read = read || s.find("getdate") == std::string::npos;
-            continue;
-        }
-        const std::string name = s.substr(lock.size());
-        if (!held.insert(name).second) continue;
-        std::string& list = read ? after : before;
-        list += (list.empty() ? "" : ", ") + name;
-    }
-    return after.empty() ? before : before + " | after a read: " + after;
-}
+using vt::test::locksBeforeFirstRead;
 
 // Every rule of the money table in docs/money.md that decides a write on what it reads takes its locks
 // before its first read, in the one order: a form's own records, the accrual's log, the receipts, the
@@ -544,7 +515,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
          "T_cheliang_guanlifei_jilubiao, "
          "T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, cheliang_haikuanjihua, baoxianmingxi, "
-         "cheliang_jidujian, qiankuanmingxi.id"},
+         "cheliang_jidujian, baoxianchuxian, qiankuanmingxi.id"},
         {"an expiry handling's correction",
          [this] {
              auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli",
@@ -683,13 +654,14 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          ""},
         // Last: the plate is 粤A9 afterwards.
         {"a plate change at its form",
-         formSaved("w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
-                   "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
-                   "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
-                   "table_挂靠到期历史表, table_保险历史记录表, "
-                   "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
-                   "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
-                   "cheliang_haikuanjihua, baoxianmingxi, cheliang_jidujian, qiankuanmingxi.id"),
+         formSaved(
+             "w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
+             "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
+             "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
+             "table_挂靠到期历史表, table_保险历史记录表, "
+             "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
+             "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
+             "cheliang_haikuanjihua, baoxianmingxi, cheliang_jidujian, baoxianchuxian, qiankuanmingxi.id"),
          ""},
     };
     for (const Case& c : cases) {
