@@ -530,6 +530,20 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
              EXPECT_EQ(locks, "table_挂靠到期历史表");
          },
          ""},
+        {"a new expiry handling stored",
+         [this] {
+             auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli", str_nv_cardaoqi_chuli{kPlate, "new"})
+                           .as<expiry_form>();
+             ASSERT_NE(w, nullptr);
+             vt::test::typeIntoCell(w->dw_1, 1, "新挂靠到期时间", "20150131");
+             std::string saved;
+             EXPECT_EQ(
+                 locksBeforeFirstRead(db(), [&] { saved = says([&] { vt::test::clickButton(w->cb_3); }); }),
+                 "table_挂靠到期历史表");
+             EXPECT_EQ(saved, "数据保存成功！");
+             if (vt::isOpen("w_car_guakao_daoqi_chuli")) vt::test::closeDiscarding(w);
+         },
+         ""},
         {"a mortgage registered under a number typed in",
          formSaved("w_car_anjie_guanli_dengji", "", {{"车牌号", kPlate}, {"编号", "00007"}},
                    "Tab_车辆按揭登记"),
