@@ -1,10 +1,14 @@
 #include "accident_case.h"
 
+#include "f_failure_box.h"
 #include "f_getdate.h"
 #include "next_key.h"
+#include "plate_carried.h"
 #include "policy_sql.h"
+#include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
+#include "text/text.h"
 #include "uo_comctl_datetime.h"
 
 money_answer<long> accident_case_next_id(vt::Transaction& tx) {
@@ -28,9 +32,22 @@ money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt
     if (form.acceptText() != 1) return money_result::refused({});
     vt::Transaction& tx = vt::sqlca();
     form.setTransObject(tx);
+    // The register id the case keeps as digits; a vehicle typed in ("0") has none.
+    const std::string key = vt::Trim(form.getItem(row, "danganhao").toString());
+    const bool registered = !key.empty() && key.size() < 10 &&
+                            key.find_first_not_of("0123456789") == std::string::npos && std::stol(key) > 0;
+    bool renamed = false;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kAccidentCases, {"baoxianchuxian", "id"},
         [&]() -> std::optional<std::string> {
+            // A case of a registered vehicle names it by the plate the form read: one changed meanwhile at
+            // another desk would leave the case under a plate no vehicle carries.
+            if (registered) {
+                const std::optional<bool> changed =
+                    plate_changed(tx, {{vt::Value(std::stol(key)), form.getItem(row, "chehao").toString()}});
+                renamed = changed.value_or(false);
+                if (!changed || renamed) return std::nullopt;
+            }
             const money_answer<long> next = accident_case_next_id(tx);
             if (!next.ok()) return std::nullopt;
             return std::to_string(next.payload);
@@ -39,8 +56,19 @@ money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt
             form.setItem(row, "id", vt::Value(std::stol(number)));
             return form.update() == 1;
         });
+    if (!stored && renamed) {
+        row_changed_message();
+        return money_result::changed();
+    }
     if (!stored) return money_result::failed(tx);
     return {money_result::done(), std::stol(*stored)};
+}
+
+void accident_case_failure_box(const money_result& saved, const std::string& title,
+                               const std::string& failed) {
+    // The failure's report survives the rollback.
+    if (!saved.ok() && saved.state != money_result::status::changed)
+        f_failure_box(title, failed, vt::sqlca().SQLErrText);
 }
 
 vt::DateTime picker_moment(const uo_comctl_datetime* date, const uo_comctl_datetime* time) {

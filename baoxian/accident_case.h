@@ -28,9 +28,16 @@ AccidentPeriod accident_period(const vt::Date& accident);
 // Completes row `row` of a report form (d_vazarad_baoan) as reported at `report` for an accident at
 // `accident` and inserts it under its final number, inside the caller's unit of work, which the caller
 // then ends (money_commit). Answers done with the number stored (also the row's id); refused when the
-// form refused the entry (it told the clerk); failed when the lock, the read or the insert failed.
+// form refused the entry (it told the clerk); changed, nothing stored and the clerk told so, when the
+// case's registered vehicle carries another plate now than the row names (changed at another desk since
+// the form read it); failed when the lock, the read or the insert failed.
 money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
                                         const vt::DateTime& report);
+
+// Tells a report form's save that did not succeed: `failed` titled `title`, the database's reason beneath
+// it, unless the save answered changed (already told).
+void accident_case_failure_box(const money_result& saved, const std::string& title,
+                               const std::string& failed);
 
 // The moment made of the day of a date picker and the time of day of a time picker.
 vt::DateTime picker_moment(const uo_comctl_datetime* date, const uo_comctl_datetime* time);

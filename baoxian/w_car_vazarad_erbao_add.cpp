@@ -6,8 +6,10 @@
 #include "f_getdate.h"
 #include "f_setdate.h"
 #include "maintenance_sql.h"
+#include "plate_carried.h"
 #include "policy_kinds.h"
 #include "policy_sql.h"
+#include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
@@ -194,6 +196,7 @@ bool w_car_vazarad_erbao_add::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     std::string refusal;
     bool readFailed = false;
+    bool renamed = false;
     dw_3->setTransObject(tx);
     // A failure is told once, by the window's text with its reason.
     const failure_report_hold held(tx);
@@ -204,6 +207,12 @@ bool w_car_vazarad_erbao_add::wf_save() {
         [&]() -> std::optional<std::string> {
             const long vehicle = static_cast<long>(dw_3->getItem(1, "danganhao").toInt64());
             const long kind = static_cast<long>(dw_3->getItem(1, "leixing").toInt64());
+            // The record names its vehicle by the plate the window read: one changed meanwhile at another
+            // desk would leave it under a plate no vehicle carries.
+            const std::optional<bool> changed =
+                plate_changed(tx, {{vt::Value(vehicle), dw_3->getItem(1, "chehao").toString()}});
+            renamed = changed.value_or(false);
+            if (!changed || renamed) return std::nullopt;
             const auto current = maintenance_current_end(tx, vehicle, kind);
             if (!current) {
                 readFailed = true;
@@ -236,6 +245,8 @@ bool w_car_vazarad_erbao_add::wf_save() {
         // The next record starts from what this one was given.
         dw_jidujianleixing->model().resetUpdate();
         proposed_ = choices();
+    } else if (renamed) {
+        row_changed_message();
     } else if (!refusal.empty()) {
         vt::MessageBox(tishi(), refusal);
     } else if (!readFailed) {

@@ -14,6 +14,7 @@
 #include "policy_kinds.h"
 #include "policy_save.h"
 #include "policy_sql.h"
+#include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "text/text.h"
@@ -383,7 +384,8 @@ std::vector<policy_line> w_car_vazarad_info_add::saveLines() const {
         for (long k = 1; k <= dw_luru->rowCount(); ++k)
             if (dw_luru->getItem(k, "baoxianleixing").toString() == kind) item = k;
         lines.push_back({dw_3->getItem(r, "baoxiandanhao").toString(), dw_3->getItem(r, "danganhao"), kind,
-                         dw_3->getItem(r, "kaishiriqi"), item, dw_3->getItem(r, "shixiaoriqi")});
+                         dw_3->getItem(r, "kaishiriqi"), item, dw_3->getItem(r, "shixiaoriqi"),
+                         dw_3->getItem(r, "chehao").toString()});
     }
     return lines;
 }
@@ -421,6 +423,8 @@ bool w_car_vazarad_info_add::wf_save() {
         sle_baoxiandanhao->setText("");
         sle_vazarad->setText("");
         cb_save->setEnabled(false);
+    } else if (checked.state == money_result::status::changed) {
+        row_changed_message();
     } else if (checked.state == money_result::status::refused) {
         vt::MessageBox(
             tishi(), checked.error,

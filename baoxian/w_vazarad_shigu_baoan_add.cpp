@@ -79,9 +79,9 @@ w_vazarad_shigu_baoan_add::w_vazarad_shigu_baoan_add()
     // form stays.
     entry_leave_question(this, dw_luru, [this] {
         if (!cb_save->enabled()) return false;
-        if (write()) return true;
-        f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);
-        return false;
+        const money_result saved = write();
+        accident_case_failure_box(saved, tishi(), "数据提交失败！");
+        return saved.ok();
     });
 }
 
@@ -120,27 +120,24 @@ void w_vazarad_shigu_baoan_add::wf_luru(long) {
     dw_luru->setItem(row, "shixiaoriqi", end);
 }
 
-bool w_vazarad_shigu_baoan_add::write() {
+money_result w_vazarad_shigu_baoan_add::write() {
     vt::Transaction& tx = vt::sqlca();
     long row = dw_luru->getRow();
     if (row < 1) row = 1;
-    if (row > dw_luru->rowCount()) return false;
+    if (row > dw_luru->rowCount()) return money_result::failed(tx);
     // A failure is told once, by the window's text with its reason.
     const failure_report_hold held(tx);
-    if (!money_commit(
-             tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4)))
-             .ok())
-        return false;
+    const money_result saved = money_commit(
+        tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4)));
     // The row is stored: nothing of it is left to ask about on the way out.
-    dw_luru->model().resetUpdate();
-    return true;
+    if (saved.ok()) dw_luru->model().resetUpdate();
+    return saved;
 }
 
 void w_vazarad_shigu_baoan_add::save() {
     if (std::max(1L, dw_luru->getRow()) > dw_luru->rowCount()) return;  // no case row to store
-    if (!write()) {
-        // The failure's report survives the rollback.
-        f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);
+    if (const money_result saved = write(); !saved.ok()) {
+        accident_case_failure_box(saved, tishi(), "数据提交失败！");
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,

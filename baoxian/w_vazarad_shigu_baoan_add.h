@@ -5,6 +5,7 @@
 // and the clerk goes on with the next one or closes the window.
 #pragma once
 
+#include "money_result.h"
 #include "pfc_picture_command_button.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
@@ -40,8 +41,9 @@ class w_vazarad_shigu_baoan_add : public vt::Window {
 
   private:
     void save();
-    // Stores the case row; false when the database refused it (its reason kept for the report).
-    bool write();
+    // Stores the case row; not done when the database refused it (its reason kept for the report) or the
+    // vehicle's plate changed meanwhile (changed, told).
+    money_result write();
 
     vehicle_lookup lookup_;
 };

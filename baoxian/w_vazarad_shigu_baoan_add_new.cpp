@@ -90,9 +90,9 @@ w_vazarad_shigu_baoan_add_new::w_vazarad_shigu_baoan_add_new() {
     cb_3->on("clicked", [this](vt::Args&) { save(); });
     cb_1->on("clicked", [this](vt::Args&) { print(); });
     entry_leave_question(this, dw_1, [this] {
-        if (write()) return true;
-        f_failure_box("错误！！！", "保存失败", vt::sqlca().SQLErrText);
-        return false;
+        const money_result saved = write();
+        accident_case_failure_box(saved, "错误！！！", "保存失败");
+        return saved.ok();
     });
     cb_2->on("clicked", [this](vt::Args&) { vt::Close(this); });
     dw_1->bindEvent("ue_enter", vt::EventId::ProcessEnter);
@@ -111,7 +111,7 @@ w_vazarad_shigu_baoan_add_new::w_vazarad_shigu_baoan_add_new() {
     });
 }
 
-bool w_vazarad_shigu_baoan_add_new::write() {
+money_result w_vazarad_shigu_baoan_add_new::write() {
     vt::Transaction& tx = vt::sqlca();
     long row = dw_1->getRow();
     if (row < 1) row = 1;
@@ -119,19 +119,18 @@ bool w_vazarad_shigu_baoan_add_new::write() {
     const failure_report_hold held(tx);
     if (row > dw_1->rowCount()) {
         tx.rollback();
-        return false;
+        return money_result::failed(tx);
     }
     const money_result saved = money_commit(
         tx, accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2)));
-    if (!saved.ok()) return false;
     // The row is stored: nothing of it is left to ask about on the way out.
-    dw_1->model().resetUpdate();
-    return true;
+    if (saved.ok()) dw_1->model().resetUpdate();
+    return saved;
 }
 
 void w_vazarad_shigu_baoan_add_new::save() {
-    if (!write()) {
-        f_failure_box(tishi(), "数据提交失败！", vt::sqlca().SQLErrText);
+    if (const money_result saved = write(); !saved.ok()) {
+        accident_case_failure_box(saved, tishi(), "数据提交失败！");
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否继续录入?", vt::MsgIcon::Question,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "money_result.h"
 #include "uo_comctl_datetime.h"
 #include "value/value.h"
 #include "window/window.h"
@@ -40,9 +41,9 @@ class w_vazarad_shigu_baoan_add_new : public vt::Window {
     static std::string f_barcode2string(const vt::Value& barcode);
 
   private:
-    // Completes and inserts the form's row under its final number and commits; false, rolled back, when
-    // anything failed.
-    bool write();
+    // Completes and inserts the form's row under its final number and commits; not done, rolled back, when
+    // anything failed (changed, told, when the vehicle's plate changed meanwhile).
+    money_result write();
     void save();
     void print();
 };

@@ -229,6 +229,8 @@ bool fee_bill_editor::wf_save(bool leaving) {
         saved = money_commit(
             tx, fee_bill_save(tx, dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid));
     }
+    // A header changed meanwhile was told as such by the save.
+    if (saved.state == money_result::status::changed) return false;
     if (!saved.ok()) {
         // Everything typed stays for the retry.
         f_failure_box("数据", "数据保存失败！", saved.error);

@@ -7,6 +7,7 @@
 #include "dwmodel/datastore.h"
 #include "fee_bill_number.h"
 #include "fee_ledger_posting.h"
+#include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 #include "sql/transaction.h"
@@ -56,7 +57,10 @@ long fee_bill_underpaid_line(const vt::dw::DataStore& lines) {
 money_result fee_bill_save(vt::Transaction& t, vt::dw::DataStore& head, vt::dw::DataStore& lines,
                            bool newBill, const fee_bill_policy& policy, const std::string& userid) {
     if (!newBill) {
-        if (head.update() == 1 && lines.update() == 1) return money_result::done();
+        // The header's update states the values the form read: one changed meanwhile is not overwritten.
+        const money_result header = row_update(head, t);
+        if (!header.ok()) return header;
+        if (lines.update() == 1) return money_result::done();
         return money_result::failed(t);
     }
     vt::DateTime now;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "dues_money.h"
+#include "plate_carried.h"
 #include "row_guard.h"
 #include "text/text.h"
 #include "window/busy.h"
@@ -97,28 +98,13 @@ bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, s
     return true;
 }
 
-// Whether a row's vehicle now carries another plate than the row's, in one read per batch of vehicles;
-// null when a read failed.
-std::optional<bool> plate_renamed(vt::Transaction& tx, const std::vector<plan_row>& rows) {
+// The vehicles of `rows` with the plate each row names them by (the last row's, where several name one).
+std::vector<plate_read> plates_read(const std::vector<plan_row>& rows) {
     std::map<long, std::string> plates;
-    for (const plan_row& row : rows) plates[row.danganhao] = vt::Trim(row.chehao);
-    std::vector<long> vehicles;
-    for (const auto& [vehicle, plate] : plates) vehicles.push_back(vehicle);
-    bool renamed = false;
-    for (size_t from = 0; from < vehicles.size() && !renamed; from += kVehiclesPerDelete) {
-        vt::Params params;
-        const std::string list = vehicle_list(vehicles, from, params);
-        if (tx.query(
-                "select id, 车牌号码 from table_车辆登记表 where id in (" + list + ")", params,
-                [](const auto&) {},
-                [&](const std::vector<vt::Value>& row) {
-                    const auto at = plates.find(static_cast<long>(row[0].toInt64()));
-                    renamed = at != plates.end() && vt::Trim(row[1].toString()) != at->second;
-                    return !renamed;
-                }) < 0)
-            return std::nullopt;
-    }
-    return renamed;
+    for (const plan_row& row : rows) plates[row.danganhao] = row.chehao;
+    std::vector<plate_read> read;
+    for (const auto& [vehicle, plate] : plates) read.push_back({vt::Value(vehicle), plate});
+    return read;
 }
 
 // The refusal of a schedule that would ask `period` less than its payments already paid.
@@ -149,7 +135,7 @@ money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan,
         groups[{std::get<1>(name), std::get<2>(name)}].push_back(std::get<0>(name));
     // A row names its vehicle by the plate the window read: one renamed meanwhile at another desk would
     // leave the plan under a plate no vehicle carries, apart from its payments. Nothing is stored then.
-    if (const std::optional<bool> renamed = plate_renamed(tx, rows); !renamed)
+    if (const std::optional<bool> renamed = plate_changed(tx, plates_read(rows)); !renamed)
         return money_result::failed(tx);
     else if (*renamed)
         return money_result::changed();

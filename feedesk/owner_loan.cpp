@@ -4,6 +4,7 @@
 
 #include "next_key.h"
 #include "of_relativemonth.h"
+#include "plate_carried.h"
 #include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
@@ -25,9 +26,19 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 }
 
 money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
+    bool renamed = false;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kOwnerLoans, {"cheliang_haikuanjihua", "id"},
-        [&]() -> std::optional<std::string> { return next_key_number(tx, "cheliang_haikuanjihua", "id"); },
+        [&]() -> std::optional<std::string> {
+            // The loan and its instalments name the vehicle by the plate the window read: one changed
+            // meanwhile at another desk would leave them under a plate no vehicle carries. Nothing is
+            // stored then.
+            const std::optional<bool> changed =
+                plate_changed(tx, {{loan.getItem(1, "danganhao"), loan.getItem(1, "chehao").toString()}});
+            renamed = changed.value_or(false);
+            if (!changed || renamed) return std::nullopt;
+            return next_key_number(tx, "cheliang_haikuanjihua", "id");
+        },
         [&](const std::string& number) {
             const long id = std::stol(number);
             const money_answer<long> first = next_key(tx, "cheliang_haikuanjihua_mingxi", "id");
@@ -40,7 +51,7 @@ money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan,
             }
             return lines.update(true, false) == 1;
         });
-    if (!stored) return money_result::failed(tx);
+    if (!stored) return renamed ? money_result::changed() : money_result::failed(tx);
     loan.resetUpdate();
     lines.resetUpdate();
     return {money_result::done(), std::stol(*stored)};

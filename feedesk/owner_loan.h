@@ -28,7 +28,8 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 // `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, for the caller to commit. The loan
 // id and the instalment ids the voucher showed are provisional: the final ones are taken under the loan
 // series' lock, the instalments consecutive in their order and pointing to the loan. Answers done with the
-// loan id stored, or failed (the database's text).
+// loan id stored; changed, nothing written, when the vehicle carries another plate now than the loan names
+// (changed at another desk since the window read it); or failed (the database's text).
 money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
 
 // Voids (restore false) or restores loan `id` with all its instalments on `tx`, under the loans' lock as

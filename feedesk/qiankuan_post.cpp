@@ -2,6 +2,7 @@
 
 #include "arrears_change.h"
 #include "next_key.h"
+#include "plate_carried.h"
 #include "series_names.h"
 #include "sql/document_number.h"
 
@@ -29,6 +30,13 @@ money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
     // documents' again, which its holder already has.
     if (tx.lockSeries(series::kBorrowings) != 0 || tx.lockSeries(series::kArrearsLines) != 0)
         return money_result::failed(tx);
+    // The document names its vehicle by the plate the window read: one changed meanwhile at another desk
+    // would leave it under a plate no vehicle carries. Nothing is stored then.
+    if (const std::optional<bool> renamed = plate_changed(tx, {{entry.vehicle, entry.plate.toString()}});
+        !renamed)
+        return money_result::failed(tx);
+    else if (*renamed)
+        return money_result::changed();
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kBorrowings, {"qiankuanmingxi", "id2"},
         [&]() -> std::optional<std::string> {

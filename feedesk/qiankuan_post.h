@@ -27,8 +27,10 @@ struct qiankuan_entry {
 
 // Fills the one new row of `buffer` (d_qiankuanmingxi) from `entry` and stores it with the vehicle's
 // arrears moved by the amount, for the caller to commit together. The movement id and the document number
-// are taken at the save under their series' locks. Answers done with the document number, or failed (the
-// database's text); the caller's rollback leaves the buffer holding the same row for another try.
+// are taken at the save under their series' locks. Answers done with the document number; changed,
+// nothing written, when the vehicle carries another plate now than the entry names (changed at another
+// desk since the window read it); or failed (the database's text). The caller's rollback leaves the
+// buffer holding the same row for another try.
 money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer, const qiankuan_entry& entry);
 
 // Voids (restore false) or restores document `id2` on `tx`: its flag and the arrears, which the void takes

@@ -4,9 +4,9 @@
 
 #include "arrears_change.h"
 #include "next_key.h"
+#include "plate_carried.h"
 #include "series_names.h"
 #include "sql/document_number.h"
-#include "text/text.h"
 #include "voucher_generate.h"
 
 namespace {
@@ -48,14 +48,13 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
         paid += "))";
     }
     // The vehicle and the plate of the voucher, after the lines' values as the statement names them.
-    params.push_back(head.getItem(1, "danganhao"));
-    params.push_back(vt::Value(vt::Trim(head.getItem(1, "chehao").toString())));
+    const std::string renamed =
+        plate_changed_count({{head.getItem(1, "danganhao"), head.getItem(1, "chehao").toString()}}, params);
     under_locks read;
-    if (tx.selectInto(
-            "select " + next_key_highest("fapiaomingxi", "fapiaohao") + ", " + paid + ", " +
-                next_key_highest("shoukuan", "id") + ", " + next_key_highest("qiankuanmingxi", "id") +
-                ", (select count(*) from table_车辆登记表 where id = :v and ltrim(rtrim(车牌号码)) <> :p)",
-            params, {&read.receipt, &read.paid, &read.line, &read.arrears, &read.renamed}) != 0)
+    if (tx.selectInto("select " + next_key_highest("fapiaomingxi", "fapiaohao") + ", " + paid + ", " +
+                          next_key_highest("shoukuan", "id") + ", " +
+                          next_key_highest("qiankuanmingxi", "id") + ", " + renamed,
+                      params, {&read.receipt, &read.paid, &read.line, &read.arrears, &read.renamed}) != 0)
         return std::nullopt;
     return read;
 }

@@ -9,6 +9,7 @@
 #include "host_globals.h"
 #include "next_key.h"
 #include "owner_loan.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 
@@ -290,6 +291,10 @@ bool w_haikuanjihua_add::wf_save() {
         vt::Transaction& tx = vt::sqlca();
         const failure_report_hold held(tx);
         saved = money_commit(tx, owner_loan_save(tx, dw_haikuanjihua->model(), dw_mingxi->model()));
+    }
+    if (saved.state == money_result::status::changed) {
+        row_changed_message();
+        return false;
     }
     if (!saved.ok()) {
         // Everything stays for the retry, 保存 too.

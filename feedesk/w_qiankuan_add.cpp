@@ -11,6 +11,7 @@
 #include "host_globals.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
+#include "row_guard.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 #include "window/center.h"
@@ -161,6 +162,10 @@ bool w_qiankuan_add::wf_save() {
         vt::Transaction& tx = vt::sqlca();
         const failure_report_hold held(tx);
         id2 = money_commit(tx, qiankuan_post(tx, dw_qiankuanmingxi->model(), entry));
+    }
+    if (id2.state == money_result::status::changed) {
+        row_changed_message();
+        return false;
     }
     if (!id2.ok()) {
         f_failure_box("提示", "数据提交失败！", id2.error);

@@ -56,7 +56,8 @@ long alterdesk_lock_plate_rows(vt::Transaction& tx) {
     for (const char* history : series::kExpiryHistories)
         if (rc == 0) rc = tx.lockSeries(history);
     for (const char* s : {series::kReceipts, series::kMonthlyPayments, series::kYearlyPayments,
-                          series::kBorrowings, series::kOwnerLoans, series::kPolicies, series::kArrearsLines})
+                          series::kBorrowings, series::kOwnerLoans, series::kPolicies, series::kMaintenance,
+                          series::kAccidentCases, series::kArrearsLines})
         if (rc == 0) rc = tx.lockSeries(s);
     return rc;
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "next_key.h"
+#include "plate_carried.h"
 
 money_result policy_period_check(vt::Transaction& tx, const policy_line& l) {
     if (l.start.isNull()) return money_result::done();
@@ -30,6 +31,13 @@ money_result policy_period_check(vt::Transaction& tx, const policy_line& l) {
 }
 
 money_answer<long> policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines) {
+    // A policy names its vehicle by the plate the window read: one changed meanwhile at another desk would
+    // leave it under a plate no vehicle carries.
+    std::vector<plate_read> plates;
+    for (const policy_line& l : lines) plates.push_back({l.vehicle, l.plate});
+    const std::optional<bool> renamed = plate_changed(tx, plates);
+    if (!renamed) return money_result::failed(tx);
+    if (*renamed) return money_result::changed();
     std::set<std::string> numbers;
     for (const policy_line& l : lines) numbers.insert(l.number);
     for (const std::string& number : numbers) {

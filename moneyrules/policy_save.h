@@ -10,7 +10,8 @@
 #include "value/value.h"
 
 // One row to be saved: its policy number, vehicle (danganhao), kind (baoxianleixing), start (kaishiriqi),
-// the item of the kind grid that names it in a refusal, and its expiry (shixiaoriqi; null: open-ended).
+// the item of the kind grid that names it in a refusal, its expiry (shixiaoriqi; null: open-ended) and the
+// plate the window read for the vehicle (chehao; empty: none to check, as plate_changed takes it).
 struct policy_line {
     std::string number;
     vt::Value vehicle;
@@ -18,6 +19,7 @@ struct policy_line {
     vt::Value start;
     long item = 0;
     vt::Value end = vt::Value::null(vt::Type::DateTime);
+    std::string plate{};
 };
 
 // The refusal of a number already in force.
@@ -29,7 +31,8 @@ inline constexpr const char* kPolicyNumberInUse = "保险单号已经存在,请�
 // expiry). An un-void is checked so too, so that it never makes two policies of one kind in force overlap.
 money_result policy_period_check(vt::Transaction& tx, const policy_line& l);
 
-// Refuses a number that a policy in force already holds (kPolicyNumberInUse), then a row whose period
-// meets a valid policy of its vehicle and kind (policy_period_check);
-// else answers done with the id the first row takes (one above the highest stored).
+// Answers changed when a row's vehicle carries another plate now than the row names (changed at another
+// desk since the window read it); refuses a number that a policy in force already holds
+// (kPolicyNumberInUse), then a row whose period meets a valid policy of its vehicle and kind
+// (policy_period_check); else answers done with the id the first row takes (one above the highest stored).
 money_answer<long> policy_save_prepare(vt::Transaction& tx, const std::vector<policy_line>& lines);

@@ -4,7 +4,8 @@
 // A rule that takes several takes them in one order, so that no two desks wait for each other: a form's
 // own records (the plate changes, the owner transfers, the records of kFormRecords, the expiry handling
 // series), the car loans' schedules, the accrual's log, the receipts, the fixed dues' payments (monthly,
-// then yearly), the borrowings, the owner loans, the policies, then the arrears rows (docs/money.md).
+// then yearly), the borrowings, the owner loans, the policies, the maintenance records, the accident
+// cases, then the arrears rows (docs/money.md).
 #pragma once
 
 namespace series {

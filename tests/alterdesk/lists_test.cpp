@@ -13,6 +13,7 @@
 #include "clerk_keys.h"
 #include "list_export.h"
 #include "list_standins.h"
+#include "locks_watched.h"
 #include "row_guard.h"
 #include "w_cheliang_change_dengji.h"
 #include "w_chezhu_change_dengji.h"
@@ -423,7 +424,13 @@ TEST_F(Lists, ARecordThatCameToHoldTheStateAtAnotherDeskIsNotDeleted) {
             other.commit();
         });
         dialogs_->answerMessageBox(1);  // Yes to the question
-        const auto box = clickAnswered(w->cb_delete);
+        // Watched from the question on: the delete takes the records' lock before it reads again.
+        const size_t asked = dialogs_->shown().size();
+        vt::ScriptedDialogService::Shown box;
+        EXPECT_EQ(vt::test::locksBeforeFirstRead(
+                      db(), [&] { box = clickAnswered(w->cb_delete); },
+                      [&] { return dialogs_->shown().size() > asked; }),
+                  c.table);
         desk.join();
         other.disconnect();
         EXPECT_EQ(box.title, "提示");

@@ -9,7 +9,9 @@
 #include "baoxian_fixture.h"
 #include "clerk_keys.h"
 #include "host_globals.h"
+#include "locks_watched.h"
 #include "register_mishapbook.h"
+#include "row_guard.h"
 #include "w_car_find_vazarad_baoan.h"
 #include "w_vazarad_baoanfangshi.h"
 #include "w_vazarad_shigu_baoan_add.h"
@@ -129,6 +131,29 @@ TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
     EXPECT_EQ(w->dw_luru->getItem(1, "chehao").isNull(), true);
     EXPECT_FALSE(w->cb_save->enabled());
     EXPECT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "粤B12345");
+}
+
+// Another desk changes the vehicle's plate after the form read it: the save stores no case and says the
+// row changed, so that no case is left under a plate no vehicle carries.
+TEST_F(AccidentReport, ACaseOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
+    registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+        Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+        ASSERT_NE(w, nullptr);
+        vt::test::typeOverAndEnter(w->sle_chehao, "粤B12345");
+        ASSERT_TRUE(w->cb_save->enabled());
+        dialogs_->answerMessageBox(1);
+        // The save takes its lock before its first read, and then finds the plate changed.
+        std::string locks;
+        plateChangedMeanwhile(held, [&] {
+            locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w->cb_save); });
+        });
+        EXPECT_EQ(locks, "baoxianchuxian");
+        EXPECT_EQ(lastShown().text, kRowChangedText);
+        vt::test::closeDiscarding(w);
+    }
+    EXPECT_EQ(count("select count(*) from baoxianchuxian"), 0);
 }
 
 TEST_F(AccidentReport, ExpiredPolicyStopsTheReportAndNoExpiryDoesNot) {

@@ -4,13 +4,16 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 
 #include "clerk_keys.h"
 #include "host_globals.h"
+#include "plate_rename.h"
 #include "program_window_fixture.h"
 #include "register_baoxian.h"
 #include "register_chargebook.h"
@@ -103,6 +106,24 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         int64_t n = -1;
         db().selectInto(sql, {}, {&n});
         return static_cast<long>(n);
+    }
+
+    // A save whose vehicle another desk renames from 粤B12345 to 粤B99 after the window read it: the rename
+    // committed before `save` runs, or (`held`) left open while `save` waits for it and committed a moment
+    // later. The plate is changed back afterwards.
+    void plateChangedMeanwhile(bool held, const std::function<void()>& save) {
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        ASSERT_TRUE(alterdesk_rename_plate(other, "粤B12345", "粤B99").ok()) << other.SQLErrText;
+        std::thread desk([&] {
+            if (held) std::this_thread::sleep_for(std::chrono::seconds(1));
+            other.commit();
+        });
+        if (!held) desk.join();
+        save();
+        if (held) desk.join();
+        ASSERT_TRUE(alterdesk_rename_plate(db(), "粤B99", "粤B12345").ok());
+        ASSERT_EQ(db().commit(), 0);
     }
 
     // A search box that finds nothing: the box's own message under "提示", and the vehicle card empty.

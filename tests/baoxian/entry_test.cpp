@@ -16,7 +16,9 @@
 #include "clerk_keys.h"
 #include "f_setdate.h"
 #include "gf_dw_printpreview.h"
+#include "locks_watched.h"
 #include "number_taken.h"
+#include "row_guard.h"
 #include "w_car_find_vazarad.h"
 #include "w_car_vazarad_info_add.h"
 #include "w_dw_prnpreview.h"
@@ -429,6 +431,29 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
         EXPECT_EQ(count("select count(*) from baoxianmingxi where id = 1"), 1) << "the other desk's row";
         ASSERT_EQ(db().execute("delete from baoxianmingxi"), 0);
         ASSERT_EQ(db().commit(), 0);
+    }
+}
+
+// Another desk changes the vehicle's plate after the generation: the save stores nothing and says the row
+// changed, so that no policy is left under a plate no vehicle carries.
+TEST_F(PolicyEntry, APolicyOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+        dialogs_->answerMessageBox(1);
+        entry([&](Entry& w) {
+            prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
+            vt::test::clickButton(w.cb_10);
+            ASSERT_TRUE(w.cb_save->enabled());
+            // The save takes its lock before its first read, and then finds the plate changed.
+            std::string locks;
+            plateChangedMeanwhile(held, [&] {
+                locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w.cb_save); });
+            });
+            EXPECT_EQ(locks, "baoxianmingxi");
+            EXPECT_EQ(lastShown().text, kRowChangedText);
+            EXPECT_EQ(w.dw_3->rowCount(), 1) << "the rows stay for the clerk to read again";
+        });
+        EXPECT_EQ(count("select count(*) from baoxianmingxi"), 0);
     }
 }
 

@@ -28,9 +28,11 @@
 #include "dues_void_window.h"
 #include "dwmodel/datastore.h"
 #include "expiry_form.h"
+#include "fee_bill_editor.h"
 #include "fee_bill_number.h"
 #include "fee_bill_save.h"
 #include "loan_contract_void.h"
+#include "locks_watched.h"
 #include "monthly_accrual.h"
 #include "numbered_frame.h"
 #include "owner_loan.h"
@@ -38,6 +40,7 @@
 #include "qiankuan_post.h"
 #include "register_alterdesk.h"
 #include "register_baoxian.h"
+#include "register_costbook.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 #include "register_loanbook.h"
@@ -50,7 +53,9 @@
 #include "voucher_save.h"
 #include "voucher_void.h"
 #include "w_car_vazarad_add_zuofei.h"
+#include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_xs_ajgl.h"
+#include "w_xs_ajhkgl.h"
 #include "yearly_dues.h"
 
 namespace {
@@ -85,8 +90,10 @@ class TwoDesks : public DuesTest {
 
     void clear() {
         db().rollback();
-        for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
-                                  "qiankuanmingxi", "shoukuan", "fapiaomingxi", "cheliang_gudingkoukuan"})
+        for (const char* table :
+             {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "shoukuan",
+              "fapiaomingxi", "cheliang_gudingkoukuan", "cheliang_haikuanjihua_mingxi",
+              "cheliang_haikuanjihua", "table_挂靠到期历史表"})
             db().execute(std::string("delete from ") + table);
         db().execute(std::string("update table_车辆登记表 set 欠费总数 = 0, 车牌号码 = '") + kPlate + "'");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
@@ -125,6 +132,19 @@ class TwoDesks : public DuesTest {
         db().selectInto("select 欠费总数 from table_车辆登记表 where id = :v", {Value(vehicle_)}, {&a});
         db().rollback();
         return a.toDecimal();
+    }
+    // A borrowing of 50 for the vehicle under the plate it was read with, as the borrowing window posts it.
+    money_answer<long> borrow(vt::Transaction& tx) {
+        vt::dw::DataStore buffer("d_qiankuanmingxi");
+        buffer.insertRow(0);
+        return qiankuan_post(tx, buffer,
+                             {.plate = Value(kPlate),
+                              .vehicle = Value(vehicle_),
+                              .amount = money("50"),
+                              .remark = Value("说明"),
+                              .day = *vt::Date::make(kYear, 4, 5),
+                              .timeOfDay = *vt::Time::make(10, 20, 30),
+                              .operatorName = "王五"});
     }
     void done(const money_result& r, const char* what) {
         ASSERT_TRUE(money_commit(db(), r).ok()) << what << ": " << r.error;
@@ -314,37 +334,7 @@ TEST_F(TwoDesks, TwoDesksActingAtOnceEndAsOneAfterTheOther) {
     }
 }
 
-// The locks a rule takes before its first read, as the statements it sends show them: the names in the
-// order taken, then " | after a read:" and any lock it first took after reading (a reading of the clock
-// aside, which decides nothing).
-// Only the statements sent while `watched` answers true count (all, without it): a window that reads to ask
-// its question and ends that unit of work is watched from the question on.
-std::string locksBeforeFirstRead(vt::Transaction& tx, const std::function<void()>& act,
-                                 const std::function<bool()>& watched = {}) {
-    std::vector<std::string> sent;
-    tx.rollback();
-    tx.setStatementWatch([&](std::string_view sql) {
-        if (!watched || watched()) sent.emplace_back(sql);
-    });
-    act();
-    tx.setStatementWatch(nullptr);
-    tx.rollback();
-    const std::string lock = "lock series ";
-    std::set<std::string> held;
-    std::string before, after;
-    bool read = false;
-    for (const std::string& s : sent) {
-        if (s.rfind(lock, 0) != 0) {
-            read = read || s.find("getdate") == std::string::npos;
-            continue;
-        }
-        const std::string name = s.substr(lock.size());
-        if (!held.insert(name).second) continue;
-        std::string& list = read ? after : before;
-        list += (list.empty() ? "" : ", ") + name;
-    }
-    return after.empty() ? before : before + " | after a read: " + after;
-}
+using vt::test::locksBeforeFirstRead;
 
 // Every rule of the money table in docs/money.md that decides a write on what it reads takes its locks
 // before its first read, in the one order: a form's own records, the accrual's log, the receipts, the
@@ -356,6 +346,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     register_mortgagebook();
     register_baoxian();
     register_loanbook();
+    register_costbook();
     str_sys = {};
     str_sys.userid = "admin";
     vt::globals().set("gs_userid", Value("01"));
@@ -365,8 +356,6 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
         ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;  // a delete of none answers 100
         ASSERT_EQ(db().commit(), 0);
     };
-    ASSERT_NO_FATAL_FAILURE(run("delete from cheliang_haikuanjihua_mingxi"));
-    ASSERT_NO_FATAL_FAILURE(run("delete from cheliang_haikuanjihua"));
     ASSERT_NO_FATAL_FAILURE(
         run("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, zongqiankuan, "
             "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
@@ -490,20 +479,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          ""},
         {"a car loan's void contract purged", [this] { loan_contract_purge(db(), Value(1), Value("AJ1")); },
          "tb_xs_ajhkb"},
-        {"a borrowing posted",
-         [this] {
-             vt::dw::DataStore buffer("d_qiankuanmingxi");
-             buffer.insertRow(0);
-             qiankuan_post(db(), buffer,
-                           {.plate = Value(kPlate),
-                            .vehicle = Value(vehicle_),
-                            .amount = money("50"),
-                            .remark = Value("说明"),
-                            .day = *vt::Date::make(kYear, 4, 5),
-                            .timeOfDay = *vt::Time::make(10, 20, 30),
-                            .operatorName = "王五"});
-         },
-         "qiankuanmingxi.id2, qiankuanmingxi.id"},
+        {"a borrowing posted", [this] { borrow(db()); }, "qiankuanmingxi.id2, qiankuanmingxi.id"},
         {"a borrowing's void", [this] { qiankuan_zuofei(db(), 1, false); }, arrears},
         {"an owner loan saved",
          [this] {
@@ -539,7 +515,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
          "T_cheliang_guanlifei_jilubiao, "
          "T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, cheliang_haikuanjihua, baoxianmingxi, "
-         "qiankuanmingxi.id"},
+         "cheliang_jidujian, baoxianchuxian, qiankuanmingxi.id"},
         {"an expiry handling's correction",
          [this] {
              auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli",
@@ -552,6 +528,20 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
                  locksBeforeFirstRead(db(), [&] { saved = says([&] { vt::test::clickButton(w->cb_3); }); });
              EXPECT_EQ(saved, "数据保存成功！");
              EXPECT_EQ(locks, "table_挂靠到期历史表");
+         },
+         ""},
+        {"a new expiry handling stored",
+         [this] {
+             auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli", str_nv_cardaoqi_chuli{kPlate, "new"})
+                           .as<expiry_form>();
+             ASSERT_NE(w, nullptr);
+             vt::test::typeIntoCell(w->dw_1, 1, "新挂靠到期时间", "20150131");
+             std::string saved;
+             EXPECT_EQ(
+                 locksBeforeFirstRead(db(), [&] { saved = says([&] { vt::test::clickButton(w->cb_3); }); }),
+                 "table_挂靠到期历史表");
+             EXPECT_EQ(saved, "数据保存成功！");
+             if (vt::isOpen("w_car_guakao_daoqi_chuli")) vt::test::closeDiscarding(w);
          },
          ""},
         {"a mortgage registered under a number typed in",
@@ -579,6 +569,85 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
                  });
          },
          ""},
+        {"a car loan's schedule saved",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(run(
+                 "insert into tb_xs_ajhkb (fds_hkbm, fds_ajbm, fdb_sfjk) values ('XS0011001', 'XS0011', 0)"));
+             bool ran = false;
+             vt::test::whenOpen<w_xs_ajhkgl>("w_xs_ajhkgl", [&](w_xs_ajhkgl& w) {
+                 ran = true;
+                 EXPECT_EQ(w.dw_1->rowCount(), 1);
+                 vt::test::typeIntoCell(w.dw_1, 1, "fds_pjh", "PJ-1");
+                 std::string saved;
+                 EXPECT_EQ(locksBeforeFirstRead(
+                               db(), [&] { saved = says([&] { vt::test::clickButton(w.pb_2); }); }),
+                           "tb_xs_ajhkb");
+                 EXPECT_EQ(saved, "保存成功！");
+                 vt::Close(&w);
+             });
+             vt::OpenWithParm("w_xs_ajhkgl", std::string("XS0011"));
+             EXPECT_TRUE(ran);
+             // The contract's delete below finds no schedule keeping it.
+             ASSERT_NO_FATAL_FAILURE(run("delete from tb_xs_ajhkb"));
+         },
+         ""},
+        // The two that take no lock: each update states the row as the window read it, so that a row
+        // another desk changed meanwhile is told as changed and not overwritten.
+        {"a fee bill corrected",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(run(
+                 std::string("insert into table_cheliangfeiyong_total (收费编号, 车牌号, 车主姓名, 制单人, "
+                             "备注) values ('20260405ab001', '") +
+                 kPlate + "', '张三', 'ab', '原样')"));
+             ASSERT_NO_FATAL_FAILURE(run(
+                 std::string("insert into table_Car_feiyong_detail (收费编号, 车牌号, 费用名称, 应收欠款, "
+                             "欠款余额) values ('20260405ab001', '") +
+                 kPlate + "', '服务费', 0, 80)"));
+             vt::test::whenOpen<fee_bill_editor>("w_cheliang_feiyong_dengji_new", [&](fee_bill_editor& w) {
+                 EXPECT_EQ(other_.execute("update table_cheliangfeiyong_total set 备注 = '另一台改过'"), 0)
+                     << other_.SQLErrText;
+                 EXPECT_EQ(other_.commit(), 0);
+                 vt::test::typeIntoCell(w.dw_main, 1, "备注", "这台改过");
+                 vt::Ref<fee_bill_editor> alive(&w);
+                 dialogs_->answerMessageBox(2);  // print? No
+                 std::string told;
+                 EXPECT_EQ(
+                     locksBeforeFirstRead(db(), [&] { told = says([&] { vt::test::clickButton(w.cb_3); }); }),
+                     "");
+                 EXPECT_EQ(told, kRowChangedText);
+                 if (alive && alive->isOpen()) vt::test::closeDiscarding(&w);
+             });
+             vt::OpenWithParm("w_cheliang_feiyong_dengji_new", std::string("20260405ab001"));
+             Value remark;
+             db().selectInto("select 备注 from table_cheliangfeiyong_total", {}, {&remark});
+             db().rollback();
+             EXPECT_EQ(vt::Trim(remark.toString()), "另一台改过") << "not overwritten";
+         },
+         ""},
+        {"a claim stage submitted",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(run(
+                 "insert into baoxianchuxian (id, chehao, danganhao, chezhu, baoxiandanhao, bz_baoan) values "
+                 "(1, '" +
+                 std::string(kPlate) + "', '" + std::to_string(vehicle_) + "', '张三', 'PD-1', 1)"));
+             withWindow<w_vazarad_shigu_baoan_tijiao>(
+                 "w_vazarad_shigu_baoan_tijiao", [&](w_vazarad_shigu_baoan_tijiao& w) {
+                     ASSERT_EQ(w.dw_1->rowCount(), 1);
+                     ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));
+                     ASSERT_EQ(other_.execute("update baoxianchuxian set bz_zuofei = 1 where id = 1"), 0);
+                     ASSERT_EQ(other_.commit(), 0);
+                     std::string told;
+                     EXPECT_EQ(locksBeforeFirstRead(
+                                   db(), [&] { told = says([&] { vt::test::clickButton(w.cb_1); }); }),
+                               "");
+                     EXPECT_EQ(told, kRowChangedText);
+                 });
+             Value submitted;
+             db().selectInto("select bz_tijiao from baoxianchuxian where id = 1", {}, {&submitted});
+             db().rollback();
+             EXPECT_NE(submitted.toInt64(), 1) << "the case voided meanwhile is not submitted";
+         },
+         ""},
         {"a car loan's contract deleted",
          [this] {
              auto* w = vt::Open("w_xs_ajgl").as<w_xs_ajgl>();
@@ -599,13 +668,14 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          ""},
         // Last: the plate is 粤A9 afterwards.
         {"a plate change at its form",
-         formSaved("w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
-                   "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
-                   "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
-                   "table_挂靠到期历史表, table_保险历史记录表, "
-                   "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
-                   "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
-                   "cheliang_haikuanjihua, baoxianmingxi, qiankuanmingxi.id"),
+         formSaved(
+             "w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
+             "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
+             "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
+             "table_挂靠到期历史表, table_保险历史记录表, "
+             "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
+             "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
+             "cheliang_haikuanjihua, baoxianmingxi, cheliang_jidujian, baoxianchuxian, qiankuanmingxi.id"),
          ""},
     };
     for (const Case& c : cases) {
@@ -648,6 +718,15 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;  // a delete of none answers 100
         ASSERT_EQ(db().commit(), 0);
     };
+    // A clerk's action that is one rule: armed just before it runs, what it answered once committed.
+    const auto armedThen = [this](auto rule) {
+        return [this, rule](const std::function<void()>& arm) {
+            arm();
+            return told(money_commit(db(), rule()));
+        };
+    };
+    // The second desk changes the vehicle's plate.
+    const auto renamePlate = [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); };
     // The clerk's action calls `arm` just before it writes and answers what the clerk was told; the second
     // desk's action answers its outcome, left uncommitted.
     struct Case {
@@ -660,22 +739,14 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
     };
     std::vector<Case> cases{
         {"a payment while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
-         [this](const std::function<void()>& arm) {
-             arm();
-             return told(money_commit(db(), pay(db(), 4, "50.05")));
-         },
-         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         armedThen([this] { return pay(db(), 4, "50.05"); }), renamePlate,
          [this, lines] {
              return figures() + "; plates " +
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
                     " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
          }},
         {"a year generated again while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
-         [this](const std::function<void()>& arm) {
-             arm();
-             return told(money_commit(db(), regenerate(db())));
-         },
-         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         armedThen([this] { return regenerate(db()); }), renamePlate,
          [this, lines] {
              return figures() + "; plates " +
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
@@ -705,17 +776,69 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
              arm();
              return told(money_commit(db(), voucher_save(db(), head, collected, owed)));
          },
-         [](vt::Transaction& t) { return alterdesk_rename_plate(t, kPlate, "粤A9"); },
+         renamePlate,
          [this, lines] {
              return figures() + "; plates " +
                     lines("select distinct chehao from fapiaomingxi order by chehao") + " / " +
                     lines("select distinct chehao from qiankuanmingxi order by chehao");
          }},
+        {"a borrowing posted while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         armedThen([this] { return borrow(db()); }), renamePlate,
+         [this, lines] {
+             return figures() + "; borrowings " +
+                    lines("select chehao, qiankuan from qiankuanmingxi where qiankuanleixing = 2");
+         }},
+        {"an owner loan saved while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(clear()); },
+         [this](const std::function<void()>& arm) {
+             vt::dw::DataStore loan("d_haikuanjihua_update"), instalments("d_haikuanjihua_mingxi_update");
+             loan.setTransObject(db());
+             instalments.setTransObject(db());
+             loan.insertRow(0);
+             loan.setItem(1, "danganhao", Value(vehicle_));
+             loan.setItem(1, "chehao", Value(kPlate));
+             loan.setItem(1, "qiankuanxiangmu", Value("修车"));
+             loan.setItem(1, "qishu", Value(1));
+             loan.setItem(1, "zongqiankuan", Value(money("600")));
+             loan.setItem(1, "bz_zuofei", Value(0));
+             loan.setItem(1, "yihaiqiankuan", Value(money("0")));
+             instalments.insertRow(0);
+             instalments.setItem(1, "danganhao", Value(vehicle_));
+             instalments.setItem(1, "chehao", Value(kPlate));
+             instalments.setItem(1, "qihao", Value(1));
+             instalments.setItem(1, "jine", Value(money("600")));
+             instalments.setItem(1, "bz_zuofei", Value(0));
+             instalments.setItem(1, "bz_yihaikuan", Value(0));
+             arm();
+             return told(money_commit(db(), owner_loan_save(db(), loan, instalments)));
+         },
+         renamePlate,
+         [lines] {
+             return lines("select chehao, zongqiankuan from cheliang_haikuanjihua") + " / " +
+                    lines("select chehao, jine from cheliang_haikuanjihua_mingxi");
+         }},
+        {"an expiry handling stored while the plate changes",
+         [this, run] {
+             ASSERT_NO_FATAL_FAILURE(clear());
+             run("update table_车辆登记表 set 挂靠到期时间 = '2013-01-31'");
+         },
+         [this](const std::function<void()>& arm) {
+             auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli", str_nv_cardaoqi_chuli{kPlate, "new"})
+                           .as<expiry_form>();
+             if (!w) return std::string("no form");
+             vt::test::typeIntoCell(w->dw_1, 1, "新挂靠到期时间", "20150131");
+             arm();
+             const std::string answer = says([&] { vt::test::clickButton(w->cb_3); });
+             if (vt::isOpen("w_car_guakao_daoqi_chuli")) vt::test::closeDiscarding(w);
+             return answer;
+         },
+         renamePlate,
+         [lines] {
+             return lines("select 车牌号码, 挂靠到期时间 from table_车辆登记表") + " / " +
+                    lines("select 车牌号, 新挂靠到期时间 from table_挂靠到期历史表");
+         }},
         {"an owner loan repaid while it is voided",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(clear());
-             run("delete from cheliang_haikuanjihua_mingxi");
-             run("delete from cheliang_haikuanjihua");
              run("insert into cheliang_haikuanjihua (id, danganhao, chehao, qiankuanxiangmu, qishu, "
                  "zongqiankuan, "
                  "lururiqi, bz_zuofei, yihaiqiankuan) values (41, " +
@@ -754,7 +877,6 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         {"the latest expiry handling corrected while another desk stores a newer one",
          [this, run] {
              ASSERT_NO_FATAL_FAILURE(clear());
-             run("delete from table_挂靠到期历史表");
              run(std::string("update table_车辆登记表 set 挂靠到期时间 = '2013-01-31' where 车牌号码 = '") +
                  kPlate + "'");
              run(std::string(
@@ -789,6 +911,17 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                     lines("select 编号, 新挂靠到期时间 from table_挂靠到期历史表 order by 编号");
          }},
     };
+    // The correction above while another desk changes the plate.
+    {
+        Case renamed = cases.back();
+        renamed.name = "the latest expiry handling corrected while the plate changes";
+        renamed.second = renamePlate;
+        renamed.figures = [lines] {
+            return lines("select 车牌号码, 挂靠到期时间 from table_车辆登记表") + " / " +
+                   lines("select 编号, 车牌号, 新挂靠到期时间 from table_挂靠到期历史表 order by 编号");
+        };
+        cases.push_back(renamed);
+    }
     // A mortgage and a mortgage repayment registered at the form under a number typed in, while the second
     // desk registers one under that number as the form stores it (under the series' lock), or changes the
     // vehicle's plate.
@@ -803,9 +936,7 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                  return money_result::done();
              }},
             {"another desk changes the vehicle's plate",
-             [](vt::Transaction& t, const std::string&) {
-                 return alterdesk_rename_plate(t, kPlate, "粤A9");
-             }},
+             [renamePlate](vt::Transaction& t, const std::string&) { return renamePlate(t); }},
         };
     std::deque<std::string> mortgageNames;  // the cases' names, which stay where they are
     for (const auto& [form, records, what] :
@@ -843,7 +974,13 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
             "select 'receipt', fapiaohao, chehao from fapiaomingxi f where not exists (select 1 from "
             "table_车辆登记表 r where r.车牌号码 = f.chehao) union all select 'arrears', id, chehao from "
             "qiankuanmingxi q where not exists (select 1 from table_车辆登记表 r where r.车牌号码 = "
-            "q.chehao)");
+            "q.chehao) union all select 'owner loan', id, chehao from cheliang_haikuanjihua l where not "
+            "exists "
+            "(select 1 from table_车辆登记表 r where r.车牌号码 = l.chehao) union all select 'expiry "
+            "handling', "
+            "编号, 车牌号 from table_挂靠到期历史表 h where not exists (select 1 from table_车辆登记表 r "
+            "where "
+            "r.车牌号码 = h.车牌号)");
         return stray.empty() ? stray : "under no vehicle's plate: " + stray;
     };
     const auto nothing = [] {};
@@ -860,12 +997,16 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         const std::string clerkAfter = c.clerk(nothing);
         const std::string secondFirst = outcome(clerkAfter, second);
         EXPECT_EQ(broken() + strays(), "") << "one after the other, the second desk first";
+        ASSERT_NO_FATAL_FAILURE(c.lay());
+        const std::string secondOnly = told(money_commit(other_, c.second(other_)));
+        const std::string secondAlone = secondOnly + "; " + c.figures();
         // One order or the other; a clerk who read before the second desk acted is told the row changed
         // and stores nothing, which leaves what the second desk's action alone does.
         const auto serially = [&](const std::string& clerkTold, const std::string& secondTold) {
             const std::string o = outcome(clerkTold, secondTold);
             return o == clerkFirst || o == secondFirst ||
-                   (clerkTold == "changed" && outcome(clerkAfter, secondTold) == secondFirst);
+                   ((clerkTold == "changed" || clerkTold == kRowChangedText) &&
+                    secondTold + "; " + c.figures() == secondAlone);
         };
 
         // The second desk holds its unit of work while the clerk acts.
@@ -881,7 +1022,8 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
         EXPECT_EQ(broken() + strays(), "") << "the second desk holding its work";
         EXPECT_TRUE(serially(clerk, heldAnswer))
             << "the second desk holding its work:\n  " << outcome(clerk, heldAnswer)
-            << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst;
+            << "\none after the other:\n  " << clerkFirst << "\n  " << secondFirst
+            << "\nthe second desk alone:\n  " << secondAlone;
 
         if (!c.between) continue;
         // The second desk acts between the clerk's first and second write.
