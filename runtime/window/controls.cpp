@@ -270,8 +270,9 @@ class ControlBridge : public QObject {
     }
 
   private:
-    // A key press: the control's bound key events first (a non-zero result swallows the key), then the
-    // window's part (default and cancel buttons, its "key" event, Enter as Tab).
+    // A key press: the control's bound key events first (a non-zero result swallows the key), an edit's
+    // change told on Enter, then the window's part (default and cancel buttons, its "key" event, Enter as
+    // Tab).
     bool keyPress(QKeyEvent* k) {
         Control* c = control_;
         const int vk = virtualKey(k->key());
@@ -279,6 +280,10 @@ class ControlBridge : public QObject {
         Ref<Control> alive(c);
         if (c->raiseBound(EventId::KeyDown, {vk, flags})) return true;
         if (!alive.isValid()) return true;
+        if (vk == KeyEnter) {
+            c->enterPressed();
+            if (!alive.isValid()) return true;
+        }
         Window* w = c->window();
         return w && w->routeKey(c, vk, flags);
     }

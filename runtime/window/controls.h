@@ -267,6 +267,9 @@ class Control : public Object {
     void applyColors();
     // Hooks for the event bridge.
     virtual void focusLost() {}
+    // Enter pressed in the control, before its window hears the key: an edit tells its change first, so
+    // that a default button the change makes the default is the one Enter presses.
+    virtual void enterPressed() {}
     virtual bool clicksOnRelease() const { return false; }
     // The widget's height in pixels for a height in layout units (a drop-down's height includes its list).
     virtual int pixelHeight(int units) const;
@@ -406,6 +409,7 @@ class SingleLineEdit : public Control {
 
   protected:
     void focusLost() override;
+    void enterPressed() override { fireModified(); }
 
   private:
     void fireModified();
@@ -450,6 +454,7 @@ class EditMask : public Control {
 
   protected:
     void focusLost() override;
+    void enterPressed() override { fireModified(); }
 
   private:
     void fireModified();
