@@ -299,8 +299,9 @@ class ControlBridge : public QObject {
     }
 
   private:
-    // A key press: the control's bound key events first (a non-zero result swallows the key), then the
-    // window's part (default and cancel buttons, its "key" event, Enter as Tab).
+    // A key press: the control's bound key events first (a non-zero result swallows the key), an edit's
+    // change told on Enter, then the window's part (default and cancel buttons, its "key" event, Enter as
+    // Tab).
     bool keyPress(QKeyEvent* k) {
         Control* c = control_;
         const int vk = virtualKey(k->key());
@@ -308,11 +309,14 @@ class ControlBridge : public QObject {
         Ref<Control> alive(c);
         if (c->raiseBound(EventId::KeyDown, {vk, flags})) return true;
         if (!alive.isValid()) return true;
+        // Enter confirms what the user typed, whether or not the text fills its mask, before the window
+        // hears it (a multi-line edit keeps it for a new line).
+        if (vk == KeyEnter && !c->ownsEnter()) {
+            c->confirmChange();
+            if (!alive.isValid()) return true;
+        }
         Window* w = c->window();
-        if (w && w->routeKey(c, vk, flags)) return true;
-        // Enter left to the edit confirms what the user typed, whether or not the text fills its mask.
-        if (vk == KeyEnter && alive.isValid() && !c->ownsEnter()) c->confirmChange();
-        return !alive.isValid();
+        return w && w->routeKey(c, vk, flags);
     }
 
     Control* control_;

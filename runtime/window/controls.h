@@ -268,7 +268,8 @@ class Control : public Object {
     // Hooks for the event bridge.
     virtual void focusLost() {}
     // Raises "modified" when the user changed the text since it was last confirmed: an edit's part in the
-    // focus leaving it and in an Enter that neither its key events nor its window took.
+    // focus leaving it and in an Enter its key events did not take, before its window hears the key, so
+    // that a default button the change makes the default is the one Enter presses.
     virtual void confirmChange() {}
     virtual bool clicksOnRelease() const { return false; }
     // The widget's height in pixels for a height in layout units (a drop-down's height includes its list).

@@ -103,6 +103,26 @@ TEST_F(KeyboardTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
     EXPECT_TRUE(eventLog().empty()) << "a disabled default button is not clicked";
 }
 
+// Enter after typing tells the edit's change before the window hears the key, so the button the change
+// makes the default (a picker's query once a value is typed) is the one Enter presses, and only once.
+TEST_F(KeyboardTest, EnterInAnEditTellsItsChangeBeforeItPressesTheDefaultButton) {
+    w_->cb_ok->setDefault(true);
+    w_->sle_name->on(
+        "modified",
+        [this](Args&) {
+            log("modified");
+            w_->cb_ok->setDefault(false);
+            w_->cb_save->setDefault(true);
+        },
+        ScriptMode::Override);
+    focus(w_->sle_name);
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    eventLog().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w_->cb_ok->setFocus();
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"modified", "cb_save.clicked"}));
+}
+
 // The window's key event only hears the key: an answer of 1 takes from the focused button neither Tab,
 // Space nor Enter. Enter on a focused button clicks that button, not the default one.
 TEST_F(KeyboardTest, TheKeyEventsAnswerLeavesTheKeyToTheButtons) {
