@@ -156,6 +156,18 @@ constexpr std::string_view kDatabaseLock = "SELECT pg_advisory_xact_lock(7350120
 constexpr std::string_view kSchemaLock =
     "SELECT pg_advisory_xact_lock(735012002, hashtext(coalesce(current_schema(), '')))";
 
+// citext goes into the public schema where the connection's search path has it: an extension lives in one
+// schema of the database, and one created in the first office's own schema is out of every other office's
+// sight, whose tables then cannot be made. Where public is not searched, or the role may not create in it,
+// it goes where the connection creates.
+constexpr std::string_view kCreateCitext =
+    "DO $c$ BEGIN\n"
+    "  IF 'public' = ANY (current_schemas(false)) THEN\n"
+    "    BEGIN CREATE EXTENSION IF NOT EXISTS citext SCHEMA public;\n"
+    "    EXCEPTION WHEN insufficient_privilege THEN CREATE EXTENSION IF NOT EXISTS citext; END;\n"
+    "  ELSE CREATE EXTENSION IF NOT EXISTS citext; END IF;\n"
+    "END $c$";
+
 // What the locked look finds: bit 1 citext in the database, bit 2 this version's functions in the schema.
 enum Found : int64_t { kCitext = 1, kCurrent = 2, kComplete = kCitext | kCurrent };
 
@@ -207,7 +219,7 @@ std::string_view postgresqlSupportCheckSql() {
 std::string postgresqlSupportSql(bool withCitext) {
     std::string sql;
     sql += std::string(kSchemaLock) + ";\n";
-    if (withCitext) sql += std::string(kDatabaseLock) + ";\nCREATE EXTENSION IF NOT EXISTS citext;\n";
+    if (withCitext) sql += std::string(kDatabaseLock) + ";\n" + std::string(kCreateCitext) + ";\n";
     sql += kFunctions;
     const std::string version(postgresqlSupportVersion());
     // The marks of earlier versions go; this version's comes last.

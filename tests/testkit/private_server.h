@@ -24,6 +24,8 @@ class PrivateServer {
     // Runs `sql` as the server's superuser on the test database; `out` takes what it prints (one line per
     // row, cells separated by '|'). False when it failed.
     bool admin(const std::string& sql, std::string* out = nullptr);
+    // The same on another database of the server ("postgres" for what spans the server).
+    bool adminOn(const std::string& database, const std::string& sql) { return admin_(database, sql); }
     // A thread that restarts the server once `sessions` of the test database wait for a lock, and have
     // waited long enough for their desks to have told the wait: a read the server ends before it waited
     // at all is read again on a new session instead, as after any lost connection.
