@@ -5,6 +5,7 @@
 #include "entry_form.h"
 #include "form_banner.h"
 #include "frame_colours.h"
+#include "series_names.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -176,8 +177,10 @@ bool w_feiyong_dengji::wf_check() {
     const vt::Value plate = dw_1->getItem(row, "车牌号");
     const vt::Value charged = dw_1->getItem(row, "收费时间");
     const vt::Value due = dw_1->getItem(row, "费用到期时间");
-    // The refusal names a field: the keyboard waits there.
-    const auto refuse = [this](const char* column, const char* title, const char* text) {
+    // The refusal names a field: the keyboard waits there. The unit of work ends before the box, so that
+    // no other desk waits on its lock while the clerk reads it.
+    const auto refuse = [this, &sqlca](const char* column, const char* title, const char* text) {
+        sqlca.rollback();
         entry_refuse(dw_1, column, title, text);
         return false;
     };
@@ -213,8 +216,18 @@ bool w_feiyong_dengji::wf_check() {
 
 bool w_feiyong_dengji::wf_save(const char* failureTitle, const char* failureText) {
     dw_1->acceptText();
-    if (!wf_check()) return false;
     vt::Transaction& sqlca = vt::sqlca();
+    // The entries' lock before the checks read: another desk storing the same number, or changing the
+    // plate (which renames the entries under it), is waited for and then seen.
+    if (sqlca.lockSeries(series::kFeeRegister) != 0) {
+        sqlca.rollback();
+        vt::MessageBox(failureTitle, failureText);
+        return false;
+    }
+    if (!wf_check()) {
+        sqlca.rollback();  // a refusal ended it before its box already
+        return false;
+    }
     if (dw_1->update(true, false) == 1 && sqlca.commit() == 0) {
         dw_1->model().resetUpdate();
         return true;

@@ -57,7 +57,7 @@ long alterdesk_lock_plate_rows(vt::Transaction& tx) {
         if (rc == 0) rc = tx.lockSeries(history);
     for (const char* s : {series::kReceipts, series::kMonthlyPayments, series::kYearlyPayments,
                           series::kBorrowings, series::kOwnerLoans, series::kPolicies, series::kMaintenance,
-                          series::kAccidentCases, series::kArrearsLines})
+                          series::kAccidentCases, series::kFeeRegister, series::kArrearsLines})
         if (rc == 0) rc = tx.lockSeries(s);
     return rc;
 }

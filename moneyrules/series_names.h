@@ -5,7 +5,7 @@
 // own records (the plate changes, the owner transfers, the records of kFormRecords, the expiry handling
 // series), the car loans' schedules, the accrual's log, the receipts, the fixed dues' payments (monthly,
 // then yearly), the borrowings, the owner loans, the policies, the maintenance records, the accident
-// cases, then the arrears rows (docs/money.md).
+// cases, the fee register's entries, then the arrears rows (docs/money.md).
 #pragma once
 
 namespace series {
@@ -19,6 +19,7 @@ inline constexpr char kReminders[] = "wenxintixing";                 // the rece
 inline constexpr char kMaintenance[] = "cheliang_jidujian";          // maintenance records
 inline constexpr char kPolicies[] = "baoxianmingxi";                 // insurance policies
 inline constexpr char kAccidentCases[] = "baoxianchuxian";           // accident cases
+inline constexpr char kFeeRegister[] = "tab_费用登记表";             // the fee register's entries
 inline constexpr char kVehicleRegister[] = "table_车辆登记表";       // the register's numbers and plates
 inline constexpr char kFeeBills[] = "fee bill ";                     // followed by the day's fee bill series
 inline constexpr char kMonthlyPayments[] = "T_cheliang_guanlifei_jilubiao";      // the monthly dues' payments

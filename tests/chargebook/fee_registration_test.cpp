@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tallydesk/report_fixture.h"
@@ -22,8 +23,10 @@
 #include "fee_registration_list.h"
 #include "list_export.h"
 #include "list_standins.h"
+#include "locks_watched.h"
 #include "m_main.h"
 #include "main_menu_rows.h"
+#include "plate_rename.h"
 #include "refdata_dataobjects.h"
 #include "register_chargebook.h"
 #include "text/text.h"
@@ -311,6 +314,39 @@ TEST_F(FeeRegistration, ANewRegistrationPassesTheChecksInOrderAndIsStored) {
         db().selectInto("select 欠费总数 from table_车辆登记表 where 车牌号码 = '湘A10002'", {}, {&arrears}),
         0);
     EXPECT_EQ(arrears, vt::Decimal(50));
+}
+
+// Another desk changes the vehicle's plate while the clerk saves its registration: the save waits for the
+// change, takes the entries' lock before it reads, and then finds the plate gone from the register, as one
+// after the other would, so that no entry is left under a plate no vehicle carries.
+TEST_F(FeeRegistration, ARegistrationOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+        auto* w = open<w_feiyong_dengji>("w_feiyong_dengji");
+        ASSERT_TRUE(w);
+        vt::test::activate(*w);
+        key(w->dw_1, "车牌号", "湘A10002");
+        key(w->dw_1, "收费编号", "F009");
+        key(w->dw_1, "费用到期时间", "20271218");
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        ASSERT_TRUE(alterdesk_rename_plate(other, "湘A10002", "湘A10099").ok()) << other.SQLErrText;
+        std::thread desk([&] {
+            if (held) std::this_thread::sleep_for(std::chrono::seconds(1));
+            other.commit();
+        });
+        if (!held) desk.join();
+        std::string shown;
+        const std::string locks = vt::test::locksBeforeFirstRead(db(), [&] { shown = saveByKey(); });
+        if (held) desk.join();
+        EXPECT_EQ(locks, "tab_费用登记表");
+        EXPECT_EQ(shown, "提示|你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+        EXPECT_EQ(count(), 0);
+        other.disconnect();
+        ASSERT_TRUE(alterdesk_rename_plate(db(), "湘A10099", "湘A10002").ok());
+        ASSERT_EQ(db().commit(), 0);
+        EXPECT_EQ(click(w->cb_2, {2}), "保存数据|你是否要保存你所填写的数据？");  // leaves it unsaved
+    }
 }
 
 // The frame's exit asks each window it holds in turn and stops at the first that stays: the frame stays

@@ -515,7 +515,7 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
          "T_cheliang_guanlifei_jilubiao, "
          "T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, cheliang_haikuanjihua, baoxianmingxi, "
-         "cheliang_jidujian, baoxianchuxian, qiankuanmingxi.id"},
+         "cheliang_jidujian, baoxianchuxian, tab_费用登记表, qiankuanmingxi.id"},
         {"an expiry handling's correction",
          [this] {
              auto* w = vt::OpenWithParm("w_car_guakao_daoqi_chuli",
@@ -668,14 +668,14 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
          ""},
         // Last: the plate is 粤A9 afterwards.
         {"a plate change at its form",
-         formSaved(
-             "w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
-             "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
-             "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
-             "table_挂靠到期历史表, table_保险历史记录表, "
-             "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
-             "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
-             "cheliang_haikuanjihua, baoxianmingxi, cheliang_jidujian, baoxianchuxian, qiankuanmingxi.id"),
+         formSaved("w_cheliang_change_dengji", "", {{"原车牌号", kPlate}, {"新车牌号", "粤A9"}},
+                   "table_车牌变更记录表, table_车主异动记录表, table_挂靠注销记录表, table_车辆报停记录表, "
+                   "T_事故登记, Tab_事故理赔, Tab_车辆按揭登记, TAB_车辆按揭还款表, "
+                   "table_挂靠到期历史表, table_保险历史记录表, "
+                   "table_年审历史记录表, table_二级维护历史表, table_营运证到期历史表, fapiaomingxi, "
+                   "T_cheliang_guanlifei_jilubiao, T_cheliang_guanlifei_jilubiao_year, qiankuanmingxi.id2, "
+                   "cheliang_haikuanjihua, baoxianmingxi, cheliang_jidujian, baoxianchuxian, tab_费用登记表, "
+                   "qiankuanmingxi.id"),
          ""},
     };
     for (const Case& c : cases) {
