@@ -394,12 +394,10 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
         grid->sort();
         EXPECT_EQ(column(grid, "id"), "229,230");
         vt::test::typeIntoPicker(w.uo_1, "20260310");
-        const auto tick = [grid](long row, const char* value) {
-            grid->setItem(row, "bz_yihaikuan", Value(vt::Long(value)));
-            grid->triggerEvent("itemchanged", {row, grid->dwObject("bz_yihaikuan"), std::string(value)});
-        };
-        tick(2, "1");
-        tick(1, "0");
+        EXPECT_EQ(column(grid, "bz_yihaikuan"), "1,0");
+        vt::test::clickCell(grid, 2, "bz_yihaikuan");  // ticked
+        vt::test::clickCell(grid, 1, "bz_yihaikuan");  // cleared
+        EXPECT_EQ(column(grid, "bz_yihaikuan"), "0,1");
         EXPECT_EQ(grid->getItem(2, "haikuanriqi").toString(), "2026-03-10");
         EXPECT_EQ(grid->getItem(1, "haikuanriqi").toString(), "");
         screenshot(w);
