@@ -215,9 +215,9 @@ TEST_F(Bill, ButtonStatesFollowTheModeAndTheRights) {
               (Names{"prior", "next", "open", "new", "modi", "delbill", "save", "cancel", "print"}));
 
     // A press reaches the window's event only through an enabled button.
-    w->dw_button->triggerEvent("buttonpressed", {std::string("button_cancel")});
+    vt::test::clickBarButton(w->dw_button, "button_cancel");
     EXPECT_TRUE(vt::isOpen("w_gw_bill"));
-    w->dw_button->triggerEvent("buttonpressed", {std::string("button_exit")});
+    vt::test::clickBarButton(w->dw_button, "button_exit");
     drain();
     EXPECT_FALSE(vt::isOpen("w_gw_bill"));
 }
@@ -461,7 +461,7 @@ TEST_F(Bill, PrintReachesTheDescendantsScriptWithABoundPrintWindow) {
     EXPECT_FALSE(w->dw_print->visible());
     long printed = -1;
     w->on("ue_before_print", [w, &printed](vt::Args&) { printed = w->dw_print->retrieve(); });
-    w->dw_button->triggerEvent("buttonpressed", {std::string("button_print")});
+    vt::test::clickBarButton(w->dw_button, "button_print");
     EXPECT_EQ(printed, 2);
     vt::Close(w);
 }
