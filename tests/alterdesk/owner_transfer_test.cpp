@@ -320,8 +320,7 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
     vt::Ref<vt::Window> alive(w);
     type(w->dw_1, "新车主", "赵六");
     dialogs_->answerMessageBox(2);
-    w->triggerEvent("key", {vt::Value(static_cast<long long>(vt::KeyEscape)), vt::Value(0)});
-    vt::test::drain();
+    vt::test::pressEsc();
     EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(alive);
 
@@ -337,10 +336,10 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
 TEST_F(OwnerTransfer, EnterMovesOnAndWrongInputIsNamedByItsColumn) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setColumn("原车主身份证");  // column 15
-    w->dw_1->triggerEvent("ue_enter");
+    vt::test::clickCell(w->dw_1, 1, "原车主身份证");  // column 15
+    vt::test::pressEnter();
     EXPECT_EQ(w->dw_1->getColumnName(), "原车主电话号码");
-    w->dw_1->triggerEvent("ue_enter");  // column 16
+    vt::test::pressEnter();  // column 16
     EXPECT_EQ(w->dw_1->getColumnName(), "车主异动编号");
 
     type(w->dw_1, "车辆价格", "30000");

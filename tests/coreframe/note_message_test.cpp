@@ -190,7 +190,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
                                            std::initializer_list<int> answers = {}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        w.tab_1->selectTab(static_cast<int>(page) + 1);
+        vt::test::clickTab(w.tab_1, static_cast<int>(page) + 1);
         vt::CommandButton* b = w.button(page, name);
         EXPECT_TRUE(b) << name;
         if (b) vt::test::clickButton(b);
@@ -236,8 +236,8 @@ TEST_F(NoteMessage, OpensOnTheFirstPageWithEveryListRetrieved) {
 
     // Nothing is read again while the board is open: a new due date shows only after reopening.
     store("update table_车辆登记表 set 保险到期时间 = '2024-03-11 00:00:00' where 车牌号码 = '湘A00003'");
-    w->tab_1->selectTab(2);
-    w->tab_1->selectTab(1);
+    vt::test::clickTab(w->tab_1, 2);
+    vt::test::clickTab(w->tab_1, 1);
     EXPECT_EQ(w->list(kCommercial)->rowCount(), 3);
     vt::test::closeDiscarding(w);
     vt::test::drain();

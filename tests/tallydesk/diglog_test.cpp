@@ -161,7 +161,8 @@ TEST_F(ReportDialog, PrintWithoutAScriptDoesNothingAndExitCloses) {
     vt::Ref<vt::Window> base = vt::Open("w_diglog");
     auto* d = base.as<w_diglog>();
     ASSERT_NE(d, nullptr);
-    d->triggerEvent("key", {vt::KeyF1 + 4, 0});
+    vt::test::reach(d->dw_1);
+    vt::test::press(Qt::Key_F5);
     EXPECT_TRUE(base.isValid());
     vt::test::clickButton(d->uo_cb_2);
     drain();
