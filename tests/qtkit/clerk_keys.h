@@ -166,6 +166,18 @@ inline void setValueDirectly(DataWindow* dw, long row, const std::string& column
     dw->setItem(row, column, value);
 }
 
+// Moves the pointer to `at` over `widget` without a button held, as the hand moves the mouse: the move
+// reaches the widget found there (an edit's text area, say).
+inline void movePointer(QWidget* widget, QPoint at) {
+    QWidget* target = widget->childAt(at);
+    if (!target) target = widget;
+    const QPointF local(target->mapFrom(widget, at));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    drain();
+}
+
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
 inline QComboBox* focusedList() {
     QWidget* f = QApplication::focusWidget();
@@ -209,10 +221,7 @@ inline bool pick(const std::string& text) {
     // The part of the entry the list shows: an entry wider than a narrow list is clicked where it shows.
     const QRect cell = view->visualRect(entry).intersected(view->viewport()->rect());
     QTest::mouseMove(view->viewport(), cell.center());
-    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
-                     view->viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
+    movePointer(view->viewport(), cell.center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     drain();
     // A list taller than the screen may lie partly outside it: the entry under the pointer is taken with
@@ -284,9 +293,7 @@ inline bool clickBarButton(DataWindow* bar, const std::string& name) {
     const std::optional<QPoint> at = clerk_keys_detail::cellPoint(bar, 1, name);
     if (!at) return false;
     activateWindowOf(bar->canvas());
-    QMouseEvent move(QEvent::MouseMove, QPointF(*at), bar->canvas()->mapToGlobal(QPointF(*at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar->canvas(), &move);
+    movePointer(bar->canvas(), *at);
     QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, *at);
     drain();
     return true;
