@@ -203,7 +203,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
     static void screenshot(w_note_message& w, size_t page, const std::string& name) {
         const char* dir = std::getenv("VANTOREL_SCREENSHOT");
         if (!dir || !w.widget()) return;
-        w.tab_1->selectTab(static_cast<int>(page) + 1);
+        vt::test::clickTab(w.tab_1, static_cast<int>(page) + 1);
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
