@@ -280,8 +280,10 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
         vt::test::typeOver(w->em_1, s.text);
         if (std::string(s.event) == "modified")
             vt::test::pressTab();
+        else if (std::string(s.event) == "lineup")
+            vt::test::clickUpArrow(w->vsb_1);
         else
-            w->vsb_1->triggerEvent(s.event);
+            vt::test::clickDownArrow(w->vsb_1);
         EXPECT_EQ(w->em_1->text(), s.want) << s.event << " " << s.text;
         EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), s.want);
     }
