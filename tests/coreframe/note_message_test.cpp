@@ -556,7 +556,9 @@ TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     auto* form = vt::OpenWithParm("w_car_yingyunzheng_daoqi_chuli", str_nv_cardaoqi_chuli{"湘A00005", "new"})
                      .as<expiry_form>();
     ASSERT_TRUE(form);
-    form->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2025-03-12 08:00:00")));
+    EXPECT_EQ(
+        vt::test::typeIntoCell(form->dw_1, 1, "新营运证到期时间", vt::test::digitsOf("2025-03-12 08:00:00")),
+        1);
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(form->cb_3);
     vt::test::drain();

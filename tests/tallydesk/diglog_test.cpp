@@ -65,8 +65,9 @@ class ReportDialog : public vt::test::WindowFixture {
         ASSERT_EQ(w->dw_1->create(kRows, &error), 1) << error;
         for (int i = 1; i <= 60; ++i) {
             const long r = w->dw_1->insertRow(0);
-            w->dw_1->setItem(r, "chepai", vt::Value("辽A" + std::to_string(10000 + i)));
-            w->dw_1->setItem(r, "xiangmu", vt::Value(i % 2 ? std::string("交强险") : std::string("商业险")));
+            vt::test::setValueDirectly(w->dw_1, r, "chepai", vt::Value("辽A" + std::to_string(10000 + i)));
+            vt::test::setValueDirectly(w->dw_1, r, "xiangmu",
+                                       vt::Value(i % 2 ? std::string("交强险") : std::string("商业险")));
         }
         drain();
     }
