@@ -338,7 +338,7 @@ TEST_F(Calendar, Screenshot) {
     if (const char* path = std::getenv("VANTOREL_SCREENSHOT")) shot.save(QString(path) + "/calendar.png");
 }
 
-TEST_F(Calendar, HoverColoursComeAndGoAndSpareTheSelectedCellAndTheNotesMouseMoveEventColoursIt) {
+TEST_F(Calendar, HoverColoursComeAndGoAndSpareTheSelectedCell) {
     ASSERT_NE(open(), nullptr);  // t_7 (5 January) is selected
     auto over = [&](int n) {
         const int col = (n - 1) % 7, row = (n - 1) / 7;
@@ -366,9 +366,7 @@ TEST_F(Calendar, HoverColoursComeAndGoAndSpareTheSelectedCellAndTheNotesMouseMov
     vt::test::movePointer(surface, beside);
     EXPECT_EQ(back(10), "15793151");
 
-    // The note's colours are its mouse-move event's, fired: the edit's text area keeps the pointer's
-    // moves from the control.
-    w->mle_record->triggerEvent("ue_mousemove");
+    vt::test::movePointer(w->mle_record->widget(), w->mle_record->widget()->rect().center());
     EXPECT_EQ(w->mle_record->backColor(), vt::RGB(238, 255, 238));
     EXPECT_EQ(w->mle_record->textColor(), vt::RGB(0, 0, 255));
     over(10);

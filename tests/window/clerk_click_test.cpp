@@ -121,5 +121,19 @@ TEST_F(ClerkClick, AClosingWindowsTabRaisesNoSelectionChange) {
     EXPECT_EQ(heard, 0);
 }
 
+// The pointer moving over a control without a button held reaches the control's bound mouse move, over
+// a button and over a multi-line edit's text area alike.
+TEST_F(ClerkClick, APointerMovedOverAControlRaisesItsBoundMouseMove) {
+    auto* edit = w_->control<MultiLineEdit>("mle_over");
+    ASSERT_NE(edit, nullptr);
+    std::vector<std::string> heard;
+    for (Control* c : {static_cast<Control*>(w_->cb_plain), static_cast<Control*>(edit)}) {
+        c->bindEvent("ue_mousemove", EventId::MouseMove);
+        c->on("ue_mousemove", [&heard, c](Args&) { heard.push_back(c->name()); });
+        movePointer(c->widget(), c->widget()->rect().center());
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"cb_plain", "mle_over"}));
+}
+
 }  // namespace
 }  // namespace vt::test
