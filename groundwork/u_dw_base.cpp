@@ -184,8 +184,10 @@ u_dw_base::u_dw_base() {
          {std::pair{"ue_pointer_move", "mousemove"}, std::pair{"ue_pointer_up", "mouseup"}}) {
         on(bound, [this, event](vt::Args& a) -> vt::Value {
             long row = 0;
-            const std::string name = objectAt(
+            std::string name = objectAt(
                 QPoint(vt::unitsToPixelsX(int(a.toLong(1))), vt::unitsToPixelsY(int(a.toLong(2)))), &row);
+            // The answer names the row after a tab, as the pointer's object does; the object is the name.
+            if (const size_t tab = name.find('\t'); tab != std::string::npos) name.resize(tab);
             return triggerEvent(
                 event, {a.toLong(1), a.toLong(2), row, dwObject(name.empty() ? "datawindow" : name)});
         });

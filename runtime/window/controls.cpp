@@ -3,6 +3,7 @@
 // (controls_buttons, controls_edits, controls_lists, controls_shapes, controls_containers).
 #include "window/controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -606,8 +607,35 @@ Control* Control::capture() {
     return capturedControl();
 }
 
+// The pointer's moves over the text area of a scroll area (a multi-line edit), which the area handles past
+// the filters set on itself: raised as the control's, at the place they have on the control.
+class PointerInTextArea : public QObject {
+  public:
+    PointerInTextArea(Control* c, QWidget* area) : QObject(area), control_(c) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseMove || control_->dying_) return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = control_->widget()->mapFromGlobal(m->globalPosition()).toPoint();
+        return control_->raiseBound(EventId::MouseMove,
+                                    {mouseArgs(m), pixelsToUnitsX(at.x()), pixelsToUnitsY(at.y())});
+    }
+
+  private:
+    Control* control_;
+};
+
+// A control with a bound mouse move hears every move of the pointer over it, a button held or not, as the
+// platform reports them; the widget only passes on moves without a button while it tracks the mouse.
 void Control::bindEvent(std::string_view event, EventId id) {
     bound_.emplace_back(id, lowerName(event));
+    if (id != EventId::MouseMove || !widget_) return;
+    widget_->setMouseTracking(true);
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(widget_.data())) {
+        QWidget* area = scroll->viewport();
+        area->setMouseTracking(true);
+        area->installEventFilter(new PointerInTextArea(this, area));
+    }
 }
 
 bool Control::raiseBound(EventId id, Args args) {

@@ -277,6 +277,7 @@ class Control : public Object {
 
   private:
     friend class ControlBridge;
+    friend class PointerInTextArea;
     void passKeyboardOn();
     friend class Container;
 

@@ -58,7 +58,10 @@ Tab::Tab() : Control("tab", ControlKind::Tab) {
 }
 
 Tab::~Tab() {
-    // Pages are Qt children of the tab widget; let them go first so each deletes its own widget.
+    // Pages are Qt children of the tab widget; let them go first so each deletes its own widget. Each page
+    // going turns the bar to another one: no selection change reaches a script then, as the window whose
+    // script it is has gone already.
+    ++scripting_;
     while (!owned_.empty()) owned_.pop_back();
 }
 

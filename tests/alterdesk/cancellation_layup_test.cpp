@@ -127,18 +127,19 @@ TEST_F(CancellationLayup, TheChecksOfBothFormsRunInTheirOrder) {
         const char* time;
     };
     for (const Form& f : {Form{cancel, "挂靠注销编号", "注销时间"}, Form{layup, "报停编号", "报停时间"}}) {
-        f.w->dw_1->setItem(1, "车牌号", vt::Value("湘A00001"));
+        type(f.w->dw_1, "车牌号", "湘A00001");
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(f.w->className()) + ": " + c.name);
             const std::string column = std::string(c.column) == "number" ? f.number
                                        : std::string(c.column) == "time" ? f.time
                                                                          : c.column;
             const vt::Value kept = f.w->dw_1->getItem(1, column);
-            f.w->dw_1->setItem(1, column, c.value ? vt::Value(std::string(c.value)) : vt::Value());
+            type(f.w->dw_1, column.c_str(), c.value ? c.value : "");
             const auto box = clickAnswered(f.w->cb_3);
             EXPECT_EQ(box.title, "提示");
             EXPECT_EQ(box.text, f.w == cancel ? c.cancellation : c.layup);
-            f.w->dw_1->setItem(1, column, kept);
+            vt::test::setValueDirectly(f.w->dw_1, 1, column,
+                                       kept);  // the next case starts from the form as it was
         }
     }
     EXPECT_EQ(count("table_车辆登记表", "车牌号码 = '湘A00001' and 车辆状态 = '正常经营'"), 1);
@@ -185,8 +186,8 @@ TEST_F(CancellationLayup, AFailedRecordWriteUndoesTheStatus) {
     ASSERT_EQ(db().commit(), 0);
     auto* w = open<w_guakao_change_dengji>("w_guakao_change_dengji");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setItem(1, "车牌号", vt::Value("湘A00001"));
-    w->dw_1->setItem(1, "挂靠注销编号", vt::Value("00009 "));
+    type(w->dw_1, "车牌号", "湘A00001");
+    type(w->dw_1, "挂靠注销编号", "00009 ");
     const size_t before = dialogs_->shown().size();
     const std::string text = clickAnswered(w->cb_3).text;
     EXPECT_EQ(text.rfind("数据保存失败！\n数据重复!", 0), 0u) << text;

@@ -23,7 +23,7 @@ class OwnerTransfer : public AlterdeskTest {
         vt::test::drain();
         type(w.dw_1, "新车主", "赵六");
         type(w.dw_1, "固定电话", "0731-9");
-        w.dw_1->setItem(1, "所在区域", vt::Value("新区"));
+        type(w.dw_1, "所在区域", "新区");
         type(w.dw_1, "新车主住址", "新地址");
         type(w.dw_1, "手机号码", "13900000009");
         type(w.dw_1, "身份证号", "ID009");
@@ -116,7 +116,7 @@ TEST_F(OwnerTransfer, AFailedRecordWriteLeavesTheRegisterAlone) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
     fillTransfer(*w);
-    w->dw_1->setItem(1, "车主异动编号", vt::Value("00009 "));
+    type(w->dw_1, "车主异动编号", "00009 ");
     const size_t before = dialogs_->shown().size();
     const auto box = clickAnswered(w->cb_3);
     EXPECT_EQ(dialogs_->shown().size() - before, 1u) << "one box for one failure";
@@ -320,8 +320,7 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
     vt::Ref<vt::Window> alive(w);
     type(w->dw_1, "新车主", "赵六");
     dialogs_->answerMessageBox(2);
-    w->triggerEvent("key", {vt::Value(static_cast<long long>(vt::KeyEscape)), vt::Value(0)});
-    vt::test::drain();
+    vt::test::pressEsc();
     EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(alive);
 
@@ -337,10 +336,10 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
 TEST_F(OwnerTransfer, EnterMovesOnAndWrongInputIsNamedByItsColumn) {
     auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
     ASSERT_NE(w, nullptr);
-    w->dw_1->setColumn("原车主身份证");  // column 15
-    w->dw_1->triggerEvent("ue_enter");
+    vt::test::clickCell(w->dw_1, 1, "原车主身份证");  // column 15
+    vt::test::pressEnter();
     EXPECT_EQ(w->dw_1->getColumnName(), "原车主电话号码");
-    w->dw_1->triggerEvent("ue_enter");  // column 16
+    vt::test::pressEnter();  // column 16
     EXPECT_EQ(w->dw_1->getColumnName(), "车主异动编号");
 
     type(w->dw_1, "车辆价格", "30000");

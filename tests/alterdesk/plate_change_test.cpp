@@ -75,10 +75,10 @@ TEST_F(PlateChange, RefusalsComeInTheirOrder) {
     ASSERT_NE(w, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w->dw_1->setItem(1, "操作员", vt::Value(std::string(c.operatorName)));
-        w->dw_1->setItem(1, "原车牌号", vt::Value(std::string(c.oldPlate)));
-        w->dw_1->setItem(1, "牌照变更编号", vt::Value(std::string(c.number)));
-        w->dw_1->setItem(1, "新车牌号", vt::Value(std::string(c.newPlate)));
+        type(w->dw_1, "操作员", c.operatorName);
+        type(w->dw_1, "原车牌号", c.oldPlate);
+        type(w->dw_1, "牌照变更编号", c.number);
+        type(w->dw_1, "新车牌号", c.newPlate);
         const auto box = clickAnswered(w->cb_3);
         EXPECT_EQ(box.title, "提示");
         EXPECT_EQ(box.text, c.message);

@@ -177,17 +177,17 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
         EXPECT_EQ(w.dw_luru->find("feiyongleixing = '服务费'", 1, 3), 0);
         screenshot(w);
 
-        w.dw_2->setItem(1, "whichyear", Value(2026));
-        w.dw_2->setItem(1, "jiaokuanjine", money("-1"));
+        vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026");
+        vt::test::typeIntoCell(w.dw_2, 1, "jiaokuanjine", "-1");
         EXPECT_EQ(click(w.cb_2), (std::vector<std::string>{"预缴记录必须大于0再保存,请核实!"}));
-        w.dw_2->setItem(1, "jiaokuanjine", money("300.50"));
+        vt::test::typeIntoCell(w.dw_2, 1, "jiaokuanjine", "300.50");
         EXPECT_EQ(click(w.cb_2, {1, 1}), (std::vector<std::string>{"缴费成功!", "你确定要打印吗?"}));
         EXPECT_TRUE(w.dw_2->getItem(1, "whichyear").isNull());
         EXPECT_EQ(vt::globals().get("is_车主姓名").toString(), "张三");
 
         // Declined: the second voucher waits for the reprint window.
-        w.dw_2->setItem(1, "whichyear", Value(2026));
-        w.dw_2->setItem(1, "jiaokuanjine", money("100"));
+        vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026");
+        vt::test::typeIntoCell(w.dw_2, 1, "jiaokuanjine", "100");
         EXPECT_EQ(click(w.cb_2, {1, 2}), (std::vector<std::string>{"缴费成功!", "你确定要打印吗?"}));
     });
     EXPECT_EQ(received(p), "400.50");

@@ -60,7 +60,8 @@ TEST_F(ClaimProgress, ShowsTheLatestValidCaseStageByStage) {
         screenshot(w);
 
         // Any key blanks the card and the progress at once.
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyLeftArrow, 0});
+        vt::test::reach(w.sle_chehao);
+        vt::test::press(Qt::Key_Left);
         EXPECT_EQ(stages(w), "-----");
         EXPECT_EQ(w.st_baoxiandanhao->text(), "");
 
@@ -117,7 +118,8 @@ TEST_F(ClaimProgress, ReprintFillsTheSlipOfTheLatestSettledCaseOnly) {
     EXPECT_TRUE(w->cb_save->enabled());
 
     // Typing blanks the card, not the slip; a vehicle without a settled case empties it.
-    w->sle_chezhu->triggerEvent("en_downkey", {vt::KeyBack, 0});
+    vt::test::reach(w->sle_chezhu);
+    vt::test::press(Qt::Key_Backspace);
     EXPECT_EQ(w->dw_fapiao->rowCount(), 1);
     dialogs_->answerMessageBox(1);
     vt::test::typeOverAndEnter(w->sle_id, std::to_string(vehicle("粤B12388")));

@@ -83,7 +83,8 @@ TEST_F(PolicyEntry, SearchBoxesLoadOneVehicleAndOpenTheFinderForSeveral) {
         EXPECT_EQ(w.sle_chehao->text(), "345");
 
         // Any key blanks the card.
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyLeftArrow, 0});
+        vt::test::reach(w.sle_chehao);
+        vt::test::press(Qt::Key_Left);
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
 
         // Several owners: the finder opens preset to the text, its choice is loaded.
@@ -157,7 +158,8 @@ TEST_F(PolicyEntry, DateButtonsFillTheEndAndTheKindRows) {
         EXPECT_EQ(w.dw_luru->getItem(1, "date1").toString(), "2024-03-15");
         EXPECT_EQ(w.dw_luru->getItem(3, "date2").toString(), "2025-03-14");
 
-        w.sle_baoxiandanhao->triggerEvent("en_downkey", {vt::KeyEnter, 0});
+        vt::test::reach(w.sle_baoxiandanhao);
+        vt::test::press(Qt::Key_Return);
         for (long r = 1; r <= 3; ++r) EXPECT_TRUE(w.dw_luru->isSelected(r)) << r;
     });
 }
@@ -274,7 +276,8 @@ TEST_F(PolicyEntry, AnyKeyInASearchBoxDropsTheGeneratedRows) {
         prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
         vt::test::clickButton(w.cb_10);
         ASSERT_TRUE(w.cb_save->enabled());
-        w.sle_chezhu->triggerEvent("en_downkey", {vt::KeyA, 0});
+        vt::test::reach(w.sle_chezhu);
+        vt::test::press(Qt::Key_A);
         EXPECT_EQ(w.dw_3->rowCount(), 0);
         EXPECT_FALSE(w.cb_save->enabled());
     });

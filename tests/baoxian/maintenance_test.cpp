@@ -75,7 +75,8 @@ TEST_F(MaintenanceEntry, SearchBoxesReadTheFleetTable) {
         EXPECT_EQ(w.dw_list->getItem(1, "id").toInt64(), 2) << "newest first";
 
         // Any key blanks the panel and keeps the history.
-        w.sle_chehao->triggerEvent("en_downkey", {vt::KeyLeftArrow, 0});
+        vt::test::reach(w.sle_chehao);
+        vt::test::press(Qt::Key_Left);
         EXPECT_TRUE(w.dw_1->getItem(1, "车牌号码").isNull());
         EXPECT_EQ(w.dw_list->rowCount(), 2);
 
@@ -182,7 +183,8 @@ TEST_F(MaintenanceEntry, GenerationStopsAtTheFirstFailedCheck) {
             vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled()) << c.name;
             if (*c.plate == '\0') {
-                w.sle_chehao->triggerEvent("en_downkey", {vt::KeyA, 0});
+                vt::test::reach(w.sle_chehao);
+                vt::test::press(Qt::Key_A);
             } else {
                 vt::test::typeOverAndEnter(w.sle_chehao, c.plate);
             }

@@ -109,7 +109,7 @@ TEST_F(SearchButton, APressDraggedOffClicksOnlyWhenReleasedBackOnTheButton) {
     EXPECT_EQ(w->clicks, 1);
 }
 
-TEST_F(SearchButton, TheRightAndBottomEdgesAreOutside) {
+TEST_F(SearchButton, ThePointerEventTakesTheRightAndBottomEdgesAsOutside) {
     b->triggerEvent("ue_mousemove", {0, 10, 10});
     EXPECT_EQ(vt::Control::capture(), b);
     b->triggerEvent("ue_mousemove", {0, b->width(), 10});
@@ -119,7 +119,7 @@ TEST_F(SearchButton, TheRightAndBottomEdgesAreOutside) {
     EXPECT_EQ(vt::Control::capture(), nullptr);
 }
 
-TEST_F(SearchButton, EnterAndSpaceClickTheFocusedButtonOnRelease) {
+TEST_F(SearchButton, TheKeyEventsOfEnterAndSpaceClickTheFocusedButtonOnRelease) {
     b->setFocus();
     drain();
     QTest::keyPress(b->widget(), Qt::Key_Return);

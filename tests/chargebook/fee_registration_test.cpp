@@ -649,8 +649,10 @@ TEST_F(FeeStatistics, ListsEveryLineOfTheRangeGroupedByOwnerWithTheirTotals) {
               vt::Dec("400"));
     EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_3', 1)")), vt::Dec("420.25"));
     // A bill number of a day, a desk and a sequence, and a moment to the second, print whole.
-    w->dw_1->setItem(1, "table_car_feiyong_detail_收费编号", vt::Value("20261219admin001"));
-    w->dw_1->setItem(1, "table_cheliangfeiyong_total_收费时间", vt::Value(dt(2026, 12, 19, 10, 21, 34)));
+    vt::test::setValueDirectly(w->dw_1, 1, "table_car_feiyong_detail_收费编号",
+                               vt::Value("20261219admin001"));
+    vt::test::setValueDirectly(w->dw_1, 1, "table_cheliangfeiyong_total_收费时间",
+                               vt::Value(dt(2026, 12, 19, 10, 21, 34)));
     const auto& report = w->dw_1->renderer();
     for (const char* name : {"table_car_feiyong_detail_收费编号", "table_cheliangfeiyong_total_收费时间"}) {
         const auto* o = report.object(name);

@@ -93,7 +93,7 @@ class FindCp : public vt::test::DatabaseWindowTest {
         ASSERT_NE(form, nullptr);
         for (const char* note : {"first", "second"}) {
             const long row = form->dw_1->insertRow(0);
-            form->dw_1->setItem(row, "备注", vt::Value(note));
+            vt::test::setValueDirectly(form->dw_1, row, "备注", vt::Value(note));  // rows as retrieved
         }
         form->dw_1->setRow(2);
         finder = vt::Open("w_find_cp").as<w_find_cp>();

@@ -40,7 +40,7 @@ TEST_F(BackupTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
         dialogs_->answerFileSave(db().Database);
         vt::test::clickButton(w.cb_4);
         dialogs_->answerMessageBox(1);
-        w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
+        vt::test::press(Qt::Key_F5);
         EXPECT_EQ(lastShown().text, "要备份的数据库文件与原文件相同，不需要备份。");
     });
     exec("delete from t_user where u_id = 'temp'");
@@ -64,7 +64,7 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
         vt::test::clickButton(w.cb_4);
         EXPECT_EQ(w.sle_filename->text(), path("备份 一.bak"));
         dialogs_->answerMessageBox(1);
-        w.triggerEvent("key", {vt::Value(116), vt::Value(0)});
+        vt::test::press(Qt::Key_F5);
         EXPECT_EQ(lastShown().text, "数据库备份成功");
         screenshot(w);
     });

@@ -48,7 +48,7 @@ class w_host : public vt::Window {
     }
 };
 
-class CoolbuttonInput : public coreframe_test::Fixture {
+class CoolbuttonInputEvents : public coreframe_test::Fixture {
   protected:
     void SetUp() override {
         Fixture::SetUp();
@@ -69,7 +69,7 @@ class CoolbuttonInput : public coreframe_test::Fixture {
     probe* b = nullptr;
 };
 
-TEST_F(CoolbuttonInput, ClickInsidePostsOneClickedAfterTheHoverFrame) {
+TEST_F(CoolbuttonInputEvents, ClickInsidePostsOneClickedAfterTheHoverFrame) {
     mouse("ue_mousemove", 50, 50);
     EXPECT_EQ(b->flags(), "CI---");
     mouse("ue_lbuttondown", 50, 50);
@@ -85,7 +85,7 @@ TEST_F(CoolbuttonInput, ClickInsidePostsOneClickedAfterTheHoverFrame) {
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(CoolbuttonInput, DragOutLooksRaisedAndReleasingOutsideRaisesNothing) {
+TEST_F(CoolbuttonInputEvents, DragOutLooksRaisedAndReleasingOutsideRaisesNothing) {
     mouse("ue_mousemove", 50, 50);
     mouse("ue_lbuttondown", 50, 50);
     mouse("ue_mousemove", 457, 50);  // x = width is outside
@@ -95,7 +95,7 @@ TEST_F(CoolbuttonInput, DragOutLooksRaisedAndReleasingOutsideRaisesNothing) {
     EXPECT_EQ(clicks(), 0);
 }
 
-TEST_F(CoolbuttonInput, DragOutAndBackThenReleaseClicks) {
+TEST_F(CoolbuttonInputEvents, DragOutAndBackThenReleaseClicks) {
     mouse("ue_mousemove", 50, 50);
     mouse("ue_lbuttondown", 50, 50);
     mouse("ue_mousemove", -1, 50);
@@ -110,21 +110,21 @@ struct EdgeCase {
     int x, y;
     int clicks;
 };
-class ReleaseEdge : public CoolbuttonInput, public testing::WithParamInterface<EdgeCase> {};
-TEST_P(ReleaseEdge, BottomEdgeIsInsideRightEdgeOutside) {
+class ReleaseEventEdge : public CoolbuttonInputEvents, public testing::WithParamInterface<EdgeCase> {};
+TEST_P(ReleaseEventEdge, BottomEdgeIsInsideRightEdgeOutside) {
     mouse("ue_mousemove", 10, 10);
     mouse("ue_lbuttondown", 10, 10);
     mouse("ue_lbuttonup", GetParam().x, GetParam().y);
     EXPECT_EQ(clicks(), GetParam().clicks);
 }
-INSTANTIATE_TEST_SUITE_P(Coolbutton, ReleaseEdge,
+INSTANTIATE_TEST_SUITE_P(Coolbutton, ReleaseEventEdge,
                          testing::Values(EdgeCase{"BottomEdge", 10, 120, 1},
                                          EdgeCase{"BelowBottom", 10, 121, 0},
                                          EdgeCase{"RightEdge", 457, 10, 0},
                                          EdgeCase{"LastColumn", 456, 10, 1}, EdgeCase{"Left", -1, 10, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(CoolbuttonInput, DisabledReleaseRedrawsButPostsNothing) {
+TEST_F(CoolbuttonInputEvents, DisabledReleaseRedrawsButPostsNothing) {
     mouse("ue_mousemove", 10, 10);
     mouse("ue_lbuttondown", 10, 10);
     b->setEnabled(false);
@@ -134,7 +134,7 @@ TEST_F(CoolbuttonInput, DisabledReleaseRedrawsButPostsNothing) {
     EXPECT_EQ(clicks(), 0);
 }
 
-TEST_F(CoolbuttonInput, DoubleClickRaisesClickedOnce) {
+TEST_F(CoolbuttonInputEvents, DoubleClickRaisesClickedOnce) {
     mouse("ue_mousemove", 10, 10);
     mouse("ue_lbuttondown", 10, 10);
     mouse("ue_lbuttonup", 10, 10);
@@ -143,7 +143,7 @@ TEST_F(CoolbuttonInput, DoubleClickRaisesClickedOnce) {
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(CoolbuttonInput, RealMouseClickOnADefaultButtonClicksOnce) {
+TEST_F(CoolbuttonInputEvents, RealMouseClickOnADefaultButtonClicksOnce) {
     // The standard push button under the face must not click as well.
     b->setDefault(true);
     QWidget* widget = b->widget();
@@ -159,8 +159,8 @@ struct SpaceCase {
     bool keyDownResultIsOne;
     int clicks;
 };
-class SpacePress : public CoolbuttonInput, public testing::WithParamInterface<SpaceCase> {};
-TEST_P(SpacePress, ClicksOnKeyUpOnlyForAnEnabledDefaultButton) {
+class SpacePressEvents : public CoolbuttonInputEvents, public testing::WithParamInterface<SpaceCase> {};
+TEST_P(SpacePressEvents, ClicksOnKeyUpOnlyForAnEnabledDefaultButton) {
     b->setDefault(GetParam().isDefault);
     QWidget* widget = b->widget();
     QTest::keyPress(widget, Qt::Key_Space);  // reaches ue_keydown with the space bar held
@@ -174,33 +174,33 @@ TEST_P(SpacePress, ClicksOnKeyUpOnlyForAnEnabledDefaultButton) {
     EXPECT_FALSE(b->ib_keydown);
     EXPECT_EQ(clicks(), GetParam().clicks);
 }
-INSTANTIATE_TEST_SUITE_P(Coolbutton, SpacePress,
+INSTANTIATE_TEST_SUITE_P(Coolbutton, SpacePressEvents,
                          testing::Values(SpaceCase{"Default", true, true, true, 1},
                                          SpaceCase{"NotDefault", false, true, false, 0},
                                          SpaceCase{"DefaultDisabled", true, false, true, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(CoolbuttonInput, SpaceKeyDownAfterTheKeyIsUpCompletesThePress) {
+TEST_F(CoolbuttonInputEvents, SpaceKeyDownAfterTheKeyIsUpCompletesThePress) {
     vt::resetKeyState();
     EXPECT_EQ(key("ue_keydown", 32).toInt64(), 1);
     EXPECT_EQ(b->flags(), "-----");
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(CoolbuttonInput, EnterClicksAnEnabledButtonWithoutAPressedFrame) {
+TEST_F(CoolbuttonInputEvents, EnterClicksAnEnabledButtonWithoutAPressedFrame) {
     EXPECT_EQ(key("ue_keydown", 13).toInt64(), 1);
     EXPECT_FALSE(b->ib_pushdown);
     EXPECT_EQ(key("ue_keydown", 13).toInt64(), 1) << "every repeated Enter posts again";
     EXPECT_EQ(clicks(), 2);
 }
 
-TEST_F(CoolbuttonInput, EnterDoesNotActivateADisabledButton) {
+TEST_F(CoolbuttonInputEvents, EnterDoesNotActivateADisabledButton) {
     b->setEnabled(false);
     EXPECT_TRUE(key("ue_keydown", 13).isNull());
     EXPECT_EQ(clicks(), 0);
 }
 
-TEST_F(CoolbuttonInput, MousePressAndSpacePressExcludeEachOther) {
+TEST_F(CoolbuttonInputEvents, MousePressAndSpacePressExcludeEachOther) {
     mouse("ue_mousemove", 10, 10);
     mouse("ue_lbuttondown", 10, 10);
     EXPECT_EQ(key("ue_keyup", 32).toInt64(), 1);
@@ -215,7 +215,7 @@ TEST_F(CoolbuttonInput, MousePressAndSpacePressExcludeEachOther) {
     QTest::keyRelease(b->widget(), Qt::Key_Space);
 }
 
-TEST_F(CoolbuttonInput, DisablingWhileCapturedClearsTheCaptureAndRepaints) {
+TEST_F(CoolbuttonInputEvents, DisablingWhileCapturedClearsTheCaptureAndRepaints) {
     mouse("ue_mousemove", 10, 10);
     ASSERT_TRUE(b->ib_captured);
     const int draws = b->initDrawCount();
@@ -225,7 +225,7 @@ TEST_F(CoolbuttonInput, DisablingWhileCapturedClearsTheCaptureAndRepaints) {
     EXPECT_EQ(b->triggerEvent("ue_enable", {false}).toInt64(), 1);
 }
 
-TEST_F(CoolbuttonInput, NothingHappensWhileDrawingIsOff) {
+TEST_F(CoolbuttonInputEvents, NothingHappensWhileDrawingIsOff) {
     b->allowdraw = false;
     mouse("ue_mousemove", 10, 10);
     mouse("ue_lbuttondown", 10, 10);
@@ -238,7 +238,7 @@ TEST_F(CoolbuttonInput, NothingHappensWhileDrawingIsOff) {
 
 // ---- tooltip ----
 
-TEST_F(CoolbuttonInput, TooltipRegistersOnceWithTheKindOfTheFirstMove) {
+TEST_F(CoolbuttonInputEvents, TooltipRegistersOnceWithTheKindOfTheFirstMove) {
     b->setTag("保存当前记录");
     b->tooltiptype = 2;
     for (int i = 0; i < 1000; ++i) mouse("ue_mousemove", i % 2 ? 10 : 600, 10);
@@ -256,12 +256,12 @@ TEST_F(CoolbuttonInput, TooltipRegistersOnceWithTheKindOfTheFirstMove) {
     EXPECT_TRUE(vt::TooltipWindow::find(b->tooltipWindow())->balloon()) << "the window keeps its first kind";
 }
 
-TEST_F(CoolbuttonInput, NoTooltipWindowWithoutATooltipKind) {
+TEST_F(CoolbuttonInputEvents, NoTooltipWindowWithoutATooltipKind) {
     mouse("ue_mousemove", 10, 10);
     EXPECT_EQ(b->tooltipWindow(), 0);
 }
 
-TEST_F(CoolbuttonInput, ClosingTheWindowDestroysTheTooltipWindow) {
+TEST_F(CoolbuttonInputEvents, ClosingTheWindowDestroysTheTooltipWindow) {
     b->tooltiptype = 1;
     mouse("ue_mousemove", 10, 10);
     const long handle = b->tooltipWindow();
@@ -273,7 +273,7 @@ TEST_F(CoolbuttonInput, ClosingTheWindowDestroysTheTooltipWindow) {
 
 // ---- style, skins, pictures and caches ----
 
-TEST_F(CoolbuttonInput, SkinFallsBackToStyleFiveWithoutTheSkinLibrary) {
+TEST_F(CoolbuttonInputEvents, SkinFallsBackToStyleFiveWithoutTheSkinLibrary) {
     uo_coolbutton::setSkinLibraryAvailable(false);
     b->style = 8;
     b->of_init();
@@ -285,7 +285,7 @@ TEST_F(CoolbuttonInput, SkinFallsBackToStyleFiveWithoutTheSkinLibrary) {
     EXPECT_EQ(b->colorstart, 16777215);
 }
 
-TEST_F(CoolbuttonInput, SkinKeepsTheSwappedColoursAsRestingColours) {
+TEST_F(CoolbuttonInputEvents, SkinKeepsTheSwappedColoursAsRestingColours) {
     b->style = 7;
     b->of_init();
     ASSERT_TRUE(b->ib_xp);
@@ -298,7 +298,7 @@ TEST_F(CoolbuttonInput, SkinKeepsTheSwappedColoursAsRestingColours) {
     EXPECT_EQ(b->background().width(), 450) << "the Corona strip holds five faces of 90 pixels";
 }
 
-TEST_F(CoolbuttonInput, RequestedPictureSizeGrowsALowButton) {
+TEST_F(CoolbuttonInputEvents, RequestedPictureSizeGrowsALowButton) {
     b->resize(457, vt::pixelsToUnitsY(12));
     b->picsize = 16;
     b->of_init_draw();
@@ -306,7 +306,7 @@ TEST_F(CoolbuttonInput, RequestedPictureSizeGrowsALowButton) {
     EXPECT_EQ(b->width(), 457);
 }
 
-TEST_F(CoolbuttonInput, EmptyPictureNameGivesNoPictureAndStockNameOne) {
+TEST_F(CoolbuttonInputEvents, EmptyPictureNameGivesNoPictureAndStockNameOne) {
     b->of_init_draw();
     EXPECT_GT(b->h_normalpic, 0u) << "custom038! is a stock picture";
     b->normalpicname = "";
@@ -317,7 +317,7 @@ TEST_F(CoolbuttonInput, EmptyPictureNameGivesNoPictureAndStockNameOne) {
     EXPECT_EQ(b->h_normalpic, 0u);
 }
 
-TEST_F(CoolbuttonInput, PaintsReuseThePicturesAndTheBackground) {
+TEST_F(CoolbuttonInputEvents, PaintsReuseThePicturesAndTheBackground) {
     b->mmovepicname = "Save!";
     b->of_init_draw();
     const int loads = b->pictureLoads();
@@ -330,7 +330,7 @@ TEST_F(CoolbuttonInput, PaintsReuseThePicturesAndTheBackground) {
     EXPECT_EQ(b->backgroundBuilds(), builds + 1) << "the pressed colours need a new background";
 }
 
-TEST_F(CoolbuttonInput, PressedFaceDrawsTheSunkenEdgeOverTheSameBackground) {
+TEST_F(CoolbuttonInputEvents, PressedFaceDrawsTheSunkenEdgeOverTheSameBackground) {
     b->normalpicname = "";
     b->setText("");
     b->style = 3;  // flat: the face is one colour

@@ -190,7 +190,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
                                            std::initializer_list<int> answers = {}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        w.tab_1->selectTab(static_cast<int>(page) + 1);
+        vt::test::clickTab(w.tab_1, static_cast<int>(page) + 1);
         vt::CommandButton* b = w.button(page, name);
         EXPECT_TRUE(b) << name;
         if (b) vt::test::clickButton(b);
@@ -203,7 +203,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
     static void screenshot(w_note_message& w, size_t page, const std::string& name) {
         const char* dir = std::getenv("VANTOREL_SCREENSHOT");
         if (!dir || !w.widget()) return;
-        w.tab_1->selectTab(static_cast<int>(page) + 1);
+        vt::test::clickTab(w.tab_1, static_cast<int>(page) + 1);
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
     }
@@ -236,8 +236,8 @@ TEST_F(NoteMessage, OpensOnTheFirstPageWithEveryListRetrieved) {
 
     // Nothing is read again while the board is open: a new due date shows only after reopening.
     store("update table_车辆登记表 set 保险到期时间 = '2024-03-11 00:00:00' where 车牌号码 = '湘A00003'");
-    w->tab_1->selectTab(2);
-    w->tab_1->selectTab(1);
+    vt::test::clickTab(w->tab_1, 2);
+    vt::test::clickTab(w->tab_1, 1);
     EXPECT_EQ(w->list(kCommercial)->rowCount(), 3);
     vt::test::closeDiscarding(w);
     vt::test::drain();
@@ -556,7 +556,9 @@ TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     auto* form = vt::OpenWithParm("w_car_yingyunzheng_daoqi_chuli", str_nv_cardaoqi_chuli{"湘A00005", "new"})
                      .as<expiry_form>();
     ASSERT_TRUE(form);
-    form->dw_1->setItem(1, "新营运证到期时间", vt::Value(vt::ToDateTime("2025-03-12 08:00:00")));
+    EXPECT_EQ(
+        vt::test::typeIntoCell(form->dw_1, 1, "新营运证到期时间", vt::test::digitsOf("2025-03-12 08:00:00")),
+        1);
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(form->cb_3);
     vt::test::drain();

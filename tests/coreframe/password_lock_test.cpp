@@ -67,7 +67,8 @@ TEST_F(PasswordChange, StoresTheNewHashAndCommitsTheLogRowWithIt) {
     ASSERT_NE(w, nullptr);
     type(w, "old", "n3w", "n3w");
     dialogs_->answerMessageBox(1);
-    w->triggerEvent("key", {vt::KeyF1 + 4, 0});  // F5 saves
+    vt::test::pressTab();         // out of the box, which keeps its keys: on 确定
+    vt::test::press(Qt::Key_F5);  // saves
     EXPECT_EQ(lastShown().text, "口令更改成功 !");
     vt::test::drain();
     EXPECT_FALSE(vt::isOpen("w_change_password"));

@@ -49,7 +49,8 @@ TEST_F(UserList, ListsEveryAccountButTheHiddenOneWithoutTheirPasswords) {
         EXPECT_EQ(ids, (std::vector<std::string>{"admin", "barred", "clerk", "noqx", "sys", "temp"}));
         EXPECT_EQ(w.dw_1->model().modifiedCount(), 0);
         EXPECT_EQ(w.dw_1->describe("u_password.format"), "'*****';'*****'");
-        w.triggerEvent("key", {'S', 2});  // Ctrl+S with nothing changed says nothing
+        vt::test::focusCell(w.dw_1, 1, "u_name");
+        vt::test::press(Qt::Key_S, Qt::ControlModifier);  // with nothing changed it says nothing
         EXPECT_EQ(shownCount(), 0u);
     });
 }
@@ -72,10 +73,10 @@ TEST_F(UserList, TypedPasswordsAreStoredHashedAndOthersKept) {
 
 TEST_F(UserList, CtrlDDeletesTheAccountWithAllItsRightsAtOnce) {
     inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
-        w.dw_1->setRow(rowOf(w.dw_1, "temp"));
+        vt::test::clickCell(w.dw_1, rowOf(w.dw_1, "temp"), "u_name");
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
-        w.triggerEvent("key", {'D', 2});
+        vt::test::press(Qt::Key_D, Qt::ControlModifier);
         ASSERT_EQ(shownCount(), 2u);
         EXPECT_EQ(dialogs_->shown()[0].text, "此操作将直接执行，不需再按保存按钮！\r\n确定删除此用户吗？");
         EXPECT_EQ(lastShown().text, "数据保存成功！");
@@ -199,17 +200,15 @@ TEST_F(UserList, FailedSaveKeepsTheRowsAndTheCloseAsks) {
 // Enter moves to the next column of the same row; Ctrl with Shift is no command.
 TEST_F(UserList, EnterMovesToTheNextColumnAndShiftedKeysDoNothing) {
     inModal<w_rybm>("w_rybm", [&](w_rybm& w) {
-        w.dw_1->setRow(2);
-        w.dw_1->setColumn("u_id");
-        const int before = w.dw_1->getColumn();
-        EXPECT_EQ(w.dw_1->triggerEvent("ue_enter").toInt64(), 1);
-        EXPECT_EQ(w.dw_1->getRow(), 2);
+        vt::test::clickCell(w.dw_1, 2, "u_name");
         EXPECT_EQ(w.dw_1->getColumnName(), "u_name");
-        EXPECT_NE(w.dw_1->getColumn(), before);
+        vt::test::pressEnter();
+        EXPECT_EQ(w.dw_1->getRow(), 2);
+        EXPECT_EQ(w.dw_1->getColumnName(), "u_note");
         const long rows = w.dw_1->rowCount();
-        w.dw_1->triggerEvent("ue_key", {'I', 3});
+        vt::test::press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(w.dw_1->rowCount(), rows);
-        w.dw_1->triggerEvent("ue_key", {'I', 2});
+        vt::test::press(Qt::Key_I, Qt::ControlModifier);
         EXPECT_EQ(w.dw_1->rowCount(), rows + 1);
         EXPECT_EQ(w.dw_1->getRow(), rows + 1);
         vt::Close(&w);

@@ -219,7 +219,10 @@ TEST_F(About, ClosesOnItsButtonOnEnterAtTheButtonAndOnEsc) {
         box->cb_1->setFocus();
         QTest::keyPress(box->cb_1->widget(), Qt::Key_Return);
     });
-    openAnd([](w_about* box) { box->triggerEvent("key", {vt::KeyEscape, 0}); });
+    openAnd([](w_about* box) {
+        vt::test::activate(*box);
+        vt::test::pressEsc();
+    });
 }
 
 TEST_F(About, LogoAndSupportLineOpenTheSupportAddressAndLeaveTheBoxOpen) {
@@ -230,7 +233,7 @@ TEST_F(About, LogoAndSupportLineOpenTheSupportAddressAndLeaveTheBoxOpen) {
         vt::test::clickButton(box->phl_1);
         vt::test::clickButton(box->shl_1);
         EXPECT_TRUE(vt::isOpen("w_about"));
-        box->triggerEvent("key", {vt::KeyF1, 0});
+        vt::test::press(Qt::Key_F1);
         EXPECT_TRUE(vt::isOpen("w_about")) << "other keys do nothing";
         vt::test::clickButton(box->cb_1);
     });

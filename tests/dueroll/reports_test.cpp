@@ -207,8 +207,9 @@ TEST_F(DuesReportTest, TheFrameWithoutADateRangeKeepsTheKeysAndTheCorner) {
     auto* w = openAs<w_diglog2_parent>("w_diglog2_parent");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->dw_1->y(), 260);
-    w->triggerEvent("key", {vt::KeyF1 + 3, 0});
-    w->triggerEvent("key", {vt::KeyF1 + 4, 0});
+    vt::test::reach(w->dw_1);
+    vt::test::press(Qt::Key_F4);
+    vt::test::press(Qt::Key_F5);
     const int x = w->uo_cb_1->x(), y = w->uo_cb_1->y(), gw = w->dw_1->width(), gh = w->dw_1->height();
     const int ww = w->workspaceWidth(), wh = w->workspaceHeight();
     w->resize(w->width() + 300, w->height() + 300);
@@ -225,8 +226,8 @@ TEST_F(DuesReportTest, TheFrameWithoutADateRangeKeepsTheKeysAndTheCorner) {
     EXPECT_NEAR(w->p_1->x() + w->p_1->width(), w->width(), pixel) << "the bitmap keeps to the right edge";
     EXPECT_NEAR(w->r_1->x(), w->width() - w->p_1->width() + 100, pixel);
     EXPECT_EQ(w->r_1->width(), 1248);
-    w->triggerEvent("key", {vt::KeyEscape, 0});
-    vt::test::drain();
+    vt::test::reach(w->dw_1);
+    vt::test::pressEsc();
     EXPECT_FALSE(vt::openInstance("w_diglog2_parent"));
 }
 

@@ -331,7 +331,8 @@ TEST_F(RegistrationForm, TheCardShowsTheStoredRegistration) {
         EXPECT_EQ(g_card.plate, "湘A00001");
         // The typed owner is not saved: Esc asks, and No discards it.
         dialogs_->answerMessageBox(2);
-        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        vt::test::focusCell(w.dw_1, 1, "车主姓名");
+        vt::test::pressEsc();
     }));
 }
 
@@ -435,7 +436,8 @@ TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
     // A form holding nothing unsaved closes on Esc without a question.
     ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
         const size_t before = dialogs_->shown().size();
-        w.triggerEvent("key", {static_cast<long long>(vt::KeyEscape), 0LL});
+        vt::test::focusCell(w.dw_1, 1, "车牌号码");
+        vt::test::pressEsc();
         EXPECT_FALSE(w.isOpen());
         EXPECT_EQ(dialogs_->shown().size(), before);
     }));
@@ -451,11 +453,11 @@ TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {
         EXPECT_EQ(w.dw_1->getColumnName(), "核定吨数");
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "核定吨数", "12"), 1);
         // Enter on the last field moves on like Tab and never adds a row.
-        w.dw_1->setColumn("挂车强险投保时间");
-        for (int i = 0; i < 3; ++i) w.dw_1->triggerEvent("ue_enter");
+        vt::test::focusCell(w.dw_1, 1, "挂车强险投保时间");
+        for (int i = 0; i < 3; ++i) vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->rowCount(), 1);
-        w.dw_1->setColumn("登记编号");
-        w.dw_1->triggerEvent("ue_enter");
+        vt::test::focusCell(w.dw_1, 1, "登记编号");
+        vt::test::pressEnter();
         EXPECT_EQ(w.dw_1->getColumnName(), "车主姓名");
     }));
 }
@@ -473,14 +475,14 @@ TEST_F(RegistrationForm, TheCardViewerSavesWithTheFormsChecks) {
             EXPECT_TRUE(w.cb_1->visible());
             type(w.dw_1, "车牌号码", "湘A00003");
             dialogs_->answerMessageBox(1);
-            w.triggerEvent("key", {static_cast<long long>(vt::KeyF1 + 4), 0LL});
+            vt::test::press(Qt::Key_F5);
             EXPECT_EQ(dialogs_->shown().back().text, "<车牌号码>数据重复，请重新输入!.....");
             type(w.dw_1, "车牌号码", "湘A00008");
             dialogs_->answerFileOpen("/srv/pics/驾驶证.jpg");
             vt::test::doubleClickCell(w.dw_1, 1, "驾驶证复印件");
             EXPECT_EQ(w.dw_1->getItem(1, "驾驶证复印件").toString(), "/srv/pics/驾驶证.jpg");
             dialogs_->answerMessageBox(1);
-            w.triggerEvent("key", {static_cast<long long>(vt::KeyF1 + 4), 0LL});
+            vt::test::press(Qt::Key_F5);
             EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
             vt::Close(&w);
         });

@@ -238,7 +238,7 @@ TEST_F(RegistrationList, GathersTheListedMobileNumbersAfresh) {
                                  w->dw_1->getItem(1, "电话号码2").toString() + ";";
     EXPECT_EQ(g_numbers, expected);
     // A listed owner without a number stops the gathering.
-    w->dw_1->setItem(2, "电话号码2", vt::Value(""));
+    vt::test::setValueDirectly(w->dw_1, 2, "电话号码2", vt::Value(""));  // as stored
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_1);
     EXPECT_EQ(lastText(), "资料列表中有电话号码为空，请填写电话号码后再发送短信!");

@@ -99,7 +99,7 @@ TEST_F(TicketWindow, PrintHandsTheLinesShownUnderTheNumberInTheInput) {
     EXPECT_EQ(g_preview.number, "XP002");
 }
 
-TEST_F(TicketWindow, EnterPressesAButtonUpAndDownStopAtTheEndsAndEscCloses) {
+TEST_F(TicketWindow, EnterPressesAButtonTheUpAndDownKeyEventsStopAtTheEndsAndEscCloses) {
     w_xsmx_xp* w = openWindow();
     ASSERT_NE(w, nullptr);
     vt::test::typeOver(w->em_1, "XP001");

@@ -238,12 +238,12 @@ TEST_F(OwnerLoan, TheRegistrationWindowPlansChecksAndSaves) {
         vt::test::typeOver(w.sle_qishu, "4");
         EXPECT_EQ(click(w.cb_2).text, "[生成计划]期数为3,与实际计划数不相同,请核实或者重新生成计划!");
         vt::test::typeOver(w.sle_qishu, "3");
-        w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("0")));
+        vt::test::typeIntoCell(w.dw_haikuanjihua_mingxi_luru, 2, "jine", "0");
         EXPECT_EQ(click(w.cb_2).text, "请先录入第 [2]期计划还款金额!");
-        w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("3333.32")));
+        vt::test::typeIntoCell(w.dw_haikuanjihua_mingxi_luru, 2, "jine", "3333.32");
         EXPECT_EQ(click(w.cb_2).text, "[每期还款金额]合计9999.99与 [计划还款总额]10000不相同,请核实!");
         EXPECT_FALSE(w.cb_save->enabled());
-        w.dw_haikuanjihua_mingxi_luru->setItem(2, "jine", Value(money("3333.33")));
+        vt::test::typeIntoCell(w.dw_haikuanjihua_mingxi_luru, 2, "jine", "3333.33");
         EXPECT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
         EXPECT_TRUE(w.cb_save->enabled());
         EXPECT_EQ(column(w.dw_mingxi, "id"), "231,232,233");
@@ -394,12 +394,10 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
         grid->sort();
         EXPECT_EQ(column(grid, "id"), "229,230");
         vt::test::typeIntoPicker(w.uo_1, "20260310");
-        const auto tick = [grid](long row, const char* value) {
-            grid->setItem(row, "bz_yihaikuan", Value(vt::Long(value)));
-            grid->triggerEvent("itemchanged", {row, grid->dwObject("bz_yihaikuan"), std::string(value)});
-        };
-        tick(2, "1");
-        tick(1, "0");
+        EXPECT_EQ(column(grid, "bz_yihaikuan"), "1,0");
+        vt::test::clickCell(grid, 2, "bz_yihaikuan");  // ticked
+        vt::test::clickCell(grid, 1, "bz_yihaikuan");  // cleared
+        EXPECT_EQ(column(grid, "bz_yihaikuan"), "0,1");
         EXPECT_EQ(grid->getItem(2, "haikuanriqi").toString(), "2026-03-10");
         EXPECT_EQ(grid->getItem(1, "haikuanriqi").toString(), "");
         screenshot(w);

@@ -425,7 +425,7 @@ TEST_F(ServiceDesk, FleetDeskShowsTheFleetRowAndItsReminder) {
 
     // a reminder, blanks included, is shown before the rows are built
     for (const char* reminder : {"欠费未清,先交费", "   "}) {
-        w->dw_1->setItem(1, "tebietixing", vt::Value(reminder));
+        vt::test::setValueDirectly(w->dw_1, 1, "tebietixing", vt::Value(reminder));  // as stored
         dialogs_->answerMessageBox(1);
         w->wf_luru(car_);
         ASSERT_FALSE(dialogs_->shown().empty());

@@ -38,9 +38,8 @@ class Calendar : public FleetFixture {
         return w->dw_calendar->describe("t_" + std::to_string(n) + ".Background.Color");
     }
     std::string border(int n) const { return w->dw_calendar->describe("t_" + std::to_string(n) + ".Border"); }
-    void click(int n) {
-        w->dw_calendar->triggerEvent("ue_click", {w->dw_calendar->dwObject("t_" + std::to_string(n))});
-    }
+    // The clerk clicks the day cell `n` of the month grid.
+    void click(int n) { vt::test::clickCell(w->dw_calendar, 1, "t_" + std::to_string(n)); }
     // The clerk types the note over what the box holds, a line break as Enter.
     void type(const std::string& text) { vt::test::typeLinesOver(w->mle_record, text); }
     // The clerk picks the year and then the month from their lists, each only when it is not the one shown.
@@ -344,10 +343,8 @@ TEST_F(Calendar, HoverColoursComeAndGoAndSpareTheSelectedCell) {
     auto over = [&](int n) {
         const int col = (n - 1) % 7, row = (n - 1) / 7;
         const int xs[] = {5, 265, 526, 786, 1047, 1307, 1568};
-        w->dw_calendar->mouseMove(
-            QPoint(vt::unitsToPixelsX(xs[col] + 128), vt::unitsToPixelsY(172 + row * 136 + 66)), Qt::NoButton,
-            Qt::NoModifier);
-        w->dw_calendar->triggerEvent("ue_mousemove");
+        vt::test::movePointer(w->dw_calendar->canvas(), QPoint(vt::unitsToPixelsX(xs[col] + 128),
+                                                               vt::unitsToPixelsY(172 + row * 136 + 66)));
     };
     over(9);
     EXPECT_EQ(back(9), "12381951");
@@ -362,10 +359,14 @@ TEST_F(Calendar, HoverColoursComeAndGoAndSpareTheSelectedCell) {
     click(9);
     over(10);
     EXPECT_EQ(back(9), "2685455") << "a cell clicked while hovered keeps the selection colour";
-    w->triggerEvent("mousemove");
+    // Onto the window beside its controls, then onto the note.
+    QWidget* surface = w->area();
+    QPoint beside(2, 2);
+    while (surface->childAt(beside) && beside.y() < surface->height()) beside += QPoint(0, 2);
+    vt::test::movePointer(surface, beside);
     EXPECT_EQ(back(10), "15793151");
 
-    w->mle_record->triggerEvent("ue_mousemove");
+    vt::test::movePointer(w->mle_record->widget(), w->mle_record->widget()->rect().center());
     EXPECT_EQ(w->mle_record->backColor(), vt::RGB(238, 255, 238));
     EXPECT_EQ(w->mle_record->textColor(), vt::RGB(0, 0, 255));
     over(10);

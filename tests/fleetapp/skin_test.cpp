@@ -51,7 +51,7 @@ class Skin : public FleetFixture {
     w_skinned* w = nullptr;
 };
 
-TEST_F(Skin, WithoutASkinTheWindowSystemsFrameStays) {
+TEST_F(Skin, WithoutASkinTheWindowSystemsFrameStaysAndTheFrameEventsAnswerNothing) {
     ASSERT_NE(open(), nullptr);
     EXPECT_FALSE(w->skinned());
     EXPECT_TRUE(w->controlMenu());
@@ -87,7 +87,7 @@ TEST_F(Skin, SettingsOfASkinSection) {
     EXPECT_EQ(vt::ProfileString("skins.ini", "General", "skin", ""), "s");
 }
 
-TEST_F(Skin, CaptionButtonsAnswerTheHitTestInTheirOrder) {
+TEST_F(Skin, CaptionButtonsAnswerTheHitTestEventInTheirOrder) {
     useSkin();
     ASSERT_NE(open(), nullptr);
     ASSERT_TRUE(w->skinned());
@@ -131,7 +131,7 @@ TEST_F(Skin, CaptionButtonsAnswerTheHitTestInTheirOrder) {
     EXPECT_FALSE(vt::isOpen("w_skinned"));
 }
 
-TEST_F(Skin, WithoutAMinimiseBoxItsButtonIsInertButStillAnswers) {
+TEST_F(Skin, WithoutAMinimiseBoxItsButtonIsInertButStillAnswersTheFrameEvents) {
     useSkin();
     ASSERT_NE(open(), nullptr);
     w->setMinBox(false);
@@ -145,7 +145,7 @@ TEST_F(Skin, WithoutAMinimiseBoxItsButtonIsInertButStillAnswers) {
     EXPECT_EQ(w->windowState(), vt::WindowState::Normal);
 }
 
-TEST_F(Skin, PressedAndInactiveLooksComeFromTheSkin) {
+TEST_F(Skin, TheFrameEventsPressedAndInactiveLooksComeFromTheSkin) {
     useSkin();
     ASSERT_NE(open(), nullptr);
     const QImage skin(vt::picturePath("skin\\captionbar.bmp"));

@@ -56,7 +56,7 @@ TEST_F(XpButton, LaysTheMiddleOutBetweenTheCaps) {
     EXPECT_FALSE(b->p_bkd->pictureName().empty());
 }
 
-TEST_F(XpButton, PointerTrackingRaisesAndFlattens) {
+TEST_F(XpButton, ThePointerEventsRaiseAndFlatten) {
     const long width = b->p_bkd->width(), height = b->p_bkd->height();
     move(5, 5);
     EXPECT_EQ(b->shownState(), '2');
@@ -70,7 +70,7 @@ TEST_F(XpButton, PointerTrackingRaisesAndFlattens) {
     EXPECT_EQ(vt::Control::capture(), nullptr);
 }
 
-TEST_F(XpButton, PressThenReleaseClicks) {
+TEST_F(XpButton, ThePressThenReleaseEventsClick) {
     move(5, 5);
     b->p_bkd->triggerEvent("ue_lbuttondown", {1, 5, 5});
     EXPECT_EQ(b->shownState(), '3');
@@ -84,7 +84,7 @@ TEST_F(XpButton, PressThenReleaseClicks) {
     EXPECT_EQ(b->shownState(), '1');
 }
 
-TEST_F(XpButton, DefaultLookAndDisabling) {
+TEST_F(XpButton, DefaultLookAndDisablingUnderThePointerEvents) {
     b->default_ = true;
     EXPECT_EQ(b->shownState(), '1') << "setting the flag alone changes no picture";
     b->of_setdefault(true);

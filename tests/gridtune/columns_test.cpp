@@ -105,8 +105,8 @@ TEST_F(ColumnDialog, OkChangesOnlyTheTicksTheUserChanged) {
            "listed";
 
     whenOpen<w_set_dwcolumn>("w_set_dwcolumn", [](w_set_dwcolumn& w) {
-        w.dw_col->setItem(3, "checked", Value("Y"));
-        w.dw_col->setItem(1, "checked", Value("Y"));
+        vt::test::clickCell(w.dw_col, 3, "checked");
+        vt::test::clickCell(w.dw_col, 1, "checked");
         vt::test::clickButton(w.uo_ok);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);
@@ -124,7 +124,7 @@ TEST_F(ColumnDialog, CancelChangesNothingAndTheBoxFollowsTheList) {
         EXPECT_FALSE(w.cbx_1->checked());
         EXPECT_TRUE(w.dw_col->isSelected(2));
         EXPECT_EQ(w.dw_col->getItem(2, "checked").toString(), "Y") << "the click changes no row";
-        w.dw_col->setItem(1, "checked", Value("N"));
+        vt::test::clickCell(w.dw_col, 1, "checked");  // cleared
         vt::test::clickButton(w.uo_cancel);
     });
     vt::OpenWithParm("w_set_dwcolumn", &target);

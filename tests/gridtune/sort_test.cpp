@@ -21,6 +21,8 @@ std::vector<std::string> keys(vt::DataWindow* list, bool ord = false) {
     return rows;
 }
 
+// Fires a list's clicked (or double-clicked) event with `row`, as a click there passes it: a real
+// double-click's first click changes the selection too, and these tests take the two events apart.
 void click(vt::DataWindow* list, long row, const char* event = "clicked") {
     list->triggerEvent(event, {0, 0, row, list->dwObject("coltext")});
 }
@@ -70,7 +72,7 @@ TEST_F(SortDialog, KeysThatNameNoOfferedColumnAreDroppedAndARepeatedKeyKeepsItsF
     EXPECT_EQ(names(), "a3.00 a2.00 b1.00 ");
 }
 
-TEST_F(SortDialog, KeysMoveBothWaysAndComeBackToTheirFirstPlace) {
+TEST_F(SortDialog, TheListsClickedEventsMoveKeysBothWaysAndTheyComeBackToTheirFirstPlace) {
     target.setSort("qty A");
     whenOpen<w_set_dwsort>("w_set_dwsort", [](w_set_dwsort& w) {
         EXPECT_EQ(keys(w.dw_all, true), (std::vector<std::string>{"1:NAME D", "2:AMOUNT D", "4:C_DOUBLE D"}));
@@ -87,7 +89,8 @@ TEST_F(SortDialog, KeysMoveBothWaysAndComeBackToTheirFirstPlace) {
         EXPECT_EQ(keys(w.dw_all), (std::vector<std::string>{"C_DOUBLE D"}));
         EXPECT_EQ(w.dw_all->getSelectedRow(0), 0);
 
-        w.dw_sel->setItem(3, "sort", Value("A"));  // the direction box cleared
+        vt::test::setValueDirectly(w.dw_sel, 3, "sort",
+                                   Value("A"));  // the direction box cleared, not picking the row
         click(w.dw_sel, 1);
         click(w.dw_sel, 3);
         vt::test::clickButton(w.uob_del);
@@ -104,7 +107,7 @@ TEST_F(SortDialog, KeysMoveBothWaysAndComeBackToTheirFirstPlace) {
         click(w.dw_sel, 1, "doubleclicked");
         EXPECT_EQ(keys(w.dw_all, true), (std::vector<std::string>{"1:NAME D", "2:AMOUNT A", "3:QTY A"}));
 
-        w.dw_sel->setItem(1, "sort", Value());
+        vt::test::setValueDirectly(w.dw_sel, 1, "sort", Value());  // no click leaves the box without either
         EXPECT_EQ(w.sortText(), "C_DOUBLE A") << "a missing direction is written ascending";
         vt::test::clickButton(w.uob_cancel);
     });

@@ -215,9 +215,9 @@ TEST_F(Bill, ButtonStatesFollowTheModeAndTheRights) {
               (Names{"prior", "next", "open", "new", "modi", "delbill", "save", "cancel", "print"}));
 
     // A press reaches the window's event only through an enabled button.
-    w->dw_button->triggerEvent("buttonpressed", {std::string("button_cancel")});
+    vt::test::clickBarButton(w->dw_button, "button_cancel");
     EXPECT_TRUE(vt::isOpen("w_gw_bill"));
-    w->dw_button->triggerEvent("buttonpressed", {std::string("button_exit")});
+    vt::test::clickBarButton(w->dw_button, "button_exit");
     drain();
     EXPECT_FALSE(vt::isOpen("w_gw_bill"));
 }
@@ -229,7 +229,7 @@ TEST_F(Bill, AnEmptyListStartsAddingAndCancelCannotLeaveIt) {
     EXPECT_EQ(w->dw_main->rowCount(), 1);
     EXPECT_EQ(w->dw_main->describe("datawindow.readonly"), "no");
     EXPECT_EQ(afterInsertCalls, 1);
-    w->triggerEvent("ue_cancel");
+    vt::test::clickBarButton(w->dw_button, "button_cancel");
     EXPECT_TRUE(w->ib_new) << "nothing happens while adding on an empty list";
     EXPECT_EQ(w->dw_main->rowCount(), 1);
 
@@ -249,12 +249,12 @@ TEST_F(Bill, InsertEmptiesTheLinesAndAddsTheBlankOnesCancelReturnsToBrowsing) {
     EXPECT_EQ(w->dw_main->getRow(), 2);
     EXPECT_EQ(disabled(w), (Names{"delrow", "save", "cancel"})) << "two bills: both moves enabled";
     w->ii_maxrow = 3;
-    w->triggerEvent("ue_insert");
+    vt::test::clickBarButton(w->dw_button, "button_new");
     EXPECT_EQ(w->dw_main->rowCount(), 3);
     EXPECT_EQ(w->dw_detail->rowCount(), 3);
     EXPECT_TRUE(w->ib_new);
     EXPECT_EQ(w->dw_detail->describe("datawindow.readonly"), "no");
-    w->triggerEvent("ue_cancel");
+    vt::test::clickBarButton(w->dw_button, "button_cancel");
     EXPECT_FALSE(w->ib_new);
     EXPECT_FALSE(w->ib_modi);
     EXPECT_EQ(w->dw_main->rowCount(), 2) << "the unsaved header is dropped by the retrieval";
@@ -265,7 +265,7 @@ TEST_F(Bill, InsertEmptiesTheLinesAndAddsTheBlankOnesCancelReturnsToBrowsing) {
 
 TEST_F(Bill, SaveChecksRefuseBeforeAnythingIsWritten) {
     w_gw_bill* w = open();
-    w->triggerEvent("ue_insert");  // a second new header, so the bill is modified
+    vt::test::clickBarButton(w->dw_button, "button_new");  // a second new header, so the bill is modified
     // Header changed but no coded line.
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), -1);
@@ -338,10 +338,10 @@ TEST_F(Bill, RemovingALinePadsToWholePages) {
     for (int i = 0; i < 11; ++i) w->dw_detail->insertRow(0);
     w->dw_detail->setRow(3);
     dialogs_->answerMessageBox(2);
-    w->triggerEvent("ue_delrow");
+    vt::test::clickBarButton(w->dw_button, "button_delrow");
     EXPECT_EQ(w->dw_detail->rowCount(), 11) << "No keeps the line";
     dialogs_->answerMessageBox(1);
-    w->triggerEvent("ue_delrow");
+    vt::test::clickBarButton(w->dw_button, "button_delrow");
     EXPECT_EQ(w->dw_detail->rowCount(), 10) << "ten lines are one whole page of the set-up's 10";
     EXPECT_EQ(dialogs_->shown().back().text, "您确定要删除当前记录吗？");
     w->dw_detail->triggerEvent("ue_row_refresh", {2});
@@ -383,13 +383,13 @@ TEST_F(Bill, MovingBetweenBillsFollowsTheEnds) {
     addBills({"B1", "B2", "B3"});
     w_gw_bill* w = open();
     ASSERT_EQ(w->dw_main->getRow(), 3);
-    w->triggerEvent("ue_prior");
-    w->triggerEvent("ue_prior");
+    vt::test::clickBarButton(w->dw_button, "button_prior");
+    vt::test::clickBarButton(w->dw_button, "button_prior");
     EXPECT_EQ(w->dw_main->getRow(), 1);
     EXPECT_TRUE(w->dw_button->get_protect("button_prior"));
     EXPECT_FALSE(w->dw_button->get_protect("button_next"));
-    w->triggerEvent("ue_next");
-    w->triggerEvent("ue_next");
+    vt::test::clickBarButton(w->dw_button, "button_next");
+    vt::test::clickBarButton(w->dw_button, "button_next");
     EXPECT_EQ(w->dw_main->getRow(), 3);
     EXPECT_TRUE(w->dw_button->get_protect("button_next"));
     EXPECT_FALSE(w->dw_button->get_protect("button_prior"));
@@ -407,7 +407,7 @@ TEST_F(Bill, MovingBetweenBillsFollowsTheEnds) {
 TEST_F(Bill, EnterWalksTheHeaderThenEntersTheLines) {
     addBills({"B1"});
     w_gw_bill* w = open();
-    w->triggerEvent("ue_modi");
+    vt::test::clickBarButton(w->dw_button, "button_modi");
     QApplication::setActiveWindow(w->widget());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
     EXPECT_FALSE(w->dw_main->vScrollBar() || w->dw_main->hScrollBar())
@@ -461,7 +461,7 @@ TEST_F(Bill, PrintReachesTheDescendantsScriptWithABoundPrintWindow) {
     EXPECT_FALSE(w->dw_print->visible());
     long printed = -1;
     w->on("ue_before_print", [w, &printed](vt::Args&) { printed = w->dw_print->retrieve(); });
-    w->dw_button->triggerEvent("buttonpressed", {std::string("button_print")});
+    vt::test::clickBarButton(w->dw_button, "button_print");
     EXPECT_EQ(printed, 2);
     vt::Close(w);
 }

@@ -94,7 +94,7 @@ TEST_F(ButtonBar, FrameLinesLieBehindThePicturesAndCaptions) {
     }
 }
 
-TEST_F(ButtonBar, PressAndReleaseOnOneButtonRaisesButtonpressedOnce) {
+TEST_F(ButtonBar, ThePointerEventsOfAPressAndReleaseOnOneButtonRaiseButtonpressedOnce) {
     pointer("mousemove", "button_save");
     EXPECT_EQ(bar.current_obj, "button_save");
     EXPECT_EQ(bar.describe("text_save.color"), "8388608");
@@ -122,7 +122,7 @@ TEST_F(ButtonBar, PressAndReleaseOnOneButtonRaisesButtonpressedOnce) {
     EXPECT_EQ(bar.describe("border_top.x1"), "-1");
 }
 
-TEST_F(ButtonBar, ProtectRoundTrip) {
+TEST_F(ButtonBar, ProtectRoundTripUnderThePointerEvents) {
     pointer("mousemove", "button_save");
     bar.set_protect(" Button_Save ", true);
     EXPECT_TRUE(bar.get_protect("button_save"));
@@ -158,7 +158,7 @@ struct BarCase {
 
 class Bars : public testing::TestWithParam<BarCase> {};
 
-TEST_P(Bars, FitTheirControlAndWorkEveryButton) {
+TEST_P(Bars, FitTheirControlAndTheirPointerEventsWorkEveryButton) {
     const BarCase& c = GetParam();
     gw_test::registerFixtures();
     u_dw_control bar;

@@ -198,7 +198,7 @@ TEST_F(WorkingDwInput, LastColumnIsTheHighestTabSequenceBelow30000) {
     EXPECT_EQ(dw->uf_getlastcolumnname(), "c1");
 }
 
-TEST_F(WorkingDwInput, KeyScrollLockSwallowsRowKeysAndTabOnTheLastColumn) {
+TEST_F(WorkingDwInput, KeyScrollLockSwallowsRowKeysAndTabOnTheLastColumnAndItsScrollEvent) {
     dw->triggerEvent("ue_modify");
     dw->setRow(2);
     dw->setColumn("m");
@@ -294,7 +294,7 @@ TEST_F(WorkingDwInput, PrintPreviewAndSetUpAnswerUnderBothSpellings) {
     EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
 }
 
-TEST_F(WorkingDwInput, DraggingOnlyWhenAllowed) {
+TEST_F(WorkingDwInput, ThePointerEventsDragOnlyWhenAllowed) {
     dw->triggerEvent("ue_lbuttondown", {0, 5, 5});
     dw->triggerEvent("ue_mousemove", {0, 6, 6});
     EXPECT_EQ(vt::Control::draggedObject(), nullptr);

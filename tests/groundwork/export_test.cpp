@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "clerk_keys.h"
 #include "gf_column_select.h"
 #include "gf_insert_blank_row.h"
 #include "gf_output_excel.h"
@@ -208,7 +209,8 @@ TEST_F(Exports, HtmlGoesToUntiled1AndTheNamedBrowserGetsThePathAsOneArgument) {
 
     // Without a browser program the desktop's browser shows it; the page is written anew.
     vt::globals().set("gs_webbrowsername", std::string());
-    w_->dw_1->setItem(1, "note", vt::Value(std::string("改过")));
+    vt::test::setValueDirectly(w_->dw_1, 1, "note",
+                               vt::Value(std::string("改过")));  // the list takes no keys
     ASSERT_EQ(gf_output_html(w_->dw_1), 1);
     EXPECT_EQ(opened_, (std::vector<std::string>{file}));
     EXPECT_NE(slurp(file).find("改过"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "clerk_keys.h"
 #include "fixture.h"
 #include "register_gridtune.h"
+#include "text/text.h"
 #include "w_filter.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -119,19 +120,28 @@ class FilterDialog : public gw_test::GroundworkDb {
         vt::OpenWithParm("w_filter", static_cast<vt::Object*>(&target));
         return vt::message().stringParm;
     }
-    // Fills a grid row the way the user does: column, operator, value, logic word.
+    // Fills a grid row as the clerk does: the column and the operator picked from their lists by what they
+    // show, the value picked or typed, and the logic word picked (且 for " And ", 或 for "  Or ").
     static void fill(w_filter& w, long row, const char* col, const char* op, const char* value,
                      const char* logic) {
-        auto set = [&](const char* column, const char* data) {
-            w.dw_filter->setItem(row, column, Value(data));
-            w.dw_filter->triggerEvent("itemchanged", {row, w.dw_filter->dwObject(column), data});
-        };
-        w.dw_filter->setRow(row);
-        set("filter_colname", col);
-        set("filter_eq", op);
-        set("filter_coldata", value);
-        if (*logic) set("filter_logic", logic);
+        vt::DataWindow* grid = w.dw_filter;
+        EXPECT_EQ(vt::test::typeIntoCell(grid, row, "filter_colname", labelOf(w, col)), 1) << col;
+        EXPECT_EQ(vt::test::typeIntoCell(grid, row, "filter_eq", op), 1) << op;
+        EXPECT_EQ(vt::test::typeIntoCell(grid, row, "filter_coldata", value), 1) << value;
+        if (*logic) {
+            EXPECT_EQ(vt::test::typeIntoCell(grid, row, "filter_logic", logicLabel(logic)), 1) << logic;
+        }
     }
+    // The label the column list shows for `col`.
+    static std::string labelOf(w_filter& w, const char* col) {
+        const vt::dw::DataStore& cat = *w.idw_collabel;
+        for (long r = 1; r <= cat.rowCount(); ++r)
+            if (cat.getItemString(r, "col_name").toString() == col)
+                return cat.getItemString(r, "col_label").toString();
+        ADD_FAILURE() << "the column list offers no " << col;
+        return {};
+    }
+    static std::string logicLabel(std::string_view logic) { return vt::Trim(logic) == "And" ? "且" : "或"; }
     static std::string cell(w_filter& w, long row, const char* col) {
         return w.dw_filter->model().getItemString(row, col).toString();
     }
@@ -154,9 +164,15 @@ TEST_F(FilterDialog, CatalogueAndValueLists) {
         EXPECT_EQ(cell(w, 1, "filter_eq"), "等于");
         EXPECT_TRUE(w.cb_del->enabled());
 
+        // The value list of the column picked; "note", which the column list does not offer, put in past it.
         auto list = [&](const char* col) {
-            w.dw_filter->setItem(1, "filter_colname", Value(col));
-            w.of_getdata();
+            if (std::string_view(col) == "note") {
+                vt::test::setValueDirectly(w.dw_filter, 1, "filter_colname", Value(col));
+                w.of_getdata();
+            } else {
+                EXPECT_EQ(vt::test::typeIntoCell(w.dw_filter, 1, "filter_colname", labelOf(w, col)), 1)
+                    << col;
+            }
             std::string out;
             for (long r = 1; r <= w.idw_coldata->rowCount(); ++r)
                 out += w.idw_coldata->getItemString(r, "col_data").toString() + "=" +
@@ -245,12 +261,12 @@ TEST_F(FilterDialog, RowsThatAreNoConditionAreLeftOut) {
         fill(w, 1, "code", "等于", "A1", "  Or ");  // the logic word appends the next row
         EXPECT_EQ(w.dw_filter->rowCount(), 2);
         fill(w, 2, "code", "等于", "A2", "");
-        w.dw_filter->setItem(1, "filter_logic", Value(""));  // a middle row without its logic word
+        // A middle row without its logic word: its list offers no empty entry.
+        vt::test::setValueDirectly(w.dw_filter, 1, "filter_logic", Value(""));
         vt::test::clickButton(w.cb_add);
         EXPECT_EQ(w.dw_filter->rowCount(), 2) << "the last row lacks its logic word";
-        w.dw_filter->setItem(2, "filter_logic", Value(" And "));
-        vt::test::clickButton(w.cb_add);
-        EXPECT_EQ(w.dw_filter->rowCount(), 3) << "a row without a value may be followed";
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_filter, 2, "filter_logic", "且"), 1);
+        EXPECT_EQ(w.dw_filter->rowCount(), 3) << "the last row's logic word appends the next";
         vt::test::clickButton(w.cb_ok);
     });
     ASSERT_EQ(dialogs_->shown().size(), 1u);

@@ -97,7 +97,7 @@ TEST_F(Panels, RegistrationClosesTheSpaceToTheGap) {
     EXPECT_TRUE(w->st_v->ib_init);
 }
 
-TEST_F(Panels, RegistrationRefusesControlsInTheWrongOrderAndAMissingParent) {
+TEST_F(Panels, RegistrationRefusesControlsInTheWrongOrderAndAMissingParentWhoseBarsMouseEventsDragNothing) {
     w->placeInPixels(300, 301);
     ASSERT_EQ(w->st_v->uf_register(w, w->st_left, w->st_right, 1, 0), 0);
     EXPECT_EQ(w->st_v->uf_register(w, w->st_right, w->st_left, 5, 0), -1);

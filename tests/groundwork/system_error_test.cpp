@@ -111,7 +111,8 @@ TEST_F(SystemError, ReportFileSavedWhereChosenAndOnlyOursLoaded) {
     ASSERT_TRUE(fs::exists(file)) << "written to the path chosen, not a bare name";
     EXPECT_EQ(dialogs_->shown().back().title, "Select File");
 
-    w->dw_error->setItem(1, "message", vt::Value("changed"));
+    // The record takes no keys: a changed line, put in past it, shows the load.
+    vt::test::setValueDirectly(w->dw_error, 1, "message", vt::Value("changed"));
     const std::string junk = (dir_ / "junk.psr").string();
     {
         std::FILE* f = std::fopen(junk.c_str(), "w");

@@ -700,7 +700,7 @@ TEST_P(LeaveQuestionEverywhere, AnUntouchedOrAStoredFormClosesWithoutAQuestion) 
         form.save(w, *dialogs_);
         ASSERT_EQ(stored(), before + 1);
         const size_t shown = dialogs_->shown().size();
-        button(w, form.leaveButtons.front())->click();
+        vt::test::clickButton(button(w, form.leaveButtons.front()));
         drain();
         EXPECT_EQ(dialogs_->shown().size(), shown) << dialogs_->shown().back().text;
     }));
@@ -718,7 +718,7 @@ TEST_P(LeaveQuestionFailedSave, KeepsTheFormAsEntered) {
         dialogs_->answerMessageBox(1);  // Yes
         dialogs_->answerMessageBox(1);  // the failure, the database's reason beneath it
         const size_t before = dialogs_->shown().size();
-        button(w, form.leaveButtons.front())->click();
+        vt::test::clickButton(button(w, form.leaveButtons.front()));
         drain();
         EXPECT_EQ(dialogs_->shown().size(), before + 2) << "the question and one box";
         EXPECT_EQ(dialogs_->shown().back().text.rfind("数据提交失败！\n", 0), 0u)
@@ -726,7 +726,7 @@ TEST_P(LeaveQuestionFailedSave, KeepsTheFormAsEntered) {
         ASSERT_TRUE(w.isOpen());
         EXPECT_EQ(form.kept(w), form.shown);
         dialogs_->answerMessageBox(2);  // No: leaves
-        button(w, form.leaveButtons.front())->click();
+        vt::test::clickButton(button(w, form.leaveButtons.front()));
     }));
 }
 

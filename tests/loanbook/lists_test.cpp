@@ -76,11 +76,12 @@ TEST_F(LoanLists, SearchFindsByPatternAndWritesOnlyThePayment) {
         vt::test::typeOver(w.sle_1, "AJ-1");
         click(w.cb_1);
         EXPECT_EQ(w.dw_1->rowCount(), 2);
-        // a payment, and typing into a column that is not the payment's
-        w.dw_1->setItem(1, "fdb_sfjk", vt::Value(1));
-        w.dw_1->setItem(1, "fds_pjh", vt::Value("PJ-7"));
-        w.dw_1->setItem(1, "客户名称", vt::Value("改名"));
-        w.dw_1->setItem(1, "fds_ajbm", vt::Value("AJ-2"));
+        // A payment ticked and its receipt number typed; the columns that are not the payment's take no
+        // keys, so a change of theirs is put in past the list.
+        vt::test::clickCell(w.dw_1, 1, "fdb_sfjk");
+        vt::test::typeIntoCell(w.dw_1, 1, "fds_pjh", "PJ-7");
+        vt::test::setValueDirectly(w.dw_1, 1, "客户名称", vt::Value("改名"));
+        vt::test::setValueDirectly(w.dw_1, 1, "fds_ajbm", vt::Value("AJ-2"));
         EXPECT_EQ(click(w.pb_2, {1}), Texts{"还款成功！"});
         EXPECT_EQ(click(w.pb_2, {1}), Texts{"还款成功！"}) << "nothing left to write still succeeds";
         vt::test::typeOver(w.sle_1, "AJ-9%");

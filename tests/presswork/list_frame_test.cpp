@@ -129,7 +129,7 @@ class ListFrame : public vt::test::DatabaseWindowTest {
                                            std::initializer_list<int> answers = {1}) {
         for (int a : answers) dialogs_->answerMessageBox(a);
         const size_t before = dialogs_->shown().size();
-        button->click();
+        vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
                                                   : dialogs_->shown().back();

@@ -128,7 +128,7 @@ TEST_F(Preview, ShowsACopyAndPagesThroughIt) {
         EXPECT_EQ(page(w), "1/3");
         vt::test::clickButton(w.cb_prior);
         EXPECT_EQ(page(w), "1/3") << "prior on the first page";
-        w.triggerEvent("key", {vt::Value(long(27)), vt::Value(long(1))});  // Esc with Shift closes
+        vt::test::press(Qt::Key_Escape, Qt::ShiftModifier);  // Esc with Shift closes
     });
     EXPECT_FALSE(vt::isOpen("w_dw_print_preview_popup"));
     EXPECT_EQ(doc.rowCount(), 115);
@@ -437,8 +437,8 @@ TEST_F(Preview, VoucherPreviewIsModelessAndShowsTheNewestVoucher) {
     EXPECT_EQ(page(*w), "1 / 3");
     EXPECT_EQ(w->controls().back(), w->em_page);
     keepScreenshot(*w, "w_dw_print_preview_popup_danju");
-    w->triggerEvent("key", {Value(long(27)), Value(long(0))});
-    vt::test::drain();
+    vt::test::activate(*w);
+    vt::test::pressEsc();
     EXPECT_TRUE(w->isOpen()) << "Esc does not close the voucher preview";
 
     vt::DataWindow second;

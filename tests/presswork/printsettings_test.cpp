@@ -269,15 +269,22 @@ class PrinterWindow : public vt::test::WindowFixture {
         vt::OpenWithParm("w_printer", static_cast<vt::Object*>(&report));
     }
     // The pages of the window's tabs, as the clerk brings one forward by its tab.
-    enum Page { kPrinterPage = 1, kPaperPage = 3, kOtherPage = 4 };
+    enum Page { kPrinterPage = 1, kMarginsPage = 2, kPaperPage = 3, kOtherPage = 4 };
     // Types `text` over `box` on `page`, brought forward first.
     static void typeOnPage(w_printer& w, Page page, vt::Control* box, const std::string& text) {
-        w.tab_print->selectTab(page);
+        vt::test::clickTab(w.tab_print, page);
         vt::test::typeOver(box, text);
     }
     static void clickOnPage(w_printer& w, Page page, vt::Control* button) {
-        w.tab_print->selectTab(page);
+        vt::test::clickTab(w.tab_print, page);
         vt::test::clickButton(button);
+    }
+    // Clicks the up arrow of the spin button `bar` on `page` `steps` times, its down arrow for a negative
+    // count.
+    static void stepOnPage(w_printer& w, Page page, vt::Control* bar, int steps) {
+        vt::test::clickTab(w.tab_print, page);
+        for (int i = 0; i < std::abs(steps); ++i)
+            steps > 0 ? vt::test::clickUpArrow(bar) : vt::test::clickDownArrow(bar);
     }
     std::map<std::string, std::string> props() {
         std::map<std::string, std::string> out;
@@ -298,7 +305,7 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
     const auto before = props();
     run([&](w_printer& w) {
         for (int page = 4; page >= 1; --page) {
-            w.tab_print->selectTab(page);
+            vt::test::clickTab(w.tab_print, page);
             keepScreenshot(w, "w_printer_" + std::to_string(page));
         }
         EXPECT_EQ(w.ddlb_printername->itemText(1), "Alpha") << "the printer list is sorted";
@@ -325,7 +332,8 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
         vt::test::clickButton(w.rb_range);
         typeOnPage(w, kPrinterPage, w.sle_range, "1");
         vt::test::clickButton(w.rb_t);
-        w.margins.vsb_left->triggerEvent("lineup");
+        stepOnPage(w, kMarginsPage, w.margins.vsb_left, 1);
+        vt::test::clickTab(w.tab_print, kPrinterPage);
         EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kPrinterPaper)));
         vt::test::clickButton(w.cb_2);
         EXPECT_FALSE(w.isOpen());
@@ -358,8 +366,9 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
         EXPECT_EQ(w.st_papersize->text(), "256");
         EXPECT_EQ(w.sle_paperwidth->text(), "21.00cm");
         EXPECT_TRUE(w.vsb_paperwidth->visible());
-        w.vsb_paperwidth->triggerEvent("lineup");
+        stepOnPage(w, kPaperPage, w.vsb_paperwidth, 1);
         EXPECT_EQ(w.sle_paperwidth->text(), "21.01cm");
+        vt::test::clickTab(w.tab_print, kPrinterPage);
         EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kPrinterPaper)));
         EXPECT_EQ(w.st_papersize->text(), "0");
         EXPECT_EQ(w.sle_paperwidth->text(), "");
@@ -370,20 +379,19 @@ TEST_F(PrinterWindow, PrinterAndPaperPagesKeepThemselvesConsistent) {
 
 TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
     run([&](w_printer& w) {
-        w.tab_print->selectTab(kPrinterPage);
+        vt::test::clickTab(w.tab_print, kPrinterPage);
         vt::test::pickFrom(w.ddlb_printername, "Alpha");
         EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kUserPaper)));
         // The size boxes take no keys: the clerk steps them, a hundredth of a centimetre a click.
-        w.tab_print->selectTab(kPaperPage);
-        for (int i = 0; i < 50; ++i) w.vsb_paperwidth->triggerEvent("lineup");
-        for (int i = 0; i < 30; ++i) w.vsb_paperheight->triggerEvent("lineup");
+        stepOnPage(w, kPaperPage, w.vsb_paperwidth, 50);
+        stepOnPage(w, kPaperPage, w.vsb_paperheight, 30);
         EXPECT_EQ(w.sle_paperwidth->text(), "21.50cm");
         EXPECT_EQ(w.sle_paperheight->text(), "30.00cm");
         clickOnPage(w, kPrinterPage, w.rb_t);
-        vt::test::clickButton(w.cbx_collate);        // ticked at open: cleared
-        w.margins.vsb_left->triggerEvent("lineup");  // 2.5 -> 2.6
-        w.other.vsb_bile->triggerEvent("linedown");  // 100 -> 99
-        for (int i = 0; i < 3; ++i) w.other.vsb_copies->triggerEvent("lineup");
+        vt::test::clickButton(w.cbx_collate);                // ticked at open: cleared
+        stepOnPage(w, kMarginsPage, w.margins.vsb_left, 1);  // 2.5 -> 2.6
+        stepOnPage(w, kOtherPage, w.other.vsb_bile, -1);     // 100 -> 99
+        stepOnPage(w, kOtherPage, w.other.vsb_copies, 3);
         clickOnPage(w, kOtherPage, w.other.rb_printsingle);
         vt::test::clickButton(w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, "out.prn");
@@ -416,7 +424,7 @@ TEST_F(PrinterWindow, WithoutContinuousPrintingPagesAndCopiesStay) {
     run([&](w_printer& w) {
         vt::test::clickButton(w.cbx_normal);
         clickOnPage(w, kOtherPage, w.other.rb_printall);
-        w.other.vsb_copies->triggerEvent("lineup");
+        stepOnPage(w, kOtherPage, w.other.vsb_copies, 1);
         vt::test::clickButton(w.cb_1);
     });
     auto p = props();
@@ -465,7 +473,7 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
         dialogs_->clear();
         run([&](w_printer& w) {
             c.choose(w);
-            w.tab_print->selectTab(kPaperPage);
+            vt::test::clickTab(w.tab_print, kPaperPage);
             dialogs_->answerMessageBox(1);
             vt::test::clickButton(w.cb_3);  // Print: nothing is printed either
             EXPECT_TRUE(w.isOpen());

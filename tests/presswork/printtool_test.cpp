@@ -282,8 +282,10 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
             vt::test::pressEnter();
         else if (std::string(s.event) == "Tab")
             vt::test::pressTab();
+        else if (std::string(s.event) == "lineup")
+            vt::test::clickUpArrow(w->vsb_1);
         else
-            w->vsb_1->triggerEvent(s.event);
+            vt::test::clickDownArrow(w->vsb_1);
         EXPECT_EQ(w->em_1->text(), s.want) << s.event << " " << s.text;
         EXPECT_EQ(w->dw_2->describe("DataWindow.Zoom"), s.want);
     }

@@ -180,10 +180,10 @@ TEST_F(Preview, ZoomFieldTakesTenToFourHundred) {
         EXPECT_EQ(w->sle_scale->text(), t.shown) << t.text;
         EXPECT_EQ(prop(*w->dw_print, "Preview.Zoom"), t.zoom) << t.text;
     }
-    w->vsb_scale->triggerEvent("lineup");
+    vt::test::clickUpArrow(w->vsb_scale);
     EXPECT_EQ(w->sle_scale->text(), "400");
     vt::test::typeOver(w->sle_scale, "100");
-    w->vsb_scale->triggerEvent("lineup");
+    vt::test::clickUpArrow(w->vsb_scale);
     EXPECT_EQ(prop(*w->dw_print, "Preview.Zoom"), "101");
 }
 
@@ -227,13 +227,13 @@ TEST_F(Preview, SettingsDialogLoadsAndOkWritesThePreviewsCopy) {
         EXPECT_EQ(d.st_driver->text(), "") << "a printer without an entry shows none";
         ASSERT_TRUE(vt::test::pickFrom(d.ddlb_papersize, d.ddlb_papersize->itemText(kPrinterPaper)));
         vt::test::clickButton(d.rb_l);
-        d.tab_print->selectTab(2);
-        d.margins.vsb_top->triggerEvent("linedown");  // 2.6 -> 2.5
-        d.tab_print->selectTab(3);
-        for (int i = 0; i < 100; ++i) d.other.vsb_bile->triggerEvent("lineup");
-        d.other.vsb_copies->triggerEvent("lineup");
+        vt::test::clickTab(d.tab_print, 2);
+        vt::test::clickDownArrow(d.margins.vsb_top);  // 2.6 -> 2.5
+        vt::test::clickTab(d.tab_print, 3);
+        for (int i = 0; i < 100; ++i) vt::test::clickUpArrow(d.other.vsb_bile);
+        vt::test::clickUpArrow(d.other.vsb_copies);
         vt::test::clickButton(d.other.rb_printdouble);
-        d.tab_print->selectTab(1);
+        vt::test::clickTab(d.tab_print, 1);
         vt::test::clickButton(d.rb_current);
         vt::test::clickButton(d.cb_1);
         EXPECT_FALSE(d.isOpen());
@@ -264,7 +264,7 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
         settings(*w, [&](w_dw_prnpreview_printer& d) {
             vt::test::clickButton(d.rb_range);
             vt::test::typeOver(d.sle_range, range);
-            d.tab_print->selectTab(3);
+            vt::test::clickTab(d.tab_print, 3);
             dialogs_->answerMessageBox(1);
             vt::test::clickButton(d.cb_1);
             EXPECT_TRUE(d.isOpen());
@@ -278,7 +278,7 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
 
     // Print to file: a typed printer-file name prints as PDF; unticked, the earlier file goes.
     settings(*w, [&](w_dw_prnpreview_printer& d) {
-        d.tab_print->selectTab(3);
+        vt::test::clickTab(d.tab_print, 3);
         vt::test::clickButton(d.other.cbx_printtofile);
         vt::test::typeOver(d.other.sle_printtofile, "slip.prn");
         vt::test::clickButton(d.cb_1);

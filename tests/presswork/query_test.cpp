@@ -1,6 +1,7 @@
 // The query builder on a fresh database: the columns offered from the target, the grid's checks and rows,
 // the conditions spliced into the target's SELECT (hostile values included), and the two retrieve buttons,
 // which leave the target's SELECT text as it was.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
@@ -56,6 +57,17 @@ struct Cond {
     const char* compare = nullptr;
 };
 
+// The label of a column code as the column list shows it.
+std::string labelOf(w_query& w, const std::string& code) {
+    const vt::dw::DataStore* columns = w.dw_1->model().getChild("col_name");
+    if (!columns) return {};
+    for (long r = 1; r <= columns->rowCount(); ++r)
+        if (columns->getItem(r, "column_en").toString() == code)
+            return columns->getItem(r, "column_ch").toString();
+    ADD_FAILURE() << "the column list offers no " << code;
+    return {};
+}
+
 class Query : public vt::test::DatabaseWindowTest {
   protected:
     void SetUp() override {
@@ -102,16 +114,11 @@ class Query : public vt::test::DatabaseWindowTest {
     // appends the next row.
     static void typeConditions(w_query& w, const std::vector<Cond>& rows) {
         vt::DataWindow& g = *w.dw_1;
-        const vt::dw::DataStore* columns = g.model().getChild("col_name");
-        ASSERT_NE(columns, nullptr);
         for (size_t i = 0; i < rows.size(); ++i) {
             const long row = long(i) + 1;
             const Cond& c = rows[i];
             ASSERT_LE(row, g.rowCount()) << "the joining word of the row before appended this one";
-            std::string label;
-            for (long r = 1; r <= columns->rowCount(); ++r)
-                if (columns->getItem(r, "column_en").toString() == c.name)
-                    label = columns->getItem(r, "column_ch").toString();
+            const std::string label = labelOf(w, c.name);
             ASSERT_FALSE(label.empty()) << c.name;
             EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_name", label), 1);
             EXPECT_EQ(vt::test::typeIntoCell(&g, row, "col_relation", c.relation), 1);
@@ -233,8 +240,6 @@ TEST_F(Query, ConditionsJoinAnExistingWhereAsOneGroup) {
     setTarget(target(" WHERE id > 1"));
     inQuery([](w_query& w) {
         typeConditions(w, {{"qty/long", "=", "1", nullptr, "or"}, {"qty/long", "=", "3"}});
-        w.tab_1->triggerEvent("selectionchanged", {Value(long(1)), Value(long(2))});
-        EXPECT_NE(w.mle_1->text().find(" and ( qty = 1 or qty = 3 )"), std::string::npos) << w.mle_1->text();
         vt::test::clickButton(w.cb_1);
     });
     EXPECT_EQ(ids(), "3");
@@ -261,41 +266,38 @@ TEST_F(Query, AValueThatIsNoNumberIsRefused) {
 TEST_F(Query, GridChecksValuesAndAddsAndRemovesRows) {
     inQuery([this](w_query& w) {
         vt::DataWindow& g = *w.dw_1;
-        auto change = [&](long row, const char* column, const std::string& data) {
-            return g.triggerEvent("itemchanged", {Value(row), g.dwObject(column), Value(data)}).toInt64();
+        auto pickColumn = [&](const char* code) {
+            return vt::test::typeIntoCell(&g, 1, "col_name", labelOf(w, code));
         };
-        EXPECT_EQ(change(1, "col_name", "nosuch/char"), 1) << "only the target's columns";
-        EXPECT_EQ(change(1, "col_name", "regdate/datetime"), 0);
+        EXPECT_EQ(pickColumn("regdate/datetime"), 1);
         EXPECT_EQ(g.getItem(1, "bz").toInt64(), 1);
         EXPECT_EQ(g.describe("col_datetime.visible"), "1");
         EXPECT_EQ(g.describe("col_value.visible"), "0");
-        g.setItem(1, "col_name", Value("regdate/datetime"));
         struct Check {
             const char* code;
             const char* value;
             const char* message;  // nullptr: accepted
         };
         for (const Check& c :
-             {Check{"regdate/datetime", "2024-13-01", "数据类型错误，请输入日期型数据!"},
-              Check{"regdate/datetime", "2024-02-29", nullptr},
-              Check{"qty/long", "", "数据类型错误，请输入数字!"},
-              Check{"qty/long", "abc", "数据类型错误，请输入数字!"}, Check{"fee/decimal", "-12.5", nullptr},
+             {Check{"qty/long", "abc", "数据类型错误，请输入数字!"}, Check{"fee/decimal", "-12.5", nullptr},
+              Check{"qty/long", "1 or 1=1", "数据类型错误，请输入数字!"},
               Check{"plate/char", "' or 1=1", nullptr}}) {
-            g.setItem(1, "col_name", Value(c.code));
+            EXPECT_EQ(pickColumn(c.code), 1) << c.code;
+            EXPECT_EQ(g.describe("col_value.visible"), "1") << c.code;
             dialogs_->clear();
             if (c.message) dialogs_->answerMessageBox(1);
-            EXPECT_EQ(change(1, "col_value", c.value), c.message ? 1 : 0) << c.code << " " << c.value;
+            EXPECT_EQ(vt::test::typeIntoCell(&g, 1, "col_value", c.value), c.message ? -1 : 1)
+                << c.code << " " << c.value;
             if (c.message) {
                 ASSERT_EQ(dialogs_->shown().size(), 1u);
                 EXPECT_EQ(dialogs_->shown()[0].text, c.message);
+                EXPECT_EQ(vt::test::typeIntoCell(&g, 1, "col_value", "7"), 1) << "a number mends it";
             }
         }
-        EXPECT_EQ(change(1, "col_name", "plate/char"), 0);
-        EXPECT_EQ(g.describe("col_value.visible"), "1");
 
         // Each connector pick appends a row; a row's button removes it, but never the last one.
-        change(1, "col_compare", "and");
-        change(1, "col_compare", "or");
+        EXPECT_EQ(vt::test::typeIntoCell(&g, 1, "col_compare", "and"), 1);
+        EXPECT_EQ(vt::test::typeIntoCell(&g, 1, "col_compare", "or"), 1);
         ASSERT_EQ(g.rowCount(), 3);
         EXPECT_EQ(g.getItem(3, "bz").toInt64(), 0);
         vt::test::clickCell(&g, 2, "b_delete");
@@ -303,12 +305,54 @@ TEST_F(Query, GridChecksValuesAndAddsAndRemovesRows) {
         EXPECT_EQ(g.rowCount(), 1);
         vt::test::clickCell(&g, 1, "b_delete");
         EXPECT_EQ(g.rowCount(), 1);
+        vt::test::clickButton(w.cb_3);
+    });
+}
 
-        // Building on the hidden page tidies the grid: no complete row leaves one empty row.
+// What no clerk can enter reaches the grid's item-changed event only: a code the column list does not
+// offer, and a date typed into the value field while a date column hides it.
+TEST_F(Query, TheGridsItemChangedEventRefusesAnUnofferedColumnAndAWrongDate) {
+    inQuery([this](w_query& w) {
+        vt::DataWindow& g = *w.dw_1;
+        auto change = [&](long row, const char* column, const std::string& data) {
+            return g.triggerEvent("itemchanged", {Value(row), g.dwObject(column), Value(data)}).toInt64();
+        };
+        EXPECT_EQ(change(1, "col_name", "nosuch/char"), 1) << "only the target's columns";
+        EXPECT_TRUE(g.getItem(1, "bz").isNull());
+        vt::test::setValueDirectly(&g, 1, "col_name", Value("regdate/datetime"));
+        for (const auto& [value, refused] : {std::pair{"2024-13-01", true}, std::pair{"2024-02-29", false}}) {
+            dialogs_->clear();
+            if (refused) dialogs_->answerMessageBox(1);
+            EXPECT_EQ(change(1, "col_value", value), refused ? 1 : 0) << value;
+            ASSERT_EQ(dialogs_->shown().size(), refused ? 1u : 0u) << value;
+            if (refused) {
+                EXPECT_EQ(dialogs_->shown()[0].text, "数据类型错误，请输入日期型数据!");
+            }
+        }
+        vt::test::clickButton(w.cb_3);
+    });
+}
+
+// The SQL page is hidden, so no clerk turns to it: its heading cannot be clicked, and what turning to it
+// does (the grid tidied, the built SELECT shown) is run by the tab's selection-changed event.
+TEST_F(Query, TheHiddenSqlPagesSelectionChangedEventShowsTheSelectAndTidiesTheGrid) {
+    setTarget(target(" WHERE id > 1"));
+    inQuery([](w_query& w) {
+        EXPECT_NONFATAL_FAILURE(vt::test::clickTab(w.tab_1, 2), "is hidden: the clerk cannot click it");
+        EXPECT_EQ(w.tab_1->selectedTab(), 1);
+        typeConditions(w, {{"qty/long", "=", "1", nullptr, "or"}, {"qty/long", "=", "3"}});
+        w.tab_1->triggerEvent("selectionchanged", {Value(long(1)), Value(long(2))});
+        EXPECT_NE(w.mle_1->text().find(" and ( qty = 1 or qty = 3 )"), std::string::npos) << w.mle_1->text();
+        EXPECT_EQ(w.dw_1->rowCount(), 2);
+        vt::test::clickButton(w.cb_3);
+    });
+    // A row without its operator is no condition: the kept SELECT, and the grid left one empty row.
+    inQuery([](w_query& w) {
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "col_name", labelOf(w, "qty/long")), 1);
         w.tab_1->triggerEvent("selectionchanged", {Value(long(1)), Value(long(2))});
         EXPECT_EQ(w.mle_1->text(), w.is_oldsql);
-        EXPECT_EQ(g.rowCount(), 1);
-        EXPECT_TRUE(g.getItem(1, "col_name").isNull());
+        EXPECT_EQ(w.dw_1->rowCount(), 1);
+        EXPECT_TRUE(w.dw_1->getItem(1, "col_name").isNull());
         vt::test::clickButton(w.cb_3);
     });
 }

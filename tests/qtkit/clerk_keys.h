@@ -11,6 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -161,6 +166,18 @@ inline void setValueDirectly(DataWindow* dw, long row, const std::string& column
     dw->setItem(row, column, value);
 }
 
+// Moves the pointer to `at` over `widget` without a button held, as the hand moves the mouse: the move
+// reaches the widget found there (an edit's text area, say).
+inline void movePointer(QWidget* widget, QPoint at) {
+    QWidget* target = widget->childAt(at);
+    if (!target) target = widget;
+    const QPointF local(target->mapFrom(widget, at));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    drain();
+}
+
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
 inline QComboBox* focusedList() {
     QWidget* f = QApplication::focusWidget();
@@ -204,10 +221,7 @@ inline bool pick(const std::string& text) {
     // The part of the entry the list shows: an entry wider than a narrow list is clicked where it shows.
     const QRect cell = view->visualRect(entry).intersected(view->viewport()->rect());
     QTest::mouseMove(view->viewport(), cell.center());
-    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
-                     view->viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
+    movePointer(view->viewport(), cell.center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     drain();
     // A list taller than the screen may lie partly outside it: the entry under the pointer is taken with
@@ -268,6 +282,19 @@ inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
     const std::optional<QPoint> at = clerk_keys_detail::cellPoint(dw, row, column);
     if (!at) return false;
     QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, *at);
+    drain();
+    return true;
+}
+
+// Moves the pointer onto the object `name` of a button bar drawn by the data window `bar` and clicks it
+// there, as the clerk presses a button that lights up under the pointer first; false (and a failure) when
+// the object is not in view.
+inline bool clickBarButton(DataWindow* bar, const std::string& name) {
+    const std::optional<QPoint> at = clerk_keys_detail::cellPoint(bar, 1, name);
+    if (!at) return false;
+    activateWindowOf(bar->canvas());
+    movePointer(bar->canvas(), *at);
+    QTest::mouseClick(bar->canvas(), Qt::LeftButton, {}, *at);
     drain();
     return true;
 }
@@ -433,6 +460,76 @@ inline bool clickButton(Control* button) {
     QWidget* target = w->childAt(at);
     if (!target) target = w;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w, at));
+    drain();
+    return true;
+}
+
+namespace clerk_keys_detail {
+
+// Clicks one arrow of the scroll bar `bar` with the mouse: a press and its release, as one step.
+inline bool clickArrow(Control* bar, QStyle::SubControl arrow) {
+    auto* scroll = bar ? qobject_cast<QScrollBar*>(bar->widget()) : nullptr;
+    if (!scroll) {
+        ADD_FAILURE() << (bar ? bar->name() : std::string("null")) << " is no scroll bar";
+        return false;
+    }
+    activateWindowOf(scroll);
+    if (!scroll->isVisible() || !scroll->isEnabled()) {
+        ADD_FAILURE() << bar->name() << " is hidden or disabled: the clerk cannot click it";
+        return false;
+    }
+    QStyleOptionSlider option;
+    option.initFrom(scroll);
+    option.orientation = scroll->orientation();
+    option.minimum = scroll->minimum();
+    option.maximum = scroll->maximum();
+    option.sliderPosition = scroll->sliderPosition();
+    option.sliderValue = scroll->value();
+    option.singleStep = scroll->singleStep();
+    option.pageStep = scroll->pageStep();
+    const QRect at = scroll->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, scroll);
+    if (at.isEmpty()) {
+        ADD_FAILURE() << bar->name() << " shows no such arrow";
+        return false;
+    }
+    QTest::mouseClick(scroll, Qt::LeftButton, {}, at.center());
+    drain();
+    return true;
+}
+
+}  // namespace clerk_keys_detail
+
+// Clicks the up (left) arrow of the scroll bar or spin button `bar` once, as the clerk steps it back.
+inline bool clickUpArrow(Control* bar) {
+    return clerk_keys_detail::clickArrow(bar, QStyle::SC_ScrollBarSubLine);
+}
+// Clicks the down (right) arrow of the scroll bar or spin button `bar` once, as the clerk steps it on.
+inline bool clickDownArrow(Control* bar) {
+    return clerk_keys_detail::clickArrow(bar, QStyle::SC_ScrollBarAddLine);
+}
+
+// Clicks the heading of page `page` (1-based) of the tab control `tab` with the mouse, as the clerk turns
+// to that page. A heading the clerk cannot see (its page hidden, the control itself hidden) fails the test
+// and is not clicked; false then.
+inline bool clickTab(Tab* tab, int page) {
+    auto* tabs = tab ? qobject_cast<QTabWidget*>(tab->widget()) : nullptr;
+    if (!tabs) {
+        ADD_FAILURE() << "no tab control to click";
+        return false;
+    }
+    QTabBar* bar = tabs->tabBar();
+    const int index = page - 1;
+    if (index < 0 || index >= bar->count()) {
+        ADD_FAILURE() << tab->name() << " has no page " << page;
+        return false;
+    }
+    activateWindowOf(tabs);
+    if (!bar->isVisible() || !bar->isTabVisible(index)) {
+        ADD_FAILURE() << "the heading of page " << page << " of " << tab->name()
+                      << " is hidden: the clerk cannot click it";
+        return false;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     drain();
     return true;
 }

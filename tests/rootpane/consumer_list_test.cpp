@@ -46,8 +46,8 @@ class CustomerList : public vt::test::DatabaseWindowTest {
         return static_cast<long>(n);
     }
     void typeRow(long row, const char* code, const char* name) {
-        w->dw_1->setItem(row, "客户编号", vt::Value(code));
-        w->dw_1->setItem(row, "客户名称", vt::Value(name));
+        vt::test::typeIntoCell(w->dw_1, row, "客户编号", code);
+        vt::test::typeIntoCell(w->dw_1, row, "客户名称", name);
     }
     const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
     w_consumer_dengji_list* w = nullptr;

@@ -255,14 +255,19 @@ TEST_F(Filter, PickListWritesTheChosenEntry) {
         ASSERT_EQ(f.dw_vallist->rowCount(), 2);
         keepScreenshot(f, "filter_pick_list");
         EXPECT_EQ(f.dw_vallist->getItem(1, "text").toString(), "作废");
-        // Opens on the current value, selected; moving the current row writes at once.
+        // Opens on the current value, selected; the press that moves the current row writes at once.
         EXPECT_EQ(f.dw_vallist->getRow(), 2);
         EXPECT_TRUE(f.dw_vallist->isSelected(2));
-        f.dw_vallist->setRow(1);
+        const std::optional<QPoint> entry = vt::test::clerk_keys_detail::cellPoint(f.dw_vallist, 1, "");
+        ASSERT_TRUE(entry);
+        QTest::mousePress(f.dw_vallist->canvas(), Qt::LeftButton, {}, *entry);
+        vt::test::drain();
+        EXPECT_EQ(f.dw_vallist->getRow(), 1);
         EXPECT_EQ(cell(f, 1, "value"), "1");
         EXPECT_EQ(cell(f, 1, "text"), "作废");
-        // Release writes the current row, closes and empties the list.
-        f.dw_vallist->triggerEvent("ue_lbuttonup", {0, 0, 0});
+        // Its release writes the current row, closes and empties the list.
+        QTest::mouseRelease(f.dw_vallist->canvas(), Qt::LeftButton, {}, *entry);
+        vt::test::drain();
         EXPECT_FALSE(f.dw_vallist->visible());
         EXPECT_EQ(f.dw_vallist->rowCount(), 0);
 

@@ -81,7 +81,7 @@ TEST_F(PictureButton, DressedAtConstruction) {
     keepScreenshot(*w, "picture_button");
 }
 
-TEST_F(PictureButton, PressedLookFollowsMouseAndSpace) {
+TEST_F(PictureButton, ThePressedLookFollowsTheMouseAndSpaceEvents) {
     pfc_picture_command_button* b = w->cb_query;
     vt::Control* pic = b->uo_bitmap;
     b->command_button->triggerEvent("lbuttondown", {0, 10, 10});
@@ -104,7 +104,7 @@ TEST_F(PictureButton, PressedLookFollowsMouseAndSpace) {
     EXPECT_FALSE(b->lb_keyboard);
 }
 
-TEST_F(PictureButton, ClicksArePostedAndEnterClicks) {
+TEST_F(PictureButton, AClickIsPostedAndTheEnterKeyDownEventClicks) {
     pfc_picture_command_button* b = w->cb_query;
     b->command_button->click();
     EXPECT_EQ(w->queries, 0);  // posted: runs after the button's own event
@@ -115,7 +115,7 @@ TEST_F(PictureButton, ClicksArePostedAndEnterClicks) {
     EXPECT_EQ(w->queries, 2);
 }
 
-TEST_F(PictureButton, ArrowsMoveTheFocus) {
+TEST_F(PictureButton, TheArrowKeyDownEventsMoveTheFocus) {
     w->cb_query->command_button->setFocus();
     w->cb_query->command_button->triggerEvent("keydown", {vt::KeyDownArrow, 0});
     EXPECT_NE(w->focusedControl(), w->cb_query->command_button);

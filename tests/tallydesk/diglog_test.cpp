@@ -65,8 +65,9 @@ class ReportDialog : public vt::test::WindowFixture {
         ASSERT_EQ(w->dw_1->create(kRows, &error), 1) << error;
         for (int i = 1; i <= 60; ++i) {
             const long r = w->dw_1->insertRow(0);
-            w->dw_1->setItem(r, "chepai", vt::Value("辽A" + std::to_string(10000 + i)));
-            w->dw_1->setItem(r, "xiangmu", vt::Value(i % 2 ? std::string("交强险") : std::string("商业险")));
+            vt::test::setValueDirectly(w->dw_1, r, "chepai", vt::Value("辽A" + std::to_string(10000 + i)));
+            vt::test::setValueDirectly(w->dw_1, r, "xiangmu",
+                                       vt::Value(i % 2 ? std::string("交强险") : std::string("商业险")));
         }
         drain();
     }
@@ -161,7 +162,8 @@ TEST_F(ReportDialog, PrintWithoutAScriptDoesNothingAndExitCloses) {
     vt::Ref<vt::Window> base = vt::Open("w_diglog");
     auto* d = base.as<w_diglog>();
     ASSERT_NE(d, nullptr);
-    d->triggerEvent("key", {vt::KeyF1 + 4, 0});
+    vt::test::reach(d->dw_1);
+    vt::test::press(Qt::Key_F5);
     EXPECT_TRUE(base.isValid());
     vt::test::clickButton(d->uo_cb_2);
     drain();

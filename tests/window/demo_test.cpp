@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "clerk_keys.h"
 #include "support.h"
 
 namespace vt::test {
@@ -233,9 +234,9 @@ TEST_F(DemoWindow, HyperlinkOpensOnlyWebAddressesAfterItsScript) {
         return true;
     });
     auto* link = w_->control<StaticHyperLink>("shl_web");
-    link->click();
+    clickButton(link);
     link->on("clicked", [](Args&) -> Value { return 1; });
-    link->click();
+    clickButton(link);
     EXPECT_FALSE(openUrl("calc.exe"));
     EXPECT_FALSE(openUrl("javascript:alert(1)"));
     setUrlOpener(nullptr);

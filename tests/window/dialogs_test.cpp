@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "clerk_keys.h"
 #include "support.h"
 #include "text/details.h"
 
@@ -43,8 +44,8 @@ TEST_F(DialogsTest, AnswersAreUsedInOrderAndTextsRecorded) {
     dialogs_->answerMessageBox(1);
     dialogs_->answerFileSave("/tmp/车辆.xlsx");
     dialogs_->answerMessageBox(3);
-    w->cb_save->click();
-    w->cb_save->click();
+    clickButton(w->cb_save);
+    clickButton(w->cb_save);
     EXPECT_EQ(eventLog(), (std::vector<std::string>{"answer 1", "save to /tmp/车辆.xlsx", "answer 3"}));
     ASSERT_EQ(dialogs_->shown().size(), 3u);
     const auto& box = dialogs_->shown()[0];
