@@ -107,6 +107,8 @@ void w_cheliang_caiwu_shouzhi::wf_open(const std::string& key) {
 
 bool w_cheliang_caiwu_shouzhi::wf_save() {
     vt::Transaction& sqlca = vt::sqlca();
+    // The proposed date and operator alone are no record: a save then has nothing to write.
+    if (dw_1->acceptText() == 1 && !of_holds_typing()) return true;
     if (dw_1->acceptText() == 1 && dw_1->update(true, false) == 1 && sqlca.commit() == 0) {
         dw_1->model().resetUpdate();
         return true;

@@ -264,7 +264,7 @@ void w_dw_print_preview_popup::wf_show(vt::DataWindow* data) {
     ddlb_pre->setText("100%");
     em_font->setText("100");
     cb_exit->setFocus();
-    if (dw_print->rowCount() == 0) {
+    if (dw_print->model().printsNoRows()) {
         vt::MessageBox("警告", "没有数据,不能打印！", vt::MsgIcon::Information);
         for (vt::CommandButton* cb : {cb_printer, cb_print, cb_first, cb_last, cb_prior, cb_next})
             cb->setEnabled(false);

@@ -285,6 +285,9 @@ class DataStore : public ExpressionContext {
     DataStore* nestedReport(std::string_view object, long row);
     // A composite presentation (processing 5): one block holding the nested reports, whatever the rows.
     bool isComposite() const { return def_->processing() == 5; }
+    // Whether a print of this model shows no row: a composite's block counts the rows of its nested
+    // reports, as its own rows are none.
+    bool printsNoRows();
     // A number that moves whenever the rows of any nested report (at any depth) change; 0 with none.
     // Page layouts compare it, as the holder's own data version does not move for them.
     uint64_t nestedVersion() const;

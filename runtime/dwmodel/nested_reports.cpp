@@ -77,6 +77,16 @@ std::vector<Value> DataStore::nestArguments(const Clause& object, long row,
     return out;
 }
 
+bool DataStore::printsNoRows() {
+    if (!isComposite()) return rowCount() == 0;
+    for (const Clause* obj : def_->objects()) {
+        if (!isReport(*obj)) continue;
+        DataStore* child = nestedFor(*obj, kCompositeBlock);
+        if (child && !child->printsNoRows()) return false;
+    }
+    return true;
+}
+
 // Retrieves the nested report of every report object for every row (a composite: its one block) on this
 // model's transaction. A child without a SELECT keeps what a script put in it. Answers 1, or -1 when a
 // child could not be made or read (lastError() names it); the other children are still read.

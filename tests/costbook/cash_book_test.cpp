@@ -106,6 +106,27 @@ TEST_F(CashBook, ANewRecordIsProposedSavedUnauditedAndTheFormStartsAgain) {
     EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
 }
 
+// F5 on the form as it opens stores nothing: the date and operator it proposes are no record. Once the
+// clerk types a number, the same key stores it.
+TEST_F(CashBook, F5OnAnUntouchedFormStoresNoRecord) {
+    w_cheliang_caiwu_shouzhi* w = form("");
+    ASSERT_TRUE(w);
+    vt::test::activate(*w);
+    dialogs_->answerMessageBox(1);
+    vt::test::press(Qt::Key_F5);
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "0");
+    EXPECT_TRUE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
+
+    type(w->dw_1, "收支编号", "SZ009");
+    dialogs_->answerMessageBox(1);
+    vt::test::press(Qt::Key_F5);
+    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(read("select count(*) from table_other_Change_Money where 收支编号 = 'SZ009'"), "1");
+    EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
+}
+
 TEST_F(CashBook, ACorrectionChangesExactlyTheRecordReadAndAFailedSaveKeepsTheInput) {
     record("SZ7", "0", "10", "1");
     record("SZ7", "0", "10", "1");  // the same record twice

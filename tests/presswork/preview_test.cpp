@@ -175,6 +175,40 @@ TEST_F(Preview, ADocumentWithoutRowsIsRefusedOnce) {
     }
 }
 
+// A composite holds no rows of its own: its nested report's rows decide whether there is anything to print.
+TEST_F(Preview, ACompositeIsRefusedOnlyWhenItsNestedReportIsEmpty) {
+    vt::dw::registerDataObject("preview_test", "d_preview_cards", receipt());
+    for (int rows : {0, 2}) {
+        vt::DataWindow cards;
+        std::string error;
+        ASSERT_EQ(cards.create(R"(release 6; datawindow(units=1 processing=5 )
+detail(height=200) table(column=(type=char(10) name=a dbname="a"))
+report(band=detail dataobject="d_preview_cards" x="0" y="0" height="200" width="400" name=dw_1 )
+)",
+                               &error),
+                  1)
+            << error;
+        vt::dw::DataStore* nested = cards.model().nestedReport("dw_1", 1);
+        ASSERT_NE(nested, nullptr);
+        for (int i = 1; i <= rows; ++i) nested->setItem(nested->insertRow(0), "plate", Value("苏A1"));
+        dialogs_->answerMessageBox(1);
+        if (rows == 0) {
+            gf_dw_printpreview_popup(&cards);
+            ASSERT_EQ(dialogs_->shown().size(), 1u);
+            EXPECT_EQ(dialogs_->shown()[0].text, "没有数据,不能打印！");
+        } else {
+            bool opened = false;
+            inPopup(cards, [&](w_dw_print_preview_popup& w) {
+                opened = true;
+                vt::Close(&w);
+            });
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(dialogs_->shown().empty());
+        }
+        dialogs_->clear();
+    }
+}
+
 TEST_F(Preview, ResizeKeepsTheButtonColumnAtTheRightEdge) {
     inPopup(doc, [](w_dw_print_preview_popup& w) {
         w.triggerEvent("resize", {Value(long(0)), Value(long(3200)), Value(long(1700))});
