@@ -363,11 +363,13 @@ TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEa
     ASSERT_TRUE(frame.isValid());
     std::vector<std::string> faults;
     const std::set<std::string> swept = sweepMainMenu(frame.get(), [&](vt::Window* w) {
+        // Every window gives its first field the keyboard: the wait ends there, and is long only for a
+        // loaded machine, where a window reading the server may take seconds to open.
         desk::waitUntil(
             [&] {
                 return QApplication::focusWidget() && w->widget()->isAncestorOf(QApplication::focusWidget());
             },
-            2000);
+            10000);
         desk::settle(100);
         if (const std::string amiss = whereTheKeyboardStartsAmiss(w); !amiss.empty())
             faults.push_back(w->className() + ": " + amiss);
