@@ -343,17 +343,19 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
     vt::setApplicationFolder(folder.path().toStdString());
     vt::setSetting(kCompanyName, "湘运");
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
-        for (const char* col : {"档案号", "车主姓名", "车牌号", "车辆类别", "备注"})
-            w.dw_main->setItem(1, col, Value(std::string(col) == "车牌号" ? "湘A10001" : "甲"));
+        type(w.dw_main, 1, "车牌号", "湘A10001");
+        for (const char* col : {"车主姓名", "档案号", "车辆类别", "备注"}) type(w.dw_main, 1, col, "甲");
         for (const auto& [fee, paid] : {std::pair{"管理费", "120"}, std::pair{"服务费", "30.5"}}) {
-            const long row = w.dw_detail->insertRow(0);
-            w.dw_detail->setItem(row, "费用名称", Value(fee));
-            w.dw_detail->setItem(row, "收费标准", Value(Dec(paid)));
-            w.dw_detail->setItem(row, "应收欠款", Value(Dec("0")));
-            w.dw_detail->setItem(row, "本次应收", Value(Dec(paid)));
-            w.dw_detail->setItem(row, "本次实收", Value(Dec(paid)));
-            w.dw_detail->setItem(row, "欠款余额", Value(Dec("0")));
+            vt::test::clickButton(w.shl_1);
+            const long row = w.dw_detail->rowCount();
+            type(w.dw_detail, row, "费用名称", fee);
+            type(w.dw_detail, row, "收费标准", paid);
+            type(w.dw_detail, row, "应收欠款", "0");  // the carried balance waived
+            type(w.dw_detail, row, "本次应收", paid);
+            type(w.dw_detail, row, "本次实收", paid);
+            type(w.dw_detail, row, "欠款余额", "0");
         }
+        ASSERT_EQ(w.dw_detail->rowCount(), 2);
         vt::test::clickButton(w.cb_1);
         vt::test::clickButton(w.cb_1);  // printed twice: the lines once
         EXPECT_EQ(w.dw_print->rowCount(), 2);

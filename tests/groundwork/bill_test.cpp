@@ -158,13 +158,22 @@ class Bill : public gw_test::GroundworkDb {
         db().commit();
         return n;
     }
-    // A line of the new bill with a code and quantities for its first sizes.
-    static void line(w_gw_bill* w, long row, long no, const char* code, std::vector<double> sizes) {
+    // The size catalogue's first `n` sizes: the lines show a quantity field for each.
+    void catalogueSizes(int n) {
+        for (int k = 1; k <= n; ++k)
+            ASSERT_EQ(db().execute("insert into pub_size (size_code, size_name) values (:c, :n)",
+                                   {k, "s" + std::to_string(k)}),
+                      0);
+        ASSERT_EQ(db().commit(), 0);
+    }
+    // A line of the new bill typed with a number, a code and quantities for its first sizes. The bill's
+    // number on the line is the descendant's to set: no field shows it.
+    static void line(w_gw_bill* w, long row, long no, const char* code, std::vector<std::string> sizes) {
         w->dw_detail->setItem(row, "bill_no", vt::Value(std::string("B9")));
-        w->dw_detail->setItem(row, "line_no", vt::Value(int64_t(no)));
-        if (code) w->dw_detail->setItem(row, "style_code", vt::Value(std::string(code)));
+        vt::test::typeIntoCell(w->dw_detail, row, "line_no", std::to_string(no));
+        if (code) vt::test::typeIntoCell(w->dw_detail, row, "style_code", code);
         for (size_t k = 0; k < sizes.size(); ++k)
-            w->dw_detail->setItem(row, "size_sl" + std::to_string(k + 1), vt::Value(sizes[k]));
+            vt::test::typeIntoCell(w->dw_detail, row, ("size_sl" + std::to_string(k + 1)).c_str(), sizes[k]);
     }
     std::vector<std::string> disabled(w_gw_bill* w) {
         std::vector<std::string> out;
@@ -264,6 +273,7 @@ TEST_F(Bill, InsertEmptiesTheLinesAndAddsTheBlankOnesCancelReturnsToBrowsing) {
 }
 
 TEST_F(Bill, SaveChecksRefuseBeforeAnythingIsWritten) {
+    ASSERT_NO_FATAL_FAILURE(catalogueSizes(2));
     w_gw_bill* w = open();
     vt::test::clickBarButton(w->dw_button, "button_new");  // a second new header, so the bill is modified
     // Header changed but no coded line.
@@ -274,11 +284,11 @@ TEST_F(Bill, SaveChecksRefuseBeforeAnythingIsWritten) {
 
     // A coded line without quantities is reported by its row; a later faulty one after a blank line is not.
     for (int i = 0; i < 3; ++i) w->dw_detail->insertRow(0);
-    line(w, 1, 1, "S1", {2, -2});
+    line(w, 1, 1, "S1", {"2", "-2"});
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), -1);
     EXPECT_EQ(dialogs_->shown().back().text, "单据明细数据第1行数量没有录入!");
-    line(w, 1, 1, "S1", {0.5});
+    line(w, 1, 1, "S1", {"0.5"});
     line(w, 3, 3, "S3", {});
     EXPECT_TRUE(w->triggerEvent("ue_check_size").toBool()) << "the scan stops at the blank line 2";
     EXPECT_EQ(count("gw_bill"), 0);
@@ -295,10 +305,11 @@ TEST_F(Bill, NothingToSaveIsRefusedSilently) {
 }
 
 TEST_F(Bill, HeaderAndLinesCommitTogetherAndAFailedSaveWritesBothOnTheRetry) {
+    ASSERT_NO_FATAL_FAILURE(catalogueSizes(2));
     w_gw_bill* w = open();
     for (int i = 0; i < 2; ++i) w->dw_detail->insertRow(0);
-    line(w, 1, 1, "S1", {1, 2});
-    line(w, 2, 1, "S2", {3});  // the same line number twice: the lines' write fails
+    line(w, 1, 1, "S1", {"1", "2"});
+    line(w, 2, 1, "S2", {"3"});  // the same line number twice: the lines' write fails
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), -1);
     EXPECT_EQ(dialogs_->shown().back().text, "数据保存失败！");
@@ -307,7 +318,7 @@ TEST_F(Bill, HeaderAndLinesCommitTogetherAndAFailedSaveWritesBothOnTheRetry) {
     EXPECT_EQ(count("gw_bill_line"), 0);
     EXPECT_TRUE(w->ib_new) << "still adding";
 
-    line(w, 2, 2, "S2", {3});
+    line(w, 2, 2, "S2", {"3"});
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), 1);
     EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
@@ -324,8 +335,7 @@ TEST_F(Bill, DetailWithoutStyleCodesIsCheckedOnlyForChanges) {
     detailWithStyle = false;
     w_gw_bill* w = open();
     w->dw_detail->insertRow(0);
-    w->dw_detail->setItem(1, "bill_no", vt::Value(std::string("B9")));
-    w->dw_detail->setItem(1, "line_no", vt::Value(int64_t(1)));
+    line(w, 1, 1, nullptr, {});
     EXPECT_TRUE(w->triggerEvent("ue_check_size").toBool());
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), 1);
