@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include <chrono>
-#include <thread>
 
 #include "alterdesk_fixture.h"
 #include "change_list.h"
 #include "clerk_keys.h"
+#include "held_meanwhile.h"
 #include "list_export.h"
 #include "list_standins.h"
 #include "locks_watched.h"
@@ -419,19 +419,16 @@ TEST_F(Lists, ARecordThatCameToHoldTheStateAtAnotherDeskIsNotDeleted) {
                                 c.later + "'"),
                   0)
             << other.SQLErrText;
-        std::thread desk([&] {
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            other.commit();
-        });
         dialogs_->answerMessageBox(1);  // Yes to the question
         // Watched from the question on: the delete takes the records' lock before it reads again.
         const size_t asked = dialogs_->shown().size();
         vt::ScriptedDialogService::Shown box;
-        EXPECT_EQ(vt::test::locksBeforeFirstRead(
-                      db(), [&] { box = clickAnswered(w->cb_delete); },
-                      [&] { return dialogs_->shown().size() > asked; }),
-                  c.table);
-        desk.join();
+        vt::test::actWhileHeld(other, std::chrono::seconds(2), [&] {
+            EXPECT_EQ(vt::test::locksBeforeFirstRead(
+                          db(), [&] { box = clickAnswered(w->cb_delete); },
+                          [&] { return dialogs_->shown().size() > asked; }),
+                      c.table);
+        });
         other.disconnect();
         EXPECT_EQ(box.title, "提示");
         EXPECT_EQ(box.text, "该记录已被其他用户修改,请重新查询!");

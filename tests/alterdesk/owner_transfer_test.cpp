@@ -2,10 +2,10 @@
 // order, the record and the vehicle's owner columns stored together or not at all, corrections of an old
 // transfer that leave the later owner alone, the leave question, the sale agreement and the finder.
 #include <chrono>
-#include <thread>
 
 #include "alterdesk_fixture.h"
 #include "clerk_keys.h"
+#include "held_meanwhile.h"
 #include "w_chezhu_change_dengji.h"
 #include "w_find_chezhu.h"
 
@@ -258,12 +258,8 @@ TEST_F(OwnerTransfer, ACorrectionWaitsForANewerTransferAtAnotherDesk) {
         << other.SQLErrText;
     ASSERT_EQ(other.execute("update table_车辆登记表 set 车主姓名 = '王七' where 车牌号码 = '湘A00001'"), 0)
         << other.SQLErrText;
-    std::thread desk([&] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        other.commit();
-    });
-    EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！");
-    desk.join();
+    vt::test::actWhileHeld(other, std::chrono::seconds(2),
+                           [&] { EXPECT_EQ(clickAnswered(latest->cb_3).text, "数据保存成功！"); });
     EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00002' and 新车主 = '张三丰'"), 1);
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "王七") << "the newer transfer's owner stays";
     other.disconnect();

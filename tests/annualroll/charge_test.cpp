@@ -5,12 +5,12 @@
 
 #include <QLabel>
 #include <chrono>
-#include <thread>
 
 #include "annual_fixture.h"
 #include "clerk_keys.h"
 #include "dues_charge.h"
 #include "f_num2rmb.h"
+#include "held_meanwhile.h"
 #include "row_guard.h"
 #include "w_dueroll_add_year_shoufei.h"
 #include "w_dueroll_print.h"
@@ -122,12 +122,8 @@ TEST_F(YearlyCharge, TwoCashiersNeverPayAPlanBeyondItsTotal) {
                             {Value(p)}),
               0)
         << other.SQLErrText;
-    std::thread commit([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other.commit();
-    });
-    const money_answer<std::string> mine = charge(money("600"));
-    commit.join();
+    money_answer<std::string> mine;
+    vt::test::actWhileHeld(other, std::chrono::milliseconds(300), [&] { mine = charge(money("600")); });
     other.disconnect();
     EXPECT_FALSE(mine.ok());
     if (mine.state == money_result::status::refused) {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <thread>
 
 #include "clerk_keys.h"
+#include "held_meanwhile.h"
 #include "host_globals.h"
 #include "plate_rename.h"
 #include "program_window_fixture.h"
@@ -115,13 +115,12 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         vt::Transaction other;
         ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
         ASSERT_TRUE(alterdesk_rename_plate(other, "粤B12345", "粤B99").ok()) << other.SQLErrText;
-        std::thread desk([&] {
-            if (held) std::this_thread::sleep_for(std::chrono::seconds(1));
-            other.commit();
-        });
-        if (!held) desk.join();
-        save();
-        if (held) desk.join();
+        if (held) {
+            vt::test::actWhileHeld(other, std::chrono::seconds(1), save);
+        } else {
+            ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+            save();
+        }
         ASSERT_TRUE(alterdesk_rename_plate(db(), "粤B99", "粤B12345").ok());
         ASSERT_EQ(db().commit(), 0);
     }

@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../tallydesk/report_fixture.h"
 #include "clerk_keys.h"
 #include "fee_registration_list.h"
+#include "held_meanwhile.h"
 #include "list_export.h"
 #include "list_standins.h"
 #include "locks_watched.h"
@@ -331,14 +331,14 @@ TEST_F(FeeRegistration, ARegistrationOfAVehicleWhosePlateChangedMeanwhileStoresN
         vt::Transaction other;
         ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
         ASSERT_TRUE(alterdesk_rename_plate(other, "湘A10002", "湘A10099").ok()) << other.SQLErrText;
-        std::thread desk([&] {
-            if (held) std::this_thread::sleep_for(std::chrono::seconds(1));
-            other.commit();
-        });
-        if (!held) desk.join();
-        std::string shown;
-        const std::string locks = vt::test::locksBeforeFirstRead(db(), [&] { shown = saveByKey(); });
-        if (held) desk.join();
+        std::string shown, locks;
+        const auto save = [&] { locks = vt::test::locksBeforeFirstRead(db(), [&] { shown = saveByKey(); }); };
+        if (held) {
+            vt::test::actWhileHeld(other, std::chrono::seconds(1), save);
+        } else {
+            ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+            save();
+        }
         EXPECT_EQ(locks, "tab_费用登记表");
         EXPECT_EQ(shown, "提示|你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
         EXPECT_EQ(count(), 0);

@@ -7,6 +7,7 @@
 
 #include "dues_fixture.h"
 #include "dwmodel/datastore.h"
+#include "held_meanwhile.h"
 #include "monthly_accrual.h"
 
 namespace {
@@ -218,13 +219,10 @@ TEST_F(Accrual, ABorrowingStoredMeanwhileDoesNotTakeTheIdOfAnArrearsRowOfTheRun)
                            {Value(a)}),
               0)
         << desk.SQLErrText;
-    std::thread t([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        desk.commit();
-    });
     Buffers buffers;
-    const money_answer<accrual_run> result = accrue(db(), 2026, 8, buffers);
-    t.join();
+    money_answer<accrual_run> result;
+    vt::test::actWhileHeld(desk, std::chrono::milliseconds(300),
+                           [&] { result = accrue(db(), 2026, 8, buffers); });
     desk.disconnect();
     EXPECT_EQ(result.state, money_result::status::done) << result.error;
     EXPECT_EQ(count("select count(*) from qiankuanmingxi"), 2);
