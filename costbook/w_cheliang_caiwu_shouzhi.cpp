@@ -107,8 +107,6 @@ void w_cheliang_caiwu_shouzhi::wf_open(const std::string& key) {
 
 bool w_cheliang_caiwu_shouzhi::wf_save() {
     vt::Transaction& sqlca = vt::sqlca();
-    // The proposed date and operator alone are no record: a save then has nothing to write.
-    if (dw_1->acceptText() == 1 && !of_holds_typing()) return true;
     if (dw_1->acceptText() == 1 && dw_1->update(true, false) == 1 && sqlca.commit() == 0) {
         dw_1->model().resetUpdate();
         return true;
@@ -118,18 +116,9 @@ bool w_cheliang_caiwu_shouzhi::wf_save() {
 }
 
 bool w_cheliang_caiwu_shouzhi::of_holds_typing() const {
-    const vt::dw::DataStore& rows = dw_1->model();
-    for (long row = 1; row <= rows.rowCount(); ++row) {
-        const std::optional<vt::dw::RowStatus> status = rows.getItemStatus(row, 0);
-        if (status == vt::dw::RowStatus::DataModified) return true;
-        if (status != vt::dw::RowStatus::NewModified) continue;
-        // The form itself proposes a new record's date and operator.
-        for (int c = 1; c <= rows.columnCount(); ++c) {
-            if (c == rows.columnIndex("发生日期") + 1 || c == rows.columnIndex("操作员") + 1) continue;
-            if (!rows.getItem(row, c).isNull()) return true;
-        }
-    }
-    return false;
+    // The date and operator the form proposes are no typing; a date or an operator the clerk typed over
+    // them is.
+    return dw_1->holdsUserInput();
 }
 
 void w_cheliang_caiwu_shouzhi::of_retarget(const std::string& key) {

@@ -106,9 +106,9 @@ TEST_F(CashBook, ANewRecordIsProposedSavedUnauditedAndTheFormStartsAgain) {
     EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
 }
 
-// F5 on the form as it opens stores nothing: the date and operator it proposes are no record. Once the
-// clerk types a number, the same key stores it.
-TEST_F(CashBook, F5OnAnUntouchedFormStoresNoRecord) {
+// F5 on the form as it opens stores the record it starts with: its proposed date and operator alone. A
+// date and an operator the clerk types over are stored as typed, and the form starts again blank.
+TEST_F(CashBook, F5StoresTheFreshRecordWithItsDateAndOperatorOrWhatWasTypedOverThem) {
     w_cheliang_caiwu_shouzhi* w = form("");
     ASSERT_TRUE(w);
     vt::test::activate(*w);
@@ -116,15 +116,28 @@ TEST_F(CashBook, F5OnAnUntouchedFormStoresNoRecord) {
     vt::test::press(Qt::Key_F5);
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
-    EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "0");
-    EXPECT_TRUE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
+    EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
+    EXPECT_EQ(read("select 操作员 from table_other_Change_Money"), "王会计");
+    EXPECT_EQ(read("select 发生日期 from table_other_Change_Money").substr(0, 16), "2026-04-01 08:30");
+    EXPECT_EQ(read("select count(*) from table_other_Change_Money where 收支编号 is null and 金额 is null"),
+              "1");
+    EXPECT_TRUE(w->dw_1->getItem(1, "发生日期").isNull());
+    EXPECT_TRUE(w->dw_1->getItem(1, "操作员").isNull());
+    // The blank form that follows holds nothing: leaving asks nothing.
+    click(w->cb_2, {});
+    EXPECT_FALSE(vt::isOpen("w_cheliang_caiwu_shouzhi"));
 
-    type(w->dw_1, "收支编号", "SZ009");
+    w = form("");
+    ASSERT_TRUE(w);
+    vt::test::activate(*w);
+    type(w->dw_1, "发生日期", "20260315093000");
+    type(w->dw_1, "操作员", "李出纳");
     dialogs_->answerMessageBox(1);
     vt::test::press(Qt::Key_F5);
     EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
-    EXPECT_EQ(read("select count(*) from table_other_Change_Money where 收支编号 = 'SZ009'"), "1");
-    EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
+    EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "2");
+    EXPECT_EQ(read("select 发生日期 from table_other_Change_Money where 操作员 = '李出纳'").substr(0, 16),
+              "2026-03-15 09:30");
 }
 
 TEST_F(CashBook, ACorrectionChangesExactlyTheRecordReadAndAFailedSaveKeepsTheInput) {
@@ -198,6 +211,17 @@ TEST_F(CashBook, TheEditListNarrowsModifiesAndDeletesByTheRecordsId) {
     click(w->button("cb_查询"), {});
     EXPECT_EQ(vt::Trim(f->dw_1->getItem(1, "收支编号").toString()), "SZ4");
     EXPECT_EQ(f->dw_1->getItem(1, "备注").toString(), "未存");
+    vt::test::closeDiscarding(f);
+    vt::test::drain();
+    // A fresh form whose proposed date the clerk typed over holds typing too.
+    f = form("");
+    ASSERT_TRUE(f);
+    type(f->dw_1, "发生日期", "20260315093000");
+    click(w->button("cb_查询"), {});
+    f = vt::openInstance<w_cheliang_caiwu_shouzhi>("w_cheliang_caiwu_shouzhi");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->st_3->text(), "收支管理增加登记");
+    EXPECT_EQ(f->dw_1->getItem(1, "发生日期").toString().substr(0, 16), "2026-03-15 09:30");
     vt::test::closeDiscarding(f);
     vt::test::drain();
 

@@ -251,8 +251,8 @@ const std::vector<KeyRow> kKeyRows = [] {
         // Filled in before the press (kFilled), the registration stores its vehicle.
         {"w_guakao_dengji", "F5", "cb_3", Stores, nullptr, "table_车辆登记表"},
         {"w_guakao_dengji", "Esc", nullptr, Closes},
-        // The form as it opens holds only its proposed date and operator: nothing to store.
-        {"w_cheliang_caiwu_shouzhi", "F5", "cb_3", Nothing},
+        // The cash entry is stored as the form opens with it, its date and operator proposed.
+        {"w_cheliang_caiwu_shouzhi", "F5", "cb_3", Stores, nullptr, "table_other_Change_Money"},
         {"w_cheliang_caiwu_shouzhi", "Esc", nullptr, Closes},
     };
     for (const char* form : kSavedByF5) {
