@@ -141,6 +141,7 @@ DataWindow::DataWindow()
     : Control("datawindow", ControlKind::DataWindow),
       model_(std::make_unique<dw::DataStore>()),
       renderer_(*model_) {
+    renderer_.followZoom(true);
     model_->setEvents(this);
     frame_ = new DwFrame(this);
     canvas_ = new DwCanvas(this, frame_);

@@ -46,6 +46,10 @@
 // LastRowOnPage answer the rows of the page in view. Evaluate through Describe answers page() and pagecount()
 // from the print layout, in preview or not: page() of a row is the page that row prints on.
 //
+// Zoom. Out of preview the control shows its rows at DataWindow.Zoom: positions, sizes and fonts, the
+// editor over the current item and where a click lands all follow it (the renderer lays out at the zoom).
+// In preview the page is drawn at the print zoom instead (see print/print.h), at the preview zoom.
+//
 // Two answers come from the export module: Describe("DataWindow.Data.HTMLTable") is the rows as an HTML
 // table, and a DataObject that names a report file (".psr") loads that file's layout and rows.
 #pragma once

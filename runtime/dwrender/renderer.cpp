@@ -551,17 +551,36 @@ void Renderer::cacheLines(bool on) {
     if (!on) lines_.reset();
 }
 
+void Renderer::followZoom(bool on) {
+    if (on == followZoom_) return;
+    followZoom_ = on;
+    revision_ = UINT64_MAX;  // the next refresh lays the objects out again
+}
+
+namespace {
+
+int zoomed(int pixels, int zoom) {
+    return zoom == 100 ? pixels : int(std::lround(pixels * (zoom / 100.0)));
+}
+int unzoomed(int pixels, int zoom) {
+    return zoom == 100 ? pixels : int(std::lround(pixels * (100.0 / zoom)));
+}
+
+}  // namespace
+
 int Renderer::toPixelsX(int units) const {
-    return pixelUnits_ ? units : unitsToPixelsX(units);
+    return zoomed(pixelUnits_ ? units : unitsToPixelsX(units), zoom_);
 }
 int Renderer::toPixelsY(int units) const {
-    return pixelUnits_ ? units : unitsToPixelsY(units);
+    return zoomed(pixelUnits_ ? units : unitsToPixelsY(units), zoom_);
 }
 int Renderer::toUnitsX(int pixels) const {
-    return pixelUnits_ ? pixels : pixelsToUnitsX(pixels);
+    const int p = unzoomed(pixels, zoom_);
+    return pixelUnits_ ? p : pixelsToUnitsX(p);
 }
 int Renderer::toUnitsY(int pixels) const {
-    return pixelUnits_ ? pixels : pixelsToUnitsY(pixels);
+    const int p = unzoomed(pixels, zoom_);
+    return pixelUnits_ ? p : pixelsToUnitsY(p);
 }
 
 void Renderer::refresh() {
@@ -603,6 +622,8 @@ void Renderer::rebuild() {
     processing_ = def.processing();
     const Clause& dw = def.datawindowClause();
     pixelUnits_ = toInt(dw.get("units", "0")) != 0;
+    // Every position, size and font below is taken at the zoom.
+    zoom_ = followZoom_ ? std::clamp(toInt(dw.get("zoom", "100"), 100), 1, 10000) : holderZoom_;
     dwColor_ = property(dw, "color");
     sparse_.clear();
     std::string_view sparse = dw.get("sparse");
@@ -756,8 +777,15 @@ bool Renderer::isProtected(const RenderObject& o, long row) const {
 
 QFont Renderer::font(const RenderObject& o, long row) const {
     if (o.fixedFont) return *o.fixedFont;
-    return makeFont(o.fontFace, o.fontHeight, int(evalLong(o.fontWeight, row, 400)),
-                    evalLong(o.fontItalic, row, 0) != 0, evalLong(o.fontUnderline, row, 0) != 0);
+    QFont f = makeFont(o.fontFace, o.fontHeight, int(evalLong(o.fontWeight, row, 400)),
+                       evalLong(o.fontItalic, row, 0) != 0, evalLong(o.fontUnderline, row, 0) != 0);
+    if (zoom_ == 100) return f;
+    if (f.pointSizeF() > 0) {
+        f.setPointSizeF(f.pointSizeF() * zoom_ / 100.0);
+    } else if (f.pixelSize() > 0) {
+        f.setPixelSize(std::max(1, zoomed(f.pixelSize(), zoom_)));
+    }
+    return f;
 }
 
 std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
@@ -947,6 +975,10 @@ Renderer* Renderer::nestedRenderer(DataStore& child, long row) const {
     std::shared_ptr<Nested>& n = nestedRenderers_[&child];
     if (!n) n = std::make_shared<Nested>(child, *this, row);
     n->renderer.lines_ = lines_;
+    if (n->renderer.holderZoom_ != zoom_) {
+        n->renderer.holderZoom_ = zoom_;
+        n->renderer.revision_ = UINT64_MAX;
+    }
     n->renderer.refresh();
     return &n->renderer;
 }

@@ -144,9 +144,18 @@ class Renderer {
     // Rebuilds the object list when the definition changed since the last call; cheap otherwise.
     void refresh();
 
+    // The screen's magnification. A renderer that follows it lays out and draws the definition at its
+    // DataWindow.Zoom: every position, size and font, so what it draws and where it answers a point agree
+    // at any zoom. Off by default: a print job's renderer draws at 100 and the page scales by the print
+    // zoom itself, which would otherwise apply twice. A nested report draws at its holder's zoom.
+    void followZoom(bool on);
+    // The magnification in percent the layout was last built at.
+    int zoom() const { return zoom_; }
+
     // Processing: 0 free-form or tabular, 1 grid, ...
     int processing() const { return processing_; }
     bool pixelUnits() const { return pixelUnits_; }
+    // Layout units to the pixels drawn (at the zoom) and back.
     int toPixelsX(int units) const;
     int toPixelsY(int units) const;
     int toUnitsX(int pixels) const;
@@ -222,6 +231,9 @@ class Renderer {
     const Definition* definition_ = nullptr;
     int processing_ = 0;
     bool pixelUnits_ = false;
+    bool followZoom_ = false;
+    int zoom_ = 100;        // percent, as the layout was built
+    int holderZoom_ = 100;  // a nested report's: its holder's zoom
     int groupLevels_ = 0;
     std::vector<RenderObject> objects_;
     std::vector<RenderObject> foreground_;  // objects of the foreground layer (band=foreground)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QCursor>
@@ -311,6 +312,68 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     });
     vt::test::clickButton(w->cb_7);
     EXPECT_EQ(settingsOn, w->dw_3);
+}
+
+// The ink of a data window as it shows: the smallest rectangle holding every dark pixel of its picture (the
+// texts and the grid's lines), inside its frame.
+QRect inkOf(vt::DataWindow& dw) {
+    const QImage picture = dw.grab().toImage();
+    QRect ink;
+    for (int y = 2; y < picture.height() - 2; ++y)
+        for (int x = 2; x < picture.width() - 2; ++x)
+            if (qGray(picture.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A zoom typed and confirmed shows at once, page mode or not: the report is drawn at that size, and once a
+// preview was built the preview is, while the report keeps the zoom it had.
+TEST_F(PrintTool, TheZoomTypedShowsOnTheReportAndThenOnItsPreview) {
+    w_printtool* w = open();
+    ASSERT_NE(w, nullptr);
+    const auto plateWidth = [](vt::DataWindow& dw) {
+        const std::optional<vt::Rect> r = dw.shownObject("plate", 1);
+        return r ? r->width : -1;
+    };
+    const int plain = plateWidth(*w->dw_2);
+    const QRect plainInk = inkOf(*w->dw_2);
+    ASSERT_GT(plain, 0);
+    ASSERT_FALSE(plainInk.isEmpty());
+
+    tick(w->cbx_1, true);
+    struct Step {
+        const char* typed;
+        bool enter;
+        int percent;
+    };
+    for (const Step& s : {Step{"150", true, 150}, Step{"60", false, 60}, Step{"300", true, 300}}) {
+        vt::test::typeOver(w->em_1, s.typed);
+        if (s.enter) {
+            vt::test::pressEnter();
+        } else {
+            vt::test::pressTab();
+        }
+        EXPECT_FALSE(w->dw_2->previewing());
+        EXPECT_NEAR(plateWidth(*w->dw_2), plain * s.percent / 100, 3) << s.typed;
+        if (s.percent > 150) continue;  // larger, the report runs past the area's edges
+        const QRect ink = inkOf(*w->dw_2);
+        EXPECT_NEAR(ink.width(), plainInk.width() * s.percent / 100, 4) << s.typed;
+        EXPECT_NEAR(ink.height(), plainInk.height() * s.percent / 100, 4) << s.typed;
+    }
+
+    vt::test::clickButton(w->cb_4);  // 打印预览
+    ASSERT_TRUE(w->dw_3->visible());
+    const int preview = plateWidth(*w->dw_3);
+    const int built = std::stoi(w->dw_3->describe("DataWindow.Zoom"));  // what the build gave it
+    ASSERT_GT(preview, 0);
+    vt::test::typeOver(w->em_1, "150");
+    vt::test::pressEnter();
+    EXPECT_FALSE(w->dw_3->previewing());
+    EXPECT_NEAR(plateWidth(*w->dw_3), preview * 150 / built, 3) << "the preview does not show the zoom";
+    EXPECT_NEAR(plateWidth(*w->dw_2), plain * 3, 3) << "the report keeps its zoom";
+    // Unticked, the zoom goes back to 100 % on the preview alone.
+    tick(w->cbx_1, false);
+    EXPECT_NEAR(plateWidth(*w->dw_3), preview * 100 / built, 3);
+    EXPECT_NEAR(plateWidth(*w->dw_2), plain * 3, 3);
 }
 
 // A free-form list handed over with "subentry": title and value marks apart, the radio pair shown, the line
