@@ -70,7 +70,7 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
     const std::string title = vt::globals().get("gs_tishi").toString();
     using Match = vehicle_lookup::Match;
     lookup_.nameBox(sle_chehao, "chedui_cheliang", "chehao", "车号尾数", title,
-                    "车辆库中没有该车号的记录,请核实!", Match::WholeOrPart);
+                    "车辆库中没有该车号的记录,请核实!", Match::Contains);
     lookup_.nameBox(sle_chezhu, "chedui_cheliang", "chezhu", "车主姓名", title,
                     "车辆库中没有该车主的记录,请核实!", Match::Contains);
     lookup_.nameBox(sle_qita, "chedui_cheliang", {"lianxidianhua", "lianxidianhua2", "fadongjihao"}, "其它",

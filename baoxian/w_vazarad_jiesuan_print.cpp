@@ -41,7 +41,7 @@ w_vazarad_jiesuan_print::w_vazarad_jiesuan_print()
     cb_exit = accident_exit_button(*this, {3515, 2500, 448, 116}, 110);
 
     lookup_.nameBox(sle_chehao, "table_车辆登记表", "车牌号码", "车号尾数", tishi(),
-                    "车辆库中没有该车号的记录,请核实!", vehicle_lookup::Match::WholeOrPart);
+                    "车辆库中没有该车号的记录,请核实!", vehicle_lookup::Match::Contains);
     lookup_.nameBox(sle_chezhu, "chedui_cheliang", "chezhu", "车主姓名", tishi(),
                     "车辆库中没有该车主的记录,请核实!", vehicle_lookup::Match::Contains);
     lookup_.idBox(sle_id, tishi(), "车辆库中没有该档案的记录,请核实!");

@@ -96,7 +96,7 @@ w_dueroll_add_shoufei::w_dueroll_add_shoufei()
 
     const std::string tishi = textOf(vt::globals().get("gs_tishi"));
     lookup_.nameBox(sle_chehao, "table_车辆登记表", "车牌号码", "车号尾数", tishi,
-                    "车辆库中没有该车号的记录,请核实!", vehicle_lookup::Match::WholeOrPart);
+                    "车辆库中没有该车号的记录,请核实!", vehicle_lookup::Match::Contains);
     lookup_.nameBox(sle_chezhu, "chedui_cheliang", "chezhu", "车主姓名", tishi,
                     "车辆库中没有该车主的记录,请核实!", vehicle_lookup::Match::Contains);
     lookup_.nameBox(sle_qita, "chedui_cheliang", {"lianxidianhua", "lianxidianhua2", "fadongjihao"}, "其它",

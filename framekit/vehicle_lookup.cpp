@@ -162,8 +162,8 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
         vt::MessageBox(title, notFoundText);
         return;
     }
-    // A whole plate typed is that vehicle, whatever other plates contain it: only a part of one, which
-    // several share, asks the clerk to pick.
+    // A whole plate typed into a box that takes it so is that vehicle, whatever other plates contain it;
+    // every other box that finds a part asks the clerk to pick among all the plates holding the text.
     if (found->first > 1 && match == Match::WholeOrPart) {
         const auto exact = matched(Match::Equals);
         if (!exact) return;

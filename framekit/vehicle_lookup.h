@@ -3,9 +3,10 @@
 // register:
 //
 //   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
-//                message, one is loaded, several open the vehicle finder preset to the text, unless
-//                exactly one of them has the whole text as its plate: that one is loaded;
-//   owner box    the same on the owner's name, where several always open the finder;
+//                message, one is loaded, several open the vehicle finder preset to the text, also when
+//                one of them carries the whole text as its plate (粤T1 beside 粤T10); the dues plan
+//                boxes labelled "车号尾数:" alone (WholeOrPart) load that one at once;
+//   owner box    the same on the owner's name;
 //   archive box  the vehicle whose registration number, read as a whole number, equals the text read as
 //                one (text that is no whole number reads as 0); none gives the box's message.
 //
@@ -34,14 +35,15 @@ void lookup_load_card(vt::DataWindow* card, vt::DataWindow* work, long id,
 
 class vehicle_lookup {
   public:
-    // Contains: the text anywhere in the value; Equals: the whole value; WholeOrPart (the plate boxes
-    // that find a part of a plate): the one vehicle whose value is the whole text, else as Contains.
+    // Contains: the text anywhere in the value, several matches open the finder; Equals: the whole value;
+    // WholeOrPart (the dues plan windows' plate box): the one vehicle whose value is the whole text, else
+    // as Contains.
     enum class Match { Contains, Equals, WholeOrPart };
 
     // `finder` is the vehicle finder window several matches open, by class name.
     vehicle_lookup(std::string finder, std::function<void()> blank, std::function<void(long)> load);
 
-    void plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::WholeOrPart);
+    void plateBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
     void ownerBox(vt::SingleLineEdit* box, std::string notFoundText, Match match = Match::Contains);
     void archiveBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText);
     // A name box over any table of vehicles that carries the register's id: `column` of `table` contains

@@ -1,6 +1,9 @@
-// The plate boxes that find a vehicle by a part of its plate, every window that has one, on both back-ends:
-// a whole plate typed loads that vehicle at once, also when another plate contains it (粤T1 beside 粤T10);
-// only a part of a plate that several share opens the finder, preset to what was typed.
+// Every plate box on the shared vehicle lookup, one row a window, on both back-ends, with 粤T1 and 粤T10 in
+// the register. A box that finds a part of a plate counts every plate containing the text: the whole plate
+// 粤T1 is held by two plates, so the finder opens, preset to what was typed, as it does for a part several
+// share; a part one plate holds loads that vehicle. A box that takes the whole plate loads 粤T1 at once and
+// finds no part. The dues plan windows' plate box takes either: a whole plate loads, a part shared opens the
+// finder.
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,23 +18,37 @@
 
 namespace {
 
+enum class Takes { Part, Whole, WholeOrPart };
+
 struct PlateBox {
     const char* window;
-    const char* box;
-    int told = 0;  // the boxes the window shows about the vehicle it loaded (no case, no settled claim)
+    Takes takes;
+    const char* notFound = "";  // the box's message when nothing matches (a box that takes the whole plate)
+    int told = 0;  // the boxes the window shows about a vehicle it loaded (no case, no settled claim)
 };
 
 const PlateBox kPlateBoxes[] = {
-    {"w_dueroll_add", "sle_chehao"},
-    {"w_dueroll_add_shoufei", "sle_chehao"},
-    {"w_fuwuzongtai", "sle_chehao"},
-    {"w_fuwuzongtai7", "sle_chehao"},
-    {"w_car_vazarad_erbao_add", "sle_chehao"},
-    {"w_car_vazarad_case_search", "sle_chehao"},
-    {"w_car_vazarad_info_add", "sle_chehao"},
-    {"w_vazarad_lipeijindu_chaxun", "sle_chehao", 1},
-    {"w_vazarad_shigu_baoan_add", "sle_chehao"},
-    {"w_vazarad_jiesuan_print", "sle_chehao", 1},
+    {"w_fuwuzongtai", Takes::Part},
+    {"w_fuwuzongtai7", Takes::Part},
+    {"w_dueroll_add_shoufei", Takes::Part},
+    {"w_car_vazarad_erbao_add", Takes::Part},
+    {"w_car_vazarad_info_add", Takes::Part},
+    {"w_car_vazarad_case_search", Takes::Part},
+    {"w_vazarad_shigu_baoan_add", Takes::Part},
+    {"w_vazarad_lipeijindu_chaxun", Takes::Part, "", 1},
+    {"w_vazarad_jiesuan_print", Takes::Part, "", 1},
+    {"w_dueroll_add", Takes::WholeOrPart},
+    {"w_dueroll_year_add", Takes::WholeOrPart},
+    {"w_dueroll_chaxun", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
+    {"w_dueroll_chaxun_year", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
+    {"w_dueroll_add_shoufei_new", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
+    {"w_dueroll_add_year_shoufei", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
+    {"w_vazarad_shigu_baoan_jiesuan", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!", 1},
+    {"w_vazarad_shigu_baoan_lipeijindu_search", Takes::Whole, "车辆库中没有该车号的记录,请核实!", 1},
+    {"w_qiankuan_add", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!"},
+    {"w_haikuanjihua_add", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!"},
+    {"w_haikuanjihua_haikuan_add", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!"},
+    {"w_haikuanjihua_chaxun", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!"},
 };
 
 // Whether a grid of the window shows `text` in one of its cells: the vehicle card once it is loaded.
@@ -88,21 +105,50 @@ class PlateLookup : public WholeProgramTest {
     }
 };
 
-TEST_F(PlateLookup, AWholePlateLoadsItsVehicleAndAPartOpensTheFinder) {
+TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
     for (const PlateBox& p : kPlateBoxes) {
         SCOPED_TRACE(p.window);
         bool ran = false;
         vt::test::whenOpen<vt::Window>(p.window, [&](vt::Window& w) {
             ran = true;
             vt::test::activate(w);
-            auto* box = w.control<vt::SingleLineEdit>(p.box);
+            auto* box = w.control<vt::SingleLineEdit>("sle_chehao");
             ASSERT_NE(box, nullptr);
-            for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
-            EXPECT_EQ(typePlate(box, "粤T1", nullptr), 0) << "the whole plate opened the finder";
-            EXPECT_TRUE(shows(w, "粤T1")) << "the vehicle of the whole plate is not loaded";
             std::string preset;
-            EXPECT_EQ(typePlate(box, "粤T", &preset), 1) << "a part of two plates opened no finder";
-            EXPECT_EQ(preset, "粤T");
+            // The whole plate 粤T1, which 粤T10 contains too.
+            if (p.takes == Takes::Part) {
+                EXPECT_EQ(typePlate(box, "粤T1", &preset), 1) << "two plates hold 粤T1: no finder opened";
+                EXPECT_EQ(preset, "粤T1");
+                EXPECT_FALSE(shows(w, "粤T1") || shows(w, "粤T10")) << "a finder closed unpicked loaded one";
+            } else {
+                for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
+                EXPECT_EQ(typePlate(box, "粤T1", nullptr), 0) << "the whole plate opened the finder";
+                EXPECT_TRUE(shows(w, "粤T1")) << "the vehicle of the whole plate is not loaded";
+            }
+            // A part that one plate holds.
+            const size_t before = dialogs_->shown().size();
+            if (p.takes == Takes::Whole) {
+                dialogs_->answerMessageBox(1);
+            } else {
+                for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
+            }
+            EXPECT_EQ(typePlate(box, "T10", nullptr), 0);
+            if (p.takes == Takes::Whole) {
+                ASSERT_GT(dialogs_->shown().size(), before);
+                EXPECT_EQ(dialogs_->shown().back().text, p.notFound)
+                    << "a part found by a box of whole plates";
+            } else {
+                EXPECT_TRUE(shows(w, "粤T10")) << "the one plate holding the part is not loaded";
+            }
+            // A part that both plates hold.
+            if (p.takes == Takes::Whole) {
+                dialogs_->answerMessageBox(1);
+                EXPECT_EQ(typePlate(box, "粤T", nullptr), 0);
+                EXPECT_EQ(dialogs_->shown().back().text, p.notFound);
+            } else {
+                EXPECT_EQ(typePlate(box, "粤T", &preset), 1) << "a part of two plates opened no finder";
+                EXPECT_EQ(preset, "粤T");
+            }
             EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
             vt::test::closeDiscarding(&w);
         });
