@@ -173,6 +173,37 @@ bool Transaction::holdsUncommittedWork() const {
     return impl_->backend && impl_->backend->inTransaction() && impl_->work.wrote;
 }
 
+bool Transaction::holdsWritesOrLocks() const {
+    return impl_->backend && impl_->backend->inTransaction() && (impl_->work.wrote || impl_->work.holds);
+}
+
+void Transaction::afterUnitOfWork(std::function<void()> tell) {
+    if (!tell) return;
+    if (!holdsWritesOrLocks()) {
+        tell();
+        return;
+    }
+    impl_->afterUnit.push_back(std::move(tell));
+}
+
+long Transaction::toldAfter(long code) {
+    if (impl_->afterUnit.empty() || holdsWritesOrLocks()) return code;
+    // What a tell does (a box, a list read again) sets the outcome fields anew: the ending's are kept.
+    const std::optional<long> sqlCode = SQLCode;
+    const long dbCode = SQLDBCode, rows = SQLNRows;
+    const std::string text = SQLErrText;
+    const bool changed = rowChanged_;
+    std::vector<std::function<void()>> told;
+    told.swap(impl_->afterUnit);
+    for (const auto& tell : told) tell();
+    SQLCode = sqlCode;
+    SQLDBCode = dbCode;
+    SQLErrText = text;
+    SQLNRows = rows;
+    rowChanged_ = changed;
+    return code;
+}
+
 bool Transaction::inUnitOfWork() const {
     return impl_->backend && (!AutoCommit || impl_->work.trancount > 0 || impl_->backend->inTransaction());
 }
@@ -366,6 +397,7 @@ long Transaction::disconnect() {
     impl_->cache.clear();
     impl_->backend.reset();
     impl_->reads.dropIdle();
+    impl_->afterUnit.clear();  // a unit of work the COMMIT kept open went with the connection
     return rc;
 }
 
