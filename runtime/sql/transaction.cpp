@@ -435,10 +435,13 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         case sql::StatementKind::RollbackTransaction:
             return rollback();
         case sql::StatementKind::SetIsolation: {
-            // Only the first thing a transaction does may set its isolation; later it is accepted silently.
+            // The first thing a transaction does sets its isolation. Later only the original server takes
+            // a level (for the statements after it); elsewhere it is accepted as it stands: the embedded
+            // database is serializable throughout, and PostgreSQL refuses a level after the first query.
             RunMode m = impl_->mode(AutoCommit);
             bool fresh = m.begin || (inTxn && impl_->work.statements == 0);
-            if (fresh && (m.begin || inTxn)) {
+            const bool later = !fresh && inTxn && impl_->backend->dialect() == sql::Dialect::TSql;
+            if ((fresh && (m.begin || inTxn)) || later) {
                 if (m.begin && !impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
                 if (m.begin) impl_->work.begin();
                 std::string text = lease->tr.sql.empty() ? std::string(sql) : lease->tr.sql;

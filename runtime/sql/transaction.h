@@ -169,7 +169,11 @@ class Transaction {
 
     // EXECUTE IMMEDIATE / dynamic SQL with bound arguments (INSERT, UPDATE, DELETE, DDL, transaction
     // statements such as "begin transaction name", "commit transaction", "rollback transaction name",
-    // "SET TRANSACTION ISOLATION LEVEL ..."). Returns SQLCode.
+    // "SET TRANSACTION ISOLATION LEVEL ..."). Returns SQLCode. An isolation level set first in a unit of
+    // work is the level of all of it. One set later (after a series lock taken first) reaches a server
+    // that takes a level inside its transaction (the original server, through ODBC); the embedded
+    // database is serializable throughout; PostgreSQL takes a level only before the first statement, and
+    // the unit of work keeps its level there (the series lock taken first is what orders it).
     // Inside DeferredAnswers an INSERT, UPDATE or DELETE may go ahead of its answer; `Awaited` keeps one
     // whose row count the caller reads.
     enum class Answer { MayGoAhead, Awaited };
