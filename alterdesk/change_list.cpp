@@ -133,7 +133,7 @@ money_result change_list::wf_remove_unheld(long row) {
     const std::optional<bool> held = wf_holds_state_now(row);
     if (!held) return money_result::failed(tx);
     if (*held) {
-        vt::MessageBox("提示", kRowChangedText);
+        row_changed_message(tx);  // once the frame's ROLLBACK has let go of the records' lock
         return money_result::changed();
     }
     return list_delete_row(dw_1, row);

@@ -48,8 +48,10 @@ void w_guakao_change_dengji_view::wf_restore() {
         const money_result restored = row_act(
             vt::sqlca(),
             "update table_车辆登记表 set 车辆状态 = '正常经营', 状态 = '1' where 车牌号码 = :plate", {plate});
+        // Told once the delete's end has rolled the restore back.
         if (restored.state == money_result::status::changed)
-            vt::MessageBox("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+            vt::sqlca().afterUnitOfWork(
+                [] { vt::MessageBox("提示", "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!....."); });
         wf_delete_row(row, restored);
     }
     wf_retrieve();

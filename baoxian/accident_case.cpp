@@ -21,7 +21,7 @@ AccidentPeriod accident_period(const vt::Date& accident) {
 }
 
 money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
-                                        const vt::DateTime& report) {
+                                        const vt::DateTime& report, const std::optional<plate_read>& picked) {
     const AccidentPeriod period = accident_period(accident.date());
     form.setItem(row, "niandu", vt::Value(period.niandu));
     form.setItem(row, "yuefen", vt::Value(period.yuefen));
@@ -32,19 +32,17 @@ money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt
     if (form.acceptText() != 1) return money_result::refused({});
     vt::Transaction& tx = vt::sqlca();
     form.setTransObject(tx);
-    // The register id the case keeps as digits; a vehicle typed in ("0") has none.
+    // Another desk's plate change is told by the register: what it gave the vehicle when the clerk picked
+    // it against what it gives now. The plate in the row is the clerk's to type over.
     const std::string key = vt::Trim(form.getItem(row, "danganhao").toString());
-    const bool registered = !key.empty() && key.size() < 10 &&
-                            key.find_first_not_of("0123456789") == std::string::npos && std::stol(key) > 0;
+    const bool guarded = picked && !picked->vehicle.isNull() && !picked->plate.empty() &&
+                         key == case_vehicle_key(static_cast<long>(picked->vehicle.toInt64()));
     bool renamed = false;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kAccidentCases, {"baoxianchuxian", "id"},
         [&]() -> std::optional<std::string> {
-            // A case of a registered vehicle names it by the plate the form read: one changed meanwhile at
-            // another desk would leave the case under a plate no vehicle carries.
-            if (registered) {
-                const std::optional<bool> changed =
-                    plate_changed(tx, {{vt::Value(std::stol(key)), form.getItem(row, "chehao").toString()}});
+            if (guarded) {
+                const std::optional<bool> changed = plate_changed(tx, {*picked});
                 renamed = changed.value_or(false);
                 if (!changed || renamed) return std::nullopt;
             }
@@ -57,7 +55,7 @@ money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt
             return form.update() == 1;
         });
     if (!stored && renamed) {
-        row_changed_message();
+        row_changed_message(tx);
         return money_result::changed();
     }
     if (!stored) return money_result::failed(tx);

@@ -10,6 +10,7 @@
 
 #include "dwcontrol/datawindow_control.h"
 #include "money_result.h"
+#include "plate_carried.h"
 #include "sql/transaction.h"
 #include "value/value.h"
 
@@ -27,12 +28,15 @@ AccidentPeriod accident_period(const vt::Date& accident);
 
 // Completes row `row` of a report form (d_vazarad_baoan) as reported at `report` for an accident at
 // `accident` and inserts it under its final number, inside the caller's unit of work, which the caller
-// then ends (money_commit). Answers done with the number stored (also the row's id); refused when the
-// form refused the entry (it told the clerk); changed, nothing stored and the clerk told so, when the
-// case's registered vehicle carries another plate now than the row names (changed at another desk since
-// the form read it); failed when the lock, the read or the insert failed.
+// then ends (money_commit). `picked` is the vehicle the clerk picked for the row and the plate the
+// register gave it then; the row stores what the clerk left in its fields, a plate typed over included.
+// Answers done with the number stored (also the row's id); refused when the form refused the entry (it
+// told the clerk); changed, nothing stored, when the row still names the picked vehicle and the register
+// gives that vehicle another plate now than when it was picked (changed at another desk since): the clerk
+// is told once the caller's ROLLBACK has let go of the lock; failed when the lock, the read or the insert
+// failed.
 money_answer<long> accident_case_insert(vt::DataWindow& form, long row, const vt::DateTime& accident,
-                                        const vt::DateTime& report);
+                                        const vt::DateTime& report, const std::optional<plate_read>& picked);
 
 // Tells a report form's save that did not succeed: `failed` titled `title`, the database's reason beneath
 // it, unless the save answered changed (already told).

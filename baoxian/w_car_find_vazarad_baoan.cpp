@@ -2,6 +2,7 @@
 
 #include "accident_case.h"
 #include "host_globals.h"
+#include "w_vazarad_shigu_baoan_add_new.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ class handover_case_row : public handover_opener_row {
                                {&insurer});
         form->setItem(targetRow, "baoxiangongsi", insurer);
         form->setItem(targetRow, "danganhao", vt::Value(case_vehicle_key(static_cast<long>(id))));
+        // The plate the register gives the vehicle now: the save checks it still does.
+        if (auto* opener = dynamic_cast<w_vazarad_shigu_baoan_add_new*>(form->window()))
+            opener->wf_vehicle_picked({vt::Value(id), list.getItem(row, "车牌号码").toString()});
     }
 };
 

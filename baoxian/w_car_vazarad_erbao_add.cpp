@@ -225,7 +225,7 @@ bool w_car_vazarad_erbao_add::wf_save() {
             const money_answer<long> id = maintenance_next_id(tx);
             if (!id.ok()) {
                 readFailed = true;
-                f_dberror_box(id.error);
+                tx.afterUnitOfWork([error = id.error] { f_dberror_box(error); });  // once the lock is let go
                 return std::nullopt;
             }
             return std::to_string(id.payload);

@@ -98,6 +98,7 @@ void w_vazarad_shigu_baoan_add::wf_luru(long) {
     dw_luru->setItem(row, "danganhao", vt::Value(case_vehicle_key(dw_1->getItem(1, "id").toInt64())));
     dw_luru->setItem(row, "chezhu", dw_1->getItem(1, "车主姓名"));
     dw_luru->setItem(row, "chehao", vt::Value(plate));
+    picked_ = plate_read{dw_1->getItem(1, "id"), plate};
     dw_luru->setItem(row, "baoanren", vt::globals().get("gs_操作员姓名"));
 
     std::string policyNumber, insurer;
@@ -127,8 +128,8 @@ money_result w_vazarad_shigu_baoan_add::write() {
     if (row > dw_luru->rowCount()) return money_result::failed(tx);
     // A failure is told once, by the window's text with its reason.
     const failure_report_hold held(tx);
-    const money_result saved = money_commit(
-        tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2), picker_moment(uo_3, uo_4)));
+    const money_result saved = money_commit(tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2),
+                                                                     picker_moment(uo_3, uo_4), picked_));
     // The row is stored: nothing of it is left to ask about on the way out.
     if (saved.ok()) dw_luru->model().resetUpdate();
     return saved;
@@ -145,6 +146,7 @@ void w_vazarad_shigu_baoan_add::save() {
     if (answer == 1) {
         dw_luru->reset();
         dw_luru->insertRow(0);
+        picked_.reset();
         cb_save->setEnabled(false);
         sle_chehao->setFocus();
     } else {

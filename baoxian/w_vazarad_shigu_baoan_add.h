@@ -5,8 +5,11 @@
 // and the clerk goes on with the next one or closes the window.
 #pragma once
 
+#include <optional>
+
 #include "money_result.h"
 #include "pfc_picture_command_button.h"
+#include "plate_carried.h"
 #include "uo_comctl_datetime.h"
 #include "uo_gridsort.h"
 #include "vehicle_lookup.h"
@@ -46,4 +49,6 @@ class w_vazarad_shigu_baoan_add : public vt::Window {
     money_result write();
 
     vehicle_lookup lookup_;
+    // The vehicle of the case row and the plate the card showed for it when it was chosen.
+    std::optional<plate_read> picked_;
 };

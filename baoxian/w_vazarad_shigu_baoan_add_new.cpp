@@ -122,7 +122,7 @@ money_result w_vazarad_shigu_baoan_add_new::write() {
         return money_result::failed(tx);
     }
     const money_result saved = money_commit(
-        tx, accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2)));
+        tx, accident_case_insert(*dw_1, row, picker_moment(uo_3, uo_4), picker_moment(uo_1, uo_2), picked_));
     // The row is stored: nothing of it is left to ask about on the way out.
     if (saved.ok()) dw_1->model().resetUpdate();
     return saved;
@@ -141,6 +141,7 @@ void w_vazarad_shigu_baoan_add_new::save() {
     }
     dw_1->reset();
     dw_1->insertRow(0);
+    picked_.reset();
     dw_1->setColumn("chehao");
 }
 

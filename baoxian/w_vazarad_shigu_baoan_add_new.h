@@ -5,10 +5,12 @@
 // them; a save that fails keeps the form open.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
 #include "money_result.h"
+#include "plate_carried.h"
 #include "uo_comctl_datetime.h"
 #include "value/value.h"
 #include "window/window.h"
@@ -36,6 +38,10 @@ class w_vazarad_shigu_baoan_add_new : public vt::Window {
     // The plate whose claim slip the print button shows.
     std::string is_编号;
 
+    // The finder wrote the vehicle `picked.vehicle` into the form's row, under the plate `picked.plate`
+    // that the register gave it then.
+    void wf_vehicle_picked(plate_read picked) { picked_ = std::move(picked); }
+
     // The bar-code text functions every entry form carries.
     static vt::Value check_digit(const vt::Value& barcode);
     static std::string f_barcode2string(const vt::Value& barcode);
@@ -46,4 +52,6 @@ class w_vazarad_shigu_baoan_add_new : public vt::Window {
     money_result write();
     void save();
     void print();
+
+    std::optional<plate_read> picked_;
 };

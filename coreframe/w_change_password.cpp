@@ -122,6 +122,7 @@ void w_change_password::change(const Target& target) {
         }
         if (rc != 0) {
             // The account is gone since its password was checked.
+            tx.rollback();
             info("信息提示", "原口令不一致，请重新输入 !");
             sle_1->setFocus();
             return;

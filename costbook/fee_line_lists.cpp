@@ -158,7 +158,8 @@ money_result w_cheliang_feiyong_dengji_new_list::wf_delete_row(long row) {
         case fee_line_delete_result::deleted:
             return money_result::done();
         case fee_line_delete_result::audited:
-            vt::MessageBox("提示", "该条记录已经审核！不能在删除");
+            // Audited at another desk meanwhile: told once the frame's ROLLBACK has let go of the delete.
+            vt::sqlca().afterUnitOfWork([] { vt::MessageBox("提示", "该条记录已经审核！不能在删除"); });
             return money_result::changed();
         case fee_line_delete_result::changed:
             row_changed_message();

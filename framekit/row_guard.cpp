@@ -10,19 +10,20 @@ money_result row_act(vt::Transaction& tx, const std::string& sql, const vt::Para
     return money_result::written(tx, tx.execute(sql, params, vt::Transaction::Answer::Awaited));
 }
 
-void row_changed_message() {
-    vt::MessageBox("提示", kRowChangedText);
+void row_changed_message(vt::Transaction& tx) {
+    tx.afterUnitOfWork([] { vt::MessageBox("提示", kRowChangedText); });
 }
 
 money_result row_act_told(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
     const money_result acted = row_act(tx, sql, params);
-    if (acted.state == money_result::status::changed) row_changed_message();
+    if (acted.state == money_result::status::changed) row_changed_message(tx);
     return acted;
 }
 
 bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
     const money_result acted = row_act_told(tx, sql, params);
-    if (acted.state == money_result::status::failed) f_dberror_box(acted.error);
+    if (acted.state == money_result::status::failed)
+        tx.afterUnitOfWork([error = acted.error] { f_dberror_box(error); });
     return acted.ok();
 }
 
@@ -39,7 +40,7 @@ money_result held_update(vt::Transaction& tx, const std::function<int()>& update
     const bool changed = tx.rowChanged();
     tx.endReportHold(false);
     if (!changed) return money_result::failed(tx);
-    row_changed_message();
+    row_changed_message(tx);
     return money_result::changed();
 }
 

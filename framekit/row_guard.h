@@ -2,7 +2,9 @@
 // receive, settle) states in its own statement the state it expects ("... where id = :id and bz_zuofei =
 // 1"). When no row matches (the runtime's mark Transaction::rowChanged), nothing was written, and the
 // clerk is told that the row changed meanwhile; the caller rolls its unit of work back and reads the list
-// again. The actions answer the money rules' result (money_result: done, changed, or failed with the
+// again. Every box of these waits until the unit of work has let go (Transaction::afterUnitOfWork): it
+// shows right after the caller's ROLLBACK, never while this desk still holds what another desk may need.
+// The actions answer the money rules' result (money_result: done, changed, or failed with the
 // database's text; never refused), so that a rule built on them hands it on as it stands.
 #pragma once
 
@@ -24,12 +26,13 @@ money_result row_act(vt::Transaction& tx, const std::string& sql, const vt::Para
 // caller's one box.
 money_result row_act_told(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
 
-// row_act, with the clerk told what went wrong: kRowChangedText for a changed row, the database error
-// report for a failed statement. True when done.
+// row_act, with the clerk told what went wrong, once the unit of work has let go: kRowChangedText for a
+// changed row, the database error report for a failed statement. True when done.
 bool row_act_or_report(vt::Transaction& tx, const std::string& sql, const vt::Params& params);
 
-// Tells the clerk that the row changed meanwhile.
-void row_changed_message();
+// Tells the clerk that the row changed meanwhile, once the unit of work of `tx` holds no writes or locks
+// (at once when it holds none; else right after the caller's ROLLBACK).
+void row_changed_message(vt::Transaction& tx = vt::sqlca());
 
 namespace vt {
 class DataWindow;

@@ -143,18 +143,23 @@ bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& repla
         // instalment another desk replaced meanwhile included), never by the grid's own report too.
         const failure_report_hold held(t);
         // The schedules' lock first, as the contract's delete takes it before it reads whether a
-        // schedule keeps the contract.
-        t.lockSeries(series::kCarLoanSchedules);
-        begin_trans();
-        if (!replacedLoan.empty())
-            t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
-        if (grid->update() != 1) {
-            reason = t.SQLErrText;  // before the rollback's own outcome replaces it
-            rollback_trans();
+        // schedule keeps the contract; then the serializable level, where the server still takes one
+        // after the lock. A lock not had (another desk held it past the wait) stores nothing.
+        if (t.lockSeries(series::kCarLoanSchedules) != 0) {
+            reason = t.SQLErrText;
+            t.rollback();
         } else {
-            commit_trans();
-            stored = t.SQLCode == 0;
-            if (!stored) reason = t.SQLErrText;
+            begin_trans();
+            if (!replacedLoan.empty())
+                t.execute("delete from tb_xs_ajhkb where fds_ajbm = :code", {vt::Value(replacedLoan)});
+            if (grid->update() != 1) {
+                reason = t.SQLErrText;  // before the rollback's own outcome replaces it
+                rollback_trans();
+            } else {
+                commit_trans();
+                stored = t.SQLCode == 0;
+                if (!stored) reason = t.SQLErrText;
+            }
         }
     }
     if (!stored) {

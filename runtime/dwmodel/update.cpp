@@ -100,14 +100,17 @@ void DataStore::reportFailure(long code, const std::string& text, const std::str
                               long row) {
     lastError_ = text;
     if (!events_) return;
-    auto report = [events = events_, code, text, sql, buffer, row] {
+    auto report = [events = events_, alive = std::weak_ptr<Store>(store_), code, text, sql, buffer, row] {
+        if (alive.expired()) return;  // the data window went before its unit of work ended
         if (events->dbError(code, text, sql, buffer, row) != 1) events->dbErrorMessage(text);
     };
     // An action that may still answer the failure itself (a number taken meanwhile) holds the report.
+    // Otherwise it is told once the unit of work has let go of what it wrote and locked: right after the
+    // caller's ROLLBACK, so that no other desk waits on this one while the clerk reads it.
     if (tx_->reportsHeld())
         tx_->holdReport(std::move(report));
     else
-        report();
+        tx_->afterUnitOfWork(std::move(report));
 }
 
 int DataStore::update(bool accept, bool resetFlags) {

@@ -37,7 +37,8 @@ void Transaction::endReportHold(bool show) {
     if (impl_->reportHolds > 0) return;
     std::function<void()> report = std::move(impl_->heldReport);
     impl_->heldReport = nullptr;
-    if (show && report) report();
+    // Told once the unit of work has let go (at once when it holds nothing).
+    if (show && report) afterUnitOfWork(std::move(report));
 }
 
 bool Transaction::reportsHeld() const {

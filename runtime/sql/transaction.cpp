@@ -173,6 +173,37 @@ bool Transaction::holdsUncommittedWork() const {
     return impl_->backend && impl_->backend->inTransaction() && impl_->work.wrote;
 }
 
+bool Transaction::holdsWritesOrLocks() const {
+    return impl_->backend && impl_->backend->inTransaction() && (impl_->work.wrote || impl_->work.holds);
+}
+
+void Transaction::afterUnitOfWork(std::function<void()> tell) {
+    if (!tell) return;
+    if (!holdsWritesOrLocks()) {
+        tell();
+        return;
+    }
+    impl_->afterUnit.push_back(std::move(tell));
+}
+
+long Transaction::toldAfter(long code) {
+    if (impl_->afterUnit.empty() || holdsWritesOrLocks()) return code;
+    // What a tell does (a box, a list read again) sets the outcome fields anew: the ending's are kept.
+    const std::optional<long> sqlCode = SQLCode;
+    const long dbCode = SQLDBCode, rows = SQLNRows;
+    const std::string text = SQLErrText;
+    const bool changed = rowChanged_;
+    std::vector<std::function<void()>> told;
+    told.swap(impl_->afterUnit);
+    for (const auto& tell : told) tell();
+    SQLCode = sqlCode;
+    SQLDBCode = dbCode;
+    SQLErrText = text;
+    SQLNRows = rows;
+    rowChanged_ = changed;
+    return code;
+}
+
 bool Transaction::inUnitOfWork() const {
     return impl_->backend && (!AutoCommit || impl_->work.trancount > 0 || impl_->backend->inTransaction());
 }
@@ -366,6 +397,7 @@ long Transaction::disconnect() {
     impl_->cache.clear();
     impl_->backend.reset();
     impl_->reads.dropIdle();
+    impl_->afterUnit.clear();  // a unit of work the COMMIT kept open went with the connection
     return rc;
 }
 
@@ -403,10 +435,13 @@ long Transaction::executeReturning(std::string_view sql, const Params& params, s
         case sql::StatementKind::RollbackTransaction:
             return rollback();
         case sql::StatementKind::SetIsolation: {
-            // Only the first thing a transaction does may set its isolation; later it is accepted silently.
+            // The first thing a transaction does sets its isolation. Later only the original server takes
+            // a level (for the statements after it); elsewhere it is accepted as it stands: the embedded
+            // database is serializable throughout, and PostgreSQL refuses a level after the first query.
             RunMode m = impl_->mode(AutoCommit);
             bool fresh = m.begin || (inTxn && impl_->work.statements == 0);
-            if (fresh && (m.begin || inTxn)) {
+            const bool later = !fresh && inTxn && impl_->backend->dialect() == sql::Dialect::TSql;
+            if ((fresh && (m.begin || inTxn)) || later) {
                 if (m.begin && !impl_->backend->begin(err)) return failStatement(*this, *impl_, err, false);
                 if (m.begin) impl_->work.begin();
                 std::string text = lease->tr.sql.empty() ? std::string(sql) : lease->tr.sql;

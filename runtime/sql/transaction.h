@@ -169,7 +169,11 @@ class Transaction {
 
     // EXECUTE IMMEDIATE / dynamic SQL with bound arguments (INSERT, UPDATE, DELETE, DDL, transaction
     // statements such as "begin transaction name", "commit transaction", "rollback transaction name",
-    // "SET TRANSACTION ISOLATION LEVEL ..."). Returns SQLCode.
+    // "SET TRANSACTION ISOLATION LEVEL ..."). Returns SQLCode. An isolation level set first in a unit of
+    // work is the level of all of it. One set later (after a series lock taken first) reaches a server
+    // that takes a level inside its transaction (the original server, through ODBC); the embedded
+    // database is serializable throughout; PostgreSQL takes a level only before the first statement, and
+    // the unit of work keeps its level there (the series lock taken first is what orders it).
     // Inside DeferredAnswers an INSERT, UPDATE or DELETE may go ahead of its answer; `Awaited` keeps one
     // whose row count the caller reads.
     enum class Answer { MayGoAhead, Awaited };
@@ -304,6 +308,16 @@ class Transaction {
     // Whether the open transaction holds work that a COMMIT would make permanent: a statement other than
     // a SELECT (or a procedure) ran in it. A transaction that has only read holds none.
     bool holdsUncommittedWork() const;
+    // Whether the open unit of work holds what another workstation may be waiting for: it wrote, or took a
+    // lock (a series lock, rows read FOR UPDATE or FOR SHARE) or chose its isolation. No box waits for a
+    // person while it does: an action that is refused ends its unit of work first and tells the clerk
+    // afterwards (afterUnitOfWork). The dialog service of the tests fails a test that shows a box then.
+    bool holdsWritesOrLocks() const;
+    // Runs `tell` once the open unit of work holds no writes or locks any more: right after the COMMIT or
+    // ROLLBACK that ends it, its outcome fields set, or at once when it holds none. Several run in the
+    // order given. For what a refused action tells the clerk, so that its box shows once this desk has
+    // let go of what another desk may need; the object going away drops what is left untold.
+    void afterUnitOfWork(std::function<void()> tell);
     // Marks the unit of work failed as a failed statement does, for work that fails above the SQL (a
     // data-window update whose row no longer matches): the next COMMIT rolls back and reports `dbCode` and
     // `text` with SQLCode -1; ROLLBACK clears the mark. The first failure of a unit of work is the one
@@ -396,6 +410,9 @@ class Transaction {
 
   private:
     long commitUnit(bool keepAfterAheadFailure);
+    // Runs what afterUnitOfWork kept, once the unit of work has let go; answers `code`.
+    long toldAfter(long code);
+    long rollbackUnit();
     long executeReturning(std::string_view sql, const Params& params, std::string_view returning,
                           bool mayGoAhead);
     friend class Cursor;

@@ -150,6 +150,8 @@ struct Transaction::Impl {
     std::vector<std::function<void(long, const std::string&)>> aheadReports;
     int reportHolds = 0;
     std::function<void()> heldReport;
+    // What is told once the unit of work has let go of its writes and locks (afterUnitOfWork).
+    std::vector<std::function<void()>> afterUnit;
 
     // What a test watches or breaks.
     WriteFault writeFault;

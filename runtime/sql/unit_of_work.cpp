@@ -113,11 +113,11 @@ long Transaction::releaseSavepoint(std::string_view name) {
 }
 
 long Transaction::commit() {
-    return commitUnit(false);
+    return toldAfter(commitUnit(false));
 }
 
 long Transaction::commitOrKeep() {
-    return commitUnit(true);
+    return toldAfter(commitUnit(true));
 }
 
 long Transaction::commitUnit(bool keepAfterAheadFailure) {
@@ -169,6 +169,10 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
 // A ROLLBACK that ends a failed unit of work keeps what the database said of the failure in SQLDBCode and
 // SQLErrText, so that a save that rolls back before it reports still tells the real cause.
 long Transaction::rollback() {
+    return toldAfter(rollbackUnit());
+}
+
+long Transaction::rollbackUnit() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     UnitOfWork& work = impl_->work;
     work.reset();

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sql/transaction.h"
 #include "text/details.h"
 #include "window/graphics.h"
 
@@ -301,7 +302,13 @@ ScriptedDialogService::ScriptedDialogService(std::function<void(const std::strin
     }
 }
 
-ScriptedDialogService::Answer ScriptedDialogService::next(Kind kind, const std::string& what) {
+ScriptedDialogService::Answer ScriptedDialogService::next(Shown shown, const std::string& what) {
+    const Kind kind = shown.kind;
+    shown_.push_back(std::move(shown));
+    // A box waiting for a person inside a unit of work that wrote or locked keeps every other desk that
+    // needs those rows waiting as long: a refusal lets go first and speaks after.
+    if (sqlca().holdsWritesOrLocks())
+        onUnexpected_(what + " is shown while the unit of work holds its writes or locks");
     if (answers_.empty() || answers_.front().kind != kind) {
         onUnexpected_(answers_.empty() ? "no answer queued for " + what
                                        : "the next queued answer is for another dialog than " + what);
@@ -314,13 +321,13 @@ ScriptedDialogService::Answer ScriptedDialogService::next(Kind kind, const std::
 
 int ScriptedDialogService::messageBox(const std::string& title, const std::string& text, MsgIcon icon,
                                       MsgButtons buttons, int defaultButton) {
-    shown_.push_back({Kind::MessageBox, title, text, icon, buttons, defaultButton});
-    return next(Kind::MessageBox, "message box \"" + title + "\": " + text).result;
+    return next({Kind::MessageBox, title, text, icon, buttons, defaultButton},
+                "message box \"" + title + "\": " + text)
+        .result;
 }
 
 int ScriptedDialogService::fileOpen(FileRequest& r) {
-    shown_.push_back({Kind::FileOpen, r.title, r.filter});
-    Answer a = next(Kind::FileOpen, "file open dialog \"" + r.title + "\"");
+    Answer a = next({Kind::FileOpen, r.title, r.filter}, "file open dialog \"" + r.title + "\"");
     if (a.result == 1) {
         r.path = a.value;
         r.files = {a.value};
@@ -329,8 +336,7 @@ int ScriptedDialogService::fileOpen(FileRequest& r) {
 }
 
 int ScriptedDialogService::fileSave(FileRequest& r) {
-    shown_.push_back({Kind::FileSave, r.title, r.filter});
-    Answer a = next(Kind::FileSave, "file save dialog \"" + r.title + "\"");
+    Answer a = next({Kind::FileSave, r.title, r.filter}, "file save dialog \"" + r.title + "\"");
     if (a.result == 1) {
         r.path = a.value;
         r.files = {a.value};
@@ -339,23 +345,20 @@ int ScriptedDialogService::fileSave(FileRequest& r) {
 }
 
 int ScriptedDialogService::chooseFolder(const std::string& title, std::string& path) {
-    shown_.push_back({Kind::Folder, title, path});
-    Answer a = next(Kind::Folder, "folder dialog \"" + title + "\"");
+    Answer a = next({Kind::Folder, title, path}, "folder dialog \"" + title + "\"");
     if (a.result == 1) path = a.value;
     return a.result;
 }
 
 int ScriptedDialogService::printSetup(std::string& printer, std::string* file) {
-    shown_.push_back({Kind::PrintSetup, "", printer});
-    Answer a = next(Kind::PrintSetup, "print set-up dialog");
+    Answer a = next({Kind::PrintSetup, "", printer}, "print set-up dialog");
     if (a.result == 1 && !a.value.empty()) printer = a.value;
     if (a.result == 1 && file) *file = a.file;
     return a.result;
 }
 
 int ScriptedDialogService::chooseColor(long& color) {
-    shown_.push_back({Kind::Color, "", ""});
-    Answer a = next(Kind::Color, "colour dialog");
+    Answer a = next({Kind::Color, "", ""}, "colour dialog");
     if (a.result == 1) color = a.color;
     return a.result;
 }
@@ -363,8 +366,7 @@ int ScriptedDialogService::chooseColor(long& color) {
 int ScriptedDialogService::retrievalArguments(std::vector<RetrievalArgument>& arguments) {
     std::string text;
     for (const RetrievalArgument& a : arguments) text += retrievalArgumentLabel(a) + "=" + a.value + "\n";
-    shown_.push_back({Kind::RetrievalArguments, "请输入检索参数", text});
-    Answer a = next(Kind::RetrievalArguments, "retrieval arguments dialog");
+    Answer a = next({Kind::RetrievalArguments, "请输入检索参数", text}, "retrieval arguments dialog");
     if (a.result == 1) {
         size_t start = 0;
         for (RetrievalArgument& arg : arguments) {

@@ -3,7 +3,9 @@
 //
 // The program runs with the Qt dialogs (QtDialogService). Tests install a ScriptedDialogService: each
 // answer is queued in advance, every dialog shown is recorded (title, text, ...), and a dialog that finds
-// no queued answer is reported through the failure handler instead of waiting for a person.
+// no queued answer is reported through the failure handler instead of waiting for a person. So is a
+// dialog shown while the unit of work of sqlca() holds writes or locks (Transaction::holdsWritesOrLocks):
+// a person answering it would keep every other desk waiting for them.
 #pragma once
 
 #include <deque>
@@ -116,8 +118,9 @@ class ScriptedDialogService : public DialogService {
         std::string file = {};  // a print set-up's file
     };
 
-    // Called with a description when a dialog finds no answer of its kind at the head of the queue.
-    // Default: print it and abort, so an unscripted dialog can never wait for a person.
+    // Called with a description when a dialog finds no answer of its kind at the head of the queue, or
+    // is shown while the unit of work holds writes or locks. Default: print it and abort, so an
+    // unscripted dialog can never wait for a person.
     explicit ScriptedDialogService(std::function<void(const std::string&)> onUnexpected = {});
 
     void answerMessageBox(int button) { answers_.push_back({Kind::MessageBox, button, {}}); }
@@ -163,8 +166,8 @@ class ScriptedDialogService : public DialogService {
     int retrievalArguments(std::vector<RetrievalArgument>& arguments) override;
 
   private:
-    // The next answer of `kind`, or a failure report and a "cancel" answer.
-    Answer next(Kind kind, const std::string& what);
+    // Records the dialog and answers the next answer of `kind`, or a failure report and a "cancel" answer.
+    Answer next(Shown shown, const std::string& what);
 
     std::function<void(const std::string&)> onUnexpected_;
     std::deque<Answer> answers_;

@@ -134,26 +134,76 @@ TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
 }
 
 // Another desk changes the vehicle's plate after the form read it: the save stores no case and says the
-// row changed, so that no case is left under a plate no vehicle carries.
+// row changed, so that no case is left under a plate no vehicle carries; whether or not the clerk typed
+// over the plate in the form, the register's plate is what changed. The box shows once the save has let
+// go of its lock (the scripted dialogs fail a box shown while it holds).
 TEST_F(AccidentReport, ACaseOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
     registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
-    for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+    for (const bool typedOver : {false, true}) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+            SCOPED_TRACE(typedOver ? "the plate typed over" : "the plate as picked");
+            Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
+            ASSERT_NE(w, nullptr);
+            vt::test::typeOverAndEnter(w->sle_chehao, "粤B12345");
+            ASSERT_TRUE(w->cb_save->enabled());
+            if (typedOver) vt::test::typeIntoCell(w->dw_luru, 1, "chehao", "粤B12345挂");
+            dialogs_->answerMessageBox(1);
+            // The save takes its lock before its first read, and then finds the plate changed.
+            std::string locks;
+            plateChangedMeanwhile(held, [&] {
+                locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w->cb_save); });
+            });
+            EXPECT_EQ(locks, "baoxianchuxian");
+            EXPECT_EQ(lastShown().text, kRowChangedText);
+            vt::test::closeDiscarding(w);
+        }
+    }
+    EXPECT_EQ(count("select count(*) from baoxianchuxian"), 0);
+}
+
+// The clerk types over the plate the pick filled in: the case is stored with the plate the form shows, at
+// one desk, on both forms, and the register is left as it stands.
+TEST_F(AccidentReport, APlateTypedOverIsStoredAsTyped) {
+    registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
+    registerPolicy("粤B12388", "PD-2", "平安保险", "2025-01-01 00:00:00");
+    {
+        SCOPED_TRACE("w_vazarad_shigu_baoan_add");
         Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
         ASSERT_NE(w, nullptr);
         vt::test::typeOverAndEnter(w->sle_chehao, "粤B12345");
         ASSERT_TRUE(w->cb_save->enabled());
-        dialogs_->answerMessageBox(1);
-        // The save takes its lock before its first read, and then finds the plate changed.
-        std::string locks;
-        plateChangedMeanwhile(held, [&] {
-            locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w->cb_save); });
-        });
-        EXPECT_EQ(locks, "baoxianchuxian");
-        EXPECT_EQ(lastShown().text, kRowChangedText);
-        vt::test::closeDiscarding(w);
+        vt::test::typeIntoCell(w->dw_luru, 1, "chehao", "粤B12345挂");
+        dialogs_->answerMessageBox(2);
+        vt::test::clickButton(w->cb_save);
+        EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
+        EXPECT_EQ(text("select chehao from baoxianchuxian where id = 1"), "粤B12345挂");
+        EXPECT_EQ(text("select danganhao from baoxianchuxian where id = 1"),
+                  std::to_string(vehicle("粤B12345")));
     }
-    EXPECT_EQ(count("select count(*) from baoxianchuxian"), 0);
+    {
+        SCOPED_TRACE("w_vazarad_shigu_baoan_add_new");
+        Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
+        ASSERT_NE(w, nullptr);
+        vt::test::whenOpen<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan",
+                                                     [&](w_car_find_vazarad_baoan& f) {
+                                                         vt::test::clickButton(f.rb_1);
+                                                         vt::test::typeOver(f.sle_1, "张三丰");
+                                                         vt::test::clickButton(f.cb_1);
+                                                         ASSERT_EQ(f.dw_1->rowCount(), 1);
+                                                         vt::test::clickButton(f.cb_2);
+                                                     });
+        vt::test::clickButton(w->pb_1);
+        ASSERT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B12388");
+        vt::test::typeIntoCell(w->dw_1, 1, "chehao", "粤B88888");
+        dialogs_->answerMessageBox(2);
+        vt::test::clickButton(w->cb_3);
+        EXPECT_EQ(lastShown().text, "保存成功，是否继续录入?");
+        EXPECT_EQ(text("select chehao from baoxianchuxian where id = 2"), "粤B88888");
+        EXPECT_EQ(text("select danganhao from baoxianchuxian where id = 2"),
+                  std::to_string(vehicle("粤B12388")));
+    }
+    EXPECT_EQ(count("select count(*) from table_车辆登记表 where 车牌号码 in ('粤B12345', '粤B12388')"), 2);
 }
 
 TEST_F(AccidentReport, ExpiredPolicyStopsTheReportAndNoExpiryDoesNot) {

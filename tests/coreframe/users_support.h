@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "held_on_purpose.h"
 #include "host_globals.h"
 #include "login.h"
 #include "password.h"
@@ -54,6 +55,7 @@ class Fixture : public vt::test::ProgramWindowTest {
         exec("insert into howdo values (getdate(), getdate(), '修改口令成功', 'admin')");
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
         vt::signIn({"clerk", "张三", ""});
+        dialogs_ = &vt::test::scriptDialogsWhileHeldOnPurpose(pendingOnPurpose_);
         register_rootpane();
         register_coreframe();
         vt::registerClass<w_main>("w_main");
@@ -64,7 +66,10 @@ class Fixture : public vt::test::ProgramWindowTest {
         ASSERT_EQ(rc, 0) << sql << ": " << db().SQLErrText;
     }
     // Work another window leaves uncommitted on sqlca: the account 'pending'.
-    void leavePendingWork() { exec("insert into t_user (u_id, u_name, qx) values ('pending', '未存', '1')"); }
+    void leavePendingWork() {
+        exec("insert into t_user (u_id, u_name, qx) values ('pending', '未存', '1')");
+        pendingOnPurpose_ = true;
+    }
     // That work is neither thrown away nor committed: sqlca still holds it, a second workstation does not
     // see it. Ends it afterwards.
     void expectPendingWorkHeld(const std::string& after) {
@@ -78,7 +83,10 @@ class Fixture : public vt::test::ProgramWindowTest {
         EXPECT_EQ(seen, 0) << after << " committed another window's work";
         other.disconnect();
         db().rollback();
+        pendingOnPurpose_ = false;
     }
+    // While the test's own work stands in for another window's (leavePendingWork), a box may show.
+    bool pendingOnPurpose_ = false;
 
     // A number read after ending the open unit of work, so only committed rows count.
     long committedCount(const std::string& from) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "costbook_test_kit.h"
 #include "database_window_fixture.h"
 #include "fee_line_lists.h"
+#include "held_meanwhile.h"
 #include "list_frame.h"
 #include "list_standins.h"
 #include "register_costbook.h"
@@ -261,6 +263,24 @@ TEST_F(FeeLineLists, ALineAuditedSinceItWasCheckedIsNotDeleted) {
     EXPECT_EQ(fee_line_delete(tx, 3), fee_line_delete_result::deleted);
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(read("select count(*) from table_cheliangfeiyong_total where 收费编号 = 'SF2'"), "0");
+}
+
+// Another desk audits the line while the delete waits for it: nothing goes, and the refusal shows once the
+// delete has let go of what it wrote.
+TEST_F(FeeLineLists, ALineAnotherDeskAuditsWhileTheDeleteWaitsStays) {
+    auto* w = openList<w_cheliang_feiyong_dengji_new_list>("w_cheliang_feiyong_dengji_new_list");
+    click(w->button("cb_4"), {});  // unaudited lines only
+    select(w, 2);
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("update table_Car_feiyong_detail set 审核状态 = '1' where id = 2"), 0)
+        << other.SQLErrText;
+    std::string told;
+    vt::test::actWhileHeld(other, std::chrono::milliseconds(500), [&] {
+        told = click(w->button("cb_删除"), {1, 1}).text;
+    });
+    EXPECT_EQ(told, "该条记录已经审核！不能在删除");
+    EXPECT_EQ(read("select count(*) from table_Car_feiyong_detail where id = 2"), "1");
 }
 
 TEST_F(FeeLineLists, AuditAndUnauditEachCommitWithTheirMessage) {

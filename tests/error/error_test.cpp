@@ -464,6 +464,7 @@ TEST_P(DbErrorCodes, ShowTheirMessageAndPutTheDataWindowOnTheRow) {
         GTEST_SKIP() << "an embedded database has no connection to lose";
     }
     const long code = c.provoke(db(), onPostgres());
+    db().rollback();  // the failure's unit of work ends before its message is shown
     if (c.code)
         ASSERT_EQ(code, c.code);
     else

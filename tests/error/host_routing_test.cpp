@@ -66,6 +66,7 @@ class w_two_lists : public vt::Window {
         on("open", [this](vt::Args&) {
             vt::sqlca().execute("create table t_dup (code char(10) not null primary key)");
             vt::sqlca().execute("insert into t_dup (code) values ('A')");
+            vt::sqlca().commit();
             plainSaved = saveDuplicate(dw_plain);
             ownSaved = saveDuplicate(dw_own);
         });
@@ -74,7 +75,10 @@ class w_two_lists : public vt::Window {
         dw->create(kDuplicates);
         dw->setTransObject(vt::sqlca());
         dw->setItem(dw->insertRow(0), "code", "A");
-        return dw->update();
+        // A failed save ends its unit of work; the report is told then.
+        const long saved = dw->update();
+        vt::sqlca().rollback();
+        return saved;
     }
 };
 

@@ -12,6 +12,7 @@
 #include "clerk_keys.h"
 #include "database_window_fixture.h"
 #include "entry_form.h"
+#include "held_on_purpose.h"
 #include "window/keyboard.h"
 #include "window/registry.h"
 
@@ -80,6 +81,8 @@ class OwnTransactionLeave : public DatabaseWindowTest, public ::testing::WithPar
         }
         formTransaction = &desk_;
         naming = GetParam();
+        // sqlca's work stands in for another window's, held on purpose while the question shows.
+        dialogs_ = &scriptDialogsWhileHeldOnPurpose(sqlcaHeldOnPurpose_);
         vt::registerClass<t_own_desk_form>("t_own_desk_form");
     }
     void TearDown() override {
@@ -98,6 +101,7 @@ class OwnTransactionLeave : public DatabaseWindowTest, public ::testing::WithPar
 
     QTemporaryDir folder_;
     vt::Transaction desk_;
+    const bool sqlcaHeldOnPurpose_ = true;
 };
 
 TEST_P(OwnTransactionLeave, NoRollsBackTheFormsTransactionAndLeavesSqlcasWork) {

@@ -360,6 +360,7 @@ TEST_F(Bill, RemovingALinePadsToWholePages) {
     EXPECT_EQ(w_operation_bill::pageRows(), 10);
     ASSERT_EQ(db().execute("delete from xt_cs"), 0);
     EXPECT_EQ(w_operation_bill::pageRows(), 0);
+    ASSERT_EQ(db().rollback(), 0);  // the set-up's rows were the test's to take away, not a window's
     dialogs_->answerMessageBox(1);
     vt::Close(w);
 }

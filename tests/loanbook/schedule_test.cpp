@@ -3,12 +3,14 @@
 // stored schedule only when it is saved, and payments saved on the instalments.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "carloan_kit.h"
 #include "clerk_keys.h"
+#include "series_names.h"
 #include "w_xs_ajhkgl.h"
 #include "w_xs_ajjlsc.h"
 
@@ -228,6 +230,33 @@ TEST_F(Schedule, PaymentsAreSavedAndAnEditAfterASaveCanBeSavedAgain) {
     });
     EXPECT_EQ(count("select count(*) from tb_xs_ajhkb where fds_hkbm = 'AJ-1002' and fds_pjh = 'PJ-2'"), 1);
     EXPECT_EQ(count("select count(*) from tb_xs_ajhkb"), 12);
+}
+
+// Another desk holds the schedules' lock past the wait: the save sends nothing after its lock, stores
+// nothing, says so once with the reason beneath, and can be pressed again.
+TEST_F(Schedule, ASaveThatCannotHaveTheSchedulesLockStoresNothing) {
+    vt::setLockWaitLimit(std::chrono::milliseconds(300));
+    ASSERT_EQ(db().disconnect(), 0);
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    inSchedule("AJ-1", [&](w_xs_ajhkgl& w) {
+        regenerate(w, [](w_xs_ajjlsc& d) { choose(d, "2013-01", "31"); });
+        ASSERT_EQ(w.dw_1->rowCount(), 12);
+        ASSERT_EQ(other.lockSeries(series::kCarLoanSchedules), 0) << other.SQLErrText;
+        std::vector<std::string> sent;
+        db().setStatementWatch([&](std::string_view text) { sent.emplace_back(text); });
+        const Texts told = click(w.pb_2, {1});
+        db().setStatementWatch(nullptr);
+        ASSERT_EQ(other.rollback(), 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind("保存失败！\n数据库正忙!", 0), 0u) << told[0];
+        EXPECT_EQ(sent, Texts{std::string("lock series ") + series::kCarLoanSchedules});
+        EXPECT_TRUE(w.pb_2->enabled());
+        EXPECT_EQ(click(w.pb_2, {1}), Texts{"保存成功！"});
+    });
+    vt::setLockWaitLimit(std::chrono::seconds(10));
+    EXPECT_EQ(count("select count(*) from tb_xs_ajhkb where fds_ajbm = 'AJ-1'"), 12);
 }
 
 TEST_F(Schedule, WithoutTheParameterRowNoScheduleIsMade) {
