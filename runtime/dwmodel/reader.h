@@ -109,6 +109,9 @@ class DatabaseFilter {
     bool narrow(std::string& select, std::vector<Value>& values, std::string_view criteria,
                 const std::vector<ColumnSpec>& columns, const Transaction* tx,
                 const ExpressionContext& context) const;
+    // Whether the rows shown are what a clerk's query finds: this filter is on and `criteria` are set. The
+    // rows of a read that failed are then none found.
+    bool queries(std::string_view criteria) const;
     // The number of a host variable narrow() named (":vt_filter3" is 3), or 0 for any other.
     static size_t hostNumber(std::string_view name);
 };

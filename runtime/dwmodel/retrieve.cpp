@@ -207,8 +207,10 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
     store_->touch();
     if (reader_->asNeeded) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
-        // The rows a failed query read are not the rows it finds: none are shown as found.
-        if (reader_->filter.readUnder) store_->clearRows();
+        // The rows a failed query read are not the rows it finds, nor filtered: none are shown as found.
+        if (reader_->filter.readUnder || reader_->filter.rereading ||
+            reader_->filter.queries(def_->filterCriteria()))
+            store_->clearRows();
         reader_->failed = true;
         lastError_ = tx_->SQLErrText;
         long handled =
