@@ -301,6 +301,8 @@ std::vector<long> DataWindow::retrieveAtOnce(const std::vector<AtOnce>& lists) {
     std::vector<long> answers(lists.size(), -1);
     std::vector<dw::DataStore::AtOnce> models;
     std::vector<size_t> asked;  // the list of each model
+    // A list a script destroys meanwhile (its window closed from another list's retrieveend) is left.
+    std::vector<Ref<DataWindow>> shown;
     for (size_t i = 0; i < lists.size(); ++i) {
         DataWindow* dw = lists[i].list;
         dw::DataStore::AtOnce m;
@@ -309,10 +311,11 @@ std::vector<long> DataWindow::retrieveAtOnce(const std::vector<AtOnce>& lists) {
         m.store = dw->model_.get();
         models.push_back(std::move(m));
         asked.push_back(i);
+        shown.emplace_back(dw);
     }
     dw::DataStore::retrieveAtOnce(models);
     for (size_t k = 0; k < models.size(); ++k) {
-        lists[asked[k]].list->rowsChanged();
+        if (DataWindow* dw = shown[k]) dw->rowsChanged();
         answers[asked[k]] = models[k].answer;
     }
     return answers;

@@ -76,6 +76,10 @@ bool combinesSelects(std::string_view sql) {
 
 }  // namespace
 
+bool DatabaseFilter::queries(std::string_view criteria) const {
+    return on && !trim(criteria).empty();
+}
+
 size_t DatabaseFilter::hostNumber(std::string_view name) {
     constexpr std::string_view kPrefix = "vt_filter";
     if (name.size() <= kPrefix.size() || !equalsNoCase(name.substr(0, kPrefix.size()), kPrefix)) return 0;
@@ -150,7 +154,8 @@ bool DataStore::rowsAsRead() const {
 }
 
 // Rows that are what a read gave, where that read is still open or was narrowed by the database, are read
-// again under the new criteria when the database can evaluate them (filterInDatabase).
+// again under the new criteria when the database can evaluate them (filterInDatabase); rows a read under
+// other criteria narrowed are read again in any case, whole where the database can evaluate nothing.
 int DataStore::filter() {
     DatabaseFilter& f = reader_->filter;
     if (f.defer) {
@@ -171,7 +176,9 @@ int DataStore::filter() {
             return filterHeld();
         }
         if (cleared && !f.readUnder && store_->buf[1].empty()) return 1;  // nothing kept out
-        if ((cleared && f.readUnder) ||
+        // Rows held under other criteria are not the rows to search: the history is read again, under
+        // what the database can evaluate of the new criteria, or whole where it can evaluate none.
+        if (f.readUnder ||
             (!select.empty() && f.narrow(select, values, def_->filterCriteria(), specs_, tx_, *this))) {
             f.rereading = true;
             const long r = retrieve(reader_->lastArguments);

@@ -729,6 +729,13 @@ int DataStore::setFilter(std::string_view expression) {
 int DataStore::filterHeld() {
     finishRead();
     Store& st = *store_;
+    if (reader_->failed && reader_->filter.queries(def_->filterCriteria())) {
+        // The rows of a read that stopped early are not the rows a query finds: none are shown as found
+        // (the failure was told as the read stopped).
+        st.clearRows();
+        st.touch();
+        return -1;
+    }
     std::string text(def_->filterCriteria());
     if (trim(text).empty()) {
         st.buf[0].insert(st.buf[0].end(), st.buf[1].begin(), st.buf[1].end());

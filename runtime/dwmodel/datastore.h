@@ -227,12 +227,12 @@ class DataStore : public ExpressionContext {
     // filter it can evaluate, databaseCondition) and the filter decides on those alone, so the read costs
     // what it finds; rows the filter keeps out are then not held at all. Filter on rows that are exactly
     // what such a read or a read still open gave (nothing changed, inserted or deleted since) reads again
-    // with the last retrieve's arguments when the database can evaluate the new criteria, or when they are
-    // cleared after a read under a filter (every row again, as needed). A filter the database can evaluate
-    // nothing of, and rows changed since their read, keep the filter of the rows held.
-    // Filter again under the criteria the rows held were read under, nothing changed since, reads nothing:
-    // right after that read it changes nothing (the read's end filtered them), later it filters the rows
-    // held. A read under the filter that fails holds no rows.
+    // with the last retrieve's arguments: under what the database can evaluate of the new criteria, else
+    // whole where the rows held were read under other criteria (every row again, as needed, when they are
+    // cleared). A filter the database evaluates nothing of on rows read whole, and rows changed since their
+    // read, filter the rows held. Filter again under the criteria the rows held were read under, nothing
+    // changed since, reads nothing: right after that read it changes nothing (the read's end filtered
+    // them), later it filters the rows held. A query whose read fails or stops early shows no rows found.
     void setFilterInDatabase(bool on);
     bool filterInDatabase() const;
     // A query dialog's Filter on a list that reads after it anyway: while deferred, Filter only notes that

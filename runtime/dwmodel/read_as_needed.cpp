@@ -49,6 +49,7 @@ long DataStore::readFurther(long rows) {
     if (!open->read().done()) return got;
     reader_->asNeeded.reset();
     if (got < 0) {
+        reader_->failed = true;
         reportFailure(open->read().failureCode(), open->read().failure(), std::string(def_->retrieve()),
                       Buffer::Primary, 0);
         return -1;

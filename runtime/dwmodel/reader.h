@@ -15,12 +15,14 @@
 // reads again from one, or the retrieveend or sqlpreview of another model read at once with this one) does
 // what every retrieve does: the read under way ends with the row being read, its rows are dropped and the
 // new read starts clean. A reset, another definition or full state, or rows shared from another model end
-// it the same way. The read that was ended, once it returns, leaves the rows alone: no filter, sort,
-// retrieveend or nested report of its own, and its retrieve answers the rows held. It is not deferred: the
-// script that retrieved goes on with the rows its retrieve read, as it would anywhere else. A read as
-// needed that is reading on is kept by readFurther until it returns, whatever replaced it meanwhile. A
-// retrieve that appends (retrievestart answered 2) ends no read: its rows come after those held, as a row
-// inserted meanwhile stays where the script put it and the rows read next come after it.
+// it the same way; so does any of them from the model's own sqlpreview, before its read: the retrieve
+// reads nothing and answers the rows that call left. A model that a script destroys while it is read at
+// once with others is not touched again and answers -1. The read that was ended, once it returns, leaves the
+// rows alone: no filter, sort, retrieveend or nested report of its own, and its retrieve answers the rows
+// held. It is not deferred: the script that retrieved goes on with the rows its retrieve read, as it would
+// anywhere else. A read as needed that is reading on is kept by readFurther until it returns, whatever
+// replaced it meanwhile. A retrieve that appends (retrievestart answered 2) ends no read: its rows come after
+// those held, as a row inserted meanwhile stays where the script put it and the rows read next come after it.
 #pragma once
 
 #include <memory>
@@ -109,6 +111,9 @@ class DatabaseFilter {
     bool narrow(std::string& select, std::vector<Value>& values, std::string_view criteria,
                 const std::vector<ColumnSpec>& columns, const Transaction* tx,
                 const ExpressionContext& context) const;
+    // Whether the rows shown are what a clerk's query finds: this filter is on and `criteria` are set. The
+    // rows of a read that failed are then none found.
+    bool queries(std::string_view criteria) const;
     // The number of a host variable narrow() named (":vt_filter3" is 3), or 0 for any other.
     static size_t hostNumber(std::string_view name);
 };
@@ -122,6 +127,8 @@ struct DataStore::RowReader {
     DatabaseFilter filter;
     std::vector<Value> lastArguments;  // of the last retrieve (Filter reads again with them)
     bool failed = false;               // the last retrieve failed
+    // Gone with the model: a retrieve at once of several models tells by it that a script destroyed one.
+    std::shared_ptr<char> life = std::make_shared<char>(0);
 };
 
 // A report object showing another data object's rows (a nested report).

@@ -136,6 +136,10 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
         fail("the retrieve was cancelled by retrievestart");
         return -1;
     }
+    if (!tx_) {  // another definition or full state from retrievestart
+        fail("no transaction object is bound (SetTransObject)");
+        return -1;
+    }
     statement.start = start;
     if (start != 2) {
         startOver();
@@ -191,6 +195,9 @@ std::optional<long> DataStore::startRetrieve(const std::vector<Value>& args, Ret
             return -1;
         }
         if (r == 2) return rowCount();
+        // A retrieve, a reset, another definition or full state from sqlpreview ended this one before
+        // its read: the rows are what that call left.
+        if (statement.number != reader_->readsEnded) return heldRowCount();
     }
     // A whole number argument goes to the database as an integer: a server compares it with an integer
     // column through the column's index, where a double would convert the column's value of every row.
@@ -207,8 +214,10 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
     store_->touch();
     if (reader_->asNeeded) return heldRowCount();  // retrieveend comes with the last row
     if (code < 0) {
-        // The rows a failed query read are not the rows it finds: none are shown as found.
-        if (reader_->filter.readUnder) store_->clearRows();
+        // The rows a failed query read are not the rows it finds, nor filtered: none are shown as found.
+        if (reader_->filter.readUnder || reader_->filter.rereading ||
+            reader_->filter.queries(def_->filterCriteria()))
+            store_->clearRows();
         reader_->failed = true;
         lastError_ = tx_->SQLErrText;
         long handled =

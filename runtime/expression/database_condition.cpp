@@ -121,6 +121,18 @@ class Writer {
     }
 
     std::vector<Value> params;
+    // The day columns compared on the embedded database: a day written there after blanks or other
+    // control characters (" 2024-02-29") sorts before every digit, away from its year.
+    std::vector<std::string> blanked;
+
+    // The texts of `blanked` written so, as ranges of their own.
+    std::string blankedDays() {
+        std::string out;
+        for (const std::string& c : blanked)
+            out += " OR (" + c + " >= " + host(Value(std::string("\t"))) + " AND " + c + " < " +
+                   host(Value(std::string("!"))) + ")";
+        return out;
+    }
 
   private:
     std::string host(Value v) {
@@ -182,6 +194,60 @@ class Writer {
         }
     }
 
+    // An amount on the embedded database. There an amount is a binary fraction, and one the select
+    // computes is not rounded to its places: the list reads it as the decimal of 15 digits it stands for,
+    // so the bounds leave room for the difference. A value stored exactly at the amount is the amount
+    // itself where it has no more than 15 digits: a bound of "<" or ">" keeps it out, so that the many rows
+    // at a standard fee are not read to be dropped again. A text or a blob another program stored sorts
+    // after every number; the list reads it as a number of its own (an empty text as 0), so every one is
+    // let through. Each range is bounded on both sides, or weighed as the few rows those values are, so
+    // that the planner reads the amounts' index rather than the list's order.
+    std::string storedAmount(Op op, const std::string& c, const Decimal& v) {
+        const double x = v.toDouble(), room = std::max(1.0, std::fabs(x)) * 1e-12;
+        const bool exact = significantDigits(v) <= 15;
+        auto range = [&](const char* from, Value low, const char* to, Value high) {
+            std::string lower = c + from + host(std::move(low));
+            return "(" + lower + " AND " + c + to + host(std::move(high)) + ")";
+        };
+        const Value amount(v), numbersEnd{std::string()}, numbersStart(-HUGE_VAL);
+        std::string bound;
+        switch (op) {
+            case Op::Eq:
+                bound = range(" > ", Value(x - room), " < ", Value(x + room));
+                break;
+            case Op::Ne:
+                bound = c + " <> " + host(amount);
+                break;
+            case Op::Lt:
+                bound = exact ? range(" >= ", numbersStart, " < ", amount) + " OR " +
+                                    range(" > ", amount, " < ", Value(x + room))
+                              : range(" >= ", numbersStart, " < ", Value(x + room));
+                break;
+            case Op::Le:
+                bound = range(" >= ", numbersStart, " < ", Value(x + room));
+                break;
+            case Op::Gt:
+                bound = exact ? range(" > ", Value(x - room), " < ", amount) + " OR " +
+                                    range(" > ", amount, " < ", numbersEnd)
+                              : range(" > ", Value(x - room), " < ", numbersEnd);
+                break;
+            default:
+                bound = range(" > ", Value(x - room), " < ", numbersEnd);
+                break;
+        }
+        const std::string others = "likelihood(" + c + " >= " + host(numbersEnd) + ", 0.001)";
+        return "(" + bound + " OR " + others + ")";
+    }
+
+    // The digits of an amount without the zeros that end its fraction.
+    static int significantDigits(const Decimal& v) {
+        __int128 m = v.normalized().mantissa();
+        if (m < 0) m = -m;
+        int digits = 0;
+        for (; m != 0; m /= 10) ++digits;
+        return digits;
+    }
+
     const std::string* text(int ni) const {
         const Node& n = p_.nodes[ni];
         return n.op == Op::Literal && n.lit.k == Kind::Text ? &n.text : nullptr;
@@ -205,32 +271,7 @@ class Writer {
             std::optional<Decimal> v = decimal(right);
             if (!v) return std::nullopt;
             if (!asWritten_) return c + sqlOperator(op) + host(Value(*v));
-            // There an amount is a binary fraction, and one the select computes is not rounded to its
-            // places: the list reads it as the decimal of 15 digits it stands for, so the bounds leave
-            // room for the difference. A text another program stored sorts after every number and before
-            // every blob; the list reads it as a number of its own (an empty text as 0), so every text is
-            // let through. Bounded on both sides, each range is weighed as the few rows such a query
-            // mostly finds, and read through the amounts' index rather than the list's order.
-            const double x = v->toDouble(), room = std::max(1.0, std::fabs(x)) * 1e-12;
-            const std::string texts = "(" + c + " >= " + host(Value(std::string())) + " AND " + c + " < X'')";
-            std::string bound;
-            switch (op) {
-                case Op::Eq: {
-                    std::string lower = c + " > " + host(Value(x - room));
-                    bound = "(" + lower + " AND " + c + " < " + host(Value(x + room)) + ")";
-                    break;
-                }
-                case Op::Ne:
-                    bound = c + " <> " + host(Value(*v));
-                    break;
-                case Op::Lt:
-                case Op::Le:
-                    bound = c + " < " + host(Value(x + room));
-                    break;
-                default:  // the texts are in the range already
-                    return "(" + c + " > " + host(Value(x - room)) + " AND " + c + " < X'')";
-            }
-            return "(" + bound + " OR " + texts + ")";
+            return storedAmount(op, c, *v);
         }
         if (type == Type::String && op == Op::Eq) {
             const std::string* t = text(right);
@@ -309,6 +350,7 @@ class Writer {
             const std::string end = op == Op::Lt ? nextYear : std::max(nextYear, dayText(d->addDays(1)));
             edges += (edges.empty() ? "" : " AND ") + c + " < " + host(Value(end));
         }
+        if (std::find(blanked.begin(), blanked.end(), c) == blanked.end()) blanked.push_back(c);
         if (edges.empty()) return "(" + bounds + " OR " + odd + ")";
         return "(" + edges + " AND (" + bounds + " OR " + odd + "))";
     }
@@ -398,6 +440,9 @@ DatabaseCondition databaseCondition(const Expression& filter, const ExpressionCo
     Writer w(*filter.program_, context, column, storedAsWritten, pieces);
     std::optional<std::string> sql = w.condition(filter.program_->root);
     if (!sql) return out;
+    // Those days are let through whatever the rest asks: the condition stays one the database may read
+    // through its indexes, each day's range joined to the year it lies in.
+    if (!w.blanked.empty()) *sql = "(" + *sql + w.blankedDays() + ")";
     out.sql = std::move(*sql);
     out.params = std::move(w.params);
     return out;

@@ -162,6 +162,34 @@ TEST_F(FilterInDatabaseTest, ClearingOrChangingTheQueryReadsTheHistoryAgain) {
     EXPECT_EQ(shown(list), shown(whole));
 }
 
+// A second query the database can evaluate nothing of, after one it narrowed, searches the whole history:
+// a text compared or unmatched, a null asked through the function, an OR holding one of them.
+TEST_F(FilterInDatabaseTest, ASecondQueryTheDatabaseCannotTakeSearchesTheWholeHistory) {
+    const char* const seconds[] = {
+        R"q( ( plate <> "湘A17") )q", R"q( ( plate > "湘A5") )q",
+        R"q( ( plate < "湘A12") )q",  R"q( ( plate NOT LIKE "%A9%") )q",
+        R"q( isnull(plate) )q",       R"q( ( plate LIKE "%A9%") OR ( plate > "湘A5") )q",
+    };
+    for (const char* second : seconds) {
+        SCOPED_TRACE(second);
+        DataStore list, whole;
+        open(list, true);
+        open(whole, false);
+        ASSERT_GT(whole.retrieve({Value(0)}), 0);
+        ASSERT_EQ(whole.setFilter(second), 1);
+        ASSERT_EQ(whole.filter(), 1);
+        ASSERT_GT(whole.rowCount(), 0);
+
+        ASSERT_GT(list.retrieve({Value(0)}), 0);
+        ASSERT_EQ(list.setFilter(R"q( ( plate LIKE "%A9%") )q"), 1);
+        ASSERT_EQ(list.filter(), 1);
+        ASSERT_LT(list.rowCount() + list.filteredCount(), kRows / 2);
+        ASSERT_EQ(list.setFilter(second), 1);
+        ASSERT_EQ(list.filter(), 1) << list.lastError();
+        EXPECT_EQ(shown(list), shown(whole));
+    }
+}
+
 // Rows changed since their read are the clerk's: the filter works on the rows held, as without the
 // database, and keeps the change.
 TEST_F(FilterInDatabaseTest, RowsChangedSinceTheirReadAreFilteredWhereTheyAre) {
@@ -255,8 +283,10 @@ class QueryMeaningTest : public test::DatabaseTest {
         for (long k = 1; k <= kLedgerRows; ++k) {
             values.push_back(Value(k));
             values.push_back(k % 19 == 0 ? Value::null(Type::String) : Value(std::string(plates[k % 8])));
-            values.push_back(k % 23 == 0 ? Value::null(Type::Decimal)
-                                         : Value(Decimal::fromParts((k * 7919 % 50000) - 2000, 2)));
+            // Amounts of all kinds, one in ten the standard fee.
+            values.push_back(k % 23 == 0   ? Value::null(Type::Decimal)
+                             : k % 10 == 0 ? Value(Decimal::fromParts(20000, 2))
+                                           : Value(Decimal::fromParts((k * 7919 % 50000) - 2000, 2)));
             // Days of some years, and the calendar's last two.
             const Date day = k % 50 == 0   ? *Date::make(9999, 12, 31)
                              : k % 51 == 0 ? *Date::make(9999, 12, 30)
@@ -278,6 +308,7 @@ class QueryMeaningTest : public test::DatabaseTest {
                 "insert into ledger values (1004, '湘A1', 12.5, '2023-12-31 23:59:59', '2024-3-1', 4.6)",
                 "insert into ledger values (1005, '湘A1', 12.5, '9999/12/31 10:00:00', '9999-12-31', 6)",
                 "insert into ledger values (1006, '湘A1', '', '2024-02-29 10:00:00', '', '')",
+                "insert into ledger values (1007, '湘A1', X'3132', ' 2024-02-29 10:00:00', ' 2024-02-29', 5)",
             };
             for (const char* sql : outside) ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         }
@@ -312,14 +343,21 @@ const LedgerQuery kLedgerQueries[] = {
     // Amounts at their places, whole and with places, none found.
     {R"q( ( amount > 200 ) )q", true},
     {R"q( ( amount > 100000 ) )q", true},
+    {R"q( ( amount < 200 ) )q", true},
+    {R"q( ( amount > 12.5 ) )q", true},
+    {R"q( ( amount < -3.25 ) )q", true},
     {R"q( ( amount = 12.5 ) )q", true},
     {R"q( ( amount <= -3.25 ) )q", true},
     {R"q( ( amount >= 0 ) AND ( amount < 10.01 ) )q", true},
     {R"q( ( amount <> 12.5 ) )q", true},
+    {R"q( ( amount = 12 ) )q", true},
+    {R"q( ( amount >= 11.99 ) AND ( amount < 12.01 ) )q", true},
     // Amounts the select computes.
     {R"q( ( owing >= 0.4 ) AND ( owing <= 2.3 ) )q", true},
     {R"q( ( owing = 12 ) )q", true},
     {R"q( ( owing < 0 ) )q", true},
+    {R"q( ( owing > 200 ) )q", true},
+    {R"q( ( owing < 200 ) AND ( owing > 190 ) )q", true},
     // Whole numbers, some stored as fractions by another program.
     {R"q( ( qty = 5 ) )q", true},
     {R"q( ( qty <= 4 ) )q", true},
@@ -381,10 +419,58 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
         EXPECT_EQ(reads.reads, 1);
         EXPECT_EQ(throughPieces, q.pieces && !onPostgres());
         EXPECT_EQ(shown(list), shown(whole));
-        if (q.decided && onPostgres()) {
-            EXPECT_EQ(list.filteredCount(), 0) << "held rows it did not find";
+        if (q.decided) {
+            // Only what another program stored in a form of its own is left for the filter to decide.
+            long unfound = 0;
+            for (long r = 1; r <= list.filteredCount(); ++r)
+                unfound += list.getItem(r, "id", Buffer::Filter).toInt64() <= kLedgerRows;
+            EXPECT_EQ(unfound, 0) << "held rows it did not find";
         }
         EXPECT_EQ(reads.told, 0) << list.lastError();
+    }
+}
+
+// A query whose read fails shows no rows as found and says so, on the embedded database where another
+// program stored a text no day function reads: whether the rows held were still being read as needed, or
+// were those a first query found and the second reads the history again.
+TEST_F(QueryMeaningTest, AQueryWhoseReadFailsFindsNothing) {
+    if (onPostgres()) GTEST_SKIP() << "the server keeps no text in a datetime column";
+    const char* const kAged = R"dw(release 6; datawindow(processing=1 retrieve.asneeded=yes)
+table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname="ledger.id" )
+ column=(type=datetime update=yes updatewhereclause=yes name=paid dbname="ledger.paid" )
+ column=(type=long name=age dbname="age" )
+ retrieve="select ledger.id, ledger.paid, datediff(day, ledger.paid, '2030-01-01') as age from ledger
+   order by ledger.id"
+ update="ledger" updatewhere=0 ) )dw";
+    ASSERT_EQ(db().execute("insert into ledger (id, plate, paid) values (1100, '湘Z9', 'soon')"), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* what;
+        const char* first;  // a query before, or none
+    };
+    const Case cases[] = {
+        {"the rows still being read as needed", nullptr},
+        {"the rows a first query found", R"q( ( id < 50 ) )q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataStore list;
+        Reads reads;
+        openList(list, kAged, db(), true);
+        list.setEvents(&reads);
+        ASSERT_GT(list.retrieve({}), 0) << list.lastError();
+        if (c.first) {
+            ASSERT_EQ(list.setFilter(c.first), 1);
+            ASSERT_EQ(list.filter(), 1) << list.lastError();
+            ASSERT_EQ(list.rowCount(), 49);
+        }
+        ASSERT_EQ(reads.told, 0);
+        ASSERT_EQ(list.setFilter(R"q( isnull(age) OR ( age > 2500 ) )q"), 1);
+        EXPECT_EQ(list.filter(), -1);
+        EXPECT_EQ(list.rowCount(), 0);
+        EXPECT_EQ(list.filteredCount(), 0);
+        EXPECT_EQ(reads.told, 1);
     }
 }
 

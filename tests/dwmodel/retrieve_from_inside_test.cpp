@@ -209,6 +209,89 @@ TEST_F(RetrieveFromInsideTest, EndsTheReadUnderWay) {
     }
 }
 
+// A call from the model's own sqlpreview ends its retrieve before the read: the retrieve answers the rows
+// that call left, as if it had run after the retrieve, and reads nothing more; where it took the
+// transaction object away (another data object, a full state) nothing is read.
+TEST_F(RetrieveFromInsideTest, ACallFromItsOwnSqlpreviewEndsTheRetrieve) {
+    registerDataObject("tests", "d_lines_inside", listSyntax(Read::InFull));
+    Blob state;
+    {
+        DataStore read;
+        ASSERT_EQ(read.create(listSyntax(Read::InFull)), 1);
+        read.setTransObject(db());
+        ASSERT_EQ(read.retrieve(), kRows);
+        ASSERT_GT(read.getFullState(state), 0);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(DataStore&)> inside;
+        long answer;  // of the retrieve, and the rows after it
+        long ends;    // the retrieveends: the inner retrieve's own
+    };
+    const Case cases[] = {
+        {"a retrieve", [](DataStore& ds) { ds.retrieve(); }, kRows, 1},
+        {"a reset", [](DataStore& ds) { ds.reset(); }, 0, 0},
+        {"another data object", [](DataStore& ds) { ds.setDataObject("d_lines_inside"); }, 0, 0},
+        {"a full state", [&](DataStore& ds) { ds.setFullState(state); }, kRows, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataStore ds;
+        Scripts s;
+        ASSERT_EQ(ds.create(listSyntax(Read::InFull)), 1);
+        ds.setTransObject(db());
+        ds.setEvents(&s);
+        s.at = Scripts::At::Preview;
+        s.inside = [&] { c.inside(ds); };
+        EXPECT_EQ(ds.retrieve(), c.answer) << ds.lastError();
+        ASSERT_FALSE(s.inside) << "the script never ran";
+        EXPECT_EQ(ds.rowCountOf(Buffer::Primary) + ds.rowCountOf(Buffer::Filter), c.answer);
+        EXPECT_EQ(s.ends, c.ends) << "only the inner retrieve ends";
+        db().rollback();
+    }
+}
+
+// A model that another model's script destroys while the two are read at once (its window closed from a
+// retrieveend, or from an sqlpreview before or after the destroyed one started) is not touched again; the
+// other is read as it would be alone.
+TEST_F(RetrieveFromInsideTest, AModelDestroyedWhileReadAtOnceIsLeftAlone) {
+    using enum Scripts::At;
+    struct Case {
+        const char* what;
+        Scripts::At at;  // the script of the survivor that destroys the other
+        bool survivorFirst;
+    };
+    const Case cases[] = {
+        {"from the retrieveend of the one read before it", End, true},
+        {"from the sqlpreview of one started after it", Preview, false},
+        {"from the sqlpreview of one started before it", Preview, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataStore survivor;
+        auto doomed = std::make_unique<DataStore>();
+        Scripts ss, sd;
+        for (auto [ds, s] : {std::pair{&survivor, &ss}, std::pair{doomed.get(), &sd}}) {
+            ASSERT_EQ(ds->create(listSyntax(Read::InFull)), 1);
+            ds->setTransObject(db());
+            ds->setEvents(s);
+            s->watches = false;
+        }
+        ss.at = c.at;
+        ss.inside = [&] { doomed.reset(); };
+        std::vector<DataStore::AtOnce> models{{&survivor, {}}, {doomed.get(), {}}};
+        if (!c.survivorFirst) std::swap(models[0], models[1]);
+        DataStore::retrieveAtOnce(models);
+        ASSERT_FALSE(doomed);
+        const size_t first = c.survivorFirst ? 0 : 1;
+        EXPECT_EQ(models[first].answer, kRows);
+        EXPECT_EQ(models[1 - first].answer, -1);
+        EXPECT_EQ(survivor.rowCount(), kRows);
+        EXPECT_EQ(ss.ends, 1);
+        db().rollback();
+    }
+}
+
 // A row a retrieverow script inserts at the end of the rows held: the read goes on, each row it reads comes
 // once after the inserted one, in order, and the inserted row stays a new row where it was put.
 TEST_F(RetrieveFromInsideTest, RowInsertedMeanwhileStaysWhereItWasPut) {
