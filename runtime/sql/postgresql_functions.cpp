@@ -68,8 +68,10 @@ BEGIN
       EXECUTE format('CREATE OR REPLACE FUNCTION %I(%s, %s) RETURNS %s LANGUAGE sql %s STRICT '
                      'AS $f$ SELECT %s $f$', op.fn, op.l, op.r, op.result, op.volatility, op.body);
     END IF;
+    -- An operator another schema holds is out of this one's sight: each schema makes its own.
     IF NOT EXISTS (SELECT 1 FROM pg_operator
-                   WHERE oprname = op.name AND oprleft = op.l::regtype AND oprright = op.r::regtype) THEN
+                   WHERE oprname = op.name AND oprleft = op.l::regtype AND oprright = op.r::regtype
+                     AND oprnamespace = current_schema()::regnamespace) THEN
       EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %I)',
                      op.name, op.l, op.r, op.fn);
     END IF;

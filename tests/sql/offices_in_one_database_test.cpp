@@ -1,6 +1,7 @@
 // Two offices keep their books in two schemas of one database that neither has used before: each first
 // start installs what the program needs of the server, and the second office's books are made and compare
-// text without case as the first office's do. Runs on a server of the test program's own, where a database
+// text without case, add texts and compare a text with a number as the first office's do (the second
+// office sees none of the first's operators). Runs on a server of the test program's own, where a database
 // can be made new.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace vt {
 namespace {
 
-TEST(OfficesInOneDatabase, EachOfficesFirstStartMakesBooksThatCompareTextWithoutCase) {
+TEST(OfficesInOneDatabase, EachOfficesFirstStartMakesBooksThatCompareTextWithoutCaseAndWithNumbers) {
     std::string why;
     test::PrivateServer* server = test::privateServer(why);
     if (!server) GTEST_SKIP() << "no server of this program's own to make a database on: " << why;
@@ -26,13 +27,23 @@ TEST(OfficesInOneDatabase, EachOfficesFirstStartMakesBooksThatCompareTextWithout
         Transaction t;
         t.Database = url + office + "%2Cpublic";
         ASSERT_EQ(t.connect(), 0) << t.SQLErrText;
-        ASSERT_EQ(t.execute("create table owner (id int not null primary key, name varchar(20))"), 0)
+        ASSERT_EQ(
+            t.execute("create table owner (id int not null primary key, name varchar(20), due varchar(10))"),
+            0)
             << t.SQLErrText;
-        ASSERT_EQ(t.execute("insert into owner (id, name) values (1, 'Chen Ya')"), 0) << t.SQLErrText;
+        ASSERT_EQ(t.execute("insert into owner (id, name, due) values (1, 'Chen Ya', '10')"), 0)
+            << t.SQLErrText;
         long found = -1;
         ASSERT_EQ(t.selectInto("select count(*) from owner where name = 'CHEN YA'", {}, {&found}), 0)
             << t.SQLErrText;
         EXPECT_EQ(found, 1);
+        found = -1;
+        ASSERT_EQ(t.selectInto("select count(*) from owner where due = 10", {}, {&found}), 0) << t.SQLErrText;
+        EXPECT_EQ(found, 1);
+        std::string joined;
+        ASSERT_EQ(t.selectInto("select name + '!' from owner where id = 1", {}, {&joined}), 0)
+            << t.SQLErrText;
+        EXPECT_EQ(joined, "Chen Ya!");
         ASSERT_EQ(t.commit(), 0) << t.SQLErrText;
         t.disconnect();
     }
