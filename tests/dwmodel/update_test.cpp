@@ -278,12 +278,13 @@ TEST_F(UpdateTest, FailedUpdateResetsNothingAndARetryWritesOnce) {
 
     EXPECT_EQ(ds.update(true, false), -1);
     EXPECT_EQ(db().SQLCode, -1);
-    ASSERT_EQ(events.dbCodes.size(), 1u);
-    EXPECT_EQ(events.dbCodes[0], 515);
+    EXPECT_TRUE(events.dbCodes.empty()) << "the failure is told once its unit of work has let go";
     EXPECT_EQ(ds.modifiedCount(), 2);
     EXPECT_EQ(ds.deletedCount(), 1);
     EXPECT_EQ(ds.getItem(1, "amount", Buffer::Primary, true).toString(), "12.50");
     db().rollback();  // the script's rollback
+    ASSERT_EQ(events.dbCodes.size(), 1u);
+    EXPECT_EQ(events.dbCodes[0], 515);
 
     ds.setItem(row, "plate", Value("D4"));
     ASSERT_EQ(ds.update(true, false), 1) << ds.lastError();
