@@ -432,7 +432,7 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
 
 // A query whose read fails shows no rows as found and says so, on the embedded database where another
 // program stored a text no day function reads: whether the rows held were still being read as needed, or
-// were those a first query found and the second reads the history again.
+// were those a first query found and the second reads the history again. The next query reads again.
 TEST_F(QueryMeaningTest, AQueryWhoseReadFailsFindsNothing) {
     if (onPostgres()) GTEST_SKIP() << "the server keeps no text in a datetime column";
     const char* const kAged = R"dw(release 6; datawindow(processing=1 retrieve.asneeded=yes)
@@ -470,6 +470,12 @@ table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname=
         EXPECT_EQ(list.filter(), -1);
         EXPECT_EQ(list.rowCount(), 0);
         EXPECT_EQ(list.filteredCount(), 0);
+        EXPECT_EQ(reads.told, 1);
+
+        // The next query reads again, and finds what it finds.
+        ASSERT_EQ(list.setFilter(R"q( ( id < 30 ) )q"), 1);
+        EXPECT_EQ(list.filter(), 1) << list.lastError();
+        EXPECT_EQ(list.rowCount(), 29);
         EXPECT_EQ(reads.told, 1);
     }
 }
