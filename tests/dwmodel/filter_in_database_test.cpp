@@ -531,12 +531,13 @@ TEST_F(QueryMeaningTest, AMonthAsDaysReadsTheIndexOfTheDays) {
     }
 }
 
-// An amount no row reaches finds nothing through the index of the amounts, on the embedded database too,
-// where a text another program stored in the column is still let through to the filter.
+// An amount asked from above or below is found through the index of the amounts, on the embedded
+// database too, where a text another program stored in the column is still let through to the filter.
 TEST_F(QueryMeaningTest, AnAmountReadsTheIndexOfTheAmounts) {
     ASSERT_EQ(db().execute("create index ix_ledger_amount on ledger (amount)"), 0) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
-    for (const char* amount : {R"q( ( amount > 200 ) )q", R"q( ( amount >= 499.5 ) )q"}) {
+    for (const char* amount :
+         {R"q( ( amount > 200 ) )q", R"q( ( amount >= 499.5 ) )q", R"q( ( amount < -15 ) )q"}) {
         SCOPED_TRACE(amount);
         const FoundThrough r = findThrough(amount, db(), onPostgres());
         if (!onPostgres()) {
