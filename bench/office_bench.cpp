@@ -11,8 +11,9 @@
 //
 // After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s),
 // and the queries a clerk types most on that row's values (one plate, a part of a plate or a name, one
-// month as days and as numbers, an amount; 0.5 s each, one finding many rows half a second a 50,000 rows
-// found; an amount no row reaches holds, after its "not found", what the open held), naming the misses;
+// month as days and as numbers, an amount, above and below it, a dues plan's arrears of a month; 0.5 s
+// each, one finding many rows half a second a 50,000 rows found; each holding little but what it found; an
+// amount no row reaches holds, after its "not found", what the open held), naming the misses;
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
 // days, the year list on): each page's list and query, and the year lists with their query over the last
 // year (2 s). The server clock stands on the office's day (office_fill.h), where the reminders find rows.
@@ -171,6 +172,7 @@ struct Opening {
         ClerkQuery query;
         double ms = 0;
         long found = -1, held = 0;
+        long unfound = 0;  // rows the queried list holds that the query did not find (its filter buffer)
     };
     std::vector<Asked> asked;
 };
@@ -266,6 +268,9 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
             // the first row last: it may find most of the history, and the query after it would be
             // charged with freeing those rows.
             out.push_back({"an amount none reaches", piece(column, ">", "99999999", "")});
+            // Above and below the first row's amount, mostly a standard fee many rows are stored at.
+            out.push_back({"above an amount", piece(column, ">", v.toString(), "")});
+            out.push_back({"below an amount", piece(column, "<", v.toString(), "")});
             amountOfRow = ClerkQuery{"an amount", piece(column, "=", v.toString(), "")};
         }
     }
@@ -278,6 +283,8 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
         out.push_back({"one month as numbers",
                        piece(year, "=", y.toString(), "AND") + piece(month, "=", mo.toString(), "")});
     }
+    // The dues plans' arrears of a month, an amount the select computes.
+    if (has("yuefen1qiankuan")) out.push_back({"a month's arrears", piece("yuefen1qiankuan", ">", "0", "")});
     if (amountOfRow) out.push_back(*amountOfRow);
     return out;
 }
@@ -393,6 +400,8 @@ Opening openOnce(vt::m_main& menu, const vt::MainMenuEntry& entry) {
                     a.ms = timeQuery(b, *w, a.found, asked);
                     g_asked.clear();
                     a.held = held();
+                    if (vt::DataWindow* list = queriedList(*w))
+                        a.unfound = list->model().rowCountOf(vt::dw::Buffer::Filter);
                     if (a.ms >= 0) o.asked.push_back(a);
                 }
             }
@@ -668,8 +677,10 @@ int measureAll(int runs, const std::string& only) {
     std::printf("\n%d of %d queries miss the bar\n\n", queryMisses, queries);
     misses += queryMisses;
     // The queries a clerk types most, on every list with a query that the history fills.
-    std::printf("| menu item | window | query | asked | rows found | rows held | median ms | bar | goal |\n");
-    std::printf("|---|---|---|---|---:|---:|---:|---:|---|\n");
+    std::printf(
+        "| menu item | window | query | asked | rows found | rows held | held, not found | median ms | bar | "
+        "goal |\n");
+    std::printf("|---|---|---|---|---:|---:|---:|---:|---:|---|\n");
     int asked = 0, askedMisses = 0;
     std::vector<std::string> missed;
     for (const Row& r : table) {
@@ -680,13 +691,17 @@ int measureAll(int runs, const std::string& only) {
             const double bar = std::max(500.0, 0.01 * static_cast<double>(a.found));
             // "Not found" holds nothing: the list, its query taken off, holds what its open held.
             const bool none = a.query.kind == "an amount none reaches";
-            const bool ok = r.askedMs[k] <= bar && (!none || a.held <= r.query.openHeld);
+            // A query holds what it found: the rows the database let through for the list's filter to
+            // drop are only those it cannot decide, a few; a list that read its whole table as it opened
+            // filters what it holds.
+            const bool lean = a.unfound <= std::max({1000L, a.found, r.query.openHeld});
+            const bool ok = r.askedMs[k] <= bar && (!none || a.held <= r.query.openHeld) && lean;
             askedMisses += !ok;
             std::string filter = vt::Trim(a.query.filter);
             std::replace(filter.begin(), filter.end(), '|', '/');
-            std::printf("| %s | %s | %s | `%s` | %ld | %ld | %.1f | %.0f | %s |\n", r.text.c_str(),
-                        r.cls.c_str(), a.query.kind.c_str(), filter.c_str(), a.found, a.held, r.askedMs[k],
-                        bar, ok ? "met" : "MISSED");
+            std::printf("| %s | %s | %s | `%s` | %ld | %ld | %ld | %.1f | %.0f | %s |\n", r.text.c_str(),
+                        r.cls.c_str(), a.query.kind.c_str(), filter.c_str(), a.found, a.held, a.unfound,
+                        r.askedMs[k], bar, ok ? "met" : "MISSED");
             if (!ok) missed.push_back(r.cls + ": " + a.query.kind);
         }
     }

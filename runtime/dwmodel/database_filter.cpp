@@ -155,7 +155,8 @@ bool DataStore::rowsAsRead() const {
 
 // Rows that are what a read gave, where that read is still open or was narrowed by the database, are read
 // again under the new criteria when the database can evaluate them (filterInDatabase); rows a read under
-// other criteria narrowed are read again in any case, whole where the database can evaluate nothing.
+// other criteria narrowed, or left by a read that failed, are read again in any case, whole where the
+// database can evaluate nothing.
 int DataStore::filter() {
     DatabaseFilter& f = reader_->filter;
     if (f.defer) {
@@ -164,21 +165,23 @@ int DataStore::filter() {
     }
     f.deferred = false;
     const bool readAsNeeded = reader_->asNeeded != nullptr;
-    if (f.on && !f.rereading && (readAsNeeded || f.readUnder) && !sharePrimary_ &&
+    // The rows of a read that failed are no read's answer: any query reads again.
+    const bool failed = reader_->failed;
+    if (f.on && !f.rereading && (readAsNeeded || f.readUnder || failed) && !sharePrimary_ &&
         shareSecondaries_.empty() && rowsAsRead()) {
         std::string select(def_->retrieve());
         std::vector<Value> values;
         const bool cleared = trim(def_->filterCriteria()).empty();
-        if (f.readUnder && !readAsNeeded && def_->filterCriteria() == *f.readUnder) {
+        if (f.readUnder && !failed && !readAsNeeded && def_->filterCriteria() == *f.readUnder) {
             // The rows held are what the database found for these criteria, filtered already at the
             // end of that read where no row changed since (a retrieve followed by its Filter).
             if (f.filteredAtEnd != 0 && f.filteredAtEnd == store_->version) return 1;
             return filterHeld();
         }
-        if (cleared && !f.readUnder && store_->buf[1].empty()) return 1;  // nothing kept out
+        if (cleared && !f.readUnder && !failed && store_->buf[1].empty()) return 1;  // nothing kept out
         // Rows held under other criteria are not the rows to search: the history is read again, under
         // what the database can evaluate of the new criteria, or whole where it can evaluate none.
-        if (f.readUnder ||
+        if (f.readUnder || failed ||
             (!select.empty() && f.narrow(select, values, def_->filterCriteria(), specs_, tx_, *this))) {
             f.rereading = true;
             const long r = retrieve(reader_->lastArguments);

@@ -432,7 +432,7 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
 
 // A query whose read fails shows no rows as found and says so, on the embedded database where another
 // program stored a text no day function reads: whether the rows held were still being read as needed, or
-// were those a first query found and the second reads the history again.
+// were those a first query found and the second reads the history again. The next query reads again.
 TEST_F(QueryMeaningTest, AQueryWhoseReadFailsFindsNothing) {
     if (onPostgres()) GTEST_SKIP() << "the server keeps no text in a datetime column";
     const char* const kAged = R"dw(release 6; datawindow(processing=1 retrieve.asneeded=yes)
@@ -470,6 +470,12 @@ table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname=
         EXPECT_EQ(list.filter(), -1);
         EXPECT_EQ(list.rowCount(), 0);
         EXPECT_EQ(list.filteredCount(), 0);
+        EXPECT_EQ(reads.told, 1);
+
+        // The next query reads again, and finds what it finds.
+        ASSERT_EQ(list.setFilter(R"q( ( id < 30 ) )q"), 1);
+        EXPECT_EQ(list.filter(), 1) << list.lastError();
+        EXPECT_EQ(list.rowCount(), 29);
         EXPECT_EQ(reads.told, 1);
     }
 }
@@ -525,12 +531,13 @@ TEST_F(QueryMeaningTest, AMonthAsDaysReadsTheIndexOfTheDays) {
     }
 }
 
-// An amount no row reaches finds nothing through the index of the amounts, on the embedded database too,
-// where a text another program stored in the column is still let through to the filter.
+// An amount asked from above or below is found through the index of the amounts, on the embedded
+// database too, where a text another program stored in the column is still let through to the filter.
 TEST_F(QueryMeaningTest, AnAmountReadsTheIndexOfTheAmounts) {
     ASSERT_EQ(db().execute("create index ix_ledger_amount on ledger (amount)"), 0) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
-    for (const char* amount : {R"q( ( amount > 200 ) )q", R"q( ( amount >= 499.5 ) )q"}) {
+    for (const char* amount :
+         {R"q( ( amount > 200 ) )q", R"q( ( amount >= 499.5 ) )q", R"q( ( amount < -15 ) )q"}) {
         SCOPED_TRACE(amount);
         const FoundThrough r = findThrough(amount, db(), onPostgres());
         if (!onPostgres()) {

@@ -2,7 +2,8 @@
 // it, the query dialog left as the clerk leaves it (one record: a number, a plate, a day, a part of a
 // plate; two conditions joined), and the rows the list then shows are, in their order, the rows that
 // reading every row of the list and filtering them gives. The list reads only the rows the query finds,
-// in one read, whether it filters or reads again after the dialog.
+// in one read, whether it filters or reads again after the dialog; a second query the database cannot take
+// searches the whole history again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,12 +149,17 @@ class ListQueries : public vt::test::ClerkWindowTest {
         EXPECT_TRUE(ran) << q.window << " did not open";
     }
 
+    // The list's query button, as the frame places it.
+    static vt::CommandButton* queryButton(list_frame& w) {
+        for (const list_frame_button& b : w.settings().buttons)
+            if (b.role == list_frame_button::Role::Query) return w.button(b.name);
+        return nullptr;
+    }
+
     void check(list_frame& w, const ListQuery& q) {
         const std::string filter = dialogFilter(*w.dw_1, q.conditions);
         SCOPED_TRACE(std::string(q.window) + ": " + filter);
-        vt::CommandButton* button = nullptr;
-        for (const list_frame_button& b : w.settings().buttons)
-            if (b.role == list_frame_button::Role::Query) button = w.button(b.name);
+        vt::CommandButton* button = queryButton(w);
         ASSERT_NE(button, nullptr);
 
         // Today's filter on the same rows: every row the list would read, filtered.
@@ -204,6 +210,57 @@ const ListQuery kQueries[] = {
 
 TEST_F(ListQueries, EachListFindsWhatTheFilterOfEveryRowKeeps) {
     for (const ListQuery& q : kQueries) query(q);
+}
+
+// A second query the database cannot take (a text compared or unmatched), after one it narrowed, searches
+// the whole history of the list, not the rows the first one found.
+TEST_F(ListQueries, ASecondQueryTheDatabaseCannotTakeSearchesTheWholeHistory) {
+    struct TwoQueries {
+        const char* window;
+        Condition first, second;
+    };
+    const TwoQueries cases[] = {
+        {"w_shoukuan_zuofei", {"chehao", "LIKE", "A09"}, {"chehao", ">", "湘A05"}},
+        {"w_shoukuan_mingxi_list", {"chehao", "LIKE", "A09"}, {"chehao", "<>", "湘A050"}},
+        {"w_dueroll_add_zuofei", {"chehao", "LIKE", "A09"}, {"chehao", "NOT LIKE", "A09"}},
+        {"w_dueroll_add_shoufei_zuofei", {"chepaiNO", "LIKE", "A09"}, {"chepaiNO", "<", "湘A05"}},
+    };
+    for (const TwoQueries& c : cases) {
+        bool ran = false;
+        vt::test::whenOpen<list_frame>(c.window, [&](list_frame& w) {
+            ran = true;
+            const std::string first = dialogFilter(*w.dw_1, {c.first}),
+                              second = dialogFilter(*w.dw_1, {c.second});
+            SCOPED_TRACE(std::string(c.window) + ": " + first + "then" + second);
+            vt::dw::DataStore whole(w.dw_1->dataObject());
+            whole.setTransObject(db());
+            ASSERT_GE(whole.retrieve(w.wf_arguments()), 0) << whole.lastError();
+            ASSERT_EQ(whole.setFilter(second), 1) << whole.lastError();
+            ASSERT_EQ(whole.filter(), 1);
+            ASSERT_GT(whole.rowCount(), 0) << "the second query finds nothing";
+
+            vt::CommandButton* button = queryButton(w);
+            ASSERT_NE(button, nullptr);
+            list_standins::g_filter = first.c_str();
+            EXPECT_EQ(click(button, {}).text, "");
+            ASSERT_GT(w.dw_1->rowCount(), 0);
+            ASSERT_LT(w.dw_1->rowCount(), whole.rowCount());
+            list_standins::g_filter = second.c_str();
+            EXPECT_EQ(click(button, {}).text, "");
+            list_standins::g_filter = nullptr;
+            std::vector<std::string> found = shown(w.dw_1->model()), kept = shown(whole);
+            if (vt::Lower(whole.getSQLSelect()).find("order by") == std::string::npos) {
+                std::sort(found.begin(), found.end());
+                std::sort(kept.begin(), kept.end());
+            }
+            EXPECT_EQ(found, kept);
+            vt::Close(&w);
+        });
+        vt::Open(c.window);
+        vt::test::drain();
+        db().rollback();
+        EXPECT_TRUE(ran) << c.window << " did not open";
+    }
 }
 
 }  // namespace
