@@ -134,6 +134,12 @@ Transaction::~Transaction() {
 bool Transaction::connected() const {
     return impl_->backend && impl_->backend->connected();
 }
+long Transaction::reopenIfGone() {
+    DbError err;
+    if (!impl_->ready(err)) return txn::failUnready(*this, *impl_, err);
+    txn::setOk(*this, 0, 0);
+    return 0;
+}
 Backend* Transaction::backend() const {
     return impl_->backend.get();
 }

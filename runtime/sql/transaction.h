@@ -166,6 +166,11 @@ class Transaction {
     long connect();
     long disconnect();
     bool connected() const;
+    // Opens the connection again when it went (a server that ended the session while it was idle), as
+    // the next statement would: for work that uses the connection without a statement of its own (a
+    // backup, a restore). A unit of work that had written stays failed, as for a statement. Returns
+    // SQLCode: 0 when a statement can run now, else -1 with the reason in SQLErrText.
+    long reopenIfGone();
 
     // EXECUTE IMMEDIATE / dynamic SQL with bound arguments (INSERT, UPDATE, DELETE, DDL, transaction
     // statements such as "begin transaction name", "commit transaction", "rollback transaction name",
