@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "system_error_record.h"
 #include "text/text.h"
 #include "value/value.h"
@@ -26,6 +27,8 @@ bool endsWith(std::string_view s, std::string_view tail) {
 // Appends `text` and a line end to a file of the current directory, in the GBK code page. A file that
 // cannot be opened is passed over silently: the window shows the error all the same.
 void appendLines(const char* file, const std::vector<std::string>& writes) {
+    // The log keeps the data of the failed statements: its user's alone.
+    if (!vt::preparePrivateFile(file)) return;
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!out) return;
     for (const std::string& w : writes) out << vt::toGbk(w) << "\r\n";

@@ -13,7 +13,10 @@ int f_listdberror(long al_sqldbcode, const std::string& as_sqlerrtext, long al_e
                                    vt::String(vt::Value(now.time()), "hh:mm:ss") +
                                    " 错误码: " + std::to_string(al_sqldbcode) +
                                    " 错误信息: " + as_sqlerrtext + "\r\n";
-    std::ofstream log(vt::resolvePath("error.log"), std::ios::binary | std::ios::app);
+    // The log keeps the data of the failed statements: its user's alone.
+    const std::string logFile = vt::resolvePath("error.log");
+    std::ofstream log;
+    if (vt::preparePrivateFile(logFile)) log.open(logFile, std::ios::binary | std::ios::app);
     if (log) log << vt::toGbk(ls_errtext);
     log.close();
 

@@ -4,6 +4,7 @@
 
 #include "schema/schema.h"
 #include "sql/transaction.h"
+#include "text/details.h"
 #include "window/busy.h"
 
 namespace coreframe {
@@ -37,10 +38,21 @@ vt::MaintenanceResult restoreNow(const std::string& source) {
     return vt::restoreDatabase(vt::sqlca(), source, tools(), pump, upgrade);
 }
 
+namespace {
+
+// The reason a backup or restore gives (a tool's or the engine's words, a Chinese text with details of its
+// own), for the details of the clerk's message.
+std::string reasonOf(const vt::MaintenanceResult& r) {
+    auto [text, details] = vt::splitDetails(r.text);
+    return details.empty() ? text : text + "\n" + details;
+}
+
+}  // namespace
+
 std::string backupFailureText(const vt::MaintenanceResult& r) {
     if (r.error == vt::MaintenanceError::Unsupported) return "请到数据库服务器上进行数据库备份、恢复操作。";
     if (r.error == vt::MaintenanceError::SameFile) return "要备份的数据库文件与原文件相同，不需要备份。";
-    return "备份失败,请退出程序重试或者手工拷贝完成备份工作。";
+    return vt::withDetails("备份失败,请退出程序重试或者手工拷贝完成备份工作。", reasonOf(r));
 }
 
 std::string restoreFailureText(const vt::MaintenanceResult& r) {
@@ -54,6 +66,13 @@ std::string restoreFailureText(const vt::MaintenanceResult& r) {
                    "，未恢复任何数据。\r\n请通知所有用户退出Morvask后再恢复。";
         case vt::MaintenanceError::PendingWork:
             return "请先保存或放弃其它窗口中未保存的修改，再恢复数据库。";
+        case vt::MaintenanceError::SameFile:
+            // What the open file holds is the data in use; its copy would lose what its journal keeps.
+            return "要恢复的数据库文件与原文件相同，不需要恢复。";
+        case vt::MaintenanceError::NoFile:
+            return "没有指定要恢复的备份文件，未恢复任何数据。";
+        case vt::MaintenanceError::NotFound:
+            return vt::withDetails("找不到要恢复的备份文件，未恢复任何数据。", r.text);
         case vt::MaintenanceError::NotABackup:
             return "所选文件不是本系统的数据库备份，未恢复任何数据。";
         case vt::MaintenanceError::OtherBackEnd:
@@ -74,7 +93,13 @@ void registerRestoreProcedure() {
             const std::string file =
                 args.size() > 1 && !args[1].isNull() ? args[1].toString() : std::string();
             vt::MaintenanceResult r = vt::restoreDatabase(tx, file, tools(), pump, upgrade);
-            if (args.size() > 2) args[2] = r ? vt::Value() : vt::Value(restoreFailureText(r));
+            std::string told = r ? std::string() : restoreFailureText(r);
+            // The restore window takes its file from its setting: the clerk is told where it is named.
+            if (r.error == vt::MaintenanceError::NoFile)
+                told += "\r\n要恢复的备份文件在 " + std::string(kRestoreFile.file) + " 的[" +
+                        std::string(kRestoreFile.section) + "]节“" + std::string(kRestoreFile.key) +
+                        "”中指定。";
+            if (args.size() > 2) args[2] = r ? vt::Value() : vt::Value(told);
             return r ? 0 : -1;
         });
 }

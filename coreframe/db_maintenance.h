@@ -14,10 +14,8 @@ namespace coreframe {
 inline constexpr vt::Setting kPgDumpTool{"app.ini", "Backup", "pg_dump", "pg_dump"};
 inline constexpr vt::Setting kPgRestoreTool{"app.ini", "Backup", "pg_restore", "pg_restore"};
 
-// The file dialogs of a restore: the files the backups write (vantorel.db of the embedded database and
-// vantorel.dump of the server in a dated folder, a .bak the clerk named), then every file.
-inline constexpr const char* kBackupFileFilter =
-    "数据库备份文件 (*.db;*.dump;*.bak),*.db;*.dump;*.bak,所有文件 (*.*),*.*";
+// The backup file the restore window 数据恢复 restores from (nothing in the program writes it).
+inline constexpr vt::Setting kRestoreFile{"hosts.ini", "系统设置", "备份文件", ""};
 
 // Backs the database of sqlca up into `target`, keeping the windows responsive meanwhile.
 vt::MaintenanceResult backupNow(const std::string& target);

@@ -118,7 +118,8 @@ w_backup::w_backup() {
     cb_5->on("clicked", [this](vt::Args&) {
         vt::FileRequest req;
         req.title = "选择要恢复的数据库文件";
-        req.filter = coreframe::kBackupFileFilter;
+        req.extension = "DB";
+        req.filter = "AnyWhere DB Files (*.DB),*.DB";
         vt::GetFileOpenName(req);
         sle_2->setText(req.path);
     });

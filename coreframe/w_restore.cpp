@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "coreframe_pictures.h"
+#include "db_maintenance.h"
 #include "entry_form.h"
 #include "form_banner.h"
 #include "platform/platform.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr long kBand = 12632256;  // RGB(192, 192, 192)
 constexpr int kF5 = 116;
-constexpr vt::Setting kBackupFile{"hosts.ini", "系统设置", "备份文件", ""};
 
 // The hourglass pointer while the restore waits for the server; the arrow again when it goes.
 struct Hourglass {
@@ -116,7 +116,7 @@ void w_restore::restore() {
 
 bool w_restore::callProcedure(long& ret, vt::Value& error) {
     Hourglass hourglass;
-    const std::string file = vt::setting(kBackupFile);
+    const std::string file = vt::setting(coreframe::kRestoreFile);
     vt::OpenWithParm("w_message", std::string("正在进行数据库恢复.."));
     vt::Transaction& tx = vt::sqlca();
     // The call runs on its own: the session's commit mode is put back after it.

@@ -10,6 +10,7 @@
 #include "dwexport/docexport.h"
 #include "dwexport/saveas.h"
 #include "gf_dw_printpreview_popup.h"
+#include "platform/platform.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "window/dialogs.h"
@@ -314,8 +315,9 @@ void u_dw::saveAsHtml() {
     request.filter = "HTML Files (*.htm),*.html,*.htm";
     if (vt::GetFileSaveName(request) != 1) return;
     {
-        std::ofstream out(request.path, std::ios::binary | std::ios::trunc);
-        if (!out) {
+        std::ofstream out;
+        if (vt::preparePrivateFile(request.path)) out.open(request.path, std::ios::binary | std::ios::trunc);
+        if (!out.is_open()) {
             vt::MessageBox("FileOpen Error", "Could not open file: " + request.path + " (-1)");
             return;
         }

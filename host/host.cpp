@@ -81,12 +81,29 @@ bool emptyDatabaseFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
 }
 
-// What the file system tells about a SQLite data source that could not be used: the folder must exist
-// and take new files (the database keeps its journal files beside it), the file must be writable.
-std::string sqliteCause(const std::string& path) {
+// A database file SQLite finds damaged (`damaged`) or no database at all: what the clerk does about it. The
+// file is left as it is; a backup takes its place.
+std::string damagedFileCause(const std::filesystem::path& file, bool damaged) {
+    return (damaged ? "数据库文件已损坏: " : "这个文件不是数据库(或已损坏得无法识别): ") + file.string() +
+           "\n系统没有改动它。请把这个文件移到别处保存,再把最近的一份数据库备份(备份文件夹中的 " +
+           file.filename().string() + ",或备份时所起名的文件)复制到这个位置,改名为 " +
+           file.filename().string() + ",然后重新启动程序。";
+}
+
+// What the file system and the engine tell about a SQLite data source that could not be used: the folder
+// must exist and take new files (the database keeps its journal files beside it), the file must be
+// writable and a database that SQLite reads whole. `settingAtFault` is cleared when the setting is not to
+// blame (a damaged file is where the setting says).
+std::string sqliteCause(const std::string& path, const std::string& driverText, bool& settingAtFault) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path file(path);
+    settingAtFault = true;
+    if (driverText.find("database disk image is malformed") != std::string::npos) {
+        settingAtFault = false;
+        return damagedFileCause(file, true);
+    }
+    if (driverText.find("file is not a database") != std::string::npos) return damagedFileCause(file, false);
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "数据库文件所在的文件夹不存在: " + folder.string();
     if (fs::is_directory(file, ec)) {
@@ -116,13 +133,15 @@ std::string startupFailure(std::string_view headline, const std::string& dsn, co
     std::string text(headline);
     if (dbCode == 1105) return text + "\n" + maskPasswords(driverText);
     std::string cause;
+    bool settingAtFault = true;
     if (sqlite) {
-        cause = sqliteCause(database);
+        cause = sqliteCause(database, driverText, settingAtFault);
     } else if (driverText.find("timeout expired") != std::string::npos) {
         cause = "数据库服务器在规定的时间内没有应答,请确认地址和端口是数据库服务器的,且服务器在运行。";
     }
     if (!cause.empty()) text += "\n" + cause;
-    text += "\n请检查 app.ini 中 \"Data Source\" 节的 \"Local DSN\" 设置:\n" + redactDsn(dsn);
+    if (settingAtFault)
+        text += "\n请检查 app.ini 中 \"Data Source\" 节的 \"Local DSN\" 设置:\n" + redactDsn(dsn);
     if (!driverText.empty()) text += "\n\n数据库的原始信息:\n" + maskPasswords(driverText);
     return text;
 }

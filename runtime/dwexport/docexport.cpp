@@ -18,6 +18,7 @@
 #include "dwexport/saveas.h"
 #include "dwexport/zipwrite.h"
 #include "expression/expression.h"
+#include "platform/platform.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
@@ -408,11 +409,16 @@ int writeWordDocument(const DataStore& ds, std::string_view path, std::string* e
         if (error) *error = "the document is too large";
         return -1;
     }
-    std::ofstream f{std::filesystem::path(std::u8string(path.begin(), path.end())),
-                    std::ios::binary | std::ios::trunc};
-    if (f) f.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-    if (f) f.close();
-    if (!f) {
+    // A document of office data: a new file is its user's alone.
+    bool written = false;
+    if (preparePrivateFile(std::string(path))) {
+        std::ofstream f{std::filesystem::path(std::u8string(path.begin(), path.end())),
+                        std::ios::binary | std::ios::trunc};
+        if (f) f.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+        if (f) f.close();
+        written = static_cast<bool>(f);
+    }
+    if (!written) {
         if (error) *error = "cannot write " + std::string(path);
         return -1;
     }

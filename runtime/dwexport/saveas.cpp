@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "text/text.h"
 #include "window/busy.h"
 #include "window/dialogs.h"
@@ -100,9 +101,11 @@ Sheet readSheet(const DataStore& ds) {
     return s;
 }
 
+// An export holds office data (owners' names, phones, ID numbers): a new file is its user's alone.
 bool writeFile(std::string_view path, std::string_view bytes, std::string* error) {
-    std::ofstream f{std::string(path), std::ios::binary | std::ios::trunc};
-    if (!f) {
+    std::ofstream f;
+    if (preparePrivateFile(std::string(path))) f.open(std::string(path), std::ios::binary | std::ios::trunc);
+    if (!f.is_open()) {
         if (error) *error = "cannot open " + std::string(path) + " for writing";
         return false;
     }
@@ -312,8 +315,9 @@ int writeWorkbook(const WorkbookTable& s, const std::string& path, bool heading,
     if (s.rows + (heading ? 1 : 0) > LXW_ROW_MAX) return failWith(error, "too many rows for one worksheet");
     if (columns > LXW_COL_MAX) return failWith(error, "too many columns for one worksheet");
 
-    // The writer only reports a folder it cannot write to on stderr; find out first, quietly.
-    if (!std::ofstream(path, std::ios::binary | std::ios::app)) return failWith(error, "cannot open " + path);
+    // The writer only reports a folder it cannot write to on stderr; find out first, quietly. The file it
+    // then writes keeps the mode made here: a new one is its user's alone.
+    if (!preparePrivateFile(path)) return failWith(error, "cannot open " + path);
     // A long list takes seconds: the clerk sees the work and the screen stays painted.
     BusyScope busy("正在保存数据,请稍候...");
     lxw_workbook* wb = workbook_new(path.c_str());

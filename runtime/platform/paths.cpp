@@ -108,6 +108,21 @@ std::string resolvePath(std::string_view path) {
 // ---------------------------------------------------------------------------------------------------------
 // Shared file helpers
 
+bool preparePrivateFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        // A umask that takes the owner's own bits away is overridden: the writer must be able to write.
+        const bool ok = ::fchmod(fd, 0600) == 0;
+        ::close(fd);
+        return ok;
+    }
+    if (errno != EEXIST) return false;
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 namespace platform_detail {
 
 std::mutex& fileMutex() {

@@ -30,7 +30,13 @@ std::string escaped(const std::string& text) {
 
 bool writeToOutbox(const TextMessage& m, std::string& error) {
     const std::string path = resolvePath("sms_outbox.txt");
-    std::ofstream out(path, std::ios::app | std::ios::binary);
+    // The outbox holds phone numbers and what was sent to them: its user's alone.
+    std::ofstream out;
+    if (preparePrivateFile(path)) out.open(path, std::ios::app | std::ios::binary);
+    if (!out.is_open()) {
+        error = "cannot write " + path;
+        return false;
+    }
     std::string to;
     for (const std::string& r : m.recipients) to += (to.empty() ? "" : ";") + r;
     out << escaped(m.time) << '\t' << escaped(m.operatorId) << '\t' << escaped(to) << '\t' << escaped(m.text)

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "dwrender/glyphs.h"
+#include "platform/platform.h"
 #include "text/invariant.h"
 
 namespace vt::print {
@@ -381,11 +382,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
 
     bool begin(QPaintDevice*) override {
         if (open_) return true;
+        // A printed list holds owners' names, plates and phones: a new file is its user's alone, as the
+        // database and its backups (made so before the first byte).
+        if (!preparePrivateFile(path_.toStdString())) return false;
         file_.setFileName(path_);
         if (!file_.open(QIODevice::WriteOnly)) return false;
-        // A printed list holds owners' names, plates and phones: only its owner reads it, as the database
-        // and its backups (set before the first byte; a folder that keeps no modes keeps its own).
-        file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         open_ = true;
         ok_ = true;
         offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information

@@ -186,6 +186,12 @@ class Backend {
                                        const MaintenancePump& pump);
     virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
                                           const MaintenancePump& pump);
+    // Whether `path` is the database file this connection has open (through a link or not): never the
+    // source of a restore nor the target of a backup. A server's database has no file here.
+    virtual bool isDatabaseFile(const std::string& path) const {
+        (void)path;
+        return false;
+    }
 
     // Holds the lock of the document series `series` until the transaction ends (opening it first when
     // `mode` says so): whoever asks for the same series waits until then. The default takes no lock and
@@ -225,6 +231,11 @@ BackupKind backupKind(const std::string& path);
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {},
             int handOver = -1);
+
+// Copies the SQLite database `source` into `target` (a new, empty file) through SQLite itself, so that
+// what a -wal file beside the source holds is copied too; the source is opened read-only and left as it
+// is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied).
+std::string copySqliteDatabase(const std::string& source, const std::string& target);
 
 // Puts the finished backup `partial` in place of `target`; a target that is there already keeps the mode
 // it has (a new one is the user's alone, as `partial` was made).

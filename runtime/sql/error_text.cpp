@@ -14,8 +14,46 @@ std::string withDriverText(std::string text, std::string_view driverText) {
 
 // How the connection went (the driver's line, the server's refusal of a new session while it restarts) is
 // in the server's or the driver's English: it goes to the details, for the administrator.
-std::string connectionLostText(std::string_view driverText) {
-    return withDetails("与数据库服务器的连接已断开!正在进行的操作没有保存,请重新操作。", driverText);
+std::string connectionLostText(std::string_view driverText, std::string_view reason) {
+    return withDetails(
+        "与数据库服务器的连接已断开!" + std::string(reason) + std::string(kNotSaved) + "请重新操作。",
+        driverText);
+}
+
+std::string serverRefusalText(std::string_view state, std::string_view serverText) {
+    struct Meaning {
+        std::string_view state;
+        std::string_view reason;  // why the session ended; the headline itself for a refused statement
+        bool ended;               // the server ended the session (else it refused the statement)
+    };
+    static constexpr Meaning kMeanings[] = {
+        {"57P01", "服务器在关闭,或管理员结束了这个连接。", true},
+        {"57P02", "服务器异常中止了。", true},
+        {"57P03", "服务器正在启动或关闭,暂时不接受连接。", true},
+        {"57P04", "数据库已被删除。", true},
+        {"57P05", "连接空闲的时间超过了服务器的限制。", true},
+        {"25P03", "未完成的操作停顿的时间超过了服务器的限制。", true},
+        {"57014", "数据库服务器取消了这项操作:它执行的时间超过了服务器的限制(或被管理员取消)。", false},
+        {"40P01", "与另一个工作站的操作冲突:两边都在等待对方锁住的数据。", false},
+        {"40001", "与另一个工作站的操作冲突:另一个工作站同时修改了要用的数据。", false},
+        {"53300", "数据库服务器的连接数已满,不能再连接。请关闭其它工作站上不用的本系统,稍后重新操作。",
+         false},
+    };
+    for (const Meaning& m : kMeanings) {
+        if (m.state != state) continue;
+        if (m.ended) return connectionLostText(serverText, m.reason);
+        // A full server took no statement of this one: nothing of the unit of work went with it.
+        if (state == "53300") return withDetails(std::string(m.reason), serverText);
+        return withDetails(std::string(m.reason) + std::string(kNotSaved) + "请重新操作。", serverText);
+    }
+    return {};
+}
+
+std::string toldAfterRead(std::string text) {
+    const size_t end = text.find(kDetailsHeading);
+    const size_t at = text.find(kNotSaved);
+    if (at != std::string::npos && at < end) text.erase(at, kNotSaved.size());
+    return text;
 }
 
 std::string diskFullText(std::string_view driverText) {
@@ -63,7 +101,7 @@ std::string headedText(long dbCode, std::string_view driverText) {
             headline = "计算中除数为零!";
             break;
         case 1205:
-            headline = "与另一个工作站的操作冲突,操作没有保存,请重新操作。";
+            headline = "与另一个工作站的操作冲突!正在进行的操作没有保存,请重新操作。";
             break;
         case 208:
         case 207:

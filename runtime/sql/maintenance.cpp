@@ -113,13 +113,6 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 
 }  // namespace sql
 
-MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, const MaintenanceTools& tools,
-                                 const MaintenancePump& pump) {
-    Backend* b = tx.backend();
-    if (!b || !b->connected()) return {MaintenanceError::NotConnected, "the database is not connected"};
-    return b->backupTo(target, tools, pump);
-}
-
 namespace {
 
 // Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is, then gathers the planner's
@@ -146,27 +139,37 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
     return why;
 }
 
-// A copy of the SQLite file `source` in the temporary folder, readable by the user alone; empty when it
-// cannot be written.
-std::string scratchCopy(const std::string& source) {
+// A copy of the SQLite database `source` in the temporary folder (named in `copy`), readable by the user
+// alone, read through SQLite: what a -wal file beside the source holds is copied with it, and a file
+// SQLite cannot read whole is refused.
+MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
     std::string name = (std::filesystem::temp_directory_path() / "vantorel-restore-XXXXXX.db").string();
     const int fd = mkstemps(name.data(), 3);
-    if (fd < 0) return {};
-    std::ifstream in(source, std::ios::binary);
-    bool ok = static_cast<bool>(in);
-    char buf[1 << 16];
-    while (ok && in) {
-        in.read(buf, sizeof buf);
-        for (std::streamsize done = 0; ok && done < in.gcount();) {
-            const ssize_t n = write(fd, buf + done, static_cast<size_t>(in.gcount() - done));
-            ok = n > 0;
-            done += n > 0 ? n : 0;
-        }
+    if (fd < 0)
+        return {MaintenanceError::Failed, "cannot write a copy of the backup in the temporary folder"};
+    close(fd);
+    std::string why = sql::copySqliteDatabase(source, name);
+    if (why.empty()) {
+        copy = name;
+        return {};
     }
-    ok = ok && in.eof() && fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (!ok) unlink(name.c_str());
-    return ok ? name : std::string();
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(name + suffix, ec);
+    return {MaintenanceError::NotABackup, why};
+}
+
+// Opens sqlca's connection again when the server ended it while it was idle, as the next read would: a
+// backup or a restore after a pause works at once. The connection it finds there, or null with `why`.
+Backend* liveBackend(Transaction& tx, std::string& why) {
+    if (!tx.backend()) {
+        why = "the database is not connected";
+        return nullptr;
+    }
+    if (tx.reopenIfGone() != 0) {
+        why = tx.SQLErrText;
+        return nullptr;
+    }
+    return tx.backend();
 }
 
 void removeScratch(const std::string& file) {
@@ -176,20 +179,36 @@ void removeScratch(const std::string& file) {
 
 }  // namespace
 
+MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, const MaintenanceTools& tools,
+                                 const MaintenancePump& pump) {
+    std::string gone;
+    Backend* b = liveBackend(tx, gone);
+    if (!b) return {MaintenanceError::NotConnected, gone};
+    return b->backupTo(target, tools, pump);
+}
+
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, const MaintenanceTools& tools,
                                   const MaintenancePump& pump, const MaintenanceUpgrade& upgrade) {
-    Backend* b = tx.backend();
-    if (!b || !b->connected()) return {MaintenanceError::NotConnected, "the database is not connected"};
+    if (source.empty()) return {MaintenanceError::NoFile, "no backup file was named"};
+    std::string gone;
+    Backend* b = liveBackend(tx, gone);
+    if (!b) return {MaintenanceError::NotConnected, gone};
     if (tx.holdsUncommittedWork())
         return {MaintenanceError::PendingWork, "the transaction object holds uncommitted work"};
+    if (b->isDatabaseFile(source))
+        return {MaintenanceError::SameFile, "the backup is the database file itself"};
+    if (sql::backupKind(source) == sql::BackupKind::Unreadable) {
+        std::error_code ec;
+        if (!std::filesystem::exists(source, ec))
+            return {MaintenanceError::NotFound, "there is no file " + source};
+    }
     // SQLite: the backup is upgraded on a copy, which is what is restored; a file the upgrade cannot bring
     // up is refused before anything is replaced.
     const bool sqlite =
         upgrade && b->dialect() == sql::Dialect::SQLite && sql::backupKind(source) == sql::BackupKind::Sqlite;
     std::string scratch;
     if (sqlite) {
-        scratch = scratchCopy(source);
-        if (scratch.empty()) return {MaintenanceError::Failed, "cannot copy the backup file"};
+        if (MaintenanceResult copied = scratchCopy(source, scratch); !copied) return copied;
         if (pump) pump();
         if (std::string why = upgradeOn(tx, scratch, upgrade); !why.empty()) {
             removeScratch(scratch);

@@ -5,13 +5,16 @@
 //               snapshot of what is committed while the program and other workstations go on working.
 //               The target may not be the database file itself (through a link or not).
 //               restore: the file must be a SQLite database that holds every table of the open database
-//               and passes the integrity check; it is copied into the open connection in one step, all or
-//               nothing, and refused while another connection reads or writes the file.
+//               and passes the integrity check; it is read through SQLite (with the -wal file beside it,
+//               which holds what was committed since its last checkpoint), copied into the open
+//               connection in one step, all or nothing, and refused while another connection reads or
+//               writes the file. The database file itself (through a link or not) is no source.
 //   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, logged in as the
 //               connection is (never a password on a command line or on disk).
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
 //               while no other workstation of this system is connected to the schema.
 //   ODBC        refused: such a database is backed up on its own server.
+// Both first open sqlca's connection again when the server ended it while it was idle, as a read does.
 // The session goes on with the restored data: its connection stays. The files the program makes (the
 // database file, its -wal and -shm, the settings files, both kinds of backup) are its user's alone (0600)
 // when new, whatever the umask; a file that is there keeps its mode, and the -wal and -shm of an existing
@@ -27,8 +30,10 @@
 // that target; the database is never touched and an existing target stays whole.
 //
 // SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): refused while the transaction object
-// holds uncommitted work (a transaction that has only read ends); the backup is copied to
-// vantorel-restore-XXXXXX.db in the temporary folder and the upgrade runs on the copy and gathers the
+// holds uncommitted work (a transaction that has only read ends), and when the source is the database file
+// itself; the backup is copied through SQLite (a read-only connection on it and the backup API, so that its
+// -wal file is read with it; the backup is left as it is) to vantorel-restore-XXXXXX.db in the temporary
+// folder and the upgrade runs on the copy and gathers the
 // planner's statistics (a copy it cannot bring up is refused: nothing is replaced); the copy must hold
 // every table of the open database and pass the integrity check, and another connection on the file
 // refuses it ("in use"); the copy replaces the database's pages in one step, all or nothing, through the
@@ -77,9 +82,11 @@ enum class MaintenanceError {
     Unsupported,   // the connected database cannot be backed up or restored from here
     PendingWork,   // uncommitted work on the transaction object
     InUse,         // another workstation uses the database
-    NotABackup,    // the file is no backup of this system (missing, unreadable, another kind of file)
+    NoFile,        // no backup file was named
+    NotFound,      // the named backup file is not there
+    NotABackup,    // the file is no backup of this system (unreadable, damaged, another kind of file)
     OtherBackEnd,  // a backup of the other back-end
-    SameFile,      // the backup's target is the database file itself
+    SameFile,      // the backup's target or the restore's source is the database file itself
     Outdated,      // the backup cannot be brought up to this build's schema: nothing was replaced
     NotUpgraded,   // restored, but bringing the restored data up to this build's schema failed
     Failed,        // the copy or the tool failed; the text says why

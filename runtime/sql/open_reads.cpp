@@ -133,7 +133,7 @@ class TxOpenRead final : public Transaction::OpenRead {
     // Ends the read and keeps its failure for the owner to tell.
     long failed(const DbError& err) {
         end();
-        failure_ = err.text;
+        failure_ = sql::toldAfterRead(err.text);
         failureCode_ = err.dbCode;
         return -1;
     }
@@ -275,7 +275,7 @@ std::unique_ptr<Transaction::OpenRead> Transaction::openRead(std::string_view sq
     // desk's own connection would wait for the same lock and be refused for the same cause.
     if (!read->start(*tr, params, firstRows, err)) {
         read->fail(err);
-        failOutcome(*this, err);
+        failOutcome(*this, DbError{read->failureCode(), read->failure()});
         code = -1;
         return read;
     }
@@ -302,13 +302,13 @@ void readToEnd(Backend& conn, const sql::Translation& tr, Transaction::ReadAtOnc
     RunMode m;
     m.stream = true;
     if (!st || !st->run(r.params, static_cast<int>(tr.hostNames.size()), m, err)) {
-        r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
+        r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = sql::toldAfterRead(err.text);
         return;
     }
     const long rows = readAllRows(*st, *r.sink, err);
     st->reset();
     if (err.dbCode != 0) {
-        r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = err.text;
+        r.code = -1, r.rows = 0, r.dbCode = err.dbCode, r.error = sql::toldAfterRead(err.text);
     } else {
         r.code = rows == 0 ? 100 : 0, r.rows = rows, r.dbCode = 0, r.error.clear();
     }

@@ -25,10 +25,13 @@
 //   42P01 undefined table                      208  invalid object name
 //   42703 undefined column                     207  invalid column name
 //   42601 syntax error                         102  incorrect syntax
-//   class 08, 57P01-57P03, connection gone   10025  connection lost
-//   57P05, 25P03 ended idle by the server     10025  connection lost (the server's own text left out)
-//   cannot connect                           10005  cannot connect
+//   class 08, 57P01-57P04, connection gone   10025  connection lost
+//   57P05, 25P03 ended idle by the server     10025  connection lost
+//   57014 cancelled (statement_timeout)       50000  cancelled by the server
+//   cannot connect (53300 too many clients)  10005  cannot connect
 //   anything else                            50000  with the server's own message
+// The server's refusals and endings (55P03, 57014, 40P01, 40001, 57P01-57P05, 25P03, 53300) are told by
+// their meaning in Chinese, the server's words as the details (sql::serverRefusalText, sql::busyText).
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -73,7 +76,8 @@ long mapSqlState(const char* state) {
         {"23505", 2627},  {"23502", 515},   {"23503", 547},   {"23514", 547},   {"22P02", 245},
         {"22003", 8115},  {"22001", 8152},  {"22012", 8134},  {"40P01", 1205},  {"40001", 1205},
         {"55P03", 1222},  {"53100", 1105},  {"42P01", 208},   {"42703", 207},   {"42601", 102},
-        {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025}, {"57P05", 10025}, {"25P03", 10025},
+        {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025}, {"57P04", 10025}, {"57P05", 10025},
+        {"25P03", 10025},
     };
     for (const auto& e : kTable)
         if (s == e.state) return e.code;
@@ -86,7 +90,7 @@ long mapSqlState(const char* state) {
 bool endedByServer(const char* state) {
     if (!state) return false;
     const std::string_view s(state);
-    return s == "57P01" || s == "57P02" || s == "57P03" || s == "57P05" || s == "25P03";
+    return s == "57P01" || s == "57P02" || s == "57P03" || s == "57P04" || s == "57P05" || s == "25P03";
 }
 
 // Removes a password from a message before it reaches SQLErrText.
@@ -812,27 +816,26 @@ class PgBackend final : public Backend {
     }
 
     // Fills `err` from a failed result (or the connection when r is null).
+    // A statement the server refused or a session it ended is told by its meaning, the server's own words
+    // kept as the details (sql::serverRefusalText).
     void error(PGresult* r, DbError& err) {
-        if (PQstatus(conn_) != CONNECTION_OK &&
-            endedByServer(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)) {
-            err.dbCode = 10025;
-            err.connectionLost = true;
-            err.text = sql::connectionLostText("");
-            return;
-        }
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         if (PQstatus(conn_) != CONNECTION_OK) {
             err.dbCode = 10025;
             err.connectionLost = true;
-            err.text = sql::connectionLostText(scrub(trimMessage(PQerrorMessage(conn_)), secret_));
+            const bool ended = endedByServer(state) && primary;
+            const std::string said =
+                scrub(ended ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
+            err.text = ended ? sql::serverRefusalText(state, said) : sql::connectionLostText(said);
             return;
         }
-        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         err.dbCode = mapSqlState(state);
         err.connectionLost = err.dbCode == 10025;
-        if (endedByServer(state)) {
-            err.text = sql::connectionLostText("");
+        if (std::string told = state ? sql::serverRefusalText(state, err.text) : std::string();
+            !told.empty()) {
+            err.text = std::move(told);
             return;
         }
         err.text = err.dbCode == 1222 ? sql::busyText("另一个连接锁住了要用的数据", err.text)
@@ -1439,9 +1442,13 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         err.dbCode = 10005;
-        err.text = scrub("cannot connect to the database server: " +
-                             trimMessage(conn ? PQerrorMessage(conn) : "out of memory"),
-                         secret);
+        const std::string said = scrub(trimMessage(conn ? PQerrorMessage(conn) : "out of memory"), secret);
+        // A server that takes no more connections (53300) says so only in its words: libpq keeps no state
+        // of a refused connect.
+        const bool full = said.find("too many clients") != std::string::npos ||
+                          said.find("connection slots are reserved") != std::string::npos;
+        err.text =
+            full ? sql::serverRefusalText("53300", said) : "cannot connect to the database server: " + said;
         PQfinish(conn);
         return nullptr;
     }

@@ -385,7 +385,7 @@ class SqliteBackend final : public Backend {
         if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
         // A backup put in place of the open file would take every later commit into the unlinked old one.
         std::error_code ec;
-        if (std::filesystem::equivalent(file, target, ec))
+        if (isDatabaseFile(target))
             return {MaintenanceError::SameFile, "the target is the database file itself"};
         std::string partial = target + ".part";
         std::filesystem::remove(partial, ec);
@@ -427,11 +427,21 @@ class SqliteBackend final : public Backend {
         return result;
     }
 
+    bool isDatabaseFile(const std::string& path) const override {
+        const char* file = sqlite3_db_filename(db_, "main");
+        std::error_code ec;
+        return file && *file && std::filesystem::equivalent(file, path, ec);
+    }
+
     // The restore copies a database of this system (it holds the runtime's catalogue) into this
     // connection in one step: all pages or none. Another connection reading or writing the file makes it
     // fail with "database is locked", the data unchanged.
     MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
                                   const MaintenancePump&) override {
+        // The open file copied onto itself would restore what its last checkpoint holds, without the
+        // commits its -wal file keeps since.
+        if (isDatabaseFile(source))
+            return {MaintenanceError::SameFile, "the backup is the database file itself"};
         switch (sql::backupKind(source)) {
             case sql::BackupKind::Sqlite:
                 break;
@@ -692,6 +702,33 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 }
 
 }  // namespace
+
+std::string sql::copySqliteDatabase(const std::string& source, const std::string& target) {
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    std::string why;
+    auto fail = [&](sqlite3* db, const char* what) {
+        why = std::string(what) + (db ? std::string(": ") + sqlite3_errmsg(db) : "");
+    };
+    if (sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        fail(src, "cannot read the file");
+    } else if (sqlite3_open_v2(target.c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        fail(dst, "cannot write the copy");
+    } else {
+        sqlite3_busy_timeout(src, 10000);
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+        if (!b) {
+            fail(dst, "cannot copy the file");
+        } else {
+            const int rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) why = std::string("cannot read the file: ") + sqlite3_errstr(rc);
+        }
+    }
+    sqlite3_close_v2(src);
+    sqlite3_close_v2(dst);
+    return why;
+}
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,
                                     DbError& err) {

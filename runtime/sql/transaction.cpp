@@ -134,6 +134,12 @@ Transaction::~Transaction() {
 bool Transaction::connected() const {
     return impl_->backend && impl_->backend->connected();
 }
+long Transaction::reopenIfGone() {
+    DbError err;
+    if (!impl_->ready(err)) return txn::failUnready(*this, *impl_, err);
+    txn::setOk(*this, 0, 0);
+    return 0;
+}
 Backend* Transaction::backend() const {
     return impl_->backend.get();
 }
@@ -287,7 +293,14 @@ long failStatement(Transaction& t, Transaction::Impl& impl, const DbError& err, 
 long failRead(Transaction& t, Transaction::Impl& impl, const DbError& err, bool inTransaction) {
     UnitOfWork& work = impl.work;
     const bool onlyReads = (!work.failed || work.failedReading) && work.onlyRead() && !impl.lostWork;
-    failStatement(t, impl, err, inTransaction);
+    if (onlyReads) {
+        // Nothing was under way to be lost: the clerk is not told of work unsaved.
+        DbError told = err;
+        told.text = sql::toldAfterRead(err.text);
+        failStatement(t, impl, told, inTransaction);
+    } else {
+        failStatement(t, impl, err, inTransaction);
+    }
     work.failedReading = work.failed && onlyReads;
     // The connection went with nothing of the unit's on it: the unit of work ended there.
     if (work.failedReading && impl.lost && !impl.lostWork) work.failed = work.failedReading = false;
@@ -554,7 +567,10 @@ long txn::startRead(Transaction& t, Transaction::Impl& impl, std::string_view sq
                     bool stream, Transaction::Impl::Lease& lease, RunMode& m,
                     const std::function<long()>& noStatement, const std::function<long()>& again) {
     DbError err;
-    if (!impl.ready(err)) return failUnready(t, impl, err);
+    if (!impl.ready(err)) {
+        if (impl.work.onlyRead() && !impl.lostWork) err.text = sql::toldAfterRead(err.text);
+        return failUnready(t, impl, err);
+    }
     const bool inTxn = impl.backend->inTransaction();
     if (!impl.acquire(sql, lease, err)) {
         failRead(t, impl, err, inTxn);

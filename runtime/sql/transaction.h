@@ -39,8 +39,10 @@
 // administrator) is met as a lost connection: a connection ended while it was idle is found gone before
 // the next statement is sent (PgBackend::connected) and opened again, so a read reads on a new session; a
 // read whose connection went while it ran reads once more (Impl::mayReadAgain), unless it had waited for a
-// lock; a unit of work that had written is told "正在进行的操作没有保存" once, without the server's
-// English words. tests/sql/session_test.cpp checks each of these against the server's own pg_stat_activity.
+// lock; a unit of work that had written is told "正在进行的操作没有保存" once, a read that fails is told
+// without those words, each with the server's own words in the details only (sql::serverRefusalText). A
+// backup or a restore opens the connection again first (reopenIfGone). tests/sql/session_test.cpp checks each
+// of these against the server's own pg_stat_activity.
 #pragma once
 
 #include <chrono>
@@ -166,6 +168,11 @@ class Transaction {
     long connect();
     long disconnect();
     bool connected() const;
+    // Opens the connection again when it went (a server that ended the session while it was idle), as
+    // the next statement would: for work that uses the connection without a statement of its own (a
+    // backup, a restore). A unit of work that had written stays failed, as for a statement. Returns
+    // SQLCode: 0 when a statement can run now, else -1 with the reason in SQLErrText.
+    long reopenIfGone();
 
     // EXECUTE IMMEDIATE / dynamic SQL with bound arguments (INSERT, UPDATE, DELETE, DDL, transaction
     // statements such as "begin transaction name", "commit transaction", "rollback transaction name",

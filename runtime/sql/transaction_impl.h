@@ -394,7 +394,10 @@ struct Transaction::Impl {
         }
         if (!fresh) {
             err.dbCode = 10025;
+            // A server that refused the new connection for a reason of its own says it in Chinese.
+            const bool told = !opened.text.empty() && static_cast<unsigned char>(opened.text[0]) >= 0x80;
             err.text = work.failed && work.failedDbCode == 10025 ? work.failedText
+                       : told                                    ? opened.text
                                                                  : sql::connectionLostText(opened.text);
             err.connectionLost = true;
             return false;

@@ -62,6 +62,9 @@ TEST_F(DbErrorLog, EachErrorAppendsOneLineAndShowsOneBox) {
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(f_listdberror(-193, "Primary key not unique", 2), 1);
     EXPECT_EQ(log(), "2013/01/21 14:05:09 错误码: -193 错误信息: Primary key not unique\r\n");
+    // The log keeps the data of the failed statements: its user's alone.
+    EXPECT_EQ(fs::status(dir_ / "error.log").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(f_listdberror(515, "第一行\r\n第二行", 0), 1);
     EXPECT_EQ(log(),
               "2013/01/21 14:05:09 错误码: -193 错误信息: Primary key not unique\r\n"

@@ -6,13 +6,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "clerk_keys.h"
 #include "db_maintenance.h"
@@ -141,7 +142,9 @@ TEST_F(BackupTest, TheRestoreWindowCallsTheProcedureAndRunsItsBar) {
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_3);
     EXPECT_EQ(lastShown().title, "提示");
-    EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
+    EXPECT_EQ(lastShown().text,
+              "没有指定要恢复的备份文件，未恢复任何数据。\r\n要恢复的备份文件在 hosts.ini "
+              "的[系统设置]节“备份文件”中指定。");
     EXPECT_TRUE(w->cb_3->enabled());
     EXPECT_FALSE(db().AutoCommit);
     EXPECT_EQ(accounts(), after);
@@ -325,36 +328,139 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgainTheHiddenRestoreByIts
     }
 }
 
-// The restores' file dialogs list what the backups write (backup/<stamp>/vantorel.db on the embedded
-// database, vantorel.dump on the server, the simple dialog's .bak), under names in Chinese.
-TEST_F(BackupTest, TheRestoresFileDialogsListTheBackupsTheHiddenOneByItsClickedEvent) {
-    const auto expectListsBackups = [&](const char* window) {
-        SCOPED_TRACE(window);
+// The file dialogs of backup and restore keep their titles and filters; the restore of 帐套恢复 lists the
+// simple backup's files, then every file.
+TEST_F(BackupTest, TheFileDialogsKeepTheirTitlesAndFiltersTheHiddenOneByItsClickedEvent) {
+    struct Case {
+        const char* window;
+        vt::ScriptedDialogService::Kind kind;
+        const char* title;
+        const char* filter;
+    } cases[] = {
+        {"w_data_backup_asa", vt::ScriptedDialogService::Kind::FileSave, "请输入备份文件名",
+         "Backup Files (*.BAK),*.BAK"},
+        {"w_data_w_restore_asa", vt::ScriptedDialogService::Kind::FileOpen, "选择要恢复的数据库文件",
+         "Backup Files (*.BAK),*.BAK,All Files (*.*),*.*"},
+        {"w_backup", vt::ScriptedDialogService::Kind::FileOpen, "选择要恢复的数据库文件",
+         "AnyWhere DB Files (*.DB),*.DB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::string_view name = c.window;
+        if (name == "w_backup") {
+            // The restore row of 数据库备份 lies below the window's lower edge, where no clerk reaches it:
+            // its "选择文件" is pressed by its clicked event.
+            inModal<w_backup>(c.window, [&](w_backup& w) {
+                dialogs_->answerFileOpen("");
+                w.cb_5->triggerEvent("clicked");
+            });
+        } else if (name == "w_data_backup_asa") {
+            inModal<w_data_backup_asa>(c.window, [&](w_data_backup_asa& w) {
+                dialogs_->answerFileSave("");
+                vt::test::clickButton(w.cb_4);
+            });
+        } else {
+            inModal<w_data_w_restore_asa>(c.window, [&](w_data_w_restore_asa& w) {
+                dialogs_->answerFileOpen("");
+                vt::test::clickButton(w.cb_4);
+            });
+        }
         ASSERT_FALSE(dialogs_->shown().empty());
         const auto& shown = lastShown();
-        ASSERT_EQ(shown.kind, vt::ScriptedDialogService::Kind::FileOpen);
-        const QStringList parts = QString::fromStdString(shown.text).split(',');
-        ASSERT_GE(parts.size(), 2) << shown.text;
-        for (int i = 0; i + 1 < parts.size(); i += 2) {
-            const QString label = parts[i].left(parts[i].indexOf('('));
-            EXPECT_FALSE(label.contains(QRegularExpression("[A-Za-z]"))) << shown.text;
-        }
-        QStringList first = parts[1].split(';');
-        for (const char* file : {"vantorel.db", "vantorel.dump", "Vantorel数据库备份20261228.bak"})
-            EXPECT_TRUE(QDir::match(first, QString::fromUtf8(file))) << file << " in " << shown.text;
-    };
+        EXPECT_EQ(shown.kind, c.kind);
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.text, c.filter);
+    }
+}
+
+// The database file in use (by its name, through a link or a second name) is refused as the source of a
+// restore at every window that restores: the box says so and the work saved since the backup stays.
+// Copied as a file it would bring back what its last checkpoint holds, without the commits since.
+//   w_data_w_restore_asa  帐套恢复: "..." then "[F5]保存"
+//   w_backup              数据库备份: the restore row's field typed, "开始恢复" (by its clicked event)
+//   w_restore             数据恢复: hosts.ini names the file, "[F5]恢复" (the restore procedure)
+TEST_F(BackupTest, TheDatabaseFileInUseIsRefusedAsTheSourceOfEveryRestore) {
+    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    // Saved after the backup: in the database's journal, not yet in the file itself.
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long saved = accounts();
+    std::filesystem::create_symlink(db().Database, path("link.db"));
+    std::filesystem::create_hard_link(db().Database, path("second name.db"));
+    const std::string refused = "要恢复的数据库文件与原文件相同，不需要恢复。";
+    for (const std::string& source : {db().Database, path("link.db"), path("second name.db")}) {
+        SCOPED_TRACE(source);
+        inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+            dialogs_->answerFileOpen(source);
+            vt::test::clickButton(w.cb_4);
+            dialogs_->answerMessageBox(1);  // yes, overwrite
+            dialogs_->answerMessageBox(1);
+            vt::test::press(Qt::Key_F5);
+            EXPECT_EQ(lastShown().text, refused);
+        });
+        EXPECT_EQ(accounts(), saved) << "帐套恢复";
+        inModal<w_backup>("w_backup", [&](w_backup& w) {
+            vt::test::typeOver(w.sle_2, source);
+            for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
+            w.cb_4->triggerEvent("clicked");
+            EXPECT_EQ(lastShown().text, refused);
+        });
+        EXPECT_EQ(accounts(), saved) << "数据库备份";
+        ASSERT_EQ(vt::setSetting(coreframe::kRestoreFile, source), 1);
+        vt::Open("w_restore");
+        auto* w = vt::openInstance<w_restore>("w_restore");
+        ASSERT_NE(w, nullptr);
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w->cb_3);
+        EXPECT_EQ(lastShown().text, refused);
+        EXPECT_TRUE(w->cb_3->enabled()) << "no run of the bar";
+        vt::Close(w);
+        EXPECT_EQ(accounts(), saved) << "数据恢复";
+    }
+    // The backup itself restores.
     inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
-        dialogs_->answerFileOpen("");
+        dialogs_->answerFileOpen(path("good.bak"));
         vt::test::clickButton(w.cb_4);
-        expectListsBackups("w_data_w_restore_asa");
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        vt::test::press(Qt::Key_F5);
+        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
     });
-    // The restore row of 数据库备份 lies below the window's lower edge, where no clerk reaches it: its
-    // "选择文件" is pressed by its clicked event.
-    inModal<w_backup>("w_backup", [&](w_backup& w) {
-        dialogs_->answerFileOpen("");
-        w.cb_5->triggerEvent("clicked");
-        expectListsBackups("w_backup");
+    EXPECT_EQ(accounts(), saved + 1);
+}
+
+// A backup or a restore after the server ended the idle session (its idle_session_timeout) connects again
+// first, as a read does, and works at once.
+TEST_F(BackupTest, ABackupAndARestoreAfterTheServerEndedTheIdleSessionWork) {
+    if (db().Database.rfind("postgres", 0) != 0) GTEST_SKIP() << "the server's limit on idle sessions";
+    const auto pause = [&] {
+        exec("set idle_session_timeout = 300");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+    };
+    pause();
+    inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
+        dialogs_->answerFileSave(path("after a pause.bak"));
+        vt::test::clickButton(w.cb_4);
+        dialogs_->answerMessageBox(1);
+        vt::test::press(Qt::Key_F5);
+        EXPECT_EQ(lastShown().text, "数据库备份成功");
     });
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long after = accounts();
+    pause();
+    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+        dialogs_->answerFileOpen(path("after a pause.bak"));
+        vt::test::clickButton(w.cb_4);
+        dialogs_->answerMessageBox(1);
+        dialogs_->answerMessageBox(1);
+        vt::test::press(Qt::Key_F5);
+        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
+    });
+    EXPECT_EQ(accounts(), after + 1);
 }
 
 // A restore that another workstation's connection refuses says so: nothing was restored and, on the

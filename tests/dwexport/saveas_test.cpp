@@ -1,16 +1,19 @@
 // Save-as of a small model in every format: the exact text of the text formats, the report file and the tab
 // text read back into a model, the spreadsheet opened as the zip archive it is, and the failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "dwexport/docexport.h"
 #include "dwexport/saveas.h"
 #include "text/text.h"
 #include "unzip.h"
@@ -309,6 +312,40 @@ TEST_F(SaveAsTest, LongSavesShowTheProgressWindow) {
     vt::setBusyWindow({});
     EXPECT_EQ(shown, (std::vector<std::string>{"open 正在保存数据,请稍候...", "close",
                                                "open 正在保存数据,请稍候...", "close"}));
+}
+
+// Every export holds office data (a register holds owners' names, phones and ID numbers): under the usual
+// umask a new file is its user's alone, whatever its format; a file that is there keeps its mode.
+TEST_F(SaveAsTest, ANewExportIsItsUsersAloneAndAnExistingOneKeepsItsMode) {
+    struct Case {
+        const char* file;
+        std::function<int(const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"rows.txt", [&](const std::string& p) { return vt::dw::saveAs(ds, p, SaveAsType::Text, true); }},
+        {"rows.csv", [&](const std::string& p) { return vt::dw::saveAs(ds, p, SaveAsType::CSV, true); }},
+        {"rows.htm",
+         [&](const std::string& p) { return vt::dw::saveAs(ds, p, SaveAsType::HTMLTable, true); }},
+        {"登记册.xlsx", [&](const std::string& p) { return vt::dw::saveAs(ds, p, SaveAsType::Excel, true); }},
+        {"rows.psr",
+         [&](const std::string& p) { return vt::dw::saveAs(ds, p, SaveAsType::PSReport, false); }},
+        {"rows.docx", [&](const std::string& p) { return vt::dw::writeWordDocument(ds, p); }},
+    };
+    const mode_t umask = ::umask(022);
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms shared = mine | fs::perms::group_read | fs::perms::others_read;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path p = dir / c.file;
+        ASSERT_EQ(c.write(p.string()), 1);
+        EXPECT_EQ(mode(p), mine);
+        fs::permissions(p, shared);
+        ASSERT_EQ(c.write(p.string()), 1);
+        EXPECT_EQ(mode(p), shared) << "the user's own choice stays";
+        EXPECT_GT(fs::file_size(p), 0u);
+    }
+    ::umask(umask);
 }
 
 TEST_F(SaveAsTest, SpreadsheetWithoutHeadingsStartsWithTheFirstRow) {

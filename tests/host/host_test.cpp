@@ -879,6 +879,9 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
     EXPECT_EQ(fields[1].toStdString(), "0001");
     EXPECT_EQ(fields[2].toStdString(), "13900000003;13900000002;13900000001");
     EXPECT_EQ(fields[3].toStdString(), "请按时缴费\\n谢谢");
+    // Phone numbers and what was sent to them: the outbox is its user's alone.
+    EXPECT_EQ(outbox.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     // An installed gateway takes the message instead; its refusal is reported.
     std::vector<std::string> sentTo;

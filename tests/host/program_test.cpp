@@ -193,33 +193,59 @@ TEST_F(ProgramTest, ReadOnlyDatabaseFileIsRefusedAtTheStart) {
         << second.messages;
 }
 
-// An empty file where app.ini names the database is not a new system, and a folder there is no database:
-// the start refuses either, names it in Chinese and leaves it as it is.
-TEST_F(ProgramTest, AnEmptyFileOrAFolderWhereTheDatabaseShouldBeIsRefused) {
+// An empty file where app.ini names the database is not a new system, a folder there is no database, and
+// a file that is no database or a damaged one is told as such: the start refuses each, names it in Chinese
+// with what to do, and leaves it as it is. A damaged database is no fault of the setting.
+TEST_F(ProgramTest, AnEmptyFileAFolderOrADamagedFileWhereTheDatabaseShouldBeIsRefused) {
     const fs::path folder = dir_ / "data";
     fs::create_directories(folder);
     const fs::path file = folder / "vantorel.db";
+    // A database the program laid, its first page (the table of its tables) overwritten past its header.
+    Outcome laid = run("cancel", folder);
+    ASSERT_TRUE(laid.ended) << laid.messages;
+    std::string database;
+    {
+        std::ifstream in(file, std::ios::binary);
+        database.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(database.size(), 4096u);
+    std::string damaged = database;
+    for (size_t i = 100; i < 4096; ++i) damaged[i] = static_cast<char>(0xA5);
+    enum class Kind { Empty, Folder, Text, Damaged };
     struct Case {
-        bool isFolder;
+        Kind kind;
         std::string told;
+        bool setting;  // the setting is named to be checked
     } cases[] = {
-        {false, "数据库文件是空的(0 字节): " + file.string()},
-        {true, "数据库文件的位置上是一个文件夹: " + file.string()},
+        {Kind::Empty, "数据库文件是空的(0 字节): " + file.string(), true},
+        {Kind::Folder, "数据库文件的位置上是一个文件夹: " + file.string(), true},
+        {Kind::Text, "这个文件不是数据库(或已损坏得无法识别): " + file.string() + "\n系统没有改动它。", true},
+        {Kind::Damaged, "数据库文件已损坏: " + file.string() + "\n系统没有改动它。请把这个文件移到别处保存",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
         fs::remove_all(file);
-        if (c.isFolder)
+        for (const char* journal : {"-wal", "-shm"})
+            fs::remove(folder / ("vantorel.db" + std::string(journal)));
+        std::string bytes;
+        if (c.kind == Kind::Folder) {
             fs::create_directory(file);
-        else
-            std::ofstream(file).close();
+        } else {
+            bytes = c.kind == Kind::Text      ? std::string("车辆登记表 1 2 3\n")
+                    : c.kind == Kind::Damaged ? damaged
+                                              : "";
+            std::ofstream(file, std::ios::binary) << bytes;
+        }
         Outcome r = run("", folder);
         EXPECT_TRUE(r.ended) << r.messages;
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.messages.find("message: 无法连接数据库!\n" + c.told), std::string::npos) << r.messages;
-        EXPECT_EQ(fs::is_directory(file), c.isFolder);
-        if (!c.isFolder) {
-            EXPECT_EQ(fs::file_size(file), 0u);
+        EXPECT_EQ(r.messages.find("\"Local DSN\"") != std::string::npos, c.setting) << r.messages;
+        EXPECT_EQ(fs::is_directory(file), c.kind == Kind::Folder);
+        if (c.kind != Kind::Folder) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "left as it was";
         }
     }
 }

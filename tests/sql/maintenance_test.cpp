@@ -103,7 +103,8 @@ TEST_F(MaintenanceTest, ARefusedRestoreLeavesTheDataAsItWas) {
         std::string source;
         MaintenanceError error;
     } cases[] = {
-        {file("missing.bak"), MaintenanceError::NotABackup},
+        {"", MaintenanceError::NoFile},
+        {file("missing.bak"), MaintenanceError::NotFound},
         {file("text.bak"), MaintenanceError::NotABackup},
         {file("other.bak"), MaintenanceError::OtherBackEnd},
     };
@@ -186,13 +187,25 @@ TEST_F(MaintenanceTest, APostgresqlRestoreLaysThisProgramsServerFunctionsAgain) 
 
 // A backup into the open database file, named as it is or through a link, is refused: put in its place
 // it would take every later commit into a file that nobody opens again.
-TEST_F(MaintenanceTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
+TEST_F(MaintenanceTest, TheDatabaseFileItselfIsRefusedAsABackupsTargetAndAsARestoresSource) {
     if (onPostgres()) GTEST_SKIP() << "a server database has no file of its own here";
     const std::string live = db().Database;
     fs::create_symlink(live, file("link.db"));
-    for (const std::string& target : {live, file("link.db")}) {
-        MaintenanceResult b = backupDatabase(db(), target);
-        EXPECT_EQ(b.error, MaintenanceError::SameFile) << target << ": " << b.text;
+    fs::create_hard_link(live, file("hard.db"));
+    const auto upgrade = [](Transaction&) { return std::string(); };
+    // Committed since the last checkpoint: in the -wal file only, which a copy of the file alone loses.
+    run("insert into item (id, name) values (7, 'saved since')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    const std::string now = items();
+    for (const std::string& path : {live, file("link.db"), file("hard.db")}) {
+        MaintenanceResult b = backupDatabase(db(), path);
+        EXPECT_EQ(b.error, MaintenanceError::SameFile) << path << ": " << b.text;
+        for (bool upgraded : {false, true}) {
+            MaintenanceResult r =
+                restoreDatabase(db(), path, {}, {}, upgraded ? upgrade : MaintenanceUpgrade());
+            EXPECT_EQ(r.error, MaintenanceError::SameFile) << path << ": " << r.text;
+            EXPECT_EQ(items(), now) << path;
+        }
     }
     EXPECT_FALSE(fs::exists(live + ".part"));
     // Work goes on in the one file: a second workstation sees the next commit.
@@ -204,6 +217,38 @@ TEST_F(MaintenanceTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
     ASSERT_EQ(other.selectInto("select count(*) from item where id = 8", {}, {&n}), 0) << other.SQLErrText;
     EXPECT_EQ(n, 1);
     other.disconnect();
+}
+
+// A backup file that another program had open when it was copied keeps part of its data in the -wal file
+// beside it: the restore reads the two through SQLite, with or without the upgrade's copy, and leaves them
+// as they were.
+TEST_F(MaintenanceTest, ABackupWithAJournalBesideItIsRestoredWhole) {
+    if (onPostgres()) GTEST_SKIP() << "the journal beside a file is SQLite's";
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    {
+        Transaction writer;
+        writer.DBMS = db().DBMS;
+        writer.Database = file("good.bak");
+        ASSERT_EQ(writer.connect(), 0) << writer.SQLErrText;
+        ASSERT_EQ(writer.execute("insert into item (id, name) values (9, 'in the journal')"), 0);
+        ASSERT_EQ(writer.commit(), 0) << writer.SQLErrText;
+        // Copied while the writer holds the file open: the commit is in the -wal file only.
+        ASSERT_TRUE(fs::exists(file("good.bak-wal")));
+        fs::copy_file(file("good.bak"), file("open.bak"));
+        fs::copy_file(file("good.bak-wal"), file("open.bak-wal"));
+        writer.disconnect();
+    }
+    const auto upgrade = [](Transaction&) { return std::string(); };
+    for (bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "through the upgrade's copy" : "straight");
+        db().execute("delete from item where id = 9");  // restored by the case before
+        ASSERT_EQ(db().commit(), 0);
+        MaintenanceResult r =
+            restoreDatabase(db(), file("open.bak"), {}, {}, upgraded ? upgrade : MaintenanceUpgrade());
+        ASSERT_TRUE(r) << r.text;
+        EXPECT_EQ(items(), "1:车辆一:12.5;2:second:0.01;9:in the journal:;");
+        EXPECT_TRUE(fs::exists(file("open.bak-wal"))) << "the backup is left as it was";
+    }
 }
 
 // A restore takes only a database of this system that can be read whole: a file with the catalogue table

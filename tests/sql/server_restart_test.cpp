@@ -114,13 +114,16 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(50))
             << "told only at the wait limit";
+        // The server's own words are kept for the details only; a read had nothing to save.
         for (const auto& [code, text] : told) {
+            const std::string message = splitDetails(text).first;
             EXPECT_EQ(code, 10025) << text;
-            EXPECT_EQ(text.rfind("与数据库服务器的连接已断开!", 0), 0u) << text;
+            EXPECT_EQ(message.rfind("与数据库服务器的连接已断开!", 0), 0u) << text;
             EXPECT_FALSE(
-                std::any_of(text.begin(), text.end(),
+                std::any_of(message.begin(), message.end(),
                             [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
                 << "the server's own words: " << text;
+            EXPECT_EQ(message.find("没有保存"), std::string::npos) << text;
         }
         // Told once: nothing is left to tell at the end of the unit of work, and the desk reads on.
         EXPECT_FALSE(desk.unitOfWorkFailed());
@@ -177,6 +180,7 @@ TEST_F(ServerRestart, AReadWhileTheServerIsDownIsToldInChineseAndTheNextReadsOn)
                 std::any_of(message.begin(), message.end(),
                             [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
                 << "English in the box: " << text;
+            EXPECT_EQ(message.find("没有保存"), std::string::npos) << "a read: " << text;
         }
         EXPECT_EQ(desk.rollback(), 0) << desk.SQLErrText;
         EXPECT_EQ(desk.selectInto("select count(*) from t", {}, {&n}), 0) << desk.SQLErrText;

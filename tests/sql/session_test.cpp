@@ -19,6 +19,7 @@
 #include "sql/postgresql_functions.h"
 #include "sql/transaction.h"
 #include "testkit.h"
+#include "text/details.h"
 
 namespace vt {
 namespace {
@@ -316,6 +317,70 @@ TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
     setOpenReadPause(pause);
 }
 
+// Every way the server refuses a statement or ends a session is told by its meaning in Chinese, the
+// server's own words kept for the details, a read without a word of work unsaved: a statement the server
+// cancels at its statement_timeout, then each state as a statement raises it.
+TEST_F(IdleTest, TheServersRefusalsAreToldByTheirMeaningWithItsWordsInTheDetails) {
+    const auto chinese = [](const std::string& text) {
+        const std::string message = splitDetails(text).first;
+        return !message.empty() && std::none_of(message.begin(), message.end(), [](char ch) {
+            return std::isalpha(static_cast<unsigned char>(ch)) != 0;
+        });
+    };
+    {
+        SCOPED_TRACE("statement_timeout");
+        Transaction desk;
+        desk.Database = db().Database + "%20-cstatement_timeout%3D200";
+        ASSERT_EQ(desk.connect(), 0) << desk.SQLErrText;
+        std::string v;
+        EXPECT_EQ(desk.selectInto("select cast(pg_sleep(2) as varchar(10))", {}, {&v}), -1);
+        EXPECT_EQ(desk.SQLErrText.rfind("数据库服务器取消了这项操作", 0), 0u) << desk.SQLErrText;
+        EXPECT_TRUE(chinese(desk.SQLErrText)) << desk.SQLErrText;
+        EXPECT_NE(splitDetails(desk.SQLErrText).second.find("statement timeout"), std::string::npos)
+            << desk.SQLErrText;
+        EXPECT_EQ(desk.SQLErrText.find("没有保存"), std::string::npos) << "a read: " << desk.SQLErrText;
+        EXPECT_EQ(desk.execute("insert into t (k, v) select 11, cast(pg_sleep(2) as varchar(10))"), -1);
+        EXPECT_NE(desk.SQLErrText.find("正在进行的操作没有保存"), std::string::npos) << desk.SQLErrText;
+        EXPECT_EQ(desk.rollback(), 0) << desk.SQLErrText;
+        EXPECT_EQ(desk.selectInto("select v from t where k = 1", {}, {&v}), 0) << desk.SQLErrText;
+        desk.disconnect();
+    }
+    struct Case {
+        const char* state;
+        long dbCode;
+        const char* begins;  // the message
+    };
+    const Case cases[] = {
+        {"57014", 50000, "数据库服务器取消了这项操作:它执行的时间超过了服务器的限制"},
+        {"55P03", 1222, "数据库正忙!另一个连接锁住了要用的数据"},
+        {"40P01", 1205, "与另一个工作站的操作冲突:两边都在等待对方锁住的数据"},
+        {"40001", 1205, "与另一个工作站的操作冲突:另一个工作站同时修改了要用的数据"},
+        {"57P01", 10025, "与数据库服务器的连接已断开!服务器在关闭,或管理员结束了这个连接"},
+        {"57P02", 10025, "与数据库服务器的连接已断开!服务器异常中止了"},
+        {"57P03", 10025, "与数据库服务器的连接已断开!服务器正在启动或关闭"},
+        {"57P04", 10025, "与数据库服务器的连接已断开!数据库已被删除"},
+        {"57P05", 10025, "与数据库服务器的连接已断开!连接空闲的时间超过了服务器的限制"},
+        {"25P03", 10025, "与数据库服务器的连接已断开!未完成的操作停顿的时间超过了服务器的限制"},
+        {"53300", 50000, "数据库服务器的连接数已满"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Transaction desk;
+        ASSERT_EQ(connectOther(desk), 0) << desk.SQLErrText;
+        DbError err;
+        EXPECT_FALSE(
+            desk.backend()->exec(std::string("DO $$ BEGIN RAISE EXCEPTION 'the server said so' USING "
+                                             "ERRCODE = '") +
+                                     c.state + "'; END $$",
+                                 err));
+        EXPECT_EQ(err.dbCode, c.dbCode) << err.text;
+        EXPECT_EQ(err.text.rfind(c.begins, 0), 0u) << err.text;
+        EXPECT_TRUE(chinese(err.text)) << err.text;
+        EXPECT_EQ(splitDetails(err.text).second, "the server said so") << err.text;
+        desk.disconnect();
+    }
+}
+
 TEST_F(IdleTest, ASessionTheServerEndedWhileIdleIsOpenedAgainByTheNextRead) {
     std::string v;
     ASSERT_EQ(db().selectInto("select v from t where k = 1", {}, {&v}), 0) << db().SQLErrText;
@@ -443,12 +508,17 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
             for (const auto& [code, text] : told) {
                 EXPECT_EQ(code, c.dbCode) << text;
                 EXPECT_EQ(text.rfind(c.reason, 0), 0u) << text;
-                const bool english = std::any_of(text.begin(), text.end(), [](char ch) {
+                // The server's own words are kept for the details only; a read had nothing to save.
+                const std::string message = splitDetails(text).first;
+                const bool english = std::any_of(message.begin(), message.end(), [](char ch) {
                     return std::isalpha(static_cast<unsigned char>(ch)) != 0;
                 });
                 if (c.trouble == Trouble::IdleInTransaction || c.trouble == Trouble::SessionsEnded) {
                     EXPECT_FALSE(english) << "the server's own words: " << text;
                 }
+                EXPECT_EQ(message.find("没有保存") != std::string::npos,
+                          c.trouble == Trouble::IdleInTransaction)
+                    << text;
             }
             // Told once: nothing is left to tell at the end of the unit of work.
             if (c.trouble == Trouble::IdleInTransaction) {
