@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <source_location>
 #include <string>
 
 #include "clerk_keys.h"
@@ -144,7 +145,11 @@ class InsuranceTest : public vt::test::ProgramWindowTest {
         }
     }
 
-    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
+    // The last box shown; a failure where it is read when none was.
+    const vt::ScriptedDialogService::Shown& lastShown(
+        std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where);
+    }
     size_t shownCount() const { return dialogs_->shown().size(); }
 
     // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names, when it names one.

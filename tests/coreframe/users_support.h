@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <source_location>
 #include <string>
 
 #include "held_on_purpose.h"
@@ -132,7 +133,11 @@ class Fixture : public vt::test::ProgramWindowTest {
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
 
-    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
+    // The last box shown; a failure where it is read when none was.
+    const vt::ScriptedDialogService::Shown& lastShown(
+        std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where);
+    }
     size_t shownCount() const { return dialogs_->shown().size(); }
     QTemporaryDir dir_;
 };

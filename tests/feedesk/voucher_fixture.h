@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,10 @@ class VoucherTest : public vt::test::DatabaseWindowTest {
         QApplication::sendEvent(w.sle_chehao->widget(), &press);
         QApplication::sendEvent(w.sle_chehao->widget(), &release);
     }
-    // The last box shown; an empty one when none was (a test that expects one then fails, not crashes).
-    const vt::ScriptedDialogService::Shown& lastShown() const {
-        static const vt::ScriptedDialogService::Shown none{};
-        return dialogs_->shown().empty() ? none : dialogs_->shown().back();
+    // The last box shown; a failure where it is read when none was.
+    const vt::ScriptedDialogService::Shown& lastShown(
+        std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where);
     }
     size_t shownCount() const { return dialogs_->shown().size(); }
 };

@@ -672,7 +672,7 @@ TEST_P(LeaveQuestionEverywhere, YesStoresAndLeavesOnlyWhenTheSaveSucceeds) {
             clickButton(leave);
             drain();
             ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
-            EXPECT_NE(dialogs_->shown().back().text, form.question);
+            EXPECT_NE(lastShown(*dialogs_).text, form.question);
             EXPECT_EQ(stored(), before);
             form.complete(w);
         }
@@ -691,7 +691,7 @@ TEST_P(LeaveQuestionEverywhere, AnUntouchedOrAStoredFormClosesWithoutAQuestion) 
         const size_t before = dialogs_->shown().size();
         w.widget()->close();
         drain();
-        EXPECT_EQ(dialogs_->shown().size(), before) << dialogs_->shown().back().text;
+        EXPECT_EQ(dialogs_->shown().size(), before) << lastShown(*dialogs_).text;
     }));
     const long before = stored();
     EXPECT_TRUE(whileOpen([&](vt::Window& w) {
@@ -702,7 +702,7 @@ TEST_P(LeaveQuestionEverywhere, AnUntouchedOrAStoredFormClosesWithoutAQuestion) 
         const size_t shown = dialogs_->shown().size();
         vt::test::clickButton(button(w, form.leaveButtons.front()));
         drain();
-        EXPECT_EQ(dialogs_->shown().size(), shown) << dialogs_->shown().back().text;
+        EXPECT_EQ(dialogs_->shown().size(), shown) << lastShown(*dialogs_).text;
     }));
 }
 
@@ -721,8 +721,7 @@ TEST_P(LeaveQuestionFailedSave, KeepsTheFormAsEntered) {
         vt::test::clickButton(button(w, form.leaveButtons.front()));
         drain();
         EXPECT_EQ(dialogs_->shown().size(), before + 2) << "the question and one box";
-        EXPECT_EQ(dialogs_->shown().back().text.rfind("数据提交失败！\n", 0), 0u)
-            << dialogs_->shown().back().text;
+        EXPECT_EQ(lastShown(*dialogs_).text.rfind("数据提交失败！\n", 0), 0u) << lastShown(*dialogs_).text;
         ASSERT_TRUE(w.isOpen());
         EXPECT_EQ(form.kept(w), form.shown);
         dialogs_->answerMessageBox(2);  // No: leaves

@@ -72,7 +72,7 @@ inline void expectEveryWayAsksAndCancelStays(ScriptedDialogService& dialogs, Win
         dialogs.answerMessageBox(3);
         leave();
         ASSERT_EQ(dialogs.shown().size(), before + 1) << way << " asked nothing";
-        EXPECT_EQ(dialogs.shown().back().text, question) << way;
+        EXPECT_EQ(lastShown(dialogs).text, question) << way;
         ASSERT_TRUE(w.isOpen()) << way << " closed on Cancel";
     }
 }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,30 @@ inline int closeDiscarding(Window* w) {
     return closed;
 }
 
+// Closes `w`, which a failed test left open, whatever its close request answers, so that a modal wait for
+// it returns and the tests after it run: the dialog answers still queued, meant for boxes the test never
+// reached, are taken back (a failure names how many); the leave question is answered No; a window that
+// still refuses to go, and every window opened after it, is closed without its close request.
+inline void closeLeftOpen(Window* w) {
+    if (!w || !w->isOpen()) return;
+    Ref<Window> alive(w);
+    if (auto* scripted = dynamic_cast<ScriptedDialogService*>(&dialogs())) {
+        if (const size_t stale = scripted->pendingAnswers(); stale > 0) {
+            ADD_FAILURE() << stale << " queued dialog answers were never asked for when " << w->className()
+                          << " was left open";
+            while (scripted->pendingAnswers() > 0) scripted->withdrawLastAnswer();
+        }
+    }
+    closeDiscarding(w);
+    if (!alive || !alive->isOpen()) return;
+    const std::vector<Window*> open = openWindows();
+    for (auto it = std::find(open.begin(), open.end(), w); it != open.end(); ++it)
+        (*it)->on(
+            "closequery", [](Args&) { return Value(0); }, ScriptMode::Override);
+    Close(w);
+    if (alive && alive->isOpen()) ADD_FAILURE() << w->className() << " cannot be closed";
+}
+
 // Runs `act` on the open window of class W once its opener waits in the modal loop; `act` ends by closing
 // it (a window left open is closed and fails the test, so that the opener's call returns).
 template <class W>
@@ -50,7 +76,7 @@ void whenOpen(const char* className, std::function<void(W&)> act) {
         act(*w);
         if (alive && alive->isOpen()) {
             ADD_FAILURE() << className << " was left open";
-            closeDiscarding(alive.get());
+            closeLeftOpen(alive.get());
         }
     });
 }
@@ -62,6 +88,18 @@ inline ScriptedDialogService& scriptDialogs() {
     ScriptedDialogService& dialogs = *scripted;
     setDialogService(std::move(scripted));
     return dialogs;
+}
+
+// The last dialog `dialogs` showed. When none was shown the test fails there, saying so, and the answer is an
+// empty box, so that a test whose window never showed the box it expects fails with that reason and goes
+// on to its next check rather than reading past the end of the list.
+inline const ScriptedDialogService::Shown& lastShown(
+    const ScriptedDialogService& dialogs,
+    const std::source_location where = std::source_location::current()) {
+    static const ScriptedDialogService::Shown none{ScriptedDialogService::Kind::MessageBox, "", ""};
+    if (!dialogs.shown().empty()) return dialogs.shown().back();
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no dialog was shown";
+    return none;
 }
 
 // Answers every dialog of a window opened without a script for it, as a sweep over many windows needs:

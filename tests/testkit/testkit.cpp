@@ -1,8 +1,10 @@
 // The test database kit: fresh databases per test on SQLite or PostgreSQL (see testkit.h).
 #include "testkit.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +35,42 @@ TempFolder& tempFolder() {
     return folder;
 }
 
-// The process's PostgreSQL schema, kept through an administrative connection; dropped at exit.
+constexpr const char* kSchemaPrefix = "vt_test_";
+// The class of the session lock by which a test process says its schema is in use ("VTTK").
+constexpr long kSchemaLockClass = 0x5654544B;
+
+// The process a test schema's name gives ("vt_test_<pid>"), or 0 for another name.
+pid_t processOfSchema(const std::string& schema) {
+    const std::string prefix = kSchemaPrefix;
+    if (schema.size() <= prefix.size() || schema.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string digits = schema.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+// Whether the process `pid` runs on this machine.
+bool processRuns(pid_t pid) {
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Takes the session lock of `schema` on `admin`, unless another session holds it.
+bool lockSchema(Transaction& admin, const std::string& schema) {
+    int64_t got = 0;
+    return admin.selectInto("select case when pg_try_advisory_lock(" + std::to_string(kSchemaLockClass) +
+                                ", hashtext(:s)) then 1 else 0 end",
+                            {Value(schema)}, {&got}) == 0 &&
+           got == 1;
+}
+
+void unlockSchema(Transaction& admin, const std::string& schema) {
+    int64_t ignored = 0;
+    admin.selectInto("select case when pg_advisory_unlock(" + std::to_string(kSchemaLockClass) +
+                         ", hashtext(:s)) then 1 else 0 end",
+                     {Value(schema)}, {&ignored});
+}
+
+// The process's PostgreSQL schema, kept through an administrative connection that holds its session lock
+// while the process runs; dropped at exit, and by the next test process when this one died first.
 struct PgSchema {
     Transaction admin;
     std::string name;
@@ -41,7 +78,7 @@ struct PgSchema {
     std::string problem;
 
     PgSchema() {
-        name = "vt_test_" + std::to_string(getpid());
+        name = kSchemaPrefix + std::to_string(getpid());
         admin.Database = postgresUrl();
         admin.AutoCommit = true;
         if (admin.connect() != 0) {
@@ -49,6 +86,8 @@ struct PgSchema {
             return;
         }
         reachable = true;
+        lockSchema(admin, name);
+        dropLeftSchemas(admin, name);
     }
     ~PgSchema() {
         if (!reachable) return;
@@ -72,6 +111,40 @@ PgSchema& pgSchema() {
     static PgSchema schema;
     return schema;
 }
+
+}  // namespace
+
+std::vector<std::string> dropLeftSchemas(Transaction& admin, const std::string& own) {
+    std::vector<std::string> dropped;
+    std::string names;
+    if (admin.selectInto("select coalesce(string_agg(nspname, ','), '') from pg_namespace where "
+                         "position(:prefix in nspname) = 1",
+                         {Value(kSchemaPrefix)}, {&names}) != 0)
+        return dropped;
+    for (size_t at = 0; at < names.size();) {
+        size_t end = names.find(',', at);
+        if (end == std::string::npos) end = names.size();
+        const std::string schema = names.substr(at, end - at);
+        at = end + 1;
+        const pid_t pid = processOfSchema(schema);
+        // A schema whose process still runs here is in use, whether or not that process holds the lock
+        // (a kit from before the lock); one whose lock another session holds is in use wherever its
+        // process runs.
+        if (schema == own || pid <= 0 || processRuns(pid) || !lockSchema(admin, schema)) continue;
+        DbError err;
+        // A statement of the dead process that the server still runs holds its tables: left for later.
+        if (admin.backend()->exec(
+                "SET lock_timeout = 2000; DROP SCHEMA IF EXISTS " + schema + " CASCADE; RESET lock_timeout",
+                err))
+            dropped.push_back(schema);
+        else
+            admin.backend()->exec("RESET lock_timeout", err);
+        unlockSchema(admin, schema);
+    }
+    return dropped;
+}
+
+namespace {
 
 int testNumber = 0;
 

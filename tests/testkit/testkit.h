@@ -6,13 +6,15 @@
 //   PostgreSQL  the server at VANTOREL_PG_URL (default postgresql://vantorel@127.0.0.1:55432/vantorel); each
 //               test process works in its own schema, emptied before every test and dropped at the end;
 //               connections see that schema first and then public. When the server cannot be reached the
-//               tests are skipped with a message that says how to start it.
+//               tests are skipped with a message that says how to start it. A process that died before
+//               dropping its schema leaves it to the next test process, which drops it as it starts.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sql/transaction.h"
 #include "value/value.h"
@@ -38,6 +40,12 @@ ShellAnswer sqliteShell(const std::string& file, const std::string& sql);
 // On PostgreSQL, the connections of this test process (each holds its schema's shared lock) that the server
 // lists as waiting inside a transaction ("idle in transaction"); -1 when that cannot be read. 0 on SQLite.
 long connectionsWaitingInTransaction();
+
+// On PostgreSQL, drops through `admin` the test schemas ("vt_test_<pid>") that no test process uses any
+// more: its process runs no longer on this machine and no session holds the schema's lock, which a test
+// process holds while it runs. `own` is the caller's schema, kept. Answers the schemas dropped. Every test
+// process runs it as it first connects.
+std::vector<std::string> dropLeftSchemas(Transaction& admin, const std::string& own);
 
 class DatabaseTest : public ::testing::Test {
   protected:
