@@ -12,9 +12,11 @@
 #include <QCursor>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -411,6 +414,27 @@ TEST_F(HostStartTest, StandardButtonsSpeakChinese) {
     QCalendarWidget calendar;
     EXPECT_EQ(calendar.locale().language(), QLocale::Chinese);
     EXPECT_EQ(calendar.locale().monthName(8).toStdString(), "八月");
+}
+
+// The toolkit's own file dialog speaks Chinese: its labels, buttons and the columns of its list.
+TEST_F(HostStartTest, TheToolkitsFileDialogSpeaksChinese) {
+    ASSERT_NE(startToLogin(), nullptr);
+    QFileDialog dialog(nullptr, "选择要恢复的数据库文件");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    QStringList texts;
+    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts << b->text();
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            texts << view->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    dialog.close();
+    const QString all = texts.join('|');
+    for (const char* english :
+         {"Look in", "File name", "Files of type", "Open", "Cancel", "Size", "Date Modified"})
+        EXPECT_FALSE(all.contains(QLatin1String(english))) << english << " in " << all.toStdString();
+    EXPECT_TRUE(all.contains(QString::fromUtf8("文件名"))) << all.toStdString();
 }
 
 TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
