@@ -210,12 +210,16 @@ void w_car_vazarad_info_add::blankVehicle() {
     dw_1->reset();
     dw_1->insertRow(0);
     dw_3->reset();
+    picked_.reset();
     cb_save->setEnabled(false);
 }
 
 void w_car_vazarad_info_add::loadVehicle(long id) {
     dw_1->setTransObject(vt::sqlca());
     dw_1->retrieve({vt::Value(id)});
+    picked_.reset();
+    if (dw_1->rowCount() > 0)
+        picked_ = plate_read{dw_1->getItem(1, "id"), dw_1->getItem(1, "车牌号码").toString()};
     if (dw_1->rowCount() == 0) dw_1->insertRow(0);
     dw_luru->reset();
     wf_generation_stale();
@@ -383,9 +387,15 @@ std::vector<policy_line> w_car_vazarad_info_add::saveLines() const {
         long item = r;
         for (long k = 1; k <= dw_luru->rowCount(); ++k)
             if (dw_luru->getItem(k, "baoxianleixing").toString() == kind) item = k;
-        lines.push_back({dw_3->getItem(r, "baoxiandanhao").toString(), dw_3->getItem(r, "danganhao"), kind,
+        // Another desk's plate change is told by the register: the plate it gave the vehicle when the clerk
+        // picked it, for a row that still names that vehicle. The plate in the row is the clerk's to type
+        // over.
+        const vt::Value vehicle = dw_3->getItem(r, "danganhao");
+        const bool picked = picked_ && !vehicle.isNull() && !picked_->vehicle.isNull() &&
+                            vehicle.toInt64() == picked_->vehicle.toInt64();
+        lines.push_back({dw_3->getItem(r, "baoxiandanhao").toString(), vehicle, kind,
                          dw_3->getItem(r, "kaishiriqi"), item, dw_3->getItem(r, "shixiaoriqi"),
-                         dw_3->getItem(r, "chehao").toString()});
+                         picked ? picked_->plate : std::string()});
     }
     return lines;
 }
@@ -418,6 +428,7 @@ bool w_car_vazarad_info_add::wf_save() {
         vt::MessageBox(tishi(), "保险录入成功！");
         dw_1->reset();
         dw_1->insertRow(0);
+        picked_.reset();
         dw_3->reset();
         dw_luru->reset();
         sle_baoxiandanhao->setText("");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pfc_picture_command_button.h"
+#include "plate_carried.h"
 #include "policy_save.h"
 #include "sql/transaction.h"
 #include "uo_comctl_datetime.h"
@@ -84,4 +85,6 @@ class w_car_vazarad_info_add : public vt::Window {
     std::vector<policy_line> saveLines() const;
 
     vehicle_lookup lookup_;
+    // The vehicle on the card and the plate the register gave it when it was found.
+    std::optional<plate_read> picked_;
 };

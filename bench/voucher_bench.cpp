@@ -94,8 +94,9 @@ double saveVoucher(vt::Transaction& tx, int vehicle, std::vector<RecordedStateme
     if (sent) recorder.emplace(tx);
     const auto start = std::chrono::steady_clock::now();
     // As the voucher window saves: the COMMIT goes with the last write.
-    const money_answer<voucher_stored> saved = money_commit(
-        tx, [&](money_commit_ahead& commit) { return voucher_save(tx, head, lines, owed, &commit); });
+    const money_answer<voucher_stored> saved = money_commit(tx, [&](money_commit_ahead& commit) {
+        return voucher_save(tx, head, lines, owed, std::nullopt, &commit);
+    });
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (recorder) *sent = std::move(recorder->statements);

@@ -4,6 +4,7 @@
 // plan has twelve periods; the payments of a plan are matched to it by plate and year.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,6 @@ struct plan_row {
     long feeType = 1;
     long year = 0;
     std::vector<vt::Decimal> due;  // one per period
+    // The plate the register gave the vehicle when the clerk found it; none: `chehao` is what was read.
+    std::optional<std::string> plateRead{};
 };

@@ -101,7 +101,7 @@ bool settle_charged(vt::Transaction& tx, const std::map<std::pair<long, long>, s
 // The vehicles of `rows` with the plate each row names them by (the last row's, where several name one).
 std::vector<plate_read> plates_read(const std::vector<plan_row>& rows) {
     std::map<long, std::string> plates;
-    for (const plan_row& row : rows) plates[row.danganhao] = row.chehao;
+    for (const plan_row& row : rows) plates[row.danganhao] = row.plateRead ? *row.plateRead : row.chehao;
     std::vector<plate_read> read;
     for (const auto& [vehicle, plate] : plates) read.push_back({vt::Value(vehicle), plate});
     return read;

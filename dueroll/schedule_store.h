@@ -23,7 +23,8 @@ std::optional<long> schedule_count(vt::Transaction& tx, const fixed_plan& plan, 
 // against the new schedules (dues_settle_month). Refused, before anything is written, when a period of a
 // new schedule would ask less than what the row it replaces has received (the message names the plate,
 // the period, what was paid and the new due). Changed, nothing written, when a row's vehicle carries
-// another plate now than the row names (renamed since the window read it); schedule_save and
+// another plate now than the one read for it (`plateRead`, renamed since the window read it; a plate the
+// clerk typed over is stored as typed); schedule_save and
 // schedule_write_all tell that as a refusal with the row-changed text.
 money_result schedule_replace(vt::Transaction& tx, const fixed_plan& plan, const std::vector<plan_row>& rows);
 

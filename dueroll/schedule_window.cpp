@@ -119,8 +119,19 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
     }
 
     lookup_ = std::make_unique<vehicle_lookup>(
-        "w_car_find_feiyong_new", [this] { lookup_blank_card(dw_1); },
-        [this](long id) { lookup_load_card(dw_1, dw_luru, id, [this](long v) { wf_luru(v); }); });
+        "w_car_find_feiyong_new",
+        [this] {
+            lookup_blank_card(dw_1);
+            picked_.reset();
+        },
+        [this](long id) {
+            lookup_load_card(dw_1, dw_luru, id, [this](long v) {
+                // What the register gives the vehicle now: the save checks it still does, whatever the
+                // clerk types over in the card.
+                if (dw_1->rowCount() >= 1) picked_ = {v, dw_1->getItem(1, "车牌号码").toString()};
+                wf_luru(v);
+            });
+        });
     // The search is what the label asks for: a plate's tail ("车号尾数:") or the whole plate.
     const bool tail = std::string_view(kind.plateLabel) == "车号尾数:";
     lookup_->nameBox(sle_chehao, "table_车辆登记表", "车牌号码", "车号尾数",
@@ -256,6 +267,8 @@ bool schedule_window::wf_save() {
                      static_cast<long>(dw_luru->getItem(r, "id").toInt64()),
                      std::stol(yearText),
                      {}};
+        // A vehicle the clerk did not find through the boxes has no plate read to check.
+        row.plateRead = picked_ && picked_->first == danganhao ? picked_->second : std::string();
         // Monthly: an untouched placeholder row; yearly: a row whose amount was emptied.
         bool skip = monthly && (dw_luru->getItem(r, "guding_id").isNull() ||
                                 dw_luru->getItem(r, "guding_id").toInt64() == 0);

@@ -14,6 +14,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "fixed_plan.h"
 #include "window/window.h"
@@ -76,4 +79,6 @@ class schedule_window : public vt::Window {
   private:
     schedule_window_kind kind_;
     std::unique_ptr<vehicle_lookup> lookup_;
+    // The vehicle the card showed when it was found, and the plate the register gave it then.
+    std::optional<std::pair<long, std::string>> picked_;
 };

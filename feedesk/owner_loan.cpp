@@ -25,7 +25,8 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
     return plan;
 }
 
-money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines) {
+money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines,
+                                   const std::optional<std::string>& plateRead) {
     bool renamed = false;
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(
         tx, series::kOwnerLoans, {"cheliang_haikuanjihua", "id"},
@@ -34,7 +35,8 @@ money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan,
             // meanwhile at another desk would leave them under a plate no vehicle carries. Nothing is
             // stored then.
             const std::optional<bool> changed =
-                plate_changed(tx, {{loan.getItem(1, "danganhao"), loan.getItem(1, "chehao").toString()}});
+                plate_changed(tx, {{loan.getItem(1, "danganhao"),
+                                    plateRead ? *plateRead : loan.getItem(1, "chehao").toString()}});
             renamed = changed.value_or(false);
             if (!changed || renamed) return std::nullopt;
             return next_key_number(tx, "cheliang_haikuanjihua", "id");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "dwmodel/datastore.h"
@@ -28,9 +29,12 @@ std::vector<owner_loan_instalment> owner_loan_plan(const vt::Decimal& total, lon
 // `lines` (d_haikuanjihua_mingxi_update), in one unit of work on `tx`, for the caller to commit. The loan
 // id and the instalment ids the voucher showed are provisional: the final ones are taken under the loan
 // series' lock, the instalments consecutive in their order and pointing to the loan. Answers done with the
-// loan id stored; changed, nothing written, when the vehicle carries another plate now than the loan names
-// (changed at another desk since the window read it); or failed (the database's text).
-money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines);
+// loan id stored; changed, nothing written, when the vehicle carries another plate now than `plateRead`,
+// the plate the register gave it when the clerk found it (none: the loan's, as read; changed at another
+// desk since the window read it; a plate the clerk typed over is stored as typed); or failed (the
+// database's text).
+money_answer<long> owner_loan_save(vt::Transaction& tx, vt::dw::DataStore& loan, vt::dw::DataStore& lines,
+                                   const std::optional<std::string>& plateRead = std::nullopt);
 
 // Voids (restore false) or restores loan `id` with all its instalments on `tx`, under the loans' lock as
 // the repayment takes it, the check of its state in the loan's own statement, for the caller to commit.

@@ -34,8 +34,18 @@ owner_loan_window::owner_loan_window(const owner_loan_labels& labels, int width,
     dw_1->setTabOrder(0);
 
     lookup_ = desk_lookup(
-        dw_1, sle_chehao, sle_chezhu, sle_id, [this] { wf_panel_emptied(); },
-        [this](long id) { wf_luru(id); });
+        dw_1, sle_chehao, sle_chezhu, sle_id,
+        [this] {
+            picked_.reset();
+            wf_panel_emptied();
+        },
+        [this](long id) {
+            // What the register gives the vehicle now: a save checks it still does, whatever the clerk
+            // types over in the panel.
+            if (dw_1->rowCount() >= 1)
+                picked_ = {dw_1->getItem(1, "id"), dw_1->getItem(1, "车牌号码").toString()};
+            wf_luru(id);
+        });
 
     on("open", [this](vt::Args&) {
         vt::window_center(this);

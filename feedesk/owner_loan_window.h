@@ -7,8 +7,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "dwcontrol/datawindow_control.h"
+#include "value/value.h"
 #include "window/window.h"
 
 class vehicle_lookup;
@@ -43,6 +47,14 @@ class owner_loan_window : public vt::Window {
     virtual void wf_luru(long ll_danganhao);
 
   protected:
+    // The plate the register gave `vehicle` when the clerk found it; empty for another vehicle (none read).
+    std::string plateReadFor(const vt::Value& vehicle) const {
+        return picked_ && !vehicle.isNull() && !picked_->first.isNull() &&
+                       picked_->first.toInt64() == vehicle.toInt64()
+                   ? picked_->second
+                   : std::string();
+    }
+
     // Places the loan list and the exit button (each window has them at its own place and tab order).
     void placeList(vt::Rect list, vt::Rect exit, const char* exitText);
     // Called whenever a key in a lookup box has emptied the panel.
@@ -50,4 +62,6 @@ class owner_loan_window : public vt::Window {
 
   private:
     std::unique_ptr<vehicle_lookup> lookup_;
+    // The vehicle the panel showed when it was found, and its plate then.
+    std::optional<std::pair<vt::Value, std::string>> picked_;
 };

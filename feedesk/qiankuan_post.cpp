@@ -32,7 +32,8 @@ money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer,
         return money_result::failed(tx);
     // The document names its vehicle by the plate the window read: one changed meanwhile at another desk
     // would leave it under a plate no vehicle carries. Nothing is stored then.
-    if (const std::optional<bool> renamed = plate_changed(tx, {{entry.vehicle, entry.plate.toString()}});
+    if (const std::optional<bool> renamed =
+            plate_changed(tx, {{entry.vehicle, entry.plateRead ? *entry.plateRead : entry.plate.toString()}});
         !renamed)
         return money_result::failed(tx);
     else if (*renamed)

@@ -14,7 +14,7 @@
 #include "value/value.h"
 
 struct qiankuan_entry {
-    vt::Value plate;     // the vehicle panel's 车牌号码
+    vt::Value plate;     // the vehicle panel's 车牌号码, stored as the document's plate
     vt::Value vehicle;   // its id
     vt::Decimal amount;  // signed, to the cent
     vt::Value remark;
@@ -23,14 +23,16 @@ struct qiankuan_entry {
     std::string operatorName;
     bool settled = false;     // a back-payment that settles the debt
     bool remittance = false;  // a back-payment that came by remittance
+    // The plate the register gave the vehicle when the clerk found it; none: `plate` is what was read.
+    std::optional<std::string> plateRead{};
 };
 
 // Fills the one new row of `buffer` (d_qiankuanmingxi) from `entry` and stores it with the vehicle's
 // arrears moved by the amount, for the caller to commit together. The movement id and the document number
 // are taken at the save under their series' locks. Answers done with the document number; changed,
-// nothing written, when the vehicle carries another plate now than the entry names (changed at another
-// desk since the window read it); or failed (the database's text). The caller's rollback leaves the
-// buffer holding the same row for another try.
+// nothing written, when the vehicle carries another plate now than the one read for it (`plateRead`,
+// changed at another desk since the window read it; a plate the clerk typed over is stored as typed); or
+// failed (the database's text). The caller's rollback leaves the buffer holding the same row for another try.
 money_answer<long> qiankuan_post(vt::Transaction& tx, vt::dw::DataStore& buffer, const qiankuan_entry& entry);
 
 // Voids (restore false) or restores document `id2` on `tx`: its flag and the arrears, which the void takes

@@ -26,8 +26,8 @@ long paidLine(vt::Transaction& tx, const vt::dw::DataStore& lines) {
 
 // What the save reads under its locks, in one statement: the highest receipt number, how many stored
 // live lines paid a month of a line already (as voucher_month_paid counts them, over all lines), the
-// highest line and arrears ids, and whether the voucher's vehicle carries another plate now than the
-// voucher names (changed at another desk since the window read it).
+// highest line and arrears ids, and whether the voucher's vehicle carries another plate now than the one
+// read for it (changed at another desk since the window read it).
 struct under_locks {
     vt::Value receipt = vt::Value::null(vt::Type::Long), paid = vt::Value::null(vt::Type::Long),
               line = vt::Value::null(vt::Type::Long), arrears = vt::Value::null(vt::Type::Long),
@@ -35,7 +35,7 @@ struct under_locks {
 };
 
 std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::DataStore& head,
-                                            const vt::dw::DataStore& lines) {
+                                            const vt::dw::DataStore& lines, const std::string& plateRead) {
     std::string paid = "0";
     vt::Params params;
     if (lines.rowCount() > 0) {
@@ -48,8 +48,7 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
         paid += "))";
     }
     // The vehicle and the plate of the voucher, after the lines' values as the statement names them.
-    const std::string renamed =
-        plate_changed_count({{head.getItem(1, "danganhao"), head.getItem(1, "chehao").toString()}}, params);
+    const std::string renamed = plate_changed_count({{head.getItem(1, "danganhao"), plateRead}}, params);
     under_locks read;
     if (tx.selectInto("select " + next_key_highest("fapiaomingxi", "fapiaohao") + ", " + paid + ", " +
                           next_key_highest("shoukuan", "id") + ", " +
@@ -63,8 +62,10 @@ std::optional<under_locks> read_under_locks(vt::Transaction& tx, const vt::dw::D
 
 money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore& head,
                                           vt::dw::DataStore& lines, vt::dw::DataStore& owing,
+                                          const std::optional<std::string>& plateRead,
                                           money_commit_ahead* commit) {
     voucher_stored saved;
+    const std::string read = plateRead ? *plateRead : head.getItem(1, "chehao").toString();
     std::optional<std::string> stored;
     bool renamed = false;
     {
@@ -76,7 +77,7 @@ money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore
         // every desk takes them in.
         std::optional<under_locks> first;
         if (tx.lockSeries(series::kReceipts) == 0 && tx.lockSeries(series::kArrearsLines) == 0)
-            first = read_under_locks(tx, head, lines);
+            first = read_under_locks(tx, head, lines, read);
         if (first)
             stored = vt::saveWithDocumentNumber(
                 tx, series::kReceipts, {"fapiaomingxi", "fapiaohao"},
@@ -86,7 +87,7 @@ money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore
                 },
                 [&](const std::string& number) {
                     // An attempt after the first reads again what another path may have written.
-                    std::optional<under_locks> now = first ? first : read_under_locks(tx, head, lines);
+                    std::optional<under_locks> now = first ? first : read_under_locks(tx, head, lines, read);
                     first.reset();
                     if (!now) return false;
                     const long fapiaohao = std::stol(number);

@@ -5,6 +5,9 @@
 // consecutively and checks once more, under the lock, that no month of a line was paid meanwhile.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "dwmodel/datastore.h"
 #include "money_result.h"
 #include "sql/transaction.h"
@@ -21,9 +24,12 @@ struct voucher_stored {
 // Writes `head` (one receipt row), `lines` (the collection lines) and `owing` (no row, or the arrears
 // row) on `tx` and adds the arrears to the vehicle's 欠费总数, for the caller to commit (money_commit).
 // Answers done with the receipt number; refused with the line already paid (no message: the window names
-// the line); changed, nothing written, when the vehicle carries another plate now than the receipt names
-// (changed at another desk since the window read it); failed with the database's text. With `commit` (the
-// caller's, money_commit(tx, rule)) the COMMIT goes with the last write, one round trip on a server.
+// the line); changed, nothing written, when the vehicle carries another plate now than `plateRead`, the
+// plate the register gave it when the clerk found it (none: the receipt's, as read; changed at another
+// desk since the window read it; a plate the clerk typed over is stored as typed); failed with the database's
+// text. With `commit` (the caller's, money_commit(tx, rule)) the COMMIT goes with the last write, one round
+// trip on a server.
 money_answer<voucher_stored> voucher_save(vt::Transaction& tx, vt::dw::DataStore& head,
                                           vt::dw::DataStore& lines, vt::dw::DataStore& owing,
+                                          const std::optional<std::string>& plateRead = std::nullopt,
                                           money_commit_ahead* commit = nullptr);

@@ -290,7 +290,8 @@ bool w_haikuanjihua_add::wf_save() {
         // A failure is told once, by the window's text with its reason.
         vt::Transaction& tx = vt::sqlca();
         const failure_report_hold held(tx);
-        saved = money_commit(tx, owner_loan_save(tx, dw_haikuanjihua->model(), dw_mingxi->model()));
+        saved = money_commit(tx, owner_loan_save(tx, dw_haikuanjihua->model(), dw_mingxi->model(),
+                                                 plateReadFor(dw_haikuanjihua->getItem(1, "danganhao"))));
     }
     if (saved.state == money_result::status::changed) {
         row_changed_message();

@@ -94,7 +94,13 @@ w_qiankuan_add::w_qiankuan_add() {
     dw_1->setTabOrder(0);
 
     lookup_ = desk_lookup(
-        dw_1, sle_chehao, sle_chezhu, sle_id, [] {}, [](long) {});
+        dw_1, sle_chehao, sle_chezhu, sle_id, [this] { picked_.reset(); },
+        [this](long) {
+            // What the register gives the vehicle now: the save checks it still does, whatever the clerk
+            // types over in the panel.
+            if (dw_1->rowCount() >= 1)
+                picked_ = {dw_1->getItem(1, "id"), dw_1->getItem(1, "车牌号码").toString()};
+        });
 
     on("open", [this](vt::Args&) {
         vt::window_center(this);
@@ -149,6 +155,11 @@ bool w_qiankuan_add::wf_save() {
     qiankuan_entry entry;
     entry.plate = plate;
     entry.vehicle = dw_1->getItem(1, "id");
+    // A vehicle the clerk did not find through the boxes has no plate read to check.
+    entry.plateRead = picked_ && !entry.vehicle.isNull() && !picked_->first.isNull() &&
+                              picked_->first.toInt64() == entry.vehicle.toInt64()
+                          ? picked_->second
+                          : std::string();
     entry.amount = amount.toDecimal();
     entry.remark = dw_luru->getItem(1, "beizhu");
     entry.day = picked.toDateTime().date();

@@ -6,9 +6,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "dwcontrol/datawindow_control.h"
 #include "uo_comctl_datetime.h"
+#include "value/value.h"
 #include "window/window.h"
 
 class vehicle_lookup;
@@ -50,4 +54,6 @@ class w_qiankuan_add : public vt::Window {
 
   private:
     std::unique_ptr<vehicle_lookup> lookup_;
+    // The vehicle the panel showed when it was found, and its plate then.
+    std::optional<std::pair<vt::Value, std::string>> picked_;
 };

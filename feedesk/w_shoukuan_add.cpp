@@ -324,11 +324,17 @@ void w_shoukuan_add::placeArrearsBox() {
 void w_shoukuan_add::blankVehicle() {
     dw_1->reset();
     dw_1->insertRow(0);
+    picked_.reset();
 }
 
 void w_shoukuan_add::loadVehicle(long id) {
     dw_1->setTransObject(vt::sqlca());
     dw_1->retrieve({vt::Value(static_cast<int64_t>(id))});
+    picked_.reset();
+    // What the register gives the vehicle now: the save checks it still does, whatever the clerk types
+    // over in the card or the receipt.
+    if (dw_1->rowCount() >= 1)
+        picked_ = plate_read{dw_1->getItem(1, "id"), dw_1->getItem(1, "车牌号码").toString()};
     dw_luru->setTransObject(vt::sqlca());
     dw_luru->reset();
     wf_luru(id);
@@ -570,9 +576,17 @@ bool w_shoukuan_add::wf_save() {
         dw->acceptText();
         dw->setTransObject(tx);
     }
+    // A receipt of a vehicle the clerk did not find through the boxes has no plate read to check.
+    const vt::Value vehicle =
+        dw_fapiaomingxi->rowCount() >= 1 ? dw_fapiaomingxi->getItem(1, "danganhao") : vt::Value();
+    const std::string plateRead = picked_ && !vehicle.isNull() && !picked_->vehicle.isNull() &&
+                                          vehicle.toInt64() == picked_->vehicle.toInt64()
+                                      ? picked_->plate
+                                      : std::string();
     // The COMMIT goes with the save's last write.
     const money_answer<voucher_stored> saved = money_commit(tx, [&](money_commit_ahead& commit) {
-        return voucher_save(tx, dw_fapiaomingxi->model(), dw_3->model(), dw_qiankuanmingxi->model(), &commit);
+        return voucher_save(tx, dw_fapiaomingxi->model(), dw_3->model(), dw_qiankuanmingxi->model(),
+                            plateRead, &commit);
     });
     if (!saved.ok()) {
         if (saved.state == money_result::status::refused) {

@@ -7,9 +7,11 @@
 // voucher they generate and save, its numbers and its money are the same in all of them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "plate_carried.h"
 #include "receipt_fill.h"
 #include "s_id.h"
 #include "value/value.h"
@@ -143,4 +145,6 @@ class w_shoukuan_add : public vt::Window {
 
     const collection_form_settings settings_;
     vehicle_lookup lookup_;  // the owner box, and the fleet form's id box
+    // The vehicle the card showed when it was found, and the plate the register gave it then.
+    std::optional<plate_read> picked_;
 };

@@ -437,26 +437,58 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
     }
 }
 
-// Another desk changes the vehicle's plate after the generation: the save stores nothing and says the row
-// changed, so that no policy is left under a plate no vehicle carries.
-TEST_F(PolicyEntry, APolicyOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
-    for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+// The plate of a generated row is the clerk's to type over: at one desk the policy is stored under the plate
+// the clerk left in the row. Another desk that changes the vehicle's plate after the vehicle was found
+// still stops the save, typed over or not: nothing is stored and the clerk is told the row changed, so that
+// no policy is left under a plate no vehicle carries.
+TEST_F(PolicyEntry, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    enum class Meanwhile { none, committed, held };
+    const struct Case {
+        const char* name;
+        bool typedOver;
+        Meanwhile other;
+    } cases[] = {
+        {"the plate typed over, at one desk", true, Meanwhile::none},
+        {"the plate typed over, another desk's change committed", true, Meanwhile::committed},
+        {"the plate typed over, another desk's change held", true, Meanwhile::held},
+        {"the plate as generated, another desk's change committed", false, Meanwhile::committed},
+        {"the plate as generated, another desk's change held", false, Meanwhile::held},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         dialogs_->answerMessageBox(1);
         entry([&](Entry& w) {
             prepare(w, "粤B12345", "P-9", "2025-03-15", "2026-03-14", {{500, 5}});
             vt::test::clickButton(w.cb_10);
             ASSERT_TRUE(w.cb_save->enabled());
+            if (c.typedOver) {
+                ASSERT_EQ(vt::test::typeIntoCell(w.dw_3, 1, "chehao", "粤B12345挂"), 1);
+            }
+            if (c.other == Meanwhile::none) {
+                vt::test::clickButton(w.cb_save);
+                EXPECT_EQ(lastShown().text, "保险录入成功！");
+                return;
+            }
             // The save takes its lock before its first read, and then finds the plate changed.
             std::string locks;
-            plateChangedMeanwhile(held, [&] {
+            plateChangedMeanwhile(c.other == Meanwhile::held, [&] {
                 locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w.cb_save); });
             });
             EXPECT_EQ(locks, "baoxianmingxi");
             EXPECT_EQ(lastShown().text, kRowChangedText);
             EXPECT_EQ(w.dw_3->rowCount(), 1) << "the rows stay for the clerk to read again";
         });
-        EXPECT_EQ(count("select count(*) from baoxianmingxi"), 0);
+        if (c.other == Meanwhile::none) {
+            EXPECT_EQ(count("select count(*) from baoxianmingxi where baoxiandanhao = 'P-9' and chehao = "
+                            "'粤B12345挂'"),
+                      1);
+            EXPECT_EQ(count("select count(*) from table_车辆登记表 where 车牌号码 = '粤B12345'"), 1)
+                << "the register stands as it was";
+        } else {
+            EXPECT_EQ(count("select count(*) from baoxianmingxi"), 0);
+        }
+        ASSERT_GE(db().execute("delete from baoxianmingxi"), 0);  // 100: none to delete
+        ASSERT_EQ(db().commit(), 0);
     }
 }
 

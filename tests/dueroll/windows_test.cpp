@@ -16,6 +16,7 @@
 #include "m_main.h"
 #include "main_menu_rows.h"
 #include "program_window_fixture.h"
+#include "row_guard.h"
 #include "w_dueroll_add.h"
 #include "w_dueroll_auto_setting.h"
 #include "w_dueroll_chaxun.h"
@@ -241,6 +242,55 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 2);
     screenshot(*w);
     vt::Close(w);
+}
+
+// The card's plate is the clerk's to type over: at one desk the schedule is stored under the plate the
+// clerk left in the card. Another desk that changes the vehicle's plate after it was found still stops the
+// save, typed over or not: nothing is stored and the clerk is told the row changed.
+TEST_F(DuesWindows, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    const long a = vehicle("鄂E001");
+    const struct Case {
+        const char* name;
+        bool typedOver;
+        bool changedElsewhere;
+    } cases[] = {
+        {"the plate typed over, at one desk", true, false},
+        {"the plate typed over, another desk's change", true, true},
+        {"the plate as found, another desk's change", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = open<w_dueroll_add>("w_dueroll_add");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(enter(w->sle_chehao, "鄂E001"), "");
+        ASSERT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "鄂E001");
+        if (c.typedOver) {
+            ASSERT_EQ(vt::test::typeIntoCell(w->dw_1, 1, "车牌号码", "鄂E001挂"), 1);
+        }
+        vt::test::pickFrom(w->ddlb_1, "2026");
+        ASSERT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "yuefen1", "120"), 1);
+        EXPECT_EQ(click(w->cb_11, {}), "");
+        if (c.changedElsewhere) {
+            vt::Transaction other;
+            ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+            ASSERT_EQ(other.execute("update table_车辆登记表 set 车牌号码 = '鄂E099' where id = " +
+                                    std::to_string(a)),
+                      0)
+                << other.SQLErrText;
+            ASSERT_EQ(other.commit(), 0);
+            EXPECT_EQ(click(w->cb_save), kRowChangedText);
+            EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 0);
+        } else {
+            EXPECT_EQ(click(w->cb_save), "数据保存成功！");
+            EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2026 and "
+                            "chehao = '鄂E001挂'"),
+                      1);
+        }
+        vt::test::closeDiscarding(w);
+        db().execute("delete from CHELIANG_feiyongleixing_guding");  // none left after a refusal
+        run("update table_车辆登记表 set 车牌号码 = '鄂E001' where id = :a", {Value(a)});
+        ASSERT_EQ(db().commit(), 0);
+    }
 }
 
 // April paid in full, the year saved again at a lower due: the save is refused, naming the month, what it

@@ -307,6 +307,57 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
     });
 }
 
+// The vehicle panel's plate is the clerk's to type over: at one desk the document is stored under the plate
+// the clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the
+// save, typed over or not: nothing is stored and the clerk is told the row changed.
+TEST_F(Borrowing, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    const struct Case {
+        const char* name;
+        bool typedOver;
+        bool changedElsewhere;
+    } cases[] = {
+        {"the plate typed over, at one desk", true, false},
+        {"the plate typed over, another desk's change", true, true},
+        {"the plate as found, another desk's change", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whileOpen<w_qiankuan_add>("w_qiankuan_add", [&](w_qiankuan_add& w) {
+            vt::test::typeOver(w.sle_chehao, "湘A00001");
+            key(w.sle_chehao, Qt::Key_Return);
+            ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A00001");
+            if (c.typedOver) {
+                ASSERT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "车牌号码", "湘A00001挂"), 1);
+            }
+            vt::test::typeIntoPicker(w.uo_1, "20260315");
+            ASSERT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "qiankuan", "500"), 1);
+            if (c.changedElsewhere) {
+                vt::Transaction other;
+                ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+                ASSERT_EQ(other.execute("update table_车辆登记表 set 车牌号码 = '湘A00099' where id = " +
+                                        std::to_string(a_)),
+                          0)
+                    << other.SQLErrText;
+                ASSERT_EQ(other.commit(), 0);
+                EXPECT_EQ(click(w.cb_10).text, kRowChangedText);
+                dialogs_->answerMessageBox(2);  // leaving asks about the amount left unsaved: not kept
+            } else {
+                EXPECT_EQ(click(w.cb_10).text, "借款成功");
+            }
+        });
+        if (c.changedElsewhere) {
+            EXPECT_EQ(rows("select count(*) from qiankuanmingxi"), "0");
+            EXPECT_EQ(owing(a_), "100.00");
+        } else {
+            EXPECT_EQ(rows("select chehao from qiankuanmingxi"), "湘A00001挂");
+            EXPECT_EQ(owing(a_), "600.00");
+        }
+        store("delete from qiankuanmingxi");
+        store("update table_车辆登记表 set 车牌号码 = '湘A00001', 欠费总数 = 100 where id = " +
+              std::to_string(a_));
+    }
+}
+
 TEST_F(Borrowing, TheLookupBoxesFindOneVehicleOrSaySo) {
     whileOpen<w_qiankuan_add>("w_qiankuan_add", [this](w_qiankuan_add& w) {
         struct Case {

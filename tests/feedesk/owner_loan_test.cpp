@@ -305,6 +305,63 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
               "1 300.00\n2 300.00\n3 300.00");
 }
 
+// The vehicle panel's plate is the clerk's to type over: at one desk the loan is stored under the plate the
+// clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
+// typed over or not: nothing is stored and the clerk is told the row changed.
+TEST_F(OwnerLoan, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    const struct Case {
+        const char* name;
+        bool typedOver;
+        bool changedElsewhere;
+    } cases[] = {
+        {"the plate typed over, at one desk", true, false},
+        {"the plate typed over, another desk's change", true, true},
+        {"the plate as found, another desk's change", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [&](w_haikuanjihua_add& w) {
+            vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");
+            if (c.typedOver) {
+                ASSERT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "车牌号码", "湘A00001挂"), 1);
+            }
+            vt::test::typeIntoPicker(w.uo_1, "20260301");
+            vt::test::typeIntoPicker(w.uo_2, "20260430");
+            vt::test::typeOver(w.sle_qiankuanxiangmu, "借款");
+            vt::test::typeOver(w.sle_zongqiankuan, "900");
+            vt::test::typeOver(w.sle_qishu, "3");
+            click(w.cb_1, {});
+            ASSERT_EQ(click(w.cb_2).text, "凭证生产成功，请点保存！");
+            if (c.changedElsewhere) {
+                vt::Transaction other;
+                ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+                ASSERT_EQ(
+                    other.execute(
+                        "update table_车辆登记表 set 车牌号码 = '湘A00099' where 车牌号码 = '湘A00001'"),
+                    0)
+                    << other.SQLErrText;
+                ASSERT_EQ(other.commit(), 0);
+                EXPECT_EQ(click(w.cb_save).text, kRowChangedText);
+                dialogs_->answerMessageBox(2);  // leaving asks about the loan left unsaved: not kept
+            } else {
+                EXPECT_EQ(click(w.cb_save).text, "保存成功！");
+            }
+        });
+        if (c.changedElsewhere) {
+            EXPECT_EQ(rows("select count(*) from cheliang_haikuanjihua where qiankuanxiangmu = '借款'"), "0");
+            store("update table_车辆登记表 set 车牌号码 = '湘A00001' where 车牌号码 = '湘A00099'");
+        } else {
+            EXPECT_EQ(rows("select chehao from cheliang_haikuanjihua where qiankuanxiangmu = '借款'"),
+                      "湘A00001挂");
+            store(
+                "delete from cheliang_haikuanjihua_mingxi where parentid in (select id from "
+                "cheliang_haikuanjihua where "
+                "qiankuanxiangmu = '借款')");
+            store("delete from cheliang_haikuanjihua where qiankuanxiangmu = '借款'");
+        }
+    }
+}
+
 // The saved loan is the plan on screen: an edit of an instalment amount or of the loan total after
 // 生成凭证 drops the voucher until the next one; a failed save keeps 保存 for the retry.
 TEST_F(OwnerLoan, AnEditAfterTheVoucherDropsItAndAFailedSaveKeepsIt) {

@@ -15,6 +15,7 @@
 #include "register_chargebook.h"
 #include "register_costbook.h"
 #include "register_feedesk.h"
+#include "row_guard.h"
 #include "schema/schema.h"
 #include "uo_comctl_datetime.h"
 #include "voucher_fixture.h"
@@ -177,6 +178,57 @@ TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
         EXPECT_EQ(w.dw_3->rowCount(), 3);
         EXPECT_TRUE(w.cb_save->enabled());
     });
+}
+
+// The receipt's plate is the clerk's to type over: at one desk the voucher is stored under the plate the
+// clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
+// typed over or not: nothing is stored and the clerk is told the row changed.
+TEST_F(VoucherSave, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    const struct Case {
+        const char* name;
+        bool typedOver;
+        bool changedElsewhere;
+    } cases[] = {
+        {"the plate typed over, at one desk", true, false},
+        {"the plate typed over, another desk's change", true, true},
+        {"the plate as found, another desk's change", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        voucher([&](Voucher& w) {
+            generate(w, "300.50");
+            if (c.typedOver) {
+                ASSERT_EQ(vt::test::typeIntoCell(w.dw_fapiaomingxi, 1, "chehao", "粤B123挂"), 1);
+            }
+            if (c.changedElsewhere) {
+                ASSERT_EQ(db().execute("update table_车辆登记表 set 车牌号码 = '粤B999' where id = :id",
+                                       {Value(vehicle_)}),
+                          0);
+                ASSERT_EQ(db().commit(), 0);
+            }
+            dialogs_->answerMessageBox(2);  // not now, or the changed row told
+            vt::test::clickButton(w.cb_save);
+            if (c.changedElsewhere) {
+                EXPECT_EQ(lastShown().text, kRowChangedText);
+                EXPECT_TRUE(w.cb_save->enabled());
+            } else {
+                EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+            }
+        });
+        if (c.changedElsewhere) {
+            EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1) << "the other voucher alone";
+            EXPECT_EQ(arrearsTotal(), money("100"));
+        } else {
+            EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8 and chehao = '粤B123挂'"),
+                      1);
+        }
+        for (const char* sql :
+             {"delete from fapiaomingxi where fapiaohao <> 7", "delete from shoukuan where id <> 40",
+              "delete from qiankuanmingxi where id <> 3",
+              "update table_车辆登记表 set 车牌号码 = '粤B123', 欠费总数 = 100"})
+            ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
 }
 
 TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
