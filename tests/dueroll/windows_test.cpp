@@ -15,6 +15,7 @@
 #include "dwcontrol/datawindow_control.h"
 #include "m_main.h"
 #include "main_menu_rows.h"
+#include "plate_typed_over.h"
 #include "program_window_fixture.h"
 #include "row_guard.h"
 #include "w_dueroll_add.h"
@@ -249,16 +250,7 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
 // save, typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(DuesWindows, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
     const long a = vehicle("鄂E001");
-    const struct Case {
-        const char* name;
-        bool typedOver;
-        bool changedElsewhere;
-    } cases[] = {
-        {"the plate typed over, at one desk", true, false},
-        {"the plate typed over, another desk's change", true, true},
-        {"the plate as found, another desk's change", false, true},
-    };
-    for (const Case& c : cases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
         SCOPED_TRACE(c.name);
         auto* w = open<w_dueroll_add>("w_dueroll_add");
         ASSERT_TRUE(w);

@@ -18,6 +18,7 @@
 #include "list_frame.h"
 #include "list_standins.h"
 #include "main_menu_rows.h"
+#include "plate_typed_over.h"
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
 #include "register_feedesk.h"
@@ -311,16 +312,7 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
 // the clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the
 // save, typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(Borrowing, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    const struct Case {
-        const char* name;
-        bool typedOver;
-        bool changedElsewhere;
-    } cases[] = {
-        {"the plate typed over, at one desk", true, false},
-        {"the plate typed over, another desk's change", true, true},
-        {"the plate as found, another desk's change", false, true},
-    };
-    for (const Case& c : cases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
         SCOPED_TRACE(c.name);
         whileOpen<w_qiankuan_add>("w_qiankuan_add", [&](w_qiankuan_add& w) {
             vt::test::typeOver(w.sle_chehao, "湘A00001");

@@ -19,6 +19,7 @@
 #include "list_frame.h"
 #include "main_menu_rows.h"
 #include "owner_loan.h"
+#include "plate_typed_over.h"
 #include "register_feedesk.h"
 #include "row_guard.h"
 #include "schema/schema.h"
@@ -309,16 +310,7 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
 // clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
 // typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(OwnerLoan, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    const struct Case {
-        const char* name;
-        bool typedOver;
-        bool changedElsewhere;
-    } cases[] = {
-        {"the plate typed over, at one desk", true, false},
-        {"the plate typed over, another desk's change", true, true},
-        {"the plate as found, another desk's change", false, true},
-    };
-    for (const Case& c : cases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
         SCOPED_TRACE(c.name);
         whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [&](w_haikuanjihua_add& w) {
             vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");

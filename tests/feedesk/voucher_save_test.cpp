@@ -12,6 +12,7 @@
 #include "f_num2rmb.h"
 #include "host_globals.h"
 #include "number_taken.h"
+#include "plate_typed_over.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
 #include "register_feedesk.h"
@@ -184,16 +185,7 @@ TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
 // clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
 // typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(VoucherSave, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    const struct Case {
-        const char* name;
-        bool typedOver;
-        bool changedElsewhere;
-    } cases[] = {
-        {"the plate typed over, at one desk", true, false},
-        {"the plate typed over, another desk's change", true, true},
-        {"the plate as found, another desk's change", false, true},
-    };
-    for (const Case& c : cases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
         SCOPED_TRACE(c.name);
         voucher([&](Voucher& w) {
             generate(w, "300.50");
