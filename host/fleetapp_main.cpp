@@ -6,10 +6,12 @@
 #include "fleetapp.h"
 #include "register_chargebook.h"
 #include "register_fleetapp.h"
+#include "window/dialogs.h"
 #include "window/window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vt::loadToolkitTranslations();
     register_fleetapp();
     register_chargebook();
     vt::dw::setLibraryOrder({"fleetapp", "chargebook"});

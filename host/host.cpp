@@ -19,14 +19,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QString>
 #include <QTimer>
-#include <QTranslator>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -34,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deliverables.h"
@@ -57,6 +55,7 @@
 #include "w_message.h"
 #include "w_sms_main.h"
 #include "window/busy.h"
+#include "window/dialogs.h"
 #include "window/window.h"
 
 namespace vt {
@@ -152,21 +151,6 @@ void showMessageBox(const std::string& text) {
 }
 
 }  // namespace
-
-void loadToolkitTranslations() {
-    // The program speaks Chinese whatever the desktop's language: the toolkit's own texts (the file
-    // dialog's buttons and columns) and its locale (a picker's calendar: months and week days).
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    static QPointer<QTranslator> translator;
-    if (translator || !QCoreApplication::instance()) return;
-    auto* t = new QTranslator(QCoreApplication::instance());
-    if (t->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(t);
-        translator = t;
-    } else {
-        delete t;
-    }
-}
 
 std::string redactDsn(const std::string& dsn) {
     return maskPasswords(dsn);

@@ -39,11 +39,6 @@ HostStart startHost(const StartupErrorSink& onError = {});
 // goes to f_dw_dberror. Start-up calls it; safe to call again.
 void routeErrors();
 
-// Gives the toolkit's own texts (the standard buttons of message boxes, the edit menus of text fields)
-// in Chinese, as the rest of the interface, from the toolkit's translations (package
-// qt6-translations-l10n); the system's own texts stay as they are. Start-up calls it; safe to call again.
-void loadToolkitTranslations();
-
 // The program's own icon (res/icons), which every window of the program carries.
 QIcon programIcon();
 

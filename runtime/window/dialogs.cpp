@@ -3,19 +3,32 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStyle>
+#include <QTranslator>
+#include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "sql/transaction.h"
 #include "text/details.h"
@@ -53,6 +66,44 @@ QString qtFilter(const std::string& filter) {
     return out.join(";;");
 }
 
+// The file list writes sizes and dates in the desktop's own locale, whatever the program's: here they are
+// written as the rest of the program writes them, in Chinese.
+class ChineseFileColumns : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        if (index.column() == 3) return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source)) return QString();
+        return chinese.formattedDataSize(files->size(source));
+    }
+};
+
+// The toolkit's own file dialog, not the desktop's: that one speaks the desktop's language.
+void speakChinese(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    // The date column as wide as a date and time written so, not cut in the middle.
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        const QString widest =
+            QLocale(QLocale::Chinese, QLocale::China)
+                .toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
+        const int margins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view);
+        QHeaderView* header = view->header();
+        const int wider =
+            view->fontMetrics().horizontalAdvance(widest) + margins + 12 - header->sectionSize(3);
+        if (wider > 0) {
+            // The name gives up what the date takes, so the list keeps its width.
+            header->resizeSection(0, std::max(header->sectionSize(0) - wider, header->sectionSize(0) / 2));
+            header->resizeSection(3, header->sectionSize(3) + wider);
+        }
+    }
+}
+
 QString startPath(const FileRequest& r) {
     QString dir = q(r.directory).trimmed();
     dir.replace('\\', '/');
@@ -61,7 +112,44 @@ QString startPath(const FileRequest& r) {
     return dir.isEmpty() ? q(r.path) : dir + "/" + q(r.path);
 }
 
+// What the toolkit's Chinese catalog leaves in English: the kinds of entry a file list names.
+class ToolkitTextsNotInItsCatalog : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        static constexpr std::pair<std::string_view, std::string_view> kTexts[] = {
+            {"Folder", "文件夹"}, {"Drive", "驱动器"}, {"File", "文件"}, {"%1 File", "%1 文件"}};
+        if (std::string_view(context ? context : "") != "QAbstractFileIconProvider") return {};
+        for (const auto& [english, chinese] : kTexts)
+            if (english == (source ? source : "")) return QString::fromUtf8(chinese.data(), chinese.size());
+        return {};
+    }
+};
+
 }  // namespace
+
+void loadToolkitTranslations() {
+    // The program speaks Chinese whatever the desktop's language: the toolkit's own texts (the file
+    // dialog's buttons and columns) and its locale (a picker's calendar: months and week days).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    if (!QCoreApplication::instance()) return;
+    static QPointer<QTranslator> supplement;
+    if (!supplement) {
+        supplement = new ToolkitTextsNotInItsCatalog(QCoreApplication::instance());
+        QCoreApplication::installTranslator(supplement);
+    }
+    static QPointer<QTranslator> translator;
+    if (translator) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        translator = t;
+    } else {
+        delete t;
+    }
+}
 
 DialogService& dialogs() {
     if (!current()) current() = std::make_unique<QtDialogService>();
@@ -212,20 +300,13 @@ int QtDialogService::messageBox(const std::string& title, const std::string& tex
 }
 
 int QtDialogService::fileOpen(FileRequest& r) {
-    if (r.multiple) {
-        const QStringList files = QFileDialog::getOpenFileNames(QApplication::activeWindow(), q(r.title),
-                                                                startPath(r), qtFilter(r.filter));
-        if (files.isEmpty()) return 0;
-        r.files.clear();
-        for (const auto& f : files) r.files.push_back(f.toStdString());
-        r.path = r.files.front();
-        return 1;
-    }
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), q(r.title), startPath(r),
-                                                      qtFilter(r.filter));
-    if (file.isEmpty()) return 0;
-    r.path = file.toStdString();
-    r.files = {r.path};
+    QFileDialog dialog(QApplication::activeWindow(), q(r.title), startPath(r), qtFilter(r.filter));
+    dialog.setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    speakChinese(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    r.files.clear();
+    for (const auto& f : dialog.selectedFiles()) r.files.push_back(f.toStdString());
+    r.path = r.files.front();
     return 1;
 }
 
@@ -233,6 +314,7 @@ int QtDialogService::fileSave(FileRequest& r) {
     QFileDialog dialog(QApplication::activeWindow(), q(r.title), startPath(r), qtFilter(r.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(q(r.extension));
+    speakChinese(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     r.path = dialog.selectedFiles().front().toStdString();
     r.files = {r.path};
@@ -240,9 +322,12 @@ int QtDialogService::fileSave(FileRequest& r) {
 }
 
 int QtDialogService::chooseFolder(const std::string& title, std::string& path) {
-    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(path));
-    if (dir.isEmpty()) return 0;
-    path = dir.toStdString();
+    QFileDialog dialog(QApplication::activeWindow(), q(title), q(path));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    speakChinese(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    path = dialog.selectedFiles().front().toStdString();
     return 1;
 }
 

@@ -16,6 +16,12 @@
 
 namespace vt {
 
+// Gives the toolkit's own texts (the standard buttons of message boxes, the edit menus of text fields)
+// in Chinese, as the rest of the interface, from the toolkit's translations (package
+// qt6-translations-l10n); the system's own texts stay as they are. Each program calls it at its start; safe
+// to call again.
+void loadToolkitTranslations();
+
 enum class MsgIcon { Information, StopSign, Exclamation, Question, None };
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 

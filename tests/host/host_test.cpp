@@ -11,8 +11,10 @@
 #include <QCalendarWidget>
 #include <QCursor>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeySequence>
@@ -23,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -417,24 +420,98 @@ TEST_F(HostStartTest, StandardButtonsSpeakChinese) {
 }
 
 // The toolkit's own file dialog speaks Chinese: its labels, buttons and the columns of its list.
-TEST_F(HostStartTest, TheToolkitsFileDialogSpeaksChinese) {
+// The program's own file dialogs, whatever the desktop's language: the labels, buttons and columns, the
+// kind of a folder, a file's size and its date.
+TEST_F(HostStartTest, TheProgramsFileDialogsSpeakChinese) {
     ASSERT_NE(startToLogin(), nullptr);
-    QFileDialog dialog(nullptr, "选择要恢复的数据库文件");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.show();
-    QStringList texts;
-    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
-    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts << b->text();
-    if (auto* view = dialog.findChild<QTreeView*>()) {
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            texts << view->model()->headerData(c, Qt::Horizontal).toString();
+    fs::create_directories(dir_ / "docs" / "备份");
+    {
+        QFile file(QString::fromStdString((dir_ / "docs" / "a.BAK").string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'x'));
     }
-    dialog.close();
-    const QString all = texts.join('|');
-    for (const char* english :
-         {"Look in", "File name", "Files of type", "Open", "Cancel", "Size", "Date Modified"})
-        EXPECT_FALSE(all.contains(QLatin1String(english))) << english << " in " << all.toStdString();
-    EXPECT_TRUE(all.contains(QString::fromUtf8("文件名"))) << all.toStdString();
+    const QString folder = QString::fromStdString((dir_ / "docs").string());
+    const QString englishMonths = "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec";
+    vt::QtDialogService service;
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"open",
+         [&] {
+             vt::FileRequest r;
+             r.title = "选择要恢复的数据库文件";
+             r.filter = "Backup Files (*.BAK),*.BAK";
+             r.directory = folder.toStdString();
+             EXPECT_EQ(service.fileOpen(r), 0);
+         }},
+        {"save",
+         [&] {
+             vt::FileRequest r;
+             r.title = "另存为";
+             r.extension = "BAK";
+             r.filter = "Backup Files (*.BAK),*.BAK";
+             r.directory = folder.toStdString();
+             EXPECT_EQ(service.fileSave(r), 0);
+         }},
+        {"folder",
+         [&] {
+             std::string path = folder.toStdString();
+             EXPECT_EQ(service.chooseFolder("选择文件夹", path), 0);
+         }},
+    };
+    for (const auto& [kind, open] : kinds) {
+        SCOPED_TRACE(kind);
+        QStringList texts;
+        QStringList rows;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            auto* view = dialog->findChild<QTreeView*>();
+            QAbstractItemModel* model = view ? view->model() : nullptr;
+            const QModelIndex root = view ? view->rootIndex() : QModelIndex();
+            const int wanted = std::string_view(kind) == "folder" ? 1 : 2;
+            if ((!model || model->rowCount(root) < wanted) && waited.elapsed() < 5000) return;
+            seen = true;
+            for (QLabel* l : dialog->findChildren<QLabel*>()) texts << l->text();
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) texts << b->text();
+            for (int c = 0; model && c < model->columnCount(root); ++c)
+                texts << model->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; model && r < model->rowCount(root); ++r) {
+                QStringList cells;
+                for (int c = 0; c < model->columnCount(root); ++c)
+                    cells << model->index(r, c, root).data().toString();
+                rows << cells.join('|');
+            }
+            dialog->reject();
+        });
+        poll.start();
+        open();
+        poll.stop();
+        ASSERT_TRUE(seen) << "no file dialog of the program's own was shown";
+        const QString all = texts.join('|');
+        for (const char* english :
+             {"Look in", "File name", "Files of type", "Open", "Save", "Cancel", "Size", "Date Modified"})
+            EXPECT_FALSE(all.contains(QLatin1String(english))) << english << " in " << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromUtf8("修改日期"))) << all.toStdString();
+        const QString folderRow = rows.filter(QString::fromUtf8("备份|")).value(0);
+        EXPECT_TRUE(folderRow.contains(QString::fromUtf8("文件夹"))) << folderRow.toStdString();
+        for (const QString& row : rows) {
+            EXPECT_FALSE(row.contains(QRegularExpression(englishMonths))) << row.toStdString();
+            EXPECT_FALSE(row.contains(QLatin1String("bytes"))) << row.toStdString();
+            EXPECT_FALSE(row.contains(QLatin1String("Folder"))) << row.toStdString();
+        }
+        if (std::string_view(kind) != "folder") {
+            const QString fileRow = rows.filter(QLatin1String("a.BAK|")).value(0);
+            EXPECT_TRUE(fileRow.contains(QLatin1String("4.88 KiB"))) << fileRow.toStdString();
+            const QString day =
+                QLocale(QLocale::Chinese, QLocale::China)
+                    .toString(QFileInfo(folder + "/a.BAK").lastModified(), QLocale::ShortFormat);
+            EXPECT_TRUE(fileRow.contains(day)) << fileRow.toStdString() << " wants " << day.toStdString();
+        }
+    }
 }
 
 TEST_F(HostStartTest, FrameHasTitleMenuAndStatusLine) {
