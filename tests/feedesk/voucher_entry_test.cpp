@@ -383,7 +383,9 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
 
 // The arrears box stands in the fee grid's summary line, in the gap after its label "(元)欠款:", in
 // every form of the voucher: the line follows the fee lines, one or several, and with more lines than
-// the grid shows it is out of view, the box with it, until the grid is scrolled to its end.
+// the grid shows it is out of view, the box with it, until the grid is scrolled to its end. The
+// repayment date that a key in the box shows stands on that line too, level with the box, and goes out
+// of view with it; the forms whose date row carries the date keep it there.
 TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
     // The object of the fee grid at a point of the screen, by the grid's own hit test.
     const auto gridObjectAt = [](Voucher& w, QPoint global) {
@@ -416,6 +418,23 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
                 const QRect at(box->mapToGlobal(QPoint(0, 0)), box->size());
                 EXPECT_EQ(gridObjectAt(w, {at.left() - 2, at.center().y()}), "t_qiankuan");
                 EXPECT_EQ(gridObjectAt(w, {at.right() + 3, at.center().y()}), "t_shishou_t");
+                if (std::string(cls) != "w_shoukuan_add") {
+                    EXPECT_EQ(w.uo_2->y(), w.uo_1->y()) << "the repayment date left the date row";
+                    return;
+                }
+                vt::test::reach(w.sle_qiankuan);
+                vt::test::press(Qt::Key_5);
+                for (vt::Control* c : std::initializer_list<vt::Control*>{w.st_10, w.uo_2}) {
+                    QWidget* shown = c->widget();
+                    ASSERT_TRUE(shown->isVisible()) << c->name();
+                    EXPECT_NEAR(shown->mapToGlobal(shown->rect().center()).y(), at.center().y(), 1)
+                        << c->name() << " is not level with the arrears box";
+                    EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+                }
+                if (lines != 20) return;
+                w.dw_luru->modify("DataWindow.VerticalScrollPosition=0");
+                vt::test::drain();
+                EXPECT_FALSE(w.uo_2->widget()->isVisible()) << "the summary line is scrolled away";
             });
         }
     }
