@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -588,8 +589,13 @@ void w_shoukuan_add::wf_generate() {
     if (run.owingReset) sle_qiankuan->setText("0");
     if (!run.complete) {
         vt::MessageBox(run.title, run.text, run.icon);
-        // The day to set again: the keyboard waits in its picker, which the view scrolls to.
-        if (run.repaymentRefused && uo_2->visible()) uo_2->setFocus();
+        // The day to set again: the keyboard waits in its picker, which the view scrolls to. Where the
+        // fee lines scrolled the summary line that carries it away, the grid shows its end first.
+        if (run.repaymentRefused && repaymentShown_) {
+            if (!uo_2->visible())
+                dw_luru->modify("DataWindow.VerticalScrollPosition=" + std::to_string(INT_MAX));
+            if (uo_2->visible()) uo_2->setFocus();
+        }
         return;
     }
     cb_save->setEnabled(true);

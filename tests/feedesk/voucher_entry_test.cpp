@@ -166,22 +166,43 @@ TEST_F(VoucherEntry, ALoadedVehicleLeavesTheKeyboardInTheFirstAmount) {
 }
 
 // Part left owing with the repayment day still the day of the collection: the refusal leaves the keyboard
-// in the repayment picker, where the day is set again, and the digits typed next land there.
+// in the repayment picker, where the day is set again. Under more fee lines than the grid shows, with the
+// summary line that carries the picker scrolled away, the grid shows its end again first.
 TEST_F(VoucherEntry, TheRefusedRepaymentDayHasTheKeyboardInItsPicker) {
-    voucher([&](Voucher& w) {
-        enterPlate(w, "粤B123");
-        ASSERT_EQ(w.dw_luru->getColumnName(), "jine");
-        vt::test::typeText("150");
-        vt::test::clickButton(w.cb_11);  // the period of the line
-        vt::test::typeOverAndEnter(w.sle_qiankuan, "50");
-        ASSERT_TRUE(w.uo_2->visible());
-        dialogs_->answerMessageBox(1);
-        vt::test::clickButton(w.cb_10);
-        ASSERT_FALSE(dialogs_->shown().empty());
-        EXPECT_EQ(lastShown().text, "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
-        EXPECT_EQ(w.focusedControl(), w.uo_2)
-            << (w.focusedControl() ? w.focusedControl()->name() : "nothing");
-    });
+    for (const bool scrolledAway : {false, true}) {
+        SCOPED_TRACE(scrolledAway ? "summary line scrolled away" : "two fee lines");
+        for (int k = 10; scrolledAway && k < 30; ++k)
+            ASSERT_EQ(db().execute("insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                   "bz_guding) values (:k, :n, :k, 0)",
+                                   {vt::Value(k), vt::Value("费用" + std::to_string(k))}),
+                      0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        voucher([&](Voucher& w) {
+            enterPlate(w, "粤B123");
+            ASSERT_EQ(w.dw_luru->getColumnName(), "jine");
+            vt::test::typeText("150");
+            vt::test::clickButton(w.cb_11);  // the period of the line
+            if (scrolledAway) {              // the clerk scrolls down to the line
+                w.dw_luru->modify("DataWindow.VerticalScrollPosition=100000");
+                vt::test::drain();
+            }
+            vt::test::typeOverAndEnter(w.sle_qiankuan, "50");
+            ASSERT_TRUE(w.uo_2->visible());
+            if (scrolledAway) {  // and back up to the first line
+                w.dw_luru->modify("DataWindow.VerticalScrollPosition=0");
+                vt::test::drain();
+                ASSERT_FALSE(w.uo_2->visible());
+            }
+            dialogs_->answerMessageBox(1);
+            vt::test::clickButton(w.cb_10);
+            ASSERT_FALSE(dialogs_->shown().empty());
+            EXPECT_EQ(lastShown().text, "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
+            EXPECT_EQ(w.focusedControl(), w.uo_2)
+                << (w.focusedControl() ? w.focusedControl()->name() : "nothing");
+            EXPECT_EQ(vt::test::whyOutOfSight(w.uo_2), "");
+        });
+    }
 }
 
 TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
