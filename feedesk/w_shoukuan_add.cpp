@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -143,10 +145,6 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     cb_11 = form_button(*this, "cb_11", {3781, 904, 539, 104}, "设置缴费所属日期", 110);
     dw_luru = grid(*this, "dw_luru", {9, 1044, 4594, 1312}, "d_shoukuan_luru", 40);
     dw_luru->setScrollBars(false, true);
-    // The arrears box stands in the fee grid's summary line, in the gap between "(元)欠款:" and
-    // "(元)实收:": it follows the line as the fee lines come and go and the grid scrolls, and is hidden
-    // while the line is out of view.
-    dw_luru->setLayoutWatcher([this] { placeArrearsBox(); });
     cb_save = form_button(*this, "cb_save", {3342, 2604, 466, 108}, "保  存", 130);
     cb_save->setEnabled(false);
     dw_3 = grid(*this, "dw_3", {174, 2636, 4695, 552}, "d_shoukuan_updata", 70);
@@ -184,9 +182,16 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     uo_2 = add<uo_comctl_datetime>("uo_2", {3589, 2264, 521, 80});
     uo_2->setTabOrder(90);
     uo_2->setVisible(settings_.repaymentAlwaysShown);
+    repaymentShown_ = settings_.repaymentAlwaysShown;
     // The repayment date stands over the fee grid's summary line, beside its label, as the arrears box
     // does: created after the grid, it would lie under it, out of sight and out of reach of a click.
     uo_2->bringToTop();
+    // The arrears box stands in the fee grid's summary line, in the gap between "(元)欠款:" and
+    // "(元)实收:", and the repayment date with its label at the line's right end: they follow the line as
+    // the fee lines come and go and the grid scrolls, and are hidden while the line is out of view. So
+    // the date the box shows stands where the clerk looks, in view wherever the box is.
+    dw_luru->setLayoutWatcher([this] { placeArrearsBox(); });
+    placeArrearsBox();
     dw_1 = grid(*this, "dw_1", {50, 384, 4663, 420}, "dw_car_gkdj_info_feiyong_search", 0);
     dw_1->setBorder(false);
     dw_fapiao = grid(*this, "dw_fapiao", {279, 2704, 3250, 1468}, "d_fapiao_print", 80);
@@ -288,13 +293,13 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
             arrearsEntered();
             return 0;
         }
-        st_10->setVisible(true);
-        uo_2->setVisible(true);
+        showRepaymentDate();
         return 0;
     });
 }
 
 void w_shoukuan_add::repaymentInDateRow(int dy) {
+    repaymentOnSummaryLine_ = false;
     gb_3->setVisible(false);
     for (vt::Control* c : std::initializer_list<vt::Control*>{
              st_12, uo_1,      st_3, sle_nian1, cb_1, cb_2,     st_4, sle_yue1, cb_5, cb_4,
@@ -305,20 +310,42 @@ void w_shoukuan_add::repaymentInDateRow(int dy) {
     st_10->setGeometry({911, st_12->y(), 302, 64});
     st_10->setBackColor(67108864);
     uo_2->setGeometry({1213, uo_1->y(), 521, 80});
+    st_10->setVisible(repaymentShown_);
+    uo_2->setVisible(repaymentShown_);
+}
+
+void w_shoukuan_add::showRepaymentDate() {
+    repaymentShown_ = true;
+    if (!repaymentOnSummaryLine_) {
+        st_10->setVisible(true);
+        uo_2->setVisible(true);
+        return;
+    }
+    placeArrearsBox();
 }
 
 void w_shoukuan_add::placeArrearsBox() {
     const std::optional<vt::Rect> label = dw_luru->shownObject("t_qiankuan");
+    const bool onLine = repaymentOnSummaryLine_;
     if (!label) {
         sle_qiankuan->setVisible(false);
+        if (onLine) {
+            st_10->setVisible(false);
+            uo_2->setVisible(false);
+        }
         return;
     }
+    const int middle = dw_luru->y() + label->y + label->height / 2;
     const int left = label->x + label->width;
     const std::optional<vt::Rect> next = dw_luru->shownObject("t_shishou_t");
-    sle_qiankuan->setGeometry({dw_luru->x() + left,
-                               dw_luru->y() + label->y + (label->height - sle_qiankuan->height()) / 2,
+    sle_qiankuan->setGeometry({dw_luru->x() + left, middle - sle_qiankuan->height() / 2,
                                next ? next->x - left : sle_qiankuan->width(), sle_qiankuan->height()});
     sle_qiankuan->setVisible(true);
+    if (!onLine) return;
+    for (vt::Control* c : std::initializer_list<vt::Control*>{st_10, uo_2}) {
+        c->move(c->x(), middle - c->height() / 2);
+        c->setVisible(repaymentShown_);
+    }
 }
 
 void w_shoukuan_add::blankVehicle() {
@@ -431,8 +458,7 @@ void w_shoukuan_add::arrearsEntered() {
     }
     dw_luru->modify("t_shishou.text='" + receipt_amount(total - owing) + "'");
     focusNext(false, sle_qiankuan);  // on, as a Tab key would
-    st_10->setVisible(true);
-    uo_2->setVisible(true);
+    showRepaymentDate();
 }
 
 void w_shoukuan_add::wf_luru(long ll_danganhao) {
@@ -563,8 +589,13 @@ void w_shoukuan_add::wf_generate() {
     if (run.owingReset) sle_qiankuan->setText("0");
     if (!run.complete) {
         vt::MessageBox(run.title, run.text, run.icon);
-        // The day to set again: the keyboard waits in its picker, which the view scrolls to.
-        if (run.repaymentRefused && uo_2->visible()) uo_2->setFocus();
+        // The day to set again: the keyboard waits in its picker, which the view scrolls to. Where the
+        // fee lines scrolled the summary line that carries it away, the grid shows its end first.
+        if (run.repaymentRefused && repaymentShown_) {
+            if (!uo_2->visible())
+                dw_luru->modify("DataWindow.VerticalScrollPosition=" + std::to_string(INT_MAX));
+            if (uo_2->visible()) uo_2->setFocus();
+        }
         return;
     }
     cb_save->setEnabled(true);

@@ -133,8 +133,14 @@ class w_shoukuan_add : public vt::Window {
     // goes where the button says. A variant that gave the button a caption of its own keeps it.
     void namePeriodLine();
     std::string periodCaption_;
-    // Puts the arrears box beside its label in the fee grid's summary line, wherever that line shows.
+    // Puts the arrears box beside its label in the fee grid's summary line, wherever that line shows, and
+    // the repayment date with its label at the line's right end, unless the date row carries them.
     void placeArrearsBox();
+    // Shows the repayment date and its label, for good: where the summary line carries them, whenever
+    // the line shows.
+    void showRepaymentDate();
+    bool repaymentOnSummaryLine_ = true;
+    bool repaymentShown_ = false;
     void blankVehicle();
     // The plate box: the whole plate, several opening the finder; on the fleet form any part of it,
     // several refused.

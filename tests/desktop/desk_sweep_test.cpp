@@ -178,21 +178,127 @@ const std::set<std::string> kSeenCut = {
     "w_car_vazarad_erbao_add",
 };
 
-// The forms whose work shows controls that the open hides, each with the clerk's steps to that state: the
-// sweep looks at them again once there.
-const std::vector<std::pair<std::string, std::function<void(vt::Window*)>>> kWorkStates = {
-    // Part of the collection left owing shows the repayment date beside its label.
+// Whether the clerk sees `field` where it stands: inside its window and, in a window whose work space
+// scrolls, inside the part the view shows; of a control larger than the view, a part of it.
+bool fieldInView(const QWidget* field) {
+    const QRect shown = shownPart(field);
+    // A grid drawn a pixel or two wider than its window is seen whole.
+    if (shown.width() >= field->width() - 4 && shown.height() >= field->height() - 4) return true;
+    return shown.width() >= std::min(field->width(), 40) && shown.height() >= std::min(field->height(), 40) &&
+           (field->width() > shown.width() + 40 || field->height() > shown.height() + 40);
+}
+
+// Whether the window's definition places the control beyond the window's edges, where it is never meant
+// to be seen (a button kept off the face, a box below the lowest edge).
+bool placedBeyondTheWindow(const vt::Window* w, const vt::Control* c) {
+    if (!c || c->parentObject() != w) return false;
+    const vt::Rect r = c->geometry();
+    return r.x < 0 || r.y < 0 || r.x + r.width > w->workspaceWidth() || r.y + r.height > w->workspaceHeight();
+}
+
+// The controls the window shows now, through its user objects and tab pages.
+void shownControls(const vt::Container& holder, const QWidget* top, std::set<const vt::Control*>& out) {
+    for (vt::Control* c : holder.controls()) {
+        QWidget* w = c->widget();
+        if (!w || !w->isVisibleTo(top)) continue;
+        out.insert(c);
+        if (auto* inner = dynamic_cast<vt::Container*>(c)) shownControls(*inner, top, out);
+    }
+}
+
+// A form whose work shows controls that the open hides: the clerk's steps to that state, by keys and
+// clicks through the X server, and the way out afterwards (the form left without saving, the rows the
+// steps stored removed).
+struct WorkState {
+    std::string cls;
+    std::function<void(vt::Window*)> work;
+    std::function<void(vt::Window*)> tidy;
+};
+
+// The answers of a clerk leaving a form without saving what the steps typed: No to every question.
+class AnswerNo : public vt::test::AnswerEveryDialog {
+  public:
+    int messageBox(const std::string&, const std::string&, vt::MsgIcon, vt::MsgButtons, int) override {
+        return 2;
+    }
+};
+
+// The plate the voucher's steps find.
+constexpr const char* kVoucherPlate = "湘A10901";
+
+const std::vector<WorkState> kWorkStates = {
+    // Part of the collection left owing shows the repayment date beside its label: the cashier finds the
+    // vehicle by its plate, types the first fee's amount, then what stays owing, and Enter.
     {"w_shoukuan_add",
      [](vt::Window* w) {
-         desk::click(static_cast<w_shoukuan_add*>(w)->sle_qiankuan->widget());
+         auto* v = static_cast<w_shoukuan_add*>(w);
+         vt::Transaction& tx = vt::sqlca();
+         EXPECT_EQ(tx.execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                              "values ('GK000901', :p, '卢洋敏', '正常经营')",
+                              {vt::Value(kVoucherPlate)}),
+                   0)
+             << tx.SQLErrText;
+         EXPECT_EQ(tx.commit(), 0);
+         QWidget* plate = v->sle_chehao->widget();
+         if (shownPart(plate).size() != plate->size()) {
+             ADD_FAILURE() << "the plate box is out of view before the steps";
+             return;
+         }
+         desk::click(plate);
          desk::settle();
+         vt::test::typeText(kVoucherPlate);
+         desk::key(XK_Return);
+         EXPECT_TRUE(desk::waitUntil([&] { return v->dw_luru->rowCount() > 0; })) << "no vehicle found";
+         desk::settle();
+         desk::type("150");  // the first fee line's amount, where the lookup left the keyboard
+         desk::settle();
+         desk::click(v->sle_qiankuan->widget());
+         desk::settle();
+         desk::key('a', {XK_Control_L});  // over the "0" it holds
          desk::type("50");
-         desk::settle();
+         desk::key(XK_Return);
+         desk::settle(300);
+         EXPECT_EQ(v->dw_luru->describe("t_shishou.text"), "100") << "the part owing was not taken";
+         // Enter goes on as Tab does, to 生成凭证; the repayment date is the next stop after it.
+         EXPECT_EQ(w->focusedControl(), v->cb_10)
+             << (w->focusedControl() ? w->focusedControl()->name() : std::string("nothing"));
+     },
+     [](vt::Window* w) {
+         vt::setDialogService(std::make_unique<AnswerNo>());
+         vt::Close(w);
+         vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+         desk::settle(50);
+         vt::Transaction& tx = vt::sqlca();
+         EXPECT_EQ(tx.execute("delete from table_车辆登记表 where 车牌号码 = :p", {vt::Value(kVoucherPlate)}),
+                   0)
+             << tx.SQLErrText;
+         EXPECT_EQ(tx.commit(), 0);
      }},
 };
 
+// What the work leaves out of the clerk's view as it stands, before anything scrolls it: each control
+// the work showed must lie whole in the part of the window shown now. The scrolling part counts only
+// where the view stands, not where the clerk could scroll it.
+std::string whatTheWorkLeavesOutOfView(vt::Window* w, const std::set<const vt::Control*>& shownBefore) {
+    QWidget* top = w->widget();
+    std::set<const vt::Control*> now;
+    shownControls(*w, top, now);
+    std::string missed;
+    for (const vt::Control* c : now) {
+        const QWidget* cw = c->widget();
+        const QRect r = shownPart(cw);
+        if (shownBefore.count(c) || placedBeyondTheWindow(w, c) || r.size() == cw->size()) continue;
+        missed += std::string(missed.empty() ? "" : "; ") + c->name() +
+                  " shown by the work out of view (shown " + std::to_string(r.width()) + "x" +
+                  std::to_string(r.height()) + " of " + std::to_string(cw->width()) + "x" +
+                  std::to_string(cw->height()) + ")";
+    }
+    return missed;
+}
+
 // Opens every window of the frame's main menu as the frame opens it and runs `look` on each once it
-// shows; closes it and what it opened beside itself afterwards. Answers the classes swept.
+// shows; closes it (unless `look` did) and what it opened beside itself afterwards. Answers the classes
+// swept.
 std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(vt::Window*)>& look) {
     std::set<std::string> swept;
     vt::Menu* menu = frame->menu();
@@ -209,18 +315,20 @@ std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(
             if (!dialog) return;
             modal = true;
             if (vt::Window* w = vt::openInstance(cls)) {
+                vt::Ref<vt::Window> alive(w);
                 look(w);
                 swept.insert(cls);
-                vt::Close(w);
+                if (alive) vt::Close(w);
             }
         });
         action->trigger();
         desk::settle(50);
         if (modal) continue;
         if (vt::Window* w = vt::openInstance(cls)) {
+            vt::Ref<vt::Window> alive(w);
             look(w);
             swept.insert(cls);
-            vt::Close(w);
+            if (alive) vt::Close(w);
             desk::settle(50);
         }
         // What the window opened beside itself (a finder, a tip) goes with it.
@@ -242,43 +350,35 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
         desk::waitUntil([&] { return (missed = whatIsMissed(w)).empty(); }, 3000);
         if (!missed.empty()) faults.push_back(w->className() + state + ": " + missed);
     };
-    const std::set<std::string> swept = sweepMainMenu(frame.get(), [&](vt::Window* w) {
-        lookAt(w, "");
-        for (const auto& [cls, work] : kWorkStates)
-            if (cls == w->className()) {
-                work(w);
-                lookAt(w, " at work");
-            }
-        // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
+    // VANTOREL_SCREENSHOT names a folder that keeps the screen as each window showed.
+    const auto keepScreen = [](vt::Window* w, const char* state) {
         if (const QString shots = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !shots.isEmpty()) {
             desk::settle(200);
             w->widget()->screen()->grabWindow(0).save(
-                QDir(shots).filePath(QString::fromStdString(w->className()) + ".png"));
+                QDir(shots).filePath(QString::fromStdString(w->className()) + state + ".png"));
         }
+    };
+    const std::set<std::string> swept = sweepMainMenu(frame.get(), [&](vt::Window* w) {
+        lookAt(w, "");
+        keepScreen(w, "");
+        for (const WorkState& state : kWorkStates)
+            if (state.cls == w->className()) {
+                std::set<const vt::Control*> shown;
+                shownControls(*w, w->widget(), shown);
+                state.work(w);
+                lookAt(w, " at work");
+                // As the work left the view: where the clerk could scroll is no help.
+                if (const std::string missed = whatTheWorkLeavesOutOfView(w, shown); !missed.empty())
+                    faults.push_back(w->className() + " at work: " + missed);
+                keepScreen(w, "-at-work");
+                state.tidy(w);
+            }
     });
     EXPECT_GT(swept.size(), 150u);
     for (const std::string& cls : kSeenCut) EXPECT_TRUE(swept.count(cls)) << cls << " was not swept";
     std::string table;
     for (const std::string& f : faults) table += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " windows:" << table;
-}
-
-// Whether the clerk sees `field` where it stands: inside its window and, in a window whose work space
-// scrolls, inside the part the view shows; of a control larger than the view, a part of it.
-bool fieldInView(const QWidget* field) {
-    const QRect shown = shownPart(field);
-    // A grid drawn a pixel or two wider than its window is seen whole.
-    if (shown.width() >= field->width() - 4 && shown.height() >= field->height() - 4) return true;
-    return shown.width() >= std::min(field->width(), 40) && shown.height() >= std::min(field->height(), 40) &&
-           (field->width() > shown.width() + 40 || field->height() > shown.height() + 40);
-}
-
-// Whether the window's definition places the control beyond the window's edges, where it is never meant
-// to be seen (a button kept off the face, a box below the lowest edge).
-bool placedBeyondTheWindow(const vt::Window* w, const vt::Control* c) {
-    if (!c || c->parentObject() != w) return false;
-    const vt::Rect r = c->geometry();
-    return r.x < 0 || r.y < 0 || r.x + r.width > w->workspaceWidth() || r.y + r.height > w->workspaceHeight();
 }
 
 // Where the keyboard lets the clerk down in a window as it opens: "" when something of the window has it,
@@ -375,13 +475,19 @@ TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEa
             faults.push_back(w->className() + ": " + amiss);
         if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
             faults.push_back(w->className() + ": " + missed);
-        // Once at work, the Tab chain from where the work left the keyboard (the collection voucher's
-        // arrears, then 生成凭证 and the repayment date below the view).
-        for (const auto& [cls, work] : kWorkStates)
-            if (cls == w->className()) {
-                work(w);
+        // Once at work, the view as the work left it, and then the Tab chain from where the work left the
+        // keyboard (the collection voucher's 生成凭证, then the repayment date): each Tab scrolls its stop
+        // into view, so what the clerk sees at once is looked at first.
+        for (const WorkState& state : kWorkStates)
+            if (state.cls == w->className()) {
+                std::set<const vt::Control*> shown;
+                shownControls(*w, w->widget(), shown);
+                state.work(w);
+                if (const std::string missed = whatTheWorkLeavesOutOfView(w, shown); !missed.empty())
+                    faults.push_back(w->className() + " at work: " + missed);
                 if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
                     faults.push_back(w->className() + " at work: " + missed);
+                state.tidy(w);
             }
     });
     EXPECT_GT(swept.size(), 150u);

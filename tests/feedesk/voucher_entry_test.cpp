@@ -166,22 +166,43 @@ TEST_F(VoucherEntry, ALoadedVehicleLeavesTheKeyboardInTheFirstAmount) {
 }
 
 // Part left owing with the repayment day still the day of the collection: the refusal leaves the keyboard
-// in the repayment picker, where the day is set again, and the digits typed next land there.
+// in the repayment picker, where the day is set again. Under more fee lines than the grid shows, with the
+// summary line that carries the picker scrolled away, the grid shows its end again first.
 TEST_F(VoucherEntry, TheRefusedRepaymentDayHasTheKeyboardInItsPicker) {
-    voucher([&](Voucher& w) {
-        enterPlate(w, "粤B123");
-        ASSERT_EQ(w.dw_luru->getColumnName(), "jine");
-        vt::test::typeText("150");
-        vt::test::clickButton(w.cb_11);  // the period of the line
-        vt::test::typeOverAndEnter(w.sle_qiankuan, "50");
-        ASSERT_TRUE(w.uo_2->visible());
-        dialogs_->answerMessageBox(1);
-        vt::test::clickButton(w.cb_10);
-        ASSERT_FALSE(dialogs_->shown().empty());
-        EXPECT_EQ(lastShown().text, "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
-        EXPECT_EQ(w.focusedControl(), w.uo_2)
-            << (w.focusedControl() ? w.focusedControl()->name() : "nothing");
-    });
+    for (const bool scrolledAway : {false, true}) {
+        SCOPED_TRACE(scrolledAway ? "summary line scrolled away" : "two fee lines");
+        for (int k = 10; scrolledAway && k < 30; ++k)
+            ASSERT_EQ(db().execute("insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
+                                   "bz_guding) values (:k, :n, :k, 0)",
+                                   {vt::Value(k), vt::Value("费用" + std::to_string(k))}),
+                      0)
+                << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+        voucher([&](Voucher& w) {
+            enterPlate(w, "粤B123");
+            ASSERT_EQ(w.dw_luru->getColumnName(), "jine");
+            vt::test::typeText("150");
+            vt::test::clickButton(w.cb_11);  // the period of the line
+            if (scrolledAway) {              // the clerk scrolls down to the line
+                w.dw_luru->modify("DataWindow.VerticalScrollPosition=100000");
+                vt::test::drain();
+            }
+            vt::test::typeOverAndEnter(w.sle_qiankuan, "50");
+            ASSERT_TRUE(w.uo_2->visible());
+            if (scrolledAway) {  // and back up to the first line
+                w.dw_luru->modify("DataWindow.VerticalScrollPosition=0");
+                vt::test::drain();
+                ASSERT_FALSE(w.uo_2->visible());
+            }
+            dialogs_->answerMessageBox(1);
+            vt::test::clickButton(w.cb_10);
+            ASSERT_FALSE(dialogs_->shown().empty());
+            EXPECT_EQ(lastShown().text, "收款时间和客户计划还欠款时间不能相同，请重新设置还欠款时间!");
+            EXPECT_EQ(w.focusedControl(), w.uo_2)
+                << (w.focusedControl() ? w.focusedControl()->name() : "nothing");
+            EXPECT_EQ(vt::test::whyOutOfSight(w.uo_2), "");
+        });
+    }
 }
 
 TEST_F(VoucherEntry, LookupsThatFindNothingSayWhich) {
@@ -383,7 +404,9 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
 
 // The arrears box stands in the fee grid's summary line, in the gap after its label "(元)欠款:", in
 // every form of the voucher: the line follows the fee lines, one or several, and with more lines than
-// the grid shows it is out of view, the box with it, until the grid is scrolled to its end.
+// the grid shows it is out of view, the box with it, until the grid is scrolled to its end. The
+// repayment date that a key in the box shows stands on that line too, level with the box, and goes out
+// of view with it; the forms whose date row carries the date keep it there.
 TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
     // The object of the fee grid at a point of the screen, by the grid's own hit test.
     const auto gridObjectAt = [](Voucher& w, QPoint global) {
@@ -416,6 +439,23 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
                 const QRect at(box->mapToGlobal(QPoint(0, 0)), box->size());
                 EXPECT_EQ(gridObjectAt(w, {at.left() - 2, at.center().y()}), "t_qiankuan");
                 EXPECT_EQ(gridObjectAt(w, {at.right() + 3, at.center().y()}), "t_shishou_t");
+                if (std::string(cls) != "w_shoukuan_add") {
+                    EXPECT_EQ(w.uo_2->y(), w.uo_1->y()) << "the repayment date left the date row";
+                    return;
+                }
+                vt::test::reach(w.sle_qiankuan);
+                vt::test::press(Qt::Key_5);
+                for (vt::Control* c : std::initializer_list<vt::Control*>{w.st_10, w.uo_2}) {
+                    QWidget* shown = c->widget();
+                    ASSERT_TRUE(shown->isVisible()) << c->name();
+                    EXPECT_NEAR(shown->mapToGlobal(shown->rect().center()).y(), at.center().y(), 1)
+                        << c->name() << " is not level with the arrears box";
+                    EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+                }
+                if (lines != 20) return;
+                w.dw_luru->modify("DataWindow.VerticalScrollPosition=0");
+                vt::test::drain();
+                EXPECT_FALSE(w.uo_2->widget()->isVisible()) << "the summary line is scrolled away";
             });
         }
     }
