@@ -92,10 +92,16 @@ class KeyTracker : public QObject {
     }
 };
 
+bool (*&altLetterTaker())(const QKeyEvent&) {
+    static bool (*taker)(const QKeyEvent&) = nullptr;
+    return taker;
+}
+
 // An Alt+letter that no shortcut took (no menu title, button or item carries it) reaches the focused
-// widget as a key press with the letter as its text, and an edit would type it. The press goes on
-// without its text: the control's key events and the window's keys still hear it, no field shows it.
-// Ctrl+Alt is left alone, as some keyboards type characters with it (AltGr).
+// widget as a key press with the letter as its text, and an edit would type it. The taker may have it
+// (the frame's menu over a pop-up); else the press goes on without its text: the control's key events
+// and the window's keys still hear it, no field shows it. Ctrl+Alt is left alone, as some keyboards
+// type characters with it (AltGr).
 class AltTextGuard : public QObject {
   public:
     using QObject::QObject;
@@ -105,6 +111,7 @@ class AltTextGuard : public QObject {
         const Qt::KeyboardModifiers mods = k->modifiers();
         if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || k->text().isEmpty())
             return QObject::eventFilter(watched, e);
+        if (altLetterTaker() && altLetterTaker()(*k)) return true;
         QKeyEvent bare(QEvent::KeyPress, k->key(), mods, k->nativeScanCode(), k->nativeVirtualKey(),
                        k->nativeModifiers(), QString(), k->isAutoRepeat(), static_cast<quint16>(k->count()));
         QCoreApplication::sendEvent(watched, &bare);
@@ -253,6 +260,10 @@ void startKeyTracking() {
     tracker = new KeyTracker(app);
     app->installEventFilter(tracker);
     app->installEventFilter(new AltTextGuard(tracker));
+}
+
+void setAltLetterTaker(bool (*taker)(const QKeyEvent& press)) {
+    altLetterTaker() = taker;
 }
 
 QKeySequence shortcutFromCode(int code) {

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 
 #include <Qt>
@@ -70,6 +71,12 @@ void resetKeyState();
 // The focus cannot tell: a script the press ran may have shown a message box and left the focus
 // elsewhere (on nothing, on the window), so that the press coming up would run the action again.
 bool claimKeyPress(QObject* at, const QEvent* press);
+
+// An Alt+letter that no shortcut took (no menu title, button or item of the active window carries it) is
+// offered to `taker` before it goes on to the focused control without its text; one the taker answers
+// true for goes no further. The window layer sets it: a pop-up window without a menu of its own hands
+// the letter to the menu of the frame it belongs to.
+void setAltLetterTaker(bool (*taker)(const QKeyEvent& press));
 
 // A menu shortcut code (key + 256 Ctrl + 512 Alt + 1024 Shift) as a key sequence; empty for 0.
 QKeySequence shortcutFromCode(int code);

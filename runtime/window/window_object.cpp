@@ -140,6 +140,37 @@ class WindowManager {
         return o->followsOpener_ && o->opener_.get() == w;
     }
 
+    // An Alt+letter that no shortcut of the active window took (setAltLetterTaker): on a pop-up without a
+    // menu of its own, the letter of a title of the menu shown by the window it belongs to (the frame)
+    // opens that title's drop-down, as on the frame itself. A modal window blocks the frame and its
+    // menu; Ctrl+Alt and Shift are no title's letter.
+    static bool openOwnersMenu(const QKeyEvent& press) {
+        if ((press.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
+        QWidget* active = QApplication::activeWindow();
+        Window* popup = nullptr;
+        for (const auto& w : get().open) {
+            if (active && w->top_ == active && w->isOpen()) popup = w.get();
+        }
+        if (!popup || popup->type_ != WindowType::Popup || popup->menu_) return false;
+        for (Window* o = popup->owner_.get(); o; o = o->owner_.get()) {
+            auto* bar = o->top_ ? qobject_cast<QMenuBar*>(o->top_->menuWidget()) : nullptr;
+            if (!bar || bar->actions().isEmpty()) continue;
+            if (!o->isOpen() || !bar->isVisible() || !bar->isEnabled() || o->top_->isMinimized())
+                return false;
+            for (QAction* title : bar->actions()) {
+                if (!title->isVisible() || !title->isEnabled() || !title->menu()) continue;
+                const QKeySequence letter = QKeySequence::mnemonic(title->text());
+                if (letter.isEmpty() || letter[0].key() != Qt::Key(press.key())) continue;
+                lendMenu(bar, title);
+                return true;
+            }
+            return false;
+        }
+        return false;
+    }
+    static void lendMenu(QMenuBar* bar, QAction* title);
+
     // Closes the windows that follow `w`. 1 when all have closed.
     int closeOpenedFrom(const Window* w) {
         std::vector<Ref<Window>> served;
@@ -253,10 +284,65 @@ class WindowBridge : public QObject {
     const QObject* workspace_;
 };
 
+// The frame's menu bar while a drop-down of it is open over a pop-up. The drop-down opens with the pop-up
+// still the active window (the frame is not brought to the front): the drop-down takes the keys while
+// it is open, and once it closes they are the pop-up's again, where they were. Esc from the drop-down
+// leaves the bar lit and waiting for keys, as on the active frame; here no key reaches the frame, so once
+// no drop-down of the bar is open any more the bar is let go (a focus-out is what ends that wait) and
+// the frame keeps the keyboard place it had for its next activation.
+class LentMenuBar : public QObject {
+  public:
+    LentMenuBar(QMenuBar* bar, QWidget* frameFocus) : QObject(bar), bar_(bar), frameFocus_(frameFocus) {
+        for (QAction* title : bar->actions()) {
+            if (QMenu* m = title->menu())
+                QObject::connect(m, &QMenu::aboutToHide, this,
+                                 [this] { QTimer::singleShot(0, this, [this] { letGoOnceClosed(); }); });
+        }
+    }
+
+  private:
+    void letGoOnceClosed() {
+        if (!bar_) return;
+        for (QAction* title : bar_->actions()) {
+            if (title->menu() && title->menu()->isVisible()) return;  // it moved on to another title
+        }
+        QWidget* frame = bar_->window();
+        if (frame != QApplication::activeWindow()) {
+            if (bar_->activeAction() || bar_->hasFocus() || frame->focusWidget() == bar_) {
+                QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+                QCoreApplication::sendEvent(bar_, &out);
+            }
+            if (frame->focusWidget() == bar_) bar_->clearFocus();
+            if (frameFocus_ && frameFocus_ != bar_ && frame->focusWidget() != frameFocus_)
+                frameFocus_->setFocus(Qt::OtherFocusReason);
+        }
+        deleteLater();
+    }
+
+    QPointer<QMenuBar> bar_;
+    QPointer<QWidget> frameFocus_;
+};
+
+void WindowManager::lendMenu(QMenuBar* bar, QAction* title) {
+    for (QObject* c : bar->children()) delete dynamic_cast<LentMenuBar*>(c);
+    new LentMenuBar(bar, bar->window()->focusWidget());
+    bar->setActiveAction(title);
+    // The first item lit, as the frame's own Alt+letter lights it: Enter chooses it.
+    if (QMenu* m = title->menu(); m && m->isVisible()) {
+        for (QAction* item : m->actions()) {
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                m->setActiveAction(item);
+                break;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 Window::Window() : Object("window") {
     startKeyTracking();
+    setAltLetterTaker(&WindowManager::openOwnersMenu);
     top_ = new QMainWindow;
     top_->setAttribute(Qt::WA_DeleteOnClose, false);
     workspace_ = new QWidget;

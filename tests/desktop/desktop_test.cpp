@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 #include <X11/keysym.h>
@@ -39,13 +41,17 @@ namespace desk = vt::test::desktop;
 
 class m_frame : public vt::Menu {
   public:
+    int oneChosen = 0;
     m_frame() {
         setClassName("m_frame");
-        addItem("m_work", "车辆(&C)")->addItem("m_one", "登记");
+        addItem("m_work", "车辆(&C)")->addItem("m_one", "登记")->on("clicked", [this](vt::Args&) {
+            ++oneChosen;
+        });
+        addItem("m_find", "查询(&Q)")->addItem("m_two", "查询");
     }
 };
 
-// A frame with a status line and a menu title reached with Alt+C.
+// A frame with a status line and menu titles reached with Alt+C and Alt+Q.
 class t_frame : public vt::Window {
   public:
     t_frame() {
@@ -106,6 +112,23 @@ class t_asking : public vt::Window {
     }
 };
 
+// A pop-up form whose own button carries Alt+Q, a letter the frame's menu carries too.
+class t_keyed : public vt::Window {
+  public:
+    vt::SingleLineEdit* sle_1;
+    int quitClicks = 0;
+    t_keyed() {
+        setClassName("t_keyed");
+        setWindowType(vt::WindowType::Popup);
+        setTitle("按键表单");
+        resize(1600, 800);
+        sle_1 = add<vt::SingleLineEdit>("sle_1", {40, 40, 800, 88});
+        auto* quit = add<vt::CommandButton>("cb_quit", {40, 400, 400, 100});
+        quit->setText("退出(&Q)");
+        quit->on("clicked", [this](vt::Args&) { ++quitClicks; });
+    }
+};
+
 // A modal dialog closed by its default button.
 class t_dialog : public vt::Window {
   public:
@@ -159,6 +182,7 @@ class Desktop : public vt::test::ProgramWindowTest {
         vt::registerClass<t_tall>("t_tall");
         vt::registerClass<t_sheet>("t_sheet");
         vt::registerClass<t_asking>("t_asking");
+        vt::registerClass<t_keyed>("t_keyed");
     }
 
     // Opens the frame and waits until the window manager shows it active.
@@ -354,6 +378,132 @@ TEST_F(Desktop, TheFrameTakesAltCAgainAfterARegistrationClosedByKeys) {
     dialogs_ = &vt::test::scriptDialogs();
     vt::Close(frame);
     vt::classes().clear();
+}
+
+// The drop-down of a menu shown now, or null.
+QMenu* menuShown() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Whether `w` is the active window, as the window manager and the program say, with the keyboard in
+// `focus`.
+bool activeWithTheKeyboardIn(const vt::Window* w, const QWidget* focus) {
+    return desk::waitUntil([&] {
+        return desk::activeWindow() == desk::xWindow(w->widget()) &&
+               QApplication::activeWindow() == w->widget() && QApplication::focusWidget() == focus;
+    });
+}
+
+// The list window and the reminder board, opened from the program's frame by its menu items, have no
+// menu of their own: Alt+C on each opens the frame's 车辆登记 drop-down, and Esc closes it, with the pop-up
+// active again and its keyboard where it was.
+TEST_F(Desktop, APopUpWithoutAMenuOpensTheFramesMenuByItsLetter) {
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    QMenuBar* bar = frame->widget()->menuBar();
+    QMenu* cars = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "车辆登记(&C)") cars = a->menu();
+    ASSERT_NE(cars, nullptr) << "the frame has no 车辆登记(&C)";
+    for (const auto& [item, window] : {std::pair{"m_shoukuan_mingxi_list", "w_shoukuan_mingxi_list"},
+                                       std::pair{"m_note_message", "w_note_message"}}) {
+        SCOPED_TRACE(window);
+        vt::test::triggerMenu(*frame->menu(), item);
+        vt::Window* popup = nullptr;
+        ASSERT_TRUE(desk::waitUntil(
+            [&] {
+                popup = vt::openInstance(window);
+                return popup && desk::activeWindow() == desk::xWindow(popup->widget()) &&
+                       QApplication::activeWindow() == popup->widget();
+            },
+            8000))
+            << window << " did not open active";
+        desk::settle();
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && popup->widget()->isAncestorOf(focus)) << "the pop-up has no keyboard";
+        QPointer<QWidget> frameFocus = frame->widget()->focusWidget();
+        desk::key('c', {XK_Alt_L});
+        EXPECT_TRUE(desk::waitUntil([&] { return menuShown() == cars; })) << "Alt+C opened no menu";
+        desk::settle(300);
+        EXPECT_EQ(menuShown(), cars) << "the menu closed again";
+        desk::key(XK_Escape);
+        EXPECT_TRUE(desk::waitUntil([] { return !menuShown(); })) << "Esc left the menu open";
+        EXPECT_TRUE(activeWithTheKeyboardIn(popup, focus)) << "the keyboard is not back where it was";
+        EXPECT_EQ(bar->activeAction(), nullptr) << "the frame's menu bar stays lit";
+        EXPECT_EQ(frame->widget()->focusWidget(), frameFocus.data()) << "the frame lost its keyboard place";
+        EXPECT_TRUE(popup->isOpen()) << "Esc reached the pop-up";
+        vt::Close(popup);
+        ASSERT_TRUE(desk::waitUntil([&] { return !vt::isOpen(window); }));
+    }
+    dialogs_ = &vt::test::scriptDialogs();
+    vt::Close(frame);
+    vt::classes().clear();
+}
+
+// A letter the pop-up's own button carries goes to the button, also when a title of the frame's menu
+// carries it; other letters open the frame's menu, which types nothing into the field and leaves the
+// frame's sheet its keyboard place; Ctrl+Alt (AltGr) and a modal dialog over the pop-up keep the frame's
+// menu shut.
+TEST_F(Desktop, APopUpsOwnAltLetterGoesToItsButtonAndTheRestToTheFramesMenu) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::Window* sheet = vt::OpenSheet("t_sheet", frame).get();
+    ASSERT_NE(sheet, nullptr);
+    auto* sheetField = sheet->control<vt::SingleLineEdit>("sle_1");
+    ASSERT_NE(sheetField, nullptr);
+    sheetField->setFocus();
+    desk::settle();
+    ASSERT_EQ(frame->widget()->focusWidget(), sheetField->widget());
+    auto* form = openOn<t_keyed>("t_keyed", frame);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->focusedControl(), form->sle_1);
+    desk::type("ab");
+    desk::key('q', {XK_Alt_L});
+    desk::settle(300);
+    EXPECT_EQ(form->quitClicks, 1) << "Alt+Q did not press 退出(&Q)";
+    EXPECT_EQ(menuShown(), nullptr) << "Alt+Q opened the frame's menu";
+    if (menuShown()) desk::key(XK_Escape);
+    ASSERT_TRUE(desk::waitUntil([] { return !menuShown(); }));
+    // The button took the keyboard with its letter; the clerk goes back to the end of the field.
+    form->sle_1->setFocus();
+    desk::settle();
+    desk::key(XK_End);
+    desk::key('c', {XK_Alt_L});
+    EXPECT_TRUE(desk::waitUntil([] { return menuShown() != nullptr; })) << "Alt+C opened no menu";
+    desk::key(XK_Escape);
+    EXPECT_TRUE(desk::waitUntil([] { return !menuShown(); }));
+    EXPECT_TRUE(activeWithTheKeyboardIn(form, form->sle_1->widget()));
+    EXPECT_EQ(frame->widget()->focusWidget(), sheetField->widget()) << "the sheet lost its keyboard place";
+    // Enter on the drop-down chooses its first item, as on the frame.
+    desk::key('c', {XK_Alt_L});
+    ASSERT_TRUE(desk::waitUntil([] { return menuShown() != nullptr; })) << "Alt+C opened no menu again";
+    desk::key(XK_Return);
+    EXPECT_TRUE(desk::waitUntil([] { return !menuShown(); }));
+    EXPECT_EQ(static_cast<m_frame*>(frame->menu())->oneChosen, 1) << "Enter did not choose 登记";
+    EXPECT_TRUE(activeWithTheKeyboardIn(form, form->sle_1->widget()));
+    desk::key('c', {XK_Control_L, XK_Alt_L});
+    desk::settle(300);
+    EXPECT_EQ(menuShown(), nullptr) << "Ctrl+Alt+C opened the frame's menu";
+    if (menuShown()) desk::key(XK_Escape);
+    desk::type("d");
+    desk::settle();
+    EXPECT_EQ(form->sle_1->text(), "abd") << "a letter went into the field, or a plain key did not";
+    // A modal dialog opened from the pop-up blocks the frame, its menu too.
+    bool seen = false, opened = true;
+    whenReady([&] { return aModalWindowIsActive(form); },
+              [&] {
+                  seen = true;
+                  desk::settle();
+                  desk::key('c', {XK_Alt_L});
+                  desk::settle(300);
+                  opened = menuShown() != nullptr;
+                  if (opened) desk::key(XK_Escape);
+                  desk::settle();
+                  desk::key(XK_Return);
+              });
+    vt::Open("t_dialog", {.parent = form});
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(opened) << "Alt+C on a modal dialog opened the frame's menu";
 }
 
 // The frame's exit asks the form beside it, whose question the clerk answers 取消 by Esc: the form has the
