@@ -416,7 +416,11 @@ class SqliteBackend final : public Backend {
                     if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
                 sqlite3_backup_finish(b);
-                if (rc != SQLITE_DONE) {
+                if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+                    result = {MaintenanceError::Damaged,
+                              withDetails(sql::damagedFileText(file, (rc & 0xff) == SQLITE_CORRUPT),
+                                          sqlite3_errstr(rc))};
+                } else if (rc != SQLITE_DONE) {
                     fail(dst, "the backup failed");
                 } else if (std::string damage = pagesDamaged(dst, pump); !damage.empty()) {
                     // The pages are copied as they are: a damaged database makes a damaged backup, which

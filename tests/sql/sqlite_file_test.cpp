@@ -277,8 +277,8 @@ void overwritePages(const std::string& file, long from) {
 // A database file damaged while the program runs (after its start and its login) is told where a statement
 // meets the damage as the start tells a damaged file: the file, that the program left it as it is, and to
 // copy the latest backup into its place, the engine's words under the details only. A read that meets it
-// after its first rows fails whole, a save is not reported done, and the backup makes no copy of the
-// damaged pages.
+// after its first rows fails whole, a save is not reported done, the backup makes no copy of the damaged
+// pages (an earlier backup of its name stays), and the restore of a good backup puts the file right.
 TEST_F(SqliteFileTest, DamageMetAfterTheStartIsToldAsTheStartTellsIt) {
     const std::string told =
         "数据库文件已损坏: " + file_ +
@@ -325,17 +325,41 @@ TEST_F(SqliteFileTest, DamageMetAfterTheStartIsToldAsTheStartTellsIt) {
         EXPECT_EQ(db().commit(), -1) << "the save is not reported done";
         expectDamageTold(db().SQLErrText);
 
+        // An earlier backup of the same name stays as it is.
         const std::string target = file_ + ".backup";
+        std::filesystem::copy_file(good, target, std::filesystem::copy_options::overwrite_existing);
         const MaintenanceResult backup = backupDatabase(db(), target);
         EXPECT_EQ(backup.error, MaintenanceError::Damaged) << backup.text;
         EXPECT_EQ(splitDetails(backup.text).first.rfind(told, 0), 0u) << backup.text;
-        EXPECT_FALSE(std::filesystem::exists(target));
+        const auto bytes = [](const std::string& f) {
+            std::ifstream in(f, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(bytes(target), bytes(good));
         EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+        std::filesystem::remove(target);
+        // The restore of a good backup puts the damaged pages right.
+        const MaintenanceResult restored = restoreDatabase(db(), good);
+        EXPECT_TRUE(restored) << restored.text;
+        EXPECT_EQ(db().selectInto("select count(*) from ledger", {}, {&n}), 0) << db().SQLErrText;
+        EXPECT_EQ(n, 100);
 
         ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;
     }
-    std::filesystem::remove(good);
+    // Its header overwritten, the file is no database to the backup's own reading of it.
+    std::filesystem::copy_file(good, file_, std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    {
+        std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+        f << std::string(100, static_cast<char>(0xA5));
+    }
+    const MaintenanceResult backup = backupDatabase(db(), file_ + ".backup");
+    EXPECT_EQ(backup.error, MaintenanceError::Damaged) << backup.text;
+    EXPECT_EQ(backup.text.rfind("这个文件不是数据库(或已损坏得无法识别): " + file_ + "\n系统没有改动它。", 0),
+              0u)
+        << backup.text;
+    EXPECT_FALSE(std::filesystem::exists(file_ + ".backup"));
+    std::filesystem::remove(good);
 }
 
 }  // namespace
