@@ -5,9 +5,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "clerk_keys.h"
 #include "n_fileprop.h"
@@ -114,6 +116,37 @@ TEST_F(BackupWindowTest, ADamagedDatabaseIsToldAndNotBackedUp) {
         vt::Close(&w);
     });
     EXPECT_TRUE(bauck("memo").isNull() || bauck("memo").toString().empty());
+}
+
+// Work another window held on sqlca while the clerk paused, ended by the server's limit on a transaction
+// left idle: the backup the clerk then starts tells why the work went, in Chinese, the server's words under
+// the details only, and leaves that work failed for its own window, whose save is not reported done.
+TEST_F(BackupWindowTest, ABackupAfterTheServerEndedTheHeldWorkTellsWhy) {
+    if (!onPostgres()) GTEST_SKIP() << "the server's limit on a transaction left idle";
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;
+    db().Database += "%20-cidle_in_transaction_session_timeout%3D300";
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    leavePendingWork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+    const std::string why =
+        "与数据库服务器的连接已断开!未完成的操作停顿的时间超过了服务器的限制。正在进行的操作没有保存";
+    dialogs_->answerMessageBox(1);  // the opening could not record its first day
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        vt::test::typeOver(w.sle_1, path("备份") + "/");
+        dialogs_->answerMessageBox(1);  // create it
+        dialogs_->answerMessageBox(1);  // the failure
+        vt::test::clickButton(w.cb_3);
+        const auto [message, details] = vt::splitDetails(lastShown().text);
+        EXPECT_EQ(message, "备份失败,请退出程序重试或者手工拷贝完成备份工作。");
+        EXPECT_EQ(details.rfind(why, 0), 0u) << details;
+        EXPECT_NE(details.find("idle-in-transaction timeout"), std::string::npos) << details;
+        vt::Close(&w);
+    });
+    // The window that held the work saves it: told why it was not saved.
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(vt::splitDetails(db().SQLErrText).first.rfind(why, 0), 0u) << db().SQLErrText;
+    pendingOnPurpose_ = false;
+    EXPECT_EQ(committedCount("t_user where u_id = 'pending'"), 0);
 }
 
 // What the window shows: its side picture drawn (not one flat colour), and the invisible tab page of its
