@@ -52,6 +52,9 @@ std::string reasonOf(const vt::MaintenanceResult& r) {
 std::string backupFailureText(const vt::MaintenanceResult& r) {
     if (r.error == vt::MaintenanceError::Unsupported) return "请到数据库服务器上进行数据库备份、恢复操作。";
     if (r.error == vt::MaintenanceError::SameFile) return "要备份的数据库文件与原文件相同，不需要备份。";
+    // A copy of a damaged file is no backup: the clerk is told what the damage asks for, its check's words
+    // under the details.
+    if (r.error == vt::MaintenanceError::Damaged) return "备份失败!" + r.text;
     return vt::withDetails("备份失败,请退出程序重试或者手工拷贝完成备份工作。", reasonOf(r));
 }
 

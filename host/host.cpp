@@ -45,6 +45,7 @@
 #include "platform/platform.h"
 #include "print/print.h"
 #include "schema/schema.h"
+#include "sql/error_text.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "uo_pfc_statusbar.h"
@@ -80,15 +81,6 @@ bool emptyDatabaseFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
 }
 
-// A database file SQLite finds damaged (`damaged`) or no database at all: what the clerk does about it. The
-// file is left as it is; a backup takes its place.
-std::string damagedFileCause(const std::filesystem::path& file, bool damaged) {
-    return (damaged ? "数据库文件已损坏: " : "这个文件不是数据库(或已损坏得无法识别): ") + file.string() +
-           "\n系统没有改动它。请把这个文件移到别处保存,再把最近的一份数据库备份(备份文件夹中的 " +
-           file.filename().string() + ",或备份时所起名的文件)复制到这个位置,改名为 " +
-           file.filename().string() + ",然后重新启动程序。";
-}
-
 // What the file system and the engine tell about a SQLite data source that could not be used: the folder
 // must exist and take new files (the database keeps its journal files beside it), the file must be
 // writable and a database that SQLite reads whole. `settingAtFault` is cleared when the setting is not to
@@ -100,9 +92,10 @@ std::string sqliteCause(const std::string& path, const std::string& driverText, 
     settingAtFault = true;
     if (driverText.find("database disk image is malformed") != std::string::npos) {
         settingAtFault = false;
-        return damagedFileCause(file, true);
+        return sql::damagedFileText(path, true);
     }
-    if (driverText.find("file is not a database") != std::string::npos) return damagedFileCause(file, false);
+    if (driverText.find("file is not a database") != std::string::npos)
+        return sql::damagedFileText(path, false);
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "数据库文件所在的文件夹不存在: " + folder.string();
     if (fs::is_directory(file, ec)) {

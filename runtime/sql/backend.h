@@ -100,6 +100,10 @@ class Backend {
 
     virtual sql::Dialect dialect() const = 0;
     virtual bool connected() const = 0;
+    // What a connection found gone (connected() false) is told with: the server's reason when it said one
+    // as it ended the session (a session ended while the program left it idle), as a statement that met
+    // the end is told. Empty where the back-end has no more to say than that the connection went.
+    virtual std::string goneText() const { return {}; }
 
     // Prepares `sql` (already in the back-end's dialect). A back-end may defer the work to the first run.
     virtual std::unique_ptr<Statement> prepare(std::string_view sql, DbError& err) = 0;

@@ -1,5 +1,7 @@
 #include "sql/error_text.h"
 
+#include <filesystem>
+
 #include "text/details.h"
 
 namespace vt::sql {
@@ -68,6 +70,14 @@ std::string busyText(std::string_view holder, std::string_view driverText, std::
     std::string details(where);
     if (!driverText.empty()) details.append(details.empty() ? "" : "\n").append(driverText);
     return withDetails(std::move(text), details);
+}
+
+std::string damagedFileText(std::string_view file, bool damaged) {
+    const std::string path(file);
+    const std::string name = std::filesystem::path(path).filename().string();
+    return (damaged ? "数据库文件已损坏: " : "这个文件不是数据库(或已损坏得无法识别): ") + path +
+           "\n系统没有改动它。请把这个文件移到别处保存,再把最近的一份数据库备份(备份文件夹中的 " + name +
+           ",或备份时所起名的文件)复制到这个位置,改名为 " + name + ",然后重新启动程序。";
 }
 
 std::string headedText(long dbCode, std::string_view driverText) {

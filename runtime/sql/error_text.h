@@ -35,6 +35,11 @@ std::string diskFullText(std::string_view driverText);
 // (text/details.h).
 std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where = {});
 
+// A database file the engine finds damaged (`damaged`) or no database at all: which file, that the
+// program left it as it is, and what the clerk does about it (the latest backup copied into its place).
+// The same words at the start and on a statement that meets the damage later.
+std::string damagedFileText(std::string_view file, bool damaged);
+
 // The headline of the error code `dbCode` (SQLDBCode, the original server's numbers) and the driver's
 // text; a code of no common kind keeps the driver's text alone. The busy database (1222) is told by
 // busyText, which can name who holds it.

@@ -25,9 +25,11 @@
 // SQLite backup (SqliteBackend::backupTo): a target that is the database file itself is refused; a
 // <target>.part left by a backup cut short is removed; a second, read-only connection copies what is
 // committed into a new <target>.part, a hundred pages a step, letting the windows' events through between
-// steps and waiting while another workstation writes; the complete .part is renamed to the target (a target
-// there already keeps its mode). Cut short, at most <target>.part is left, removed by the next backup to
-// that target; the database is never touched and an existing target stays whole.
+// steps and waiting while another workstation writes; SQLite checks every page of the .part (a damaged
+// database, whose pages are copied as they are, is refused as damaged and its .part removed); the complete
+// .part is renamed to the target (a target there already keeps its mode). Cut short, at most <target>.part is
+// left, removed by the next backup to that target; the database is never touched and an existing target stays
+// whole.
 //
 // SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): refused while the transaction object
 // holds uncommitted work (a transaction that has only read ends), and when the source is the database file
@@ -89,6 +91,7 @@ enum class MaintenanceError {
     SameFile,      // the backup's target or the restore's source is the database file itself
     Outdated,      // the backup cannot be brought up to this build's schema: nothing was replaced
     NotUpgraded,   // restored, but bringing the restored data up to this build's schema failed
+    Damaged,       // the database file is damaged: no backup was made of it
     Failed,        // the copy or the tool failed; the text says why
 };
 

@@ -346,6 +346,13 @@ class PgBackend final : public Backend {
         }
         return PQstatus(conn_) == CONNECTION_OK && !ended_;
     }
+    // The server's last words (read by connected()) carry its SQLSTATE and its reason: told by their
+    // meaning, its words as the details.
+    std::string goneText() const override {
+        if (!ended_) return {};
+        if (std::string told = sql::serverRefusalText(endState_, endSaid_); !told.empty()) return told;
+        return sql::connectionLostText(endSaid_);
+    }
 
     std::unique_ptr<Statement> prepare(std::string_view text, DbError&) override {
         return std::make_unique<PgStatement>(this, std::string(text));
@@ -923,6 +930,10 @@ class PgBackend final : public Backend {
         const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
         if (severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0)) {
             backend->ended_ = true;
+            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const char* said = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            backend->endState_ = state ? state : "";
+            backend->endSaid_ = scrub(said ? said : "", backend->secret_);
             return;
         }
         if (backend->passOn_) backend->passOn_(nullptr, r);
@@ -931,6 +942,7 @@ class PgBackend final : public Backend {
     PGconn* conn_;
     PQnoticeReceiver passOn_ = nullptr;
     bool ended_ = false;
+    std::string endState_, endSaid_;  // the SQLSTATE and the words of the server's last message
     std::string secret_;
     std::optional<DateTime> clock_;
     bool clockSetInTransaction_ = false;

@@ -18,6 +18,7 @@
 //   "no such column"                           207  invalid column name
 //   syntax errors                              102  incorrect syntax
 //   cannot open the file                     10005  cannot connect
+//   SQLITE_CORRUPT, SQLITE_NOTADB            50000  the file damaged since the start (sql::damagedFileText)
 //   anything else                            50000  with the server's own message
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@
 
 #include "sql/backend.h"
 #include "sql/error_text.h"
+#include "text/details.h"
 
 #include "sql/sqlite_functions.h"
 #include "sql/sqlite_locks.h"
@@ -414,7 +416,18 @@ class SqliteBackend final : public Backend {
                     if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
                 sqlite3_backup_finish(b);
-                if (rc != SQLITE_DONE) fail(dst, "the backup failed");
+                if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+                    result = {MaintenanceError::Damaged,
+                              withDetails(sql::damagedFileText(file, (rc & 0xff) == SQLITE_CORRUPT),
+                                          sqlite3_errstr(rc))};
+                } else if (rc != SQLITE_DONE) {
+                    fail(dst, "the backup failed");
+                } else if (std::string damage = pagesDamaged(dst, pump); !damage.empty()) {
+                    // The pages are copied as they are: a damaged database makes a damaged backup, which
+                    // is no backup (and would take the place of a good one of the same name).
+                    result = {MaintenanceError::Damaged,
+                              withDetails(sql::damagedFileText(file, true), damage)};
+                }
             }
         }
         sqlite3_close_v2(src);
@@ -425,6 +438,28 @@ class SqliteBackend final : public Backend {
         }
         if (!result) std::filesystem::remove(partial, ec);
         return result;
+    }
+
+    // What SQLite's check of every page of `db` finds wrong (its first finding), empty when the pages are
+    // whole. The caller's window stays responsive while it reads.
+    static std::string pagesDamaged(sqlite3* db, const MaintenancePump& pump) {
+        if (pump)
+            sqlite3_progress_handler(
+                db, 100000, [](void* p) { return (*static_cast<const MaintenancePump*>(p))(), 0; },
+                const_cast<MaintenancePump*>(&pump));
+        sqlite3_stmt* st = nullptr;
+        std::string found;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) {
+            found = sqlite3_errmsg(db);
+        } else if (const int rc = sqlite3_step(st); rc != SQLITE_ROW) {
+            found = sqlite3_errmsg(db);
+        } else if (const unsigned char* t = sqlite3_column_text(st, 0);
+                   !t || std::strcmp(reinterpret_cast<const char*>(t), "ok") != 0) {
+            found = t ? reinterpret_cast<const char*>(t) : "the check answered nothing";
+        }
+        sqlite3_finalize(st);
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        return found;
     }
 
     bool isDatabaseFile(const std::string& path) const override {
@@ -555,7 +590,12 @@ class SqliteBackend final : public Backend {
         err.text = msg ? msg : "";
         err.dbCode = mapSqliteError(errorCode(db_), err.text);
         err.connectionLost = false;
-        if (err.dbCode == 1222)
+        if (const int primary = errorCode(db_) & 0xff;
+            primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+            // The file was damaged or overwritten since the program opened it: told as the start tells it.
+            err.text = withDetails(
+                sql::damagedFileText(sqlite3_db_filename(db_, "main"), primary == SQLITE_CORRUPT), err.text);
+        } else if (err.dbCode == 1222)
             err.text = sql::busyText("另一个工作站正在写入数据库", err.text,
                                      "数据库文件: " + std::string(sqlite3_db_filename(db_, "main")));
         else

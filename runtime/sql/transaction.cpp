@@ -176,7 +176,9 @@ bool Transaction::unitOfWorkFailed() const {
 }
 
 bool Transaction::holdsUncommittedWork() const {
-    return impl_->backend && impl_->backend->inTransaction() && impl_->work.wrote;
+    // Work that went with its connection stays the unit's until its window ends it: a ROLLBACK by another
+    // (a read ended, a record made alone) would forget its failure, and its window's COMMIT succeed.
+    return impl_->backend && ((impl_->backend->inTransaction() && impl_->work.wrote) || impl_->lostWork);
 }
 
 bool Transaction::holdsWritesOrLocks() const {

@@ -312,8 +312,8 @@ class Transaction {
 
     // Whether any statement failed since the last COMMIT or ROLLBACK.
     bool unitOfWorkFailed() const;
-    // Whether the open transaction holds work that a COMMIT would make permanent: a statement other than
-    // a SELECT (or a procedure) ran in it. A transaction that has only read holds none.
+    // Whether the open unit of work holds work not yet ended: a statement other than a SELECT (or a
+    // procedure) ran in it, also where its connection went since. A unit that has only read holds none.
     bool holdsUncommittedWork() const;
     // Whether the open unit of work holds what another workstation may be waiting for: it wrote, or took a
     // lock (a series lock, rows read FOR UPDATE or FOR SHARE) or chose its isolation. No box waits for a

@@ -133,7 +133,8 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
     if (!impl_->lost && !impl_->backend->connected()) impl_->lost = true;
     if (impl_->lost && !work.failed && wrote) {
         // Work was written on a connection that went since: it is not on the server.
-        work.fail(10025, sql::connectionLostText(""));
+        const std::string gone = impl_->backend->goneText();
+        work.fail(10025, gone.empty() ? sql::connectionLostText("") : gone);
     }
     if (work.failed) {
         // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.

@@ -5,12 +5,16 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 
 #include "clerk_keys.h"
 #include "n_fileprop.h"
 #include "nvo_process.h"
+#include "text/details.h"
 #include "users_support.h"
 #include "w_backup.h"
 
@@ -78,6 +82,71 @@ TEST_F(BackupWindowTest, TheFirstBackupIntoTheProposedFolderSucceeds) {
         EXPECT_EQ(w.sle_2->text(), w.sle_4->text() + "/" + w_backup::backupFileName());
         vt::Close(&w);
     });
+}
+
+// The database file damaged while the program runs (its last page overwritten by another program): the
+// backup the clerk starts makes no copy of it and tells the clerk that the file is damaged and what to
+// do, as the start would; no backup is recorded.
+TEST_F(BackupWindowTest, ADamagedDatabaseIsToldAndNotBackedUp) {
+    if (onPostgres()) GTEST_SKIP() << "the pages of the embedded database's file";
+    const std::string file = db().Database;
+    // What the log holds goes into the file with the last connection.
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;
+    ASSERT_FALSE(std::filesystem::exists(file + "-wal"));
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekg(0, std::ios::end);
+            const long size = static_cast<long>(f.tellg());
+            f.seekp(size - 4096);
+            f << std::string(4096, static_cast<char>(0xA5));
+        }
+        vt::test::typeOver(w.sle_1, path("备份") + "/");
+        dialogs_->answerMessageBox(1);  // create it
+        dialogs_->answerMessageBox(1);  // the failure
+        vt::test::clickButton(w.cb_3);
+        const std::string told = vt::splitDetails(lastShown().text).first;
+        EXPECT_EQ(told.rfind("备份失败!数据库文件已损坏: " + file + "\n系统没有改动它。", 0), 0u) << told;
+        EXPECT_EQ(told.find("malformed"), std::string::npos) << told;
+        EXPECT_NE(w.st_1->text(), "备份成功");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path("备份")))
+            EXPECT_FALSE(entry.is_regular_file()) << "a backup file was left: " << entry.path();
+        vt::Close(&w);
+    });
+    EXPECT_TRUE(bauck("memo").isNull() || bauck("memo").toString().empty());
+}
+
+// Work another window held on sqlca while the clerk paused, ended by the server's limit on a transaction
+// left idle: the backup the clerk then starts tells why the work went, in Chinese, the server's words under
+// the details only, and leaves that work failed for its own window, whose save is not reported done.
+TEST_F(BackupWindowTest, ABackupAfterTheServerEndedTheHeldWorkTellsWhy) {
+    if (!onPostgres()) GTEST_SKIP() << "the server's limit on a transaction left idle";
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;
+    db().Database += "%20-cidle_in_transaction_session_timeout%3D300";
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    leavePendingWork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+    const std::string why =
+        "与数据库服务器的连接已断开!未完成的操作停顿的时间超过了服务器的限制。正在进行的操作没有保存";
+    dialogs_->answerMessageBox(1);  // the opening could not record its first day
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        vt::test::typeOver(w.sle_1, path("备份") + "/");
+        dialogs_->answerMessageBox(1);  // create it
+        dialogs_->answerMessageBox(1);  // the failure
+        vt::test::clickButton(w.cb_3);
+        const auto [message, details] = vt::splitDetails(lastShown().text);
+        EXPECT_EQ(message, "备份失败,请退出程序重试或者手工拷贝完成备份工作。");
+        EXPECT_EQ(details.rfind(why, 0), 0u) << details;
+        EXPECT_NE(details.find("idle-in-transaction timeout"), std::string::npos) << details;
+        vt::Close(&w);
+    });
+    // The window that held the work saves it: told why it was not saved.
+    EXPECT_EQ(db().commit(), -1);
+    EXPECT_EQ(vt::splitDetails(db().SQLErrText).first.rfind(why, 0), 0u) << db().SQLErrText;
+    pendingOnPurpose_ = false;
+    EXPECT_EQ(committedCount("t_user where u_id = 'pending'"), 0);
 }
 
 // What the window shows: its side picture drawn (not one flat colour), and the invisible tab page of its

@@ -417,7 +417,7 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
         {"a missing table", Trouble::MissingTable, 208, "数据库语句错误!"},
         {"a session ended for its idleness", Trouble::IdleSession, 0, ""},
         {"a unit of work ended for its idleness in its transaction", Trouble::IdleInTransaction, 10025,
-         "与数据库服务器的连接已断开!正在进行的操作没有保存"},
+         "与数据库服务器的连接已断开!未完成的操作停顿的时间超过了服务器的限制。正在进行的操作没有保存"},
     };
     struct Rows final : RowSink {
         bool row(std::span<const Cell>) override { return true; }
@@ -537,6 +537,73 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
             desk.disconnect();
             holder.disconnect();
         }
+    }
+}
+
+// A unit of work that held its session for more than a read and lost it while the clerk paused is told why
+// the server ended it, by its meaning, the server's words under the details only: by the statement that
+// finds the session gone and by the COMMIT that does. Nothing of it is on the server, and the desk works on
+// after its ROLLBACK.
+TEST_F(IdleTest, AUnitOfWorkWhoseSessionTheServerEndedIsToldWhy) {
+    enum class End { IdleInTransaction, Administrator, IdleSession };
+    struct Case {
+        const char* state;
+        End end;
+        const char* held;    // what the unit of work did before the pause
+        bool atCommit;       // the COMMIT finds the session gone (else the next statement)
+        const char* reason;  // the server's reason, told after the headline
+        const char* said;    // in the server's words, under the details
+    };
+    const char* write = "insert into t (k, v) values (10, 'w')";
+    const Case cases[] = {
+        {"25P03", End::IdleInTransaction, write, false, "未完成的操作停顿的时间超过了服务器的限制。",
+         "idle-in-transaction timeout"},
+        {"25P03", End::IdleInTransaction, write, true, "未完成的操作停顿的时间超过了服务器的限制。",
+         "idle-in-transaction timeout"},
+        {"57P01", End::Administrator, write, false, "服务器在关闭,或管理员结束了这个连接。",
+         "administrator command"},
+        {"57P01", End::Administrator, write, true, "服务器在关闭,或管理员结束了这个连接。",
+         "administrator command"},
+        // An explicit transaction begun holds its session, which has sent nothing yet: the limit on idle
+        // sessions ends it.
+        {"57P05", End::IdleSession, "begin transaction", false, "连接空闲的时间超过了服务器的限制。",
+         "idle-session timeout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) +
+                     (c.atCommit ? ", found at the commit" : ", found by a statement"));
+        Transaction desk;
+        desk.Database = db().Database;
+        if (c.end == End::IdleInTransaction)
+            desk.Database += "%20-cidle_in_transaction_session_timeout%3D300";
+        if (c.end == End::IdleSession) desk.Database += "%20-cidle_session_timeout%3D300";
+        ASSERT_EQ(desk.connect(), 0) << desk.SQLErrText;
+        long pid = 0;
+        ASSERT_EQ(desk.selectInto("select pg_backend_pid()", {}, {&pid}), 0) << desk.SQLErrText;
+        ASSERT_EQ(desk.execute(c.held), 0) << desk.SQLErrText;
+        if (c.end == End::Administrator) {
+            long ended = 0;
+            ASSERT_EQ(watcher_.selectInto("select count(*) from (select pg_terminate_backend(:pid)) x",
+                                          {Value(pid)}, {&ended}),
+                      0)
+                << watcher_.SQLErrText;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+        std::string v;
+        const long rc = c.atCommit ? desk.commit() : desk.selectInto("select v from t where k = 1", {}, {&v});
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(desk.SQLDBCode, 10025);
+        const auto [message, details] = splitDetails(desk.SQLErrText);
+        EXPECT_EQ(message, std::string("与数据库服务器的连接已断开!") + c.reason +
+                               "正在进行的操作没有保存,请重新操作。");
+        EXPECT_NE(details.find(c.said), std::string::npos) << desk.SQLErrText;
+        if (!c.atCommit) {
+            EXPECT_EQ(desk.rollback(), 0) << desk.SQLErrText;
+        }
+        long n = 0;
+        EXPECT_EQ(desk.selectInto("select count(*) from t", {}, {&n}), 0) << desk.SQLErrText;
+        EXPECT_EQ(n, 3) << "nothing of the unit of work is on the server";
+        desk.disconnect();
     }
 }
 

@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "held_locks.h"
+#include "sql/maintenance.h"
 #include "sql/transaction.h"
 #include "testkit.h"
+#include "text/details.h"
 #include "window/dialogs.h"
 
 namespace vt {
@@ -254,6 +256,110 @@ TEST_F(SqliteFileTest, ASaveIntoAFileMovedAwayIsRefused) {
             EXPECT_EQ(rows, "1;2;");
             back.disconnect();
         }
+}
+
+// Overwrites the pages of `file` from page `from` (counting from 1; 0: its last page) to its end in place,
+// as another program writing over it or a failing disk does.
+void overwritePages(const std::string& file, long from) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[18] = {};
+    f.read(reinterpret_cast<char*>(header), sizeof header);
+    const long page = header[16] * 256 + header[17] == 1 ? 65536 : header[16] * 256 + header[17];
+    f.seekg(0, std::ios::end);
+    const long size = static_cast<long>(f.tellg());
+    if (from == 0) from = size / page;
+    ASSERT_GE(size, from * page) << "the file has no page " << from;
+    f.seekp((from - 1) * page);
+    f << std::string(static_cast<size_t>(size - (from - 1) * page), static_cast<char>(0xA5));
+    ASSERT_TRUE(f.good());
+}
+
+// A database file damaged while the program runs (after its start and its login) is told where a statement
+// meets the damage as the start tells a damaged file: the file, that the program left it as it is, and to
+// copy the latest backup into its place, the engine's words under the details only. A read that meets it
+// after its first rows fails whole, a save is not reported done, the backup makes no copy of the damaged
+// pages (an earlier backup of its name stays), and the restore of a good backup puts the file right.
+TEST_F(SqliteFileTest, DamageMetAfterTheStartIsToldAsTheStartTellsIt) {
+    const std::string told =
+        "数据库文件已损坏: " + file_ +
+        "\n系统没有改动它。请把这个文件移到别处保存,再把最近的一份数据库备份(备份文件夹中的 " +
+        std::filesystem::path(file_).filename().string() + ",或备份时所起名的文件)";
+    const auto expectDamageTold = [&](const std::string& text) {
+        const auto [message, details] = splitDetails(text);
+        EXPECT_EQ(message.rfind(told, 0), 0u) << text;
+        EXPECT_NE(details.find("malformed"), std::string::npos) << text;
+        EXPECT_EQ(message.find("malformed"), std::string::npos) << text;
+    };
+    struct Case {
+        const char* what;
+        long from;  // the first page overwritten; the ledger's pages come last in the file
+    } cases[] = {{"every page past the table of tables", 2}, {"the ledger's last page", 0}};
+    save("create table ledger (id integer primary key, memo varchar(200))");
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_EQ(db().execute("insert into ledger (id, memo) values (:i, :m)",
+                               {Value(i), Value(std::string(180, 'x'))}),
+                  0)
+            << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;  // the log goes into the file with it
+    const std::string good = file_ + ".good";
+    std::filesystem::copy_file(file_, good);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(good, file_, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+        overwritePages(file_, c.from);
+
+        long n = 0;
+        EXPECT_EQ(db().selectInto("select count(*) from ledger", {}, {&n}), -1);
+        expectDamageTold(db().SQLErrText);
+        long rows = 0;
+        EXPECT_EQ(db().query("select id, memo from ledger order by id", {}, nullptr,
+                             [&](const std::vector<Value>&) { return ++rows, true; }),
+                  -1)
+            << rows << " rows read";
+        expectDamageTold(db().SQLErrText);
+        const long wrote = db().execute("update ledger set memo = 'y'");
+        EXPECT_EQ(wrote, -1);
+        expectDamageTold(db().SQLErrText);
+        EXPECT_EQ(db().commit(), -1) << "the save is not reported done";
+        expectDamageTold(db().SQLErrText);
+
+        // An earlier backup of the same name stays as it is.
+        const std::string target = file_ + ".backup";
+        std::filesystem::copy_file(good, target, std::filesystem::copy_options::overwrite_existing);
+        const MaintenanceResult backup = backupDatabase(db(), target);
+        EXPECT_EQ(backup.error, MaintenanceError::Damaged) << backup.text;
+        EXPECT_EQ(splitDetails(backup.text).first.rfind(told, 0), 0u) << backup.text;
+        const auto bytes = [](const std::string& f) {
+            std::ifstream in(f, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(bytes(target), bytes(good));
+        EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+        std::filesystem::remove(target);
+        // The restore of a good backup puts the damaged pages right.
+        const MaintenanceResult restored = restoreDatabase(db(), good);
+        EXPECT_TRUE(restored) << restored.text;
+        EXPECT_EQ(db().selectInto("select count(*) from ledger", {}, {&n}), 0) << db().SQLErrText;
+        EXPECT_EQ(n, 100);
+
+        ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;
+    }
+    // Its header overwritten, the file is no database to the backup's own reading of it.
+    std::filesystem::copy_file(good, file_, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    {
+        std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+        f << std::string(100, static_cast<char>(0xA5));
+    }
+    const MaintenanceResult backup = backupDatabase(db(), file_ + ".backup");
+    EXPECT_EQ(backup.error, MaintenanceError::Damaged) << backup.text;
+    EXPECT_EQ(backup.text.rfind("这个文件不是数据库(或已损坏得无法识别): " + file_ + "\n系统没有改动它。", 0),
+              0u)
+        << backup.text;
+    EXPECT_FALSE(std::filesystem::exists(file_ + ".backup"));
+    std::filesystem::remove(good);
 }
 
 }  // namespace
