@@ -87,6 +87,17 @@ class LeftSchemas : public vt::test::DatabaseTest {
         admin_.selectInto("select count(*) from pg_namespace where nspname = :s", {vt::Value(name)}, {&n});
         return n == 1;
     }
+    // Whether the schema `name` of a process that died is dropped by a test process starting as `own`. The
+    // server ends the dead process's session, and lets go of its lock, a moment after the process died:
+    // up to 10 s.
+    bool droppedOnceItsSessionEnded(const std::string& own, const std::string& name) {
+        for (int i = 0; i < 100; ++i) {
+            vt::test::dropLeftSchemas(admin_, own);
+            if (!exists(name)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
     // Ends the child whose input is `input` and waits for it.
     static void end(pid_t pid, int input) {
         close(input);
@@ -139,8 +150,7 @@ TEST_F(LeftSchemas, TheSchemaOfAProcessThatDiedIsDroppedOnceNoSessionHoldsItsLoc
     EXPECT_TRUE(holdsTable(dead, false)) << "dropped while a session held its lock";
     int64_t released = 0;
     ASSERT_EQ(holder.selectInto(lockQuery("pg_advisory_unlock"), {vt::Value(dead)}, {&released}), 0);
-    vt::test::dropLeftSchemas(admin_, own);
-    EXPECT_FALSE(exists(dead)) << dead << " was left behind";
+    EXPECT_TRUE(droppedOnceItsSessionEnded(own, dead)) << dead << " was left behind";
     EXPECT_TRUE(exists(own)) << "the caller's own schema was dropped";
 }
 
@@ -154,8 +164,7 @@ TEST_F(LeftSchemas, TheSchemaOfAProcessThatRunsIsKeptUntilItDies) {
     vt::test::dropLeftSchemas(admin_, own);
     EXPECT_TRUE(holdsTable(child, false)) << "the schema of a running test process was dropped";
     end(pid, input);
-    vt::test::dropLeftSchemas(admin_, own);
-    EXPECT_FALSE(exists(child)) << child << " was left behind";
+    EXPECT_TRUE(droppedOnceItsSessionEnded(own, child)) << child << " was left behind";
 }
 
 }  // namespace
