@@ -32,18 +32,39 @@ class BackupTest : public Fixture {
   protected:
     std::string path(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
     long accounts() { return committedCount("t_user"); }
+    // The clerk backs up to `file` through 数据备份: "..." picks it, F5 asked and confirmed. Answers what the
+    // last box said.
+    std::string backUpByF5(const std::string& file) {
+        std::string told;
+        inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
+            dialogs_->answerFileSave(file);
+            vt::test::clickButton(w.cb_4);
+            dialogs_->answerMessageBox(1);
+            vt::test::press(Qt::Key_F5);
+            told = lastShown().text;
+        });
+        return told;
+    }
+    // The clerk restores `file` through 数据恢复: "..." picks it, F5 asked twice and confirmed. Answers what
+    // the last box said.
+    std::string restoreByF5(const std::string& file) {
+        std::string told;
+        inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+            dialogs_->answerFileOpen(file);
+            vt::test::clickButton(w.cb_4);
+            dialogs_->answerMessageBox(1);  // yes, overwrite
+            dialogs_->answerMessageBox(1);
+            vt::test::press(Qt::Key_F5);
+            told = lastShown().text;
+        });
+        return told;
+    }
 };
 
 // The database file itself as the target of a backup is refused, with the data going on in that file.
 TEST_F(BackupTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
     if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
-    inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
-        dialogs_->answerFileSave(db().Database);
-        vt::test::clickButton(w.cb_4);
-        dialogs_->answerMessageBox(1);
-        vt::test::press(Qt::Key_F5);
-        EXPECT_EQ(lastShown().text, "要备份的数据库文件与原文件相同，不需要备份。");
-    });
+    EXPECT_EQ(backUpByF5(db().Database), "要备份的数据库文件与原文件相同，不需要备份。");
     exec("delete from t_user where u_id = 'temp'");
     ASSERT_EQ(db().commit(), 0);
     vt::Transaction other;
@@ -391,19 +412,12 @@ TEST_F(BackupTest, TheDatabaseFileInUseIsRefusedAsTheSourceOfEveryRestore) {
     const std::string refused = "要恢复的数据库文件与原文件相同，不需要恢复。";
     for (const std::string& source : {db().Database, path("link.db"), path("second name.db")}) {
         SCOPED_TRACE(source);
-        inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
-            dialogs_->answerFileOpen(source);
-            vt::test::clickButton(w.cb_4);
-            dialogs_->answerMessageBox(1);  // yes, overwrite
-            dialogs_->answerMessageBox(1);
-            vt::test::press(Qt::Key_F5);
-            EXPECT_EQ(lastShown().text, refused);
-        });
+        EXPECT_EQ(restoreByF5(source), refused);
         EXPECT_EQ(accounts(), saved) << "帐套恢复";
         inModal<w_backup>("w_backup", [&](w_backup& w) {
             vt::test::typeOver(w.sle_2, source);
             for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
-            w.cb_4->triggerEvent("clicked");
+            w.cb_4->triggerEvent("clicked");  // its restore row lies below the window's edge, as designed
             EXPECT_EQ(lastShown().text, refused);
         });
         EXPECT_EQ(accounts(), saved) << "数据库备份";
@@ -420,14 +434,7 @@ TEST_F(BackupTest, TheDatabaseFileInUseIsRefusedAsTheSourceOfEveryRestore) {
         EXPECT_EQ(accounts(), saved) << "数据恢复";
     }
     // The backup itself restores.
-    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
-        dialogs_->answerFileOpen(path("good.bak"));
-        vt::test::clickButton(w.cb_4);
-        dialogs_->answerMessageBox(1);
-        dialogs_->answerMessageBox(1);
-        vt::test::press(Qt::Key_F5);
-        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
-    });
+    EXPECT_EQ(restoreByF5(path("good.bak")), "数据恢复完毕!");
     EXPECT_EQ(accounts(), saved + 1);
 }
 
@@ -441,25 +448,12 @@ TEST_F(BackupTest, ABackupAndARestoreAfterTheServerEndedTheIdleSessionWork) {
         std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
     };
     pause();
-    inModal<w_data_backup_asa>("w_data_backup_asa", [&](w_data_backup_asa& w) {
-        dialogs_->answerFileSave(path("after a pause.bak"));
-        vt::test::clickButton(w.cb_4);
-        dialogs_->answerMessageBox(1);
-        vt::test::press(Qt::Key_F5);
-        EXPECT_EQ(lastShown().text, "数据库备份成功");
-    });
+    EXPECT_EQ(backUpByF5(path("after a pause.bak")), "数据库备份成功");
     exec("delete from t_user where u_id = 'temp'");
     ASSERT_EQ(db().commit(), 0);
     const long after = accounts();
     pause();
-    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
-        dialogs_->answerFileOpen(path("after a pause.bak"));
-        vt::test::clickButton(w.cb_4);
-        dialogs_->answerMessageBox(1);
-        dialogs_->answerMessageBox(1);
-        vt::test::press(Qt::Key_F5);
-        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
-    });
+    EXPECT_EQ(restoreByF5(path("after a pause.bak")), "数据恢复完毕!");
     EXPECT_EQ(accounts(), after + 1);
 }
 

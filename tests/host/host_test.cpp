@@ -433,24 +433,14 @@ TEST_F(HostStartTest, TheProgramsFileDialogsSpeakChinese) {
     const QString folder = QString::fromStdString((dir_ / "docs").string());
     const QString englishMonths = "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec";
     vt::QtDialogService service;
+    vt::FileRequest backup;
+    backup.title = "选择要恢复的数据库文件";
+    backup.extension = "BAK";
+    backup.filter = "Backup Files (*.BAK),*.BAK";
+    backup.directory = folder.toStdString();
     const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
-        {"open",
-         [&] {
-             vt::FileRequest r;
-             r.title = "选择要恢复的数据库文件";
-             r.filter = "Backup Files (*.BAK),*.BAK";
-             r.directory = folder.toStdString();
-             EXPECT_EQ(service.fileOpen(r), 0);
-         }},
-        {"save",
-         [&] {
-             vt::FileRequest r;
-             r.title = "另存为";
-             r.extension = "BAK";
-             r.filter = "Backup Files (*.BAK),*.BAK";
-             r.directory = folder.toStdString();
-             EXPECT_EQ(service.fileSave(r), 0);
-         }},
+        {"open", [&] { EXPECT_EQ(service.fileOpen(backup), 0); }},
+        {"save", [&] { EXPECT_EQ(service.fileSave(backup), 0); }},
         {"folder",
          [&] {
              std::string path = folder.toStdString();
