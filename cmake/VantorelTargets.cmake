@@ -15,10 +15,12 @@
 #   vantorel_deliverables_registration(<target>)
 #       Generates deliverables.h/.cpp from VANTOREL_DELIVERABLES (the library order) into <target>:
 #       registerDeliverables() and the list of deliverables with their register functions; links them all.
-#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT])
+#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT] [SHARDS n])
 #       A GoogleTest executable. SQL tests link the test database kit and are registered twice: once on SQLite and once on PostgreSQL
 #       (label "postgresql"; the test skips itself when no server is configured). QT tests get one
-#       QApplication for the whole program and run on the headless platform.
+#       QApplication for the whole program and run on the headless platform. SHARDS n splits each run into
+#       n test processes that run side by side (<name>.sqlite.1 ... <name>.sqlite.n), each taking its share
+#       of the program's tests (GoogleTest's sharding).
 
 set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # The build is kept free of warnings: CI configures with VANTOREL_WERROR, which makes any warning in the
@@ -151,27 +153,49 @@ function(vantorel_deliverables_registration target)
 endfunction()
 
 function(vantorel_test name)
-  cmake_parse_arguments(A "SQL;QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SQL;QT" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set(env "")
   if(A_QT)
     target_link_libraries(${name} PRIVATE vt_qtkit Qt6::Test)
-    set(env "QT_QPA_PLATFORM=offscreen;")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} vt_library_order GTest::gtest GTest::gtest_main)
+  set(runs plain)
   if(A_SQL)
     target_link_libraries(${name} PRIVATE vt_testkit)
-    add_test(NAME ${name}.sqlite COMMAND ${name})
-    set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "${env}VANTOREL_TEST_DB=sqlite" LABELS "sqlite")
-    add_test(NAME ${name}.postgresql COMMAND ${name})
-    set_tests_properties(${name}.postgresql PROPERTIES ENVIRONMENT "${env}VANTOREL_TEST_DB=postgresql"
-                         LABELS "postgresql")
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    if(A_QT)
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    endif()
+    set(runs sqlite postgresql)
   endif()
+  foreach(db IN LISTS runs)
+    set(run ${name})
+    set(run_env ${env})
+    if(db STREQUAL "plain")
+      set(db "")
+    else()
+      set(run ${name}.${db})
+      list(APPEND run_env "VANTOREL_TEST_DB=${db}")
+    endif()
+    if(A_SHARDS)
+      math(EXPR last "${A_SHARDS} - 1")
+      foreach(i RANGE ${last})
+        math(EXPR n "${i} + 1")
+        add_test(NAME ${run}.${n} COMMAND ${name})
+        set(shard_env ${run_env} "GTEST_TOTAL_SHARDS=${A_SHARDS}" "GTEST_SHARD_INDEX=${i}")
+        set_tests_properties(${run}.${n} PROPERTIES ENVIRONMENT "${shard_env}")
+        if(db)
+          set_tests_properties(${run}.${n} PROPERTIES LABELS "${db}")
+        endif()
+      endforeach()
+    else()
+      add_test(NAME ${run} COMMAND ${name})
+      if(run_env)
+        set_tests_properties(${run} PROPERTIES ENVIRONMENT "${run_env}")
+      endif()
+      if(db)
+        set_tests_properties(${run} PROPERTIES LABELS "${db}")
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # Stops the configure when libraries of the program link each other in a circle: every link between the

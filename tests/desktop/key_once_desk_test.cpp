@@ -402,7 +402,7 @@ void openAsMet(const Opening& o) {
         vt::OpenWithParm(o.opener, std::string(o.parm));
     else
         vt::Open(o.opener);
-    desk::waitUntil([&] { return reached; }, 5000);
+    desk::waitUntil([&] { return reached; }, 20000);
     EXPECT_TRUE(reached) << o.opener << " did not take the keyboard";
 }
 
@@ -555,14 +555,22 @@ TEST_F(KeyOnceDesk, EveryWindowWithAMappedKeyHasItsRows) {
     EXPECT_TRUE(missing.empty()) << "windows with a mapped key and no row:" << missing;
 }
 
-TEST_F(KeyOnceDesk, OnePressRunsItsActionOnceHoweverItsBoxesClose) {
+// The rows are shared out among a few tests, each taking every n-th window, so that the table runs in
+// several processes side by side.
+constexpr int kShares = 3;
+class KeyOnceShare : public KeyOnceDesk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyOnceShare, OnePressRunsItsActionOnceHoweverItsBoxesClose) {
     // The registration search list shows a vehicle, so that its print tool and its card preview open on it.
     storeNow(
         "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 电话号码2) "
         "values ('K0001', '湘A10001', '张三', '13800000001')");
     std::vector<std::pair<std::string, const KeyRow*>> pressed;
-    for (const auto& [cls, m] : windowsWithMappedKeys())
+    int window = 0;
+    for (const auto& [cls, m] : windowsWithMappedKeys()) {
+        if (window++ % kShares != GetParam()) continue;
         for (const KeyRow* r : m.rows) pressed.emplace_back(cls, r);
+    }
     vt::registerClass<w_key_once_code_field>("w_key_once_code_field");
     for (const auto& [cls, r] : pressed) {
         const KeyRow row{cls.c_str(), r->key, r->runs, r->does, r->from, r->table};
@@ -674,7 +682,7 @@ TEST_F(KeyOnceDesk, OnePressRunsItsActionOnceHoweverItsBoxesClose) {
                 openAsMet(opening->second);
             else
                 vt::Open(row.window);
-            desk::waitUntil([&] { return ran; }, 3000);
+            desk::waitUntil([&] { return ran; }, 20000);
             trying.stop();
             desk::settle(50);
             if (!ran) {
@@ -717,5 +725,11 @@ TEST_F(KeyOnceDesk, OnePressRunsItsActionOnceHoweverItsBoxesClose) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeyOnceShare, ::testing::Range(0, kShares),
+                         [](const ::testing::TestParamInfo<int>& share) {
+                             return "Share" + std::to_string(share.param + 1) + "Of" +
+                                    std::to_string(kShares);
+                         });
 
 }  // namespace

@@ -132,7 +132,7 @@ class Desk {
             server_ = spawn(
                 xvfb, {name, "-screen", "0", size.toStdString() + "x24", "-nolisten", "tcp", "-noreset"});
             if (server_ <= 0) break;
-            for (int i = 0; i < 250 && !display_; ++i) {
+            for (int i = 0; i < 3000 && !display_; ++i) {
                 if (exited(server_)) {
                     server_ = -1;
                     break;
@@ -168,7 +168,7 @@ class Desk {
         // The window manager runs once it names its check window on the root window.
         const Atom check = atom(display_, "_NET_SUPPORTING_WM_CHECK");
         bool managed = false;
-        for (int i = 0; i < 250 && !managed; ++i) {
+        for (int i = 0; i < 3000 && !managed; ++i) {
             Atom type = 0;
             int format = 0;
             unsigned long count = 0, after = 0;

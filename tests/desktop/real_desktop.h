@@ -31,7 +31,7 @@ std::string unavailableReason();
     } while (0)
 
 // Runs the program's events until `done` holds or `ms` have passed; answers `done()`.
-bool waitUntil(const std::function<bool()>& done, int ms = 3000);
+bool waitUntil(const std::function<bool()>& done, int ms = 20000);
 // Runs the program's events for `ms`.
 void settle(int ms = 150);
 

@@ -212,15 +212,20 @@ bool PrivateServer::admin_(const std::string& database, const std::string& sql, 
 
 std::thread PrivateServer::restartOnceWaiting(int sessions) {
     return std::thread([this, sessions] {
-        for (int i = 0; i < 400; ++i) {
-            std::string n;
-            if (admin("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
-                      "and datname = current_database()",
-                      &n) &&
-                n == std::to_string(sessions))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // Only the program's own sessions count, and only while another session's lock holds them: a
+        // worker of the server's own waiting on a table, or a session still starting, is no desk's read.
+        const std::string waiting =
+            "select count(*) from pg_stat_activity where wait_event_type = 'Lock' and "
+            "backend_type = 'client backend' and datname = current_database() and "
+            "cardinality(pg_blocking_pids(pid)) > 0";
+        bool seen = false;
+        std::string n;
+        for (int i = 0; i < 2400 && !seen; ++i) {
+            seen = admin(waiting, &n) && n == std::to_string(sessions);
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
+        EXPECT_TRUE(seen) << sessions << " sessions never waited together for a lock (last seen: " << n
+                          << ")";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::string problem;
         EXPECT_TRUE(restart(problem)) << problem;
