@@ -103,19 +103,23 @@ TEST_F(YearlyPlans, AYearPickedAfterTheLookupShowsThatYearsPlan) {
     vt::Close(w);
 }
 
-// The plate box searches as its label says: "车号尾数:" takes the end of a plate, "车牌号码:" the whole.
-TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsLabelSays) {
+// The monthly plan window's "车号尾数:" takes the end of a plate; the yearly plan window's, whatever its
+// label, and "车牌号码:" take the whole plate alone.
+TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsWindowSays) {
     struct Case {
         const char* window;
         const char* label;
         const char* typed;
-        const char* found;  // the plate loaded; null: the not-found message
+        const char* found;     // the plate loaded; null: the not-found message
+        const char* notFound;  // its text
     };
-    for (const Case& c : {Case{"w_dueroll_add", "车号尾数:", "A1", "粤A1"},
-                          Case{"w_dueroll_year_add", "车号尾数:", "A1", "粤A1"},
-                          Case{"w_dueroll_year_add", "车号尾数:", "粤A1", "粤A1"},
-                          Case{"w_dueroll_chaxun_year", "车牌号码:", "A1", nullptr},
-                          Case{"w_dueroll_chaxun_year", "车牌号码:", "粤A1", "粤A1"}}) {
+    const char* kNotInRegister = "挂靠登记中没有该车牌号的记录,请核实!";
+    const char* kNotInFleet = "车辆库中没有该车号的记录,请核实!";
+    for (const Case& c : {Case{"w_dueroll_add", "车号尾数:", "A1", "粤A1", kNotInRegister},
+                          Case{"w_dueroll_year_add", "车号尾数:", "A1", nullptr, kNotInRegister},
+                          Case{"w_dueroll_year_add", "车号尾数:", " 粤A1 ", "粤A1", kNotInRegister},
+                          Case{"w_dueroll_chaxun_year", "车牌号码:", "A1", nullptr, kNotInFleet},
+                          Case{"w_dueroll_chaxun_year", "车牌号码:", "粤A1", "粤A1", kNotInFleet}}) {
         auto* w = open<schedule_window>(c.window);
         ASSERT_TRUE(w) << c.window;
         EXPECT_EQ(w->st_2->text(), c.label) << c.window;
@@ -125,8 +129,8 @@ TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsLabelSays) {
             EXPECT_EQ(vt::Trim(w->dw_1->getItem(1, "车牌号码").toString()), c.found)
                 << c.window << " " << c.typed;
         } else {
-            EXPECT_EQ(dialogs_->shown().back().text, "车辆库中没有该车号的记录,请核实!")
-                << c.window << " " << c.typed;
+            ASSERT_FALSE(dialogs_->shown().empty()) << c.window << " " << c.typed << ": nothing said";
+            EXPECT_EQ(dialogs_->shown().back().text, c.notFound) << c.window << " " << c.typed;
             EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull()) << c.window << " " << c.typed;
         }
         vt::Close(w);
