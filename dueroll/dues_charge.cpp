@@ -60,11 +60,17 @@ std::variant<vt::Value, money_result> planToCharge(vt::Transaction& tx, const du
             " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     if (year.isNull()) return money_result::refused(" 收费年不能为空，请输入收费年信息后再录入费用保存!");
     charge.year = static_cast<long>(year.toInt64());
+    // The plan the window listed was voided or generated again since: the row changed meanwhile. It is
+    // looked for under the plate it was listed under, whatever the clerk typed over in the panel.
+    if (!charge.listedPlan.isNull()) {
+        const std::optional<vt::Value> listed = dues_live_plan(tx, book, charge.listedPlate, charge.year);
+        if (!listed) return failed(tx);
+        if (listed->isNull() || listed->toInt64() != charge.listedPlan.toInt64())
+            return money_result::changed();
+    }
+    // The panel's plate is charged on its own live plan.
     const std::optional<vt::Value> plan = dues_live_plan(tx, book, charge.plate, charge.year);
     if (!plan) return failed(tx);
-    // The plan the window listed was voided or generated again since: the row changed meanwhile.
-    if (!charge.listedPlan.isNull() && (plan->isNull() || plan->toInt64() != charge.listedPlan.toInt64()))
-        return money_result::changed();
     if (plan->isNull()) return money_result::refused("没有该年的服务费预缴记录,请核实!");
     if (!planListed) return money_result::refused("没有该年的服务费预缴记录,不能缴费");
     return *plan;

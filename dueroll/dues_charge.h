@@ -35,9 +35,11 @@ struct dues_charge {
     std::string collector;  // the payments' collector
     // Refuse a month already paid in full, or one that the amount would pay beyond its due.
     bool checkDue = true;
-    // The live plan row of the year that the window's plan list showed when the clerk charged (its id;
-    // null when it showed none): when that row is no longer the live one, the plan changed meanwhile.
+    // What the window's plan list read: the live plan row of the year it listed (its id; null when it
+    // listed none) and the plate it was listed under. When that row is no longer the live one of that
+    // plate, the plan changed meanwhile; a plate the clerk typed over in the panel is charged on its own.
     vt::Value listedPlan{};
+    std::string listedPlate{};
 };
 
 // The id of the one live service-fee plan row of `plate` and `year`: null when there is none; nullopt

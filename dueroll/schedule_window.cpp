@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
@@ -132,11 +131,9 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
                 wf_luru(v);
             });
         });
-    // The search is what the label asks for: a plate's tail ("车号尾数:") or the whole plate.
-    const bool tail = std::string_view(kind.plateLabel) == "车号尾数:";
     lookup_->nameBox(sle_chehao, "table_车辆登记表", "车牌号码", "车号尾数",
                      kind.plateTitleFixed ? "提示" : tishi(), kind.plateNotFound,
-                     tail ? vehicle_lookup::Match::WholeOrPart : vehicle_lookup::Match::Equals);
+                     kind.platePart ? vehicle_lookup::Match::WholeOrPart : vehicle_lookup::Match::Equals);
     lookup_->nameBox(sle_chezhu, "table_车辆登记表", "车主姓名", "车主姓名", tishi(),
                      "车辆库中没有该车主的记录,请核实!", vehicle_lookup::Match::Equals);
     lookup_->archiveBox(sle_id, tishi(), "车辆库中没有该档案的记录,请核实!");

@@ -1,6 +1,6 @@
 // schedule_window: the windows that show one vehicle's fixed dues, the entry windows (w_dueroll_add, and
 // the yearly w_dueroll_year_add) and the query windows (w_dueroll_chaxun, w_dueroll_chaxun_year). The
-// clerk finds the vehicle by plate (a box labelled "车号尾数:" takes any part of it), owner or file
+// clerk finds the vehicle by plate (the monthly entry window's box also takes any part of it), owner or file
 // number; the vehicle card shows it and the grid one row per fixed fee type with its amounts (twelve
 // months, or the year's total): the live schedule of the chosen year, else the vehicle's latest live one as a
 // template, else a proposal. The monthly proposal is 1.00 in every month, a placeholder that is not saved
@@ -33,9 +33,12 @@ struct schedule_window_kind {
     const char* plateLabel;     // the label of sle_chehao
     bool plateTitleFixed;       // the plate's not-found message under "提示" rather than gs_tishi
     const char* plateNotFound;  // its text
-    const char* note;           // the red line under the grid; null: none
-    const char* dataObject;     // the grid
-    bool entry;                 // the year, the save (and, monthly, "每月与1月相同")
+    // The plate box also finds a vehicle by a part of its plate, several opening the finder (the monthly
+    // entry window's "车号尾数:"); otherwise it finds the whole plate alone.
+    bool platePart = false;
+    const char* note;        // the red line under the grid; null: none
+    const char* dataObject;  // the grid
+    bool entry;              // the year, the save (and, monthly, "每月与1月相同")
     const fixed_plan* plan = &kMonthlyPlan;
     const char* card = "dw_car_gkdj_info_feiyong_search";  // the vehicle card dw_1
     const char* updateObject = nullptr;  // the hidden dw_guding_update, never read or saved; null: none

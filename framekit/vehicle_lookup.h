@@ -4,8 +4,8 @@
 //
 //   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
 //                message, one is loaded, several open the vehicle finder preset to the text, also when
-//                one of them carries the whole text as its plate (粤T1 beside 粤T10); the dues plan
-//                boxes labelled "车号尾数:" alone (WholeOrPart) load that one at once;
+//                one of them carries the whole text as its plate (粤T1 beside 粤T10); the monthly dues
+//                plan box labelled "车号尾数:" alone (WholeOrPart) loads that one at once;
 //   owner box    the same on the owner's name;
 //   archive box  the vehicle whose registration number, read as a whole number, equals the text read as
 //                one (text that is no whole number reads as 0); none gives the box's message.
@@ -36,8 +36,8 @@ void lookup_load_card(vt::DataWindow* card, vt::DataWindow* work, long id,
 class vehicle_lookup {
   public:
     // Contains: the text anywhere in the value, several matches open the finder; Equals: the whole value;
-    // WholeOrPart (the dues plan windows' plate box): the one vehicle whose value is the whole text, else
-    // as Contains.
+    // WholeOrPart (the monthly dues plan window's plate box): the one vehicle whose value is the whole text,
+    // else as Contains.
     enum class Match { Contains, Equals, WholeOrPart };
 
     // `finder` is the vehicle finder window several matches open, by class name.

@@ -9,8 +9,10 @@
 #include "annual_fixture.h"
 #include "clerk_keys.h"
 #include "dues_charge.h"
+#include "dues_entry_charge_window.h"
 #include "f_num2rmb.h"
 #include "held_meanwhile.h"
+#include "plate_typed_over.h"
 #include "row_guard.h"
 #include "w_dueroll_add_year_shoufei.h"
 #include "w_dueroll_print.h"
@@ -203,6 +205,120 @@ TEST_F(YearlyCharge, TheWindowChargesTheLookedUpVehicleAndPrintsAfterTheCommit) 
     EXPECT_EQ(
         text("select bz_print from T_cheliang_guanlifei_jilubiao_year where autoid = '2026121809301607'"),
         "0");
+}
+
+// The vehicle panel's plate is the cashier's to type over, at the monthly desk as at the yearly one: the
+// plate typed is charged on its own plan of the year (another vehicle's plate on that vehicle's plan), and
+// one with no plan of the year is told so. Another desk that voids the plan listed for the vehicle found,
+// or generates it again, stops the charge, typed over or not: nothing is stored and the cashier is told
+// the row changed.
+TEST_F(YearlyCharge, APlateTypedOverIsChargedOnItsOwnPlanAndAPlanChangedMeanwhileTakesNothing) {
+    struct Desk {
+        const char* window;
+        const char* plans;
+        const char* payments;
+        const char* amount;    // the entry grid's cell for April's due, or the year's
+        const char* received;  // what the plan has received of it
+        const char* dues;      // the plan's dues, as another desk generating it again writes them
+    };
+    const std::string months =
+        "YUEFEN1, YUEFEN2, YUEFEN3, YUEFEN4, YUEFEN5, YUEFEN6, YUEFEN7, YUEFEN8, "
+        "YUEFEN9, YUEFEN10, YUEFEN11, YUEFEN12";
+    const Desk desks[] = {
+        {"w_dueroll_add_shoufei_new", "CHELIANG_feiyongleixing_guding", "T_cheliang_guanlifei_jilubiao",
+         "mouth4", "yuefen4yishou", months.c_str()},
+        {"w_dueroll_add_year_shoufei", "cheliang_feiyongleixing_guding_year",
+         "T_cheliang_guanlifei_jilubiao_year", "jiaokuanjine", "yishoujine", "zongjine"},
+    };
+    for (const Desk& d : desks) {
+        const std::string plans = d.plans;
+        // The live plan of 2026 of each vehicle, 300 a month or 1200 the year.
+        const auto planOf = [&](long vehicle, const char* plate) {
+            const std::string dues = d.dues;
+            const std::string values = dues == "zongjine" ? "1200"
+                                                          : "300, 300, 300, 300, 300, 300, 300, 300, "
+                                                            "300, 300, 300, 300";
+            exec("insert into " + plans + " (danganhao, chehao, feiyongleixing, yearwhich, bz_zuofei, " +
+                     dues + ") values (:d, :p, '1', 2026, 0, " + values + ")",
+                 {Value(vehicle), Value(plate)});
+            return count("select max(id) from " + plans);
+        };
+        for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases(d.window)) {
+            for (const char* typed :
+                 c.typedOver ? std::vector<const char*>{"粤B2", "粤C3"} : std::vector<const char*>{nullptr}) {
+                for (const bool regenerated :
+                     c.changedElsewhere ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+                    SCOPED_TRACE(
+                        std::string(d.window) + ": " + c.name + (typed ? std::string(" as ") + typed : "") +
+                        (c.changedElsewhere ? (regenerated ? ", generated again" : ", voided") : ""));
+                    const int64_t mine = planOf(a_, "粤A1");
+                    const int64_t theirs = planOf(b_, "粤B2");
+                    const bool charged = !c.changedElsewhere && typed && std::string(typed) == "粤B2";
+                    std::vector<std::string> said;
+                    using W = dues_entry_charge_window;
+                    vt::test::whenOpen<W>(d.window, [&](W& w) {
+                        vt::test::typeOverAndEnter(w.sle_chehao, "粤A1");
+                        ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤A1");
+                        if (typed) {
+                            ASSERT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "车牌号码", typed), 1);
+                        }
+                        ASSERT_EQ(vt::test::typeIntoCell(w.dw_2, 1, "whichyear", "2026"), 1);
+                        ASSERT_EQ(vt::test::typeIntoCell(w.dw_2, 1, d.amount, "10"), 1);
+                        if (c.changedElsewhere) {
+                            vt::Transaction other;
+                            ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+                            const std::string dues = d.dues;
+                            if (regenerated) {
+                                ASSERT_EQ(other.execute("insert into " + plans +
+                                                            " (danganhao, chehao, feiyongleixing, yearwhich, "
+                                                            "bz_zuofei, " +
+                                                            dues +
+                                                            ") select danganhao, chehao, feiyongleixing, "
+                                                            "yearwhich, 0, " +
+                                                            dues + " from " + plans + " where id = :i",
+                                                        {Value(mine)}),
+                                          0)
+                                    << other.SQLErrText;
+                                ASSERT_EQ(
+                                    other.execute("delete from " + plans + " where id = :i", {Value(mine)}),
+                                    0)
+                                    << other.SQLErrText;
+                            } else {
+                                ASSERT_EQ(
+                                    other.execute("update " + plans + " set bz_zuofei = 1 where id = :i",
+                                                  {Value(mine)}),
+                                    0)
+                                    << other.SQLErrText;
+                            }
+                            ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+                        }
+                        // The message, and no receipt now.
+                        said = click(w.cb_2, charged ? std::vector<int>{1, 2} : std::vector<int>{1});
+                        vt::test::closeDiscarding(&w);
+                    });
+                    vt::Open(d.window);
+                    const std::string paid = "select count(*) from " + std::string(d.payments);
+                    const std::string received =
+                        "select " + std::string(d.received) + " from " + plans + " where id = :i";
+                    if (c.changedElsewhere) {
+                        EXPECT_EQ(said, (std::vector<std::string>{kRowChangedText}));
+                        EXPECT_EQ(count(paid), 0);
+                        EXPECT_EQ(text(received, {Value(theirs)}), "0.00");
+                    } else if (charged) {
+                        EXPECT_EQ(said, (std::vector<std::string>{"缴费成功!", "你确定要打印吗?"}));
+                        EXPECT_EQ(count(paid + " where chepaiNO = '粤B2' and jiankuanjine = 10"), 1);
+                        EXPECT_EQ(text(received, {Value(theirs)}), "10.00");
+                        EXPECT_EQ(text(received, {Value(mine)}), "0.00");
+                    } else {
+                        EXPECT_EQ(said, (std::vector<std::string>{"没有该年的服务费预缴记录,请核实!"}));
+                        EXPECT_EQ(count(paid), 0);
+                    }
+                    exec("delete from " + std::string(d.payments));
+                    exec("delete from " + plans);
+                }
+            }
+        }
+    }
 }
 
 // Years of yearly payments never printed: the list shows its first rows at once and reads on as the clerk

@@ -4,6 +4,8 @@
 
 #include "annual_fixture.h"
 #include "clerk_keys.h"
+#include "plate_typed_over.h"
+#include "row_guard.h"
 #include "schedule_window.h"
 #include "text/text.h"
 #include "w_dueroll_auto_setting.h"
@@ -103,19 +105,23 @@ TEST_F(YearlyPlans, AYearPickedAfterTheLookupShowsThatYearsPlan) {
     vt::Close(w);
 }
 
-// The plate box searches as its label says: "车号尾数:" takes the end of a plate, "车牌号码:" the whole.
-TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsLabelSays) {
+// The monthly plan window's "车号尾数:" takes the end of a plate; the yearly plan window's, whatever its
+// label, and "车牌号码:" take the whole plate alone.
+TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsWindowSays) {
     struct Case {
         const char* window;
         const char* label;
         const char* typed;
-        const char* found;  // the plate loaded; null: the not-found message
+        const char* found;     // the plate loaded; null: the not-found message
+        const char* notFound;  // its text
     };
-    for (const Case& c : {Case{"w_dueroll_add", "车号尾数:", "A1", "粤A1"},
-                          Case{"w_dueroll_year_add", "车号尾数:", "A1", "粤A1"},
-                          Case{"w_dueroll_year_add", "车号尾数:", "粤A1", "粤A1"},
-                          Case{"w_dueroll_chaxun_year", "车牌号码:", "A1", nullptr},
-                          Case{"w_dueroll_chaxun_year", "车牌号码:", "粤A1", "粤A1"}}) {
+    const char* kNotInRegister = "挂靠登记中没有该车牌号的记录,请核实!";
+    const char* kNotInFleet = "车辆库中没有该车号的记录,请核实!";
+    for (const Case& c : {Case{"w_dueroll_add", "车号尾数:", "A1", "粤A1", kNotInRegister},
+                          Case{"w_dueroll_year_add", "车号尾数:", "A1", nullptr, kNotInRegister},
+                          Case{"w_dueroll_year_add", "车号尾数:", " 粤A1 ", "粤A1", kNotInRegister},
+                          Case{"w_dueroll_chaxun_year", "车牌号码:", "A1", nullptr, kNotInFleet},
+                          Case{"w_dueroll_chaxun_year", "车牌号码:", "粤A1", "粤A1", kNotInFleet}}) {
         auto* w = open<schedule_window>(c.window);
         ASSERT_TRUE(w) << c.window;
         EXPECT_EQ(w->st_2->text(), c.label) << c.window;
@@ -125,11 +131,47 @@ TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsLabelSays) {
             EXPECT_EQ(vt::Trim(w->dw_1->getItem(1, "车牌号码").toString()), c.found)
                 << c.window << " " << c.typed;
         } else {
-            EXPECT_EQ(dialogs_->shown().back().text, "车辆库中没有该车号的记录,请核实!")
-                << c.window << " " << c.typed;
+            ASSERT_FALSE(dialogs_->shown().empty()) << c.window << " " << c.typed << ": nothing said";
+            EXPECT_EQ(dialogs_->shown().back().text, c.notFound) << c.window << " " << c.typed;
             EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull()) << c.window << " " << c.typed;
         }
         vt::Close(w);
+    }
+}
+
+// The card's plate is the clerk's to type over: at one desk the year's plan is stored under the plate the
+// clerk left in the card. Another desk that changes the vehicle's plate after it was found still stops the
+// save, typed over or not: nothing is stored and the clerk is told the row changed.
+TEST_F(YearlyPlans, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_dueroll_year_add")) {
+        SCOPED_TRACE(c.name);
+        auto* w = open<w_dueroll_year_add>("w_dueroll_year_add");
+        ASSERT_TRUE(w);
+        vt::test::typeOverAndEnter(w->sle_chehao, "粤A1");
+        ASSERT_EQ(w->dw_1->getItem(1, "车牌号码").toString(), "粤A1");
+        if (c.typedOver) {
+            ASSERT_EQ(vt::test::typeIntoCell(w->dw_1, 1, "车牌号码", "粤A1挂"), 1);
+        }
+        EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "zongjine", "1000"), 1);
+        vt::test::pickFrom(w->ddlb_1, "2026");
+        if (c.changedElsewhere) {
+            vt::Transaction other;
+            ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+            ASSERT_EQ(
+                other.execute("update table_车辆登记表 set 车牌号码 = '粤A9' where id = :a", {Value(a_)}), 0)
+                << other.SQLErrText;
+            ASSERT_EQ(other.commit(), 0);
+            EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{kRowChangedText}));
+            EXPECT_EQ(plans(a_), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(click(w->cb_save), (std::vector<std::string>{"数据保存成功！"}));
+            EXPECT_EQ(count("select count(*) from cheliang_feiyongleixing_guding_year where yearwhich = 2026 "
+                            "and chehao = '粤A1挂' and zongjine = 1000"),
+                      1);
+        }
+        vt::test::closeDiscarding(w);
+        exec("delete from cheliang_feiyongleixing_guding_year");
+        exec("update table_车辆登记表 set 车牌号码 = '粤A1' where id = :a", {Value(a_)});
     }
 }
 

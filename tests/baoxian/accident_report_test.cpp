@@ -10,6 +10,7 @@
 #include "clerk_keys.h"
 #include "host_globals.h"
 #include "locks_watched.h"
+#include "plate_typed_over.h"
 #include "register_mishapbook.h"
 #include "row_guard.h"
 #include "w_car_find_vazarad_baoan.h"
@@ -49,6 +50,19 @@ class AccidentReport : public InsuranceTest {
                   0)
             << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
+    }
+    // Opens the pop-up form's finder, searches `text` among the owners (or the plates) and takes the one
+    // vehicle found into the case row.
+    static void pickInFinder(Form* w, bool byPlate, const char* text) {
+        vt::test::whenOpen<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan",
+                                                     [&](w_car_find_vazarad_baoan& f) {
+                                                         vt::test::clickButton(byPlate ? f.rb_2 : f.rb_1);
+                                                         vt::test::typeOver(f.sle_1, text);
+                                                         vt::test::clickButton(f.cb_1);
+                                                         ASSERT_EQ(f.dw_1->rowCount(), 1);
+                                                         vt::test::clickButton(f.cb_2);
+                                                     });
+        vt::test::clickButton(w->pb_1);
     }
     void storedCase(long id, int void_ = 0) {
         ASSERT_EQ(db().execute("insert into baoxianchuxian (id, bz_baoan, bz_zuofei) values (:id, 1, :z)",
@@ -135,28 +149,47 @@ TEST_F(AccidentReport, ReportCopiesThePolicyAndSavesACaseForSubmission) {
 
 // Another desk changes the vehicle's plate after the form read it: the save stores no case and says the
 // row changed, so that no case is left under a plate no vehicle carries; whether or not the clerk typed
-// over the plate in the form, the register's plate is what changed. The box shows once the save has let
-// go of its lock (the scripted dialogs fail a box shown while it holds).
+// over the plate in the form, the register's plate is what changed. So on the report form, whose card the
+// plate box fills, as on the pop-up form, whose finder fills the case row. The box shows once the save has
+// let go of its lock (the scripted dialogs fail a box shown while it holds). The case at one desk is the
+// next test's.
 TEST_F(AccidentReport, ACaseOfAVehicleWhosePlateChangedMeanwhileStoresNothing) {
     registerPolicy("粤B12345", "PD-1", "国瑞保险", "2025-01-01 23:59:59");
-    for (const bool typedOver : {false, true}) {
-        for (const bool held : {false, true}) {
-            SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
-            SCOPED_TRACE(typedOver ? "the plate typed over" : "the plate as picked");
-            Report* w = openWindow<Report>("w_vazarad_shigu_baoan_add");
-            ASSERT_NE(w, nullptr);
-            vt::test::typeOverAndEnter(w->sle_chehao, "粤B12345");
-            ASSERT_TRUE(w->cb_save->enabled());
-            if (typedOver) vt::test::typeIntoCell(w->dw_luru, 1, "chehao", "粤B12345挂");
-            dialogs_->answerMessageBox(1);
-            // The save takes its lock before its first read, and then finds the plate changed.
-            std::string locks;
-            plateChangedMeanwhile(held, [&] {
-                locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w->cb_save); });
-            });
-            EXPECT_EQ(locks, "baoxianchuxian");
-            EXPECT_EQ(lastShown().text, kRowChangedText);
-            vt::test::closeDiscarding(w);
+    for (const char* form : {"w_vazarad_shigu_baoan_add", "w_vazarad_shigu_baoan_add_new"}) {
+        for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases(form)) {
+            if (!c.changedElsewhere) continue;
+            for (const bool held : {false, true}) {
+                SCOPED_TRACE(held ? "the plate change held" : "the plate change committed");
+                SCOPED_TRACE(std::string(form) + ": " + c.name);
+                vt::Window* w = nullptr;
+                vt::CommandButton* save = nullptr;
+                if (std::string_view(form) == "w_vazarad_shigu_baoan_add") {
+                    Report* r = openWindow<Report>(form);
+                    ASSERT_NE(r, nullptr);
+                    vt::test::typeOverAndEnter(r->sle_chehao, "粤B12345");
+                    ASSERT_TRUE(r->cb_save->enabled());
+                    if (c.typedOver) vt::test::typeIntoCell(r->dw_luru, 1, "chehao", "粤B12345挂");
+                    w = r;
+                    save = r->cb_save;
+                } else {
+                    Form* f = openWindow<Form>(form);
+                    ASSERT_NE(f, nullptr);
+                    pickInFinder(f, true, "粤B12345");
+                    ASSERT_EQ(f->dw_1->getItem(1, "chehao").toString(), "粤B12345");
+                    if (c.typedOver) vt::test::typeIntoCell(f->dw_1, 1, "chehao", "粤B12345挂");
+                    w = f;
+                    save = f->cb_3;
+                }
+                dialogs_->answerMessageBox(1);
+                // The save takes its lock before its first read, and then finds the plate changed.
+                std::string locks;
+                plateChangedMeanwhile(held, [&] {
+                    locks = vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(save); });
+                });
+                EXPECT_EQ(locks, "baoxianchuxian");
+                EXPECT_EQ(lastShown().text, kRowChangedText);
+                vt::test::closeDiscarding(w);
+            }
         }
     }
     EXPECT_EQ(count("select count(*) from baoxianchuxian"), 0);
@@ -185,15 +218,7 @@ TEST_F(AccidentReport, APlateTypedOverIsStoredAsTyped) {
         SCOPED_TRACE("w_vazarad_shigu_baoan_add_new");
         Form* w = openWindow<Form>("w_vazarad_shigu_baoan_add_new");
         ASSERT_NE(w, nullptr);
-        vt::test::whenOpen<w_car_find_vazarad_baoan>("w_car_find_vazarad_baoan",
-                                                     [&](w_car_find_vazarad_baoan& f) {
-                                                         vt::test::clickButton(f.rb_1);
-                                                         vt::test::typeOver(f.sle_1, "张三丰");
-                                                         vt::test::clickButton(f.cb_1);
-                                                         ASSERT_EQ(f.dw_1->rowCount(), 1);
-                                                         vt::test::clickButton(f.cb_2);
-                                                     });
-        vt::test::clickButton(w->pb_1);
+        pickInFinder(w, false, "张三丰");
         ASSERT_EQ(w->dw_1->getItem(1, "chehao").toString(), "粤B12388");
         vt::test::typeIntoCell(w->dw_1, 1, "chehao", "粤B88888");
         dialogs_->answerMessageBox(2);

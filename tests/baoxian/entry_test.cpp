@@ -18,6 +18,7 @@
 #include "gf_dw_printpreview.h"
 #include "locks_watched.h"
 #include "number_taken.h"
+#include "plate_typed_over.h"
 #include "row_guard.h"
 #include "w_car_find_vazarad.h"
 #include "w_car_vazarad_info_add.h"
@@ -442,18 +443,22 @@ TEST_F(PolicyEntry, OnlyTheSameNumberInForceIsRefusedAndATakenIdIsPassedOver) {
 // still stops the save, typed over or not: nothing is stored and the clerk is told the row changed, so that
 // no policy is left under a plate no vehicle carries.
 TEST_F(PolicyEntry, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
+    // Another desk's change committed, or held while this desk saves.
     enum class Meanwhile { none, committed, held };
-    const struct Case {
-        const char* name;
+    struct Case {
+        std::string name;
         bool typedOver;
         Meanwhile other;
-    } cases[] = {
-        {"the plate typed over, at one desk", true, Meanwhile::none},
-        {"the plate typed over, another desk's change committed", true, Meanwhile::committed},
-        {"the plate typed over, another desk's change held", true, Meanwhile::held},
-        {"the plate as generated, another desk's change committed", false, Meanwhile::committed},
-        {"the plate as generated, another desk's change held", false, Meanwhile::held},
     };
+    std::vector<Case> cases;
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_car_vazarad_info_add")) {
+        if (!c.changedElsewhere)
+            cases.push_back({c.name, c.typedOver, Meanwhile::none});
+        else
+            for (const Meanwhile m : {Meanwhile::committed, Meanwhile::held})
+                cases.push_back({std::string(c.name) + (m == Meanwhile::held ? ", held" : ", committed"),
+                                 c.typedOver, m});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs_->answerMessageBox(1);

@@ -250,7 +250,7 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
 // save, typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(DuesWindows, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
     const long a = vehicle("鄂E001");
-    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_dueroll_add")) {
         SCOPED_TRACE(c.name);
         auto* w = open<w_dueroll_add>("w_dueroll_add");
         ASSERT_TRUE(w);

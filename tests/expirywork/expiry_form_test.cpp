@@ -15,6 +15,7 @@
 #include "expiry_number.h"
 #include "open_expiry_form.h"
 #include "plate_rename.h"
+#include "plate_typed_over.h"
 #include "register_enrolbook.h"
 #include "register_expirywork.h"
 
@@ -249,20 +250,24 @@ TEST_F(ExpiryForm, FormsThatStayOpenPrepareTheNextHandlingOfTheVehicle) {
 }
 
 // The plate changed at another desk after the form read the handling: the correction no longer names the
-// handling as it stands, stores nothing and says so, instead of passing over the register.
+// handling as it stands, stores nothing and says so, instead of passing over the register. The handling's
+// plate shows read-only.
 TEST_F(ExpiryForm, ACorrectionOfAHandlingWhosePlateChangedMeanwhileIsToldSo) {
     run("insert into table_挂靠到期历史表 (编号, 车牌号, 新挂靠到期时间, 操作时间) values "
         "('GK-130101-01-0001', '粤A12345', '2013-01-31', '2013-01-01 10:00:00')");
-    expiry_form* w = open("w_car_guakao_daoqi_chuli", "GK-130101-01-0001", "EDIT");
-    ASSERT_NE(w, nullptr);
-    type(w->dw_1, 1, "新挂靠到期时间", "20140228");
-    ASSERT_TRUE(money_commit(db(), alterdesk_rename_plate(db(), "粤A12345", "粤A54321")).ok());
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_car_guakao_daoqi_chuli")) {
+        SCOPED_TRACE(c.name);
+        expiry_form* w = open("w_car_guakao_daoqi_chuli", "GK-130101-01-0001", "EDIT");
+        ASSERT_NE(w, nullptr);
+        type(w->dw_1, 1, "新挂靠到期时间", "20140228");
+        ASSERT_TRUE(money_commit(db(), alterdesk_rename_plate(db(), "粤A12345", "粤A54321")).ok());
 
-    EXPECT_EQ(save(w), "该记录已被其他用户修改,请重新查询!");
-    EXPECT_EQ(stored("select 新挂靠到期时间 from table_挂靠到期历史表").toDateTime().date(),
-              vt::ToDate("2013-01-31"));
-    EXPECT_EQ(stored("select 挂靠到期时间 from table_车辆登记表").toDateTime().date(),
-              vt::ToDate("2013-01-31"));
+        EXPECT_EQ(save(w), "该记录已被其他用户修改,请重新查询!");
+        EXPECT_EQ(stored("select 新挂靠到期时间 from table_挂靠到期历史表").toDateTime().date(),
+                  vt::ToDate("2013-01-31"));
+        EXPECT_EQ(stored("select 挂靠到期时间 from table_车辆登记表").toDateTime().date(),
+                  vt::ToDate("2013-01-31"));
+    }
 }
 
 TEST_F(ExpiryForm, ACorrectionReachesTheRegisterOnlyFromTheLatestHandling) {

@@ -312,7 +312,7 @@ TEST_F(Borrowing, TheEntryWindowSavesForTheVehicleFoundAndKeepsItForTheNext) {
 // the clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the
 // save, typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(Borrowing, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_qiankuan_add")) {
         SCOPED_TRACE(c.name);
         whileOpen<w_qiankuan_add>("w_qiankuan_add", [&](w_qiankuan_add& w) {
             vt::test::typeOver(w.sle_chehao, "湘A00001");

@@ -310,7 +310,7 @@ TEST_F(OwnerLoan, AFailedSaveKeepsTheVoucherForAnotherTry) {
 // clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
 // typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(OwnerLoan, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_haikuanjihua_add")) {
         SCOPED_TRACE(c.name);
         whileOpen<w_haikuanjihua_add>("w_haikuanjihua_add", [&](w_haikuanjihua_add& w) {
             vt::test::typeOverAndEnter(w.sle_chehao, "湘A00001");

@@ -185,7 +185,7 @@ TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
 // clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
 // typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(VoucherSave, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    for (const vt::test::PlateTypedOverCase& c : vt::test::kPlateTypedOverCases) {
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_shoukuan_add")) {
         SCOPED_TRACE(c.name);
         voucher([&](Voucher& w) {
             generate(w, "300.50");

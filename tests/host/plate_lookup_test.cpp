@@ -2,8 +2,8 @@
 // the register. A box that finds a part of a plate counts every plate containing the text: the whole plate
 // 粤T1 is held by two plates, so the finder opens, preset to what was typed, as it does for a part several
 // share; a part one plate holds loads that vehicle. A box that takes the whole plate loads 粤T1 at once and
-// finds no part. The dues plan windows' plate box takes either: a whole plate loads, a part shared opens the
-// finder.
+// finds no part. The monthly dues plan window's plate box takes either: a whole plate loads, a part shared
+// opens the finder.
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ const PlateBox kPlateBoxes[] = {
     {"w_vazarad_lipeijindu_chaxun", Takes::Part, "", 1},
     {"w_vazarad_jiesuan_print", Takes::Part, "", 1},
     {"w_dueroll_add", Takes::WholeOrPart},
-    {"w_dueroll_year_add", Takes::WholeOrPart},
+    {"w_dueroll_year_add", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!"},
     {"w_dueroll_chaxun", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
     {"w_dueroll_chaxun_year", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
     {"w_dueroll_add_shoufei_new", Takes::Whole, "车辆库中没有该车号的记录,请核实!"},
