@@ -78,7 +78,10 @@ u_dw::u_dw() {
         const long row = findRequired(1, column, name);
         if (row <= 0) return 1;
         const std::string label = iuo_dwsvr.uf_get_headerlabel(*this, name);
-        vt::MessageBox("错误", "第" + std::to_string(row) + "条记录的" + label + "不允许为空！");
+        // Told once the unit of work has let go: inside a save that wrote other controls first, after
+        // its rollback.
+        vt::sqlca().afterUnitOfWork([text = "第" + std::to_string(row) + "条记录的" + label +
+                                            "不允许为空！"] { vt::MessageBox("错误", text); });
         scrollToRow(row);
         setColumn(column);
         setFocus();
@@ -101,7 +104,9 @@ u_dw::u_dw() {
         } else if (!outer) {
             t.rollback();
         }
-        if (ib_messagebox) vt::MessageBox("错误", "数据库保存错误！");
+        // Told once the unit of work has let go of its writes: at once where it was this control's own
+        // (rolled back above), after the outer action's rollback inside one.
+        if (ib_messagebox) t.afterUnitOfWork([] { vt::MessageBox("错误", "数据库保存错误！"); });
         return -1;
     });
     on("ue_save", [this](vt::Args&) -> vt::Value {

@@ -13,7 +13,9 @@
 //
 // ue_update commits only when no outer transaction is open ("begin transaction" on sqlca): inside one it
 // writes and reports and the outer action commits or rolls back; the update flags are reset after a
-// successful commit, so a failed save keeps them for the retry.
+// successful commit, so a failed save keeps them for the retry. Its boxes (a failed write, an empty
+// required value) show once the unit of work has let go of its writes: inside an outer transaction after
+// that transaction's rollback.
 #pragma once
 
 #include <functional>

@@ -190,9 +190,10 @@ class Backend {
                                        const MaintenancePump& pump);
     virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
                                           const MaintenancePump& pump);
-    // Whether `path` is the database file this connection has open (through a link or not): never the
-    // source of a restore nor the target of a backup. A server's database has no file here.
-    virtual bool isDatabaseFile(const std::string& path) const {
+    // Whether `path` names one of the files of the database this connection has open (the database file,
+    // its -wal, -shm or -journal; by its name, through a link or by a second name): never the source of a
+    // restore nor the target of a backup. A server's database has no file here.
+    virtual bool isFileOfDatabase(const std::string& path) const {
         (void)path;
         return false;
     }

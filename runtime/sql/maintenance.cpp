@@ -195,8 +195,8 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
     if (!b) return {MaintenanceError::NotConnected, gone};
     if (tx.holdsUncommittedWork())
         return {MaintenanceError::PendingWork, "the transaction object holds uncommitted work"};
-    if (b->isDatabaseFile(source))
-        return {MaintenanceError::SameFile, "the backup is the database file itself"};
+    if (b->isFileOfDatabase(source))
+        return {MaintenanceError::SameFile, "the backup is a file of the database itself"};
     if (sql::backupKind(source) == sql::BackupKind::Unreadable) {
         std::error_code ec;
         if (!std::filesystem::exists(source, ec))

@@ -3,12 +3,13 @@
 //
 //   SQLite      backup: the online backup API from the open connection into the target file, a consistent
 //               snapshot of what is committed while the program and other workstations go on working.
-//               The target may not be the database file itself (through a link or not).
+//               The target may be no file of the database: not the database file itself, its -wal, -shm
+//               or -journal (by name, through a link or by a second name; also one not there yet).
 //               restore: the file must be a SQLite database that holds every table of the open database
 //               and passes the integrity check; it is read through SQLite (with the -wal file beside it,
 //               which holds what was committed since its last checkpoint), copied into the open
 //               connection in one step, all or nothing, and refused while another connection reads or
-//               writes the file. The database file itself (through a link or not) is no source.
+//               writes the file. No file of the database (as for the backup's target) is a source.
 //   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, logged in as the
 //               connection is (never a password on a command line or on disk).
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
@@ -22,7 +23,7 @@
 //
 // Step by step, and what a cut (a crash, the power) leaves:
 //
-// SQLite backup (SqliteBackend::backupTo): a target that is the database file itself is refused; a
+// SQLite backup (SqliteBackend::backupTo): a target that is a file of the database is refused; a
 // <target>.part left by a backup cut short is removed; a second, read-only connection copies what is
 // committed into a new <target>.part, a hundred pages a step, letting the windows' events through between
 // steps and waiting while another workstation writes; SQLite checks every page of the .part (a damaged
@@ -32,8 +33,8 @@
 // whole.
 //
 // SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): refused while the transaction object
-// holds uncommitted work (a transaction that has only read ends), and when the source is the database file
-// itself; the backup is copied through SQLite (a read-only connection on it and the backup API, so that its
+// holds uncommitted work (a transaction that has only read ends), and when the source is a file of the
+// database; the backup is copied through SQLite (a read-only connection on it and the backup API, so that its
 // -wal file is read with it; the backup is left as it is) to vantorel-restore-XXXXXX.db in the temporary
 // folder and the upgrade runs on the copy and gathers the
 // planner's statistics (a copy it cannot bring up is refused: nothing is replaced); the copy must hold
@@ -88,7 +89,7 @@ enum class MaintenanceError {
     NotFound,      // the named backup file is not there
     NotABackup,    // the file is no backup of this system (unreadable, damaged, another kind of file)
     OtherBackEnd,  // a backup of the other back-end
-    SameFile,      // the backup's target or the restore's source is the database file itself
+    SameFile,      // the backup's target or the restore's source is a file of the database itself
     Outdated,      // the backup cannot be brought up to this build's schema: nothing was replaced
     NotUpgraded,   // restored, but bringing the restored data up to this build's schema failed
     Damaged,       // the database file is damaged: no backup was made of it

@@ -43,6 +43,19 @@
 namespace vt {
 namespace {
 
+// The name `path` stands for, absolute, with every link followed, a last one whose file is not there yet
+// included (what is written through a link goes to the file it names).
+std::filesystem::path resolvedName(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+        const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = p.parent_path() / to;  // an absolute link replaces the folder
+    }
+    return std::filesystem::weakly_canonical(p, ec);
+}
+
 long mapSqliteError(int extended, std::string_view msg) {
     switch (extended) {
         case SQLITE_CONSTRAINT_UNIQUE:
@@ -385,10 +398,12 @@ class SqliteBackend final : public Backend {
                                const MaintenancePump& pump) override {
         const char* file = sqlite3_db_filename(db_, "main");
         if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
-        // A backup put in place of the open file would take every later commit into the unlinked old one.
+        // A backup put in place of the open file would take every later commit into the unlinked old one;
+        // as its -wal, -shm or -journal SQLite would take it for the database's own log, index or journal,
+        // and every connection would read the database as damaged.
         std::error_code ec;
-        if (isDatabaseFile(target))
-            return {MaintenanceError::SameFile, "the target is the database file itself"};
+        if (isFileOfDatabase(target))
+            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::string partial = target + ".part";
         std::filesystem::remove(partial, ec);
         sqlite3* src = nullptr;
@@ -462,10 +477,21 @@ class SqliteBackend final : public Backend {
         return found;
     }
 
-    bool isDatabaseFile(const std::string& path) const override {
+    // A file that is there is the same file by its device and inode (a link or a second name of it is); a
+    // name whose file is not there yet, as the -journal of a database in WAL mode, is one by the name it
+    // resolves to, its links followed: what a backup wrote there SQLite would take for the database's own
+    // log or journal.
+    bool isFileOfDatabase(const std::string& path) const override {
         const char* file = sqlite3_db_filename(db_, "main");
-        std::error_code ec;
-        return file && *file && std::filesystem::equivalent(file, path, ec);
+        if (!file || !*file || path.empty()) return false;
+        const std::filesystem::path named = resolvedName(path);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const std::string own = std::string(file) + suffix;
+            std::error_code ec;
+            if (std::filesystem::equivalent(own, path, ec)) return true;
+            if (!named.empty() && resolvedName(own) == named) return true;
+        }
+        return false;
     }
 
     // The restore copies a database of this system (it holds the runtime's catalogue) into this
@@ -474,9 +500,9 @@ class SqliteBackend final : public Backend {
     MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
                                   const MaintenancePump&) override {
         // The open file copied onto itself would restore what its last checkpoint holds, without the
-        // commits its -wal file keeps since.
-        if (isDatabaseFile(source))
-            return {MaintenanceError::SameFile, "the backup is the database file itself"};
+        // commits its -wal file keeps since; its -wal, -shm or -journal is no database.
+        if (isFileOfDatabase(source))
+            return {MaintenanceError::SameFile, "the backup is a file of the database itself"};
         switch (sql::backupKind(source)) {
             case sql::BackupKind::Sqlite:
                 break;

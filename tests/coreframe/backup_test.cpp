@@ -1,5 +1,6 @@
 // Backup, restore and data clearing through their windows on the back-end under test, and the drawn
 // progress bar of the restore window.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -60,20 +61,6 @@ class BackupTest : public Fixture {
         return told;
     }
 };
-
-// The database file itself as the target of a backup is refused, with the data going on in that file.
-TEST_F(BackupTest, ABackupOntoTheDatabaseFileItselfIsRefused) {
-    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
-    EXPECT_EQ(backUpByF5(db().Database), "要备份的数据库文件与原文件相同，不需要备份。");
-    exec("delete from t_user where u_id = 'temp'");
-    ASSERT_EQ(db().commit(), 0);
-    vt::Transaction other;
-    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
-    int64_t n = -1;
-    ASSERT_EQ(other.selectInto("select count(*) from t_user where u_id = 'temp'", {}, {&n}), 0);
-    EXPECT_EQ(n, 0) << "the commit reached the file the other workstation reads";
-    other.disconnect();
-}
 
 TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
     const long before = accounts();
@@ -394,45 +381,100 @@ TEST_F(BackupTest, TheFileDialogsKeepTheirTitlesAndFiltersTheHiddenOneByItsClick
     }
 }
 
-// The database file in use (by its name, through a link or a second name) is refused as the source of a
-// restore at every window that restores: the box says so and the work saved since the backup stays.
-// Copied as a file it would bring back what its last checkpoint holds, without the commits since.
+// Every file of the database in use (the database file, its -wal, -shm and -journal; by its name, through
+// a link or by a second name, the -journal not there in WAL mode) is refused as the target of the backup
+// the clerk names and as the source of every restore, before anything is written: the box says so, none
+// of the files is replaced or made, and the work saved since the backup stays, for this workstation and
+// for another one. A backup in place of the -wal had every other connection read the database as damaged;
+// the database copied onto itself would bring back what its last checkpoint holds.
+//   w_data_backup_asa     数据备份: "..." then F5
 //   w_data_w_restore_asa  帐套恢复: "..." then "[F5]保存"
 //   w_backup              数据库备份: the restore row's field typed, "开始恢复" (by its clicked event)
 //   w_restore             数据恢复: hosts.ini names the file, "[F5]恢复" (the restore procedure)
-TEST_F(BackupTest, TheDatabaseFileInUseIsRefusedAsTheSourceOfEveryRestore) {
-    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "a server database has no file here";
+TEST_F(BackupTest, TheDatabasesOwnFilesAreRefusedAsBackupTargetsAndRestoreSources) {
+    if (onPostgres()) {
+        // A server's database has no file here: its dump may take any name.
+        EXPECT_EQ(backUpByF5(path("vantorel.db-wal")), "数据库备份成功");
+        char head[5] = {};
+        std::ifstream(path("vantorel.db-wal"), std::ios::binary).read(head, sizeof head);
+        EXPECT_EQ(std::string(head, sizeof head), "PGDMP");
+        return;
+    }
     ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
-    // Saved after the backup: in the database's journal, not yet in the file itself.
+    // Saved after the backup: in the database's -wal, not yet in the file itself.
     exec("delete from t_user where u_id = 'temp'");
     ASSERT_EQ(db().commit(), 0);
     const long saved = accounts();
-    std::filesystem::create_symlink(db().Database, path("link.db"));
-    std::filesystem::create_hard_link(db().Database, path("second name.db"));
-    const std::string refused = "要恢复的数据库文件与原文件相同，不需要恢复。";
-    for (const std::string& source : {db().Database, path("link.db"), path("second name.db")}) {
-        SCOPED_TRACE(source);
-        EXPECT_EQ(restoreByF5(source), refused);
+    const std::string file = db().Database;
+    struct Own {
+        std::string name;
+        bool there;
+        ino_t inode;
+        uintmax_t links;
+    };
+    std::vector<Own> own;
+    std::vector<std::string> names;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = file + suffix;
+        const bool there = std::filesystem::exists(name);
+        ASSERT_EQ(there, std::string(suffix) != "-journal") << name;
+        names.push_back(name);
+        names.push_back(path((std::string("link") + suffix).c_str()));
+        std::filesystem::create_symlink(name, names.back());
+        if (there) {
+            names.push_back(path((std::string("second name") + suffix).c_str()));
+            std::filesystem::create_hard_link(name, names.back());
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(name.c_str(), &st) == 0, there);
+        own.push_back({name, there, st.st_ino, there ? std::filesystem::hard_link_count(name) : 0});
+    }
+    const std::string backupRefused = "要备份的数据库文件与原文件相同，不需要备份。";
+    const std::string restoreRefused = "要恢复的数据库文件与原文件相同，不需要恢复。";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(backUpByF5(name), backupRefused);
+        EXPECT_FALSE(std::filesystem::exists(name + ".part"));
+        EXPECT_EQ(restoreByF5(name), restoreRefused);
         EXPECT_EQ(accounts(), saved) << "帐套恢复";
         inModal<w_backup>("w_backup", [&](w_backup& w) {
-            vt::test::typeOver(w.sle_2, source);
+            vt::test::typeOver(w.sle_2, name);
             for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
             w.cb_4->triggerEvent("clicked");  // its restore row lies below the window's edge, as designed
-            EXPECT_EQ(lastShown().text, refused);
+            EXPECT_EQ(lastShown().text, restoreRefused);
         });
         EXPECT_EQ(accounts(), saved) << "数据库备份";
-        ASSERT_EQ(vt::setSetting(coreframe::kRestoreFile, source), 1);
+        ASSERT_EQ(vt::setSetting(coreframe::kRestoreFile, name), 1);
         vt::Open("w_restore");
         auto* w = vt::openInstance<w_restore>("w_restore");
         ASSERT_NE(w, nullptr);
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w->cb_3);
-        EXPECT_EQ(lastShown().text, refused);
+        EXPECT_EQ(lastShown().text, restoreRefused);
         EXPECT_TRUE(w->cb_3->enabled()) << "no run of the bar";
         vt::Close(w);
         EXPECT_EQ(accounts(), saved) << "数据恢复";
     }
+    // Every file is the one it was (none replaced, no second name added), the -journal still not there.
+    for (const Own& o : own) {
+        SCOPED_TRACE(o.name);
+        struct stat now {};
+        ASSERT_EQ(::stat(o.name.c_str(), &now) == 0, o.there);
+        if (!o.there) continue;
+        EXPECT_EQ(now.st_ino, o.inode);
+        EXPECT_EQ(std::filesystem::hard_link_count(o.name), o.links);
+    }
+    // Another workstation reads the database whole, with what was saved since the backup and what is
+    // saved now.
+    exec("delete from t_user where u_id = 'barred'");
+    ASSERT_EQ(db().commit(), 0);
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    long check = -1;
+    ASSERT_EQ(other.selectInto("select count(*) from t_user", {}, {&check}), 0) << other.SQLErrText;
+    EXPECT_EQ(check, saved - 1);
+    other.disconnect();
     // The backup itself restores.
     EXPECT_EQ(restoreByF5(path("good.bak")), "数据恢复完毕!");
     EXPECT_EQ(accounts(), saved + 1);

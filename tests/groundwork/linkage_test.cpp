@@ -96,7 +96,6 @@ class Linkage : public gw_test::GroundworkDb {
         auto dw = std::make_unique<u_dw>();
         dw->setDataObject(dataObject);
         dw->triggerEvent("constructor");
-        dw->ib_messagebox = false;
         dw->uf_setlinkage(true);
         return dw;
     }
@@ -297,41 +296,62 @@ TEST_F(Linkage, WritesPreOrderOrItsReverse) {
     EXPECT_EQ(svc(a).uf_update(), -1) << "a control without its service stops the save before any write";
 }
 
-// A failure in the third control of the chain writes nothing and keeps every row marked; the retry
-// writes each row once.
+// A failure in the third control of the chain, written by the database or refused by the control, writes
+// nothing and keeps every row marked; its box (on, as by default) shows once the chain's writes are rolled
+// back, never while the first two controls' writes are held; the retry writes each row once.
 TEST_F(Linkage, ChainSaveIsOneUnitOfWork) {
     chain();
     svc(a).uf_settransobject(&db());
-    long r = a->insertRow(0);
-    a->setItem(r, "ono", vt::Value("A09"));
-    a->setRow(r);
-    r = b->insertRow(0);
-    svc(b).ue_insertrow(r);
-    b->setItem(r, "lno", vt::Value("L9"));
-    b->setRow(r);
-    r = c->insertRow(0);
-    svc(c).ue_insertrow(r);
-    c->setItem(r, "pno", vt::Value("P9"));  // qty stays null: the database refuses the row
-    EXPECT_EQ(c->getItem(r, "lno").toString(), "L9");
+    const struct {
+        const char* failure;
+        const char* key;
+        bool required;  // the control requires the empty quantity: refused before its write
+        const char* told;
+    } cases[] = {{"the database refuses the row", "9", false, "数据库保存错误！"},
+                 {"the control refuses the empty value", "8", true, "第1条记录的qty不允许为空！"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.failure);
+        const long before[] = {count("gw_lk_a"), count("gw_lk_b"), count("gw_lk_c")};
+        if (k.required) {
+            ASSERT_EQ(c->modify("qty.edit.required=yes"), "");
+        }
+        long r = a->insertRow(0);
+        a->setItem(r, "ono", vt::Value(std::string("A0") + k.key));
+        a->setRow(r);
+        r = b->insertRow(0);
+        svc(b).ue_insertrow(r);
+        b->setItem(r, "lno", vt::Value(std::string("L") + k.key));
+        b->setRow(r);
+        r = c->insertRow(0);
+        svc(c).ue_insertrow(r);
+        c->setItem(r, "pno", vt::Value(std::string("P") + k.key));  // qty stays null
+        EXPECT_EQ(c->getItem(r, "lno").toString(), std::string("L") + k.key);
 
-    EXPECT_EQ(svc(a).uf_update(), -1);
-    EXPECT_TRUE(vt::isOpen("w_system_error")) << "the failed write is reported";
-    EXPECT_EQ(db().openTransactions(), 0);
-    EXPECT_EQ(count("gw_lk_a"), 2);
-    EXPECT_EQ(count("gw_lk_b"), 3);
-    EXPECT_EQ(count("gw_lk_c"), 2);
-    EXPECT_EQ(svc(a).uf_getupdatespending(), 1);
-    for (u_dw* dw : {a.get(), b.get(), c.get()})
-        EXPECT_EQ(dw->model().modifiedCount(), 1) << dw->dataObject();
+        const size_t shown = dialogs_->shown().size();
+        dialogs_->answerMessageBox(1);
+        EXPECT_EQ(svc(a).uf_update(), -1);
+        ASSERT_EQ(dialogs_->shown().size(), shown + 1);
+        EXPECT_EQ(dialogs_->shown().back().title, "错误");
+        EXPECT_EQ(dialogs_->shown().back().text, k.told);
+        EXPECT_EQ(vt::isOpen("w_system_error"), !k.required) << "the failed write is reported";
+        vt::closeAllWindows();
+        EXPECT_EQ(db().openTransactions(), 0);
+        EXPECT_EQ(count("gw_lk_a"), before[0]);
+        EXPECT_EQ(count("gw_lk_b"), before[1]);
+        EXPECT_EQ(count("gw_lk_c"), before[2]);
+        EXPECT_EQ(svc(a).uf_getupdatespending(), 1);
+        for (u_dw* dw : {a.get(), b.get(), c.get()})
+            EXPECT_EQ(dw->model().modifiedCount(), 1) << dw->dataObject();
 
-    c->setItem(r, "qty", vt::Value(3));
-    EXPECT_EQ(svc(a).uf_update(), 1);
-    EXPECT_EQ(count("gw_lk_a"), 3);
-    EXPECT_EQ(count("gw_lk_b"), 4);
-    EXPECT_EQ(count("gw_lk_c"), 3);
-    EXPECT_EQ(svc(a).uf_getupdatespending(), 0);
-    EXPECT_EQ(svc(a).uf_update(), 1) << "nothing left to write";
-    EXPECT_EQ(count("gw_lk_c"), 3);
+        c->setItem(r, "qty", vt::Value(3));
+        EXPECT_EQ(svc(a).uf_update(), 1);
+        EXPECT_EQ(count("gw_lk_a"), before[0] + 1);
+        EXPECT_EQ(count("gw_lk_b"), before[1] + 1);
+        EXPECT_EQ(count("gw_lk_c"), before[2] + 1);
+        EXPECT_EQ(svc(a).uf_getupdatespending(), 0);
+        EXPECT_EQ(svc(a).uf_update(), 1) << "nothing left to write";
+        EXPECT_EQ(count("gw_lk_c"), before[2] + 1);
+    }
 }
 
 // Inside the caller's transaction the tree only writes; the caller's rollback gives the flags back.
