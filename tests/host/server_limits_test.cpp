@@ -291,14 +291,16 @@ TEST_F(ServerLimits, AClerksDayWithPausesLongerThanTheServerWaits) {
 TEST_F(ServerLimits, TheBoardToldOnceOfARestartDuringItsReads) {
     const std::chrono::milliseconds limit = vt::lockWaitLimit();
     vt::setLockWaitLimit(std::chrono::milliseconds(30000));  // the restart comes long before
-    vt::Transaction other;
-    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
-    ASSERT_EQ(other.execute("lock table table_车辆登记表 in access exclusive mode"), 0) << other.SQLErrText;
+    std::string schema;
+    ASSERT_EQ(db().selectInto("select current_schema()", {}, {&schema}), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    ASSERT_TRUE(server_->holdThroughRestart(schema + ".table_车辆登记表"));
     std::thread restarter = server_->restartOnceWaiting(6);
     const size_t before = dialogs_->shown().size();
     dialogs_->answerMessageBox(1);
     vt::Window* board = openFromMainMenu("w_note_message");
     restarter.join();
+    EXPECT_TRUE(server_->releaseHeld());
     vt::setLockWaitLimit(limit);
     ASSERT_NE(board, nullptr);
     const std::vector<std::string> boxes = shownSince(before);

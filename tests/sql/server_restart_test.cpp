@@ -41,6 +41,7 @@ class ServerRestart : public test::DatabaseTest {
     }
     void TearDown() override {
         setLockWaitLimit(saved_);
+        if (server_) server_->releaseHeld();  // a test that failed while it held the table
         if (server_) test::DatabaseTest::TearDown();
     }
 
@@ -62,10 +63,9 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
         const bool asNeeded = how == std::string_view("a list read as needed");
         Transaction desk;
         ASSERT_EQ(connectOther(desk), 0) << desk.SQLErrText;
-        Transaction holder;
-        ASSERT_EQ(connectOther(holder), 0) << holder.SQLErrText;
-        DbError err;
-        ASSERT_TRUE(holder.backend()->exec("BEGIN; LOCK TABLE t IN ACCESS EXCLUSIVE MODE", err)) << err.text;
+        std::string schema;
+        ASSERT_EQ(desk.selectInto("select current_schema()", {}, {&schema}), 0) << desk.SQLErrText;
+        ASSERT_TRUE(server_->holdThroughRestart(schema + ".t"));
 
         std::vector<std::pair<long, std::string>> told;  // the code and text of each read that waited
         Backend* own = desk.backend();
@@ -114,6 +114,7 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(50))
             << "told only at the wait limit";
+        ASSERT_TRUE(server_->releaseHeld());
         // The server's own words are kept for the details only; a read had nothing to save.
         for (const auto& [code, text] : told) {
             const std::string message = splitDetails(text).first;
@@ -134,7 +135,6 @@ TEST_F(ServerRestart, AReadWaitingForALockIsToldOnceThatTheConnectionIsGone) {
         EXPECT_EQ(n, 3);
         EXPECT_EQ(test::connectionsWaitingInTransaction(), 0);
         desk.disconnect();
-        holder.disconnect();
         // sqlca lost its session with the restart too: the next read opens another.
         EXPECT_EQ(db().selectInto("select count(*) from u", {}, {&n}), 0) << db().SQLErrText;
     }

@@ -138,7 +138,7 @@ bool PrivateServer::start(std::string& problem) {
         std::ofstream conf(data + "/postgresql.conf", std::ios::app);
         conf << "listen_addresses = '127.0.0.1'\nunix_socket_directories = '" << dir_
              << "'\nmax_connections = 100\nshared_buffers = 16MB\nfsync = off\nsynchronous_commit = off\n"
-                "full_page_writes = off\n";
+                "full_page_writes = off\nmax_prepared_transactions = 4\n";
         ok = conf.good();
     }
     // The port is free when it is picked, but another program may take it before the server does: then

@@ -30,6 +30,14 @@ class PrivateServer {
     // waited long enough for their desks to have told the wait: a read the server ends before it waited
     // at all is read again on a new session instead, as after any lost connection.
     std::thread restartOnceWaiting(int sessions);
+    // `table` (qualified by its schema) locked by a transaction prepared on the server, which outlives a
+    // restart: a lock a session held would go with the restart, and a read the restart had not yet ended
+    // could take it and be answered meanwhile. releaseHeld() rolls it back.
+    bool holdThroughRestart(const std::string& table) {
+        return admin("BEGIN; LOCK TABLE " + table +
+                     " IN ACCESS EXCLUSIVE MODE; PREPARE TRANSACTION 'vt_held'");
+    }
+    bool releaseHeld() { return admin("ROLLBACK PREPARED 'vt_held'"); }
     const std::string& url() const { return url_; }
 
     // Used by the kit only.
