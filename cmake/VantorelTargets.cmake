@@ -15,12 +15,13 @@
 #   vantorel_deliverables_registration(<target>)
 #       Generates deliverables.h/.cpp from VANTOREL_DELIVERABLES (the library order) into <target>:
 #       registerDeliverables() and the list of deliverables with their register functions; links them all.
-#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT] [SHARDS n])
+#   vantorel_test(<name> SOURCES ... [DEPS ...] [SQL] [QT] [SHARDS n] [LABELS ...])
 #       A GoogleTest executable. SQL tests link the test database kit and are registered twice: once on SQLite and once on PostgreSQL
 #       (label "postgresql"; the test skips itself when no server is configured). QT tests get one
 #       QApplication for the whole program and run on the headless platform. SHARDS n splits each run into
 #       n test processes that run side by side (<name>.sqlite.1 ... <name>.sqlite.n), each taking its share
-#       of the program's tests (GoogleTest's sharding).
+#       of the program's tests (GoogleTest's sharding). LABELS are given to every run besides "sqlite" or
+#       "postgresql".
 
 set(VANTOREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # The build is kept free of warnings: CI configures with VANTOREL_WERROR, which makes any warning in the
@@ -153,7 +154,7 @@ function(vantorel_deliverables_registration target)
 endfunction()
 
 function(vantorel_test name)
-  cmake_parse_arguments(A "SQL;QT" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SQL;QT" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set(env "")
   if(A_QT)
@@ -182,8 +183,9 @@ function(vantorel_test name)
         add_test(NAME ${run}.${n} COMMAND ${name})
         set(shard_env ${run_env} "GTEST_TOTAL_SHARDS=${A_SHARDS}" "GTEST_SHARD_INDEX=${i}")
         set_tests_properties(${run}.${n} PROPERTIES ENVIRONMENT "${shard_env}")
-        if(db)
-          set_tests_properties(${run}.${n} PROPERTIES LABELS "${db}")
+        set(labels ${db} ${A_LABELS})
+        if(labels)
+          set_tests_properties(${run}.${n} PROPERTIES LABELS "${labels}")
         endif()
       endforeach()
     else()
@@ -191,8 +193,9 @@ function(vantorel_test name)
       if(run_env)
         set_tests_properties(${run} PROPERTIES ENVIRONMENT "${run_env}")
       endif()
-      if(db)
-        set_tests_properties(${run} PROPERTIES LABELS "${db}")
+      set(labels ${db} ${A_LABELS})
+      if(labels)
+        set_tests_properties(${run} PROPERTIES LABELS "${labels}")
       endif()
     endif()
   endforeach()

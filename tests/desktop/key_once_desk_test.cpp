@@ -557,7 +557,7 @@ TEST_F(KeyOnceDesk, EveryWindowWithAMappedKeyHasItsRows) {
 
 // The rows are shared out among a few tests, each taking every n-th window, so that the table runs in
 // several processes side by side.
-constexpr int kShares = 3;
+constexpr int kShares = 4;
 class KeyOnceShare : public KeyOnceDesk, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KeyOnceShare, OnePressRunsItsActionOnceHoweverItsBoxesClose) {
