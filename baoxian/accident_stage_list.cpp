@@ -1,6 +1,7 @@
 #include "accident_stage_list.h"
 
 #include "row_guard.h"
+#include "series_names.h"
 
 pfc_picture_command_button* accident_exit_button(vt::Window& w, vt::Rect r, int tab) {
     auto* b = place_exit_button(w, r, tab);
@@ -13,7 +14,8 @@ bool accident_stage_submit(vt::DataWindow& list, const std::string& title, const
     if (list.acceptText() != 1) return false;
     vt::Transaction& tx = vt::sqlca();
     list.setTransObject(tx);
-    if (row_save(list, tx, title, fail)) {
+    // The cases' lock before the first write, as a plate change takes it before it renames them.
+    if (row_save(list, tx, title, fail, series::kAccidentCases)) {
         vt::MessageBox(title, ok);
         list.retrieve();
         return true;

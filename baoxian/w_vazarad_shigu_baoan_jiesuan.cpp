@@ -7,6 +7,7 @@
 #include "accident_stage_row.h"
 #include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
+#include "series_names.h"
 #include "settlement_slip.h"
 
 namespace {
@@ -105,8 +106,10 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
     dw_luru->acceptText();
     il_fapiaohao = static_cast<long>(dw_luru->getItem(row, "id").toInt64());
     vt::Transaction& tx = vt::sqlca();
-    // A case another desk voided or settled meanwhile is told as changed meanwhile, nothing written.
-    const money_result outcome = row_update(*dw_luru, tx);
+    // A case another desk voided or settled meanwhile is told as changed meanwhile, nothing written. The
+    // cases' lock comes first, as a plate change takes it before it renames them.
+    const money_result outcome =
+        tx.lockSeries(series::kAccidentCases) != 0 ? money_result::failed(tx) : row_update(*dw_luru, tx);
     if (!outcome.ok() || tx.commit() != 0) {
         const std::string reason = tx.SQLErrText;
         tx.rollback();

@@ -38,6 +38,23 @@ vt::MaintenanceResult restoreNow(const std::string& source) {
     return vt::restoreDatabase(vt::sqlca(), source, tools(), pump, upgrade);
 }
 
+std::string backupFileName() {
+    const std::string db = vt::sqlca().Database;
+    const size_t cut = db.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? db : db.substr(cut + 1);
+    // A server database has no file: its backup is named after the database.
+    if (db.rfind("postgres", 0) == 0) {
+        const size_t q = name.find('?');
+        name = name.substr(0, q) + ".dump";
+    }
+    return name;
+}
+
+std::string restoreFilter(const std::string& own) {
+    const std::string name = backupFileName();
+    return own + ",数据库备份 (" + name + ")," + name;
+}
+
 namespace {
 
 // The reason a backup or restore gives (a tool's or the engine's words, a Chinese text with details of its

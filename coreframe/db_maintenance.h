@@ -23,6 +23,13 @@ vt::MaintenanceResult backupNow(const std::string& target);
 // this build's schema before anything writes again (the restore procedure restores so too).
 vt::MaintenanceResult restoreNow(const std::string& source);
 
+// The name a backup of sqlca's database takes in its dated folder under backup/: the database file's name,
+// or for a server database the database's name with ".dump".
+std::string backupFileName();
+// A restore dialog's filter: `own` (the dialog's own entries) and then the entry that lists the backups
+// 数据库备份 writes.
+std::string restoreFilter(const std::string& own);
+
 // The message for a failed backup or restore.
 std::string backupFailureText(const vt::MaintenanceResult& r);
 std::string restoreFailureText(const vt::MaintenanceResult& r);

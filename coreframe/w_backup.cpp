@@ -104,7 +104,7 @@ w_backup::w_backup() {
         } else {
             sle_3->setText(vt::String(vt::Value(used.toDate()), "yyyy-mm-dd"));
             sle_4->setText(memo.isNull() ? std::string() : memo.toString());
-            sle_2->setText(sle_4->text() + "/" + backupFileName());
+            sle_2->setText(sle_4->text() + "/" + coreframe::backupFileName());
         }
         // The database of this session, its password masked.
         sle_5->setText(vt::maskPasswords(tx.Database));
@@ -119,7 +119,7 @@ w_backup::w_backup() {
         vt::FileRequest req;
         req.title = "选择要恢复的数据库文件";
         req.extension = "DB";
-        req.filter = "AnyWhere DB Files (*.DB),*.DB";
+        req.filter = coreframe::restoreFilter("AnyWhere DB Files (*.DB),*.DB");
         vt::GetFileOpenName(req);
         sle_2->setText(req.path);
     });
@@ -131,18 +131,6 @@ w_backup::w_backup() {
 std::string w_backup::datedFolder(std::string base, const std::string& stamp) {
     if (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.pop_back();
     return base + "/" + stamp;
-}
-
-std::string w_backup::backupFileName() {
-    const std::string db = vt::sqlca().Database;
-    const size_t cut = db.find_last_of("/\\");
-    std::string name = cut == std::string::npos ? db : db.substr(cut + 1);
-    // A server database has no file: its backup is named after the database.
-    if (db.rfind("postgres", 0) == 0) {
-        const size_t q = name.find('?');
-        name = name.substr(0, q) + ".dump";
-    }
-    return name;
 }
 
 void w_backup::backup() {
@@ -163,7 +151,7 @@ void w_backup::backup() {
     invo_public_function.uf_directory_create(dated);  // it may be there already
     for (vt::CommandButton* b : {cb_3, cb_2, cb_4}) b->setEnabled(false);
     st_1->setText("数据库正在备份,请稍候...");
-    vt::MaintenanceResult r = coreframe::backupNow(dated + "/" + backupFileName());
+    vt::MaintenanceResult r = coreframe::backupNow(dated + "/" + coreframe::backupFileName());
     if (!r) {
         st_1->setText("");
         for (vt::CommandButton* b : {cb_3, cb_2, cb_4}) b->setEnabled(true);

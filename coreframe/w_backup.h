@@ -44,8 +44,6 @@ class w_backup : public w_response {
     // The dated folder of a backup taken now under `base`: the base without its trailing separator, a
     // separator and the twelve digits yyyymmddhhmm of the workstation clock.
     static std::string datedFolder(std::string base, const std::string& stamp);
-    // The name the backup file takes inside its dated folder.
-    static std::string backupFileName();
 
   private:
     void backup();

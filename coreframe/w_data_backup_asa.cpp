@@ -107,8 +107,8 @@ w_data_w_restore_asa::w_data_w_restore_asa() {
     cb_4->on("clicked", [this](vt::Args&) {
         vt::FileRequest req;
         req.title = "选择要恢复的数据库文件";
-        // The files the backup dialog beside it writes, then every file (the backup window's vantorel.db).
-        req.filter = "Backup Files (*.BAK),*.BAK,All Files (*.*),*.*";
+        // The files the backup dialog beside it writes, those of 数据库备份, then every file.
+        req.filter = coreframe::restoreFilter("Backup Files (*.BAK),*.BAK") + ",All Files (*.*),*.*";
         if (vt::GetFileOpenName(req) == 1) sle_filename->setText(req.path);
     });
     cb_3->on("clicked", [this](vt::Args&) {

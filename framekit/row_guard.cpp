@@ -54,8 +54,10 @@ money_result row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool reset
     return held_update(tx, [&] { return rows.update(false, resetFlags); });
 }
 
-bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed) {
-    const money_result outcome = row_update(dw, tx);
+bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed,
+              const char* series) {
+    const money_result outcome =
+        series && tx.lockSeries(series) != 0 ? money_result::failed(tx) : row_update(dw, tx);
     if (outcome.ok() && tx.commit() == 0) return true;
     // The reason is the failed write's or the COMMIT's; the rollback leaves it to be told.
     const std::string reason = tx.SQLErrText;

@@ -53,7 +53,10 @@ money_result row_update(vt::dw::DataStore& rows, vt::Transaction& tx, bool reset
 // The save of what the clerk marked or entered in `dw` as one unit of work: row_update and the COMMIT.
 // True when committed; else rolled back and told once: a row changed meanwhile with kRowChangedText, any
 // other failure (a write's or the COMMIT's) as `failed` titled `title`, the database's reason beneath it.
-bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed);
+// `series`, when given, is the lock the save takes before its first write (Transaction::lockSeries), in the
+// one order of the rules that take several.
+bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title, const std::string& failed,
+              const char* series = nullptr);
 
 // After a failed submit of the marks of `list`: reads the list again through `reread` and puts back the
 // marks (every column the clerk changed) on each row, found by its `key`, that is still listed; a row that

@@ -4,12 +4,17 @@
 // shows the stored compensation with its cents, or nothing.
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "baoxian_fixture.h"
 #include "clerk_keys.h"
+#include "locks_watched.h"
 #include "row_guard.h"
 #include "settlement_slip.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
@@ -215,6 +220,75 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
     });
     EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1"), 2);
     EXPECT_NE(moment("tijiaoriqi", 1), "<null>");
+}
+
+// A submit and a plate change of the same vehicle at two desks: the submit takes the cases' lock before its
+// first write, as the plate change takes it before it renames them, so the two never wait for each other:
+// the one coming second waits for the first and then finds what it left, the cases submitted under the new
+// plate. The plate change starts between the submit's two writes. The cases' rows lie in the table in the
+// other order than the list read them (one was corrected at a third desk meanwhile), so that the rename
+// meets them in the other order than the submit writes them.
+TEST_F(AccidentStages, ASubmitAndAPlateChangeAtTwoDesksEndAsOneAfterTheOther) {
+    reported(1, "粤B12345");
+    reported(2, "粤B12345");
+    vt::Transaction other, watcher;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(connectOther(watcher), 0) << watcher.SQLErrText;
+    int64_t pid = 0;
+    if (onPostgres()) {
+        ASSERT_EQ(other.selectInto("select pg_backend_pid()", {}, {&pid}), 0) << other.SQLErrText;
+        ASSERT_EQ(other.commit(), 0);
+    }
+    // Whether the plate change's desk waits for a lock (on SQLite it waits inside the engine, unseen).
+    std::atomic<bool> ended{false};
+    auto waitsForALock = [&] {
+        int64_t n = 0;
+        watcher.selectInto(
+            "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
+            {vt::Value(pid)}, {&n});
+        watcher.rollback();
+        return n > 0;
+    };
+    open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
+        ASSERT_EQ(w.dw_1->rowCount(), 2);
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 2, "bz_tijiao"));
+        elsewhere("update baoxianchuxian set lianxidianhua = '13800138000' where id = " +
+                  std::to_string(w.dw_1->getItem(1, "id").toInt64()));
+        std::thread desk;
+        bool renamed = false;
+        int writes = 0;
+        db().setStatementWatch([&](std::string_view sql) {
+            const QString text = QString::fromUtf8(sql.data(), static_cast<qsizetype>(sql.size())).toLower();
+            if (!text.startsWith("update baoxianchuxian") || ++writes != 2) return;
+            desk = std::thread([&] {
+                renamed = alterdesk_rename_plate(other, "粤B12345", "粤B99").ok() && other.commit() == 0;
+                if (!renamed) other.rollback();
+                ended = true;
+            });
+            while (onPostgres() && !ended && !waitsForALock()) std::this_thread::yield();
+        });
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w.cb_1);
+        db().setStatementWatch(nullptr);
+        if (desk.joinable()) desk.join();
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(lastShown().text, "数据提交成功！");
+        EXPECT_TRUE(renamed) << other.SQLErrText;
+    });
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1 and chehao = '粤B99'"), 2);
+    // The settlement of a case takes the same lock before it writes.
+    ASSERT_TRUE(alterdesk_rename_plate(db(), "粤B99", "粤B12345").ok());
+    ASSERT_EQ(db().execute("update baoxianchuxian set peifujine = 300, bz_peifu = 1"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {
+        vt::test::typeOverAndEnter(w.sle_chezhu, "张三");
+        dialogs_->answerMessageBox(2);  // no slip
+        EXPECT_EQ(vt::test::locksBeforeFirstRead(db(), [&] { vt::test::clickButton(w.cb_save); }),
+                  "baoxianchuxian");
+        EXPECT_EQ(lastShown().text, "保存成功，是否立即进行打印?");
+    });
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_lingxianjin = 1"), 1);
 }
 
 // The marks kept after a refused save are still the clerk's: Esc asks the leave question about them, and

@@ -5,12 +5,14 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -336,8 +338,8 @@ TEST_F(BackupTest, AWindowAtWorkNeitherClosesNorStartsAgainTheHiddenRestoreByIts
     }
 }
 
-// The file dialogs of backup and restore keep their titles and filters; the restore of 帐套恢复 lists the
-// simple backup's files, then every file.
+// The file dialogs of backup and restore keep their titles and filters; the restore dialogs begin with
+// theirs (帐套恢复 lists the simple backup's files first).
 TEST_F(BackupTest, TheFileDialogsKeepTheirTitlesAndFiltersTheHiddenOneByItsClickedEvent) {
     struct Case {
         const char* window;
@@ -348,9 +350,9 @@ TEST_F(BackupTest, TheFileDialogsKeepTheirTitlesAndFiltersTheHiddenOneByItsClick
         {"w_data_backup_asa", vt::ScriptedDialogService::Kind::FileSave, "请输入备份文件名",
          "Backup Files (*.BAK),*.BAK"},
         {"w_data_w_restore_asa", vt::ScriptedDialogService::Kind::FileOpen, "选择要恢复的数据库文件",
-         "Backup Files (*.BAK),*.BAK,All Files (*.*),*.*"},
+         "Backup Files (*.BAK),*.BAK,"},
         {"w_backup", vt::ScriptedDialogService::Kind::FileOpen, "选择要恢复的数据库文件",
-         "AnyWhere DB Files (*.DB),*.DB"},
+         "AnyWhere DB Files (*.DB),*.DB,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -377,8 +379,72 @@ TEST_F(BackupTest, TheFileDialogsKeepTheirTitlesAndFiltersTheHiddenOneByItsClick
         const auto& shown = lastShown();
         EXPECT_EQ(shown.kind, c.kind);
         EXPECT_EQ(shown.title, c.title);
-        EXPECT_EQ(shown.text, c.filter);
+        if (c.kind == vt::ScriptedDialogService::Kind::FileSave)
+            EXPECT_EQ(shown.text, c.filter);
+        else
+            EXPECT_EQ(shown.text.substr(0, std::strlen(c.filter)), c.filter);
     }
+}
+
+// Every restore dialog lists, after its own entry, the backups 数据库备份 writes into its dated folders (the
+// database file, or the server database's dump): the clerk picks the backup from that list and it
+// restores.
+TEST_F(BackupTest, TheRestoreDialogsListTheBackupsOfTheBackupWindow) {
+    const long before = accounts();
+    std::filesystem::path written;
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        vt::test::typeOver(w.sle_1, path("backup"));
+        dialogs_->answerMessageBox(1);  // create it
+        dialogs_->answerMessageBox(1);  // success
+        vt::test::clickButton(w.cb_3);
+        ASSERT_EQ(lastShown().text, "数据库备份成功");
+        for (const auto& e : std::filesystem::directory_iterator(w.sle_1->text())) written = e.path();
+        vt::Close(&w);
+    });
+    ASSERT_FALSE(written.empty());
+    const QString name = QString::fromStdString(written.filename().string());
+    ASSERT_TRUE(name.endsWith(onPostgres() ? ".dump" : ".db")) << name.toStdString();
+    const QString otherBackEnds = QFileInfo(name).completeBaseName() + (onPostgres() ? ".db" : ".dump");
+    // The entries "description,pattern,..." of the dialog last shown: its first is the dialog's own, its
+    // second lists the backup written above and no file of the other back-end's backup.
+    auto expectListed = [&](const QString& own) {
+        const QStringList entries = QString::fromStdString(lastShown().text).split(',');
+        ASSERT_GE(entries.size(), 4);
+        EXPECT_EQ(entries[0] + "," + entries[1], own);
+        EXPECT_TRUE(QDir::match(entries[3], name)) << entries[3].toStdString();
+        EXPECT_FALSE(QDir::match(entries[3], otherBackEnds));
+    };
+    auto forget = [&] {
+        exec("delete from t_user where u_id = 'temp'");
+        ASSERT_EQ(db().commit(), 0);
+        ASSERT_EQ(accounts(), before - 1);
+    };
+
+    forget();
+    inModal<w_data_w_restore_asa>("w_data_w_restore_asa", [&](w_data_w_restore_asa& w) {
+        dialogs_->answerFileOpen(written.string());
+        vt::test::clickButton(w.cb_4);
+        expectListed("Backup Files (*.BAK),*.BAK");
+        dialogs_->answerMessageBox(1);  // yes, overwrite
+        dialogs_->answerMessageBox(1);
+        vt::test::press(Qt::Key_F5);
+        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
+    });
+    EXPECT_EQ(accounts(), before) << "帐套恢复";
+
+    forget();
+    inModal<w_backup>("w_backup", [&](w_backup& w) {
+        // The restore row lies below the window's lower edge: its buttons are pressed by their events.
+        dialogs_->answerFileOpen(written.string());
+        w.cb_5->triggerEvent("clicked");
+        expectListed("AnyWhere DB Files (*.DB),*.DB");
+        EXPECT_EQ(w.sle_2->text(), written.string());
+        for (int i = 0; i < 3; ++i) dialogs_->answerMessageBox(1);
+        w.cb_4->triggerEvent("clicked");
+        EXPECT_EQ(lastShown().text, "数据恢复完毕!");
+        vt::Close(&w);
+    });
+    EXPECT_EQ(accounts(), before) << "数据库备份";
 }
 
 // Every file of the database in use (the database file, its -wal, -shm and -journal; by its name, through

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "clerk_keys.h"
+#include "db_maintenance.h"
 #include "n_fileprop.h"
 #include "nvo_process.h"
 #include "text/details.h"
@@ -53,7 +54,7 @@ TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
         EXPECT_EQ(w.st_1->text(), "备份完成...");
         const std::string dated = w.sle_1->text();
         EXPECT_EQ(dated.size(), path("备份").size() + 13);
-        EXPECT_TRUE(std::filesystem::exists(dated + "/" + w_backup::backupFileName()));
+        EXPECT_TRUE(std::filesystem::exists(dated + "/" + coreframe::backupFileName()));
         vt::Close(&w);
     });
     expectPendingWorkHeld("the backup window");
@@ -71,7 +72,7 @@ TEST_F(BackupWindowTest, TheFirstBackupIntoTheProposedFolderSucceeds) {
         ASSERT_GE(shownCount(), 2u);
         EXPECT_EQ(dialogs_->shown()[shownCount() - 2].text, "目录" + base + "不存,是否要创建?");
         EXPECT_EQ(lastShown().text, "数据库备份成功");
-        EXPECT_TRUE(std::filesystem::exists(w.sle_1->text() + "/" + w_backup::backupFileName()));
+        EXPECT_TRUE(std::filesystem::exists(w.sle_1->text() + "/" + coreframe::backupFileName()));
         EXPECT_EQ(bauck("memo").toString(), w.sle_1->text()) << "recorded and committed";
         vt::Close(&w);
     });
@@ -79,7 +80,7 @@ TEST_F(BackupWindowTest, TheFirstBackupIntoTheProposedFolderSucceeds) {
     inModal<w_backup>("w_backup", [&](w_backup& w) {
         EXPECT_EQ(w.sle_4->text(), bauck("memo").toString());
         EXPECT_FALSE(w.sle_3->text().empty());
-        EXPECT_EQ(w.sle_2->text(), w.sle_4->text() + "/" + w_backup::backupFileName());
+        EXPECT_EQ(w.sle_2->text(), w.sle_4->text() + "/" + coreframe::backupFileName());
         vt::Close(&w);
     });
 }
