@@ -925,9 +925,10 @@ namespace {
 
 // The scrolling frame around a work space too large for the desk. Wherever the keyboard goes in the work
 // space (Tab, a script's focus, a refusal naming a field), the view scrolls to show it, so the clerk never
-// types into a control out of sight: the whole control where it fits, else the part the keyboard works on
-// (a grid's headings and current row) from its top, scrolled no further than that takes. A grid as high as
-// the window taking the keyboard leaves in view what stands above it.
+// types into a control out of sight: the whole control where it fits; of a control higher than the view,
+// the part the keyboard works on (a grid's headings and current row) from its top, scrolled up or down no
+// further than that takes. A grid as high as the window taking the keyboard leaves in view what stands
+// above it.
 class WorkScrollArea : public QScrollArea {
   public:
     WorkScrollArea() {
@@ -947,36 +948,27 @@ class WorkScrollArea : public QScrollArea {
     void showFocused(QWidget* now) {
         constexpr int margin = 8;
         QWidget* inner = widget();
-        const QSize view = viewport()->size();
+        const int before = verticalScrollBar()->value();
+        ensureWidgetVisible(now, margin, margin);
         Control* c = Control::controlOf(now);
         QWidget* cw = c ? c->widget() : nullptr;
         if (!cw || !(cw == now || cw->isAncestorOf(now)) || !inner->isAncestorOf(cw)) cw = now;
-        if (cw->width() + 2 * margin <= view.width() && cw->height() + 2 * margin <= view.height()) {
-            ensureWidgetVisible(now, margin, margin);
-            return;
-        }
-        const QPoint at = cw->mapTo(inner, QPoint(0, 0));
-        QRect area = (c && cw == c->widget() ? c->focusArea() : cw->rect()).translated(at);
+        const int viewH = viewport()->height();
+        if (cw->height() + 2 * margin <= viewH) return;
+        // Higher than the view: from where the view stood, what the keyboard works on, from its top.
+        const int at = cw->mapTo(inner, QPoint(0, 0)).y();
+        QRect area = (c && cw == c->widget() ? c->focusArea() : cw->rect()).translated(0, at);
         // The editor the keyboard is in, where it lies inside the control (not the control's own face).
-        if (now != cw && now->width() + 2 * margin <= view.width() &&
-            now->height() + 2 * margin <= view.height())
-            area = area.united(QRect(now->mapTo(inner, QPoint(0, 0)), now->size()));
-        area.setWidth(std::min(area.width(), view.width() - 2 * margin));
-        area.setHeight(std::min(area.height(), view.height() - 2 * margin));
-        const QRect shown(-inner->pos(), view);
-        int x = horizontalScrollBar()->value();
-        int y = verticalScrollBar()->value();
-        if (area.left() - margin < shown.left()) {
-            x = area.left() - margin;
-        } else if (area.right() + margin > shown.right()) {
-            x = area.right() + margin - view.width() + 1;
+        if (now != cw && now->height() + 2 * margin <= viewH)
+            area = area.united(QRect(0, now->mapTo(inner, QPoint(0, 0)).y(), 1, now->height()));
+        const int top = area.top() - margin;
+        const int bottom = std::min(area.bottom() + margin, top + viewH - 1);
+        int y = before;
+        if (top < y) {
+            y = top;
+        } else if (bottom > y + viewH - 1) {
+            y = bottom - viewH + 1;
         }
-        if (area.top() - margin < shown.top()) {
-            y = area.top() - margin;
-        } else if (area.bottom() + margin > shown.bottom()) {
-            y = area.bottom() + margin - view.height() + 1;
-        }
-        horizontalScrollBar()->setValue(x);
         verticalScrollBar()->setValue(y);
     }
 };

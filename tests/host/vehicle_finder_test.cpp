@@ -41,6 +41,10 @@ const Finder kFinders[] = {
     {"w_find_cp_accecs_lipei", "w_shigu_dengjilipei", "dw_1", "车牌号"},
     {"w_find_cp_anjie_dengji", "w_car_anjie_guanli_dengji", "dw_1", "车牌号"},
     {"w_find_cp_anjie_dengji_huankuan", "w_car_anjie_guanli_huankuan_dengji", "dw_1", "车牌号"},
+    {"w_find_baoting", "w_car_baoting_dengji", "dw_1", "车牌号"},
+    {"w_find_cheliang", "w_cheliang_change_dengji", "dw_1", "原车牌号"},
+    {"w_find_chezhu", "w_chezhu_change_dengji", "dw_1", "车牌号"},
+    {"w_find_guakao", "w_guakao_change_dengji", "dw_1", "车牌号"},
 };
 
 std::vector<std::string> plates(const vt::DataWindow* dw) {
