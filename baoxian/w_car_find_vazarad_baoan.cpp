@@ -41,9 +41,9 @@ w_car_find_vazarad_baoan::w_car_find_vazarad_baoan()
     resize(2194, 1776);
     setMinBox(false);
     setMaxBox(false);
+}
 
-    on("open", [this](vt::Args&) {
-        of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue);
-        dw_1->setFocus();
-    });
+void w_car_find_vazarad_baoan::of_preselect() {
+    of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue);
+    dw_1->setFocus();
 }

@@ -10,4 +10,7 @@
 class w_car_find_vazarad_baoan : public w_vehicle_finder {
   public:
     w_car_find_vazarad_baoan();
+
+  protected:
+    void of_preselect() override;
 };

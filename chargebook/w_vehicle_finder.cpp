@@ -26,6 +26,8 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
 
     cb_3 = add<vt::CommandButton>("cb_3", {1088, 1540, 361, 108});
     cb_3->setText("取消");
+    // Esc, wherever the keyboard is in the finder, is 取消.
+    cb_3->setCancel(true);
     cb_3->setFont("Arial", -12);
     cb_3->setTabOrder(60);
     cb_2 = add<vt::CommandButton>("cb_2", {466, 1540, 361, 108});
@@ -35,6 +37,8 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     dw_1 = add<wfc_u_dw>("dw_1", {32, 216, 2057, 1284});
     dw_1->setDataObject("dw_cheliang_list");
     dw_1->setTabOrder(40);
+    // The row OK, Enter and a double-click take is the row the clerk sees lit, from the opening on.
+    dw_1->setCurrentRowLit(true);
     cb_1 = add<uo_commandbutton>("cb_1", {1664, 80, 261, 88});
     cb_1->setText("检索");
     cb_1->normalpicname = "pic\\Search.ico";
@@ -66,6 +70,7 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
         dw_1->modify("DataWindow.ReadOnly=yes");
         sle_1->setText(handover_->held("车牌号码"));
         sle_1->setFocus();
+        of_preselect();
     });
     cb_1->on("clicked", [this](vt::Args&) { wf_search(); });
     sle_1->bindEvent("key", vt::EventId::KeyDown);
@@ -94,6 +99,11 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
 void w_vehicle_finder::of_filter(std::string_view column, std::string_view text) {
     dw_1->setFilter(containsFilter(column, text));
     dw_1->filter();
+    dw_1->setSort(std::string(column) + " A");
+    dw_1->sort();
+    if (dw_1->rowCount() < 1) return;
+    dw_1->setRow(1);
+    dw_1->scrollToRow(1);
 }
 
 bool w_vehicle_finder::of_prefilter(std::string_view kind, std::string_view text) {
@@ -122,14 +132,7 @@ void w_vehicle_finder::wf_search() {
         return;
     }
     of_filter(column, text);
-    dw_1->setSort(column + " A");
-    dw_1->sort();
     dw_1->setFocus();
-    if (dw_1->rowCount() < 1) return;
-    dw_1->selectRow(0, false);
-    dw_1->setRow(1);
-    dw_1->scrollToRow(1);
-    dw_1->selectRow(1, true);
 }
 
 void w_vehicle_finder::wf_ok() {

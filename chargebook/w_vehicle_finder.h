@@ -8,8 +8,10 @@
 //
 // The search ignores the case of Latin letters ("b123" finds "粤B123"); "%" and "_" keep their wildcard
 // meaning, as in the vehicle search boxes (a quote or "\" is an ordinary character). Each search filters
-// every retrieved row, sorts by the searched column and makes its first row the current, highlighted
-// row, the one OK takes.
+// every retrieved row, sorts by the searched column and makes its first row the current row. The current
+// row is always the one row lit, from the opening on (after a search, a move, a sort by a heading): the
+// row OK, Enter on the list and a double-click take is the row the clerk sees lit. A finder opened preset
+// to a text shows what its search of that text shows. Esc is 取消.
 //
 // A finder holds a search, never a record: a second open starts it afresh for the window it is opened
 // from, whatever was typed into the search field.
@@ -39,14 +41,18 @@ class w_vehicle_finder : public w_autosize_other {
 
     // The filter that keeps the rows whose `column` matches `text` anywhere, Latin letters in any case.
     static std::string containsFilter(std::string_view column, std::string_view text);
-    // Filters the list to `column` containing `text`, as the opening pre-selection does.
+    // Shows the rows whose `column` contains `text`, sorted by it, the first one current: what a search
+    // shows, without the search's focus and message.
     void of_filter(std::string_view column, std::string_view text);
     // The opening pre-selection by a search kind: "车号尾数" narrows to the plates, "车主姓名" to the
-    // owners that contain `text`; false (the list left whole) for any other kind.
+    // owners that contain `text`, as a search of it does; false (the list left whole) for any other kind.
     bool of_prefilter(std::string_view kind, std::string_view text);
 
   protected:
     explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
+    // The last step of the opening, once the list is retrieved: a finder that pre-selects vehicles does
+    // it here.
+    virtual void of_preselect() {}
 
   private:
     void wf_search();

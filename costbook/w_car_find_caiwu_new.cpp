@@ -45,6 +45,4 @@ w_car_find_caiwu_new::w_car_find_caiwu_new() : w_vehicle_finder(std::make_unique
     setTitle("查询车牌号");
     resize(2190, 1760);
     cb_1->captionalign = uo_commandbutton::align_right;
-    // The list opens with no row highlighted; a search highlights its first row.
-    on("open", [this](vt::Args&) { dw_1->selectRow(0, false); });
 }

@@ -10,13 +10,13 @@ w_car_find_feiyong_new::w_car_find_feiyong_new()
     resize(2194, 1776);
     setMinBox(false);
     setMaxBox(false);
+}
 
-    on("open", [this](vt::Args&) {
-        if (!of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue) &&
-            popwindowreturn.leixing == "其它") {
-            dw_1->retrieve();
-            dw_1->modify("DataWindow.ReadOnly=yes");
-        }
-        dw_1->setFocus();
-    });
+void w_car_find_feiyong_new::of_preselect() {
+    if (!of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue) &&
+        popwindowreturn.leixing == "其它") {
+        dw_1->retrieve();
+        dw_1->modify("DataWindow.ReadOnly=yes");
+    }
+    dw_1->setFocus();
 }

@@ -10,4 +10,7 @@
 class w_car_find_feiyong_new : public w_vehicle_finder {
   public:
     w_car_find_feiyong_new();
+
+  protected:
+    void of_preselect() override;
 };

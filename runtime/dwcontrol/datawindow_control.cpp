@@ -671,6 +671,7 @@ void DataWindow::rowsChanged() {
     syncRows();
     const long rows = model_->heldRowCount();
     if (getRow() == 0 && rows > 0) changeRow(1, false);
+    lightCurrentRow();
 }
 
 // Re-reads the layout when the rows or the definition changed since the last look; cheap otherwise.
@@ -687,6 +688,7 @@ void DataWindow::syncRows() {
     const long rows = model_->heldRowCount();
     if (getRow() > rows) model_->setCurrentRow(rows);
     selected_.resize(size_t(std::max(0L, rows)), false);
+    lightCurrentRow();
     layoutBody();
     if (!editor_->edited() || editor_->row() != getRow() || editor_->column() != column_) loadEditor();
     layoutChildren();
@@ -714,6 +716,23 @@ int DataWindow::headerHeight() const {
 }
 int DataWindow::footerHeight() const {
     return renderer_.bandHeight(dw::BandKind::Footer, 0, lastRowOnPage());
+}
+
+QRect DataWindow::focusArea() const {
+    // Where the canvas stands inside the frame once laid out, whether or not it was since the last resize.
+    const QRect inner = frame_->contentsRect();
+    const int header = renderer_.bandHeight(dw::BandKind::Header);
+    QRect area(inner.left(), inner.top(), inner.width(), header);
+    const long row = getRow();
+    if (row >= 1 && row <= long(detailAt_.size()) && detailAt_[size_t(row - 1)] >= 0) {
+        const Placed& pl = body_[size_t(detailAt_[size_t(row - 1)])];
+        area = area.united(
+            QRect(inner.left(), inner.top() + header + pl.y - scrollY_, inner.width(), pl.band.height));
+    } else {
+        area.setHeight(header + renderer_.bandHeight(dw::BandKind::Detail, 0, 1));
+    }
+    area = area.intersected(inner);
+    return area.isEmpty() ? frame_->rect() : area;
 }
 
 int DataWindow::bodyHeight() const {
@@ -987,6 +1006,7 @@ int DataWindow::changeRow(long row, bool scroll) {
     if (row < 1 || row > model_->heldRowCount()) return -1;
     if (row == getRow()) {
         if (scroll) scrollIntoView(row);
+        lightCurrentRow();
         return 1;
     }
     if (!leaveItem()) return -1;
@@ -997,6 +1017,7 @@ int DataWindow::changeRow(long row, bool scroll) {
     model_->setCurrentRow(row);
     if (scroll) scrollIntoView(row);
     loadEditor();
+    lightCurrentRow();
     repaint();
     triggerEvent("rowfocuschanged", {row});
     if (!alive) return 1;
@@ -1196,6 +1217,19 @@ int DataWindow::selectRow(long row, bool select) {
     }
     canvas_->update();
     return 1;
+}
+
+void DataWindow::setCurrentRowLit(bool on) {
+    currentRowLit_ = on;
+    syncRows();
+    lightCurrentRow();
+}
+
+void DataWindow::lightCurrentRow() {
+    if (!currentRowLit_) return;
+    const long current = getRow();
+    for (size_t r = 0; r < selected_.size(); ++r) selected_[r] = long(r) + 1 == current;
+    canvas_->update();
 }
 
 bool DataWindow::isSelected(long row) const {

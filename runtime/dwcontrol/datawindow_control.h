@@ -197,6 +197,12 @@ class DataWindow : public Control, private dw::ModelEvents {
     // ---- selection ----
     // SelectRow(0, b) selects or clears every row.
     int selectRow(long row, bool select);
+    // A list whose Enter, double-click or OK takes its current row shows that row selected (lit), and only
+    // it: once switched on, after every retrieve, filter, sort, row added or removed and every move of the
+    // current row, the current row is the one selected row (none while the list has no rows). A script's
+    // SelectRow still selects and clears rows until the next of those.
+    void setCurrentRowLit(bool on);
+    bool currentRowLit() const { return currentRowLit_; }
     bool isSelected(long row) const;
     // The first selected row after `after`, 0 when none.
     long getSelectedRow(long after) const;
@@ -236,6 +242,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     bool holdsUserInput() const override;
     // The clerk works in a grid by keys: types into its cells or chooses its row with the arrows.
     bool takesInput() const override { return true; }
+    // The headings and the current row (the top of the rows when there is none).
+    QRect focusArea() const override;
     // Inside itemchanged: writes the value being changed into its row now, as the engine will when the
     // event accepts it, so that the script's follow-up work sees it there. 1, or -1 outside itemchanged.
     int writeChangingItem();
@@ -310,6 +318,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     void definitionChanged();
     void rowsChanged();
     void syncRows();
+    void lightCurrentRow();
     void layoutBody();
     int changeRow(long row, bool scroll);
     int changeColumn(int column);
@@ -374,6 +383,7 @@ class DataWindow : public Control, private dw::ModelEvents {
 
     int column_ = 0;
     std::vector<bool> selected_;
+    bool currentRowLit_ = false;
     std::vector<Value> lastArguments_;
     long clickedRow_ = 0;
     QPoint pointer_{-1, -1};

@@ -260,6 +260,10 @@ class Control : public Object {
     // Whether the clerk works in it by typing (an edit that is not display only, a drop-down, a date
     // picker, a grid): a window opens with the keyboard on the first of these.
     virtual bool takesInput() const { return false; }
+    // The part of the control the keyboard works on, in its widget's pixels: what a window whose work space
+    // scrolls shows when the control takes the keyboard and the whole control does not fit the view. The
+    // whole widget, unless the control knows better (a grid: its headings and its current row).
+    virtual QRect focusArea() const { return widget_ ? widget_->rect() : QRect(); }
 
   protected:
     // Takes ownership of the control's widget and wires its focus, mouse and key events.

@@ -921,6 +921,60 @@ int buttonRowTop(const Window* w, int designedUnits, int roomUnits) {
     return -1;
 }
 
+namespace {
+
+// The scrolling frame around a work space too large for the desk. Wherever the keyboard goes in the work
+// space (Tab, a script's focus, a refusal naming a field), the view scrolls to show it, so the clerk never
+// types into a control out of sight: the whole control where it fits; of a control higher than the view,
+// the part the keyboard works on (a grid's headings and current row) from its top, scrolled up or down no
+// further than that takes. A grid as high as the window taking the keyboard leaves in view what stands
+// above it.
+class WorkScrollArea : public QScrollArea {
+  public:
+    WorkScrollArea() {
+        setFrameShape(QFrame::NoFrame);
+        // The keyboard goes to the window's controls, never to the scrolling frame around them.
+        setFocusPolicy(Qt::NoFocus);
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now)) showFocused(now);
+        });
+    }
+
+  protected:
+    // Tab moves the keyboard; the focus change above shows where it went.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+  private:
+    void showFocused(QWidget* now) {
+        constexpr int margin = 8;
+        QWidget* inner = widget();
+        const int before = verticalScrollBar()->value();
+        ensureWidgetVisible(now, margin, margin);
+        Control* c = Control::controlOf(now);
+        QWidget* cw = c ? c->widget() : nullptr;
+        if (!cw || !(cw == now || cw->isAncestorOf(now)) || !inner->isAncestorOf(cw)) cw = now;
+        const int viewH = viewport()->height();
+        if (cw->height() + 2 * margin <= viewH) return;
+        // Higher than the view: from where the view stood, what the keyboard works on, from its top.
+        const int at = cw->mapTo(inner, QPoint(0, 0)).y();
+        QRect area = (c && cw == c->widget() ? c->focusArea() : cw->rect()).translated(0, at);
+        // The editor the keyboard is in, where it lies inside the control (not the control's own face).
+        if (now != cw && now->height() + 2 * margin <= viewH)
+            area = area.united(QRect(0, now->mapTo(inner, QPoint(0, 0)).y(), 1, now->height()));
+        const int top = area.top() - margin;
+        const int bottom = std::min(area.bottom() + margin, top + viewH - 1);
+        int y = before;
+        if (top < y) {
+            y = top;
+        } else if (bottom > y + viewH - 1) {
+            y = bottom - viewH + 1;
+        }
+        verticalScrollBar()->setValue(y);
+    }
+};
+
+}  // namespace
+
 // Builds the central widget of a window too tall for the desk: the scrolling work space above, and beneath
 // it the window's row of buttons, which stays in view. The buttons keep their place in the window's
 // layout units (their strip starts at the row's top) and follow the work space when it scrolls sideways.
@@ -994,17 +1048,8 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
         if (!w->scrolled_) {
             QWidget* work = w->top_->takeCentralWidget();
             work->setFixedSize(designed);
-            auto* scroll = new QScrollArea;
-            scroll->setFrameShape(QFrame::NoFrame);
-            // The keyboard goes to the window's controls, never to the scrolling frame around them.
-            scroll->setFocusPolicy(Qt::NoFocus);
+            auto* scroll = new WorkScrollArea;
             scroll->setWidget(work);
-            // Wherever the keyboard goes in the work space (Tab, a script's focus, a refusal naming a
-            // field), the view scrolls to show it: the clerk never types into a control out of sight.
-            QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-                QWidget* inner = scroll->widget();
-                if (now && inner && inner->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 8, 8);
-            });
             w->top_->setCentralWidget(scroll);
             w->scrolled_ = true;
             w->applyFlags();

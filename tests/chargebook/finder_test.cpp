@@ -121,8 +121,8 @@ class FindCp : public vt::test::DatabaseWindowTest {
 
 TEST_F(FindCp, ListsEveryVehicleNotLaidUpInRegistrationOrder) {
     EXPECT_EQ(finder->title(), "查询产品");
-    EXPECT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤A5120", "粤B1234", "沪C'9"}))
-        << "laid up and status-less vehicles are left out, cancelled ones listed";
+    EXPECT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤A5120", "粤B1234", "沪C'9", "苏E12"}))
+        << "laid up vehicles are left out, cancelled and status-less ones listed";
     EXPECT_TRUE(finder->rb_2->checked());
     EXPECT_FALSE(finder->dw_1->hScrollBar());
     EXPECT_TRUE(finder->dw_1->vScrollBar());
@@ -138,7 +138,10 @@ TEST_F(FindCp, SearchIgnoresLatinCaseKeepsTheWildcardsAndMakesRowOneCurrent) {
         std::vector<std::string> plates;
     };
     for (const Case& c : {
-             Case{"plate fragment anywhere, sorted by plate", false, "12", {"粤A5120", "粤B123", "粤B1234"}},
+             Case{"plate fragment anywhere, sorted by plate, a status-less vehicle included",
+                  false,
+                  "12",
+                  {"苏E12", "粤A5120", "粤B123", "粤B1234"}},
              Case{"lower-case letter finds the upper-case plate", false, "b123", {"粤B123", "粤B1234"}},
              Case{"a quote is an ordinary character", true, "o'n", {"沪C'9"}},
              Case{"percent matches any run of characters", false, "B%3", {"粤B123", "粤B1234"}},
@@ -212,7 +215,7 @@ TEST_F(FindCp, EmptySearchTextSaysSoAndKeepsTheList) {
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->shown()[0].text, "找不到相关的产品 !!!");
     EXPECT_EQ(dialogs_->shown()[0].title, "查询产品");
-    EXPECT_EQ(plates().size(), 3u);
+    EXPECT_EQ(plates().size(), 4u);
 }
 
 TEST_F(FindCp, EnterInTheSearchFieldSearches) {

@@ -167,7 +167,7 @@ TEST_F(FeeBillEditor, ANewBillIsEnteredPostedPrintedAndTheNextOneStarts) {
         auto* finder = vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new");
         ASSERT_NE(finder, nullptr);
         ASSERT_GT(finder->dw_1->rowCount(), 0);
-        EXPECT_FALSE(finder->dw_1->isSelected(1)) << "no row is highlighted at open";
+        EXPECT_TRUE(finder->dw_1->isSelected(finder->dw_1->getRow())) << "the row OK takes is lit at open";
         EXPECT_EQ(finder->cb_1->captionalign, uo_commandbutton::align_right);
         vt::test::clickMark(finder->rb_1);
         vt::test::typeOver(finder->sle_1->widget(), "张");

@@ -33,6 +33,7 @@
 #include "program_on_the_desk.h"
 #include "real_desktop.h"
 #include "str_system.h"
+#include "w_fuwuzongtai.h"
 #include "w_guakao_dengji.h"
 #include "w_shoukuan_add.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
@@ -606,6 +607,78 @@ TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersRe
         << db().SQLErrText;
     db().rollback();
     EXPECT_EQ(paid.substr(0, 19), "2024-03-05 14:30:00");
+}
+
+// 服务总台 at 1366x768: once a plate loads, by Enter on the one plate holding the typed part and by Enter
+// in the finder among the plates sharing it, the plate box, the vehicle's fields and the status grid's
+// headings stand in view as the load left the desk, without the wheel.
+TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
+    for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                            "('7', '粤T10', '张三', '正常经营')",
+                            "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                            "('8', '粤T1', '李四', '正常经营')"})
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::test::triggerMenu(*frame->menu(), "m_fuwuzongtai");
+    desk::settle(300);
+    vt::Ref<w_fuwuzongtai> w(vt::openInstance<w_fuwuzongtai>("w_fuwuzongtai"));
+    ASSERT_TRUE(w.isValid());
+    ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
+    ASSERT_NE(w->widget()->findChild<QScrollArea*>(), nullptr) << "the desk fits the screen: nothing to see";
+    const auto outOfView = [&] {
+        std::string missed;
+        for (const vt::Control* c :
+             {static_cast<vt::Control*>(w->sle_chehao), static_cast<vt::Control*>(w->dw_1)})
+            if (shownPart(c->widget()).size() != c->widget()->size()) missed += " " + c->name();
+        // The grid is higher than the view: its top, where its headings stand.
+        const QWidget* grid = w->dw_luru->widget();
+        const QRect shown = shownPart(grid);
+        if (shown.top() != grid->mapTo(grid->window(), QPoint(0, 0)).y() || shown.height() < 40)
+            missed += " the headings of dw_luru";
+        return missed;
+    };
+    for (const char* typed : {"T10", "T1"}) {
+        SCOPED_TRACE(typed);
+        desk::click(w->sle_chehao->widget());
+        desk::settle();
+        desk::key('a', {XK_Control_L});  // over the plate typed before
+        // Several plates hold "T1": the finder opens on them, the first lit, and Enter takes it.
+        bool picked = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            vt::Window* finder = vt::openInstance("w_car_find_feiyong_new");
+            if (!finder || picked || desk::activeWindow() != desk::xWindow(finder->widget())) return;
+            picked = true;
+            watch.stop();
+            desk::settle();
+            if (const char* dir = std::getenv("VANTOREL_SCREENSHOT"))
+                finder->widget()->screen()->grabWindow(0).save(QString(dir) +
+                                                               "/w_car_find_feiyong_new_preset.png");
+            desk::key(XK_Return);
+        });
+        watch.start();
+        vt::test::typeText(typed);
+        desk::key(XK_Return);
+        const std::string plate = std::string("粤") + typed;
+        EXPECT_TRUE(desk::waitUntil([&] {
+            return !vt::isOpen("w_car_find_feiyong_new") && w->dw_1->rowCount() == 1 &&
+                   w->dw_1->getItem(1, "车牌号码").toString() == plate && w->dw_luru->rowCount() > 0;
+        })) << plate
+            << " not loaded";
+        watch.stop();
+        EXPECT_EQ(picked, std::string(typed) == "T1");
+        desk::settle(300);
+        EXPECT_EQ(w->focusedControl(), w->dw_luru);
+        EXPECT_EQ(outOfView(), "") << "out of view once the vehicle loaded";
+        // The screen as the X server shows it, in the folder VANTOREL_SCREENSHOT names.
+        if (const char* dir = std::getenv("VANTOREL_SCREENSHOT"))
+            w->widget()->screen()->grabWindow(0).save(
+                QString::fromStdString(std::string(dir) + "/w_fuwuzongtai_loaded_" + typed + ".png"));
+    }
+    vt::test::closeDiscarding(w.get());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The modal fee vehicle finder on both back-ends: the pre-selection by kind and the answer through
-// popwindowreturn, as its openers use them.
+// The modal fee vehicle finder on both back-ends: the pre-selection by kind (what a search of the text
+// shows, sorted by the column) and the answer through popwindowreturn, as its openers use them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,7 +68,7 @@ TEST_F(FeeFinder, PreselectsByKind) {
         std::vector<std::string> plates;
     };
     for (const Case& c :
-         {Case{"车号尾数", "12", {"粤B123", "粤A1299"}}, Case{"车号尾数", "b12", {"粤B123"}},
+         {Case{"车号尾数", "12", {"粤A1299", "粤B123"}}, Case{"车号尾数", "b12", {"粤B123"}},
           // a search box hands its text over with the wildcards it counted by
           Case{"车号尾数", "b%3", {"粤B123"}}, Case{"车号尾数", "1_9", {"粤A1299"}},
           Case{"车主姓名", "张三", {"粤B123", "粤A1299"}}, Case{"其它", "x", {"粤B123", "粤A1299", "沪C9"}},
