@@ -1,6 +1,6 @@
 // f_failure_box: the one message of an action that failed: the window's own text and, on the lines beneath
-// it, the reason the database gave (a Chinese headline above the database's own text), any password in it
-// masked. An empty reason shows the text alone.
+// it, the reason the database gave (its meaning in Chinese, the engine's own words under the details), any
+// password in it masked. An empty reason shows the text alone.
 //
 // failure_report_hold: held across a save, it keeps back the data windows' own error boxes of the
 // transaction, so that a failure is told once, by the window's own text with its reason; what it kept is

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
-#include <QMessageBox>
 #include <QScreen>
 #include <QString>
 #include <QTimer>
@@ -47,6 +46,7 @@
 #include "schema/schema.h"
 #include "sql/error_text.h"
 #include "sql/transaction.h"
+#include "text/details.h"
 #include "text/text.h"
 #include "uo_pfc_statusbar.h"
 #include "uo_toolbar.h"
@@ -84,28 +84,24 @@ bool emptyDatabaseFile(const std::string& path) {
 // What the file system and the engine tell about a SQLite data source that could not be used: the folder
 // must exist and take new files (the database keeps its journal files beside it), the file must be
 // writable and a database that SQLite reads whole. `settingAtFault` is cleared when the setting is not to
-// blame (a damaged file is where the setting says).
+// blame (a file that is no database, damaged or empty, is where the setting says: it is restored, not
+// looked for elsewhere).
 std::string sqliteCause(const std::string& path, const std::string& driverText, bool& settingAtFault) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path file(path);
-    settingAtFault = true;
-    if (driverText.find("database disk image is malformed") != std::string::npos) {
-        settingAtFault = false;
-        return sql::damagedFileText(path, true);
-    }
+    settingAtFault = false;
+    if (driverText.find("database disk image is malformed") != std::string::npos)
+        return sql::damagedFileText(path, sql::FileFault::damaged);
     if (driverText.find("file is not a database") != std::string::npos)
-        return sql::damagedFileText(path, false);
+        return sql::damagedFileText(path, sql::FileFault::notADatabase);
+    if (emptyDatabaseFile(path)) return sql::damagedFileText(path, sql::FileFault::empty);
+    settingAtFault = true;
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "数据库文件所在的文件夹不存在: " + folder.string();
     if (fs::is_directory(file, ec)) {
         return "数据库文件的位置上是一个文件夹: " + file.string() +
                "\n请把设置改为数据库文件的名称(而不是文件夹的名称),或把这个文件夹移走。";
-    }
-    if (emptyDatabaseFile(path)) {
-        return "数据库文件是空的(0 字节): " + file.string() +
-               "\n它不是本系统的数据库,系统没有改动它。请从备份恢复数据库文件;要建立新的数据库,"
-               "请先删除这个空文件。";
     }
     if (::access(folder.c_str(), W_OK) != 0) {
         return "数据库文件所在的文件夹不可写入: " + folder.string() +
@@ -116,31 +112,35 @@ std::string sqliteCause(const std::string& path, const std::string& driverText, 
     return {};
 }
 
-// A start-up failure as the user sees it: the headline, the cause when the program can tell it, the setting
-// to check with the data source it holds, then the driver's own text. No password appears in it. A full
-// disk is told as a save that meets it tells it (the text names the driver's reason beneath): the setting
-// is not at fault.
+// A start-up failure as the user sees it: the headline, the cause when the program can tell it (else what
+// the back-end told in Chinese), the setting to check with the data source it holds where the setting may
+// be at fault, and the driver's own words as the details. No password appears in it. A full disk is told
+// as a save that meets it tells it: the setting is not at fault.
 std::string startupFailure(std::string_view headline, const std::string& dsn, const std::string& database,
                            long dbCode, const std::string& driverText, bool sqlite) {
-    std::string text(headline);
-    if (dbCode == 1105) return text + "\n" + maskPasswords(driverText);
+    // A back-end's text in Chinese keeps the engine's words in its details; words of the engine alone are
+    // details entirely.
+    auto [told, engine] = splitDetails(maskPasswords(driverText));
+    if (engine.empty() && (told.empty() || static_cast<unsigned char>(told[0]) < 0x80))
+        std::swap(told, engine);
+    const bool diskFull = dbCode == 1105;
     std::string cause;
-    bool settingAtFault = true;
-    if (sqlite) {
+    bool settingAtFault = !diskFull;
+    if (sqlite && !diskFull) {
         cause = sqliteCause(database, driverText, settingAtFault);
-    } else if (driverText.find("timeout expired") != std::string::npos) {
+    } else if (!sqlite && driverText.find("timeout expired") != std::string::npos) {
         cause = "数据库服务器在规定的时间内没有应答,请确认地址和端口是数据库服务器的,且服务器在运行。";
     }
+    if (cause.empty()) cause = told;
+    std::string text(headline);
     if (!cause.empty()) text += "\n" + cause;
     if (settingAtFault)
         text += "\n请检查 app.ini 中 \"Data Source\" 节的 \"Local DSN\" 设置:\n" + redactDsn(dsn);
-    if (!driverText.empty()) text += "\n\n数据库的原始信息:\n" + maskPasswords(driverText);
-    return text;
+    return withDetails(std::move(text), engine);
 }
 
 void showMessageBox(const std::string& text) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(kTitle.data(), static_cast<int>(kTitle.size())),
-                          QString::fromStdString(text));
+    MessageBox(std::string(kTitle), text, MsgIcon::StopSign);
 }
 
 }  // namespace

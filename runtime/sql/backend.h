@@ -25,6 +25,7 @@
 
 #include "sql/convert.h"
 #include "sql/dialect.h"
+#include "sql/error_text.h"
 #include "sql/maintenance.h"
 #include "sql/transaction.h"
 #include "value/value.h"
@@ -102,8 +103,8 @@ class Backend {
     virtual bool connected() const = 0;
     // What a connection found gone (connected() false) is told with: the server's reason when it said one
     // as it ended the session (a session ended while the program left it idle), as a statement that met
-    // the end is told. Empty where the back-end has no more to say than that the connection went.
-    virtual std::string goneText() const { return {}; }
+    // the end is told (sql::sessionGoneText); else that the connection went.
+    virtual std::string goneText() const { return sql::connectionLostText({}); }
 
     // Prepares `sql` (already in the back-end's dialect). A back-end may defer the work to the first run.
     virtual std::unique_ptr<Statement> prepare(std::string_view sql, DbError& err) = 0;

@@ -7,48 +7,96 @@
 namespace vt::sql {
 namespace {
 
-std::string withDriverText(std::string text, std::string_view driverText) {
-    if (!driverText.empty()) text.append("\n").append(driverText);
-    return text;
-}
+constexpr std::string_view kStatementFault = "数据库语句错误!请与系统管理员联系。";
+constexpr std::string_view kConstraint = "数据与其他记录不符(仍被引用或不合规则)!";
+// A failure of no kind of the table: what it was is for the administrator to read in the details.
+constexpr std::string_view kUnknownKind = "数据库执行这项操作时出错!请与系统管理员联系。";
+
+// A state of its own comes before its class; the first of a code is what the code alone means.
+constexpr Failure kFailures[] = {
+    // {state, code, headline, session gone, work lost}
+    {"23505", 2627, "数据重复!数据库中已有相同编号的记录。", false, false},
+    {"23502", 515, "缺少必须填写的数据!", false, false},
+    {"23503", 547, kConstraint, false, false},
+    {"23514", 547, kConstraint, false, false},
+    {"22P02", 245, "数据格式不正确!", false, false},
+    {"22003", 8115, "数值超出范围!", false, false},
+    {"22001", 8152, "文字太长,超出栏目的长度!", false, false},
+    {"22012", 8134, "计算中除数为零!", false, false},
+    {"40P01", 1205, "与另一个工作站的操作冲突:两边都在等待对方锁住的数据。", false, true},
+    {"40001", 1205, "与另一个工作站的操作冲突:另一个工作站同时修改了要用的数据。", false, true},
+    {"55P03", 1222, "数据库正忙!", false, false},
+    {"53100", 1105, "磁盘已满,数据库无法写入!请腾出磁盘空间后重新操作。", false, false},
+    {"42P01", 208, kStatementFault, false, false},
+    {"42703", 207, kStatementFault, false, false},
+    {"42601", 102, kStatementFault, false, false},
+    {"57014", 50000, "数据库服务器取消了这项操作:它执行的时间超过了服务器的限制(或被管理员取消)。", false,
+     true},
+    {"08001", 10005, "无法连接数据库!", false, false},
+    // A full server took no statement of this connection: nothing of a unit of work went with it.
+    {"53300", 10005, "数据库服务器的连接数已满,不能再连接。请关闭其它工作站上不用的本系统,稍后重新操作。",
+     false, false},
+    {"08", 10025, "", true, true},
+    {"57P01", 10025, "服务器在关闭,或管理员结束了这个连接。", true, true},
+    {"57P02", 10025, "服务器异常中止了。", true, true},
+    {"57P03", 10025, "服务器正在启动或关闭,暂时不接受连接。", true, true},
+    {"57P04", 10025, "数据库已被删除。", true, true},
+    {"57P05", 10025, "连接空闲的时间超过了服务器的限制。", true, true},
+    {"25P03", 10025, "未完成的操作停顿的时间超过了服务器的限制。", true, true},
+};
 
 }  // namespace
 
-// How the connection went (the driver's line, the server's refusal of a new session while it restarts) is
-// in the server's or the driver's English: it goes to the details, for the administrator.
-std::string connectionLostText(std::string_view driverText, std::string_view reason) {
-    return withDetails(
-        "与数据库服务器的连接已断开!" + std::string(reason) + std::string(kNotSaved) + "请重新操作。",
-        driverText);
+std::span<const Failure> failures() {
+    return kFailures;
 }
 
-std::string serverRefusalText(std::string_view state, std::string_view serverText) {
-    struct Meaning {
-        std::string_view state;
-        std::string_view reason;  // why the session ended; the headline itself for a refused statement
-        bool ended;               // the server ended the session (else it refused the statement)
-    };
-    static constexpr Meaning kMeanings[] = {
-        {"57P01", "服务器在关闭,或管理员结束了这个连接。", true},
-        {"57P02", "服务器异常中止了。", true},
-        {"57P03", "服务器正在启动或关闭,暂时不接受连接。", true},
-        {"57P04", "数据库已被删除。", true},
-        {"57P05", "连接空闲的时间超过了服务器的限制。", true},
-        {"25P03", "未完成的操作停顿的时间超过了服务器的限制。", true},
-        {"57014", "数据库服务器取消了这项操作:它执行的时间超过了服务器的限制(或被管理员取消)。", false},
-        {"40P01", "与另一个工作站的操作冲突:两边都在等待对方锁住的数据。", false},
-        {"40001", "与另一个工作站的操作冲突:另一个工作站同时修改了要用的数据。", false},
-        {"53300", "数据库服务器的连接数已满,不能再连接。请关闭其它工作站上不用的本系统,稍后重新操作。",
-         false},
-    };
-    for (const Meaning& m : kMeanings) {
-        if (m.state != state) continue;
-        if (m.ended) return connectionLostText(serverText, m.reason);
-        // A full server took no statement of this one: nothing of the unit of work went with it.
-        if (state == "53300") return withDetails(std::string(m.reason), serverText);
-        return withDetails(std::string(m.reason) + std::string(kNotSaved) + "请重新操作。", serverText);
-    }
-    return {};
+const Failure* failureOfState(std::string_view state) {
+    if (state.size() < 2) return nullptr;
+    for (const Failure& f : kFailures)
+        if (f.state == state) return &f;
+    for (const Failure& f : kFailures)
+        if (f.state.size() == 2 && f.state == state.substr(0, 2)) return &f;
+    return nullptr;
+}
+
+const Failure* failureOfCode(long dbCode) {
+    if (dbCode == 50000) return nullptr;
+    for (const Failure& f : kFailures)
+        if (f.code == dbCode) return &f;
+    return nullptr;
+}
+
+std::string failureText(const Failure* failure, std::string_view engineText) {
+    if (!failure) return withDetails(engineText.empty() ? "" : std::string(kUnknownKind), engineText);
+    if (failure->code == 1222) return busyText({}, engineText);
+    std::string text = failure->sessionGone ? "与数据库服务器的连接已断开!" : "";
+    text += failure->headline;
+    if (failure->workLost) text.append(kNotSaved).append("请重新操作。");
+    return withDetails(std::move(text), engineText);
+}
+
+std::string headedText(long dbCode, std::string_view driverText) {
+    return failureText(failureOfCode(dbCode), driverText);
+}
+
+std::string connectionLostText(std::string_view driverText) {
+    return headedText(10025, driverText);
+}
+
+std::string sessionGoneText(std::string_view state, std::string_view serverText) {
+    const Failure* f = failureOfState(state);
+    return failureText(f && f->sessionGone ? f : failureOfCode(10025), serverText);
+}
+
+std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where) {
+    std::string text(failureOfCode(1222)->headline);
+    if (!holder.empty()) text.append(holder).append("。");
+    text += "请稍后重新操作。";
+    // The file it names tells the clerk nothing either.
+    std::string details(where);
+    if (!driverText.empty()) details.append(details.empty() ? "" : "\n").append(driverText);
+    return withDetails(std::move(text), details);
 }
 
 std::string toldAfterRead(std::string text) {
@@ -58,73 +106,22 @@ std::string toldAfterRead(std::string text) {
     return text;
 }
 
-std::string diskFullText(std::string_view driverText) {
-    return withDriverText("磁盘已满,数据库无法写入!请腾出磁盘空间后重新操作。", driverText);
-}
-
-std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where) {
-    std::string text = "数据库正忙!";
-    if (!holder.empty()) text.append(holder).append("。");
-    text += "请稍后重新操作。";
-    // The engine's English line and the file it names tell the clerk nothing: they go to the details.
-    std::string details(where);
-    if (!driverText.empty()) details.append(details.empty() ? "" : "\n").append(driverText);
-    return withDetails(std::move(text), details);
-}
-
-std::string damagedFileText(std::string_view file, bool damaged) {
+std::string damagedFileText(std::string_view file, FileFault fault) {
     const std::string path(file);
     const std::string name = std::filesystem::path(path).filename().string();
-    return (damaged ? "数据库文件已损坏: " : "这个文件不是数据库(或已损坏得无法识别): ") + path +
-           "\n系统没有改动它。请把这个文件移到别处保存,再把最近的一份数据库备份(备份文件夹中的 " + name +
-           ",或备份时所起名的文件)复制到这个位置,改名为 " + name + ",然后重新启动程序。";
-}
-
-std::string headedText(long dbCode, std::string_view driverText) {
-    const char* headline = nullptr;
-    switch (dbCode) {
-        case 10025:
-            return connectionLostText(driverText);
-        case 1105:
-            return diskFullText(driverText);
-        case 1222:
-            return busyText({}, driverText);
-        case 2627:
-            headline = "数据重复!数据库中已有相同编号的记录。";
+    const std::string backup =
+        "最近的一份数据库备份(备份文件夹中的 " + name + ",或备份时所起名的文件)复制到这个位置,改名为 " + name;
+    switch (fault) {
+        case FileFault::damaged:
+        case FileFault::notADatabase:
+            return (fault == FileFault::damaged ? "数据库文件已损坏: "
+                                                : "这个文件不是数据库(或已损坏得无法识别): ") +
+                   path + "\n系统没有改动它。请把这个文件移到别处保存,再把" + backup + ",然后重新启动程序。";
+        case FileFault::empty:
             break;
-        case 515:
-            headline = "缺少必须填写的数据!";
-            break;
-        case 547:
-            headline = "数据与其他记录不符(仍被引用或不合规则)!";
-            break;
-        case 245:
-            headline = "数据格式不正确!";
-            break;
-        case 8115:
-            headline = "数值超出范围!";
-            break;
-        case 8152:
-            headline = "文字太长,超出栏目的长度!";
-            break;
-        case 8134:
-            headline = "计算中除数为零!";
-            break;
-        case 1205:
-            headline = "与另一个工作站的操作冲突!正在进行的操作没有保存,请重新操作。";
-            break;
-        case 208:
-        case 207:
-        case 102:
-            headline = "数据库语句错误!请与系统管理员联系。";
-            break;
-        case 10005:
-            headline = "无法连接数据库!";
-            break;
-        default:
-            return std::string(driverText);
     }
-    return withDriverText(headline, driverText);
+    return "数据库文件是空的(0 字节): " + path + "\n系统没有改动它。请把" + backup +
+           ",然后重新启动程序;要建立新的数据库,请先删除这个空文件。";
 }
 
 }  // namespace vt::sql

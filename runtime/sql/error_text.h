@@ -1,10 +1,12 @@
-// The headlines a clerk reads above the driver's own text when the database fails a statement: a connection
-// that went, a full disk, a database another connection keeps busy, and the common kinds of refusal (a
-// duplicate key, a value out of range, a conflict with another workstation, ...). The back-ends put them in
-// SQLErrText (headline first, the driver's text on the lines below, kept for the error log), so every
-// error box says in Chinese what happened.
+// What a failure of the database means and how the clerk is told it. One table (failures()) says, per
+// SQLSTATE, the original server's code the scripts test (SQLDBCode), the Chinese headline, whether the
+// server ended the session and whether the work under way went with it; every back-end maps its failures
+// through it and every text below is composed from it. The clerk reads the headline; the engine's own
+// words (in its language) go to the message's details only (text/details.h), kept for the administrator
+// and the error log. SQLErrText holds the whole text.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,35 +16,51 @@ namespace vt::sql {
 // (toldAfterRead).
 inline constexpr std::string_view kNotSaved = "正在进行的操作没有保存,";
 
-// "与数据库服务器的连接已断开!", why when the server said (`reason`, Chinese), that the work under way was
-// not saved, the driver's text as the message's details (text/details.h).
-std::string connectionLostText(std::string_view driverText, std::string_view reason = {});
-// The text of a statement the server refused or of a session it ended, by its SQLSTATE: why in Chinese,
-// the server's own words (`serverText`) as the details. Empty for a state of no such kind.
-//   57P01-57P05, 25P03  the session ended (an administrator, a shutdown, a crash, a restart, the database
-//                       dropped, the server's limits on idle sessions and on idle transactions)
-//   57014               the statement cancelled (statement_timeout, an administrator)
-//   40P01, 40001        a deadlock, a serialization failure with another workstation
-//   53300               the server takes no more connections
-// A lock not granted in time (55P03) is told by busyText.
-std::string serverRefusalText(std::string_view state, std::string_view serverText);
+// One kind of failure.
+struct Failure {
+    // The SQLSTATE; two characters stand for the whole class (a state of its own in the table wins).
+    std::string_view state;
+    long code;  // SQLDBCode, the original server's number for it
+    // What happened, in Chinese. For a session the server ended: why (after "与数据库服务器的连接已断开!"),
+    // empty where the server gave no reason.
+    std::string_view headline;
+    bool sessionGone;  // the server ended the session: the connection is gone
+    bool workLost;     // the unit of work under way went with it: the clerk does it again
+};
+
+// Every kind, in the order they are looked up.
+std::span<const Failure> failures();
+// The kind of a SQLSTATE (a state of its own, else its class); null for a state of no known kind.
+const Failure* failureOfState(std::string_view state);
+// The kind of an original server's code (the first of the table with it); null for a code of no known
+// kind and for 50000, the code of anything else.
+const Failure* failureOfCode(long dbCode);
+
+// The text of a failure of kind `failure`: its headline, that the work under way was not saved where it
+// was lost, the engine's words (`engineText`) as the details. No kind: that the database failed the
+// operation, the engine's words as the details (nothing when there are none).
+std::string failureText(const Failure* failure, std::string_view engineText);
+// failureText of the kind of `dbCode`.
+std::string headedText(long dbCode, std::string_view driverText);
+// A connection that went, the driver's words as the details.
+std::string connectionLostText(std::string_view driverText);
+// A session that ended: by the server's reason when its SQLSTATE (`state`) is one that ends a session,
+// else as a connection that went; the server's words as the details.
+std::string sessionGoneText(std::string_view state, std::string_view serverText);
+// "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty);
+// the database it means (`where`, may be empty) and the driver's text follow as the details.
+std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where = {});
 // A failure `text` as a read that failed is told: no work was under way, so nothing is said unsaved.
 std::string toldAfterRead(std::string text);
-// "磁盘已满,数据库无法写入!" and the driver's text.
-std::string diskFullText(std::string_view driverText);
-// "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty);
-// the database it means (`where`, may be empty) and the driver's text follow as the message's details
-// (text/details.h).
-std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where = {});
 
-// A database file the engine finds damaged (`damaged`) or no database at all: which file, that the
-// program left it as it is, and what the clerk does about it (the latest backup copied into its place).
-// The same words at the start and on a statement that meets the damage later.
-std::string damagedFileText(std::string_view file, bool damaged);
-
-// The headline of the error code `dbCode` (SQLDBCode, the original server's numbers) and the driver's
-// text; a code of no common kind keeps the driver's text alone. The busy database (1222) is told by
-// busyText, which can name who holds it.
-std::string headedText(long dbCode, std::string_view driverText);
+// What is at the place of a database file that cannot be used as one.
+enum class FileFault {
+    damaged,       // a database the engine finds damaged
+    notADatabase,  // no database at all (other bytes, a header overwritten)
+    empty,         // nothing at all (0 bytes)
+};
+// The file, that the program left it as it is, and what the clerk does about it (the latest backup copied
+// into its place). The same words at the start and on a statement that meets the damage later.
+std::string damagedFileText(std::string_view file, FileFault fault);
 
 }  // namespace vt::sql

@@ -32,7 +32,10 @@
 //       foreign key / check / reference      547  constraint conflict
 //   SQLSTATE class 08 while connecting     10005  cannot connect (so is any other failure to connect)
 //   SQLSTATE class 08 afterwards           10025  connection lost
+//   a state of sql::failures()            its code (a PostgreSQL server's states pass through the driver)
 //   anything else                         the driver's native code (50000 when it gives none)
+// A failure is told by the kind of its state, else of its code (sql/error_text.h): the Chinese headline,
+// the driver's words as the details.
 // The password never reaches a message: it is cut out of every text before SQLErrText sees it.
 #include <sql.h>
 #include <sqlext.h>
@@ -43,6 +46,7 @@
 #include <filesystem>
 
 #include "sql/backend.h"
+#include "sql/error_text.h"
 #include "sql/postgresql_functions.h"
 #include "sql/scan.h"
 #include "sql/sqlite_locks.h"
@@ -111,6 +115,10 @@ long mapDiagnostic(const Diagnostic& d, sql::Dialect dialect, bool& connectionLo
     if (d.state.rfind("08", 0) == 0) {
         connectionLost = true;
         return 10025;
+    }
+    if (const sql::Failure* kind = sql::failureOfState(d.state)) {
+        connectionLost = kind->sessionGone;
+        return kind->code;
     }
     bool constraint =
         d.state.rfind("23", 0) == 0 || (dialect == sql::Dialect::SQLite && (d.native & 0xff) == 19);
@@ -339,14 +347,17 @@ class OdbcBackend final : public Backend {
             lost = true;
             err.dbCode = 10025;
         }
-        err.text = scrub(
+        const std::string said = scrub(
             d.message.empty() ? "the ODBC driver reported a failure without a message" : d.message, secret_);
         err.connectionLost = lost;
         if (lost) {
             lost_ = true;
             inTxn_ = false;
-            err.text = "the connection to the database was lost: " + err.text;
+            err.text = sql::sessionGoneText(d.state, said);
+            return;
         }
+        const sql::Failure* kind = sql::failureOfState(d.state);
+        err.text = sql::failureText(kind ? kind : sql::failureOfCode(err.dbCode), said);
     }
 
     // Before a statement: a lazy BEGIN when the transaction object asks for one; outside a transaction the
@@ -389,7 +400,7 @@ class OdbcBackend final : public Backend {
             inTxn_ = false;
             err.dbCode = 10025;
             err.connectionLost = true;
-            err.text = "the connection to the database was lost";
+            err.text = sql::connectionLostText({});
             return false;
         }
         bool open = inTxn_ && !lost_;

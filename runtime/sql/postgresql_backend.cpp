@@ -11,27 +11,9 @@
 // unanswered: its answer is read with the next statement that is awaited (or the COMMIT), so that the
 // writes of a save and the read or the COMMIT after them cost one round trip together.
 //
-// Error mapping onto the original server's codes (SQLDBCode), by SQLSTATE:
-//   23505 unique violation                    2627  duplicate key
-//   23502 not null violation                   515  null not allowed
-//   23503 foreign key, 23514 check violation   547  constraint conflict
-//   22P02 invalid text representation          245  conversion failed
-//   22003 numeric value out of range          8115  arithmetic overflow
-//   22001 string data right truncation        8152  data would be truncated
-//   22012 division by zero                    8134  divide by zero
-//   40P01 deadlock, 40001 serialization       1205  deadlock victim
-//   55P03 lock not available                  1222  lock request timed out
-//   53100 disk full                           1105  no space left
-//   42P01 undefined table                      208  invalid object name
-//   42703 undefined column                     207  invalid column name
-//   42601 syntax error                         102  incorrect syntax
-//   class 08, 57P01-57P04, connection gone   10025  connection lost
-//   57P05, 25P03 ended idle by the server     10025  connection lost
-//   57014 cancelled (statement_timeout)       50000  cancelled by the server
-//   cannot connect (53300 too many clients)  10005  cannot connect
-//   anything else                            50000  with the server's own message
-// The server's refusals and endings (55P03, 57014, 40P01, 40001, 57P01-57P05, 25P03, 53300) are told by
-// their meaning in Chinese, the server's words as the details (sql::serverRefusalText, sql::busyText).
+// A failure is mapped by its SQLSTATE through the table of sql::failures() (sql/error_text.h): the
+// original server's code (SQLDBCode), its meaning in Chinese, the server's words as the details; a state
+// of no kind there is 50000 with the server's own words. A connect that fails is 10005.
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -64,34 +46,6 @@ namespace {
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
               kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083,
               kTimestamp = 1114, kTimestamptz = 1184, kNumeric = 1700;
-
-long mapSqlState(const char* state) {
-    if (!state) return 50000;
-    std::string_view s(state);
-    struct Entry {
-        const char* state;
-        long code;
-    };
-    static constexpr Entry kTable[] = {
-        {"23505", 2627},  {"23502", 515},   {"23503", 547},   {"23514", 547},   {"22P02", 245},
-        {"22003", 8115},  {"22001", 8152},  {"22012", 8134},  {"40P01", 1205},  {"40001", 1205},
-        {"55P03", 1222},  {"53100", 1105},  {"42P01", 208},   {"42703", 207},   {"42601", 102},
-        {"57P01", 10025}, {"57P02", 10025}, {"57P03", 10025}, {"57P04", 10025}, {"57P05", 10025},
-        {"25P03", 10025},
-    };
-    for (const auto& e : kTable)
-        if (s == e.state) return e.code;
-    if (s.substr(0, 2) == "08") return 10025;
-    return 50000;
-}
-
-// Whether the server ended the session itself (an administrator, a shutdown, its limits on idle
-// sessions): its message, in the server's language, tells the clerk nothing the Chinese text does not.
-bool endedByServer(const char* state) {
-    if (!state) return false;
-    const std::string_view s(state);
-    return s == "57P01" || s == "57P02" || s == "57P03" || s == "57P04" || s == "57P05" || s == "25P03";
-}
 
 // Removes a password from a message before it reaches SQLErrText.
 std::string scrub(std::string text, const std::string& secret) {
@@ -348,11 +302,7 @@ class PgBackend final : public Backend {
     }
     // The server's last words (read by connected()) carry its SQLSTATE and its reason: told by their
     // meaning, its words as the details.
-    std::string goneText() const override {
-        if (!ended_) return {};
-        if (std::string told = sql::serverRefusalText(endState_, endSaid_); !told.empty()) return told;
-        return sql::connectionLostText(endSaid_);
-    }
+    std::string goneText() const override { return sql::sessionGoneText(endState_, endSaid_); }
 
     std::unique_ptr<Statement> prepare(std::string_view text, DbError&) override {
         return std::make_unique<PgStatement>(this, std::string(text));
@@ -822,31 +772,27 @@ class PgBackend final : public Backend {
         return true;
     }
 
-    // Fills `err` from a failed result (or the connection when r is null).
-    // A statement the server refused or a session it ended is told by its meaning, the server's own words
-    // kept as the details (sql::serverRefusalText).
+    // Fills `err` from a failed result (or the connection when r is null), by the kind of its SQLSTATE.
     void error(PGresult* r, DbError& err) {
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const sql::Failure* kind = state ? sql::failureOfState(state) : nullptr;
         if (PQstatus(conn_) != CONNECTION_OK) {
             err.dbCode = 10025;
             err.connectionLost = true;
-            const bool ended = endedByServer(state) && primary;
+            // The server's own words when it said why it ended the session, else the driver's.
+            const bool ended = kind && kind->sessionGone && primary;
             const std::string said =
                 scrub(ended ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
-            err.text = ended ? sql::serverRefusalText(state, said) : sql::connectionLostText(said);
+            err.text = sql::sessionGoneText(ended ? state : "", said);
             return;
         }
-        err.text = scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
-        err.dbCode = mapSqlState(state);
-        err.connectionLost = err.dbCode == 10025;
-        if (std::string told = state ? sql::serverRefusalText(state, err.text) : std::string();
-            !told.empty()) {
-            err.text = std::move(told);
-            return;
-        }
-        err.text = err.dbCode == 1222 ? sql::busyText("另一个连接锁住了要用的数据", err.text)
-                                      : sql::headedText(err.dbCode, err.text);
+        const std::string said =
+            scrub(primary ? std::string(primary) : trimMessage(PQerrorMessage(conn_)), secret_);
+        err.dbCode = kind ? kind->code : 50000;
+        err.connectionLost = kind && kind->sessionGone;
+        err.text = kind && kind->code == 1222 ? sql::busyText("另一个连接锁住了要用的数据", said)
+                                              : sql::failureText(kind, said);
     }
 
     bool currentSchema(std::string& schema) {
@@ -1459,8 +1405,8 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
         // of a refused connect.
         const bool full = said.find("too many clients") != std::string::npos ||
                           said.find("connection slots are reserved") != std::string::npos;
-        err.text =
-            full ? sql::serverRefusalText("53300", said) : "cannot connect to the database server: " + said;
+        err.text = full ? sql::failureText(sql::failureOfState("53300"), said)
+                        : "cannot connect to the database server: " + said;
         PQfinish(conn);
         return nullptr;
     }

@@ -20,6 +20,8 @@
 //   cannot open the file                     10005  cannot connect
 //   SQLITE_CORRUPT, SQLITE_NOTADB            50000  the file damaged since the start (sql::damagedFileText)
 //   anything else                            50000  with the server's own message
+// The texts come from the table of sql::failures() by the code: its headline, the engine's words as the
+// details.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -85,6 +87,11 @@ long mapSqliteError(int extended, std::string_view msg) {
             return 102;
     }
     return 50000;
+}
+
+// What SQLITE_CORRUPT or SQLITE_NOTADB (`rc`) says of the file.
+sql::FileFault fileFault(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT ? sql::FileFault::damaged : sql::FileFault::notADatabase;
 }
 
 // Waits while another connection holds the lock a statement needs, lockWaitLimit() in all (ten seconds)
@@ -433,15 +440,14 @@ class SqliteBackend final : public Backend {
                 sqlite3_backup_finish(b);
                 if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
                     result = {MaintenanceError::Damaged,
-                              withDetails(sql::damagedFileText(file, (rc & 0xff) == SQLITE_CORRUPT),
-                                          sqlite3_errstr(rc))};
+                              withDetails(sql::damagedFileText(file, fileFault(rc)), sqlite3_errstr(rc))};
                 } else if (rc != SQLITE_DONE) {
                     fail(dst, "the backup failed");
                 } else if (std::string damage = pagesDamaged(dst, pump); !damage.empty()) {
                     // The pages are copied as they are: a damaged database makes a damaged backup, which
                     // is no backup (and would take the place of a good one of the same name).
                     result = {MaintenanceError::Damaged,
-                              withDetails(sql::damagedFileText(file, true), damage)};
+                              withDetails(sql::damagedFileText(file, sql::FileFault::damaged), damage)};
                 }
             }
         }
@@ -619,8 +625,8 @@ class SqliteBackend final : public Backend {
         if (const int primary = errorCode(db_) & 0xff;
             primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
             // The file was damaged or overwritten since the program opened it: told as the start tells it.
-            err.text = withDetails(
-                sql::damagedFileText(sqlite3_db_filename(db_, "main"), primary == SQLITE_CORRUPT), err.text);
+            err.text = withDetails(sql::damagedFileText(sqlite3_db_filename(db_, "main"), fileFault(primary)),
+                                   err.text);
         } else if (err.dbCode == 1222)
             err.text = sql::busyText("另一个工作站正在写入数据库", err.text,
                                      "数据库文件: " + std::string(sqlite3_db_filename(db_, "main")));
@@ -828,7 +834,7 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
         err.dbCode = full ? 1105 : 10005;
         err.text =
             std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
-        if (full) err.text = sql::diskFullText(err.text);
+        if (full) err.text = sql::headedText(1105, err.text);
         sqlite3_close_v2(db);
         return nullptr;
     }

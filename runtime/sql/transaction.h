@@ -40,7 +40,7 @@
 // the next statement is sent (PgBackend::connected) and opened again, so a read reads on a new session; a
 // read whose connection went while it ran reads once more (Impl::mayReadAgain), unless it had waited for a
 // lock; a unit of work that had written is told "正在进行的操作没有保存" once, a read that fails is told
-// without those words, each with the server's own words in the details only (sql::serverRefusalText). A
+// without those words, each with the server's own words in the details only (sql::sessionGoneText). A
 // backup or a restore opens the connection again first (reopenIfGone). tests/sql/session_test.cpp checks each
 // of these against the server's own pg_stat_activity.
 #pragma once

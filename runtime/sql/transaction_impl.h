@@ -396,10 +396,9 @@ struct Transaction::Impl {
             err.dbCode = 10025;
             // A server that refused the new connection for a reason of its own says it in Chinese.
             const bool told = !opened.text.empty() && static_cast<unsigned char>(opened.text[0]) >= 0x80;
-            const std::string gone = backend->goneText();
             err.text = work.failed && work.failedDbCode == 10025 ? work.failedText
                        : told                                    ? opened.text
-                       : lostWork && !gone.empty()               ? gone
+                       : lostWork                                ? backend->goneText()
                                                                  : sql::connectionLostText(opened.text);
             err.connectionLost = true;
             return false;

@@ -133,8 +133,7 @@ long Transaction::commitUnit(bool keepAfterAheadFailure) {
     if (!impl_->lost && !impl_->backend->connected()) impl_->lost = true;
     if (impl_->lost && !work.failed && wrote) {
         // Work was written on a connection that went since: it is not on the server.
-        const std::string gone = impl_->backend->goneText();
-        work.fail(10025, gone.empty() ? sql::connectionLostText("") : gone);
+        work.fail(10025, impl_->backend->goneText());
     }
     if (work.failed) {
         // One save, one transaction: a unit of work with a failed statement is rolled back, not committed.

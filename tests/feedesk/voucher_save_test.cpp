@@ -18,6 +18,7 @@
 #include "register_feedesk.h"
 #include "row_guard.h"
 #include "schema/schema.h"
+#include "text/details.h"
 #include "uo_comctl_datetime.h"
 #include "voucher_fixture.h"
 #include "w_shoukuan_add.h"
@@ -246,6 +247,28 @@ TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {
         EXPECT_EQ(count("select count(*) from shoukuan where fapiaohao = 8"), 3);
         EXPECT_EQ(count("select count(*) from qiankuanmingxi where fapiaohao = 8"), 1);
         EXPECT_EQ(arrearsTotal(), money("400.50"));
+    });
+}
+
+// A duplicate the database itself refuses (a unique index over the year and the kind of fee, which the
+// receipt stored before already holds) fails the save with the clerk's words alone: the form's heading and
+// the kind of failure, the engine's words under the details. Nothing is stored.
+TEST_F(VoucherSave, ADuplicateTheDatabaseRefusesIsToldInTheClerksWords) {
+    ASSERT_EQ(db().execute("create unique index shoukuan_one_a_year on shoukuan (niandu, feiyongleixing)"), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    voucher([&](Voucher& w) {
+        generate(w, "300.50");
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w.cb_save);
+        EXPECT_EQ(lastShown().title, "错误");
+        const auto [message, details] = vt::splitDetails(lastShown().text);
+        EXPECT_EQ(message, "数据库错误!\n数据重复!数据库中已有相同编号的记录。") << lastShown().text;
+        EXPECT_NE(details.find("shoukuan"), std::string::npos) << lastShown().text;
+        EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1);
+        EXPECT_EQ(count("select count(*) from shoukuan"), 1);
+        EXPECT_EQ(arrearsTotal(), money("100"));
+        EXPECT_TRUE(w.cb_save->enabled());
     });
 }
 

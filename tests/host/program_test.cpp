@@ -194,8 +194,10 @@ TEST_F(ProgramTest, ReadOnlyDatabaseFileIsRefusedAtTheStart) {
 }
 
 // An empty file where app.ini names the database is not a new system, a folder there is no database, and
-// a file that is no database or a damaged one is told as such: the start refuses each, names it in Chinese
-// with what to do, and leaves it as it is. A damaged database is no fault of the setting.
+// a file that is no database (other bytes, a header overwritten) or a damaged one is told as such: the
+// start refuses each, names it in Chinese with what to do, and leaves it as it is. A file that is no
+// database is no fault of the setting: it is told to be restored, not looked for elsewhere; the engine's
+// words are under the details only.
 TEST_F(ProgramTest, AnEmptyFileAFolderOrADamagedFileWhereTheDatabaseShouldBeIsRefused) {
     const fs::path folder = dir_ / "data";
     fs::create_directories(folder);
@@ -211,17 +213,24 @@ TEST_F(ProgramTest, AnEmptyFileAFolderOrADamagedFileWhereTheDatabaseShouldBeIsRe
     ASSERT_GT(database.size(), 4096u);
     std::string damaged = database;
     for (size_t i = 100; i < 4096; ++i) damaged[i] = static_cast<char>(0xA5);
-    enum class Kind { Empty, Folder, Text, Damaged };
+    std::string header = database;
+    for (size_t i = 0; i < 100; ++i) header[i] = static_cast<char>(0x5A);
+    const std::string restore = "\n系统没有改动它。请把";
+    enum class Kind { Empty, Folder, Text, Header, Damaged };
     struct Case {
         Kind kind;
         std::string told;
-        bool setting;  // the setting is named to be checked
+        bool setting;         // the setting is named to be checked
+        const char* details;  // the engine's words, under the details; none: no details
     } cases[] = {
-        {Kind::Empty, "数据库文件是空的(0 字节): " + file.string(), true},
-        {Kind::Folder, "数据库文件的位置上是一个文件夹: " + file.string(), true},
-        {Kind::Text, "这个文件不是数据库(或已损坏得无法识别): " + file.string() + "\n系统没有改动它。", true},
-        {Kind::Damaged, "数据库文件已损坏: " + file.string() + "\n系统没有改动它。请把这个文件移到别处保存",
-         false},
+        {Kind::Empty, "数据库文件是空的(0 字节): " + file.string() + restore, false, nullptr},
+        {Kind::Folder, "数据库文件的位置上是一个文件夹: " + file.string(), true,
+         "unable to open database file"},
+        {Kind::Text, "这个文件不是数据库(或已损坏得无法识别): " + file.string() + restore, false,
+         "file is not a database"},
+        {Kind::Header, "这个文件不是数据库(或已损坏得无法识别): " + file.string() + restore, false,
+         "file is not a database"},
+        {Kind::Damaged, "数据库文件已损坏: " + file.string() + restore, false, "malformed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
@@ -233,6 +242,7 @@ TEST_F(ProgramTest, AnEmptyFileAFolderOrADamagedFileWhereTheDatabaseShouldBeIsRe
             fs::create_directory(file);
         } else {
             bytes = c.kind == Kind::Text      ? std::string("车辆登记表 1 2 3\n")
+                    : c.kind == Kind::Header  ? header
                     : c.kind == Kind::Damaged ? damaged
                                               : "";
             std::ofstream(file, std::ios::binary) << bytes;
@@ -242,6 +252,14 @@ TEST_F(ProgramTest, AnEmptyFileAFolderOrADamagedFileWhereTheDatabaseShouldBeIsRe
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.messages.find("message: 无法连接数据库!\n" + c.told), std::string::npos) << r.messages;
         EXPECT_EQ(r.messages.find("\"Local DSN\"") != std::string::npos, c.setting) << r.messages;
+        const size_t details = r.messages.find("\ndetails: ");
+        if (c.details) {
+            EXPECT_NE(details, std::string::npos) << r.messages;
+            EXPECT_NE(r.messages.find(c.details, details), std::string::npos) << r.messages;
+            EXPECT_EQ(r.messages.find(c.details), r.messages.find(c.details, details)) << "details only";
+        } else {
+            EXPECT_EQ(details, std::string::npos) << r.messages;
+        }
         EXPECT_EQ(fs::is_directory(file), c.kind == Kind::Folder);
         if (c.kind != Kind::Folder) {
             std::ifstream in(file, std::ios::binary);

@@ -1,6 +1,7 @@
 // A stand-in user for the built program started as a child process by program_test. Loaded into the
 // program with LD_PRELOAD, it acts through the program's Qt widgets as a person would: it answers every
-// message box with the box's default button and writes the box's text to stderr ("message: <text>"), and
+// message box with the box's default button and writes the box's text to stderr ("message: <text>", then
+// "details: <text>" when the box has details), and
 // follows the course that VANTOREL_DRIVE names:
 //   cancel        Cancel on the log-in window
 //   escape        Esc on the log-in window
@@ -78,6 +79,8 @@ class Driver : public QObject {
     void step() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
+            if (!box->detailedText().isEmpty())
+                std::fprintf(stderr, "details: %s\n", qPrintable(box->detailedText()));
             std::fflush(stderr);
             QAbstractButton* answer = box->defaultButton();
             if (!answer) answer = box->escapeButton();

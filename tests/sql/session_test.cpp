@@ -321,12 +321,6 @@ TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
 // server's own words kept for the details, a read without a word of work unsaved: a statement the server
 // cancels at its statement_timeout, then each state as a statement raises it.
 TEST_F(IdleTest, TheServersRefusalsAreToldByTheirMeaningWithItsWordsInTheDetails) {
-    const auto chinese = [](const std::string& text) {
-        const std::string message = splitDetails(text).first;
-        return !message.empty() && std::none_of(message.begin(), message.end(), [](char ch) {
-            return std::isalpha(static_cast<unsigned char>(ch)) != 0;
-        });
-    };
     {
         SCOPED_TRACE("statement_timeout");
         Transaction desk;
@@ -335,7 +329,7 @@ TEST_F(IdleTest, TheServersRefusalsAreToldByTheirMeaningWithItsWordsInTheDetails
         std::string v;
         EXPECT_EQ(desk.selectInto("select cast(pg_sleep(2) as varchar(10))", {}, {&v}), -1);
         EXPECT_EQ(desk.SQLErrText.rfind("数据库服务器取消了这项操作", 0), 0u) << desk.SQLErrText;
-        EXPECT_TRUE(chinese(desk.SQLErrText)) << desk.SQLErrText;
+        EXPECT_TRUE(test::toldInChinese(desk.SQLErrText)) << desk.SQLErrText;
         EXPECT_NE(splitDetails(desk.SQLErrText).second.find("statement timeout"), std::string::npos)
             << desk.SQLErrText;
         EXPECT_EQ(desk.SQLErrText.find("没有保存"), std::string::npos) << "a read: " << desk.SQLErrText;
@@ -345,40 +339,64 @@ TEST_F(IdleTest, TheServersRefusalsAreToldByTheirMeaningWithItsWordsInTheDetails
         EXPECT_EQ(desk.selectInto("select v from t where k = 1", {}, {&v}), 0) << desk.SQLErrText;
         desk.disconnect();
     }
+    // Every state of the table of failures, as the server raises it: its code, and the message that begins
+    // with its meaning, says the session went where it did and the work unsaved where it was lost. A state
+    // added to the table needs its line here.
     struct Case {
         const char* state;
         long dbCode;
         const char* begins;  // the message
     };
     const Case cases[] = {
+        {"23505", 2627, "数据重复!数据库中已有相同编号的记录。"},
+        {"23502", 515, "缺少必须填写的数据!"},
+        {"23503", 547, "数据与其他记录不符(仍被引用或不合规则)!"},
+        {"23514", 547, "数据与其他记录不符(仍被引用或不合规则)!"},
+        {"22P02", 245, "数据格式不正确!"},
+        {"22003", 8115, "数值超出范围!"},
+        {"22001", 8152, "文字太长,超出栏目的长度!"},
+        {"22012", 8134, "计算中除数为零!"},
+        {"42P01", 208, "数据库语句错误!请与系统管理员联系。"},
+        {"42703", 207, "数据库语句错误!请与系统管理员联系。"},
+        {"42601", 102, "数据库语句错误!请与系统管理员联系。"},
+        {"53100", 1105, "磁盘已满,数据库无法写入!请腾出磁盘空间后重新操作。"},
+        {"08001", 10005, "无法连接数据库!"},
         {"57014", 50000, "数据库服务器取消了这项操作:它执行的时间超过了服务器的限制"},
         {"55P03", 1222, "数据库正忙!另一个连接锁住了要用的数据"},
         {"40P01", 1205, "与另一个工作站的操作冲突:两边都在等待对方锁住的数据"},
         {"40001", 1205, "与另一个工作站的操作冲突:另一个工作站同时修改了要用的数据"},
+        {"08", 10025, "与数据库服务器的连接已断开!正在进行的操作没有保存"},
         {"57P01", 10025, "与数据库服务器的连接已断开!服务器在关闭,或管理员结束了这个连接"},
         {"57P02", 10025, "与数据库服务器的连接已断开!服务器异常中止了"},
         {"57P03", 10025, "与数据库服务器的连接已断开!服务器正在启动或关闭"},
         {"57P04", 10025, "与数据库服务器的连接已断开!数据库已被删除"},
         {"57P05", 10025, "与数据库服务器的连接已断开!连接空闲的时间超过了服务器的限制"},
         {"25P03", 10025, "与数据库服务器的连接已断开!未完成的操作停顿的时间超过了服务器的限制"},
-        {"53300", 50000, "数据库服务器的连接数已满"},
+        {"53300", 10005, "数据库服务器的连接数已满"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.state);
-        Transaction desk;
-        ASSERT_EQ(connectOther(desk), 0) << desk.SQLErrText;
+    Transaction desk;
+    ASSERT_EQ(connectOther(desk), 0) << desk.SQLErrText;
+    for (const sql::Failure& kind : sql::failures()) {
+        const std::string state =
+            kind.state.size() == 2 ? std::string(kind.state) + "006" : std::string(kind.state);
+        SCOPED_TRACE(state);
+        const Case* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case& k) { return k.state == kind.state; });
+        ASSERT_NE(c, std::end(cases)) << "no line for the state";
         DbError err;
-        EXPECT_FALSE(
-            desk.backend()->exec(std::string("DO $$ BEGIN RAISE EXCEPTION 'the server said so' USING "
-                                             "ERRCODE = '") +
-                                     c.state + "'; END $$",
-                                 err));
-        EXPECT_EQ(err.dbCode, c.dbCode) << err.text;
-        EXPECT_EQ(err.text.rfind(c.begins, 0), 0u) << err.text;
-        EXPECT_TRUE(chinese(err.text)) << err.text;
-        EXPECT_EQ(splitDetails(err.text).second, "the server said so") << err.text;
-        desk.disconnect();
+        EXPECT_FALSE(desk.backend()->exec(
+            "DO $$ BEGIN RAISE EXCEPTION 'the server said so' USING ERRCODE = '" + state + "'; END $$", err));
+        EXPECT_EQ(err.dbCode, c->dbCode) << err.text;
+        EXPECT_EQ(err.connectionLost, kind.sessionGone) << err.text;
+        const auto [message, details] = splitDetails(err.text);
+        EXPECT_EQ(message.rfind(c->begins, 0), 0u) << err.text;
+        EXPECT_EQ(message.rfind("与数据库服务器的连接已断开!", 0) == 0, kind.sessionGone) << err.text;
+        EXPECT_EQ(message.find("正在进行的操作没有保存,请重新操作。") != std::string::npos, kind.workLost)
+            << err.text;
+        EXPECT_TRUE(test::toldInChinese(err.text)) << err.text;
+        EXPECT_EQ(details, "the server said so") << err.text;
     }
+    desk.disconnect();
 }
 
 TEST_F(IdleTest, ASessionTheServerEndedWhileIdleIsOpenedAgainByTheNextRead) {

@@ -167,7 +167,10 @@ TEST_F(SqliteFileTest, DiskFullAtConnectIsToldAsDiskFull) {
         EXPECT_NE(t.connect(), 0);
     }
     EXPECT_EQ(t.SQLDBCode, 1105) << t.SQLErrText;
-    EXPECT_EQ(t.SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << t.SQLErrText;
+    EXPECT_EQ(splitDetails(t.SQLErrText).first, "磁盘已满,数据库无法写入!请腾出磁盘空间后重新操作。")
+        << t.SQLErrText;
+    EXPECT_NE(splitDetails(t.SQLErrText).second.find("cannot open the database file"), std::string::npos)
+        << t.SQLErrText;
     ASSERT_EQ(t.connect(), 0) << t.SQLErrText;  // space again: it connects
     t.disconnect();
 }

@@ -853,34 +853,43 @@ TEST_F(SqlTest, RollbackKeepsTheFailureForTheCaller) {
     EXPECT_EQ(db().SQLDBCode, 0);
 }
 
-// The common kinds of failure are headed in Chinese, with the database's own text on the lines below for
-// the error log; the original server's code stays as it was.
-TEST_F(SqlTest, CommonFailuresAreHeadedInChineseAboveTheDatabasesText) {
+// Each kind of failure the engine gives for real is told by its meaning alone, the engine's words under the
+// details only; the original server's code stays as it was. A kind the embedded database does not refuse
+// (it computes on) is left out there.
+TEST_F(SqlTest, EachKindOfFailureIsToldByItsMeaningWithTheEnginesWordsInTheDetails) {
+    const char* const constraint = "数据与其他记录不符(仍被引用或不合规则)!";
+    const char* const statement = "数据库语句错误!请与系统管理员联系。";
     struct Case {
         const char* name;
         const char* sql;
         long code;
-        const char* headline;
-        bool serverOnly;  // the embedded database does not refuse it
+        const char* told;  // the clerk's part of the text
+        bool serverOnly;
     };
     const Case cases[] = {
-        {"duplicate key", "insert into item (id, code) values (1, 'X')", 2627, "数据重复!", false},
+        {"duplicate key", "insert into item (id, code) values (1, 'X')", 2627,
+         "数据重复!数据库中已有相同编号的记录。", false},
         {"null not allowed", "insert into item (id, code) values (3, null)", 515, "缺少必须填写的数据!",
          false},
-        {"constraint", "insert into note (id, item_id) values (1, 99)", 547, "数据与其他记录不符", false},
-        {"check", "update item set qty = -1 where id = 1", 547, "数据与其他记录不符", false},
+        {"foreign key", "insert into note (id, item_id) values (1, 99)", 547, constraint, false},
+        {"check", "update item set qty = -1 where id = 1", 547, constraint, false},
+        {"no such table", "delete from nowhere", 208, statement, false},
+        {"no such column", "update item set nosuch = 1 where id = 1", 207, statement, false},
         {"overflow", "update item set amount = 1e20 where id = 1", 8115, "数值超出范围!", true},
         {"division by zero", "update item set qty = qty / 0 where id = 1", 8134, "计算中除数为零!", true},
+        {"not a number", "update item set qty = cast(:n as integer) where id = 1", 245, "数据格式不正确!",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.serverOnly && !onPostgres()) continue;
         EXPECT_EQ(db().execute(c.sql, {Value(std::string(50, 'x'))}), -1);
         EXPECT_EQ(db().SQLDBCode, c.code) << db().SQLErrText;
-        EXPECT_EQ(db().SQLErrText.rfind(c.headline, 0), 0u) << db().SQLErrText;
-        const size_t below = db().SQLErrText.find('\n');
-        ASSERT_NE(below, std::string::npos) << "the database's own text follows";
-        EXPECT_GT(db().SQLErrText.size(), below + 1);
+        const auto [message, details] = splitDetails(db().SQLErrText);
+        EXPECT_EQ(message, c.told) << db().SQLErrText;
+        EXPECT_TRUE(std::any_of(details.begin(), details.end(),
+                                [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
+            << "the engine's own words: " << db().SQLErrText;
         db().rollback();
     }
 }
@@ -916,8 +925,8 @@ TEST_F(SqlTest, ADeadlockIsToldAsAConflictWithAnotherWorkstation) {
     EXPECT_EQ(text.rfind("与另一个工作站的操作冲突", 0), 0u) << text;
 }
 
-// A database that another workstation keeps busy, and a full disk: a Chinese headline says what
-// happened, the driver's text follows.
+// A database that another workstation keeps busy, and a full disk: told in Chinese, the driver's words
+// under the details only.
 TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
     Transaction other;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
@@ -933,7 +942,8 @@ TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
     if (!onPostgres()) {
         EXPECT_NE(db().SQLErrText.find("另一个工作站正在写入数据库"), std::string::npos);
     }
-    EXPECT_NE(db().SQLErrText.find('\n'), std::string::npos) << db().SQLErrText;
+    EXPECT_TRUE(test::toldInChinese(db().SQLErrText)) << db().SQLErrText;
+    EXPECT_FALSE(splitDetails(db().SQLErrText).second.empty()) << db().SQLErrText;
     db().rollback();
     other.rollback();
     other.disconnect();
@@ -944,7 +954,9 @@ TEST_F(SqlTest, BusyDatabaseAndFullDiskAreToldInChinese) {
                            {Value(std::string(8000, 'x'))}),
               -1);
     EXPECT_EQ(db().SQLDBCode, 1105);
-    EXPECT_EQ(db().SQLErrText.rfind("磁盘已满,数据库无法写入!", 0), 0u) << db().SQLErrText;
+    EXPECT_EQ(splitDetails(db().SQLErrText),
+              std::make_pair(std::string("磁盘已满,数据库无法写入!请腾出磁盘空间后重新操作。"),
+                             std::string("database or disk is full")));
     db().rollback();
 }
 

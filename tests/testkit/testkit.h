@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sql/transaction.h"
+#include "text/details.h"
 #include "value/value.h"
 
 namespace vt::test {
@@ -46,6 +49,15 @@ long connectionsWaitingInTransaction();
 // process holds while it runs. `own` is the caller's schema, kept. Answers the schemas dropped. Every test
 // process runs it as it first connects.
 std::vector<std::string> dropLeftSchemas(Transaction& admin, const std::string& own);
+
+// Whether the clerk's part of a failure's text (before the details) is said in Chinese alone: not empty and
+// without a letter of an engine's English. The engine's words belong to the details.
+inline bool toldInChinese(const std::string& text) {
+    const std::string message = splitDetails(text).first;
+    return !message.empty() && std::none_of(message.begin(), message.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
+}
 
 class DatabaseTest : public ::testing::Test {
   protected:
