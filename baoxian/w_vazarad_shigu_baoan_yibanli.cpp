@@ -2,6 +2,7 @@
 
 #include "entry_form.h"
 #include "row_guard.h"
+#include "series_names.h"
 
 #include "f_getdate.h"
 #include "window_parts.h"
@@ -61,8 +62,9 @@ bool w_vazarad_shigu_baoan_yibanli::submit() {
     vt::Transaction& tx = vt::sqlca();
     const std::string tishi = vt::globals().get("gs_tishi").toString();
     if (dw_1->acceptText() != 1) return false;  // told as the refusal
-    // A row another desk changed meanwhile is told as such; any other failure as the submit's.
-    if (row_save(*dw_1, tx, tishi, "数据提交失败！")) {
+    // A row another desk changed meanwhile is told as such; any other failure as the submit's. The policies'
+    // lock before the first write, as a plate change takes it before it renames them.
+    if (row_save(*dw_1, tx, tishi, "数据提交失败！", series::kPolicies)) {
         vt::MessageBox(tishi, "数据提交成功！");
         dw_1->retrieve({vt::Value(0)});
         rb_1->setChecked(true);

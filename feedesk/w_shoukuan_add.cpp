@@ -132,7 +132,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     uo_1 = add<uo_comctl_datetime>("uo_1", {1024, 912, 549, 80});
     uo_1->setTabOrder(100);
     st_12 = label(*this, "st_12", {722, 924, 302, 64}, "收款日期：");
-    sle_qiankuan = edit(*this, "sle_qiankuan", {1623, 2256, 475, 84}, 10, 50);
+    sle_qiankuan = edit(*this, "sle_qiankuan", kArrearsBoxAtFoot, 10, 50);
     sle_qiankuan->setText("0");
     dw_qiankuanmingxi = grid(*this, "dw_qiankuanmingxi", {96, 2604, 4279, 488}, "d_qiankuanmingxi", 220);
     dw_qiankuanmingxi->setVisible(false);
@@ -188,8 +188,8 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     uo_2->bringToTop();
     // The arrears box stands in the fee grid's summary line, in the gap between "(元)欠款:" and
     // "(元)实收:", and the repayment date with its label at the line's right end: they follow the line as
-    // the fee lines come and go and the grid scrolls, and are hidden while the line is out of view. So
-    // the date the box shows stands where the clerk looks, in view wherever the box is.
+    // the fee lines come and go and the grid scrolls. Where the line lies below the grid's view they wait
+    // at the grid's foot, so that they stay in sight and in the Tab chain whatever the number of fee kinds.
     dw_luru->setLayoutWatcher([this] { placeArrearsBox(); });
     placeArrearsBox();
     dw_1 = grid(*this, "dw_1", {50, 384, 4663, 420}, "dw_car_gkdj_info_feiyong_search", 0);
@@ -288,6 +288,11 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
             if (a.toLong(0) == vt::KeyEnter) lookUpArchive(vt::Trim(sle_id->text()));
             return 0;
         });
+    // The keyboard arriving in the arrears box (Tab, a click, a script) shows the summary line it stands on.
+    sle_qiankuan->on("getfocus", [this](vt::Args&) {
+        if (!dw_luru->shownObject("t_qiankuan"))
+            dw_luru->modify("DataWindow.VerticalScrollPosition=" + std::to_string(INT_MAX));
+    });
     sle_qiankuan->on("en_downkey", [this](vt::Args& a) -> vt::Value {
         if (a.toLong(0) == vt::KeyEnter) {
             arrearsEntered();
@@ -327,19 +332,19 @@ void w_shoukuan_add::showRepaymentDate() {
 void w_shoukuan_add::placeArrearsBox() {
     const std::optional<vt::Rect> label = dw_luru->shownObject("t_qiankuan");
     const bool onLine = repaymentOnSummaryLine_;
-    if (!label) {
-        sle_qiankuan->setVisible(false);
-        if (onLine) {
-            st_10->setVisible(false);
-            uo_2->setVisible(false);
-        }
-        return;
+    int middle = kArrearsBoxAtFoot.y + kArrearsBoxAtFoot.height / 2;
+    if (label) {
+        middle = dw_luru->y() + label->y + label->height / 2;
+        const int left = label->x + label->width;
+        const std::optional<vt::Rect> next = dw_luru->shownObject("t_shishou_t");
+        sle_qiankuan->setGeometry({dw_luru->x() + left, middle - sle_qiankuan->height() / 2,
+                                   next ? next->x - left : sle_qiankuan->width(), sle_qiankuan->height()});
+    } else {
+        // More fee lines than the grid shows carry the line below its view: the box waits at the grid's
+        // foot, in sight and in the Tab chain, and brings the line up under itself as it takes the
+        // keyboard (its getfocus).
+        sle_qiankuan->setGeometry(kArrearsBoxAtFoot);
     }
-    const int middle = dw_luru->y() + label->y + label->height / 2;
-    const int left = label->x + label->width;
-    const std::optional<vt::Rect> next = dw_luru->shownObject("t_shishou_t");
-    sle_qiankuan->setGeometry({dw_luru->x() + left, middle - sle_qiankuan->height() / 2,
-                               next ? next->x - left : sle_qiankuan->width(), sle_qiankuan->height()});
     sle_qiankuan->setVisible(true);
     if (!onLine) return;
     for (vt::Control* c : std::initializer_list<vt::Control*>{st_10, uo_2}) {
@@ -589,13 +594,8 @@ void w_shoukuan_add::wf_generate() {
     if (run.owingReset) sle_qiankuan->setText("0");
     if (!run.complete) {
         vt::MessageBox(run.title, run.text, run.icon);
-        // The day to set again: the keyboard waits in its picker, which the view scrolls to. Where the
-        // fee lines scrolled the summary line that carries it away, the grid shows its end first.
-        if (run.repaymentRefused && repaymentShown_) {
-            if (!uo_2->visible())
-                dw_luru->modify("DataWindow.VerticalScrollPosition=" + std::to_string(INT_MAX));
-            if (uo_2->visible()) uo_2->setFocus();
-        }
+        // The day to set again: the keyboard waits in its picker, which the view scrolls to.
+        if (run.repaymentRefused && uo_2->visible()) uo_2->setFocus();
         return;
     }
     cb_save->setEnabled(true);

@@ -133,11 +133,12 @@ class w_shoukuan_add : public vt::Window {
     // goes where the button says. A variant that gave the button a caption of its own keeps it.
     void namePeriodLine();
     std::string periodCaption_;
-    // Puts the arrears box beside its label in the fee grid's summary line, wherever that line shows, and
-    // the repayment date with its label at the line's right end, unless the date row carries them.
+    // Puts the arrears box beside its label in the fee grid's summary line, wherever that line shows (at
+    // the grid's foot while the line is below its view), and the repayment date with its label at the
+    // line's right end, unless the date row carries them.
     void placeArrearsBox();
-    // Shows the repayment date and its label, for good: where the summary line carries them, whenever
-    // the line shows.
+    static constexpr vt::Rect kArrearsBoxAtFoot{1623, 2256, 475, 84};
+    // Shows the repayment date and its label, for good: where the summary line carries them, on it.
     void showRepaymentDate();
     bool repaymentOnSummaryLine_ = true;
     bool repaymentShown_ = false;

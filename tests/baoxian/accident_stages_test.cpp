@@ -21,6 +21,7 @@
 #include "w_vazarad_shigu_baoan_lipei.h"
 #include "w_vazarad_shigu_baoan_peifu.h"
 #include "w_vazarad_shigu_baoan_tijiao.h"
+#include "w_vazarad_shigu_baoan_yibanli.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using Submission = w_vazarad_shigu_baoan_tijiao;
 using Voucher = w_vazarad_shigu_baoan_lipei;
 using Compensation = w_vazarad_shigu_baoan_peifu;
 using Settlement = w_vazarad_shigu_baoan_jiesuan;
+using Reconciliation = w_vazarad_shigu_baoan_yibanli;
 
 class AccidentStages : public InsuranceTest {
   protected:
@@ -222,15 +224,43 @@ TEST_F(AccidentStages, ACaseMovedOnElsewhereFailsTheSubmitAndTheRetryWritesTheRe
     EXPECT_NE(moment("tijiaoriqi", 1), "<null>");
 }
 
-// A submit and a plate change of the same vehicle at two desks: the submit takes the cases' lock before its
-// first write, as the plate change takes it before it renames them, so the two never wait for each other:
-// the one coming second waits for the first and then finds what it left, the cases submitted under the new
-// plate. The plate change starts between the submit's two writes. The cases' rows lie in the table in the
-// other order than the list read them (one was corrected at a third desk meanwhile), so that the rename
-// meets them in the other order than the submit writes them.
+// A submit and a plate change of the same vehicle at two desks: the submit takes the lock of the rows it
+// ticks before its first write, as the plate change takes it before it renames them, so the two never wait
+// for each other: the one coming second waits for the first and then finds what it left, the rows ticked
+// under the new plate. The plate change starts between the submit's two writes. The rows lie in the table
+// in the other order than the list read them (one was corrected at a third desk meanwhile), so that the
+// rename meets them in the other order than the submit writes them. Each list of ticks that a plate change
+// renames: the claim submission's cases, the insurer reconciliation's policies.
 TEST_F(AccidentStages, ASubmitAndAPlateChangeAtTwoDesksEndAsOneAfterTheOther) {
-    reported(1, "粤B12345");
-    reported(2, "粤B12345");
+    using Ticking = std::function<void(vt::DataWindow*, vt::CommandButton*)>;
+    struct Desk {
+        const char* table;
+        const char* tick;
+        // The third desk's, of another column of the row: an indexed one where the rename finds the rows by
+        // an index, so that the row's new place is the index's too.
+        const char* correction;
+        std::function<void()> seed;
+        std::function<void(const Ticking&)> open;
+    };
+    const Desk desks[] = {
+        {"baoxianchuxian", "bz_tijiao", "lianxidianhua = '13800138000'",
+         [&] {
+             reported(1, "粤B12345");
+             reported(2, "粤B12345");
+         },
+         [&](const Ticking& act) {
+             open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) { act(w.dw_1, w.cb_1); });
+         }},
+        {"baoxianmingxi", "yibanli", "baoxiandanhao = 'P-A1'",
+         [&] {
+             policy(1, "P-A", "粤B12345", "交强险", "2024-01-01", "2024-12-31");
+             policy(2, "P-B", "粤B12345", "商业险", "2024-01-01", "2024-12-31");
+         },
+         [&](const Ticking& act) {
+             open<Reconciliation>("w_vazarad_shigu_baoan_yibanli",
+                                  [&](Reconciliation& w) { act(w.dw_1, w.cb_1); });
+         }},
+    };
     vt::Transaction other, watcher;
     ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
     ASSERT_EQ(connectOther(watcher), 0) << watcher.SQLErrText;
@@ -249,36 +279,46 @@ TEST_F(AccidentStages, ASubmitAndAPlateChangeAtTwoDesksEndAsOneAfterTheOther) {
         watcher.rollback();
         return n > 0;
     };
-    open<Submission>("w_vazarad_shigu_baoan_tijiao", [&](Submission& w) {
-        ASSERT_EQ(w.dw_1->rowCount(), 2);
-        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "bz_tijiao"));
-        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 2, "bz_tijiao"));
-        elsewhere("update baoxianchuxian set lianxidianhua = '13800138000' where id = " +
-                  std::to_string(w.dw_1->getItem(1, "id").toInt64()));
-        std::thread desk;
-        bool renamed = false;
-        int writes = 0;
-        db().setStatementWatch([&](std::string_view sql) {
-            const QString text = QString::fromUtf8(sql.data(), static_cast<qsizetype>(sql.size())).toLower();
-            if (!text.startsWith("update baoxianchuxian") || ++writes != 2) return;
-            desk = std::thread([&] {
-                renamed = alterdesk_rename_plate(other, "粤B12345", "粤B99").ok() && other.commit() == 0;
-                if (!renamed) other.rollback();
-                ended = true;
+    for (const Desk& d : desks) {
+        SCOPED_TRACE(d.table);
+        d.seed();
+        ended = false;
+        d.open([&](vt::DataWindow* list, vt::CommandButton* submit) {
+            ASSERT_EQ(list->rowCount(), 2);
+            ASSERT_TRUE(vt::test::clickCell(list, 1, d.tick));
+            ASSERT_TRUE(vt::test::clickCell(list, 2, d.tick));
+            elsewhere(std::string("update ") + d.table + " set " + d.correction +
+                      " where id = " + std::to_string(list->getItem(1, "id").toInt64()));
+            std::thread desk;
+            bool renamed = false;
+            int writes = 0;
+            const QString write = QString("update ") + d.table;
+            db().setStatementWatch([&](std::string_view sql) {
+                const QString text =
+                    QString::fromUtf8(sql.data(), static_cast<qsizetype>(sql.size())).toLower();
+                if (!text.startsWith(write) || ++writes != 2) return;
+                desk = std::thread([&] {
+                    renamed = alterdesk_rename_plate(other, "粤B12345", "粤B99").ok() && other.commit() == 0;
+                    if (!renamed) other.rollback();
+                    ended = true;
+                });
+                while (onPostgres() && !ended && !waitsForALock()) std::this_thread::yield();
             });
-            while (onPostgres() && !ended && !waitsForALock()) std::this_thread::yield();
+            dialogs_->answerMessageBox(1);
+            vt::test::clickButton(submit);
+            db().setStatementWatch(nullptr);
+            if (desk.joinable()) desk.join();
+            EXPECT_EQ(writes, 2);
+            EXPECT_EQ(lastShown().text, "数据提交成功！");
+            EXPECT_TRUE(renamed) << other.SQLErrText;
         });
-        dialogs_->answerMessageBox(1);
-        vt::test::clickButton(w.cb_1);
-        db().setStatementWatch(nullptr);
-        if (desk.joinable()) desk.join();
-        EXPECT_EQ(writes, 2);
-        EXPECT_EQ(lastShown().text, "数据提交成功！");
-        EXPECT_TRUE(renamed) << other.SQLErrText;
-    });
-    EXPECT_EQ(count("select count(*) from baoxianchuxian where bz_tijiao = 1 and chehao = '粤B99'"), 2);
+        EXPECT_EQ(count(std::string("select count(*) from ") + d.table + " where " + d.tick +
+                        " = 1 and chehao = '粤B99'"),
+                  2);
+        ASSERT_TRUE(alterdesk_rename_plate(db(), "粤B99", "粤B12345").ok());
+        ASSERT_EQ(db().commit(), 0);
+    }
     // The settlement of a case takes the same lock before it writes.
-    ASSERT_TRUE(alterdesk_rename_plate(db(), "粤B99", "粤B12345").ok());
     ASSERT_EQ(db().execute("update baoxianchuxian set peifujine = 300, bz_peifu = 1"), 0) << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     open<Settlement>("w_vazarad_shigu_baoan_jiesuan", [&](Settlement& w) {

@@ -224,12 +224,14 @@ class AnswerNo : public vt::test::AnswerEveryDialog {
     }
 };
 
-// The plate the voucher's steps find.
+// The plate the voucher's steps find, and the first id of the fee kinds they add to the code table.
 constexpr const char* kVoucherPlate = "湘A10901";
+constexpr int64_t kExtraFeeKinds = 9001;
 
 const std::vector<WorkState> kWorkStates = {
     // Part of the collection left owing shows the repayment date beside its label: the cashier finds the
-    // vehicle by its plate, types the first fee's amount, then what stays owing, and Enter.
+    // vehicle by its plate, types the first fee's amount, then what stays owing, and Enter. The code table
+    // holds 24 fee kinds, more lines than the fee grid shows at 1366x768.
     {"w_shoukuan_add",
      [](vt::Window* w) {
          auto* v = static_cast<w_shoukuan_add*>(w);
@@ -239,6 +241,18 @@ const std::vector<WorkState> kWorkStates = {
                               {vt::Value(kVoucherPlate)}),
                    0)
              << tx.SQLErrText;
+         int64_t kinds = 0;
+         EXPECT_EQ(
+             tx.selectInto("select count(*) from cheliang_feiyongleixing where bz_guding = 0", {}, {&kinds}),
+             0)
+             << tx.SQLErrText;
+         for (int64_t k = kinds; k < 24; ++k)
+             EXPECT_EQ(
+                 tx.execute("insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, bz_guding) "
+                            "values (:k, :n, :k, 0)",
+                            {vt::Value(kExtraFeeKinds + k), vt::Value("代收费" + std::to_string(k))}),
+                 0)
+                 << tx.SQLErrText;
          EXPECT_EQ(tx.commit(), 0);
          QWidget* plate = v->sle_chehao->widget();
          if (shownPart(plate).size() != plate->size()) {
@@ -253,8 +267,14 @@ const std::vector<WorkState> kWorkStates = {
          desk::settle();
          desk::type("150");  // the first fee line's amount, where the lookup left the keyboard
          desk::settle();
-         desk::click(v->sle_qiankuan->widget());
+         // With more fee lines than the grid shows the summary line lies below the part of the form in
+         // view: the clerk comes back to 欠款 from 生成凭证 below it by Shift+Tab, which shows the line.
+         vt::test::reach(v->cb_10);
          desk::settle();
+         desk::key(XK_Tab, {XK_Shift_L});
+         desk::settle(300);
+         EXPECT_EQ(w->focusedControl(), v->sle_qiankuan)
+             << (w->focusedControl() ? w->focusedControl()->name() : std::string("nothing"));
          desk::key('a', {XK_Control_L});  // over the "0" it holds
          desk::type("50");
          desk::key(XK_Return);
@@ -272,6 +292,9 @@ const std::vector<WorkState> kWorkStates = {
          vt::Transaction& tx = vt::sqlca();
          EXPECT_EQ(tx.execute("delete from table_车辆登记表 where 车牌号码 = :p", {vt::Value(kVoucherPlate)}),
                    0)
+             << tx.SQLErrText;
+         EXPECT_GE(
+             tx.execute("delete from cheliang_feiyongleixing where id >= :k", {vt::Value(kExtraFeeKinds)}), 0)
              << tx.SQLErrText;
          EXPECT_EQ(tx.commit(), 0);
      }},

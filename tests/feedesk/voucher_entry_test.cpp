@@ -166,12 +166,12 @@ TEST_F(VoucherEntry, ALoadedVehicleLeavesTheKeyboardInTheFirstAmount) {
 }
 
 // Part left owing with the repayment day still the day of the collection: the refusal leaves the keyboard
-// in the repayment picker, where the day is set again. Under more fee lines than the grid shows, with the
-// summary line that carries the picker scrolled away, the grid shows its end again first.
+// in the repayment picker, where the day is set again. Under more fee lines than the grid shows (24 fee
+// kinds), scrolled to the first, the picker stays in view at the grid's foot.
 TEST_F(VoucherEntry, TheRefusedRepaymentDayHasTheKeyboardInItsPicker) {
-    for (const bool scrolledAway : {false, true}) {
-        SCOPED_TRACE(scrolledAway ? "summary line scrolled away" : "two fee lines");
-        for (int k = 10; scrolledAway && k < 30; ++k)
+    for (const bool manyLines : {false, true}) {
+        SCOPED_TRACE(manyLines ? "more fee lines than the grid shows" : "two fee lines");
+        for (int k = 10; manyLines && k < 32; ++k)
             ASSERT_EQ(db().execute("insert into cheliang_feiyongleixing (id, feiyongleixing, orderid, "
                                    "bz_guding) values (:k, :n, :k, 0)",
                                    {vt::Value(k), vt::Value("费用" + std::to_string(k))}),
@@ -183,16 +183,14 @@ TEST_F(VoucherEntry, TheRefusedRepaymentDayHasTheKeyboardInItsPicker) {
             ASSERT_EQ(w.dw_luru->getColumnName(), "jine");
             vt::test::typeText("150");
             vt::test::clickButton(w.cb_11);  // the period of the line
-            if (scrolledAway) {              // the clerk scrolls down to the line
-                w.dw_luru->modify("DataWindow.VerticalScrollPosition=100000");
-                vt::test::drain();
-            }
             vt::test::typeOverAndEnter(w.sle_qiankuan, "50");
             ASSERT_TRUE(w.uo_2->visible());
-            if (scrolledAway) {  // and back up to the first line
-                w.dw_luru->modify("DataWindow.VerticalScrollPosition=0");
-                vt::test::drain();
-                ASSERT_FALSE(w.uo_2->visible());
+            if (manyLines) {  // the clerk scrolls through the lines to the last and back to the first
+                for (const char* scrolled : {"100000", "0"}) {
+                    w.dw_luru->modify(std::string("DataWindow.VerticalScrollPosition=") + scrolled);
+                    vt::test::drain();
+                    ASSERT_TRUE(w.uo_2->visible()) << "the summary line scrolled away";
+                }
             }
             dialogs_->answerMessageBox(1);
             vt::test::clickButton(w.cb_10);
@@ -403,10 +401,10 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
 }
 
 // The arrears box stands in the fee grid's summary line, in the gap after its label "(元)欠款:", in
-// every form of the voucher: the line follows the fee lines, one or several, and with more lines than
-// the grid shows it is out of view, the box with it, until the grid is scrolled to its end. The
-// repayment date that a key in the box shows stands on that line too, level with the box, and goes out
-// of view with it; the forms whose date row carries the date keep it there.
+// every form of the voucher: the line follows the fee lines, one or several; with more lines than the grid
+// shows (24 fee kinds) the box waits at the grid's foot, in sight and reach, and the keyboard arriving in
+// it brings the line up under it. The repayment date that a key in the box shows stands level with the
+// box; the forms whose date row carries the date keep it there.
 TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
     // The object of the fee grid at a point of the screen, by the grid's own hit test.
     const auto gridObjectAt = [](Voucher& w, QPoint global) {
@@ -414,7 +412,7 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
         return o.substr(0, o.find('\t'));
     };
     for (const char* cls : {"w_shoukuan_add", "w_shoukuan_add67", "w_feiyongqiankuan_huankuan_add"}) {
-        for (int lines : {1, 6, 20}) {
+        for (int lines : {1, 6, 24}) {
             SCOPED_TRACE(std::string(cls) + ", fee lines: " + std::to_string(lines));
             ASSERT_EQ(db().execute("delete from cheliang_feiyongleixing"), 0) << db().SQLErrText;
             for (int k = 1; k <= lines; ++k)
@@ -429,11 +427,16 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
                 vt::test::drain();
                 ASSERT_EQ(w.dw_luru->rowCount(), lines);
                 QWidget* box = w.sle_qiankuan->widget();
-                if (lines == 20) {
-                    EXPECT_FALSE(box->isVisible()) << "the summary line is below the rows shown";
-                    w.dw_luru->modify("DataWindow.VerticalScrollPosition=100000");
-                    vt::test::drain();
+                // However many fee lines the grid holds, the arrears box is in sight and in the Tab
+                // chain; Shift+Tab from 生成凭证 comes back to it and shows the summary line it stands on.
+                for (vt::Control* c : std::initializer_list<vt::Control*>{w.sle_qiankuan, w.cb_10}) {
+                    EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+                    EXPECT_EQ(vt::test::whyOutOfReach(c), "") << c->name();
                 }
+                vt::test::reach(w.cb_10);
+                vt::test::press(Qt::Key_Tab, Qt::ShiftModifier);
+                EXPECT_EQ(w.focusedControl(), w.sle_qiankuan)
+                    << (w.focusedControl() ? w.focusedControl()->name() : "nothing");
                 ASSERT_TRUE(box->isVisible());
                 if (lines == 6) screenshot(w);
                 const QRect at(box->mapToGlobal(QPoint(0, 0)), box->size());
@@ -445,17 +448,26 @@ TEST_F(VoucherEntry, TheArrearsBoxStandsBesideItsLabelWhateverTheFeeLines) {
                 }
                 vt::test::reach(w.sle_qiankuan);
                 vt::test::press(Qt::Key_5);
-                for (vt::Control* c : std::initializer_list<vt::Control*>{w.st_10, w.uo_2}) {
-                    QWidget* shown = c->widget();
-                    ASSERT_TRUE(shown->isVisible()) << c->name();
-                    EXPECT_NEAR(shown->mapToGlobal(shown->rect().center()).y(), at.center().y(), 1)
-                        << c->name() << " is not level with the arrears box";
-                    EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+                // The grid scrolled to its last line and back to its first: the box and the date stay in
+                // sight and in reach, level with each other (at the grid's foot, the line scrolled away).
+                for (const char* scrolled : {"100000", "0"}) {
+                    w.dw_luru->modify(std::string("DataWindow.VerticalScrollPosition=") + scrolled);
+                    vt::test::drain();
+                    const QRect now(box->mapToGlobal(QPoint(0, 0)), box->size());
+                    if (lines != 24) {
+                        EXPECT_EQ(now, at);
+                    }
+                    EXPECT_EQ(vt::test::whyOutOfSight(w.sle_qiankuan), "");
+                    EXPECT_EQ(vt::test::whyOutOfReach(w.sle_qiankuan), "");
+                    for (vt::Control* c : std::initializer_list<vt::Control*>{w.st_10, w.uo_2}) {
+                        QWidget* shown = c->widget();
+                        ASSERT_TRUE(shown->isVisible()) << c->name();
+                        EXPECT_NEAR(shown->mapToGlobal(shown->rect().center()).y(), now.center().y(), 1)
+                            << c->name() << " is not level with the arrears box";
+                        EXPECT_EQ(vt::test::whyOutOfSight(c), "") << c->name();
+                        EXPECT_EQ(vt::test::whyOutOfReach(c), "") << c->name();
+                    }
                 }
-                if (lines != 20) return;
-                w.dw_luru->modify("DataWindow.VerticalScrollPosition=0");
-                vt::test::drain();
-                EXPECT_FALSE(w.uo_2->widget()->isVisible()) << "the summary line is scrolled away";
             });
         }
     }
