@@ -637,9 +637,10 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
                      ASSERT_EQ(other_.execute("update baoxianchuxian set bz_zuofei = 1 where id = 1"), 0);
                      ASSERT_EQ(other_.commit(), 0);
                      std::string told;
+                     // The cases' lock before anything, as a plate change takes it.
                      EXPECT_EQ(locksBeforeFirstRead(
                                    db(), [&] { told = says([&] { vt::test::clickButton(w.cb_1); }); }),
-                               "");
+                               "baoxianchuxian");
                      EXPECT_EQ(told, kRowChangedText);
                  });
              Value submitted;
