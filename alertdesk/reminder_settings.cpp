@@ -11,8 +11,10 @@ namespace {
 // failure does not hold back a later save.
 void report_read_failure(bool report) {
     vt::Transaction& tx = vt::sqlca();
-    if (report) f_dberror_box(tx.SQLErrText);
-    tx.rollback();
+    const std::string text = tx.SQLErrText;
+    tx.rollback([&] {
+        if (report) f_dberror_box(text);
+    });
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ void w_sys_sms_setup::wf_load() {
     stored_.clear();
     if (tx.selectInto("select smsuser , smspassword from table_sms where id = 101", {}, {&user, &stored_}) ==
         -1) {
-        f_dberror_box(tx.SQLErrText);
-        tx.rollback();
+        const std::string text = tx.SQLErrText;
+        tx.rollback([&] { f_dberror_box(text); });
         return;
     }
     sle_1->setText(vt::Trim(user));
@@ -84,8 +84,8 @@ bool w_sys_sms_setup::wf_save() {
     const long code = tx.execute("update table_sms set smsuser = :u , smspassword = :p where id = 101",
                                  {vt::Value(user), vt::Value(sealed)});
     if (code != 0 || tx.commit() != 0) {
-        tx.rollback();
-        return failed();
+        tx.rollback([] { failed(); });
+        return false;
     }
     stored_ = sealed;
     boxes_.stored();

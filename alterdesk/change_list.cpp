@@ -142,8 +142,10 @@ money_result change_list::wf_remove_unheld(long row) {
 bool change_list::wf_holds_state(long row) {
     vt::Transaction& tx = vt::sqlca();
     const std::optional<bool> held = wf_holds_state_now(row);
-    if (!held) f_dberror_box(tx.SQLErrText);
-    tx.rollback();
+    const std::string text = tx.SQLErrText;
+    tx.rollback([&] {
+        if (!held) f_dberror_box(text);
+    });
     return held.value_or(true);
 }
 

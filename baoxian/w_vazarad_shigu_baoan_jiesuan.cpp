@@ -112,13 +112,13 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
         tx.lockSeries(series::kAccidentCases) != 0 ? money_result::failed(tx) : row_update(*dw_luru, tx);
     if (!outcome.ok() || tx.commit() != 0) {
         const std::string reason = tx.SQLErrText;
-        tx.rollback();
         // A failed save keeps the case for another try, told once with its reason; a case moved on
         // meanwhile leaves the form.
-        if (outcome.state == money_result::status::changed)
-            reread();
-        else
-            f_failure_box(tishi(), "数据提交失败！", reason);
+        tx.rollback([&] {
+            if (outcome.state != money_result::status::changed)
+                f_failure_box(tishi(), "数据提交失败！", reason);
+        });
+        if (outcome.state == money_result::status::changed) reread();
         return;
     }
     const int answer = vt::MessageBox(tishi(), "保存成功，是否立即进行打印?", vt::MsgIcon::Question,

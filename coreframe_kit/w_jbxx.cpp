@@ -51,9 +51,11 @@ w_jbxx::w_jbxx() {
         if (dw_1->model().modifiedCount() == 0 && dw_1->model().deletedCount() == 0) return;
         vt::Transaction& tx = vt::sqlca();
         if (dw_1->update() != 1 || tx.commit() != 0) {
-            vt::MessageBox("警告!", "数据保存失败！\r\n有可能是输入的记录重复，请检查！",
-                           vt::MsgIcon::StopSign);
-            tx.rollback();
+            // Told once the failed save has let go of what it wrote.
+            tx.rollback([] {
+                vt::MessageBox("警告!", "数据保存失败！\r\n有可能是输入的记录重复，请检查！",
+                               vt::MsgIcon::StopSign);
+            });
             return;
         }
         vt::MessageBox("提示", "数据保存成功!");

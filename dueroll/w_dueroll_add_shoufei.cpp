@@ -148,8 +148,7 @@ bool w_dueroll_add_shoufei::wf_save() {
     }
     const std::optional<vt::Value> plan = dues_live_plan(tx, kMonthlyDues, plate, year);
     if (plan && plan->isNull()) {
-        tx.rollback();
-        vt::MessageBox("提示", "没有该年的管理费预缴记录,请核实!");
+        tx.rollback([] { vt::MessageBox("提示", "没有该年的管理费预缴记录,请核实!"); });
         return false;
     }
     money_answer<std::string> r = money_result::failed(tx);

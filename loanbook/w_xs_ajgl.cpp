@@ -395,8 +395,7 @@ bool w_xs_ajgl::wf_save() {
         ib_need_save = false;
         return true;
     }
-    t.rollback();
-    tip("保存失败！");
+    t.rollback([] { tip("保存失败！"); });
     return false;
 }
 
@@ -412,8 +411,7 @@ void w_xs_ajgl::wf_delete() {
         return n;
     };
     if (scheduled() >= 1) {
-        t.rollback();
-        tip("已经生成还款记录不能删除按揭记录！");
+        t.rollback([] { tip("已经生成还款记录不能删除按揭记录！"); });
         return;
     }
     t.rollback();
@@ -425,8 +423,7 @@ void w_xs_ajgl::wf_delete() {
     // that save committed while this desk waited.
     if (t.lockSeries(series::kCarLoanSchedules) != 0) {
         const std::string reason = t.SQLErrText;
-        t.rollback();
-        f_failure_box("提示", "删除失败！", reason);
+        t.rollback([&] { f_failure_box("提示", "删除失败！", reason); });
         return;
     }
     begin_trans();

@@ -96,8 +96,7 @@ bool numbered_form::wf_check_row(long row, bool added) {
         return false;
     };
     const auto countFailed = [] {
-        vt::sqlca().rollback();
-        wf_tell_failure(false);
+        vt::sqlca().rollback([] { wf_tell_failure(false); });
         return false;
     };
     vt::Transaction& tx = vt::sqlca();

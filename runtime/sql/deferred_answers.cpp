@@ -3,6 +3,8 @@
 #include "sql/transaction.h"
 #include "sql/transaction_impl.h"
 
+#include <algorithm>
+
 namespace vt {
 
 Transaction::DeferredAnswers::DeferredAnswers(Transaction& tx) : tx_(tx) {
@@ -35,10 +37,20 @@ void Transaction::holdReports() {
 void Transaction::endReportHold(bool show) {
     if (impl_->reportHolds > 0) --impl_->reportHolds;
     if (impl_->reportHolds > 0) return;
-    std::function<void()> report = std::move(impl_->heldReport);
-    impl_->heldReport = nullptr;
-    // Told once the unit of work has let go (at once when it holds nothing).
-    if (show && report) afterUnitOfWork(std::move(report));
+    auto& queue = impl_->told;
+    const auto held = std::find_if(queue.begin(), queue.end(), [](const Impl::Told& t) { return t.held; });
+    if (held == queue.end()) return;
+    if (!show) {
+        queue.erase(held);
+        return;
+    }
+    // Told once the unit of work has let go (at once when it holds nothing), in its place in the queue.
+    held->held = false;
+    if (!holdsWritesOrLocks()) {
+        std::function<void()> report = std::move(held->tell);
+        queue.erase(held);
+        report();
+    }
 }
 
 bool Transaction::reportsHeld() const {
@@ -46,7 +58,9 @@ bool Transaction::reportsHeld() const {
 }
 
 void Transaction::holdReport(std::function<void()> report) {
-    impl_->heldReport = std::move(report);
+    auto& queue = impl_->told;
+    std::erase_if(queue, [](const Impl::Told& t) { return t.held; });  // the latest replaces any earlier one
+    if (report) queue.push_back({std::move(report), true});
 }
 
 void Transaction::setWriteFault(WriteFault fault) {

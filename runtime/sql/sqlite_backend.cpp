@@ -264,6 +264,87 @@ class SqliteStatement final : public Statement {
     int64_t changes_ = 0;
 };
 
+// What SQLite's check of every page of `db` finds wrong (its first finding), empty when the pages are
+// whole. The caller's window stays responsive while it reads.
+std::string pagesDamaged(sqlite3* db, const MaintenancePump& pump) {
+    if (pump)
+        sqlite3_progress_handler(
+            db, 100000, [](void* p) { return (*static_cast<const MaintenancePump*>(p))(), 0; },
+            const_cast<MaintenancePump*>(&pump));
+    sqlite3_stmt* st = nullptr;
+    std::string found;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) {
+        found = sqlite3_errmsg(db);
+    } else if (const int rc = sqlite3_step(st); rc != SQLITE_ROW) {
+        found = sqlite3_errmsg(db);
+    } else if (const unsigned char* t = sqlite3_column_text(st, 0);
+               !t || std::strcmp(reinterpret_cast<const char*>(t), "ok") != 0) {
+        found = t ? reinterpret_cast<const char*>(t) : "the check answered nothing";
+    }
+    sqlite3_finalize(st);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return found;
+}
+
+// Copies the database of the file `source` into the file `target` through SQLite's backup, reading through
+// a connection of its own, so that it copies what is committed (a -wal file beside the source with it)
+// and leaves the source as it is. A backup (`pump` given, an empty one too) copies a hundred pages a
+// step, keeps the caller's window responsive between the steps, waits while a writer holds the file and
+// checks every page of the copy: a damaged database makes a damaged copy, which is no backup (and would
+// take the place of a good one of the same name). A copy of a backup to restore from (`pump` null) is
+// read whole in one step; what reads it next checks it.
+MaintenanceResult copyThroughBackup(const char* source, const std::string& target,
+                                    const MaintenancePump* pump) {
+    const bool backup = pump != nullptr;
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    MaintenanceResult result;
+    auto fail = [&](sqlite3* db, const char* what) {
+        result = {MaintenanceError::Failed,
+                  std::string(what) + (db ? std::string(": ") + sqlite3_errmsg(db) : "")};
+    };
+    if (sqlite3_open_v2(source, &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        fail(src, backup ? "cannot read the database" : "cannot read the file");
+    } else if (sqlite3_open_v2(target.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
+        fail(dst, backup ? "cannot write the backup file" : "cannot write the copy");
+    } else {
+        sqlite3_busy_timeout(src, 10000);
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+        if (!b) {
+            fail(dst, backup ? "cannot start the backup" : "cannot copy the file");
+        } else if (!backup) {
+            const int rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE)
+                result = {MaintenanceError::Failed,
+                          std::string("cannot read the file: ") + sqlite3_errstr(rc)};
+        } else {
+            int rc;
+            while ((rc = sqlite3_backup_step(b, 100)) == SQLITE_OK || rc == SQLITE_BUSY ||
+                   rc == SQLITE_LOCKED) {
+                if (*pump) (*pump)();
+                if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            sqlite3_backup_finish(b);
+            if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+                result = {MaintenanceError::Damaged,
+                          withDetails(sql::damagedFileText(source, fileFault(rc)), sqlite3_errstr(rc))};
+            } else if (rc != SQLITE_DONE) {
+                fail(dst, "the backup failed");
+            } else if (std::string damage = pagesDamaged(dst, *pump); !damage.empty()) {
+                // The pages are copied as they are: a damaged database makes a damaged backup, which is no
+                // backup (and would take the place of a good one of the same name).
+                result = {MaintenanceError::Damaged,
+                          withDetails(sql::damagedFileText(source, sql::FileFault::damaged), damage)};
+            }
+        }
+    }
+    sqlite3_close_v2(src);
+    sqlite3_close_v2(dst);
+    return result;
+}
+
 class SqliteBackend final : public Backend {
   public:
     explicit SqliteBackend(sqlite3* db) : db_(db) {}
@@ -413,74 +494,13 @@ class SqliteBackend final : public Backend {
             return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::string partial = target + ".part";
         std::filesystem::remove(partial, ec);
-        sqlite3* src = nullptr;
-        sqlite3* dst = nullptr;
-        MaintenanceResult result;
-        auto fail = [&](sqlite3* db, const char* what) {
-            result = {MaintenanceError::Failed,
-                      std::string(what) + (db ? std::string(": ") + sqlite3_errmsg(db) : "")};
-        };
-        if (sqlite3_open_v2(file, &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            fail(src, "cannot read the database");
-        } else if (sqlite3_open_v2(partial.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr) != SQLITE_OK) {
-            fail(dst, "cannot write the backup file");
-        } else {
-            sqlite3_busy_timeout(src, 10000);
-            sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-            if (!b) {
-                fail(dst, "cannot start the backup");
-            } else {
-                int rc;
-                while ((rc = sqlite3_backup_step(b, 100)) == SQLITE_OK || rc == SQLITE_BUSY ||
-                       rc == SQLITE_LOCKED) {
-                    if (pump) pump();
-                    if (rc != SQLITE_OK) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
-                sqlite3_backup_finish(b);
-                if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
-                    result = {MaintenanceError::Damaged,
-                              withDetails(sql::damagedFileText(file, fileFault(rc)), sqlite3_errstr(rc))};
-                } else if (rc != SQLITE_DONE) {
-                    fail(dst, "the backup failed");
-                } else if (std::string damage = pagesDamaged(dst, pump); !damage.empty()) {
-                    // The pages are copied as they are: a damaged database makes a damaged backup, which
-                    // is no backup (and would take the place of a good one of the same name).
-                    result = {MaintenanceError::Damaged,
-                              withDetails(sql::damagedFileText(file, sql::FileFault::damaged), damage)};
-                }
-            }
-        }
-        sqlite3_close_v2(src);
-        sqlite3_close_v2(dst);
+        MaintenanceResult result = copyThroughBackup(file, partial, &pump);
         if (result) {
             ec = sql::placeBackup(partial, target);
             if (ec) result = {MaintenanceError::Failed, "cannot write the backup file: " + ec.message()};
         }
         if (!result) std::filesystem::remove(partial, ec);
         return result;
-    }
-
-    // What SQLite's check of every page of `db` finds wrong (its first finding), empty when the pages are
-    // whole. The caller's window stays responsive while it reads.
-    static std::string pagesDamaged(sqlite3* db, const MaintenancePump& pump) {
-        if (pump)
-            sqlite3_progress_handler(
-                db, 100000, [](void* p) { return (*static_cast<const MaintenancePump*>(p))(), 0; },
-                const_cast<MaintenancePump*>(&pump));
-        sqlite3_stmt* st = nullptr;
-        std::string found;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) {
-            found = sqlite3_errmsg(db);
-        } else if (const int rc = sqlite3_step(st); rc != SQLITE_ROW) {
-            found = sqlite3_errmsg(db);
-        } else if (const unsigned char* t = sqlite3_column_text(st, 0);
-                   !t || std::strcmp(reinterpret_cast<const char*>(t), "ok") != 0) {
-            found = t ? reinterpret_cast<const char*>(t) : "the check answered nothing";
-        }
-        sqlite3_finalize(st);
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        return found;
     }
 
     // A file that is there is the same file by its device and inode (a link or a second name of it is); a
@@ -776,30 +796,7 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 }  // namespace
 
 std::string sql::copySqliteDatabase(const std::string& source, const std::string& target) {
-    sqlite3* src = nullptr;
-    sqlite3* dst = nullptr;
-    std::string why;
-    auto fail = [&](sqlite3* db, const char* what) {
-        why = std::string(what) + (db ? std::string(": ") + sqlite3_errmsg(db) : "");
-    };
-    if (sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        fail(src, "cannot read the file");
-    } else if (sqlite3_open_v2(target.c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        fail(dst, "cannot write the copy");
-    } else {
-        sqlite3_busy_timeout(src, 10000);
-        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-        if (!b) {
-            fail(dst, "cannot copy the file");
-        } else {
-            const int rc = sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE) why = std::string("cannot read the file: ") + sqlite3_errstr(rc);
-        }
-    }
-    sqlite3_close_v2(src);
-    sqlite3_close_v2(dst);
-    return why;
+    return copyThroughBackup(source.c_str(), target, nullptr).text;
 }
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,

@@ -1,8 +1,9 @@
 // The transaction object: connect and disconnect, the statement runner behind execute, SELECT INTO and the
 // plain queries of the data-window engine, the outcome fields, series locks and the server clock. Its
-// state and the helpers the other files share are in transaction_impl.h; COMMIT, ROLLBACK and savepoints
-// in unit_of_work.cpp, cursors and procedures in procedures.cpp, reads left open in open_reads.cpp,
-// answers sent ahead in deferred_answers.cpp, the connect string's texts in connect_text.cpp.
+// state and the helpers the other files share are in transaction_impl.h; COMMIT, ROLLBACK, savepoints and
+// what is told once the unit of work ends in unit_of_work.cpp, cursors and procedures in procedures.cpp,
+// reads left open in open_reads.cpp, answers sent ahead in deferred_answers.cpp, the connect string's texts
+// in connect_text.cpp.
 //
 // Transactions: with AutoCommit off (the normal mode) the first statement after a COMMIT or ROLLBACK
 // opens a real transaction. "begin transaction" counts nesting like the original server's @@trancount:
@@ -183,33 +184,6 @@ bool Transaction::holdsUncommittedWork() const {
 
 bool Transaction::holdsWritesOrLocks() const {
     return impl_->backend && impl_->backend->inTransaction() && (impl_->work.wrote || impl_->work.holds);
-}
-
-void Transaction::afterUnitOfWork(std::function<void()> tell) {
-    if (!tell) return;
-    if (!holdsWritesOrLocks()) {
-        tell();
-        return;
-    }
-    impl_->afterUnit.push_back(std::move(tell));
-}
-
-long Transaction::toldAfter(long code) {
-    if (impl_->afterUnit.empty() || holdsWritesOrLocks()) return code;
-    // What a tell does (a box, a list read again) sets the outcome fields anew: the ending's are kept.
-    const std::optional<long> sqlCode = SQLCode;
-    const long dbCode = SQLDBCode, rows = SQLNRows;
-    const std::string text = SQLErrText;
-    const bool changed = rowChanged_;
-    std::vector<std::function<void()>> told;
-    told.swap(impl_->afterUnit);
-    for (const auto& tell : told) tell();
-    SQLCode = sqlCode;
-    SQLDBCode = dbCode;
-    SQLErrText = text;
-    SQLNRows = rows;
-    rowChanged_ = changed;
-    return code;
 }
 
 bool Transaction::inUnitOfWork() const {
@@ -412,7 +386,7 @@ long Transaction::disconnect() {
     impl_->cache.clear();
     impl_->backend.reset();
     impl_->reads.dropIdle();
-    impl_->afterUnit.clear();  // a unit of work the COMMIT kept open went with the connection
+    impl_->told.clear();  // a unit of work the COMMIT kept open went with the connection
     return rc;
 }
 

@@ -194,9 +194,15 @@ class Transaction {
     // failure). Returns SQLCode; SQLNRows holds the rows inserted.
     long insertRows(std::string_view table, const std::vector<std::string>& columns,
                     const std::vector<Value>& values);
-    // COMMIT and ROLLBACK statements.
+    // COMMIT and ROLLBACK statements. Each tells, once it has answered, what afterUnitOfWork kept.
     long commit();
     long rollback();
+    // The ROLLBACK of an action that is refused, with what it tells the clerk: `tell` runs once the
+    // ROLLBACK has answered, before this returns (with the ROLLBACK's outcome fields, which stay as the
+    // ROLLBACK left them), after what afterUnitOfWork kept. The one way a refusal speaks after it has let
+    // go:
+    //   tx.rollback([] { vt::MessageBox("提示", "..."); });
+    long rollback(std::function<void()> tell);
     // COMMIT, except that where a statement sent ahead of its answer failed (DeferredAnswers), which the
     // server then skipped the COMMIT for, the unit of work stays open and failed, to be rolled back to a
     // savepoint taken before the failure or whole. Returns SQLCode.
@@ -316,14 +322,17 @@ class Transaction {
     // procedure) ran in it, also where its connection went since. A unit that has only read holds none.
     bool holdsUncommittedWork() const;
     // Whether the open unit of work holds what another workstation may be waiting for: it wrote, or took a
-    // lock (a series lock, rows read FOR UPDATE or FOR SHARE) or chose its isolation. No box waits for a
-    // person while it does: an action that is refused ends its unit of work first and tells the clerk
-    // afterwards (afterUnitOfWork). The dialog service of the tests fails a test that shows a box then.
+    // lock (a series lock, rows read FOR UPDATE or FOR SHARE) or chose its isolation, until its COMMIT or
+    // ROLLBACK has answered. No box waits for a person while it does: an action that is refused ends its
+    // unit of work first and tells the clerk afterwards (rollback(tell), afterUnitOfWork). Every dialog
+    // service checks it (window/dialogs.h): a message box shown then is a failed assertion.
     bool holdsWritesOrLocks() const;
     // Runs `tell` once the open unit of work holds no writes or locks any more: right after the COMMIT or
     // ROLLBACK that ends it, its outcome fields set, or at once when it holds none. Several run in the
-    // order given. For what a refused action tells the clerk, so that its box shows once this desk has
-    // let go of what another desk may need; the object going away drops what is left untold.
+    // order given. For what a refusal found deep inside an action tells the clerk (a row changed
+    // meanwhile, a control's failed save), so that its box shows once the caller's COMMIT or ROLLBACK has
+    // let go of what another desk may need; the object going away drops what is left untold. One queue
+    // holds these and the report held (holdReport).
     void afterUnitOfWork(std::function<void()> tell);
     // Marks the unit of work failed as a failed statement does, for work that fails above the SQL (a
     // data-window update whose row no longer matches): the next COMMIT rolls back and reports `dbCode` and
@@ -387,8 +396,8 @@ class Transaction {
 
     // Reports of failed updates held back while an action may still answer the failure on its own (a
     // number another desk took, written again under the next one). While held, a data window's database
-    // error report is kept here instead of shown, the latest replacing any earlier one; ending the hold
-    // shows the one kept (show = true) or drops it.
+    // error report is kept in the queue of afterUnitOfWork, held, the latest replacing any earlier one;
+    // ending the hold tells the one kept as afterUnitOfWork would (show = true) or drops it.
     void holdReports();
     void endReportHold(bool show);
     bool reportsHeld() const;

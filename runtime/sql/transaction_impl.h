@@ -2,10 +2,10 @@
 // (Transaction::Impl) with its statement cache and its unit of work, the statement lent to one execution,
 // the cursor, and the helpers that set the outcome fields. The files: transaction.cpp (connect, the
 // statement runner of execute, SELECT INTO and the reads, the clock), unit_of_work.cpp (COMMIT, ROLLBACK,
-// savepoints), deferred_answers.cpp (answers sent ahead, held reports, write faults), open_reads.cpp (reads
-// left open on a connection of their own and their idle connection, and reads run at once),
-// procedures.cpp (cursors and procedures), connect_text.cpp (the connect string and the masking of
-// passwords).
+// savepoints, what is told once the unit of work ends), deferred_answers.cpp (answers sent ahead, held
+// reports, write faults), open_reads.cpp (reads left open on a connection of their own and their idle
+// connection, and reads run at once), procedures.cpp (cursors and procedures), connect_text.cpp (the connect
+// string and the masking of passwords).
 #pragma once
 
 #include <algorithm>
@@ -149,9 +149,13 @@ struct Transaction::Impl {
     // What to do when the answer of a statement sent ahead tells a failure, by its place among them.
     std::vector<std::function<void(long, const std::string&)>> aheadReports;
     int reportHolds = 0;
-    std::function<void()> heldReport;
-    // What is told once the unit of work has let go of its writes and locks (afterUnitOfWork).
-    std::vector<std::function<void()>> afterUnit;
+    // What is told once the unit of work has let go of its writes and locks (afterUnitOfWork), in the
+    // order given; a report held (holdReport) waits there too until its hold ends, whatever ends the unit.
+    struct Told {
+        std::function<void()> tell;
+        bool held = false;
+    };
+    std::vector<Told> told;
 
     // What a test watches or breaks.
     WriteFault writeFault;

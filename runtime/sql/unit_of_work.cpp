@@ -1,6 +1,9 @@
-// The unit of work: COMMIT and ROLLBACK of the transaction object, and the savepoints inside it.
+// The unit of work: COMMIT and ROLLBACK of the transaction object, the savepoints inside it, and what is
+// told once it has let go of its writes and locks.
 #include "sql/transaction.h"
 #include "sql/transaction_impl.h"
+
+#include <algorithm>
 
 namespace vt {
 
@@ -112,6 +115,39 @@ long Transaction::releaseSavepoint(std::string_view name) {
     return 0;
 }
 
+void Transaction::afterUnitOfWork(std::function<void()> tell) {
+    if (!tell) return;
+    if (!holdsWritesOrLocks()) {
+        tell();
+        return;
+    }
+    impl_->told.push_back({std::move(tell), false});
+}
+
+long Transaction::toldAfter(long code) {
+    auto& queue = impl_->told;
+    if (holdsWritesOrLocks() ||
+        std::none_of(queue.begin(), queue.end(), [](const Impl::Told& t) { return !t.held; }))
+        return code;
+    // What a tell does (a box, a list read again) sets the outcome fields anew: the ending's are kept.
+    const std::optional<long> sqlCode = SQLCode;
+    const long dbCode = SQLDBCode, rows = SQLNRows;
+    const std::string text = SQLErrText;
+    const bool changed = rowChanged_;
+    // A report still held stays for its hold to end.
+    std::vector<Impl::Told> now;
+    std::vector<Impl::Told> kept;
+    for (auto& t : queue) (t.held ? kept : now).push_back(std::move(t));
+    queue = std::move(kept);
+    for (const auto& t : now) t.tell();
+    SQLCode = sqlCode;
+    SQLDBCode = dbCode;
+    SQLErrText = text;
+    SQLNRows = rows;
+    rowChanged_ = changed;
+    return code;
+}
+
 long Transaction::commit() {
     return toldAfter(commitUnit(false));
 }
@@ -172,11 +208,14 @@ long Transaction::rollback() {
     return toldAfter(rollbackUnit());
 }
 
+long Transaction::rollback(std::function<void()> tell) {
+    if (tell) impl_->told.push_back({std::move(tell), false});
+    return rollback();
+}
+
 long Transaction::rollbackUnit() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     UnitOfWork& work = impl_->work;
-    work.reset();
-    impl_->lostWork = false;
     long keptCode = 0;
     std::string keptText;
     if (work.failed) {
@@ -193,6 +232,9 @@ long Transaction::rollbackUnit() {
     bool ok = impl_->lost || impl_->backend->rollback(err);
     if (!ok && err.connectionLost)
         ok = impl_->lost = true;  // the server let go of the work with the connection
+    // The unit of work holds its writes and locks until the ROLLBACK has answered.
+    work.reset();
+    impl_->lostWork = false;
     work.settle(false);
     if (!ok) return failOutcome(*this, err);
     setOk(*this, 0, 0);

@@ -32,7 +32,9 @@
 
 #include "sql/transaction.h"
 #include "text/details.h"
+#include "text/invariant.h"
 #include "window/graphics.h"
+#include "window/window_object.h"
 
 namespace vt {
 
@@ -160,9 +162,41 @@ void setDialogService(std::unique_ptr<DialogService> service) {
     current() = std::move(service);
 }
 
+namespace {
+// The window the clerk works in: the newest open window that holds the keyboard, else the newest shown.
+std::string windowInFront() {
+    const QWidget* focus = QApplication::focusWidget();
+    const Window* front = nullptr;
+    for (const Window* w : openWindows()) {
+        const QWidget* top = w->widget();
+        if (!top || !w->visible()) continue;
+        if (!front || (focus && (top == focus || top->isAncestorOf(focus)))) front = w;
+    }
+    if (!front) return "no window";
+    return front->className() + " \"" + front->title() + "\"";
+}
+}  // namespace
+
+namespace {
+bool heldWorkChecked = false;
+}  // namespace
+
+void setHeldWorkChecked(bool on) {
+    heldWorkChecked = on;
+}
+
+void mustNotWaitHoldingWork(const std::string& title, const std::string& text) {
+    if (!sqlca().holdsWritesOrLocks()) return;
+    const std::string what = "the message box \"" + title + "\": " + text + " over " + windowInFront() +
+                             " would wait for a person while the unit of work holds its writes or locks";
+    detail::invariantBroken(__FILE__, __LINE__, "!sqlca().holdsWritesOrLocks()", what.c_str());
+}
+
 int MessageBox(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons,
                int defaultButton) {
-    return dialogs().messageBox(title, text, icon, buttons, defaultButton);
+    DialogService& service = dialogs();
+    if (heldWorkChecked && !service.tellsHeldWork()) mustNotWaitHoldingWork(title, text);
+    return service.messageBox(title, text, icon, buttons, defaultButton);
 }
 int GetFileOpenName(FileRequest& request) {
     return dialogs().fileOpen(request);

@@ -5,7 +5,10 @@
 // answer is queued in advance, every dialog shown is recorded (title, text, ...), and a dialog that finds
 // no queued answer is reported through the failure handler instead of waiting for a person. So is a
 // dialog shown while the unit of work of sqlca() holds writes or locks (Transaction::holdsWritesOrLocks):
-// a person answering it would keep every other desk waiting for them.
+// a person answering it would keep every other desk waiting for them. Every other service (the program's
+// own, the sweeps' of the tests) has MessageBox check it wherever the tests run (setHeldWorkChecked, which
+// the test programs switch on): a message box shown then is a failed assertion naming the box and the
+// window in front (mustNotWaitHoldingWork).
 #pragma once
 
 #include <deque>
@@ -64,7 +67,19 @@ class DialogService {
     // The data-window layer's request for the retrieval arguments a retrieve lacks: a modal dialog lists
     // each argument with its type and its value. 1 confirmed (values set), 0 cancelled.
     virtual int retrievalArguments(std::vector<RetrievalArgument>& arguments) = 0;
+    // Whether the service itself tells a dialog shown while sqlca() holds writes or locks (the scripted
+    // service, to its failure handler); otherwise MessageBox checks it.
+    virtual bool tellsHeldWork() const { return false; }
 };
+
+// The check of MessageBox: when sqlca() holds writes or locks, writes the box's title and text and the
+// window in front to standard error and aborts, in every build (the invariant check of the runtime,
+// text/invariant.h, kept in the normal build too).
+void mustNotWaitHoldingWork(const std::string& title, const std::string& text);
+// Whether MessageBox makes that check for a service that does not tell held work itself. On in the test
+// programs; off in the program, where such a box still shows and waits: an abort would lose what the clerk
+// typed.
+void setHeldWorkChecked(bool on);
 
 // The service in use. Without a call to setDialogService() it is a QtDialogService.
 DialogService& dialogs();
@@ -170,6 +185,7 @@ class ScriptedDialogService : public DialogService {
     int chooseColor(long& color) override;
     // Recorded with the arguments as "name type=value" lines in `text`.
     int retrievalArguments(std::vector<RetrievalArgument>& arguments) override;
+    bool tellsHeldWork() const override { return true; }
 
   private:
     // Records the dialog and answers the next answer of `kind`, or a failure report and a "cancel" answer.

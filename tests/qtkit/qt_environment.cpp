@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window/dialogs.h"
+
 namespace {
 
 class QtEnvironment : public testing::Environment {
@@ -27,6 +29,8 @@ class QtEnvironment : public testing::Environment {
         static char name[] = "vantorel_test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
+        // Every message box of a test fails it when it would wait while the desk holds its writes.
+        vt::setHeldWorkChecked(true);
     }
     void TearDown() override {
         delete app_;

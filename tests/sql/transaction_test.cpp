@@ -554,6 +554,48 @@ TEST_F(SqlTest, CommitAfterAFailureRollsBackAndReportsIt) {
     EXPECT_EQ(committedCount(), 3);
 }
 
+// What a refused action tells waits for its unit of work to let go: told after the ROLLBACK has answered,
+// in the order given, with the failure the ROLLBACK keeps, while another desk can write the rows the unit
+// wrote; a report held (a number that may be taken again) stays through the ROLLBACK or COMMIT until its
+// hold ends, told then or dropped.
+TEST_F(SqlTest, WhatARefusalTellsWaitsForItsUnitOfWorkToLetGo) {
+    std::vector<std::string> told;
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    setLockWaitLimit(std::chrono::milliseconds(300));
+    run("update item set qty = 4 where id = 1");
+    ASSERT_EQ(db().execute("insert into item (id, code) values (1, 'dup')"), -1);
+    db().afterUnitOfWork([&] { told.push_back("row changed"); });
+    db().holdReports();
+    db().holdReport([&] { told.push_back("earlier report"); });
+    db().holdReport([&] { told.push_back("report"); });
+    EXPECT_TRUE(told.empty()) << "told while the update is held";
+    EXPECT_EQ(db().rollback([&] {
+        told.push_back("refusal");
+        EXPECT_FALSE(db().holdsWritesOrLocks());
+        EXPECT_EQ(db().SQLDBCode, 2627) << "the failure the ROLLBACK keeps";
+        EXPECT_EQ(other.execute("update item set qty = 6 where id = 1"), 0) << other.SQLErrText;
+        EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
+    }),
+              0);
+    EXPECT_EQ(told, (std::vector<std::string>{"row changed", "refusal"}));
+    EXPECT_EQ(db().SQLDBCode, 2627) << "the ROLLBACK's outcome stays";
+    db().endReportHold(true);
+    EXPECT_EQ(told, (std::vector<std::string>{"row changed", "refusal", "report"}));
+
+    // Held through a COMMIT, and dropped.
+    told.clear();
+    db().holdReports();
+    run("update item set qty = 5 where id = 2");
+    db().holdReport([&] { told.push_back("report"); });
+    EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+    db().endReportHold(false);
+    db().afterUnitOfWork([&] { told.push_back("at once"); });
+    EXPECT_EQ(told, std::vector<std::string>{"at once"}) << "nothing held: told at once";
+    setLockWaitLimit(std::chrono::seconds(10));
+    other.disconnect();
+}
+
 // Work that fails above the SQL (a data window's row that changed underneath) fails the unit of work too.
 TEST_F(SqlTest, MarkedUnitOfWorkRollsBackAtCommit) {
     run("insert into item (id, code) values (3, 'C')");

@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "clerk_keys.h"
+#include "sql/transaction.h"
 #include "support.h"
 #include "text/details.h"
 
@@ -206,6 +208,33 @@ TEST(DeskDialogs, DetailsWaitBehindTheDetailsButton) {
                        MsgIcon::Exclamation, MsgButtons::OK, 1);
     EXPECT_EQ(text, "保存失败！\n数据库正忙!请稍后重新操作。");
     EXPECT_EQ(details, "database is locked");
+}
+
+// No box of the program waits for a person while this desk holds an uncommitted write: the desk's own
+// service stops there wherever the tests run, naming the box and the window in front. A question asked before
+// anything is written holds nothing and is shown.
+TEST(DeskDialogs, NoBoxWaitsWhileTheDeskHoldsItsWrites) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    Transaction& tx = sqlca();
+    tx.Database = dir.filePath("held.db").toStdString();
+    ASSERT_EQ(tx.connect(), 0) << tx.SQLErrText;
+    ASSERT_EQ(tx.execute("create table held (id integer)"), 0) << tx.SQLErrText;
+    ASSERT_EQ(tx.commit(), 0) << tx.SQLErrText;
+    setDialogService(std::make_unique<QtDialogService>());
+    registerClass<w_ask_save>("w_ask_save");
+    ASSERT_NE(Open("w_ask_save").get(), nullptr);
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Yes);
+    });
+    EXPECT_EQ(MessageBox("保存数据", "数据已更改，是否保存？", MsgIcon::Question, MsgButtons::YesNo, 1), 1);
+    ASSERT_EQ(tx.execute("insert into held (id) values (1)"), 0) << tx.SQLErrText;
+    EXPECT_DEATH(MessageBox("提示", "数据保存失败！"), "\"提示\": 数据保存失败！ over w_ask_save");
+    tx.rollback();
+    tx.disconnect();
+    closeAllWindows();
+    setDialogService(nullptr);
 }
 
 }  // namespace
