@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/private_file.h"
 #include "system_error_record.h"
 #include "text/text.h"
 #include "value/value.h"

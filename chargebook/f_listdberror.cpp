@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "platform/private_file.h"
 #include "text/text.h"
 #include "value/value.h"
 #include "window/window.h"

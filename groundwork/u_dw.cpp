@@ -10,7 +10,7 @@
 #include "dwexport/docexport.h"
 #include "dwexport/saveas.h"
 #include "gf_dw_printpreview_popup.h"
-#include "platform/platform.h"
+#include "platform/private_file.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "window/dialogs.h"

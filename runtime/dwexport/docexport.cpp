@@ -18,7 +18,7 @@
 #include "dwexport/saveas.h"
 #include "dwexport/zipwrite.h"
 #include "expression/expression.h"
-#include "platform/platform.h"
+#include "platform/private_file.h"
 #include "window/controls.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
@@ -451,7 +451,8 @@ int handOver(std::string_view extension, const std::function<int(const std::stri
     file.setAutoRemove(false);
     std::string path;
     bool saved = false;
-    if (file.open()) {
+    // Made private here, whatever the umask: the writer keeps the mode of the file it finds.
+    if (file.open() && makePrivateFile(file.handle())) {
         path = file.fileName().toStdString();
         file.close();
         saved = write(path) == 1;

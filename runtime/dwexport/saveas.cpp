@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/private_file.h"
 #include "text/text.h"
 #include "window/busy.h"
 #include "window/dialogs.h"

@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/private_file.h"
 #include "text/text.h"
 
 namespace fs = std::filesystem;
@@ -105,24 +106,6 @@ std::string resolvePath(std::string_view path) {
     return current.string();
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Shared file helpers
-
-bool preparePrivateFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        // A umask that takes the owner's own bits away is overridden: the writer must be able to write.
-        const bool ok = ::fchmod(fd, 0600) == 0;
-        ::close(fd);
-        return ok;
-    }
-    if (errno != EEXIST) return false;
-    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
 namespace platform_detail {
 
 std::mutex& fileMutex() {
@@ -140,17 +123,17 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
-// The temporary file is made readable by its owner only; that of an existing file is given the old file's
+// The temporary file is private (platform/private_file.h); that of an existing file is given the old file's
 // permission bits before anything is written, so a private file is never readable by others on the way. A
-// new file stays its owner's alone: the program's settings name its database and hold its passwords. The
-// data reaches the disk before the rename.
+// new file stays private, one a crashed earlier writer left under the temporary name too: the program's
+// settings name its database and hold its passwords. The data reaches the disk before the rename.
 bool writeFileBytes(const std::string& path, std::string_view bytes) {
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = openPrivateFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return false;
-    bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = existed ? ::fchmod(fd, old.st_mode & 07777) == 0 : makePrivateFile(fd);
     for (size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;

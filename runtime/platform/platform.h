@@ -28,13 +28,6 @@ void setApplicationFolder(std::string folder);
 // names files yet to be created. A name with a drive letter ("C:\...") is returned with slashes only.
 std::string resolvePath(std::string_view path);
 
-// Makes ready a file the program is about to write with office data in it (an export, a printed page, a
-// log, the message outbox), so that no other user of the machine reads it: a new file is created empty
-// and readable and writable by its user alone (0600), whatever the umask; a file that is there keeps its
-// mode and its content for the writer to replace. Called with the path the writer then opens (which
-// truncates or appends as it does). False when the file cannot be created or opened for writing.
-bool preparePrivateFile(const std::string& path);
-
 // ---------------------------------------------------------------------------------------------------------
 // Ini files. `file` goes through resolvePath. Sections and keys are matched without case; blanks around
 // keys and values are not part of them; a value is everything after the first "=" of its line.

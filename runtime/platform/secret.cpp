@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/private_file.h"
 
 namespace vt {
 namespace {
@@ -27,12 +28,13 @@ bool fail(std::string* error, const char* why) {
 }
 
 // Reads the key, making it on first use. The file is opened without following a link, created exclusively
-// with owner-only permissions, and narrowed to them when it was found wider.
+// as a private file, and made private when it was found readable or writable by others; a file that is not
+// the user's own is refused, never narrowed.
 bool loadKey(Key& key, std::string* error) {
     const std::string path = resolvePath("secret.key");
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = openPrivateFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
         if (fd >= 0) {
             const bool made = RAND_bytes(key.data(), int(key.size())) == 1 &&
                               ::write(fd, key.data(), key.size()) == ssize_t(key.size()) && ::fsync(fd) == 0;
@@ -49,7 +51,7 @@ bool loadKey(Key& key, std::string* error) {
         ::close(fd);
         return fail(error, "密钥文件不属于本用户");
     }
-    if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    if ((st.st_mode & 077) != 0) makePrivateFile(fd);
     const bool read = ::read(fd, key.data(), key.size()) == ssize_t(key.size());
     ::close(fd);
     return read || fail(error, "密钥文件已损坏");

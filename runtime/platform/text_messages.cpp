@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "platform/private_file.h"
 
 namespace vt {
 namespace {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "dwrender/glyphs.h"
-#include "platform/platform.h"
+#include "platform/private_file.h"
 #include "text/invariant.h"
 
 namespace vt::print {

@@ -232,8 +232,9 @@ BackupKind backupKind(const std::string& path);
 // Runs the outside program argv[0] (found on the search path) with `extraEnv` ("NAME=value") added to the
 // environment, its standard output into `stdoutFile` when one is given, and waits for it, calling `pump`
 // between polls. Answers its exit code, or -1 when it could not be started or did not exit; its error
-// output lands in `output`. The standard output file is created readable by the user alone. `handOver`,
-// when not -1, is open in the program as its descriptor 3 (and in no other program started meanwhile).
+// output lands in `output`. The standard output file is truncated and made private
+// (platform/private_file.h), one that was there as well. `handOver`, when not -1, is open in the program
+// as its descriptor 3 (and in no other program started meanwhile).
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {},
             int handOver = -1);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/private_file.h"
 #include "sql/backend.h"
 
 extern char** environ;
@@ -52,17 +53,29 @@ std::error_code placeBackup(const std::string& partial, const std::string& targe
 
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile, int handOver) {
+    // What a tool writes is a backup or a backup's table of contents: a private file, also when a file of
+    // that name was there before.
+    int out = -1;
+    if (!stdoutFile.empty()) {
+        out = openPrivateFile(stdoutFile, O_WRONLY | O_CREAT | O_TRUNC);
+        if (out < 0 || !makePrivateFile(out)) {
+            if (out >= 0) close(out);
+            output = "cannot write " + stdoutFile;
+            return -1;
+        }
+    }
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0) {
+        if (out >= 0) close(out);
         output = "cannot start " + argv.front();
         return -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // Descriptor 3 last: the output file or the pipe may have been opened as 3 here.
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
     if (handOver >= 0) posix_spawn_file_actions_adddup2(&actions, handOver, 3);
-    if (!stdoutFile.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The caller's settings replace inherited ones of the same name (a PGDATABASE of the shell must not
     // send the tool to another database).
     auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
@@ -83,6 +96,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     int rc = posix_spawnp(&pid, argv.front().c_str(), &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(err[1]);
+    if (out >= 0) close(out);
     if (rc != 0) {
         close(err[0]);
         output = "cannot start " + argv.front();
@@ -145,9 +159,12 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
 MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
     std::string name = (std::filesystem::temp_directory_path() / "vantorel-restore-XXXXXX.db").string();
     const int fd = mkstemps(name.data(), 3);
-    if (fd < 0)
+    const bool made = fd >= 0 && makePrivateFile(fd);  // mkstemps leaves the umask its say
+    if (fd >= 0) close(fd);
+    if (!made) {
+        if (fd >= 0) ::unlink(name.c_str());
         return {MaintenanceError::Failed, "cannot write a copy of the backup in the temporary folder"};
-    close(fd);
+    }
     std::string why = sql::copySqliteDatabase(source, name);
     if (why.empty()) {
         copy = name;

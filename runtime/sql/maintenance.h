@@ -16,10 +16,10 @@
 //               while no other workstation of this system is connected to the schema.
 //   ODBC        refused: such a database is backed up on its own server.
 // Both first open sqlca's connection again when the server ended it while it was idle, as a read does.
-// The session goes on with the restored data: its connection stays. The files the program makes (the
-// database file, its -wal and -shm, the settings files, both kinds of backup) are its user's alone (0600)
-// when new, whatever the umask; a file that is there keeps its mode, and the -wal and -shm of an existing
-// database take that file's mode.
+// The session goes on with the restored data: its connection stays. The database file, its -wal and -shm
+// and both kinds of backup are private files (platform/private_file.h; docs/architecture.md lists them all),
+// its user's alone (0600) when new, whatever the umask; a backup put in place of a file that was there takes
+// that file's mode, and the -wal and -shm of an existing database take the database file's.
 //
 // Step by step, and what a cut (a crash, the power) leaves:
 //

@@ -34,6 +34,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/private_file.h"
 #include "sql/backend.h"
 #include "sql/error_text.h"
 
@@ -115,7 +116,7 @@ class ToolPasswordFile {
             line += c;
         }
         line += '\n';
-        failed_ = fchmod(fd_, 0600) != 0 || write(fd_, line.data(), line.size()) != ssize_t(line.size());
+        failed_ = !makePrivateFile(fd_) || write(fd_, line.data(), line.size()) != ssize_t(line.size());
     }
     ~ToolPasswordFile() {
         if (fd_ >= 0) close(fd_);

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/private_file.h"
+
 namespace vt::sql {
 namespace {
 
@@ -66,12 +68,13 @@ bool journalFile(std::string_view path) {
     return false;
 }
 
-// A database file SQLite creates is readable by the user alone: it holds the password hashes and the
-// books (SQLite would make it readable by everyone). Its journals take the mode of the database file, as
-// SQLite gives them, so those of a file that was there keep following it.
+// A database file SQLite creates is a private file (platform/private_file.h): it holds the password hashes
+// and the books (SQLite would make it readable by everyone). So is every other file SQLite creates but a
+// journal (a backup's copy, its temporary files). The journals take the mode of the database file, as
+// SQLite sets it on them, so those of a file that was there keep following it.
 int countedOpen(const char* path, int flags, int mode) {
-    if ((flags & O_CREAT) && path && !journalFile(path)) mode &= 0600;
-    const int fd = systemOpen(path, flags, mode);
+    const int fd = (flags & O_CREAT) && path && !journalFile(path) ? openPrivateFile(path, flags)
+                                                                   : systemOpen(path, flags, mode);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return fd;
     Registry& r = registry();
