@@ -20,7 +20,9 @@ bool makePrivateFile(int fd) {
 int openPrivateFile(const std::string& path, int flags) {
     flags |= O_CLOEXEC;
     if ((flags & O_CREAT) == 0) return ::open(path.c_str(), flags);
-    for (;;) {
+    // Twice at most: a file removed between the two opens is created after all; a link to no file (which
+    // an exclusive create never follows) is refused.
+    for (int attempt = 0; attempt < 2; ++attempt) {
         // Created exclusively, so that the mode is set on a file this call made and on no other.
         int fd = ::open(path.c_str(), flags | O_EXCL, kPrivateMode);
         if (fd >= 0) {
@@ -34,8 +36,8 @@ int openPrivateFile(const std::string& path, int flags) {
         if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
         fd = ::open(path.c_str(), flags & ~O_CREAT);
         if (fd >= 0 || errno != ENOENT) return fd;
-        // Removed between the two opens: it is created after all.
     }
+    return -1;
 }
 
 bool preparePrivateFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // the umask (none, or one that takes the owner's own bits), and treats a file that is there as its callers
 // need: kept as the user left it (exports and logs, settings, the database) or narrowed (the secret key,
 // what an outside tool writes).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -80,6 +81,19 @@ TEST(PrivateFileTest, NewFilesArePrivateWhateverTheUmaskAndFilesThereAreKeptOrNa
         }
     }
     setApplicationFolder(previous);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// A name that is a link to no file is refused, not created through the link, and the call returns.
+TEST(PrivateFileTest, ALinkToNoFileIsRefused) {
+    std::string root = (fs::temp_directory_path() / "vt_private_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    const fs::path link = fs::path(root) / "rows.txt";
+    fs::create_symlink(fs::path(root) / "nowhere.txt", link);
+    EXPECT_EQ(openPrivateFile(link.string(), O_WRONLY | O_CREAT), -1);
+    EXPECT_FALSE(preparePrivateFile(link.string()));
+    EXPECT_FALSE(fs::exists(fs::path(root) / "nowhere.txt"));
     std::error_code ec;
     fs::remove_all(root, ec);
 }
