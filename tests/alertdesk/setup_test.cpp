@@ -52,7 +52,9 @@ class SettingsWindows : public vt::test::ProgramWindowTest {
         return (io.isNull() ? "null" : io.toString()) + "/" +
                (shu.isNull() ? "null" : std::to_string(shu.toInt64()));
     }
-    std::string lastText() const { return dialogs_->shown().empty() ? "" : dialogs_->shown().back().text; }
+    std::string lastText(std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where).text;
+    }
     // Ticks or clears the check box of each line as `ticked` says, with Space, as the clerk does.
     static void tickAs(reminder_setup& form, const std::function<bool(size_t)>& ticked) {
         for (size_t i = 0; i < form.lines.size(); ++i)
@@ -135,7 +137,7 @@ TEST_F(SettingsWindows, AFailedSaveChangesNoRowNoGlobalAndNoKey) {
         exec("insert into b_tx (id, io, shu) values (:id, 't', 200)", {vt::Value(id)});
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->form.cb_3);
-    EXPECT_EQ(dialogs_->shown().back().title, "警告");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "警告");
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
     EXPECT_EQ(row(101), "t/200");
     EXPECT_EQ(vt::globals().get("ls_sr").toString(), "t");
@@ -223,7 +225,7 @@ TEST_F(GatewayAccount, APasswordStoredInClearIsSealedAtTheNextSaveAndAMissingRow
     exec("delete from table_sms");
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_1);
-    EXPECT_EQ(dialogs_->shown().back().title, "警告");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "警告");
     EXPECT_EQ(lastText(), "设置失败，请重新设置！");
 }
 

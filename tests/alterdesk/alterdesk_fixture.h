@@ -92,12 +92,14 @@ class AlterdeskTest : public vt::test::ProgramWindowTest {
 
     // Clicks `button`, answering its last message box with `answer` (and those queued before); answers
     // that box.
-    vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
+    vt::ScriptedDialogService::Shown clickAnswered(
+        vt::CommandButton* button, int answer = 1,
+        std::source_location where = std::source_location::current()) {
         dialogs_->answerMessageBox(answer);
         vt::test::clickButton(button);
         vt::test::drain();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        return dialogs_->shown().empty() ? vt::ScriptedDialogService::Shown{} : dialogs_->shown().back();
+        return vt::test::lastShown(*dialogs_, where);
     }
 
     // The number of committed rows of `table` that match `where`.

@@ -317,7 +317,7 @@ TEST_F(OwnerTransfer, EscAsksAsTheLeaveButtonAndNoWritesNothing) {
     type(w->dw_1, "新车主", "赵六");
     dialogs_->answerMessageBox(2);
     vt::test::pressEsc();
-    EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(alive);
 
     w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
@@ -342,8 +342,8 @@ TEST_F(OwnerTransfer, EnterMovesOnAndWrongInputIsNamedByItsColumn) {
     dialogs_->answerMessageBox(1);
     type(w->dw_1, "车辆价格", "三万");
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第12列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第12列输入正确的格式!");
     EXPECT_EQ(w->dw_1->getItem(1, "车辆价格").toString(), "30000");
 }
 

@@ -132,7 +132,7 @@ TEST_F(YearlyPlans, ThePlateBoxSearchesAsItsWindowSays) {
                 << c.window << " " << c.typed;
         } else {
             ASSERT_FALSE(dialogs_->shown().empty()) << c.window << " " << c.typed << ": nothing said";
-            EXPECT_EQ(dialogs_->shown().back().text, c.notFound) << c.window << " " << c.typed;
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, c.notFound) << c.window << " " << c.typed;
             EXPECT_TRUE(w->dw_1->getItem(1, "车牌号码").isNull()) << c.window << " " << c.typed;
         }
         vt::Close(w);

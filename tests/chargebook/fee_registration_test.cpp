@@ -132,7 +132,8 @@ class FeeRegistration : public vt::test::ProgramWindowTest {
         vt::test::drain();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return "";
-        return dialogs_->shown().back().title + "|" + dialogs_->shown().back().text;
+        const vt::ScriptedDialogService::Shown& box = vt::test::lastShown(*dialogs_);
+        return box.title + "|" + box.text;
     }
     // Clicks `button` with the mouse.
     std::string click(vt::Control* button, std::initializer_list<int> answers = {1}) {
@@ -216,7 +217,7 @@ TEST_F(FeeRegistration, TheUnitAndTheOwingChoicesLockAndEmptyTheirFields) {
     dialogs_->answerMessageBox(1);
     pressTab();
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().title + "|" + dialogs_->shown().back().text,
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title + "|" + vt::test::lastShown(*dialogs_).text,
               "数据类型不匹配|请在数据窗口第14列输入正确的格式!");
     EXPECT_TRUE(w->dw_1->getItem(1, "征收吨位").isNull());
     EXPECT_EQ(w->dw_1->getColumnName(), "征收吨位");
@@ -370,7 +371,7 @@ TEST_F(FeeRegistration, TheFramesExitAsksTheLeaveQuestionOfAFormHoldingInput) {
     dialogs_->answerMessageBox(3);
     frame->widget()->close();
     vt::test::drain();
-    EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "你是否要保存你所填写的数据？");
     EXPECT_TRUE(form && form->isOpen());
     EXPECT_TRUE(frame && frame->isOpen());
     dialogs_->answerMessageBox(2);

@@ -249,7 +249,7 @@ TEST_F(FilePropTest, DialogsFillTheObjectAndBitOrCombines) {
     for (const Case& c : cases) EXPECT_EQ(f.of_bitor(c.in), c.out);
     dialogs.answerMessageBox(1);
     EXPECT_EQ(f.of_bitor({8}), -1);
-    EXPECT_EQ(dialogs.shown().back().text, "这个函数需要2个值!");
+    EXPECT_EQ(vt::test::lastShown(dialogs).text, "这个函数需要2个值!");
 }
 
 }  // namespace

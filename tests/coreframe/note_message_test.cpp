@@ -196,7 +196,7 @@ class NoteMessage : public vt::test::ProgramWindowTest {
         if (b) vt::test::clickButton(b);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return {};
-        return dialogs_->shown().back();
+        return vt::test::lastShown(*dialogs_);
     }
 
     // Keeps a picture of the board showing page `page` in the folder VANTOREL_SCREENSHOT names.
@@ -562,7 +562,7 @@ TEST_F(NoteMessage, AVehicleWhosePermitWasHandledLeavesTheBoard) {
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(form->cb_3);
     vt::test::drain();
-    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
     EXPECT_EQ(plates(*w), (std::vector<std::string>{"湘A00001", "湘A00002", "湘A00005"}))
         << "the open board keeps what it retrieved";
 

@@ -79,8 +79,8 @@ TEST_F(CashBook, ANewRecordIsProposedSavedUnauditedAndTheFormStartsAgain) {
     // Letters in the amount: the seventh column named, the value refused.
     dialogs_->answerMessageBox(1);
     type(w->dw_1, "金额", "abc");
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第7列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第7列输入正确的格式!");
     EXPECT_EQ(w->dw_1->getItem(1, "金额").toDecimal(), Dec("1234.56"));
     vt::test::typeOverFocused("1234.56");
     vt::test::keepScreenshot(*w, "w_cheliang_caiwu_shouzhi");
@@ -115,7 +115,7 @@ TEST_F(CashBook, F5StoresTheFreshRecordWithItsDateAndOperatorOrWhatWasTypedOverT
     dialogs_->answerMessageBox(1);
     vt::test::press(Qt::Key_F5);
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
     EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "1");
     EXPECT_EQ(read("select 操作员 from table_other_Change_Money"), "王会计");
     EXPECT_EQ(read("select 发生日期 from table_other_Change_Money").substr(0, 16), "2026-04-01 08:30");
@@ -134,7 +134,7 @@ TEST_F(CashBook, F5StoresTheFreshRecordWithItsDateAndOperatorOrWhatWasTypedOverT
     type(w->dw_1, "操作员", "李出纳");
     dialogs_->answerMessageBox(1);
     vt::test::press(Qt::Key_F5);
-    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
     EXPECT_EQ(read("select count(*) from table_other_Change_Money"), "2");
     EXPECT_EQ(read("select 发生日期 from table_other_Change_Money where 操作员 = '李出纳'").substr(0, 16),
               "2026-03-15 09:30");

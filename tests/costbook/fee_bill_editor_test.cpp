@@ -126,11 +126,12 @@ class FeeBillEditor : public vt::test::ProgramWindowTest {
 
     // Runs `act`, answering the last message box it shows with `answer` (and those queued before it);
     // answers that box.
-    vt::ScriptedDialogService::Shown answered(const std::function<void()>& act, int answer = 1) {
+    vt::ScriptedDialogService::Shown answered(const std::function<void()>& act, int answer = 1,
+                                              std::source_location where = std::source_location::current()) {
         dialogs_->answerMessageBox(answer);
         act();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        return dialogs_->shown().back();
+        return vt::test::lastShown(*dialogs_, where);
     }
 
     long count(const std::string& where) {

@@ -643,7 +643,7 @@ TEST_F(Desktop, APickFromAListWithTheMouseLeavesTheKeyboardPastItsBox) {
                     desk::key(XK_Return);
                     keysLanded = desk::waitUntil([&] {
                         return !dialogs_->shown().empty() &&
-                               dialogs_->shown().back().text == vt::test::kQueryFoundNothing;
+                               vt::test::lastShown(*dialogs_).text == vt::test::kQueryFoundNothing;
                     });
                 }
                 vt::test::closeDiscarding(w);

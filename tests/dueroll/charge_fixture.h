@@ -139,7 +139,9 @@ class DuesTest : public vt::test::DatabaseWindowTest {
         act();
         return lastMessage();
     }
-    std::string lastMessage() const { return shown().empty() ? std::string() : shown().back().text; }
+    std::string lastMessage() const {
+        return shown().empty() ? std::string() : vt::test::lastShown(*dialogs_).text;
+    }
 
     int64_t vehicle_ = 0;
 };

@@ -126,7 +126,7 @@ class ClerkDay : public DuesTest {
             ADD_FAILURE() << button->name() << " is no button";
         drain();
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << button->name();
-        return dialogs_->shown().size() > before ? dialogs_->shown().back().text : std::string();
+        return dialogs_->shown().size() > before ? vt::test::lastShown(*dialogs_).text : std::string();
     }
 
     // Focuses the single-line edit `box` as a click does, types `text` over what it holds and presses
@@ -312,7 +312,7 @@ TEST_F(ClerkDay, EveryDeskShowsTheArrearsItsRecordsExplainAfterEveryStep) {
         pressTab();
         dialogs_->answerMessageBox(1);
         press(Qt::Key_F5);
-        EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
     });
     int64_t b2 = 0;
     db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤B2' and 车主姓名 = '李四'", {},

@@ -49,7 +49,7 @@ class DuesWindows : public DuesFixture<vt::test::ProgramWindowTest> {
         const size_t before = dialogs_->shown().size();
         if (answer) dialogs_->answerMessageBox(1);
         vt::test::typeOverAndEnter(box, text);
-        return dialogs_->shown().size() > before ? dialogs_->shown().back().text : std::string();
+        return dialogs_->shown().size() > before ? vt::test::lastShown(*dialogs_).text : std::string();
     }
     static vt::Decimal month(vt::DataWindow* dw, long row, int m) {
         const Value v = dw->getItem(row, "yuefen" + std::to_string(m));
@@ -102,7 +102,7 @@ TEST_F(DuesWindows, BatchGenerationNeedsAYearHonoursTheStatusAndKeepsPayments) {
     w->ddplb_3->selectItem("全部车辆");
     dialogs_->answerMessageBox(2);
     vt::test::clickButton(w->cb_1);
-    EXPECT_EQ(dialogs_->shown().back().title, "提示信息");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示信息");
     EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding"), 1);
     // Yes: every vehicle once, the yearly fee over twelve months, the payment records kept.
     dialogs_->answerMessageBox(1);
@@ -205,7 +205,7 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     EXPECT_EQ(w->control("dw_guding_update"), w->dw_guding_update);
     EXPECT_EQ(click(w->cb_save), "请输入车号或车辆档案号!");
     EXPECT_EQ(enter(w->sle_chehao, "鄂X", true), "挂靠登记中没有该车牌号的记录,请核实!");
-    EXPECT_EQ(dialogs_->shown().back().title, "提示");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示");
 
     // Found: one row per fixed fee type; the 2025 schedule as the template, no schedule: 1.00.
     EXPECT_EQ(enter(w->sle_chehao, " 鄂E001 "), "");

@@ -846,7 +846,7 @@ TEST_F(WindowFixture, ARefusedValueIsNamedByItsCaptionAndKeepsTheCursor) {
         dialogs_->answerMessageBox(1);
         EXPECT_NE(w->dw_1->acceptText(), 1) << c.column;
         ASSERT_FALSE(dialogs_->shown().empty());
-        EXPECT_EQ(dialogs_->shown().back().text, c.message);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, c.message);
         drain();
         EXPECT_EQ(w->focusedControl(), w->dw_1) << c.column;
         EXPECT_EQ(w->dw_1->getColumnName(), c.column);

@@ -37,7 +37,9 @@ class ExpiryHub : public EnrolbookWindowTest {
         vt::Open(name);
         return vt::openInstance<W>(name);
     }
-    std::string lastText() const { return dialogs_->shown().back().text; }
+    std::string lastText(std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where).text;
+    }
 };
 
 TEST_F(ExpiryHub, EachListOffersItsHandlingsBetweenQueryAndExit) {
@@ -140,7 +142,7 @@ TEST_F(ExpiryHub, TheMemberListDeletesExactlyTheCurrentVehicle) {
     const std::string plate = w->dw_1->getItem(2, "车牌号码").toString();
     dialogs_->answerMessageBox(2);
     vt::test::clickButton(w->cb_删除);
-    EXPECT_EQ(dialogs_->shown().back().title, "注意");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "注意");
     EXPECT_EQ(w->dw_1->rowCount(), 3);
     w->dw_1->setRow(2);
     dialogs_->answerMessageBox(1);

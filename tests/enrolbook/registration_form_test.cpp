@@ -80,11 +80,13 @@ class RegistrationForm : public EnrolbookWindowTest {
     }
 
     // Clicks `button`, answering its last message box (and any queued before); answers that box.
-    vt::ScriptedDialogService::Shown clickAnswered(vt::CommandButton* button, int answer = 1) {
+    vt::ScriptedDialogService::Shown clickAnswered(
+        vt::CommandButton* button, int answer = 1,
+        std::source_location where = std::source_location::current()) {
         dialogs_->answerMessageBox(answer);
         vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        return dialogs_->shown().back();
+        return vt::test::lastShown(*dialogs_, where);
     }
 
     // A number of rows of the register, read after ending the open unit of work.
@@ -185,7 +187,7 @@ TEST_F(RegistrationForm, AClerkRegistersAVehicleOnTheKeyboard) {
         pressTab();
         dialogs_->answerMessageBox(1);
         press(Qt::Key_F5);
-        EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
     }));
     EXPECT_EQ(committed("登记编号 = 'DJ101' and 车主姓名 = '赵六' and 车牌号码 = '湘A10001' and 性别 = '男' "
                         "and 燃料 = '" +
@@ -345,7 +347,7 @@ TEST_F(RegistrationForm, PictureLabelsChooseTheFileAndPicturesOpenTheirViewer) {
         EXPECT_TRUE(w.dw_1->getItem(1, "资格证复印件").isNull());
         dialogs_->answerFileOpen("/srv/pics/资格证.jpg");
         doubleClick("t_8");
-        EXPECT_EQ(dialogs_->shown().back().title, "请选择图片路径");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "请选择图片路径");
         EXPECT_EQ(w.dw_1->getItem(1, "资格证复印件").toString(), "/srv/pics/资格证.jpg");
         dialogs_->answerFileOpen("/srv/pics/车.jpg");
         doubleClick("车辆照片_t");
@@ -421,7 +423,7 @@ TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
             dialogs_->answerMessageBox(3);
             leave();
             ASSERT_EQ(dialogs_->shown().size(), before + 1) << way << " asked nothing";
-            EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？") << way;
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "你是否要保存你所填写的数据？") << way;
             EXPECT_TRUE(w.isOpen()) << way;
         }
         // The input typed is still there: No, asked on Esc, leaves without it.
@@ -448,8 +450,8 @@ TEST_F(RegistrationForm, WrongInputNamesTheColumnAndEnterNeverAddsARow) {
         type(w.dw_1, "核定吨数", "12");
         dialogs_->answerMessageBox(1);
         EXPECT_NE(vt::test::typeIntoCell(w.dw_1, 1, "核定吨数", "abc"), 1);
-        EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-        EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第14列输入正确的格式!");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第14列输入正确的格式!");
         EXPECT_EQ(w.dw_1->getColumnName(), "核定吨数");
         EXPECT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "核定吨数", "12"), 1);
         // Enter on the last field moves on like Tab and never adds a row.
@@ -476,14 +478,14 @@ TEST_F(RegistrationForm, TheCardViewerSavesWithTheFormsChecks) {
             type(w.dw_1, "车牌号码", "湘A00003");
             dialogs_->answerMessageBox(1);
             vt::test::press(Qt::Key_F5);
-            EXPECT_EQ(dialogs_->shown().back().text, "<车牌号码>数据重复，请重新输入!.....");
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "<车牌号码>数据重复，请重新输入!.....");
             type(w.dw_1, "车牌号码", "湘A00008");
             dialogs_->answerFileOpen("/srv/pics/驾驶证.jpg");
             vt::test::doubleClickCell(w.dw_1, 1, "驾驶证复印件");
             EXPECT_EQ(w.dw_1->getItem(1, "驾驶证复印件").toString(), "/srv/pics/驾驶证.jpg");
             dialogs_->answerMessageBox(1);
             vt::test::press(Qt::Key_F5);
-            EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
             vt::Close(&w);
         });
     vt::OpenWithParm("w_guakao_dengji_search_view", std::string("DJ001"));

@@ -84,7 +84,9 @@ class RegistrationList : public EnrolbookWindowTest {
         db().rollback();
         return static_cast<long>(n);
     }
-    std::string lastText() const { return dialogs_->shown().back().text; }
+    std::string lastText(std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where).text;
+    }
 };
 
 TEST_F(RegistrationList, AnEmptyRegisterSaysWhatCannotBeDone) {
@@ -100,7 +102,7 @@ TEST_F(RegistrationList, AnEmptyRegisterSaysWhatCannotBeDone) {
                           Case{w->cb_1, "无数据,不能发短信"}}) {
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(c.button);
-        EXPECT_EQ(dialogs_->shown().back().title, "提示");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示");
         EXPECT_EQ(lastText(), c.text);
     }
     EXPECT_EQ(g_smsOpened, 0);
@@ -178,7 +180,7 @@ TEST_F(RegistrationList, DeletesTheCurrentVehicleByItsPlateAfterAsking) {
     w->dw_1->setRow(2);
     dialogs_->answerMessageBox(2);
     vt::test::clickButton(w->cb_删除);
-    EXPECT_EQ(dialogs_->shown().back().title, "注意");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "注意");
     EXPECT_EQ(lastText(), "是否真的删除当前行数据？");
     EXPECT_EQ(w->dw_1->rowCount(), 2);
     EXPECT_EQ(committed("1 = 1"), 2);
@@ -297,7 +299,7 @@ TEST_F(RegistrationList, ExportsTheListAsAWorkbookReadyToUse) {
     // The file dialog offers the workbook once; the success names the file and offers to open it.
     EXPECT_EQ(dialogs_->shown().front().text, "excel files(*.xlsx),*.xlsx");
     EXPECT_EQ(lastText(), "存储文件成功!\n" + written + "\n\n是否打开这个文件?");
-    EXPECT_EQ(dialogs_->shown().back().buttons, vt::MsgButtons::YesNo);
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).buttons, vt::MsgButtons::YesNo);
     EXPECT_EQ(opened, std::vector<std::string>{written});
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(written)));
     if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0) {
@@ -319,7 +321,7 @@ TEST_F(RegistrationList, ExportsTheListAsAWorkbookReadyToUse) {
     dialogs_->answerFileSave(typed);
     dialogs_->answerMessageBox(2);
     vt::test::clickButton(w->cb_导入excel);
-    EXPECT_EQ(dialogs_->shown().back().title, "保存");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "保存");
 }
 
 // The look-up list shares the list's work and opens the current vehicle's card instead of the form.

@@ -63,11 +63,11 @@ class ExpiryForm : public vt::test::ClerkWindowTest {
         return vt::OpenWithParm(form, str_nv_cardaoqi_chuli{key, status}).as<expiry_form>();
     }
     // Saves with the button; answers the one message the save shows and returns its text.
-    std::string save(expiry_form* w) {
+    std::string save(expiry_form* w, std::source_location where = std::source_location::current()) {
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w->cb_3);
         vt::test::drain();
-        return dialogs_->shown().back().text;
+        return vt::test::lastShown(*dialogs_, where).text;
     }
 };
 
@@ -158,7 +158,7 @@ TEST_F(ExpiryForm, RequiredNewValuesAreAskedForInTheirOrder) {
         }
         screenshot(*w, w->className());
         EXPECT_EQ(save(w), c.message) << c.form;
-        EXPECT_EQ(dialogs_->shown().back().title, "提示");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示");
         EXPECT_TRUE(w->isOpen());
         vt::test::closeDiscarding(w);
         vt::test::drain();
@@ -172,8 +172,8 @@ TEST_F(ExpiryForm, AValueThatIsNoDateIsRefusedNamingItsColumn) {
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
     EXPECT_NE(type(w->dw_1, 1, "新挂靠到期时间", "20141345"), 1);
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第5列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第5列输入正确的格式!");
     EXPECT_TRUE(w->dw_1->getItem(1, "新挂靠到期时间").isNull());
 }
 
@@ -343,7 +343,8 @@ TEST_F(ExpiryForm, LeavingAsksOnlyWhenSomethingIsUnsaved) {
         vt::test::drain();
         EXPECT_TRUE(w->isOpen());
     }
-    EXPECT_EQ(dialogs_->shown().back().text, "新挂靠到期时间不能为空，请填写<新挂靠到期时间>再登记!.....");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text,
+              "新挂靠到期时间不能为空，请填写<新挂靠到期时间>再登记!.....");
     dialogs_->answerMessageBox(2);
     vt::test::clickButton(w->cb_2);
     vt::test::drain();

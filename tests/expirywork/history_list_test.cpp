@@ -112,7 +112,7 @@ class HistoryList : public vt::test::ProgramWindowTest {
         const size_t before = dialogs_->shown().size();
         vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-        return dialogs_->shown().size() == before ? std::string() : dialogs_->shown().back().text;
+        return dialogs_->shown().size() == before ? std::string() : vt::test::lastShown(*dialogs_).text;
     }
 };
 

@@ -36,11 +36,12 @@ class LayupForm : public vt::test::ProgramWindowTest {
         register_expirywork();
         register_alterdesk();
     }
-    std::string saved(w_car_feiyong_daoqi_chuli* w) {
+    std::string saved(w_car_feiyong_daoqi_chuli* w,
+                      std::source_location where = std::source_location::current()) {
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w->cb_3);
         vt::test::drain();
-        return dialogs_->shown().back().text;
+        return vt::test::lastShown(*dialogs_, where).text;
     }
     long count(const std::string& table, const std::string& where) {
         db().rollback();

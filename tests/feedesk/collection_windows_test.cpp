@@ -156,7 +156,7 @@ class CollectionWindows : public vt::test::DatabaseWindowTest {
         vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
-                                                  : dialogs_->shown().back();
+                                                  : vt::test::lastShown(*dialogs_);
     }
 
     // Keeps a picture of `w` in the folder VANTOREL_SCREENSHOT names.

@@ -64,7 +64,7 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
         vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
-                                                  : dialogs_->shown().back();
+                                                  : vt::test::lastShown(*dialogs_);
     }
     // `k` pressed in `box`, reached as a click does, answering the message boxes it shows with `answers`.
     vt::ScriptedDialogService::Shown key(vt::SingleLineEdit* box, Qt::Key k,
@@ -75,7 +75,7 @@ class DeskWindowTest : public vt::test::DatabaseWindowTest {
         vt::test::press(k);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
-                                                  : dialogs_->shown().back();
+                                                  : vt::test::lastShown(*dialogs_);
     }
     // Saves what `w` shows under its class name when VANTOREL_SCREENSHOT names a folder.
     static void screenshot(vt::Window& w) {

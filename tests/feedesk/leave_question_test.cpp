@@ -143,7 +143,7 @@ TEST_P(LeaveQuestion, YesSavesAndLeavesOnlyWhenTheSaveSucceeds) {
             dialogs_->answerMessageBox(1);  // the refusal
             vt::test::clickButton(leave);
             ASSERT_TRUE(w.isOpen()) << "a refused save left the form";
-            EXPECT_NE(dialogs_->shown().back().text, kLeaveQuestion);
+            EXPECT_NE(vt::test::lastShown(*dialogs_).text, kLeaveQuestion);
         }
         form.complete(w);
         dialogs_->answerMessageBox(1);  // Yes
@@ -167,7 +167,7 @@ TEST_P(LeaveQuestion, AFormWhoseInputIsSavedClosesWithoutAQuestion) {
         ASSERT_EQ(stored(), 1);
         const size_t before = dialogs_->shown().size();
         vt::test::clickButton(w.control<vt::Control>("cb_exit"));
-        EXPECT_EQ(dialogs_->shown().size(), before) << dialogs_->shown().back().text;
+        EXPECT_EQ(dialogs_->shown().size(), before) << vt::test::lastShown(*dialogs_).text;
     }));
 }
 

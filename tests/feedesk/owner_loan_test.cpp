@@ -471,7 +471,7 @@ TEST_F(OwnerLoan, RepaymentMarksAndTheRepaidTotalAreSavedTogether) {
     marks.setItem(1, "bz_yihaikuan", Value(1 - marks.getItem(1, "bz_yihaikuan").toInt64()));
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(money_commit(db(), owner_loan_repay(db(), marks)).state, money_result::status::changed);
-    EXPECT_EQ(dialogs_->shown().back().text, kRowChangedText);
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, kRowChangedText);
     EXPECT_EQ(rows("select sum(bz_yihaikuan) from cheliang_haikuanjihua_mingxi where parentid = 41"), "3");
 }
 

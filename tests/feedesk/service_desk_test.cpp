@@ -297,8 +297,8 @@ TEST_F(ServiceDesk, NoFeeTypesStopsAfterTheFourSpecialRows) {
     dialogs_->answerMessageBox(1);
     show(*w, car_);
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().title, "信息提示");
-    EXPECT_EQ(dialogs_->shown().back().text, "数据库没有费用类型,请在基础数据管理输入费用类型!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "信息提示");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据库没有费用类型,请在基础数据管理输入费用类型!");
     EXPECT_EQ(column(w->dw_luru, "feiyongleixing"),
               (std::vector<std::string>{"养路费购买情况", "保险", "年审情况", "季度检情况"}));
     // no row has an amount: the total below the rows shows 0
@@ -429,9 +429,9 @@ TEST_F(ServiceDesk, FleetDeskShowsTheFleetRowAndItsReminder) {
         dialogs_->answerMessageBox(1);
         w->wf_luru(car_);
         ASSERT_FALSE(dialogs_->shown().empty());
-        EXPECT_EQ(dialogs_->shown().back().title, "特别提醒,请注意");
-        EXPECT_EQ(dialogs_->shown().back().text, reminder);
-        EXPECT_EQ(dialogs_->shown().back().icon, vt::MsgIcon::Exclamation);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "特别提醒,请注意");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, reminder);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).icon, vt::MsgIcon::Exclamation);
     }
 }
 
@@ -468,8 +468,8 @@ TEST_F(ServiceDesk, SearchBoxesLoadTheOneVehicleFoundOrSaySo) {
             EXPECT_EQ(dialogs_->shown().size(), shown);
         } else {
             ASSERT_EQ(dialogs_->shown().size(), shown + 1);
-            EXPECT_EQ(dialogs_->shown().back().title, c.title);
-            EXPECT_EQ(dialogs_->shown().back().text, c.message);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).title, c.title);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, c.message);
             EXPECT_EQ(w->dw_1->rowCount(), 1);
             EXPECT_TRUE(shownVehicle(*w).isNull());
             EXPECT_EQ(w->dw_luru->rowCount(), 0);

@@ -51,7 +51,10 @@ class Calendar : public FleetFixture {
         std::ifstream in(dir.path().toStdString() + "/calendar.INI", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    const vt::ScriptedDialogService::Shown& lastBox() const { return dialogs_->shown().back(); }
+    const vt::ScriptedDialogService::Shown& lastBox(
+        std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where);
+    }
 
     w_calendar_1* w = nullptr;
 };

@@ -118,7 +118,7 @@ TEST_P(OwnTransactionLeave, NoRollsBackTheFormsTransactionAndLeavesSqlcasWork) {
     pressEsc();
     drain();
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().text, kLeaveQuestion);
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, kLeaveQuestion);
     EXPECT_TRUE(!form || !form->isOpen()) << "No leaves the form";
 
     EXPECT_FALSE(desk_.holdsUncommittedWork()) << "the form's transaction is rolled back";

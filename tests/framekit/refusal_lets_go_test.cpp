@@ -112,7 +112,8 @@ TEST_F(RefusalLetsGo, TheRowGuardTellsOnceTheUnitOfWorkHasLetGo) {
         dialogs_->answerMessageBox(1);
         db().rollback();
         ASSERT_EQ(dialogs_->shown().size(), before + 1);
-        EXPECT_EQ(dialogs_->shown().back().text.rfind(c.told, 0), 0u) << dialogs_->shown().back().text;
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text.rfind(c.told, 0), 0u)
+            << vt::test::lastShown(*dialogs_).text;
         db().rollback();
         EXPECT_EQ(dialogs_->shown().size(), before + 1) << "told once";
         EXPECT_EQ(state(), 0);

@@ -165,9 +165,9 @@ TEST_F(ColumnDialog, AnythingButADataWindowControlIsRefused) {
         vt::OpenWithParm("w_set_dwcolumn", parm);
         EXPECT_FALSE(vt::isOpen("w_set_dwcolumn"));
         ASSERT_FALSE(dialogs_->shown().empty());
-        EXPECT_EQ(dialogs_->shown().back().title, "系统错误");
-        EXPECT_EQ(dialogs_->shown().back().text, "参数传递错误！");
-        EXPECT_EQ(dialogs_->shown().back().icon, vt::MsgIcon::StopSign);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "系统错误");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "参数传递错误！");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).icon, vt::MsgIcon::StopSign);
     }
 }
 

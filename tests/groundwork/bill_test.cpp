@@ -287,7 +287,7 @@ TEST_F(Bill, SaveChecksRefuseBeforeAnythingIsWritten) {
     line(w, 1, 1, "S1", {"2", "-2"});
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), -1);
-    EXPECT_EQ(dialogs_->shown().back().text, "单据明细数据第1行数量没有录入!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "单据明细数据第1行数量没有录入!");
     line(w, 1, 1, "S1", {"0.5"});
     line(w, 3, 3, "S3", {});
     EXPECT_TRUE(w->triggerEvent("ue_check_size").toBool()) << "the scan stops at the blank line 2";
@@ -312,8 +312,8 @@ TEST_F(Bill, HeaderAndLinesCommitTogetherAndAFailedSaveWritesBothOnTheRetry) {
     line(w, 2, 1, "S2", {"3"});  // the same line number twice: the lines' write fails
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), -1);
-    EXPECT_EQ(dialogs_->shown().back().text, "数据保存失败！");
-    EXPECT_EQ(dialogs_->shown().back().icon, vt::MsgIcon::StopSign);
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存失败！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).icon, vt::MsgIcon::StopSign);
     EXPECT_EQ(count("gw_bill"), 0) << "the header went back with the lines";
     EXPECT_EQ(count("gw_bill_line"), 0);
     EXPECT_TRUE(w->ib_new) << "still adding";
@@ -321,7 +321,7 @@ TEST_F(Bill, HeaderAndLinesCommitTogetherAndAFailedSaveWritesBothOnTheRetry) {
     line(w, 2, 2, "S2", {"3"});
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(w->triggerEvent("ue_save").toInt64(), 1);
-    EXPECT_EQ(dialogs_->shown().back().text, "数据保存成功！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
     EXPECT_EQ(count("gw_bill"), 1) << "the retry wrote the header again";
     EXPECT_EQ(count("gw_bill_line"), 2);
     EXPECT_EQ(afterInsertCalls, 3) << "once at the insert and once per save attempt";
@@ -353,7 +353,7 @@ TEST_F(Bill, RemovingALinePadsToWholePages) {
     dialogs_->answerMessageBox(1);
     vt::test::clickBarButton(w->dw_button, "button_delrow");
     EXPECT_EQ(w->dw_detail->rowCount(), 10) << "ten lines are one whole page of the set-up's 10";
-    EXPECT_EQ(dialogs_->shown().back().text, "您确定要删除当前记录吗？");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "您确定要删除当前记录吗？");
     w->dw_detail->triggerEvent("ue_row_refresh", {2});
     EXPECT_EQ(w->dw_detail->rowCount(), 10) << "nine lines and one blank";
     EXPECT_TRUE(w->dw_detail->isSelected(2));

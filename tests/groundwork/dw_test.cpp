@@ -180,7 +180,7 @@ TEST_F(WorkingDw, ARequiredValueIsCheckedWhateverTheEditStyle) {
         dialogs_->answerMessageBox(1);
         EXPECT_EQ(styles.triggerEvent("ue_update_before").toInt64(), -1);
         ASSERT_EQ(dialogs_->shown().size(), before + 1);
-        EXPECT_EQ(dialogs_->shown().back().text, std::string("第2条记录的") + c.label + "不允许为空！");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, std::string("第2条记录的") + c.label + "不允许为空！");
         EXPECT_EQ(styles.getRow(), 2);
         EXPECT_EQ(styles.getColumnName(), c.column);
     }
@@ -235,7 +235,7 @@ TEST_F(WorkingDw, ItemErrorTexts) {
          {std::pair{"", "数据项：车牌号 不能为空！"}, std::pair{"abc", "数据项：车牌号 输入错误!"}}) {
         dialogs_->answerMessageBox(1);
         EXPECT_EQ(dw->triggerEvent("itemerror", {1, dw->dwObject("chepai"), data}).toInt64(), 1);
-        EXPECT_EQ(dialogs_->shown().back().text, text);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, text);
     }
     EXPECT_EQ(dw->triggerEvent("itemerror", {1, dw->dwObject("chepai_t"), "x"}).toInt64(), 0);
 }
@@ -276,7 +276,7 @@ TEST_F(HtmlPage, WrittenAsOnePageAndOpenedInTheBrowser) {
     dialogs_->answerFileSave(path);
     dialogs_->answerMessageBox(1);
     dw->triggerEvent("ue_saveashtml");
-    ASSERT_EQ(dialogs_->shown().back().text, "Error running browser.") << "the opener refused";
+    ASSERT_EQ(vt::test::lastShown(*dialogs_).text, "Error running browser.") << "the opener refused";
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("gw_page.htm"), std::string::npos);
     std::ifstream in(path, std::ios::binary);
@@ -289,7 +289,7 @@ TEST_F(HtmlPage, WrittenAsOnePageAndOpenedInTheBrowser) {
     dialogs_->answerFileSave(testing::TempDir() + "no/such/folder/x.htm");
     dialogs_->answerMessageBox(1);
     dw->triggerEvent("ue_saveashtml");
-    EXPECT_EQ(dialogs_->shown().back().title, "FileOpen Error");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "FileOpen Error");
     EXPECT_EQ(opened.size(), 1u);
 
     u_dw none;

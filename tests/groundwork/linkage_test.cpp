@@ -331,8 +331,8 @@ TEST_F(Linkage, ChainSaveIsOneUnitOfWork) {
         dialogs_->answerMessageBox(1);
         EXPECT_EQ(svc(a).uf_update(), -1);
         ASSERT_EQ(dialogs_->shown().size(), shown + 1);
-        EXPECT_EQ(dialogs_->shown().back().title, "错误");
-        EXPECT_EQ(dialogs_->shown().back().text, k.told);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "错误");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, k.told);
         EXPECT_EQ(vt::isOpen("w_system_error"), !k.required) << "the failed write is reported";
         vt::closeAllWindows();
         EXPECT_EQ(db().openTransactions(), 0);

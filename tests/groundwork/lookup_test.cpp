@@ -103,8 +103,8 @@ TEST_F(Lookup, SearchesByTypeWithinTheDirectionsRange) {
     // Nothing found: the message, the row and selection stay.
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(search(w, "名称", "nobody", w.rb_up), 4);
-    EXPECT_EQ(dialogs_->shown().back().text, "没有找到符合条件的数据！");
-    EXPECT_EQ(dialogs_->shown().back().title, "信息提示");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "没有找到符合条件的数据！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "信息提示");
     EXPECT_TRUE(list->dw_1->isSelected(4));
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(search(w, "名称", "张三", w.rb_all), 4) << "全部 does not wrap to the rows above";
@@ -120,8 +120,8 @@ TEST_F(Lookup, EmptyGridClosesAndTheDialogGoesWithItsWindow) {
     list->dw_1->reset();
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(open(), nullptr);
-    EXPECT_EQ(dialogs_->shown().back().text, "表格无数据，不能执行查找功能！");
-    EXPECT_EQ(dialogs_->shown().back().icon, vt::MsgIcon::Exclamation);
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "表格无数据，不能执行查找功能！");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).icon, vt::MsgIcon::Exclamation);
 
     list->dw_1->model().importString(kRows);
     ASSERT_NE(open(), nullptr);

@@ -109,7 +109,7 @@ TEST_F(SystemError, ReportFileSavedWhereChosenAndOnlyOursLoaded) {
     dialogs_->answerFileSave(file);
     vt::test::clickButton(w->cb_3);
     ASSERT_TRUE(fs::exists(file)) << "written to the path chosen, not a bare name";
-    EXPECT_EQ(dialogs_->shown().back().title, "Select File");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "Select File");
 
     // The record takes no keys: a changed line, put in past it, shows the load.
     vt::test::setValueDirectly(w->dw_error, 1, "message", vt::Value("changed"));
@@ -229,13 +229,13 @@ TEST_F(LoginParameters, MissingRowAndFailedConnectionSayWhy) {
     EXPECT_EQ(id, "vantorel");
     EXPECT_EQ(pass, "");
     EXPECT_FALSE(t.connected());
-    EXPECT_NE(dialogs_->shown().back().text.find("连接资料库配置错误，请与系统管理员联系！原因是："),
+    EXPECT_NE(vt::test::lastShown(*dialogs_).text.find("连接资料库配置错误，请与系统管理员联系！原因是："),
               std::string::npos);
 
     dialogs_->answerMessageBox(1);
     EXPECT_FALSE(t.uf_getdbpassword("", "", (dir_ / "no" / "such" / "db.sqlite").string(), "", id, pass, user,
                                     dbpass));
-    EXPECT_NE(dialogs_->shown().back().text.find("无法连接资料库，请与系统管理员联系！原因是："),
+    EXPECT_NE(vt::test::lastShown(*dialogs_).text.find("无法连接资料库，请与系统管理员联系！原因是："),
               std::string::npos);
     EXPECT_EQ(pass, "");
 }

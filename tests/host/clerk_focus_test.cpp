@@ -170,7 +170,7 @@ TEST_F(ClerkFocus, TheKeyboardWaitsInTheFieldTheRefusalNames) {
             dialogs_->answerMessageBox(1);
             vt::test::press(Qt::Key_F5);
             ASSERT_FALSE(dialogs_->shown().empty());
-            EXPECT_EQ(dialogs_->shown().back().text, r.message);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, r.message);
             EXPECT_EQ(form->getColumnName(), r.named) << "the keyboard is not in the field the message names";
             EXPECT_EQ(form->getRow(), 1);
             QWidget* editor = form->editorWidget();
@@ -272,7 +272,7 @@ TEST_F(ClerkFocus, APickFromTheListOfABoxClosesItAndTheKeyboardGoesOnPastTheBox)
                 dialogs_->answerMessageBox(1);
                 vt::test::pressEnter();
                 ASSERT_FALSE(dialogs_->shown().empty()) << "Enter ran no query";
-                EXPECT_EQ(dialogs_->shown().back().text, vt::test::kQueryFoundNothing);
+                EXPECT_EQ(vt::test::lastShown(*dialogs_).text, vt::test::kQueryFoundNothing);
             }
             EXPECT_EQ(box->text(), p.picked);
             vt::Close(&w);

@@ -929,7 +929,7 @@ TEST_F(HostStartTest, DeskShowsTheProgramsIconLongWorkAndWherePrintsWent) {
     ASSERT_EQ(vt::print::setDefaultPrinter(vt::print::kPdfPrinter), 1);
     ASSERT_EQ(vt::print::printDataStore(ds), 1);
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().text,
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text,
               "已打印到文件:\n" + (dir_ / "print" / "收款凭据-1.pdf").string());
 }
 
@@ -962,7 +962,7 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
     vt::test::typeLinesOver(w->mle_text, "请按时缴费\n谢谢");
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_send);
-    EXPECT_EQ(dialogs_->shown().back().text, "短信已放入待发送队列!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "短信已放入待发送队列!");
     QFile outbox(QString::fromStdString(vt::resolvePath("sms_outbox.txt")));
     ASSERT_TRUE(outbox.open(QIODevice::ReadOnly));
     const QStringList fields = QString::fromUtf8(outbox.readAll()).trimmed().split('\t');
@@ -985,7 +985,7 @@ TEST_F(HostStartTest, MessagingWindowShowsReceiversAndQueuesTheMessage) {
     vt::test::clickButton(w->cb_send);
     vt::setTextMessageSender(nullptr);
     EXPECT_EQ(sentTo.size(), 3u);
-    EXPECT_EQ(dialogs_->shown().back().text, "短信未能放入待发送队列!\nrefused");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "短信未能放入待发送队列!\nrefused");
 }
 
 struct SplitCase {

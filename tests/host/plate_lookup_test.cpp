@@ -135,7 +135,7 @@ TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
             EXPECT_EQ(typePlate(box, "T10", nullptr), 0);
             if (p.takes == Takes::Whole) {
                 ASSERT_GT(dialogs_->shown().size(), before);
-                EXPECT_EQ(dialogs_->shown().back().text, p.notFound)
+                EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound)
                     << "a part found by a box of whole plates";
             } else {
                 EXPECT_TRUE(shows(w, "粤T10")) << "the one plate holding the part is not loaded";
@@ -144,7 +144,7 @@ TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
             if (p.takes == Takes::Whole) {
                 dialogs_->answerMessageBox(1);
                 EXPECT_EQ(typePlate(box, "粤T", nullptr), 0);
-                EXPECT_EQ(dialogs_->shown().back().text, p.notFound);
+                EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound);
             } else {
                 EXPECT_EQ(typePlate(box, "粤T", &preset), 1) << "a part of two plates opened no finder";
                 EXPECT_EQ(preset, "粤T");

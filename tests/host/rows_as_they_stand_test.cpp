@@ -485,7 +485,7 @@ TEST_F(RowsAsTheyStand, EveryActionOnARowReadEarlierWritesNothingOverAChangeAndS
             vt::test::drain();
             ASSERT_EQ(dialogs_->shown().size(), before + a.questions + 1)
                 << "one message after the questions";
-            EXPECT_EQ(dialogs_->shown().back().text, kRowChangedText);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, kRowChangedText);
             EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
             if (alive && alive->isOpen()) vt::Close(alive.get());
         });
@@ -538,7 +538,7 @@ TEST_F(RowsAsTheyStand, EveryActionUnderAHeldTableFailsWithOneBox) {
             vt::test::drain();
             other.rollback();
             ASSERT_EQ(dialogs_->shown().size(), before + a.questions + 1) << "one box after the questions";
-            const auto& box = dialogs_->shown().back();
+            const auto& box = vt::test::lastShown(*dialogs_);
             EXPECT_NE(box.title, "数据窗口错误") << box.text;
             const size_t reason = box.text.find("\n数据库正忙!");
             EXPECT_NE(reason, std::string::npos) << box.text;
@@ -657,7 +657,7 @@ TEST_F(RowsAsTheyStand, AnActionWaitingForAnotherDeskTellsWhatThatDeskDid) {
             desk.join();
             vt::test::drain();
             ASSERT_EQ(dialogs_->shown().size(), before + 1) << "one box";
-            const std::string& text = dialogs_->shown().back().text;
+            const std::string& text = vt::test::lastShown(*dialogs_).text;
             if (a.reason) {
                 EXPECT_EQ(text.substr(0, text.find('\n')), a.text) << text;
                 EXPECT_NE(text.find('\n'), std::string::npos) << "no reason beneath: " << text;

@@ -147,8 +147,8 @@ TEST_F(AccidentForm, AnImpossibleDateIsRefusedWithItsColumnNumber) {
     dialogs_->answerMessageBox(1);
     EXPECT_NE(type(w->dw_1, 1, "事故时间", "2026-13-01"), 1);
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第5列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第5列输入正确的格式!");
 }
 
 TEST_F(AccidentForm, LeavingAsksAndYesRunsTheChecks) {

@@ -198,19 +198,19 @@ TEST_F(MortgageForm, WrongInputIsRejectedAndStopsTheSave) {
     type(w->dw_1, 1, "车牌号", "湘A00001");
     dialogs_->answerMessageBox(1);
     EXPECT_NE(type(w->dw_1, 1, "借款金额", "abc"), 1);
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第15列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第15列输入正确的格式!");
     // The field still holds the rejected text: the save shows the message again and writes nothing.
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_3);
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
     EXPECT_EQ(count("Tab_车辆按揭登记"), 0);
 
     Repayment* r = repayment();
     ASSERT_TRUE(r);
     dialogs_->answerMessageBox(1);
     EXPECT_NE(type(r->dw_1, 1, "还款本金", "十元"), 1);
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第5列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第5列输入正确的格式!");
 }
 
 TEST_F(MortgageForm, LeavingAsksWhenAnythingIsTypedAndYesRunsTheChecks) {
@@ -255,7 +255,7 @@ TEST_F(MortgageForm, EscAsksTheLeaveQuestionAndEnterMovesOnLikeTab) {
     vt::test::typeText("湘A00001");  // typed, not yet taken
     dialogs_->answerMessageBox(2);
     vt::test::pressEsc();
-    EXPECT_EQ(dialogs_->shown().back().text, "你是否要保存你所填写的数据？");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "你是否要保存你所填写的数据？");
     EXPECT_FALSE(vt::openInstance("w_car_anjie_guanli_huankuan_dengji"));
     EXPECT_EQ(count("TAB_车辆按揭还款表"), 0);
 }

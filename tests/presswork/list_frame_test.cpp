@@ -132,7 +132,7 @@ class ListFrame : public vt::test::DatabaseWindowTest {
         vt::test::clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         return dialogs_->shown().size() == before ? vt::ScriptedDialogService::Shown{}
-                                                  : dialogs_->shown().back();
+                                                  : vt::test::lastShown(*dialogs_);
     }
     void store(const std::string& sql) {
         ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
@@ -217,7 +217,7 @@ TEST_F(ListFrame, AQueryWhoseReadFailsShowsNoRowsAndSaysSoOnce) {
     click(w->button("cb_查询"), {1});
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     ASSERT_EQ(dialogs_->shown().size(), before + 1);
-    EXPECT_NE(dialogs_->shown().back().text, "没有找到！");
+    EXPECT_NE(vt::test::lastShown(*dialogs_).text, "没有找到！");
     vt::Close(w);
     vt::test::drain();
 }
@@ -397,8 +397,8 @@ TEST_F(ListFrame, ARowClickMakesTheRowCurrentAndAWrongTypeIsRefusedWithTheColumn
     dialogs_->answerMessageBox(1);
     EXPECT_NE(vt::test::typeIntoCell(w->dw_1, w->dw_1->getRow(), "fee", "abc"), 1);
     ASSERT_EQ(dialogs_->shown().size(), before + 1);  // no message of the engine's own
-    EXPECT_EQ(dialogs_->shown().back().title, "数据类型不匹配");
-    EXPECT_EQ(dialogs_->shown().back().text, "请在数据窗口第3列输入正确的格式!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第3列输入正确的格式!");
     EXPECT_EQ(w->dw_1->getItem(3, "fee").toString(), "50.50");
     // Closing asks nothing, edits or not.
     vt::Close(w);

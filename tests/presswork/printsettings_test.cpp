@@ -478,8 +478,8 @@ TEST_F(PrinterWindow, RefusedChoicesWriteNothingAndKeepTheWindowOpen) {
             vt::test::clickButton(w.cb_3);  // Print: nothing is printed either
             EXPECT_TRUE(w.isOpen());
             ASSERT_FALSE(dialogs_->shown().empty());
-            EXPECT_EQ(dialogs_->shown().back().title, "提示");
-            EXPECT_EQ(dialogs_->shown().back().text, c.message);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示");
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, c.message);
             if (c.tab) {
                 EXPECT_EQ(w.tab_print->selectedTab(), c.tab);
             }
@@ -505,7 +505,7 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w.cb_3);
         EXPECT_TRUE(w.isOpen()) << "a print the runtime refused is not closed as done";
-        EXPECT_EQ(dialogs_->shown().back().title, "提示");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示");
     });
 }
 
@@ -513,7 +513,7 @@ TEST_F(PrinterWindow, AdvancedShowsThePrintDialogAndKeepsEverything) {
     run([&](w_printer& w) {
         dialogs_->answerPrintSetup(1, "Alpha");
         vt::test::clickButton(w.cb_advance);
-        EXPECT_EQ(dialogs_->shown().back().kind, vt::ScriptedDialogService::Kind::PrintSetup);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).kind, vt::ScriptedDialogService::Kind::PrintSetup);
         EXPECT_TRUE(w.isOpen());
         EXPECT_EQ(w.ddlb_printername->text(), "Zeta");
         vt::test::clickButton(w.cb_2);
@@ -529,7 +529,7 @@ TEST_F(PrinterWindow, OutputFileComesFromTheSaveDialog) {
         dialogs_->answerFileSave("/tmp/chosen.pdf");
         vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf");
-        EXPECT_EQ(dialogs_->shown().back().text, kFileFilter);
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, kFileFilter);
         dialogs_->answerFileSave("");
         vt::test::clickButton(w.other.cb_selectfile);
         EXPECT_EQ(w.other.sle_printtofile->text(), "/tmp/chosen.pdf") << "cancelled: the path stays";
@@ -564,7 +564,8 @@ TEST_F(PrinterWindow, HelperNamesPrintersAndKeepsForms) {
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(
         helper->uf_addform("ZUB_FORM", vt::Decimal::fromParts(2000, 2), vt::Decimal::fromParts(23120, 2)), 0);
-    EXPECT_EQ(dialogs_->shown().back().text, "自定义纸张的高度尺寸不对，应在『1.27cm-231.19cm』之间！ ");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text,
+              "自定义纸张的高度尺寸不对，应在『1.27cm-231.19cm』之间！ ");
 
     printers.current.clear();
     dialogs_->answerMessageBox(1);
@@ -572,7 +573,7 @@ TEST_F(PrinterWindow, HelperNamesPrintersAndKeepsForms) {
     EXPECT_EQ(helper->uf_setuserdefinepaper("ZUB_FORM", 0, 0), 0);
     ASSERT_GE(dialogs_->shown().size(), 2u);
     EXPECT_EQ(dialogs_->shown()[dialogs_->shown().size() - 2].text, "取得默认打印机时出错！ ");
-    EXPECT_EQ(dialogs_->shown().back().text, "未找到指定的打印机！ ");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "未找到指定的打印机！ ");
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ TEST_F(PrintTool, ZoomPrintAndPageMode) {
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_6);
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().text, "请先打印预览");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请先打印预览");
 
     tick(w->cbx_5, true);
     EXPECT_TRUE(w->dw_2->previewing());

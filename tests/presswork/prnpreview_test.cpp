@@ -268,7 +268,7 @@ TEST_F(Preview, SettingsRefuseABadRangeAndCancelWritesNothing) {
             dialogs_->answerMessageBox(1);
             vt::test::clickButton(d.cb_1);
             EXPECT_TRUE(d.isOpen());
-            EXPECT_EQ(dialogs_->shown().back().text, kRangeMessage);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, kRangeMessage);
             EXPECT_EQ(d.tab_print->selectedTab(), 1);
             vt::test::clickButton(d.cb_2);
         });
@@ -295,7 +295,7 @@ TEST_F(Preview, AFailedPrintIsReported) {
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_print);
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->shown().back().title, "提示");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "提示");
 }
 
 TEST_F(Preview, PrinterListSelectsTheCurrentPrinter) {

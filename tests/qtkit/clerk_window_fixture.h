@@ -39,7 +39,7 @@ class ClerkWindowTest : public ProgramWindowTest {
         clickButton(button);
         EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
         if (dialogs_->shown().size() == before) return {};
-        return dialogs_->shown().back();
+        return lastShown(*dialogs_);
     }
 
     // Runs `sql` and commits it.

@@ -26,7 +26,7 @@ inline ScriptedDialogService::Shown clickAnswering(ScriptedDialogService& dialog
     const size_t before = dialogs.shown().size();
     clickButton(button);
     EXPECT_EQ(dialogs.pendingAnswers(), 0u);
-    return dialogs.shown().size() == before ? ScriptedDialogService::Shown{} : dialogs.shown().back();
+    return dialogs.shown().size() == before ? ScriptedDialogService::Shown{} : lastShown(dialogs);
 }
 
 // The ways out of a form that holds what the clerk typed: each of its leave buttons clicked, Esc in the

@@ -49,7 +49,10 @@ class CustomerList : public vt::test::DatabaseWindowTest {
         vt::test::typeIntoCell(w->dw_1, row, "客户编号", code);
         vt::test::typeIntoCell(w->dw_1, row, "客户名称", name);
     }
-    const vt::ScriptedDialogService::Shown& lastShown() const { return dialogs_->shown().back(); }
+    const vt::ScriptedDialogService::Shown& lastShown(
+        std::source_location where = std::source_location::current()) const {
+        return vt::test::lastShown(*dialogs_, where);
+    }
     w_consumer_dengji_list* w = nullptr;
 };
 

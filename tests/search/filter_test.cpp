@@ -186,14 +186,14 @@ TEST_F(Filter, RefusedHandOvers) {
     dw->reset();
     dialogs_->answerMessageBox(1);
     EXPECT_EQ(openFilter([](w_dw_filter&) { ADD_FAILURE() << "the dialog stayed open"; }), "N");
-    EXPECT_EQ(dialogs_->shown().back().text, "没有任何数据用于过滤!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "没有任何数据用于过滤!");
 
     dialogs_->answerMessageBox(1);
     vt::message().clear();
     vt::OpenWithParm("w_dw_filter", static_cast<vt::Object*>(list));
     drain();
     EXPECT_EQ(vt::message().stringParm, "N");
-    EXPECT_EQ(dialogs_->shown().back().text, "参数传递错误!");
+    EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "参数传递错误!");
 }
 
 TEST_F(Filter, ConditionRowsKeepTheirConnectors) {
@@ -291,7 +291,7 @@ TEST_F(Filter, OkRefusesTheFirstBadRow) {
         condition(f, 2, "金额", "大于", "12a");
         vt::test::clickButton(f.uob_ok);
         ASSERT_TRUE(vt::openInstance("w_dw_filter"));
-        EXPECT_EQ(dialogs_->shown().back().text, "第[2]行取值必须为数字类型，请重新输入!");
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "第[2]行取值必须为数字类型，请重新输入!");
         EXPECT_EQ(f.dw_set->getRow(), 2);
         EXPECT_EQ(f.dw_set->getColumnName(), "text");
         EXPECT_EQ(codes().size(), 3u);  // nothing applied

@@ -212,7 +212,8 @@ class ReportTest : public ProgramWindowTest {
     ScriptedDialogService& dialogs() { return *dialogs_; }
     std::string lastMessage() const {
         if (dialogs_->shown().empty()) return "(none)";
-        return dialogs_->shown().back().title + "|" + dialogs_->shown().back().text;
+        const ScriptedDialogService::Shown& box = lastShown(*dialogs_);
+        return box.title + "|" + box.text;
     }
     std::vector<std::string>& progressTexts() { return reportLog().progress; }
     std::vector<str_printtool>& printed() { return reportLog().printed; }
