@@ -121,20 +121,83 @@ class Writer {
     }
 
     std::vector<Value> params;
-    // The day columns compared on the embedded database: a day written there after blanks or other
-    // control characters (" 2024-02-29") sorts before every digit, away from its year.
-    std::vector<std::string> blanked;
+    // The day columns compared on the embedded database, by their place in the list.
+    std::vector<int> dayColumns;
 
-    // The texts of `blanked` written so, as ranges of their own.
+    // A day written there after blanks or other control characters (" 2024-02-29") sorts before every
+    // digit, away from its year: the texts of those columns written so, as ranges of their own.
     std::string blankedDays() {
         std::string out;
-        for (const std::string& c : blanked)
+        for (int column : dayColumns) {
+            const std::string c = column_(column);
             out += " OR (" + c + " >= " + host(Value(std::string("\t"))) + " AND " + c + " < " +
                    host(Value(std::string("!"))) + ")";
+        }
+        return out;
+    }
+
+    // A text that reads as no day at all (a no-break or an ideographic space before the day, a day in
+    // words) reads as the calendar's first day, 1900-01-01, wherever it sorts. Where the filter may keep
+    // that day, such texts of the column are let through for it to decide: those that do not begin as a
+    // day does.
+    std::string unreadableDays(int root) {
+        std::string out;
+        for (int column : dayColumns) {
+            if (keepsFirstDay(root, column) == false) continue;
+            out += " OR " + column_(column) + " NOT GLOB " +
+                   host(Value(std::string("[0-9][0-9][0-9][0-9][-/.][0-9]*")));
+        }
         return out;
     }
 
   private:
+    // Whether the filter keeps a row whose `column` reads as 1900-01-01: false only where no other value
+    // of the row could make it keep it.
+    std::optional<bool> keepsFirstDay(int ni, int column) const {
+        const Node& n = p_.nodes[ni];
+        switch (n.op) {
+            case Op::And:
+            case Op::Or: {
+                const std::optional<bool> a = keepsFirstDay(n.a, column), b = keepsFirstDay(n.b, column);
+                const bool decisive = n.op == Op::Or;  // what either side being alone decides
+                if (a == decisive || b == decisive) return decisive;
+                if (a && b) return !decisive;
+                return std::nullopt;
+            }
+            case Op::Eq:
+            case Op::Ne:
+            case Op::Lt:
+            case Op::Le:
+            case Op::Gt:
+            case Op::Ge: {
+                Op op = n.op;
+                std::optional<DayAtom> atom = dayAtom(p_.nodes[n.a], n.b);
+                if (!atom) {
+                    atom = dayAtom(p_.nodes[n.b], n.a);
+                    op = mirrored(op);
+                }
+                if (!atom || atom->column != column) return std::nullopt;
+                const Date first;  // what such a text reads as
+                switch (op) {
+                    case Op::Eq:
+                        return first == atom->day;
+                    case Op::Ne:
+                        return first != atom->day;
+                    case Op::Lt:
+                        return first < atom->day;
+                    case Op::Le:
+                        return first <= atom->day;
+                    case Op::Gt:
+                        return first > atom->day;
+                    default:
+                        return first >= atom->day;
+                }
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+
     std::string host(Value v) {
         params.push_back(std::move(v));
         return ":vt_filter" + std::to_string(params.size());
@@ -283,18 +346,30 @@ class Writer {
 
     // String(date column, 'yyyy-mm-dd') against a day: the column's day against that day, as bounds on the
     // column itself, which its index serves.
-    std::optional<std::string> day(Op op, const Node& call, int right) {
-        if (call.args.size() != 2) return std::nullopt;
+    struct DayAtom {
+        int column;
+        Date day;
+    };
+    // The column and the day of String(date column, 'yyyy-mm-dd') compared with a day's text.
+    std::optional<DayAtom> dayAtom(const Node& call, int right) const {
+        if (call.op != Op::Call || call.fn != Fn::String || call.args.size() != 2) return std::nullopt;
         const Node& col = p_.nodes[call.args[0]];
         const std::string* format = text(call.args[1]);
         if (col.op != Op::Column || !format || Lower(*format) != "yyyy-mm-dd") return std::nullopt;
         const Type type = ctx_.columnType(col.column);
         if (type != Type::Date && type != Type::DateTime) return std::nullopt;
-        const std::string c = column_(col.column);
         const std::string* t = text(right);
-        if (c.empty() || !t) return std::nullopt;
+        if (column_(col.column).empty() || !t) return std::nullopt;
         std::optional<Date> d = dayOf(*t);
         if (!d) return std::nullopt;
+        return DayAtom{col.column, *d};
+    }
+
+    std::optional<std::string> day(Op op, const Node& call, int right) {
+        const std::optional<DayAtom> atom = dayAtom(call, right);
+        if (!atom) return std::nullopt;
+        const std::string c = column_(atom->column);
+        const std::optional<Date> d = atom->day;
         // The bounds go as the day's text: it reads as that day's midnight on both back-ends, whether a
         // value was stored with its time or without. The calendar's last day has no day after it: nothing
         // is later.
@@ -350,7 +425,8 @@ class Writer {
             const std::string end = op == Op::Lt ? nextYear : std::max(nextYear, dayText(d->addDays(1)));
             edges += (edges.empty() ? "" : " AND ") + c + " < " + host(Value(end));
         }
-        if (std::find(blanked.begin(), blanked.end(), c) == blanked.end()) blanked.push_back(c);
+        if (std::find(dayColumns.begin(), dayColumns.end(), atom->column) == dayColumns.end())
+            dayColumns.push_back(atom->column);
         if (edges.empty()) return "(" + bounds + " OR " + odd + ")";
         return "(" + edges + " AND (" + bounds + " OR " + odd + "))";
     }
@@ -440,9 +516,11 @@ DatabaseCondition databaseCondition(const Expression& filter, const ExpressionCo
     Writer w(*filter.program_, context, column, storedAsWritten, pieces);
     std::optional<std::string> sql = w.condition(filter.program_->root);
     if (!sql) return out;
-    // Those days are let through whatever the rest asks: the condition stays one the database may read
-    // through its indexes, each day's range joined to the year it lies in.
-    if (!w.blanked.empty()) *sql = "(" + *sql + w.blankedDays() + ")";
+    // Those days are let through whatever the rest asks, the texts that read as no day where the filter
+    // may keep them: the condition stays one the database may read through its indexes, each day's range
+    // joined to the year it lies in, wherever the filter could not keep the calendar's first day.
+    if (!w.dayColumns.empty())
+        *sql = "(" + *sql + w.blankedDays() + w.unreadableDays(filter.program_->root) + ")";
     out.sql = std::move(*sql);
     out.params = std::move(w.params);
     return out;

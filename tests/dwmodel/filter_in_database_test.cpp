@@ -309,6 +309,13 @@ class QueryMeaningTest : public test::DatabaseTest {
                 "insert into ledger values (1005, '湘A1', 12.5, '9999/12/31 10:00:00', '9999-12-31', 6)",
                 "insert into ledger values (1006, '湘A1', '', '2024-02-29 10:00:00', '', '')",
                 "insert into ledger values (1007, '湘A1', X'3132', ' 2024-02-29 10:00:00', ' 2024-02-29', 5)",
+                // Texts that read as no day, and so as the calendar's first: after a no-break space and
+                // an ideographic space (which sort above every digit), in words.
+                "insert into ledger values (1008, '湘A1', 12.5, '\u00a02024-02-29 10:00:00', "
+                "'\u00a02024-02-29', 5)",
+                "insert into ledger values (1009, '湘A1', 12.5, '\u30002024-02-29 10:00:00', "
+                "'\u30002024-02-29', 5)",
+                "insert into ledger values (1010, '湘A1', 12.5, '2030年1月1日', 'N/A', 3)",
             };
             for (const char* sql : outside) ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         }
@@ -340,6 +347,11 @@ const LedgerQuery kLedgerQueries[] = {
     {R"q( (STRING(paid,'YYYY-MM-DD') < "2024-03-01") )q", true},
     {R"q( (STRING(due,'YYYY-MM-DD') >= "2024-02-29") )q", true},
     {R"q( (STRING(due,'YYYY-MM-DD') <> "2024-02-29") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') <= "2024-02-29") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') < "2024-03-01") AND (STRING(due,'YYYY-MM-DD') >= "2024-02-29") )q",
+     true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') <= "2023-06-30") OR ( qty = 3 ) )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') = "1900-01-01") )q", true},
     // Amounts at their places, whole and with places, none found.
     {R"q( ( amount > 200 ) )q", true},
     {R"q( ( amount > 100000 ) )q", true},
