@@ -101,6 +101,21 @@ class ListQueries : public vt::test::ClerkWindowTest {
                          {"id", "baoxiandanhao", "chehao", "danganhao", "chuxianriqi", "bz_zuofei"}, cases),
             0)
             << t.SQLErrText;
+        if (!onPostgres()) {
+            // Days another program wrote in forms the list reads as no day, so as 1900-01-01: after a
+            // no-break space, after an ideographic space, in words.
+            const char* const outside[] = {"\u00a02022-01-05 09:00:00", "\u30002022-01-05 09:00:00",
+                                           "2022年1月5日"};
+            long fapiaohao = kRows;
+            for (const char* day : outside) {
+                ++fapiaohao;
+                const std::string sql =
+                    "insert into fapiaomingxi (fapiaohao, chehao, danganhao, shoukuanriqi, bz_zuofei) values "
+                    "(" +
+                    std::to_string(fapiaohao) + ", '湘A001', 1, '" + day + "', 0)";
+                ASSERT_EQ(t.execute(sql), 0) << t.SQLErrText;
+            }
+        }
         ASSERT_EQ(t.commit(), 0) << t.SQLErrText;
     }
 
@@ -198,6 +213,8 @@ const ListQuery kQueries[] = {
     {"w_shoukuan_zuofei", {{"chehao", "=", "湘A017"}}},
     {"w_shoukuan_zuofei", {{"shoukuanriqi", "=", "2022-03-09"}}},
     {"w_shoukuan_zuofei", {{"chehao", "LIKE", "a01"}}},
+    {"w_shoukuan_zuofei", {{"shoukuanriqi", "<", "2021-03-01"}}},
+    {"w_shoukuan_zuofei", {{"shoukuanriqi", "<=", "2021-02-28"}, {"chehao", "=", "湘A001"}}},
     {"w_shoukuan_mingxi_list", {{"fapiaohao", "=", "36"}}},
     {"w_shoukuan_mingxi_list", {{"shoukuanriqi", ">=", "2025-10-01"}, {"chehao", "=", "湘a094"}}},
     {"w_dueroll_add_zuofei", {{"chehao", "=", "湘A050"}}},
