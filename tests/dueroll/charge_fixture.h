@@ -44,10 +44,11 @@ inline DuesReceiptSeen receiptOf(vt::DataWindow* dw) {
 
 class DuesTest : public vt::test::DatabaseWindowTest {
   protected:
+    // The program's schema, laid by its installer on every test.
+    vt::test::SchemaLayer schemaLayer() const override { return &vt::installSchema; }
     void SetUp() override {
         DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         vt::declareHostGlobals();
         vt::globals().set("is_报表标题", vt::Value("运输公司"));
         vt::globals().set("gs_yhmc", vt::Value("李出纳"));

@@ -16,15 +16,14 @@
 template <class Base>
 class DuesFixture : public Base {
   protected:
+    // The program's schema, laid by its installer on every test.
+    vt::test::SchemaLayer schemaLayer() const override { return &vt::installSchema; }
     void SetUp() override {
         Base::SetUp();
         if (this->IsSkipped() || this->HasFatalFailure()) return;
         register_dueroll();
         register_feedesk();
         register_costbook();
-        if (!db().tableExists("cheliang_gudingkoukuan")) {
-            ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-        }
         ASSERT_EQ(db().commit(), 0);
     }
     vt::Transaction& db() { return vt::sqlca(); }

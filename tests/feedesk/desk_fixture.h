@@ -17,11 +17,8 @@
 
 class DeskWindowTest : public vt::test::DatabaseWindowTest {
   protected:
-    void SetUp() override {
-        DatabaseWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-    }
+    // The program's schema, laid by its installer on every test.
+    vt::test::SchemaLayer schemaLayer() const override { return &vt::installSchema; }
 
     void store(const std::string& sql) {
         ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;

@@ -57,11 +57,8 @@ class ReceiptPreview : public vt::Window {
 
 class VoucherTest : public vt::test::DatabaseWindowTest {
   protected:
-    void SetUp() override {
-        DatabaseWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
-    }
+    // The program's schema, laid by its installer on every test.
+    vt::test::SchemaLayer schemaLayer() const override { return &vt::installSchema; }
     // Opens the form of class `name` and runs `act` on it while the menu waits; closes it afterwards,
     // discarding what `act` typed.
     template <class Form>

@@ -20,10 +20,11 @@
 
 class CarLoanTest : public vt::test::DatabaseWindowTest {
   protected:
+    // The program's schema, laid by its installer on every test.
+    vt::test::SchemaLayer schemaLayer() const override { return &vt::installSchema; }
     void SetUp() override {
         DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         pinClocks(vt::DateTime(*vt::Date::make(2009, 10, 15), *vt::Time::make(9, 30, 0, 0)));
         register_loanbook();
         str_sys = {};

@@ -16,9 +16,11 @@ class ProgramWindowTest : public DatabaseWindowTest {
     void SetUp() override {
         DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(installSchema(db()), 0) << db().SQLErrText;
         declareHostGlobals();
     }
+    // The program's installer, run on every test: over the schema it laid for an earlier test it only
+    // registers the program's procedures and tells the connection the piece tables.
+    SchemaLayer schemaLayer() const override { return &installSchema; }
 };
 
 }  // namespace vt::test

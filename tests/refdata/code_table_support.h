@@ -22,12 +22,13 @@ namespace refdata_test {
 
 class Fixture : public vt::test::DatabaseWindowTest {
   protected:
+    // The program's schema, laid by its installer on every test.
+    vt::test::SchemaLayer schemaLayer() const override { return &vt::installSchema; }
     void SetUp() override {
         DatabaseWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir_.isValid());
         vt::setApplicationFolder(dir_.path().toStdString());
-        ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
         register_refdata();
         register_feedesk_dataobjects();  // the fee types' grid

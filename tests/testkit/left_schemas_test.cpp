@@ -1,6 +1,6 @@
-// A test process that dies holding its PostgreSQL schema (a crash, a kill) leaves the schema behind: the
-// next test process drops it as it starts, and keeps every schema still in use, the one of a process that
-// runs and the one whose lock a session holds.
+// A test process that dies holding its PostgreSQL schema (a crash, a kill) leaves the schema behind, and
+// the schema of the rows its laid schema started with: the next test process drops both as it starts, and
+// keeps every schema still in use, those of a process that runs and those whose lock a session holds.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +26,13 @@ std::string schemaOf(pid_t pid) {
     return "vt_test_" + std::to_string(pid);
 }
 
+// The child's schema: a table with a row, which the kit keeps a copy of in the schema "<own>_laid".
+long layLeftBehind(vt::Transaction& tx) {
+    for (const char* sql : {"create table left_behind (id integer)", "insert into left_behind values (1)"})
+        if (const long rc = tx.execute(sql); rc != 0) return rc;
+    return tx.commit();
+}
+
 class LeftSchemas : public vt::test::DatabaseTest {
   protected:
     void SetUp() override {
@@ -40,8 +47,11 @@ class LeftSchemas : public vt::test::DatabaseTest {
         if (admin_.connected()) admin_.disconnect();
         DatabaseTest::TearDown();
     }
+    vt::test::SchemaLayer schemaLayer() const override {
+        return std::getenv(kChildEnv) ? &layLeftBehind : nullptr;
+    }
 
-    // Starts this program as a test process that makes its schema and a table in it, then waits for the
+    // Starts this program as a test process that lays a table with a row in its schema, then waits for the
     // end of its standard input and is killed, as a crashed run ends. `before` runs once the process is
     // known and before it starts. Answers its process, its input's end in `input`.
     pid_t startChild(int& input, const std::function<void(pid_t)>& before = {}) {
@@ -112,8 +122,6 @@ class LeftSchemas : public vt::test::DatabaseTest {
 // The child of the tests below; skipped when run on its own.
 TEST_F(LeftSchemas, RunAsTheChildOfTheOthers) {
     if (!std::getenv(kChildEnv)) GTEST_SKIP() << "the child process of the tests below";
-    ASSERT_EQ(db().execute("create table left_behind (id integer)"), 0) << db().SQLErrText;
-    ASSERT_EQ(db().commit(), 0);
     char c;
     while (read(0, &c, 1) > 0) {
     }
@@ -142,15 +150,18 @@ TEST_F(LeftSchemas, TheSchemaOfAProcessThatDiedIsDroppedOnceNoSessionHoldsItsLoc
         ASSERT_EQ(got, 1);
     });
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(holdsTable(dead, true)) << "the child made no table in " << dead;
+    const std::string laid = dead + "_laid";
+    ASSERT_TRUE(holdsTable(laid, true)) << "the child kept no laid rows in " << laid;
     end(pid, input);
     ASSERT_TRUE(exists(dead)) << "the killed child's schema went with it";
 
     EXPECT_TRUE(vt::test::dropLeftSchemas(admin_, own).empty());
     EXPECT_TRUE(holdsTable(dead, false)) << "dropped while a session held its lock";
+    EXPECT_TRUE(holdsTable(laid, false)) << "its laid rows dropped while a session held its lock";
     int64_t released = 0;
     ASSERT_EQ(holder.selectInto(lockQuery("pg_advisory_unlock"), {vt::Value(dead)}, {&released}), 0);
     EXPECT_TRUE(droppedOnceItsSessionEnded(own, dead)) << dead << " was left behind";
+    EXPECT_TRUE(droppedOnceItsSessionEnded(own, laid)) << laid << " was left behind";
     EXPECT_TRUE(exists(own)) << "the caller's own schema was dropped";
 }
 
@@ -159,12 +170,14 @@ TEST_F(LeftSchemas, TheSchemaOfAProcessThatRunsIsKeptUntilItDies) {
     int input = -1;
     const pid_t pid = startChild(input);
     ASSERT_GT(pid, 0);
-    const std::string child = schemaOf(pid);
-    ASSERT_TRUE(holdsTable(child, true)) << "the child made no table in " << child;
+    const std::string child = schemaOf(pid), laid = child + "_laid";
+    ASSERT_TRUE(holdsTable(laid, true)) << "the child kept no laid rows in " << laid;
     vt::test::dropLeftSchemas(admin_, own);
     EXPECT_TRUE(holdsTable(child, false)) << "the schema of a running test process was dropped";
+    EXPECT_TRUE(holdsTable(laid, false)) << "the laid rows of a running test process were dropped";
     end(pid, input);
     EXPECT_TRUE(droppedOnceItsSessionEnded(own, child)) << child << " was left behind";
+    EXPECT_TRUE(droppedOnceItsSessionEnded(own, laid)) << laid << " was left behind";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include "sql/backend.h"
 
@@ -39,12 +41,20 @@ constexpr const char* kSchemaPrefix = "vt_test_";
 // The class of the session lock by which a test process says its schema is in use ("VTTK").
 constexpr long kSchemaLockClass = 0x5654544B;
 
-// The process a test schema's name gives ("vt_test_<pid>"), or 0 for another name.
-pid_t processOfSchema(const std::string& schema) {
+// The schema beside a process's own that holds the rows its laid schema started with ("vt_test_<pid>_laid").
+constexpr std::string_view kLaidSuffix = "_laid";
+
+// The process a test schema's name gives ("vt_test_<pid>", or its schema of laid rows), or 0 for another
+// name; `own` takes the name of that process's own schema.
+pid_t processOfSchema(const std::string& schema, std::string& own) {
     const std::string prefix = kSchemaPrefix;
     if (schema.size() <= prefix.size() || schema.compare(0, prefix.size(), prefix) != 0) return 0;
-    const std::string digits = schema.substr(prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    own = schema;
+    if (own.size() > kLaidSuffix.size() && own.ends_with(kLaidSuffix))
+        own.resize(own.size() - kLaidSuffix.size());
+    const std::string digits = own.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
     return static_cast<pid_t>(std::stol(digits));
 }
 
@@ -69,13 +79,109 @@ void unlockSchema(Transaction& admin, const std::string& schema) {
                      {Value(schema)}, {&ignored});
 }
 
+// The rows of a statement of the server's own SQL, each row's cells as texts (a null as "").
+using Rows = std::vector<std::vector<std::string>>;
+
+bool readRows(Statement& st, Rows& rows, DbError& err) {
+    rows.clear();
+    if (!st.run({}, 0, RunMode{}, err)) return false;
+    while (st.next(err)) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int c = 0; c < st.columnCount(); ++c) {
+            const Cell cell = st.cell(c);
+            row.push_back(cell.kind == Cell::Kind::Text      ? std::string(cell.s)
+                          : cell.kind == Cell::Kind::Integer ? std::to_string(cell.i)
+                                                             : std::string());
+        }
+    }
+    st.reset();
+    return err.dbCode == 0 && err.text.empty();
+}
+
+bool readRows(Backend& be, const std::string& sql, Rows& rows, DbError& err) {
+    std::unique_ptr<Statement> st = be.prepare(sql, err);
+    return st && readRows(*st, rows, err);
+}
+
+std::string literalOf(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+// What the schema's catalogue holds, read in one statement by the probe below: a change of any table,
+// column, default, index, constraint, trigger, rule, policy, sequence, function, operator, type, comment or
+// grant in the schema, or statistics gathered on one of its tables, changes it. A catalogue row that is
+// changed gets a new version, whose xmin is newer than that of every row read before: counting the rows of
+// each kind and summing their xmins tells every change. The rows of the tables themselves are described by
+// their columns, as the truncation of a table writes a new version of its row.
+std::string catalogueSignature(const std::string& ns) {
+    const std::string inNs = " = " + ns;
+    auto count = [](const std::string& from) {
+        return "(SELECT count(*) || ':' || coalesce(sum(x.xmin::text::bigint), 0) FROM " + from + ")";
+    };
+    return "md5(concat_ws(',', (SELECT string_agg(text, ',' ORDER BY oid) FROM rel), "
+           "(SELECT sum(analyzed) FROM rel), " +
+           count("pg_namespace x WHERE x.oid" + inNs) + ", " +
+           count("pg_attribute x WHERE x.attrelid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_attrdef x WHERE x.adrelid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_index x WHERE x.indrelid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_constraint x WHERE x.connamespace" + inNs) + ", " +
+           count("pg_trigger x WHERE x.tgrelid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_rewrite x WHERE x.ev_class IN (SELECT oid FROM rel)") + ", " +
+           count("pg_policy x WHERE x.polrelid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_sequence x WHERE x.seqrelid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_description x WHERE x.objoid IN (SELECT oid FROM rel)") + ", " +
+           count("pg_proc x WHERE x.pronamespace" + inNs) + ", " +
+           count("pg_operator x WHERE x.oprnamespace" + inNs) + ", " +
+           count("pg_type x WHERE x.typnamespace" + inNs) + ", " +
+           count("pg_collation x WHERE x.collnamespace" + inNs) + ", " +
+           count("pg_opclass x WHERE x.opcnamespace" + inNs) + ", " +
+           count("pg_opfamily x WHERE x.opfnamespace" + inNs) + ", " +
+           count("pg_conversion x WHERE x.connamespace" + inNs) + ", " +
+           count("pg_ts_config x WHERE x.cfgnamespace" + inNs) + ", " +
+           count("pg_ts_dict x WHERE x.dictnamespace" + inNs) + ", " +
+           count("pg_extension x WHERE x.extnamespace" + inNs) + ", " +
+           count("pg_statistic_ext x WHERE x.stxnamespace" + inNs) + "))";
+}
+
 // The process's PostgreSQL schema, kept through an administrative connection that holds its session lock
 // while the process runs; dropped at exit, and by the next test process when this one died first.
+//
+// A fixture that lays a schema on every test (DatabaseTest::schemaLayer) gets it laid once: the kit then
+// keeps what the laying left, the catalogue's signature, the rows (copied into the schema "<name>_laid") and
+// the sequences' values, and before the next test of that fixture brings the schema back to it, emptying
+// every table a test wrote to, putting back the laid rows a test touched and setting back the sequences a
+// test moved. A test that changed the catalogue, a failure on the way, or a test of another fixture gets the
+// schema dropped and made anew, as every test did before.
 struct PgSchema {
     Transaction admin;
     std::string name;
     bool reachable = false;
     std::string problem;
+
+    // A table that held rows once laid.
+    struct Filled {
+        std::string table;   // qualified
+        std::string refill;  // puts its laid rows back
+        // Its rows as the probe reads them while no test touched them: their count and the least and the
+        // greatest xmin among them. A row written later has a newer xmin; a row deleted lowers the count.
+        std::string rows;
+    };
+    struct Laid {
+        SchemaLayer layer = nullptr;
+        // Prepared on admin: the signature, the tables written to, the laid tables' rows, the sequences
+        // moved.
+        std::unique_ptr<Statement> probe;
+        std::string signature;
+        std::vector<Filled> filled;
+        std::vector<std::string> setvals;  // by sequence: sets it back
+    };
+    std::unique_ptr<Laid> laid;
+    bool laidMade = false;  // the schema of laid rows may exist
+    bool told = false;      // why the laid schema is not kept was said once
+
+    std::string laidName() const { return name + std::string(kLaidSuffix); }
 
     PgSchema() {
         name = kSchemaPrefix + std::to_string(getpid());
@@ -91,18 +197,228 @@ struct PgSchema {
     }
     ~PgSchema() {
         if (!reachable) return;
+        laid.reset();
         DbError ignored;
-        admin.backend()->exec("DROP SCHEMA IF EXISTS " + name + " CASCADE", ignored);
+        admin.backend()->exec(
+            "DROP SCHEMA IF EXISTS " + laidName() + " CASCADE; DROP SCHEMA IF EXISTS " + name + " CASCADE",
+            ignored);
         admin.disconnect();
     }
     // Empties the schema: each test starts with no tables, as with a new SQLite file.
     bool reset(std::string& error) {
+        laid.reset();
         DbError err;
-        if (!admin.backend()->exec("DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name,
-                                   err)) {
+        const std::string dropLaid = laidMade ? "DROP SCHEMA IF EXISTS " + laidName() + " CASCADE; " : "";
+        if (!admin.backend()->exec(
+                dropLaid + "DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name, err)) {
             error = err.text;
             return false;
         }
+        laidMade = false;
+        return true;
+    }
+
+    // Brings the schema back to what `layer` laid, as keep() found it; false when it cannot (the catalogue
+    // changed, another layer, a failure), leaving the schema to reset().
+    bool restore(SchemaLayer layer) {
+        if (!laid || laid->layer != layer) return false;
+        Backend& be = *admin.backend();
+        DbError err;
+        Rows rows;
+        if (!readRows(*laid->probe, rows, err)) return false;
+        std::set<std::string> written, counted;  // counted: by a vacuum or an analysis
+        std::vector<std::string> filledRows(laid->filled.size());
+        std::string setvals;
+        bool signed_ = false;
+        for (const std::vector<std::string>& row : rows) {
+            if (row.size() != 3) return false;
+            if (row[0] == "signature") {
+                if (row[2] != laid->signature) return false;
+                signed_ = true;
+            } else if (row[0] == "written") {
+                written.insert(name + "." + row[1]);
+                if (row[2] == "true") counted.insert(name + "." + row[1]);
+            } else if (row[0] == "filled" || row[0] == "moved") {
+                const size_t k = std::stoul(row[1]);
+                if (k >= (row[0] == "filled" ? filledRows.size() : laid->setvals.size())) return false;
+                if (row[0] == "filled") filledRows[k] = row[2];
+                if (row[0] == "moved") setvals += laid->setvals[k];
+            }
+        }
+        if (!signed_) return false;
+        std::string refill;
+        std::vector<size_t> refilled;
+        for (size_t k = 0; k < laid->filled.size(); ++k) {
+            const Filled& f = laid->filled[k];
+            if (filledRows[k] == f.rows && !counted.count(f.table)) {
+                written.erase(f.table);
+                continue;
+            }
+            written.insert(f.table);
+            refill += f.refill;
+            refilled.push_back(k);
+        }
+        if (written.empty() && setvals.empty()) return true;
+        std::string sql = "BEGIN; SET LOCAL lock_timeout = 10000; ";
+        if (!written.empty()) {
+            sql += "TRUNCATE ";
+            for (auto it = written.begin(); it != written.end(); ++it)
+                sql += (it == written.begin() ? "" : ", ") + *it;
+            sql += "; ";
+        }
+        sql += refill + setvals;
+        // The rows put back carry this transaction's xmin.
+        Rows xid;
+        const bool ok = be.exec(sql, err) &&
+                        readRows(be, "SELECT (txid_current() % 4294967296)::text", xid, err) &&
+                        xid.size() == 1 && be.exec("COMMIT", err);
+        if (!ok) {
+            DbError ignored;
+            be.exec("ROLLBACK", ignored);
+            return false;
+        }
+        for (size_t k : refilled) {
+            Filled& f = laid->filled[k];
+            f.rows = f.rows.substr(0, f.rows.find(':')) + ":" + xid[0][0] + ":" + xid[0][0];
+        }
+        return true;
+    }
+
+    // Keeps what `layer` has just laid in the schema, made anew for this test, for restore(). Where it
+    // cannot, every test of the fixture gets the schema laid anew, said once on the error output.
+    void keep(SchemaLayer layer) {
+        std::string why;
+        if (!keepOrSay(layer, why)) {
+            laid.reset();
+            if (!told) std::fprintf(stderr, "test kit: each test lays its schema anew (%s)\n", why.c_str());
+            told = true;
+        }
+    }
+
+    bool keepOrSay(SchemaLayer layer, std::string& why) {
+        laid.reset();
+        Backend& be = *admin.backend();
+        DbError err;
+        Rows rows;
+        auto failed = [&](const char* what) {
+            why = std::string(what) + ": " + err.text;
+            return false;
+        };
+        // What putting rows back would not bring back: the rows of a relation of another kind (a
+        // materialised view), what the rules or triggers of a table do as rows go in.
+        if (!readRows(
+                be,
+                "SELECT n.oid::text, (SELECT count(*) FROM pg_class c WHERE c.relnamespace = n.oid AND "
+                "(c.relkind NOT IN ('r', 'i', 'S', 'v', 'c') OR c.relkind = 'r' AND c.relhasrules))::text, "
+                "(SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE "
+                "c.relnamespace = n.oid AND NOT t.tgisinternal)::text FROM pg_namespace n WHERE n.nspname "
+                "= " +
+                    literalOf(name),
+                rows, err) ||
+            rows.size() != 1)
+            return failed("reading the schema");
+        const std::string ns = rows[0][0];
+        if (rows[0][1] != "0" || rows[0][2] != "0") {
+            why = "it holds relations of another kind than tables and views, or rules or triggers";
+            return false;
+        }
+        Rows tables;
+        if (!readRows(
+                be,
+                "SELECT quote_ident(c.relname), (SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY "
+                "a.attnum) FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT "
+                "a.attisdropped AND a.attgenerated = '') FROM pg_class c WHERE c.relnamespace = " +
+                    ns + " AND c.relkind = 'r' ORDER BY c.oid",
+                tables, err))
+            return failed("reading its tables");
+        auto kept = std::make_unique<Laid>();
+        kept->layer = layer;
+        // The probe, in parts: the laid tables' rows, the sequences moved.
+        std::string filledRows, moved;
+        std::string copy =
+            "DROP SCHEMA IF EXISTS " + laidName() + " CASCADE; CREATE SCHEMA " + laidName() + "; ";
+        if (!tables.empty()) {
+            std::string holding;
+            for (size_t k = 0; k < tables.size(); ++k)
+                holding += (k ? " UNION ALL SELECT " : "SELECT ") + std::to_string(k) +
+                           " WHERE EXISTS (SELECT 1 FROM " + name + "." + tables[k][0] + ")";
+            if (!readRows(be, holding, rows, err)) return failed("reading which tables hold rows");
+            for (const std::vector<std::string>& row : rows) {
+                const std::vector<std::string>& table = tables[std::stoul(row[0])];
+                if (table[1].empty()) {
+                    why = "the table " + table[0] + " has no column to put its rows back through";
+                    return false;
+                }
+                const std::string own = name + "." + table[0], copied = laidName() + "." + table[0];
+                copy += "CREATE TABLE " + copied + " AS SELECT * FROM " + own + "; ";
+                filledRows += " UNION ALL SELECT 'filled', '" + std::to_string(kept->filled.size()) +
+                              "', count(*) || ':' || coalesce(min(xmin::text::bigint), 0) || ':' || "
+                              "coalesce(max(xmin::text::bigint), 0) FROM " +
+                              own;
+                kept->filled.push_back({own,
+                                        "INSERT INTO " + own + " (" + table[1] +
+                                            ") OVERRIDING SYSTEM VALUE SELECT " + table[1] + " FROM " +
+                                            copied + "; ",
+                                        ""});
+            }
+        }
+        Rows sequences;
+        if (!readRows(be,
+                      "SELECT quote_ident(relname) FROM pg_class WHERE relnamespace = " + ns +
+                          " AND relkind = 'S' ORDER BY oid",
+                      sequences, err))
+            return failed("reading its sequences");
+        if (!sequences.empty()) {
+            std::string values;
+            for (size_t k = 0; k < sequences.size(); ++k)
+                values += (k ? " UNION ALL SELECT " : "SELECT ") + std::to_string(k) +
+                          ", last_value::text, is_called::text FROM " + name + "." + sequences[k][0];
+            if (!readRows(be, values, rows, err) || rows.size() != sequences.size())
+                return failed("reading its sequences' values");
+            for (const std::vector<std::string>& row : rows) {
+                const std::string sequence = name + "." + sequences[std::stoul(row[0])][0];
+                moved += " UNION ALL SELECT 'moved', '" + row[0] + "', '' FROM " + sequence +
+                         " WHERE (last_value, is_called) IS DISTINCT FROM (" + row[1] + "::bigint, " +
+                         row[2] + ")";
+                kept->setvals.push_back("SELECT setval(" + literalOf(sequence) + ", " + row[1] + ", " +
+                                        row[2] + "); ");
+            }
+        }
+        if (!be.exec(copy, err)) return failed("copying the laid rows");
+        laidMade = true;
+        // A table is written to once it holds a page (a row a test deleted or rolled back too), and counted
+        // once a vacuum or an analysis read it.
+        const std::string probe =
+            "WITH rel AS MATERIALIZED (SELECT c.oid, c.relkind, c.relname, c.relpages, c.reltuples, "
+            "CASE c.relkind WHEN 'r' THEN pg_relation_size(c.oid) END AS size, "
+            "CASE c.relkind WHEN 'r' THEN pg_stat_get_analyze_count(c.oid) + "
+            "pg_stat_get_autoanalyze_count(c.oid) END AS analyzed, "
+            "concat_ws(' ', c.oid, c.relname, c.relkind, c.relpersistence, c.reloptions, c.relacl, "
+            "c.relowner, "
+            "c.reltype, c.relrowsecurity, c.relforcerowsecurity, c.relreplident, c.relispartition, "
+            "c.relhasrules, "
+            "c.relhastriggers, c.relhassubclass, c.reltablespace, c.relam, c.reloftype, c.relnatts, "
+            "c.relchecks, "
+            "c.relhasindex, c.relpartbound, c.reltoastrelid) AS text FROM pg_class c WHERE c.relnamespace "
+            "= " +
+            ns + ") SELECT 'signature', '', " + catalogueSignature(ns) +
+            " UNION ALL SELECT 'written', quote_ident(relname), (relpages <> 0 OR reltuples <> -1)::text "
+            "FROM rel "
+            "WHERE relkind = 'r' AND (size > 0 OR relpages <> 0 OR reltuples <> -1)" +
+            filledRows + moved;
+        kept->probe = be.prepare(probe, err);
+        if (!kept->probe || !readRows(*kept->probe, rows, err)) return failed("reading the catalogue");
+        for (const std::vector<std::string>& row : rows) {
+            if (row.size() != 3) continue;
+            if (row[0] == "signature") kept->signature = row[2];
+            if (row[0] == "filled") kept->filled[std::stoul(row[1])].rows = row[2];
+            if (row[0] == "moved" || (row[0] == "written" && row[2] == "true")) {
+                why = "its tables or sequences changed while they were read";
+                return false;
+            }
+        }
+        if (kept->signature.empty()) return failed("reading the catalogue's signature");
+        laid = std::move(kept);
         return true;
     }
 };
@@ -126,11 +442,12 @@ std::vector<std::string> dropLeftSchemas(Transaction& admin, const std::string& 
         if (end == std::string::npos) end = names.size();
         const std::string schema = names.substr(at, end - at);
         at = end + 1;
-        const pid_t pid = processOfSchema(schema);
+        std::string owner;
+        const pid_t pid = processOfSchema(schema, owner);
         // A schema whose process still runs here is in use, whether or not that process holds the lock
         // (a kit from before the lock); one whose lock another session holds is in use wherever its
-        // process runs.
-        if (schema == own || pid <= 0 || processRuns(pid) || !lockSchema(admin, schema)) continue;
+        // process runs. The schema of a process's laid rows goes with the lock of its own schema.
+        if (owner == own || pid <= 0 || processRuns(pid) || !lockSchema(admin, owner)) continue;
         DbError err;
         // A statement of the dead process that the server still runs holds its tables: left for later.
         if (admin.backend()->exec(
@@ -139,7 +456,7 @@ std::vector<std::string> dropLeftSchemas(Transaction& admin, const std::string& 
             dropped.push_back(schema);
         else
             admin.backend()->exec("RESET lock_timeout", err);
-        unlockSchema(admin, schema);
+        unlockSchema(admin, owner);
     }
     return dropped;
 }
@@ -208,6 +525,8 @@ long connectionsWaitingInTransaction() {
 
 void DatabaseTest::SetUp() {
     resetSqlca();
+    const SchemaLayer layer = schemaLayer();
+    bool kept = false;  // the schema laid for an earlier test, brought back
     if (databaseUnderTest() == Db::PostgreSQL) {
         PgSchema& schema = pgSchema();
         // The test command starts a server and sets VANTOREL_PG_REQUIRED: there a missing server is a
@@ -218,8 +537,11 @@ void DatabaseTest::SetUp() {
         if (!schema.reachable)
             GTEST_SKIP() << "PostgreSQL test server not reachable (" << schema.problem
                          << "); start it with scripts/start-test-postgres.sh or set VANTOREL_PG_URL";
+        kept = layer && schema.restore(layer);
         std::string error;
-        ASSERT_TRUE(schema.reset(error)) << error;
+        if (!kept) {
+            ASSERT_TRUE(schema.reset(error)) << error;
+        }
         std::string url = postgresUrl();
         url += url.find('?') == std::string::npos ? '?' : '&';
         url += "options=-csearch_path%3D" + schema.name + "%2Cpublic";
@@ -231,6 +553,9 @@ void DatabaseTest::SetUp() {
     Transaction& t = sqlca();
     t.Database = target_;
     ASSERT_EQ(t.connect(), 0) << t.SQLErrText;
+    if (!layer) return;
+    ASSERT_EQ(layer(t), 0) << t.SQLErrText;
+    if (databaseUnderTest() == Db::PostgreSQL && !kept) pgSchema().keep(layer);
 }
 
 void DatabaseTest::TearDown() {

@@ -8,6 +8,12 @@
 //               connections see that schema first and then public. When the server cannot be reached the
 //               tests are skipped with a message that says how to start it. A process that died before
 //               dropping its schema leaves it to the next test process, which drops it as it starts.
+//
+// A fixture whose every test starts on the same laid schema (the program's) names its layer
+// (DatabaseTest::schemaLayer). On PostgreSQL the kit then lays it once and brings the schema back to what
+// the laying left before each further test of the fixture: the rows every table held then, every sequence's
+// value. A test that changed the catalogue (DDL of any kind, statistics gathered) gets the schema dropped
+// and laid anew, as does a test of another fixture, which gets an empty one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +31,9 @@
 namespace vt::test {
 
 enum class Db { SQLite, PostgreSQL };
+
+// Lays a schema on the connected transaction object: its tables and their first rows. Answers SQLCode.
+using SchemaLayer = long (*)(Transaction&);
 
 // The back-end this test process runs on.
 Db databaseUnderTest();
@@ -74,6 +83,13 @@ class DatabaseTest : public ::testing::Test {
 
     // Pins the workstation clock and the server clock of sqlca() to `now` until the test ends.
     void pinClocks(const DateTime& now);
+
+    // The schema each test of the fixture starts on, laid through sqlca() by SetUp right after it
+    // connects, on every test (the layer may also set up the connection): none by default, an empty
+    // database. On PostgreSQL a schema laid once is brought back for the next test of the same layer
+    // (see above); a layer must lay the same schema and rows each time, and over a schema it laid before
+    // change nothing.
+    virtual SchemaLayer schemaLayer() const { return nullptr; }
 
   private:
     std::string target_;  // the database file or the address with the test schema
