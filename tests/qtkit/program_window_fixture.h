@@ -18,8 +18,9 @@ class ProgramWindowTest : public DatabaseWindowTest {
         if (IsSkipped() || HasFatalFailure()) return;
         declareHostGlobals();
     }
-    // The program's installer, run on every test: over the schema it laid for an earlier test it only
-    // registers the program's procedures and tells the connection the piece tables.
+    // The program's installer, run on every test: over the schema it laid for an earlier test it lays
+    // nothing, only reads the catalogue, registers the program's procedures and tells the connection its
+    // piece tables.
     SchemaLayer schemaLayer() const override { return &installSchema; }
 };
 
