@@ -102,6 +102,10 @@ class VehicleFinders : public WholeProgramTest {
         return plate;
     }
 
+    // Whether the window is still there and open: a window that closed may be gone already once the key
+    // that closed it has been handled.
+    static bool stillOpen(const vt::Ref<vt::Window>& w) { return w.isValid() && w->isOpen(); }
+
     // Opens the finder as its opener does (preset through popwindowreturn to "T1", held by three plates,
     // where the opener presets it), runs `act` on it and answers the plate it handed over ("" for none).
     std::string withFinder(const Finder& f, const std::function<void(w_vehicle_finder&)>& act) {
@@ -116,8 +120,9 @@ class VehicleFinders : public WholeProgramTest {
             whenOpen<w_vehicle_finder>(f.cls, [&](w_vehicle_finder& finder) {
                 ran = true;
                 activate(finder);
+                const vt::Ref<vt::Window> alive(&finder);
                 act(finder);
-                if (finder.isOpen()) vt::Close(&finder);
+                if (stillOpen(alive)) vt::Close(alive.get());
             });
             vt::Open(f.cls, {.parent = opener});
             drain();
@@ -175,8 +180,9 @@ TEST_F(VehicleFinders, EnterTakesTheRowLitFromTheOpeningOnAndEscTakesNothing) {
             expectLitIsCurrent(dw, "after a click on a row");
             if (lit(dw).size() == 1) seen = dw->getItem(lit(dw)[0], "车牌号码").toString();
             reach(dw);
+            const vt::Ref<vt::Window> alive(&finder);
             pressEnter();
-            EXPECT_FALSE(finder.isOpen()) << "Enter on the list did not pick";
+            EXPECT_FALSE(stillOpen(alive)) << "Enter on the list did not pick";
         });
         EXPECT_FALSE(seen.empty());
         EXPECT_EQ(taken, seen) << "Enter took a row the clerk did not see lit";
@@ -186,8 +192,9 @@ TEST_F(VehicleFinders, EnterTakesTheRowLitFromTheOpeningOnAndEscTakesNothing) {
             bool closed = false;
             const std::string none = withFinder(f, [&](w_vehicle_finder& finder) {
                 reach(inList ? static_cast<vt::Control*>(finder.dw_1) : finder.sle_1);
+                const vt::Ref<vt::Window> alive(&finder);
                 pressEsc();
-                closed = !finder.isOpen();
+                closed = !stillOpen(alive);
             });
             EXPECT_TRUE(closed) << "Esc in " << (inList ? "the list" : "the search box") << " is 取消";
             EXPECT_EQ(none, "") << "Esc took a vehicle";
@@ -215,9 +222,10 @@ TEST_F(VehicleFinders, APlatePartSeveralHoldOpensTheFinderOnWhatTheLookupCounted
                 shownLit = lit(finder.dw_1);
                 activate(finder);
                 EXPECT_EQ(finder.focusedControl(), finder.dw_1);
+                const vt::Ref<vt::Window> alive(&finder);
                 pressEnter();
-                picked = !finder.isOpen();
-                if (finder.isOpen()) vt::Close(&finder);
+                picked = !stillOpen(alive);
+                if (!picked) vt::Close(alive.get());
             });
             pressEnter();
             drain();
