@@ -113,8 +113,9 @@ TEST_F(FeeBillView, AStoredBillIsShownReadOnlyAndItsReceiptIsTheStoredBill) {
         EXPECT_EQ(g_receipt.number, "20261218ab007");
         EXPECT_EQ(g_receipt.words, f_num2rmb(Value(Dec("150.50"))));
         EXPECT_EQ(vt::globals().get("is_档案号").toString(), "DJ007");
+        const vt::Ref<vt::Window> alive(&w);
         click(w.cb_4, {});
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
     }));
     EXPECT_EQ(Dec(read("select sum(本次实收) from table_Car_feiyong_detail")), Dec("150.50"));
     EXPECT_EQ(read("select count(*) from 应收款表"), "0");

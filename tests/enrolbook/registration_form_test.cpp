@@ -431,16 +431,18 @@ TEST_F(RegistrationForm, EveryWayOutAsksTheLeaveQuestionWhileInputIsUnsaved) {
         EXPECT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "湘A60000");
         focusCell(w.dw_1, 1, "车牌号码");
         dialogs_->answerMessageBox(2);
+        const vt::Ref<vt::Window> alive(&w);
         pressEsc();
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
     }));
     EXPECT_EQ(committed("车牌号码 = '湘A60000'"), 0);
     // A form holding nothing unsaved closes on Esc without a question.
     ASSERT_TRUE(inForm("DJ001", [&](w_guakao_dengji& w) {
         const size_t before = dialogs_->shown().size();
         vt::test::focusCell(w.dw_1, 1, "车牌号码");
+        const vt::Ref<vt::Window> alive(&w);
         vt::test::pressEsc();
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
         EXPECT_EQ(dialogs_->shown().size(), before);
     }));
 }

@@ -102,10 +102,6 @@ class VehicleFinders : public WholeProgramTest {
         return plate;
     }
 
-    // Whether the window is still there and open: a window that closed may be gone already once the key
-    // that closed it has been handled.
-    static bool stillOpen(const vt::Ref<vt::Window>& w) { return w.isValid() && w->isOpen(); }
-
     // Opens the finder as its opener does (preset through popwindowreturn to "T1", held by three plates,
     // where the opener presets it), runs `act` on it and answers the plate it handed over ("" for none).
     std::string withFinder(const Finder& f, const std::function<void(w_vehicle_finder&)>& act) {

@@ -335,8 +335,9 @@ TEST_F(PrinterWindow, LoadsTheReportsSettingsAndCancelWritesNothing) {
         stepOnPage(w, kMarginsPage, w.margins.vsb_left, 1);
         vt::test::clickTab(w.tab_print, kPrinterPage);
         EXPECT_TRUE(vt::test::clickListEntry(w.lb_papersize, w.lb_papersize->itemText(kPrinterPaper)));
+        const vt::Ref<vt::Window> alive(&w);
         vt::test::clickButton(w.cb_2);
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
     });
     EXPECT_EQ(props(), before);
     EXPECT_TRUE(printers.chosen.empty()) << "Cancel leaves the current printer";
@@ -397,8 +398,9 @@ TEST_F(PrinterWindow, OkWritesEveryChoiceAndKeepsUntouchedMargins) {
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, "out.prn");
         clickOnPage(w, kPrinterPage, w.rb_range);
         typeOnPage(w, kPrinterPage, w.sle_range, " 1,3,5-12 ");
+        const vt::Ref<vt::Window> alive(&w);
         vt::test::clickButton(w.cb_1);
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
     });
     EXPECT_EQ(printers.chosen, std::vector<std::string>{"Alpha"});
     auto p = props();
@@ -494,8 +496,9 @@ TEST_F(PrinterWindow, PrintPrintsOnceAndAFailedPrintIsReported) {
     run([&](w_printer& w) {
         clickOnPage(w, kOtherPage, w.other.cbx_printtofile);
         typeOnPage(w, kOtherPage, w.other.sle_printtofile, out.string());
+        const vt::Ref<vt::Window> alive(&w);
         vt::test::clickButton(w.cb_3);
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
     });
     EXPECT_TRUE(fs::exists(out));
 

@@ -235,8 +235,9 @@ TEST_F(Preview, SettingsDialogLoadsAndOkWritesThePreviewsCopy) {
         vt::test::clickButton(d.other.rb_printdouble);
         vt::test::clickTab(d.tab_print, 1);
         vt::test::clickButton(d.rb_current);
+        const vt::Ref<vt::Window> alive(&d);
         vt::test::clickButton(d.cb_1);
-        EXPECT_FALSE(d.isOpen());
+        EXPECT_FALSE(vt::test::stillOpen(alive));
     });
     EXPECT_EQ(chosen, std::vector<std::string>{"A"});
     EXPECT_EQ(prop(dw, "Paper.Size"), "9") << "the printer's own paper leaves the size as it was";

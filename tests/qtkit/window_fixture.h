@@ -90,6 +90,13 @@ inline ScriptedDialogService& scriptDialogs() {
     return dialogs;
 }
 
+// Whether the window is still there and open. A window closed by a key or a click is destroyed once the
+// events queued meanwhile run (a click's drain, or sooner): hold it by a Ref before the action and ask this
+// after it, never the window itself.
+inline bool stillOpen(const Ref<Window>& w) {
+    return w.isValid() && w->isOpen();
+}
+
 // The last dialog `dialogs` showed. When none was shown the test fails there, saying so, and the answer is an
 // empty box, so that a test whose window never showed the box it expects fails with that reason and goes
 // on to its next check rather than reading past the end of the list.
