@@ -2,12 +2,14 @@
 // (word boxes, text, pages) would not notice if it broke.
 #include <gtest/gtest.h>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTextLayout>
 
@@ -233,26 +235,64 @@ std::string run(const QString& tool, const QStringList& args) {
 }
 
 // Each Chinese family the program names, set up from its own files, written as text of an embedded subset
-// of its face whatever its outlines (TrueType or CFF, a face of a collection): the file passes qpdf's
-// check, pdffonts lists the face embedded with its text map, the words copy out as drawn (Latin words of
-// the face too), the page looks as the painter draws it on screen, and the file holds only the glyphs
-// drawn.
-class EveryChineseFamily : public testing::TestWithParam<vt::test::ChineseFamily> {};
+// of its face whatever its outlines (TrueType or CFF keyed by CIDs, a face of a collection), and a Latin
+// face of CFF outlines keyed by glyph names (an .otf file, drawn from the file itself: its family has
+// Type 1 faces of the same name): the file passes qpdf's check, pdffonts lists the face embedded with its
+// text map, the words copy out as drawn (Latin words of the face too), the page looks as the painter
+// draws it on screen, and the file holds only the glyphs drawn.
+struct FaceCase {
+    vt::test::ChineseFamily family;
+    bool fromFile = false;  // drawn in a raw font of the family's first file
+};
 
-TEST_P(EveryChineseFamily, IsWrittenAsTextOfItsEmbeddedFace) {
-    const vt::test::ChineseFamily& family = GetParam();
-    if (const std::string why = vt::test::addChineseFamily(family); !why.empty()) GTEST_SKIP() << why;
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.family.family;
+}
+
+class FaceOfEveryKind : public testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceOfEveryKind, IsWrittenAsTextOfItsEmbeddedFace) {
+    const vt::test::ChineseFamily& family = GetParam().family;
+    const bool fromFile = GetParam().fromFile;
+    const std::string fontFile = vt::test::chineseFaceFile(family, family.files.front());
+    if (fromFile && fontFile.empty()) GTEST_SKIP() << family.files.front() << " is not installed";
+    if (const std::string why = fromFile ? "" : vt::test::addChineseFamily(family); !why.empty())
+        GTEST_SKIP() << why;
     for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts", "qpdf"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     std::string templ = (fs::temp_directory_path() / "vt_pdffamily_XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     const fs::path dir = templ;
     const fs::path file = dir / "out.pdf";
-    const QString name = QString::fromStdString(family.family);
     const QString lines[] = {QString::fromUtf8("车辆收费明细表 Page 1 of 4"),
                              QString::fromUtf8("湘A10001 张三 第 1 页 共 4 页"),
                              QString::fromUtf8("合计 Total 12,345.00")};
+    std::vector<const char*> words = {"Page 1 of 4", "Total", "12,345.00"};
+    if (!fromFile)
+        words.insert(words.end(), {"车辆收费明细表", "湘A10001", "张三", "第 1 页 共 4 页", "合计"});
+    // The raw font draws the Latin of each line, glyph by glyph at its advances.
+    auto drawRaw = [&](QPainter& p, const QString& text, int pixels, QPointF at) {
+        const QRawFont raw(QString::fromStdString(fontFile), pixels);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text.mid(text.indexOf(' ') + 1));
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        qreal x = 0;
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, raw.ascent()));
+            x += a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        vt::dw::drawGlyphs(p, at, run);
+    };
     auto draw = [&](QPainter& p) {
+        if (fromFile) {
+            drawRaw(p, lines[0], 28, {20, 30});
+            drawRaw(p, lines[2], 20, {20, 140});
+            return;
+        }
         drawShaped(p, face(family.family.c_str(), 28), lines[0], {20, 30});
         drawShaped(p, face(family.family.c_str(), 20), lines[1], {20, 90});
         drawShaped(p, face(family.family.c_str(), 20, true), lines[2], {20, 140});
@@ -286,9 +326,7 @@ TEST_P(EveryChineseFamily, IsWrittenAsTextOfItsEmbeddedFace) {
     EXPECT_NE(listed.find(family.cff ? "CID Type 0C" : "CID TrueType"), std::string::npos) << listed;
 
     const std::string text = run("pdftotext", {path, "-"});
-    for (const char* word : {"车辆收费明细表", "Page 1 of 4", "湘A10001", "张三", "第 1 页 共 4 页", "合计",
-                             "Total", "12,345.00"})
-        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    for (const char* word : words) EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 
     // The page as a reader shows it against the same drawing on screen: the ink lies where the painter put
     // it (a glyph shown by the wrong code would put the ink of another character there).
@@ -316,16 +354,29 @@ TEST_P(EveryChineseFamily, IsWrittenAsTextOfItsEmbeddedFace) {
             drawn += a;
             astray += (a && !darkNear(pages[0], x, y)) || (b && !darkNear(screen, x, y));
         }
-    EXPECT_GT(drawn, 1500);
+    EXPECT_GT(drawn, 500);
     EXPECT_LT(astray, drawn / 50) << astray << " of " << drawn;
     // A face of megabytes is carried as the glyphs drawn.
     EXPECT_LT(fs::file_size(file), 60u * 1024) << fs::file_size(file);
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Print, EveryChineseFamily, testing::ValuesIn(vt::test::chineseFamilies()),
-                         [](const testing::TestParamInfo<vt::test::ChineseFamily>& i) {
-                             std::string name = i.param.family;
+std::vector<FaceCase> facesOfEveryKind() {
+    std::vector<FaceCase> all;
+    for (const vt::test::ChineseFamily& f : vt::test::chineseFamilies()) all.push_back({f});
+    all.push_back({{"Nimbus Sans",
+                    "NimbusSans-Regular",
+                    true,
+                    "opentype/urw-base35",
+                    "fonts-urw-base35",
+                    {"NimbusSans-Regular.otf"}},
+                   true});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, FaceOfEveryKind, testing::ValuesIn(facesOfEveryKind()),
+                         [](const testing::TestParamInfo<FaceCase>& i) {
+                             std::string name = i.param.family.family;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
