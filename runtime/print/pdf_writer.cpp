@@ -368,9 +368,6 @@ QByteArray postScriptName(const Face& f) {
     return out;
 }
 
-QByteArray fontFile(uint32_t version,
-                    std::initializer_list<std::pair<const char*, const QByteArray*>> tables);
-
 // Calls fn(character, glyph) for each character the face's Unicode cmap maps (its best subtable: format 12
 // over format 4).
 template <typename Fn>
@@ -436,11 +433,16 @@ QString copiedText(uint32_t code) {
     return code >= 0xFB00 && code <= 0xFB06 ? text.normalized(QString::NormalizationForm_KC) : text;
 }
 
-// The glyphs a GSUB table puts in place of others: for each glyph out of `wanted` that a single, alternate
-// or ligature substitution gives, the glyphs it stands for (one, or a ligature's components in order).
-std::vector<std::pair<unsigned, std::vector<unsigned>>> substitutions(const QByteArray& t,
-                                                                      const std::vector<uint8_t>& wanted) {
-    std::vector<std::pair<unsigned, std::vector<unsigned>>> out;
+// A glyph that a substitution puts in place of others.
+struct Substitution {
+    unsigned to;
+    std::vector<unsigned> from;  // one glyph, or a ligature's components in order
+    bool alternate;              // one of the alternates offered for a glyph (not one shaping puts in)
+};
+
+// The substitutions of a GSUB table (single, alternate and ligature) that give a glyph of `wanted`.
+std::vector<Substitution> substitutions(const QByteArray& t, const std::vector<uint8_t>& wanted) {
+    std::vector<Substitution> out;
     auto want = [&](unsigned g) { return g < wanted.size() && wanted[g]; };
     // The glyphs of a coverage table, by coverage index.
     auto coverage = [&](qsizetype at) {
@@ -478,17 +480,17 @@ std::vector<std::pair<unsigned, std::vector<unsigned>>> substitutions(const QByt
                 const unsigned from = covered[i];
                 if (kind == 1 && format == 1) {
                     const unsigned to = (from + u16(t, sub + 4)) & 0xFFFF;
-                    if (want(to)) out.push_back({to, {from}});
+                    if (want(to)) out.push_back({to, {from}, false});
                 } else if (kind == 1 && format == 2) {
                     if (i >= u16(t, sub + 4)) break;
                     const unsigned to = u16(t, sub + 6 + 2 * qsizetype(i));
-                    if (want(to)) out.push_back({to, {from}});
+                    if (want(to)) out.push_back({to, {from}, false});
                 } else if (kind == 3 && format == 1) {
                     if (i >= u16(t, sub + 4)) break;
                     const qsizetype set = sub + u16(t, sub + 6 + 2 * qsizetype(i));
                     for (unsigned a = 0, n = u16(t, set); a < n; ++a)
                         if (const unsigned to = u16(t, set + 2 + 2 * a); want(to))
-                            out.push_back({to, {from}});
+                            out.push_back({to, {from}, true});
                 } else if (kind == 4 && format == 1) {
                     if (i >= u16(t, sub + 4)) break;
                     const qsizetype set = sub + u16(t, sub + 6 + 2 * qsizetype(i));
@@ -498,7 +500,7 @@ std::vector<std::pair<unsigned, std::vector<unsigned>>> substitutions(const QByt
                         if (!want(to) || parts == 0 || parts > 16) continue;
                         std::vector<unsigned> parts_ = {from};
                         for (unsigned c = 1; c < parts; ++c) parts_.push_back(u16(t, lig + 2 + 2 * c));
-                        out.push_back({to, std::move(parts_)});
+                        out.push_back({to, std::move(parts_), false});
                     }
                 } else {
                     break;
@@ -512,7 +514,8 @@ std::vector<std::pair<unsigned, std::vector<unsigned>>> substitutions(const QByt
 // Glyphs that shaping put in place of others (the digits of a Latin run in a CJK face, half- and
 // full-width forms, ligatures) have no character in the cmap: each copies out as the characters of the
 // glyphs that a substitution of the face's GSUB table replaces by it (through up to three
-// substitutions), ordinary characters before compatibility forms.
+// substitutions), ordinary characters before compatibility forms, and a substitution that shaping makes
+// before one of the alternates a face offers.
 void mapSubstitutedGlyphs(Face& f, const QByteArray& cmap) {
     std::vector<uint8_t> wanted(f.glyphCount, 0);
     bool any = false;
@@ -536,16 +539,16 @@ void mapSubstitutedGlyphs(Face& f, const QByteArray& cmap) {
     std::map<unsigned, QString> derived;  // glyph -> text, of the glyphs mapped here
     for (int pass = 0; pass < 3; ++pass) {
         std::map<unsigned, std::pair<int, QString>> found;  // glyph -> rank, text
-        for (const auto& [to, from] : edges) {
+        for (const auto& [to, from, alternate] : edges) {
             if (derived.count(to)) continue;
             QString text;
-            int rank = 0;
+            int rank = alternate ? 1 : 0;  // ordinary characters first, then what shaping puts in
             for (unsigned g : from) {
                 if (auto it = derived.find(g); it != derived.end()) {
                     text += it->second;
                 } else if (g < f.glyphCount && charOf[g] != 0) {
                     text += copiedText(charOf[g]);
-                    rank = std::max(rank, rankOf[g]);
+                    rank = std::max(rank, 2 * rankOf[g] + (alternate ? 1 : 0));
                 } else {
                     text.clear();
                     break;
