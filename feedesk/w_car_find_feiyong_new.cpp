@@ -12,11 +12,10 @@ w_car_find_feiyong_new::w_car_find_feiyong_new()
     setMaxBox(false);
 }
 
-void w_car_find_feiyong_new::of_preselect() {
-    if (!of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue) &&
-        popwindowreturn.leixing == "其它") {
+w_vehicle_finder::Preset w_car_find_feiyong_new::of_preset() {
+    if (popwindowreturn.leixing == "其它") {
         dw_1->retrieve();
         dw_1->modify("DataWindow.ReadOnly=yes");
     }
-    dw_1->setFocus();
+    return {popwindowreturn.leixing, popwindowreturn.inputvalue};
 }
