@@ -1,8 +1,8 @@
 // The Chinese families the program names, for a test that needs a given family: the test adds the family's
 // own font files to the application's fonts and draws in it by name, whatever the machine would prefer.
-// The files are looked for under the folder VANTOREL_FONT_DIR names (searched through: the packages
-// unpacked there with `dpkg-deb -x`, say) and then in the folder where the family's Debian package installs
-// them, so a machine with the packages installed runs the same code.
+// The files are looked for in the folder where the family's Debian package installs them, under the folder
+// VANTOREL_TEST_FONT_ROOT names (where the packages are unpacked, `dpkg-deb -x`) and then under the
+// system's root, so a machine with the packages installed runs the same code.
 #pragma once
 
 #include <QFontDatabase>
@@ -74,12 +74,11 @@ inline const std::vector<ChineseFamily>& chineseFamilies() {
 inline std::string chineseFaceFile(const ChineseFamily& f, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (const char* root = std::getenv("VANTOREL_FONT_DIR"); root && *root) {
-        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().filename() == file && it->is_regular_file(ec)) return it->path().string();
-    }
-    const fs::path installed = fs::path("/usr/share/fonts") / f.folder / file;
-    return fs::is_regular_file(installed, ec) ? installed.string() : std::string();
+    const fs::path folder = fs::path("usr/share/fonts") / f.folder / file;
+    if (const char* root = std::getenv("VANTOREL_TEST_FONT_ROOT"); root && *root)
+        if (fs::is_regular_file(fs::path(root) / folder, ec)) return (fs::path(root) / folder).string();
+    return fs::is_regular_file(fs::path("/") / folder, ec) ? (fs::path("/") / folder).string()
+                                                           : std::string();
 }
 
 // Adds the family's files to the application's fonts (once a file); answers "" when the family can be
@@ -91,8 +90,8 @@ inline std::string addChineseFamily(const ChineseFamily& f) {
         const std::string path = chineseFaceFile(f, file);
         if (path.empty()) {
             if (&file == &f.files.front())
-                return file + " (package " + f.package +
-                       ") is in neither VANTOREL_FONT_DIR nor /usr/share/fonts/" + f.folder;
+                return file + " (package " + f.package + ") is in usr/share/fonts/" + f.folder +
+                       " neither of the system nor of VANTOREL_TEST_FONT_ROOT";
             continue;
         }
         auto it = added.find(path);
