@@ -4,8 +4,7 @@
 // first preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
 // The two prints run twice: /0 in the faces the machine gives the grid's texts, /1 in Noto Sans CJK SC, a
 // face of CFF outlines in a collection (its files found as the tests find them, chinese_faces.h; the run
-// is skipped without them); BM_PaintPagesNowhere paints the same pages on a device that writes nothing,
-// the part of both prints' times that is neither writer's.
+// is skipped without them).
 //
 // Counters: pages (pages of the report), pdf_bytes (size of the file written), pages_laid_out (how far the
 // layout went to show the first preview page).
@@ -13,8 +12,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <cstdio>
@@ -25,7 +22,6 @@
 #include "bench_application.h"
 #include "chinese_faces.h"
 #include "dwmodel/datastore.h"
-#include "dwrender/glyphs.h"
 #include "dwrender/pagination.h"
 #include "dwrender/renderer.h"
 #include "print/print.h"
@@ -142,81 +138,6 @@ void BM_PrintPdf(benchmark::State& state) {
     std::filesystem::remove(file, ec);
 }
 BENCHMARK(BM_PrintPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// A device that takes every drawing, glyph runs whole as the PDF writer does, and writes nothing: the
-// same pages painted on it (BM_PaintPagesNowhere) are what the two writers' times have in common, the
-// renderer's layout and shaping, so that each writer's own time is its time less this one.
-class NowhereEngine : public QPaintEngine, public vt::dw::GlyphRunTarget {
-  public:
-    NowhereEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    Type type() const override { return QPaintEngine::User; }
-    void drawGlyphRun(QPainter&, QPointF, const QGlyphRun& run) override { benchmark::DoNotOptimize(run); }
-};
-
-class NowhereDevice : public QPaintDevice {
-  public:
-    explicit NowhereDevice(QSize size) : size_(size) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-
-  protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-            case PdmWidth:
-                return size_.width();
-            case PdmHeight:
-                return size_.height();
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            default:
-                return QPaintDevice::metric(m);
-        }
-    }
-
-  private:
-    QSize size_;
-    mutable NowhereEngine engine_;
-};
-
-void BM_PaintPagesNowhere(benchmark::State& state) {
-    vt::dw::DataStore* store = grid(int(state.range(0)));
-    if (!store) {
-        state.SkipWithError("Noto Sans CJK SC is not installed");
-        return;
-    }
-    const vt::print::PageSetup setup = vt::print::pageSetup(*store, vt::print::kPdfPrinter);
-    long pages = 0;
-    for (auto _ : state) {
-        NowhereDevice device(QSize(setup.bodyWidth() + 200, setup.bodyHeight() + 200));
-        vt::dw::Renderer renderer(*store);
-        renderer.cacheLines(true);
-        vt::dw::Pagination pagination(renderer);
-        pagination.setPageHeight(setup.bodyHeight());
-        QPainter p(&device);
-        pages = pagination.count();
-        for (long n = 1; n <= pages; ++n) pagination.paintPage(p, n, QPoint(0, 0), setup.bodyWidth());
-    }
-    state.counters["pages"] = double(pages);
-}
-BENCHMARK(BM_PaintPagesNowhere)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same pages through Qt's own PDF writer: BM_PrintPdf is held to at most 0.5 of its time.
 void BM_PrintPdfQt(benchmark::State& state) {
