@@ -15,6 +15,7 @@
 
 #include "platform/private_file.h"
 #include "sql/backend.h"
+#include "sql/database_files.h"
 
 extern char** environ;
 
@@ -170,8 +171,7 @@ MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
         copy = name;
         return {};
     }
-    std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(name + suffix, ec);
+    sql::removeSqliteFiles(name);
     return {MaintenanceError::NotABackup, why};
 }
 
@@ -187,11 +187,6 @@ Backend* liveBackend(Transaction& tx, std::string& why) {
         return nullptr;
     }
     return tx.backend();
-}
-
-void removeScratch(const std::string& file) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
 }
 
 }  // namespace
@@ -228,7 +223,7 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
         if (MaintenanceResult copied = scratchCopy(source, scratch); !copied) return copied;
         if (pump) pump();
         if (std::string why = upgradeOn(tx, scratch, upgrade); !why.empty()) {
-            removeScratch(scratch);
+            sql::removeSqliteFiles(scratch);
             return {MaintenanceError::Outdated, why};
         }
         if (pump) pump();
@@ -241,7 +236,7 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
         r = {MaintenanceError::Failed, tx.SQLErrText};
     else
         r = b->restoreFrom(sqlite ? scratch : source, tools, pump);
-    if (sqlite) removeScratch(scratch);
+    if (sqlite) sql::removeSqliteFiles(scratch);
     // PostgreSQL: a second connection brings the restored schema up (its connect lays the dialect's server
     // functions, the backup's older ones among them), before anything writes again.
     if (r && upgrade && b->dialect() == sql::Dialect::PostgreSQL) {

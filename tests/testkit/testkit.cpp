@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "sql/backend.h"
+#include "sql/database_files.h"
 
 namespace vt::test {
 namespace {
@@ -568,9 +569,7 @@ void DatabaseTest::TearDown() {
     }
     resetSqlca();
     if (databaseUnderTest() == Db::SQLite && !target_.empty()) {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            std::filesystem::remove(target_ + suffix, ec);
+        sql::removeSqliteFiles(target_);
     }
 }
 
