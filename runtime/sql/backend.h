@@ -244,8 +244,8 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 // is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied).
 std::string copySqliteDatabase(const std::string& source, const std::string& target);
 
-// Puts the finished backup `partial` in place of `target`; a target that is there already keeps the mode
-// it has (a new one is the user's alone, as `partial` was made).
+// Puts the finished backup `partial` in place of `target`, the user's alone (platform/private_file.h),
+// whatever the mode of a file it replaces.
 std::error_code placeBackup(const std::string& partial, const std::string& target);
 
 }  // namespace sql

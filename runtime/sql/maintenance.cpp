@@ -1,6 +1,7 @@
 #include "sql/maintenance.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -43,11 +44,14 @@ BackupKind backupKind(const std::string& path) {
 }
 
 std::error_code placeBackup(const std::string& partial, const std::string& target) {
+    // The backup is private whatever it replaces: a file that was there at a wider mode does not lend it.
+    const int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {errno, std::generic_category()};
+    const bool made = makePrivateFile(fd);
+    const int why = errno;
+    close(fd);
+    if (!made) return {why, std::generic_category()};
     std::error_code ec;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::chmod(partial.c_str(), old.st_mode & 07777) != 0)
-        return {errno, std::generic_category()};
     std::filesystem::rename(partial, target, ec);
     return ec;
 }
@@ -154,11 +158,17 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
     return why;
 }
 
+// The restore's working copies in the temporary folder: "vantorel-restore-<process>-XXXXXX.db", by the
+// process that made it.
+constexpr std::string_view kScratchPrefix = "vantorel-restore-";
+
 // A copy of the SQLite database `source` in the temporary folder (named in `copy`), readable by the user
 // alone, read through SQLite: what a -wal file beside the source holds is copied with it, and a file
 // SQLite cannot read whole is refused.
 MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
-    std::string name = (std::filesystem::temp_directory_path() / "vantorel-restore-XXXXXX.db").string();
+    std::string name = (std::filesystem::temp_directory_path() /
+                        (std::string(kScratchPrefix) + std::to_string(getpid()) + "-XXXXXX.db"))
+                           .string();
     const int fd = mkstemps(name.data(), 3);
     const bool made = fd >= 0 && makePrivateFile(fd);  // mkstemps leaves the umask its say
     if (fd >= 0) close(fd);
@@ -191,6 +201,34 @@ Backend* liveBackend(Transaction& tx, std::string& why) {
 
 }  // namespace
 
+void removeStrandedRestoreCopies() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kScratchPrefix)) continue;
+        // The process's number, then "-XXXXXX.db" or a journal of it.
+        const size_t digits = kScratchPrefix.size(), dash = name.find('-', digits);
+        if (dash == std::string::npos || dash == digits || dash - digits > 9 ||
+            name.find_first_not_of("0123456789", digits) != dash)
+            continue;
+        std::string base = name;
+        for (std::string_view suffix : sql::kSqliteJournals)
+            if (base.ends_with(suffix)) base.resize(base.size() - suffix.size());
+        if (!base.ends_with(".db")) continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(name.substr(digits, dash - digits)));
+        // Only the copy of a process that is gone: one at work is in use (a process of another user, which
+        // the signal may not reach, is there as well).
+        if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid())
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, const MaintenanceTools& tools,
                                  const MaintenancePump& pump) {
     std::string gone;
@@ -202,6 +240,7 @@ MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, con
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, const MaintenanceTools& tools,
                                   const MaintenancePump& pump, const MaintenanceUpgrade& upgrade) {
     if (source.empty()) return {MaintenanceError::NoFile, "no backup file was named"};
+    removeStrandedRestoreCopies();
     std::string gone;
     Backend* b = liveBackend(tx, gone);
     if (!b) return {MaintenanceError::NotConnected, gone};

@@ -476,11 +476,12 @@ class SqliteBackend final : public Backend {
         if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
         // A backup put in place of the open file would take every later commit into the unlinked old one;
         // as its -wal, -shm or -journal SQLite would take it for the database's own log, index or journal,
-        // and every connection would read the database as damaged.
+        // and every connection would read the database as damaged. The working file is removed first and
+        // written over: the database's own file there (a database named "<target>.part") would be lost.
         std::error_code ec;
-        if (isFileOfDatabase(target))
-            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::string partial = target + ".part";
+        if (isFileOfDatabase(target) || isFileOfDatabase(partial))
+            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::filesystem::remove(partial, ec);
         MaintenanceResult result = copyThroughBackup(file, partial, &pump);
         if (result) {
