@@ -234,7 +234,9 @@ BackupKind backupKind(const std::string& path);
 // between polls. Answers its exit code, or -1 when it could not be started or did not exit; its error
 // output lands in `output`. The standard output file is truncated and made private
 // (platform/private_file.h), one that was there as well. `handOver`, when not -1, is open in the program
-// as its descriptor 3 (and in no other program started meanwhile).
+// as its descriptor 3 (and in no other program started meanwhile). The program runs in a process group of
+// its own and ends with this program (the kernel kills it when the calling thread ends, a kill or a crash
+// included): called on the windows' thread, which lasts as long as the program.
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {},
             int handOver = -1);

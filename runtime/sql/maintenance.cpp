@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +56,30 @@ std::error_code placeBackup(const std::string& partial, const std::string& targe
     return ec;
 }
 
+namespace {
+
+// The file the system would run for `name`: a name with a slash as it stands, a bare name from the first
+// folder of the search path that holds it as a program. Empty when none does.
+std::string programOnPath(const std::string& name) {
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* path = std::getenv("PATH");
+    const std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t at = 0; at <= folders.size();) {
+        size_t end = folders.find(':', at);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > at ? folders.substr(at, end - at) : std::string(".");
+        const std::string file = folder + "/" + name;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0)
+            return file;
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile, int handOver) {
     // What a tool writes is a backup or a backup's table of contents: a private file, also when a file of
@@ -69,18 +93,14 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
             return -1;
         }
     }
+    // The program's path, found on the search path before the fork: the child only makes system calls.
+    const std::string program = programOnPath(argv.front());
     int err[2];
-    if (pipe2(err, O_CLOEXEC) != 0) {
+    if (program.empty() || pipe2(err, O_CLOEXEC) != 0) {
         if (out >= 0) close(out);
         output = "cannot start " + argv.front();
         return -1;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Descriptor 3 last: the output file or the pipe may have been opened as 3 here.
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
-    if (handOver >= 0) posix_spawn_file_actions_adddup2(&actions, handOver, 3);
     // The caller's settings replace inherited ones of the same name (a PGDATABASE of the shell must not
     // send the tool to another database).
     auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
@@ -97,12 +117,35 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     args.push_back(nullptr);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv.front().c_str(), &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // The tool ends with the program: the kernel sends it SIGKILL when the thread that started it ends (this
+    // one, the windows' thread, lives as long as the program), a crash or a kill included. Otherwise a
+    // restore would go on after the program, without the lock that keeps the other workstations out, and
+    // replace the data under them; with its client gone the server rolls the tool's transaction back.
+    // A program ended before the child asked for that signal is no longer its parent: the child then ends
+    // at once. The tool has a process group of its own, apart from the program's (a terminal's Ctrl-C
+    // reaches the program, whose end ends the tool).
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only system calls from here to exec: the fork copied one thread of a process of several.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+        setpgid(0, 0);
+        // The descriptors are moved above the three standard ones first, so that none of them is
+        // overwritten before it is placed (a pipe opened as 2 where the program's standard error is closed).
+        const int from[3] = {err[1], out, handOver};
+        const int to[3] = {2, 1, 3};
+        int moved[3] = {-1, -1, -1};
+        for (int i = 0; i < 3; ++i)
+            if (from[i] >= 0 && (moved[i] = fcntl(from[i], F_DUPFD_CLOEXEC, 10)) < 0) _exit(127);
+        for (int i = 0; i < 3; ++i)
+            if (moved[i] >= 0 && dup2(moved[i], to[i]) < 0) _exit(127);
+        execve(program.c_str(), args.data(), envp.data());
+        _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);  // as the child does, whichever comes first
     close(err[1]);
     if (out >= 0) close(out);
-    if (rc != 0) {
+    if (pid < 0) {
         close(err[0]);
         output = "cannot start " + argv.front();
         return -1;
@@ -124,7 +167,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     drain();
     close(err[0]);
-    // A program the search path does not hold fails inside the child: posix_spawnp may report it as exit 127.
+    // A program that could not be run ends the child with 127.
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && output.empty())
         output = "cannot start " + argv.front();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -16,7 +16,8 @@
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
 //               while no other workstation of this system is connected to the schema.
 //   ODBC        refused: such a database is backed up on its own server.
-// Both first open sqlca's connection again when the server ended it while it was idle, as a read does.
+// Both first open sqlca's connection again when the server ended it while it was idle, as a read does. The
+// PostgreSQL tools end with the program (sql::runTool): killed, it leaves no tool at work on the data.
 // The session goes on with the restored data: its connection stays. The database file, its -wal and -shm
 // and both kinds of backup are private files (platform/private_file.h; docs/architecture.md lists them all),
 // its user's alone (0600) when new, whatever the umask; every backup put in place is 0600, whatever the mode
@@ -64,8 +65,9 @@
 // <source>.list is removed; a second connection (whose connect lays the dialect's server functions, which
 // the backup held in an older form) runs the upgrade on the restored schema before any window writes
 // again; when that fails the data is restored and the clerk is told to start the program again, whose
-// start runs the installer once more. Cut short in pg_restore, the server rolls the restore back; the
-// <source>.list may be left beside the backup (it holds the table of contents only).
+// start runs the installer once more. Cut short in pg_restore (the program killed ends the tool too), the
+// server rolls the restore back; the <source>.list may be left beside the backup (it holds the table of
+// contents only).
 #pragma once
 
 #include <functional>

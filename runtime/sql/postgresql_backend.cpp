@@ -815,6 +815,15 @@ class PgBackend final : public Backend {
         if (const char* d = PQdb(conn_); d && *d) env.push_back(std::string("PGDATABASE=") + d);
         if (!passwordFile.path().empty()) env.push_back("PGPASSFILE=" + passwordFile.path());
         env.push_back("PGCONNECT_TIMEOUT=5");
+        // A tool that ended with the program (sql::runTool) leaves its session to the server, which
+        // notices the client gone at its next read or, asked so, within a second in a long statement too:
+        // the restore's transaction rolls back and its locks go at once.
+        if (PQserverVersion(conn_) >= 140000) {
+            const char* inherited = std::getenv("PGOPTIONS");
+            env.push_back(std::string("PGOPTIONS=") +
+                          (inherited && *inherited ? inherited + std::string(" ") : "") +
+                          "-c client_connection_check_interval=1000");
+        }
         return env;
     }
 

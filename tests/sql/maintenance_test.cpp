@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -650,6 +651,83 @@ TEST_F(MaintenanceTest, ARestoreKilledWhileItsWorkingCopyStandsLeavesTheDataAndT
     EXPECT_TRUE(fs::exists(atWork));
     fs::remove(atWork);
     EXPECT_NE(items(), now) << "restored";
+}
+
+// The PostgreSQL tools end with the program. Killed while pg_restore waits inside its one transaction (on
+// a table another session reads) or pg_dump waits for its lock, the tool ends too: the restore's
+// transaction rolls back (the data as before, a workstation then writes on it) and the backup makes no
+// file. The test takes the orphaned tool as its own child (a subreaper) and sees it killed.
+TEST_F(MaintenanceTest, ThePostgresqlToolsEndWithTheProgramKilledAtWork) {
+    if (!onPostgres()) GTEST_SKIP() << "the outside tools serve the PostgreSQL back-end";
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    const std::string now = items();
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The test's sessions give up their share of the schema's lock: they are no workstation the restore
+    // waits for.
+    const char* unshare = "SELECT pg_advisory_unlock_shared(1448363074, hashtext(current_schema()))";
+    DbError err;
+    ASSERT_TRUE(db().backend()->exec(unshare, err)) << err.text;
+    struct Case {
+        const char* action;
+        const char* lock;  // what the other session holds on item
+    } cases[] = {{"restore", "ACCESS SHARE"}, {"backup", "ACCESS EXCLUSIVE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Transaction reader;
+        ASSERT_EQ(connectOther(reader), 0) << reader.SQLErrText;
+        ASSERT_TRUE(reader.backend()->exec(unshare, err)) << err.text;
+        ASSERT_TRUE(reader.backend()->exec(std::string("BEGIN; LOCK TABLE item IN ") + c.lock + " MODE", err))
+            << err.text;
+        const std::string target = file(c.action == std::string("backup") ? "new.bak" : "good.bak");
+        Program program(c.action, db().Database, target, false);
+        ASSERT_GT(program.pid(), 0);
+        // The tool waits for item.
+        bool waits = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !waits && std::chrono::steady_clock::now() < until;) {
+            int64_t n = 0;
+            ASSERT_EQ(db().selectInto("select count(*) from pg_locks l join pg_class c on c.oid = l.relation "
+                                      "where c.relname = 'item' and not l.granted",
+                                      {}, {&n}),
+                      0)
+                << db().SQLErrText;
+            db().rollback();
+            waits = n > 0;
+            if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const pid_t killed = program.pid();
+        program.kill();
+        ASSERT_TRUE(waits) << "the tool never waited for item: " << program.line();
+        // The tool, orphaned, is this test's child now: killed with the program.
+        int status = 0;
+        pid_t tool = 0;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             tool <= 0 && std::chrono::steady_clock::now() < until;) {
+            tool = ::waitpid(-1, &status, WNOHANG);
+            if (tool <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_GT(tool, 0) << "the tool runs on after the program " << killed;
+        EXPECT_TRUE(tool > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_TRUE(reader.backend()->exec("COMMIT", err)) << err.text;
+        reader.disconnect();
+        EXPECT_EQ(items(), now) << "the data as before";
+        EXPECT_FALSE(fs::exists(file("new.bak")));
+        while (::waitpid(-1, nullptr, 0) > 0) {  // a tool that ran on, ended
+        }
+    }
+    // A workstation writes on the data as it was; the next backup replaces what the killed one left.
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("insert into item (id, name) values (6, 'next')"), 0) << other.SQLErrText;
+    ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+    other.disconnect();
+    EXPECT_EQ(items(), now + "6:next:;");
+    MaintenanceResult b = backupDatabase(db(), file("new.bak"));
+    EXPECT_TRUE(b) << b.text;
+    EXPECT_FALSE(fs::exists(file("new.bak.part")));
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace
