@@ -5,6 +5,7 @@
 #include "window/work_space.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "window/controls.h"
@@ -54,11 +56,13 @@ int buttonRowTop(const Window* w, int designedUnits, int roomUnits) {
 namespace {
 
 // The scrolling frame around a work space too large for the desk. Wherever the keyboard goes in the work
-// space (Tab, a script's focus, a refusal naming a field), the view scrolls to show it, so the clerk never
-// types into a control out of sight: the whole control where it fits; of a control higher than the view,
-// the part the keyboard works on (a grid's headings and current row) from its top, scrolled up or down no
-// further than that takes. A grid as high as the window taking the keyboard leaves in view what stands
-// above it.
+// space (Tab, a script's focus, a refusal naming a field) and wherever the field it is in moves inside
+// its control (a grid's or a card's editor going on to the next item, the grid scrolling sideways), the
+// view scrolls as little as it takes to show the part of the control the keyboard works on: the whole of
+// an edit, a picker or a button; of a data window its focus area (a grid's headings and current row, a
+// card's row), from its top where that is higher or wider than the view; and in any case the whole field
+// the keys land in, where it fits. So the clerk never types into a field out of view, and a grid taking the
+// keyboard after a load leaves in view what stands above it, as far as its headings and current row allow.
 class WorkScrollArea : public QScrollArea {
   public:
     WorkScrollArea() {
@@ -66,7 +70,12 @@ class WorkScrollArea : public QScrollArea {
         // The keyboard goes to the window's controls, never to the scrolling frame around them.
         setFocusPolicy(Qt::NoFocus);
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && widget() && widget()->isAncestorOf(now)) showFocused(now);
+            if (followed_) followed_->removeEventFilter(this);
+            followed_ = nullptr;
+            if (!now || !widget() || !widget()->isAncestorOf(now)) return;
+            followed_ = now;
+            now->installEventFilter(this);
+            showFocused(now);
         });
     }
 
@@ -74,33 +83,56 @@ class WorkScrollArea : public QScrollArea {
     // Tab moves the keyboard; the focus change above shows where it went.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
+    // The field with the keyboard moved, grew or came back into sight inside its control.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (watched == followed_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) &&
+            followed_->hasFocus())
+            showFocused(followed_);
+        return QScrollArea::eventFilter(watched, e);
+    }
+
   private:
+    // The least scroll from `at` that shows [lo, hi) in a view `size` long. Of a span longer than the
+    // view: its start when `fromStart` (a grid's headings), else the least scroll that fills the view
+    // with it.
+    static int least(int at, int size, int lo, int hi, bool fromStart = false) {
+        if (hi - lo > size) return fromStart ? lo : std::clamp(at, lo, hi - size);
+        if (lo < at) return lo;
+        if (hi > at + size) return hi - size;
+        return at;
+    }
+
     void showFocused(QWidget* now) {
         constexpr int margin = 8;
         QWidget* inner = widget();
-        const int before = verticalScrollBar()->value();
-        ensureWidgetVisible(now, margin, margin);
+        if (!inner || !inner->isAncestorOf(now)) return;
         Control* c = Control::controlOf(now);
         QWidget* cw = c ? c->widget() : nullptr;
         if (!cw || !(cw == now || cw->isAncestorOf(now)) || !inner->isAncestorOf(cw)) cw = now;
-        const int viewH = viewport()->height();
-        if (cw->height() + 2 * margin <= viewH) return;
-        // Higher than the view: from where the view stood, what the keyboard works on, from its top.
-        const int at = cw->mapTo(inner, QPoint(0, 0)).y();
-        QRect area = (c && cw == c->widget() ? c->focusArea() : cw->rect()).translated(0, at);
-        // The editor the keyboard is in, where it lies inside the control (not the control's own face).
-        if (now != cw && now->height() + 2 * margin <= viewH)
-            area = area.united(QRect(0, now->mapTo(inner, QPoint(0, 0)).y(), 1, now->height()));
-        const int top = area.top() - margin;
-        const int bottom = std::min(area.bottom() + margin, top + viewH - 1);
-        int y = before;
-        if (top < y) {
-            y = top;
-        } else if (bottom > y + viewH - 1) {
-            y = bottom - viewH + 1;
+        // What the keyboard works on: the control's focus area (its whole face unless it says otherwise).
+        QRect area = (c && cw == c->widget() ? c->focusArea() : cw->rect())
+                         .translated(cw->mapTo(inner, QPoint(0, 0)))
+                         .adjusted(-margin, -margin, margin, margin);
+        // The field the keys land in, where it lies inside the control (not the face the control hands
+        // its focus to, such as a grid's canvas).
+        std::optional<QRect> field;
+        if (now != cw && now != cw->focusProxy() && now->isVisible())
+            field = QRect(now->mapTo(inner, QPoint(0, 0)), now->size())
+                        .adjusted(-margin, -margin, margin, margin);
+        if (field) area = area.united(*field);
+        const QSize view = viewport()->size();
+        int x = least(horizontalScrollBar()->value(), view.width(), area.left(), area.right() + 1);
+        int y = least(verticalScrollBar()->value(), view.height(), area.top(), area.bottom() + 1, true);
+        if (field) {
+            x = least(x, view.width(), field->left(), field->right() + 1);
+            y = least(y, view.height(), field->top(), field->bottom() + 1);
         }
+        horizontalScrollBar()->setValue(x);
         verticalScrollBar()->setValue(y);
     }
+
+    QPointer<QWidget> followed_;  // the widget with the keyboard, whose moves the view follows
 };
 
 }  // namespace
