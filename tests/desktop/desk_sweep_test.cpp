@@ -517,6 +517,24 @@ std::string whereTheKeyboardStartsAmiss(vt::Window* w) {
            input->name();
 }
 
+// A window whose work space scrolls opens showing it from its top (its banner whole) wherever the field
+// the keyboard starts in shows there too: "" when it does, else how far down it opened.
+std::string whereItOpensScrolled(vt::Window* w) {
+    QScrollArea* scroll = w->widget()->findChild<QScrollArea*>();
+    QWidget* f = QApplication::focusWidget();
+    if (!scroll || !scroll->widget() || !f || !scroll->widget()->isAncestorOf(f)) return {};
+    const int down = scroll->verticalScrollBar()->value();
+    if (down == 0) return {};
+    const QRect field(f->mapTo(scroll->widget(), QPoint(0, 0)), f->size());
+    const vt::Control* c = w->focusedControl();
+    QRect needed = field;
+    if (c && c->widget() && c->widget()->focusProxy() == f)
+        needed = c->focusArea().translated(c->widget()->mapTo(scroll->widget(), QPoint(0, 0)));
+    if (needed.bottom() >= scroll->viewport()->height()) return {};
+    return "opens scrolled " + std::to_string(down) + " px down, though " +
+           (c ? c->name() : std::string("its first field")) + " shows at its top";
+}
+
 TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEachStopOfItsTabChain) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Ref<vt::Window> frame(openFrame());
@@ -533,6 +551,8 @@ TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEa
         desk::settle(100);
         if (const std::string amiss = whereTheKeyboardStartsAmiss(w); !amiss.empty())
             faults.push_back(w->className() + ": " + amiss);
+        if (const std::string scrolled = whereItOpensScrolled(w); !scrolled.empty())
+            faults.push_back(w->className() + ": " + scrolled);
         if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
             faults.push_back(w->className() + ": " + missed);
         // Once at work, the view as the work left it, and then the Tab chain from where the work left the
@@ -836,6 +856,13 @@ TEST_F(ProgramDesk, EveryWindowThatLoadsAVehicleKeepsThePlateBoxTheCardAndTheKey
         desk::settle(100);
         tried.insert(w->className());
         vt::Ref<vt::Window> alive(w);
+        // A click beside the window (on the frame's toolbar) is no clerk's way to the box.
+        const QWidget* plateBox = box->widget();
+        if (shownPart(plateBox) !=
+            QRect(plateBox->mapTo(plateBox->window(), QPoint(0, 0)), plateBox->size())) {
+            faults.push_back(w->className() + ": the plate box is out of view at open");
+            return;
+        }
         desk::click(box->widget());
         desk::settle();
         desk::key('a', {XK_Control_L});
