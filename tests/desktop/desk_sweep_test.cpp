@@ -211,6 +211,7 @@ bool fieldInView(const QWidget* field) {
     if (!face && field->width() <= view.width() && field->height() <= view.height()) return false;
     const QRect area =
         cw ? c->focusArea().translated(cw->mapTo(top, QPoint(0, 0))).intersected(whole) : whole;
+    // A grid a few pixels wider than the view, its edge under the view's margin, still fills it.
     const QRect seen = shown.intersected(area);
     return !area.isEmpty() && seen.top() == area.top() &&
            seen.height() >= std::min(area.height(), view.height()) &&
