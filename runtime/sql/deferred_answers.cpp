@@ -67,6 +67,10 @@ void Transaction::setWriteFault(WriteFault fault) {
     impl_->writeFault = std::move(fault);
 }
 
+void Transaction::setRollbackFault(RollbackFault fault) {
+    impl_->rollbackFault = std::move(fault);
+}
+
 void Transaction::setStatementWatch(StatementWatch watch) {
     impl_->statementWatch = std::move(watch);
 }

@@ -159,6 +159,7 @@ struct Transaction::Impl {
 
     // What a test watches or breaks.
     WriteFault writeFault;
+    RollbackFault rollbackFault;
     StatementWatch statementWatch;
 
     // A statement goes ahead of its answer: the places start again once the answers were read.

@@ -225,14 +225,26 @@ long Transaction::rollbackUnit() {
         keptCode = SQLDBCode;
         keptText = SQLErrText;
     }
-    work.failed = false;
     impl_->lastAhead = false;
     impl_->aheadReports.clear();
     DbError err;
-    bool ok = impl_->lost || impl_->backend->rollback(err);
+    bool ok = impl_->lost;
+    if (!ok && impl_->rollbackFault) {
+        if (const long code = impl_->rollbackFault(); code != 0)
+            err = DbError{code, sql::headedText(code, "injected failure")};
+    }
+    ok = ok || (err.dbCode == 0 && impl_->backend->rollback(err));
     if (!ok && err.connectionLost)
         ok = impl_->lost = true;  // the server let go of the work with the connection
+    if (!ok && impl_->backend->inTransaction()) {
+        // Refused with the connection alive: the transaction stays on the server with what it wrote and
+        // locked, so the unit of work keeps its marks and what waits to be told waits on. It is failed, so
+        // that no later COMMIT keeps what was to be undone.
+        work.fail(err.dbCode, err.text);
+        return failOutcome(*this, err);
+    }
     // The unit of work holds its writes and locks until the ROLLBACK has answered.
+    work.forgetFailure();
     work.reset();
     impl_->lostWork = false;
     work.settle(false);
