@@ -25,6 +25,7 @@
 #include "sql/error_text.h"
 #include "sql/open_reads.h"
 #include "sql/transaction.h"
+#include "text/details.h"
 #include "text/invariant.h"
 #include "text/text.h"
 
@@ -399,8 +400,10 @@ struct Transaction::Impl {
         }
         if (!fresh) {
             err.dbCode = 10025;
-            // A server that refused the new connection for a reason of its own says it in Chinese.
-            const bool told = !opened.text.empty() && static_cast<unsigned char>(opened.text[0]) >= 0x80;
+            // A server that refused the new connection for a reason of its own is told by that reason's
+            // kind (sql::connectText: its words before the details); one that could only not connect is
+            // told as the connection lost.
+            const bool told = !splitDetails(opened.text).first.empty();
             err.text = work.failed && work.failedDbCode == 10025 ? work.failedText
                        : told                                    ? opened.text
                        : lostWork                                ? backend->goneText()
