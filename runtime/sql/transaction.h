@@ -396,10 +396,10 @@ class Transaction {
     // failure: called with its code and text once the statement that read the answer has failed.
     void whenAheadFails(std::function<void(long dbCode, const std::string& text)> failed);
 
-    // Reports of failed updates held back while an action may still answer the failure on its own (a
-    // number another desk took, written again under the next one). While held, a data window's database
-    // error report is kept in the queue of afterUnitOfWork, held, the latest replacing any earlier one;
-    // ending the hold tells the one kept as afterUnitOfWork would (show = true) or drops it.
+    // Reports of failed updates held back while an action may still answer the failure on its own: held
+    // through ReportHold (sql/report_hold.h), the one way, which says what a hold does and builds on
+    // holdReports and endReportHold. A data window's database error report asks whether reports are held
+    // and is then kept held (holdReport), else queued (afterUnitOfWork).
     void holdReports();
     void endReportHold(bool show);
     bool reportsHeld() const;
