@@ -18,10 +18,11 @@
 //   "no such column"                           207  invalid column name
 //   syntax errors                              102  incorrect syntax
 //   cannot open the file                     10005  cannot connect
-//   SQLITE_CORRUPT, SQLITE_NOTADB            50000  the file damaged since the start (sql::damagedFileText)
+//   SQLITE_CORRUPT, SQLITE_NOTADB              824  the file damaged or no database, at the start or since
+//                                                   (sql::damagedFileText)
 //   anything else                            50000  with the server's own message
 // The texts come from the table of sql::failures() by the code: its headline, the engine's words as the
-// details.
+// details; a connect that fails is told by sql::connectText.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -67,6 +68,7 @@ long mapSqliteError(int extended, std::string_view msg) {
     }
     int primary = extended & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return 1222;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return sql::kDamagedCode;
     if (primary == SQLITE_ERROR) {
         if (msg.find("no such table") != std::string_view::npos) return 208;
         if (msg.find("no such column") != std::string_view::npos) return 207;
@@ -791,7 +793,7 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
     // A file the system may not write opens for reading only: every save would fail later.
     if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
         err.dbCode = 10005;
-        err.text = "cannot open the database file for writing: " + path;
+        err.text = sql::connectText(nullptr, "cannot open the database file for writing: " + path);
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -805,18 +807,26 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        // A disk full already is told as a write that meets it is, not as a file that cannot be opened.
-        const bool full = db && errorCode(db) == SQLITE_FULL;
-        err.dbCode = full ? 1105 : 10005;
-        err.text =
+        // A disk full already is told as a write that meets it is, a damaged file as a statement that meets
+        // the damage later: by the code, not as a file that cannot be opened.
+        const int code = db ? errorCode(db) : SQLITE_NOMEM;
+        const std::string said =
             std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
-        if (full) err.text = sql::headedText(1105, err.text);
+        const long kind = mapSqliteError(code, "");
+        if (kind == sql::kDamagedCode) {
+            err.dbCode = kind;
+            err.text = withDetails(sql::damagedFileText(path, fileFault(code)), said);
+        } else {
+            err.dbCode = kind == 1105 ? 1105 : 10005;
+            err.text = sql::connectText(sql::failureOfCode(err.dbCode), said);
+        }
         sqlite3_close_v2(db);
         return nullptr;
     }
     if (!sql::registerSqliteFunctions(db, clock)) {
         err.dbCode = 10005;
-        err.text = std::string("cannot prepare the database session: ") + sqlite3_errmsg(db);
+        err.text = sql::connectText(
+            nullptr, std::string("cannot prepare the database session: ") + sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         return nullptr;
     }

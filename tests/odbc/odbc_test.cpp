@@ -233,6 +233,13 @@ TEST_P(OdbcTest, StatementsGiveTheOriginalOutcomeCodes) {
     }
     EXPECT_EQ(db.execute("select nothing from nowhere"), -1);
     EXPECT_NE(db.SQLDBCode, 0);
+    db.rollback();
+    // A failure of no kind answers 50000, as on the native back-ends, whatever the driver numbers it.
+    const char* noKind =
+        GetParam().dialect == sql::Dialect::SQLite ? "select json('{')" : "select substring('abc', 1, -1)";
+    EXPECT_EQ(db.execute(noKind), -1);
+    EXPECT_EQ(db.SQLDBCode, 50000) << db.SQLErrText;
+    db.rollback();
 }
 
 // Several statements in one text are refused before anything runs, as on the other back-ends.
