@@ -33,6 +33,7 @@
 #include "window/center.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
+#include "window/keys_held.h"
 #include "window/menu.h"
 
 namespace vt {
@@ -1153,6 +1154,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     WindowManager& m = get();
     const std::string cls = classes().resolve(className);
     if (cls.empty()) return nullptr;
+    // What the clerk types from here on waits for the window, however long the open takes.
+    keys_held::Opening opening;
     if (!options.several) {
         if (Window* open = m.findOpen(cls)) {
             // Nothing typed is lost: the open window makes way for a fresh open with the new parameter.
@@ -1161,7 +1164,10 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
             Ref<Window> old(open);
             // The windows that follow it served the record it held: they close first.
             if (!m.retargets(open) || m.closeOpenedFrom(open) != 1 || close(open, false) != 1) {
-                if (old.isValid() && old->isOpen()) old->bringToFront();
+                if (old.isValid() && old->isOpen()) {
+                    old->bringToFront();
+                    keys_held::shown(old.get());
+                }
                 return old.get();
             }
             message() = parm;
@@ -1239,8 +1245,10 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
             w->showMenuOf(nullptr);
             w->top_->activateWindow();
         }
+        keys_held::shown(w);
     }
     if (w->type_ == WindowType::Response && !frame && w->isOpen()) {
+        opening.done();
         QEventLoop loop;
         w->modalLoop_ = &loop;
         loop.exec();
