@@ -757,18 +757,6 @@ bool Window::routeKey(Control* from, int key, int flags) {
     return false;
 }
 
-void Window::bringToFront() {
-    if (subWindow_ && frame_.isValid() && frame_->mdi_) {
-        frame_->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
-        frame_->bringToFront();
-        return;
-    }
-    QWidget* w = top_;
-    if (w->isMinimized()) w->showNormal();
-    w->raise();
-    w->activateWindow();
-}
-
 void Window::paintNow() {
     QWidget* shown = subWindow_ ? subWindow_.data() : top_.data();
     if (!shown || !shown->isVisible()) return;
