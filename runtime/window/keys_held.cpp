@@ -6,14 +6,20 @@
 // them, so the order stays the clerk's even where a handed key runs a script that lets events through.
 #include "window/keys_held.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -28,7 +34,18 @@ namespace {
 // How long the keys wait for a window that was shown and has not had the keyboard.
 constexpr int kWaitMs = 3000;
 
-class Holder : public QObject {
+// What is held: a Qt event sent to a widget, or a key event of the X server that Qt has not read yet.
+struct Held {
+    std::unique_ptr<QEvent> event;
+    QByteArray x;  // an xcb_key_press_event_t or xcb_key_release_event_t
+};
+
+xcb_connection_t* xConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+class Holder : public QObject, public QAbstractNativeEventFilter {
   public:
     static Holder& get() {
         static Holder* h = new Holder;  // lives as long as the application's event filters
@@ -44,6 +61,7 @@ class Holder : public QObject {
                 if (top->isVisible()) before_.emplace_back(top);
             target_ = Ref<Window>();
             qApp->installEventFilter(this);
+            qApp->installNativeEventFilter(this);
         }
         ++depth_;
         waiting_.stop();
@@ -86,7 +104,33 @@ class Holder : public QObject {
             finish();
             return false;
         }
-        held_.emplace_back(e->clone());
+        // A release goes with its press: one whose press went before the hold (the Enter that opened the
+        // window) goes where it was meant.
+        if (e->type() != QEvent::InputMethod && !pairs(e->type() == QEvent::KeyPress,
+                                                       static_cast<QKeyEvent*>(e)->key()))
+            return false;
+        held_.push_back({std::unique_ptr<QEvent>(e->clone()), {}});
+        return true;
+    }
+
+    // The X server's keys, before Qt reads them: Qt drops a key sent to a window that a response window
+    // blocks, and the window manager gives the keyboard to a response window some time after it shows,
+    // so the keys typed meanwhile reach the blocked frame and would be lost.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (!on_ || type != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = ev->response_type & ~0x80;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        // A held key sent back: Qt reads it now, where the keyboard is.
+        if ((ev->response_type & 0x80) && resent_ > 0) {
+            if (--resent_ == 0) QTimer::singleShot(0, this, [this] { handOver(); });
+            return false;
+        }
+        const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
+        if (!handing_ && held_.empty() && depth_ == 0 && arrived()) return false;
+        if (!heldWindow(k->event)) return false;
+        if (!pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) return false;
+        held_.push_back({nullptr, QByteArray(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t))});
         return true;
     }
 
@@ -103,9 +147,30 @@ class Holder : public QObject {
     bool holdsFor(const QWidget* widget) const {
         const QWidget* opened = target_.isValid() ? target_->widget() : nullptr;
         if (opened && (opened == widget || opened->isAncestorOf(widget))) return handing_ || !held_.empty();
-        const QWidget* top = widget->window();
-        return std::any_of(before_.begin(), before_.end(),
-                           [top](const QPointer<QWidget>& b) { return b == top; });
+        return wasThere(widget->window());
+    }
+    bool wasThere(const QWidget* top) const {
+        return std::any_of(before_.begin(), before_.end(), [top](const QPointer<QWidget>& b) { return b == top; });
+    }
+    // The same for a key of the X server, by the window it was sent to.
+    bool heldWindow(xcb_window_t xw) const {
+        for (const QPointer<QWidget>& b : before_)
+            if (b && b->internalWinId() == xw) return true;
+        const QWidget* opened = target_.isValid() ? target_->widget() : nullptr;
+        if (opened && opened->window()->internalWinId() == xw) return handing_ || !held_.empty();
+        return false;
+    }
+
+    // Whether a press (true) or a release of `key` is held: a release only when its press was.
+    bool pairs(bool press, int key) {
+        if (press) {
+            pressed_.push_back(key);
+            return true;
+        }
+        const auto it = std::find(pressed_.begin(), pressed_.end(), key);
+        if (it == pressed_.end()) return false;
+        pressed_.erase(it);
+        return true;
     }
 
     // Whether the window shown last has the keyboard (or is gone).
@@ -122,12 +187,31 @@ class Holder : public QObject {
         if (arrived()) handOver();
     }
 
-    // Sends the held keys to the widget with the keyboard, in order, and ends the hold.
+    // Hands the held keys, in order, to the widget with the keyboard: a Qt event is sent to it, a key of
+    // the X server is sent back to the program's window that has the keyboard, which Qt reads as it reads
+    // any key. A Qt event after keys sent back waits until they have come back. Ends the hold once all are
+    // handed over.
     void handOver() {
         if (!on_ || depth_ > 0 || handing_) return;
         handing_ = true;
         while (!held_.empty()) {
-            std::unique_ptr<QEvent> e = std::move(held_.front());
+            if (!held_.front().x.isEmpty()) {
+                xcb_connection_t* c = xConnection();
+                QWidget* active = QApplication::activeWindow();
+                if (c && active) {
+                    xcb_key_press_event_t k;
+                    std::memcpy(&k, held_.front().x.constData(), sizeof k);
+                    k.event = static_cast<xcb_window_t>(active->internalWinId());
+                    k.child = XCB_NONE;
+                    xcb_send_event(c, false, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+                    xcb_flush(c);
+                    ++resent_;
+                }
+                held_.pop_front();
+                continue;
+            }
+            if (resent_ > 0) break;
+            std::unique_ptr<QEvent> e = std::move(held_.front().event);
             held_.pop_front();
             QObject* to = QApplication::focusWidget();
             if (!to) to = QGuiApplication::focusObject();
@@ -138,26 +222,31 @@ class Holder : public QObject {
             if (!on_) break;
         }
         handing_ = false;
-        finish();
+        if (held_.empty() && resent_ == 0) finish();
     }
 
     void finish() {
         if (!on_) return;
         on_ = false;
         depth_ = 0;
+        resent_ = 0;
         waiting_.stop();
         held_.clear();
+        pressed_.clear();
         target_ = Ref<Window>();
         before_.clear();
         qApp->removeEventFilter(this);
+        qApp->removeNativeEventFilter(this);
     }
 
     bool on_ = false;
     bool handing_ = false;
     int depth_ = 0;
+    int resent_ = 0;  // keys of the X server sent back and not yet read again
     std::vector<QPointer<QWidget>> before_;  // the windows shown when the first open began
     Ref<Window> target_;
-    std::deque<std::unique_ptr<QEvent>> held_;
+    std::deque<Held> held_;
+    std::vector<int> pressed_;  // the keys whose press is held and whose release has not come
     const QEvent* sending_ = nullptr;
     QTimer waiting_;
 };

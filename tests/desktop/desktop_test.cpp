@@ -11,11 +11,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,7 @@
 #include "w_guakao_dengji.h"
 #include "w_login.h"
 #include "w_message.h"
+#include "w_shoukuan_add.h"
 
 namespace {
 
@@ -882,6 +885,83 @@ TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
     });
     vt::Open("w_cheliang_feiyong_dengji_new", {.parent = frame});
     EXPECT_TRUE(ran);
+}
+
+// Runs `act` from whatever event loop runs (a modal window's own included) once `ready` holds, or after
+// 8 s whether it holds or not, so that a modal window the act closes never keeps the test waiting.
+void onceReadyOrLate(std::function<bool()> ready, std::function<void()> act) {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, ready = std::move(ready), act = std::move(act)] {
+        if (!ready() && waited->elapsed() < 8000) return;
+        poll->stop();
+        poll->deleteLater();
+        act();
+    });
+    poll->start(50);
+}
+
+// 收款凭证 clicked on the frame's toolbar and "A10000" typed as the voucher shows, before the window manager
+// has given it the keyboard: every key reaches its plate box, where the voucher opens with the keyboard,
+// and none acts before it is there (no lookup of a plate the clerk has not entered yet).
+TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    QToolBar* bar = frame->widget()->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "收款凭证") button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << "the toolbar has no 收款凭证";
+    std::string plate = "the voucher did not open";
+    bool boxShown = false, keyboardInThePlateBox = false, looked = false;
+    onceReadyOrLate(
+        [&] {
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            return form && desk::activeWindow() == desk::xWindow(form->widget()) &&
+                   form->sle_chehao->text() == "A10000";
+        },
+        [&] {
+            looked = true;
+            desk::settle(300);  // what the keys would have started shows meanwhile
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            while (QWidget* box = QApplication::activeModalWidget()) {
+                if (form && box == form->widget()) break;
+                boxShown = true;
+                box->close();
+                desk::settle();
+            }
+            if (!form) return;
+            plate = form->sle_chehao->text();
+            keyboardInThePlateBox = QApplication::focusWidget() == form->sle_chehao->widget();
+            form->on(
+                "closequery", [](vt::Args&) { return vt::Value(0); }, vt::ScriptMode::Override);
+            vt::Close(form);
+        });
+    // The keys go as the voucher is shown.
+    struct TypeAsItShows : QObject {
+        bool typed = false;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            if (!typed && e->type() == QEvent::Show && form && watched == form->widget()) {
+                typed = true;
+                desk::typeWithoutWaiting("A10000");
+            }
+            return false;
+        }
+    } typeAsItShows;
+    qApp->installEventFilter(&typeAsItShows);
+    desk::clickWithoutWaiting(button);
+    desk::waitUntil([&] { return looked && !vt::isOpen("w_shoukuan_add"); }, 15000);
+    qApp->removeEventFilter(&typeAsItShows);
+    EXPECT_TRUE(typeAsItShows.typed) << "the voucher was not shown";
+    EXPECT_EQ(plate, "A10000");
+    EXPECT_TRUE(keyboardInThePlateBox) << "the keyboard is not in the plate box";
+    EXPECT_FALSE(boxShown) << "a message came up though the clerk pressed no Enter";
+    dialogs_ = &vt::test::scriptDialogs();
+    vt::Close(frame);
+    vt::classes().clear();
 }
 
 }  // namespace
