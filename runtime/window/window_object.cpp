@@ -562,7 +562,7 @@ void Window::setMenu(std::unique_ptr<Menu> menu) {
 }
 
 // An MDI frame lists its open windows at the end of its menu bar's next-to-last drop-down: its sheets and
-// the pop-ups shown over it, numbered in opening order with the active one checked; choosing one brings
+// the pop-ups shown over it or stepped aside for a sheet, numbered in opening order with the active one checked; choosing one brings
 // it to the front. The list is made anew each time the drop-down opens.
 static void listSheetsIn(Window* frame, Menu* m) {
     const std::vector<MenuItem*> top = m->displayOrder();
@@ -590,8 +590,8 @@ static void listSheetsIn(Window* frame, Menu* m) {
         int n = 0;
         for (Window* w : openWindows()) {
             const bool isSheet = std::find(sheets.begin(), sheets.end(), w) != sheets.end();
-            const bool isPopup =
-                w != f && w->windowType() == WindowType::Popup && w->widget() && w->widget()->isVisible();
+            const bool isPopup = w != f && w->windowType() == WindowType::Popup && w->widget() &&
+                                 (w->widget()->isVisible() || w->steppedAside());
             if (!isSheet && !isPopup) continue;
             if (n == 0) dropDown->addSeparator()->setProperty(kListed, true);
             QString title = QString::fromStdString(w->title()).replace('&', "&&");
@@ -1229,6 +1229,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
         if (frame) {
             frame->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(w->subWindow_.data()));
             frame->showMenuOf(w);
+            // In front of what else is open, the frame's pop-ups included, with the keyboard.
+            w->bringToFront();
         } else {
             w->showMenuOf(nullptr);
             w->top_->activateWindow();

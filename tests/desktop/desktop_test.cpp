@@ -964,4 +964,63 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
     vt::classes().clear();
 }
 
+// With 个人提醒 open over the frame, 按揭管理 chosen from the frame's menu opens in front, not behind the
+// board, with the keyboard in it; Esc closes it as it closes the other sheets.
+TEST_F(Desktop, ASheetChosenWhileTheReminderBoardIsOpenComesToTheFront) {
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::test::triggerMenu(*frame->menu(), "m_note_message");
+    vt::Window* board = nullptr;
+    ASSERT_TRUE(desk::waitUntil(
+        [&] {
+            board = vt::openInstance("w_note_message");
+            return board && desk::activeWindow() == desk::xWindow(board->widget());
+        },
+        8000))
+        << "个人提醒 did not open active";
+    desk::settle();
+    vt::test::triggerMenu(*frame->menu(), "m_xs_ajgl");
+    std::string why;
+    const auto inFront = [&] {
+        vt::Window* sheet = vt::openInstance("w_xs_ajgl");
+        if (!sheet) return (why = "按揭管理 is not open").empty();
+        QWidget* shown = sheet->widget()->parentWidget() ? sheet->widget()->parentWidget() : sheet->widget();
+        const QRect onScreen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        if (vt::isOpen("w_note_message") && board->widget()->isVisible() &&
+            board->widget()->frameGeometry().intersects(onScreen) &&
+            desk::stackedAbove(board->widget(), frame->widget()))
+            return (why = "个人提醒 covers it").empty();
+        if (desk::activeWindow() != desk::xWindow(frame->widget()) || QApplication::activeWindow() != frame->widget())
+            return (why = "the frame is not the active window: the window manager's is " +
+                          std::to_string(desk::activeWindow()) + ", the frame " +
+                          std::to_string(desk::xWindow(frame->widget())) + ", the board " +
+                          std::to_string(desk::xWindow(board->widget())) + "; the program's is " +
+                          (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                        : std::string("none")))
+                .empty();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !sheet->widget()->isAncestorOf(focus)) return (why = "the keyboard is not in it").empty();
+        return true;
+    };
+    EXPECT_TRUE(desk::waitUntil(inFront, 5000)) << why;
+    desk::key(XK_Escape);
+    EXPECT_TRUE(desk::waitUntil([] { return !vt::isOpen("w_xs_ajgl"); })) << "Esc did not close 按揭管理";
+    // The board stepped aside, still open; its menu item brings it back to the front.
+    EXPECT_TRUE(vt::isOpen("w_note_message")) << "the board closed";
+    vt::test::triggerMenu(*frame->menu(), "m_note_message");
+    EXPECT_TRUE(desk::waitUntil(
+        [&] {
+            board = vt::openInstance("w_note_message");
+            return board && board->widget()->isVisible() &&
+                   desk::activeWindow() == desk::xWindow(board->widget());
+        },
+        8000))
+        << "个人提醒 did not come back";
+    dialogs_ = &vt::test::scriptDialogs();
+    for (vt::Window* w : vt::openWindows())
+        if (w != frame) vt::test::closeDiscarding(w);
+    vt::Close(frame);
+    vt::classes().clear();
+}
+
 }  // namespace
