@@ -102,9 +102,10 @@ class DwEditor : public QObject {
     int column_ = 0;
     std::string style_;
     std::string pending_;
-    bool dateMask_ = false;           // the item's edit mask holds a date or a time
-    std::optional<QString> dateRun_;  // what was typed into it since the clerk reached it, clicked, Ctrl+A
-    int dateFrom_ = 0;                // where that typing began
+    bool dateMask_ = false;              // the item's edit mask holds a date or a time
+    size_t timeAt_ = std::string::npos;  // where the time of a date-and-time mask starts
+    std::optional<QString> dateRun_;     // what was typed into it since the clerk reached it, clicked, Ctrl+A
+    int dateFrom_ = 0;                   // where that typing began
     bool retyping_ = false;
 };
 

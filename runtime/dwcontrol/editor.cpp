@@ -120,6 +120,7 @@ bool DwEditor::typing() const {
 void DwEditor::clear() {
     active_ = false;
     dateMask_ = false;
+    timeAt_ = std::string::npos;
     dateRun_.reset();
     edited_ = false;
     autoSelect_ = false;
@@ -177,6 +178,9 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         line_->setInputMask(style_ == "editmask" ? inputMaskFor(o.editMask) : QString());
         dateMask_ = style_ == "editmask" && !line_->inputMask().isEmpty() &&
                     o.editMask.find_first_of("yYmMdDhHsS") != std::string::npos;
+        timeAt_ = dateMask_ && o.editMask.find_first_of("yY") != std::string::npos
+                      ? o.editMask.find_first_of("hH")
+                      : std::string::npos;
         const std::string limit = model.describe(name(o) + ".edit.limit");
         line_->setMaxLength(style_ == "edit" && std::atoi(limit.c_str()) > 0 ? std::atoi(limit.c_str())
                                                                              : 32767);
@@ -214,7 +218,14 @@ std::string DwEditor::text() const {
     }
     if (style_ == "edit" || style_ == "editmask") {
         const std::string t = ss(line_->text());
-        return style_ == "editmask" && blankMaskText(t) ? std::string() : t;
+        if (style_ == "editmask" && blankMaskText(t)) return std::string();
+        // A day typed whole into a date-and-time mask, its time left blank, is that day at midnight.
+        if (timeAt_ != std::string::npos && t.size() > timeAt_ && blankMaskText(t.substr(timeAt_))) {
+            std::string day = t.substr(0, timeAt_);
+            while (!day.empty() && day.back() == ' ') day.pop_back();
+            return day;
+        }
+        return t;
     }
     return pending_;
 }

@@ -1,7 +1,7 @@
 // A date typed whole into a date field is the date taken: the date picker (short and long formats, a time
 // of day too), a date edit mask and a data window's date column, reached by Tab, by a click on any part
-// or with Ctrl+A, typed with or without separators; Tab then leaves the field at once, as it leaves any
-// other.
+// or with Ctrl+A, typed with or without separators (into a date-and-time column: the day at midnight);
+// Tab then leaves the field at once, as it leaves any other.
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -47,9 +47,11 @@ class w_date_fields : public Window {
         sle_5 = add<SingleLineEdit>("sle_5", {1000, 1000, 800, 88});
         std::string error;
         dw_1->create(R"(release 6; datawindow(units=0 processing=0) detail(height=80)
-table(column=(type=datetime name=rq dbname="rq") column=(type=date name=riqi dbname="riqi"))
+table(column=(type=datetime name=rq dbname="rq") column=(type=date name=riqi dbname="riqi")
+ column=(type=datetime name=sj dbname="sj"))
 column(band=detail id=1 name=rq tabsequence=10 x="0" y="8" width="600" height="64" editmask.mask="yyyy-mm-dd")
-column(band=detail id=2 name=riqi tabsequence=20 x="640" y="8" width="600" height="64" editmask.mask="yyyy-mm-dd"))",
+column(band=detail id=2 name=riqi tabsequence=20 x="640" y="8" width="600" height="64" editmask.mask="yyyy-mm-dd")
+column(band=detail id=3 name=sj tabsequence=30 x="1280" y="8" width="700" height="64" editmask.mask="yyyy-mm-dd hh:mm:ss"))",
                      &error);
         dw_1->insertRow(0);
     }
@@ -195,8 +197,10 @@ TEST_F(DateEntry, ADateTypedWholeIntoAMaskOrADateColumnIsTheDateTaken) {
             pressTab();
             EXPECT_EQ(w_->em_date->text(), e.taken);
             EXPECT_EQ(QApplication::focusWidget(), w_->sle_4->widget()) << "one Tab does not leave it";
-            for (const char* column : {"rq", "riqi"}) {
+            // A date-and-time column takes the day typed whole, its time left blank, at midnight.
+            for (const char* column : {"rq", "riqi", "sj"}) {
                 SCOPED_TRACE(column);
+                if (std::string(column) == "sj" && how == Reach::ClickLastPart) continue;
                 w_->dw_1->setItem(1, column, Value(*Date::make(2026, 12, 29)));
                 focusCell(w_->dw_1, 1, column);
                 QWidget* editor = QApplication::focusWidget();
