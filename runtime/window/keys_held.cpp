@@ -1,11 +1,15 @@
 // The keys typed while a window opens, held until it has the keyboard (keys_held.h). One holder for the
-// program: an event filter on the application while an open is under way or keys wait, taking the key
-// presses, releases and input-method commits sent to a widget of a window that was shown when the first
-// open began, and sending them, in order, to the widget that has the
-// keyboard once the window shown last has it. Keys typed while the held ones are handed over wait behind
-// them, so the order stays the clerk's even where a handed key runs a script that lets events through.
+// program, on while an open is under way or keys wait. It takes the key presses, releases and
+// input-method commits that Qt sends to a widget of a window shown when the first open began, and, on
+// the X server, the key events for those windows before Qt reads them: Qt drops a key for a window that
+// a response window blocks, which the frame is from the moment the voucher shows until the window
+// manager gives the voucher the keyboard. Once the window shown last has the keyboard they go to it in
+// the order typed: a Qt event is sent to the widget with the keyboard, an X event is sent back to the
+// program's active window and read as any key. Keys typed while the held ones are handed over wait
+// behind them, so the order stays the clerk's even where a handed key runs a script.
 #include "window/keys_held.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
@@ -14,7 +18,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -106,8 +109,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         }
         // A release goes with its press: one whose press went before the hold (the Enter that opened the
         // window) goes where it was meant.
-        if (e->type() != QEvent::InputMethod && !pairs(e->type() == QEvent::KeyPress,
-                                                       static_cast<QKeyEvent*>(e)->key()))
+        if (e->type() != QEvent::InputMethod &&
+            !pairs(e->type() == QEvent::KeyPress, static_cast<QKeyEvent*>(e)->key()))
             return false;
         held_.push_back({std::unique_ptr<QEvent>(e->clone()), {}});
         return true;
@@ -130,7 +133,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         if (!handing_ && held_.empty() && depth_ == 0 && arrived()) return false;
         if (!heldWindow(k->event)) return false;
         if (!pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) return false;
-        held_.push_back({nullptr, QByteArray(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t))});
+        held_.push_back(
+            {nullptr, QByteArray(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t))});
         return true;
     }
 
@@ -150,7 +154,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         return wasThere(widget->window());
     }
     bool wasThere(const QWidget* top) const {
-        return std::any_of(before_.begin(), before_.end(), [top](const QPointer<QWidget>& b) { return b == top; });
+        return std::any_of(before_.begin(), before_.end(),
+                           [top](const QPointer<QWidget>& b) { return b == top; });
     }
     // The same for a key of the X server, by the window it was sent to.
     bool heldWindow(xcb_window_t xw) const {
@@ -203,7 +208,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
                     std::memcpy(&k, held_.front().x.constData(), sizeof k);
                     k.event = static_cast<xcb_window_t>(active->internalWinId());
                     k.child = XCB_NONE;
-                    xcb_send_event(c, false, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+                    xcb_send_event(c, false, k.event, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&k));
                     xcb_flush(c);
                     ++resent_;
                 }
@@ -242,7 +248,7 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     bool on_ = false;
     bool handing_ = false;
     int depth_ = 0;
-    int resent_ = 0;  // keys of the X server sent back and not yet read again
+    int resent_ = 0;                         // keys of the X server sent back and not yet read again
     std::vector<QPointer<QWidget>> before_;  // the windows shown when the first open began
     Ref<Window> target_;
     std::deque<Held> held_;

@@ -562,8 +562,8 @@ void Window::setMenu(std::unique_ptr<Menu> menu) {
 }
 
 // An MDI frame lists its open windows at the end of its menu bar's next-to-last drop-down: its sheets and
-// the pop-ups shown over it or stepped aside for a sheet, numbered in opening order with the active one checked; choosing one brings
-// it to the front. The list is made anew each time the drop-down opens.
+// the pop-ups shown over it or stepped aside for a sheet, numbered in opening order with the active one
+// checked; choosing one brings it to the front. The list is made anew each time the drop-down opens.
 static void listSheetsIn(Window* frame, Menu* m) {
     const std::vector<MenuItem*> top = m->displayOrder();
     if (top.size() < 2 || top[top.size() - 2]->items().empty()) return;

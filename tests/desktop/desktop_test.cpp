@@ -990,16 +990,19 @@ TEST_F(Desktop, ASheetChosenWhileTheReminderBoardIsOpenComesToTheFront) {
             board->widget()->frameGeometry().intersects(onScreen) &&
             desk::stackedAbove(board->widget(), frame->widget()))
             return (why = "个人提醒 covers it").empty();
-        if (desk::activeWindow() != desk::xWindow(frame->widget()) || QApplication::activeWindow() != frame->widget())
+        if (desk::activeWindow() != desk::xWindow(frame->widget()) ||
+            QApplication::activeWindow() != frame->widget())
             return (why = "the frame is not the active window: the window manager's is " +
                           std::to_string(desk::activeWindow()) + ", the frame " +
                           std::to_string(desk::xWindow(frame->widget())) + ", the board " +
                           std::to_string(desk::xWindow(board->widget())) + "; the program's is " +
-                          (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
-                                                        : std::string("none")))
+                          (QApplication::activeWindow()
+                               ? QApplication::activeWindow()->windowTitle().toStdString()
+                               : std::string("none")))
                 .empty();
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || !sheet->widget()->isAncestorOf(focus)) return (why = "the keyboard is not in it").empty();
+        if (!focus || !sheet->widget()->isAncestorOf(focus))
+            return (why = "the keyboard is not in it").empty();
         return true;
     };
     EXPECT_TRUE(desk::waitUntil(inFront, 5000)) << why;

@@ -315,7 +315,8 @@ void typeWithoutWaiting(const std::string& ascii) {
     for (char c : ascii) {
         const bool upper = c >= 'A' && c <= 'Z';
         if (upper) pressKeysym(XK_Shift_L, true);
-        const unsigned long sym = upper ? XStringToKeysym(std::string(1, c).c_str()) : static_cast<unsigned char>(c);
+        const unsigned long sym =
+            upper ? XStringToKeysym(std::string(1, c).c_str()) : static_cast<unsigned char>(c);
         pressKeysym(sym, true);
         pressKeysym(sym, false);
         if (upper) pressKeysym(XK_Shift_L, false);
