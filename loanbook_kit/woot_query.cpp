@@ -24,6 +24,7 @@ woot_query::woot_query() : wroot_sheet("") {
     pb_2 = button(this, "pb_2", {914, 44, 329, 112}, 40, "打印(&P)", ".\\bmp\\cmd\\print.gif");
     pb_5 = button(this, "pb_5", {2341, 1532, 329, 112}, 30, "退出(&E)", ".\\bmp\\cmd\\exit.gif");
     pb_5->bringToTop();
+    pb_5->setCancel(true);  // Esc leaves the sheet as 退出 does
     pb_4 = button(this, "pb_4", {2674, 1536, 329, 112}, 20, "None", "");
     pb_4->setVisible(false);
     pb_4->bringToTop();

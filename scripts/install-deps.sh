@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libharfbuzz-dev libharfbuzz-subset0
   postgresql postgresql-contrib poppler-utils qpdf python3-openpyxl libreoffice-writer-nogui fonts-liberation2
   xdg-utils clang-format
-  xvfb openbox libxtst-dev
+  xvfb openbox libxtst-dev libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

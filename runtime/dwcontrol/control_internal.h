@@ -6,10 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dwcontrol/datawindow_control.h"
+
+class QKeyEvent;
 
 namespace vt {
 
@@ -79,6 +82,9 @@ class DwEditor : public QObject {
 
     void ensureLine();
     void caretToMaskStart();
+    // A key typed into a date or time mask: a date typed whole after a click on a later part runs past
+    // the mask's end, and is typed again from its first part. True when the key was taken here.
+    bool typeIntoDateMask(const QKeyEvent& k);
     void ensureCombo();
 
     void ensureGrid();
@@ -96,6 +102,11 @@ class DwEditor : public QObject {
     int column_ = 0;
     std::string style_;
     std::string pending_;
+    bool dateMask_ = false;              // the item's edit mask holds a date or a time
+    size_t timeAt_ = std::string::npos;  // where the time of a date-and-time mask starts
+    std::optional<QString> dateRun_;     // what was typed into it since the clerk reached it, clicked, Ctrl+A
+    int dateFrom_ = 0;                   // where that typing began
+    bool retyping_ = false;
 };
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 // The editor of the current item and the edit path: GetText, SetText, AcceptText with the type check,
 // the validation rule, itemerror and itemchanged.
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -118,6 +119,9 @@ bool DwEditor::typing() const {
 
 void DwEditor::clear() {
     active_ = false;
+    dateMask_ = false;
+    timeAt_ = std::string::npos;
+    dateRun_.reset();
     edited_ = false;
     autoSelect_ = false;
     away_ = false;
@@ -172,6 +176,11 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         ensureLine();
         line_->blockSignals(true);
         line_->setInputMask(style_ == "editmask" ? inputMaskFor(o.editMask) : QString());
+        dateMask_ = style_ == "editmask" && !line_->inputMask().isEmpty() &&
+                    o.editMask.find_first_of("yYmMdDhHsS") != std::string::npos;
+        timeAt_ = dateMask_ && o.editMask.find_first_of("yY") != std::string::npos
+                      ? o.editMask.find_first_of("hH")
+                      : std::string::npos;
         const std::string limit = model.describe(name(o) + ".edit.limit");
         line_->setMaxLength(style_ == "edit" && std::atoi(limit.c_str()) > 0 ? std::atoi(limit.c_str())
                                                                              : 32767);
@@ -209,7 +218,14 @@ std::string DwEditor::text() const {
     }
     if (style_ == "edit" || style_ == "editmask") {
         const std::string t = ss(line_->text());
-        return style_ == "editmask" && blankMaskText(t) ? std::string() : t;
+        if (style_ == "editmask" && blankMaskText(t)) return std::string();
+        // A day typed whole into a date-and-time mask, its time left blank, is that day at midnight.
+        if (timeAt_ != std::string::npos && t.size() > timeAt_ && blankMaskText(t.substr(timeAt_))) {
+            std::string day = t.substr(0, timeAt_);
+            while (!day.empty() && day.back() == ' ') day.pop_back();
+            return day;
+        }
+        return t;
     }
     return pending_;
 }
@@ -262,11 +278,57 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
     if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
         blankMaskText(ss(line_->text())))
         caretToMaskStart();
+    if (watched == line_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut ||
+                             e->type() == QEvent::MouseButtonPress))
+        dateRun_.reset();
+    // The keys typed again from the first part were heard as the clerk typed them.
+    if (retyping_ && e->type() == QEvent::KeyPress) return false;
     if (e->type() == QEvent::KeyPress && claimKeyPress(watched, e)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
+        if (watched == line_ && typeIntoDateMask(*k)) return true;
     }
     return QObject::eventFilter(watched, e);
+}
+
+// The mask types a date as the clerk keys it from its first part (after Ctrl+A, the cell reached by Tab,
+// a click on the year): its digits fill the parts, and a separator typed where the mask has one is
+// taken as that literal. A date typed whole after a click on the month or the day runs past the mask's
+// end: the digits that no longer fit would be dropped, and the cell keep a mix of the old date and the
+// new. There the whole run typed since the click is typed again from the first part.
+bool DwEditor::typeIntoDateMask(const QKeyEvent& k) {
+    if (!dateMask_ || !line_) return false;
+    const QString t = k.text();
+    const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
+    if (k.key() == Qt::Key_Shift || k.key() == Qt::Key_Control || k.key() == Qt::Key_Alt) return false;
+    if (k.matches(QKeySequence::SelectAll)) {
+        dateRun_ = QString();
+        dateFrom_ = 0;
+        return false;
+    }
+    if (t.size() != 1 || (mods & (Qt::ControlModifier | Qt::AltModifier)) ||
+        !(t[0].isDigit() || QStringLiteral("-/.: ").contains(t[0]))) {
+        dateRun_.reset();
+        return false;
+    }
+    if (!dateRun_) {
+        dateRun_ = QString();
+        dateFrom_ = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    }
+    *dateRun_ += t[0];
+    const bool pastTheEnd =
+        !line_->hasSelectedText() && line_->cursorPosition() >= line_->displayText().size();
+    if (!t[0].isDigit() || dateFrom_ == 0 || !pastTheEnd) return false;
+    dateFrom_ = 0;
+    line_->setCursorPosition(0);
+    retyping_ = true;
+    for (QChar c : *dateRun_) {
+        QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Minus,
+                        Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(line_, &press);
+    }
+    retyping_ = false;
+    return true;
 }
 
 void DwEditor::loadGrid(const dw::RenderObject& o, dw::DataStore& model) {

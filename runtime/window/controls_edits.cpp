@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "window/controls_internal.h"
+#include "window/date_typing.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/window_object.h"
@@ -44,30 +45,6 @@ class SectionOnClick : public QObject {
 
   private:
     QPointer<QDateTimeEdit> edit_;
-};
-
-// Tab and Shift+Tab leave an empty date picker (showing "[NONE]") as they leave a filled one: the editor
-// itself keeps them while it shows its empty text. Runs after the control's own key events.
-class TabLeavesEmptyPicker : public QObject {
-  public:
-    TabLeavesEmptyPicker(QDateTimeEdit* edit, Control* control)
-        : QObject(edit), edit_(edit), control_(control) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-        if (!tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
-            edit_->dateTime() != edit_->minimumDateTime() || edit_->specialValueText().isEmpty())
-            return QObject::eventFilter(watched, e);
-        Window* w = control_->window();
-        if (!w) return QObject::eventFilter(watched, e);
-        w->focusNext(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier), control_);
-        return true;
-    }
-
-  private:
-    QDateTimeEdit* edit_;
-    Control* control_;
 };
 
 void selectSectionOnClick(QDateTimeEdit* edit) {
@@ -198,6 +175,7 @@ EditMask::EditMask() : Control("editmask", ControlKind::EditMask) {
     spin_ = new QSpinBox;
     date_ = new QDateTimeEdit;
     selectSectionOnClick(date_);
+    typeDatesWhole(date_, this);
     stack_->addWidget(line_);
     stack_->addWidget(spin_);
     stack_->addWidget(date_);
@@ -336,7 +314,7 @@ void EditMask::confirmChange() {
 DatePicker::DatePicker() : Control("datepicker", ControlKind::DatePicker) {
     edit_ = new QDateTimeEdit;
     selectSectionOnClick(edit_);
-    edit_->installEventFilter(new TabLeavesEmptyPicker(edit_, this));
+    typeDatesWhole(edit_, this);
     edit_->setCalendarPopup(true);
     edit_->setMinimumDateTime(QDateTime(QDate(1752, 9, 14), QTime(0, 0)));
     edit_->setSpecialValueText("[NONE]");

@@ -31,6 +31,7 @@
 #include "window/center.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
+#include "window/keys_held.h"
 #include "window/menu.h"
 #include "window/work_space.h"
 
@@ -559,8 +560,8 @@ void Window::setMenu(std::unique_ptr<Menu> menu) {
 }
 
 // An MDI frame lists its open windows at the end of its menu bar's next-to-last drop-down: its sheets and
-// the pop-ups shown over it, numbered in opening order with the active one checked; choosing one brings
-// it to the front. The list is made anew each time the drop-down opens.
+// the pop-ups shown over it or stepped aside for a sheet, numbered in opening order with the active one
+// checked; choosing one brings it to the front. The list is made anew each time the drop-down opens.
 static void listSheetsIn(Window* frame, Menu* m) {
     const std::vector<MenuItem*> top = m->displayOrder();
     if (top.size() < 2 || top[top.size() - 2]->items().empty()) return;
@@ -587,8 +588,8 @@ static void listSheetsIn(Window* frame, Menu* m) {
         int n = 0;
         for (Window* w : openWindows()) {
             const bool isSheet = std::find(sheets.begin(), sheets.end(), w) != sheets.end();
-            const bool isPopup =
-                w != f && w->windowType() == WindowType::Popup && w->widget() && w->widget()->isVisible();
+            const bool isPopup = w != f && w->windowType() == WindowType::Popup && w->widget() &&
+                                 (w->widget()->isVisible() || w->steppedAside());
             if (!isSheet && !isPopup) continue;
             if (n == 0) dropDown->addSeparator()->setProperty(kListed, true);
             QString title = QString::fromStdString(w->title()).replace('&', "&&");
@@ -752,18 +753,6 @@ bool Window::routeKey(Control* from, int key, int flags) {
         }
     }
     return false;
-}
-
-void Window::bringToFront() {
-    if (subWindow_ && frame_.isValid() && frame_->mdi_) {
-        frame_->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
-        frame_->bringToFront();
-        return;
-    }
-    QWidget* w = top_;
-    if (w->isMinimized()) w->showNormal();
-    w->raise();
-    w->activateWindow();
 }
 
 void Window::paintNow() {
@@ -1009,6 +998,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     WindowManager& m = get();
     const std::string cls = classes().resolve(className);
     if (cls.empty()) return nullptr;
+    // What the clerk types from here on waits for the window, however long the open takes.
+    keys_held::Opening opening;
     if (!options.several) {
         if (Window* open = m.findOpen(cls)) {
             // Nothing typed is lost: the open window makes way for a fresh open with the new parameter.
@@ -1017,7 +1008,10 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
             Ref<Window> old(open);
             // The windows that follow it served the record it held: they close first.
             if (!m.retargets(open) || m.closeOpenedFrom(open) != 1 || close(open, false) != 1) {
-                if (old.isValid() && old->isOpen()) old->bringToFront();
+                if (old.isValid() && old->isOpen()) {
+                    old->bringToFront();
+                    keys_held::shown(old.get());
+                }
                 return old.get();
             }
             message() = parm;
@@ -1091,12 +1085,16 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
         if (frame) {
             frame->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(w->subWindow_.data()));
             frame->showMenuOf(w);
+            // In front of what else is open, the frame's pop-ups included, with the keyboard.
+            w->bringToFront();
         } else {
             w->showMenuOf(nullptr);
             w->top_->activateWindow();
         }
+        keys_held::shown(w);
     }
     if (w->type_ == WindowType::Response && !frame && w->isOpen()) {
+        opening.done();
         QEventLoop loop;
         w->modalLoop_ = &loop;
         loop.exec();

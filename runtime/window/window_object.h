@@ -149,8 +149,12 @@ class Window : public Object, public Container {
     // Key routing from a control (called by the controls' event bridge): runs the window's part of a key
     // press and answers whether it consumed the key.
     bool routeKey(Control* from, int key, int keyFlags);
-    // Brings the window to the front and gives it the focus.
+    // Brings the window to the front and gives it the focus (stacking.cpp). A sheet comes out in front of
+    // the frame's pop-ups: those standing over it step aside, hidden and still open, until they are
+    // brought to the front again.
     void bringToFront();
+    // Whether this pop-up stepped aside for a sheet of its frame.
+    bool steppedAside() const;
     // Paints the shown window now, once the window manager has put it on screen (waiting up to a
     // second for that): for a window shown before work that runs on this thread and paints nothing
     // until it ends (the progress window).

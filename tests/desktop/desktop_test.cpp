@@ -11,11 +11,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,7 @@
 #include "w_guakao_dengji.h"
 #include "w_login.h"
 #include "w_message.h"
+#include "w_shoukuan_add.h"
 
 namespace {
 
@@ -882,6 +885,145 @@ TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
     });
     vt::Open("w_cheliang_feiyong_dengji_new", {.parent = frame});
     EXPECT_TRUE(ran);
+}
+
+// Runs `act` from whatever event loop runs (a modal window's own included) once `ready` holds, or after
+// 8 s whether it holds or not, so that a modal window the act closes never keeps the test waiting.
+void onceReadyOrLate(std::function<bool()> ready, std::function<void()> act) {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, ready = std::move(ready), act = std::move(act)] {
+        if (!ready() && waited->elapsed() < 8000) return;
+        poll->stop();
+        poll->deleteLater();
+        act();
+    });
+    poll->start(50);
+}
+
+// 收款凭证 clicked on the frame's toolbar and "A10000" typed as the voucher shows, before the window manager
+// has given it the keyboard: every key reaches its plate box, where the voucher opens with the keyboard,
+// and none acts before it is there (no lookup of a plate the clerk has not entered yet).
+TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    QToolBar* bar = frame->widget()->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "收款凭证") button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << "the toolbar has no 收款凭证";
+    std::string plate = "the voucher did not open";
+    bool boxShown = false, keyboardInThePlateBox = false, looked = false;
+    onceReadyOrLate(
+        [&] {
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            return form && desk::activeWindow() == desk::xWindow(form->widget()) &&
+                   form->sle_chehao->text() == "A10000";
+        },
+        [&] {
+            looked = true;
+            desk::settle(300);  // what the keys would have started shows meanwhile
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            while (QWidget* box = QApplication::activeModalWidget()) {
+                if (form && box == form->widget()) break;
+                boxShown = true;
+                box->close();
+                desk::settle();
+            }
+            if (!form) return;
+            plate = form->sle_chehao->text();
+            keyboardInThePlateBox = QApplication::focusWidget() == form->sle_chehao->widget();
+            form->on(
+                "closequery", [](vt::Args&) { return vt::Value(0); }, vt::ScriptMode::Override);
+            vt::Close(form);
+        });
+    // The keys go as the voucher is shown.
+    struct TypeAsItShows : QObject {
+        bool typed = false;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            if (!typed && e->type() == QEvent::Show && form && watched == form->widget()) {
+                typed = true;
+                desk::typeWithoutWaiting("A10000");
+            }
+            return false;
+        }
+    } typeAsItShows;
+    qApp->installEventFilter(&typeAsItShows);
+    desk::clickWithoutWaiting(button);
+    desk::waitUntil([&] { return looked && !vt::isOpen("w_shoukuan_add"); }, 15000);
+    qApp->removeEventFilter(&typeAsItShows);
+    EXPECT_TRUE(typeAsItShows.typed) << "the voucher was not shown";
+    EXPECT_EQ(plate, "A10000");
+    EXPECT_TRUE(keyboardInThePlateBox) << "the keyboard is not in the plate box";
+    EXPECT_FALSE(boxShown) << "a message came up though the clerk pressed no Enter";
+    dialogs_ = &vt::test::scriptDialogs();
+    vt::Close(frame);
+    vt::classes().clear();
+}
+
+// With 个人提醒 open over the frame, 按揭管理 chosen from the frame's menu opens in front, not behind the
+// board, with the keyboard in it; Esc closes it as it closes the other sheets.
+TEST_F(Desktop, ASheetChosenWhileTheReminderBoardIsOpenComesToTheFront) {
+    vt::Window* frame = openProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::test::triggerMenu(*frame->menu(), "m_note_message");
+    vt::Window* board = nullptr;
+    ASSERT_TRUE(desk::waitUntil(
+        [&] {
+            board = vt::openInstance("w_note_message");
+            return board && desk::activeWindow() == desk::xWindow(board->widget());
+        },
+        8000))
+        << "个人提醒 did not open active";
+    desk::settle();
+    vt::test::triggerMenu(*frame->menu(), "m_xs_ajgl");
+    std::string why;
+    const auto inFront = [&] {
+        vt::Window* sheet = vt::openInstance("w_xs_ajgl");
+        if (!sheet) return (why = "按揭管理 is not open").empty();
+        QWidget* shown = sheet->widget()->parentWidget() ? sheet->widget()->parentWidget() : sheet->widget();
+        const QRect onScreen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        if (vt::isOpen("w_note_message") && board->widget()->isVisible() &&
+            board->widget()->frameGeometry().intersects(onScreen) &&
+            desk::stackedAbove(board->widget(), frame->widget()))
+            return (why = "个人提醒 covers it").empty();
+        if (desk::activeWindow() != desk::xWindow(frame->widget()) ||
+            QApplication::activeWindow() != frame->widget())
+            return (why = "the frame is not the active window: the window manager's is " +
+                          std::to_string(desk::activeWindow()) + ", the frame " +
+                          std::to_string(desk::xWindow(frame->widget())) + ", the board " +
+                          std::to_string(desk::xWindow(board->widget())) + "; the program's is " +
+                          (QApplication::activeWindow()
+                               ? QApplication::activeWindow()->windowTitle().toStdString()
+                               : std::string("none")))
+                .empty();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !sheet->widget()->isAncestorOf(focus))
+            return (why = "the keyboard is not in it").empty();
+        return true;
+    };
+    EXPECT_TRUE(desk::waitUntil(inFront, 5000)) << why;
+    desk::key(XK_Escape);
+    EXPECT_TRUE(desk::waitUntil([] { return !vt::isOpen("w_xs_ajgl"); })) << "Esc did not close 按揭管理";
+    // The board stepped aside, still open; its menu item brings it back to the front.
+    EXPECT_TRUE(vt::isOpen("w_note_message")) << "the board closed";
+    vt::test::triggerMenu(*frame->menu(), "m_note_message");
+    EXPECT_TRUE(desk::waitUntil(
+        [&] {
+            board = vt::openInstance("w_note_message");
+            return board && board->widget()->isVisible() &&
+                   desk::activeWindow() == desk::xWindow(board->widget());
+        },
+        8000))
+        << "个人提醒 did not come back";
+    dialogs_ = &vt::test::scriptDialogs();
+    for (vt::Window* w : vt::openWindows())
+        if (w != frame) vt::test::closeDiscarding(w);
+    vt::Close(frame);
+    vt::classes().clear();
 }
 
 }  // namespace

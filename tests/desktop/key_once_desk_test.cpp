@@ -173,6 +173,10 @@ const std::vector<KeyRow> kKeyRows = [] {
         {"w_vehicle_finder", "Enter", "cb_2", Closes},
         {"w_vehicle_finder", "Enter", "cb_1", Nothing, "sle_1"},
         {"wroot_sheet", "F1", nullptr, Nothing},
+        // The query sheets leave by Esc as by 退出.
+        {"woot_query", "Esc", "pb_5", Closes},
+        {"w_xs_ajgl", "Esc", "pb_5", Closes},
+        {"w_xs_ajgl_new", "Esc", "pb_5", Closes},
         {"w_center", "Esc", nullptr, Closes},
         {"w_master", "Esc", nullptr, Closes},
         {"w_jbxx", "Ctrl+S", nullptr, Nothing},

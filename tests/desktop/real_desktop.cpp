@@ -301,6 +301,29 @@ void click(const QWidget* w) {
     click(w->mapToGlobal(w->rect().center()));
 }
 
+void clickWithoutWaiting(const QWidget* w) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    XTestFakeMotionEvent(dpy(), -1, at.x(), at.y(), CurrentTime);
+    sync();
+    settle(60);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    sync();
+}
+
+void typeWithoutWaiting(const std::string& ascii) {
+    for (char c : ascii) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        if (upper) pressKeysym(XK_Shift_L, true);
+        const unsigned long sym =
+            upper ? XStringToKeysym(std::string(1, c).c_str()) : static_cast<unsigned char>(c);
+        pressKeysym(sym, true);
+        pressKeysym(sym, false);
+        if (upper) pressKeysym(XK_Shift_L, false);
+    }
+    sync();
+}
+
 void clickAt(const QWidget* w, QPoint inside) {
     click(w->mapToGlobal(inside));
 }

@@ -44,6 +44,11 @@ void type(const std::string& ascii);
 void click(QPoint at);
 void click(const QWidget* w);
 void clickAt(const QWidget* w, QPoint inside);
+// A left click on the centre of `w`, and the keys of `ascii`, sent to the X server without running the
+// program's events afterwards: for a click whose window is modal, and for keys typed while the program
+// is busy (a window opening).
+void clickWithoutWaiting(const QWidget* w);
+void typeWithoutWaiting(const std::string& ascii);
 
 // What the window manager says. Windows are the program's top-level widgets.
 // The X window of a top-level widget.

@@ -1,0 +1,272 @@
+// The keys typed while a window opens, held until it has the keyboard (keys_held.h). One holder for the
+// program, on while an open is under way or keys wait. It takes the key presses, releases and
+// input-method commits that Qt sends to a widget of a window shown when the first open began, and, on
+// the X server, the key events for those windows before Qt reads them: Qt drops a key for a window that
+// a response window blocks, which the frame is from the moment the voucher shows until the window
+// manager gives the voucher the keyboard. Once the window shown last has the keyboard they go to it in
+// the order typed: a Qt event is sent to the widget with the keyboard, an X event is sent back to the
+// program's active window and read as any key. Keys typed while the held ones are handed over wait
+// behind them, so the order stays the clerk's even where a handed key runs a script.
+#include "window/keys_held.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QByteArray>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "window/object.h"
+#include "window/window_object.h"
+
+namespace vt::keys_held {
+
+namespace {
+
+// How long the keys wait for a window that was shown and has not had the keyboard.
+constexpr int kWaitMs = 3000;
+
+// What is held: a Qt event sent to a widget, or a key event of the X server that Qt has not read yet.
+struct Held {
+    std::unique_ptr<QEvent> event;
+    QByteArray x;  // an xcb_key_press_event_t or xcb_key_release_event_t
+};
+
+xcb_connection_t* xConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+class Holder : public QObject, public QAbstractNativeEventFilter {
+  public:
+    static Holder& get() {
+        static Holder* h = new Holder;  // lives as long as the application's event filters
+        return *h;
+    }
+
+    void opening() {
+        if (!QCoreApplication::instance()) return;
+        if (!on_) {
+            on_ = true;
+            before_.clear();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible()) before_.emplace_back(top);
+            target_ = Ref<Window>();
+            qApp->installEventFilter(this);
+            qApp->installNativeEventFilter(this);
+        }
+        ++depth_;
+        waiting_.stop();
+    }
+
+    void shown(Window* w) {
+        if (on_) target_ = Ref<Window>(w);
+    }
+
+    void opened() {
+        if (!on_ || depth_ == 0) return;
+        if (--depth_ > 0) return;
+        // Looked at from the event loop, never inside the open: a key handed over may close a response
+        // window whose own loop has not started yet.
+        waiting_.start(kWaitMs);
+        QTimer::singleShot(0, this, [this] { handOverWhenArrived(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::InputMethod:
+                break;
+            case QEvent::FocusIn:
+            case QEvent::WindowActivate:
+                if (depth_ == 0) QTimer::singleShot(0, this, [this] { handOverWhenArrived(); });
+                return false;
+            default:
+                return false;
+        }
+        if (e == sending_) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !holdsFor(widget)) return false;
+        // What the input method composes shows where it is composed; only its commit is typed.
+        if (e->type() == QEvent::InputMethod && static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
+            return false;
+        // Once the window has the keyboard and nothing waits, keys go their way and the hold ends.
+        if (!handing_ && held_.empty() && depth_ == 0 && arrived()) {
+            finish();
+            return false;
+        }
+        // A release goes with its press: one whose press went before the hold (the Enter that opened the
+        // window) goes where it was meant.
+        if (e->type() != QEvent::InputMethod &&
+            !pairs(e->type() == QEvent::KeyPress, static_cast<QKeyEvent*>(e)->key()))
+            return false;
+        held_.push_back({std::unique_ptr<QEvent>(e->clone()), {}});
+        return true;
+    }
+
+    // The X server's keys, before Qt reads them: Qt drops a key sent to a window that a response window
+    // blocks, and the window manager gives the keyboard to a response window some time after it shows,
+    // so the keys typed meanwhile reach the blocked frame and would be lost.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (!on_ || type != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = ev->response_type & ~0x80;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        // A held key sent back: Qt reads it now, where the keyboard is.
+        if ((ev->response_type & 0x80) && resent_ > 0) {
+            if (--resent_ == 0) QTimer::singleShot(0, this, [this] { handOver(); });
+            return false;
+        }
+        const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
+        if (!handing_ && held_.empty() && depth_ == 0 && arrived()) return false;
+        if (!heldWindow(k->event)) return false;
+        if (!pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) return false;
+        held_.push_back(
+            {nullptr, QByteArray(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t))});
+        return true;
+    }
+
+  private:
+    Holder() {
+        waiting_.setSingleShot(true);
+        QObject::connect(&waiting_, &QTimer::timeout, this, [this] { handOver(); });
+    }
+
+    // Keys sent to a window that was there when the open began (the frame around a sheet opened, but
+    // not the sheet itself). Keys already reaching the window opened go their way, unless keys wait
+    // before them; those of a window shown meanwhile (a message box, a menu's drop-down) are the clerk's
+    // answer there.
+    bool holdsFor(const QWidget* widget) const {
+        const QWidget* opened = target_.isValid() ? target_->widget() : nullptr;
+        if (opened && (opened == widget || opened->isAncestorOf(widget))) return handing_ || !held_.empty();
+        return wasThere(widget->window());
+    }
+    bool wasThere(const QWidget* top) const {
+        return std::any_of(before_.begin(), before_.end(),
+                           [top](const QPointer<QWidget>& b) { return b == top; });
+    }
+    // The same for a key of the X server, by the window it was sent to.
+    bool heldWindow(xcb_window_t xw) const {
+        for (const QPointer<QWidget>& b : before_)
+            if (b && b->internalWinId() == xw) return true;
+        const QWidget* opened = target_.isValid() ? target_->widget() : nullptr;
+        if (opened && opened->window()->internalWinId() == xw) return handing_ || !held_.empty();
+        return false;
+    }
+
+    // Whether a press (true) or a release of `key` is held: a release only when its press was.
+    bool pairs(bool press, int key) {
+        if (press) {
+            pressed_.push_back(key);
+            return true;
+        }
+        const auto it = std::find(pressed_.begin(), pressed_.end(), key);
+        if (it == pressed_.end()) return false;
+        pressed_.erase(it);
+        return true;
+    }
+
+    // Whether the window shown last has the keyboard (or is gone).
+    bool arrived() const {
+        if (!target_.isValid() || !target_->isOpen()) return true;
+        QWidget* top = target_->widget();
+        if (!top || QApplication::activeWindow() != top->window()) return false;
+        QWidget* focus = QApplication::focusWidget();
+        return !focus || focus == top || top->isAncestorOf(focus);
+    }
+
+    void handOverWhenArrived() {
+        if (!on_ || depth_ > 0 || handing_) return;
+        if (arrived()) handOver();
+    }
+
+    // Hands the held keys, in order, to the widget with the keyboard: a Qt event is sent to it, a key of
+    // the X server is sent back to the program's window that has the keyboard, which Qt reads as it reads
+    // any key. A Qt event after keys sent back waits until they have come back. Ends the hold once all are
+    // handed over.
+    void handOver() {
+        if (!on_ || depth_ > 0 || handing_) return;
+        handing_ = true;
+        while (!held_.empty()) {
+            if (!held_.front().x.isEmpty()) {
+                xcb_connection_t* c = xConnection();
+                QWidget* active = QApplication::activeWindow();
+                if (c && active) {
+                    xcb_key_press_event_t k;
+                    std::memcpy(&k, held_.front().x.constData(), sizeof k);
+                    k.event = static_cast<xcb_window_t>(active->internalWinId());
+                    k.child = XCB_NONE;
+                    xcb_send_event(c, false, k.event, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&k));
+                    xcb_flush(c);
+                    ++resent_;
+                }
+                held_.pop_front();
+                continue;
+            }
+            if (resent_ > 0) break;
+            std::unique_ptr<QEvent> e = std::move(held_.front().event);
+            held_.pop_front();
+            QObject* to = QApplication::focusWidget();
+            if (!to) to = QGuiApplication::focusObject();
+            if (!to) continue;
+            sending_ = e.get();
+            QCoreApplication::sendEvent(to, e.get());
+            sending_ = nullptr;
+            if (!on_) break;
+        }
+        handing_ = false;
+        if (held_.empty() && resent_ == 0) finish();
+    }
+
+    void finish() {
+        if (!on_) return;
+        on_ = false;
+        depth_ = 0;
+        resent_ = 0;
+        waiting_.stop();
+        held_.clear();
+        pressed_.clear();
+        target_ = Ref<Window>();
+        before_.clear();
+        qApp->removeEventFilter(this);
+        qApp->removeNativeEventFilter(this);
+    }
+
+    bool on_ = false;
+    bool handing_ = false;
+    int depth_ = 0;
+    int resent_ = 0;                         // keys of the X server sent back and not yet read again
+    std::vector<QPointer<QWidget>> before_;  // the windows shown when the first open began
+    Ref<Window> target_;
+    std::deque<Held> held_;
+    std::vector<int> pressed_;  // the keys whose press is held and whose release has not come
+    const QEvent* sending_ = nullptr;
+    QTimer waiting_;
+};
+
+}  // namespace
+
+void opening() {
+    Holder::get().opening();
+}
+void shown(Window* w) {
+    Holder::get().shown(w);
+}
+void opened() {
+    Holder::get().opened();
+}
+
+}  // namespace vt::keys_held

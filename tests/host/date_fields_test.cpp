@@ -1,0 +1,227 @@
+// Every date field of the program takes a date typed whole, on both back-ends: each window of the main
+// menu is opened as the frame opens it, and in each date picker it shows and each date column of the
+// current row of each data window it shows the clerk types "2027-01-15" over what the field holds, and
+// "20270115" the same, after reaching it; the date typed is the date taken, and one Tab leaves a picker.
+// The fields found are the table below: a new window with a date field joins it.
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clerk_keys.h"
+#include "host.h"
+#include "m_main.h"
+#include "whole_program_fixture.h"
+#include "window/window.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Each window of the main menu with a date field the clerk reaches at open: "window.picker", or
+// "window.grid.column" for a date column of the grid's current row.
+const std::set<std::string> kDateFields = {
+    "w_car_anjie_guanli_dengji.dw_1.借款时间",
+    "w_car_anjie_guanli_dengji.dw_1.按揭到期时间",
+    "w_car_anjie_guanli_dengji.dw_1.还款时间",
+    "w_car_anjie_guanli_huankuan_dengji.dw_1.到期时间",
+    "w_car_anjie_guanli_huankuan_dengji.dw_1.还款时间",
+    "w_car_vazarad_erbao_add.uo_1",
+    "w_car_vazarad_erbao_add.uo_2",
+    "w_car_vazarad_erbao_add.uo_3",
+    "w_car_vazarad_erbao_banli.uo_1",
+    "w_car_vazarad_erbao_jiesuan.uo_1",
+    "w_car_vazarad_info_add.uo_1",
+    "w_car_vazarad_info_add.uo_2",
+    "w_car_vazarad_info_add.uo_3",
+    "w_car_vazarad_weitoubao_search.uo_1",
+    "w_cheliang_caiwu_shouzhi.dw_1.发生日期",
+    "w_cheliang_caiwu_shouzhi.dw_1.操作时间",
+    "w_cheliang_feiyong_dengji.dw_detail.下次缴费时间",
+    "w_cheliang_feiyong_dengji.dw_main.收费时间",
+    "w_cheliang_feiyong_dengji_new.dw_main.收费时间",
+    "w_cheliang_feiyong_dengji_new_view.dw_detail.下次缴费时间",
+    "w_cheliang_feiyong_dengji_new_view.dw_main.收费时间",
+    "w_cheliang_feiyong_dengji_new_viewold.dw_detail.下次缴费时间",
+    "w_cheliang_feiyong_dengji_new_viewold.dw_main.收费时间",
+    "w_feiyong_dengji.dw_1.费用到期时间",
+    "w_feiyongqiankuan_huankuan_add.uo_1",
+    "w_feiyongqiankuan_huankuan_add.uo_2",
+    "w_guakao_change_dengji.dw_1.注销时间",
+    "w_guakao_dengji.dw_1.二级维护到期时间",
+    "w_guakao_dengji.dw_1.保险到期时间",
+    "w_guakao_dengji.dw_1.入籍日期",
+    "w_guakao_dengji.dw_1.年审上牌时间",
+    "w_guakao_dengji.dw_1.年审到期时间",
+    "w_guakao_dengji.dw_1.年审时间",
+    "w_guakao_dengji.dw_1.强险到期时间",
+    "w_guakao_dengji.dw_1.投保日期",
+    "w_guakao_dengji.dw_1.挂车商险到期时间",
+    "w_guakao_dengji.dw_1.挂车商险投保时间",
+    "w_guakao_dengji.dw_1.挂车强险到期时间",
+    "w_guakao_dengji.dw_1.挂车强险投保时间",
+    "w_guakao_dengji.dw_1.挂靠到期时间",
+    "w_guakao_dengji.dw_1.营运证期时间",
+    "w_guakao_dengji.dw_1.资格证办证日期",
+    "w_guakao_dengji.dw_1.驾驶证办证日期",
+    "w_haikuanjihua_add.uo_1",
+    "w_haikuanjihua_add.uo_2",
+    "w_haikuanjihua_haikuan_add.uo_1",
+    "w_qiankuan_add.uo_1",
+    "w_shigu_dengji.dw_1.事故时间",
+    "w_shigu_dengji.dw_1.申请理陪时间",
+    "w_shigu_dengji.dw_1.结案时间",
+    "w_shigu_dengjilipei.dw_1.赔款时间",
+    "w_shoukuan_add.uo_1",
+    "w_shoukuan_add67.uo_1",
+    "w_shoukuan_add67.uo_2",
+    "w_vazarad_shigu_baoan_add.dw_luru.kaishiriqi",
+    "w_vazarad_shigu_baoan_add.dw_luru.shixiaoriqi",
+    "w_vazarad_shigu_baoan_add.dw_luru.toubaoriqi",
+    "w_vazarad_shigu_baoan_add.uo_1",
+    "w_vazarad_shigu_baoan_add.uo_3",
+    "w_vazarad_shigu_baoan_add_new.dw_1.kaishiriqi",
+    "w_vazarad_shigu_baoan_add_new.dw_1.shixiaoriqi",
+    "w_vazarad_shigu_baoan_add_new.dw_1.toubaoriqi",
+    "w_vazarad_shigu_baoan_add_new.uo_1",
+    "w_vazarad_shigu_baoan_add_new.uo_3",
+    "w_vazarad_shigu_baoan_jiesuan.uo_1",
+    "w_vazarad_shigu_baoan_lipei.uo_1",
+    "w_vazarad_shigu_baoan_peifu.uo_1",
+    "w_vazarad_shigu_baoan_yibanli.uo_1",
+    "w_xs_ajgl_new.dw_2.fdd_sbrq",
+    "w_xs_ajgl_new.dw_2.fdn_hkrq",
+    "w_xs_ajgl_new.dw_2.出生日期",
+    "w_xs_ajgl_new.dw_2.发票日期",
+    "w_xs_ajgl_new.dw_2.购车日期",
+};
+
+// The controls of a holder, through its user objects and tab pages.
+void controlsOf(const vt::Container& holder, std::vector<vt::Control*>& out) {
+    for (vt::Control* c : holder.controls()) {
+        out.push_back(c);
+        if (auto* sub = dynamic_cast<const vt::Container*>(c)) controlsOf(*sub, out);
+        if (auto* tab = dynamic_cast<const vt::Tab*>(c))
+            for (vt::TabPage* p : tab->pages()) controlsOf(*p, out);
+    }
+}
+
+bool reachable(const vt::Control* c) {
+    return c->widget() && c->widget()->isVisible() && c->widget()->isEnabled();
+}
+
+bool dateMask(const std::string& mask) {
+    return mask.find("yyyy") != std::string::npos || mask.find("YYYY") != std::string::npos;
+}
+
+class DateFields : public SignedInProgramTest {
+  protected:
+    // Types each entry into every date field `w` shows; answers the fields found, and adds a fault for each
+    // field that took another date or kept the keyboard after one Tab.
+    std::set<std::string> tryDateFields(vt::Window* w, std::vector<std::string>& faults) {
+        std::set<std::string> found;
+        std::vector<vt::Control*> controls;
+        controlsOf(*w, controls);
+        const std::string cls = w->className();
+        for (vt::Control* c : controls) {
+            if (!reachable(c)) continue;
+            if (auto* picker = dynamic_cast<vt::DatePicker*>(c)) {
+                if (picker->format() == vt::DatePicker::Format::Time) continue;
+                const std::string name = cls + "." + c->name();
+                found.insert(name);
+                for (const char* typed : {"2027-01-15", "20270115"}) {
+                    vt::test::activate(*w);
+                    picker->widget()->setFocus(Qt::TabFocusReason);
+                    vt::test::drain();
+                    vt::test::typeOverFocused(typed);
+                    vt::test::pressTab();
+                    if (!w->isOpen()) return found;
+                    const std::string taken = vt::String(picker->value(), "yyyy-mm-dd");
+                    if (taken != "2027-01-15") faults.push_back(name + " took " + taken + " for " + typed);
+                    if (QApplication::focusWidget() == picker->widget())
+                        faults.push_back(name + " kept the keyboard after Tab");
+                }
+            } else if (auto* dw = dynamic_cast<vt::DataWindow*>(c)) {
+                const long row = dw->getRow();
+                if (row < 1 || row > dw->rowCount()) continue;
+                for (const vt::dw::ColumnSpec& spec : dw->model().definition().columns()) {
+                    const std::string& column = spec.name;
+                    if (!dateMask(dw->model().describe(column + ".editmask.mask"))) continue;
+                    if (std::atoi(dw->model().describe(column + ".tabsequence").c_str()) <= 0) continue;
+                    vt::test::activate(*w);
+                    vt::test::focusCell(dw, row, column);
+                    if (dw->getColumnName() != column || !dw->editorWidget() ||
+                        QApplication::focusWidget() != dw->editorWidget())
+                        continue;  // protected on this row: no field to type into
+                    const std::string name = cls + "." + dw->name() + "." + column;
+                    found.insert(name);
+                    for (const char* typed : {"2027-01-15", "20270115"}) {
+                        vt::test::focusCell(dw, row, column);
+                        vt::test::typeOverFocused(typed);
+                        dw->acceptText();
+                        if (!w->isOpen()) return found;
+                        const std::string taken = vt::String(dw->getItem(row, column), "yyyy-mm-dd");
+                        if (taken != "2027-01-15")
+                            faults.push_back(name + " took " + taken + " for " + typed);
+                    }
+                }
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(DateFields, EveryDateFieldTakesTheDateTypedWhole) {
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    vt::Ref<vt::Window> frame(vt::Open("w_main").get());
+    ASSERT_TRUE(frame.isValid());
+    vt::test::drain();
+    vt::Menu* menu = frame->menu();
+    ASSERT_NE(menu, nullptr);
+    std::set<std::string> found;
+    std::vector<std::string> faults;
+    int swept = 0;
+    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
+        if (e.lockFrame || !menu->item(std::string(e.item))) continue;
+        SCOPED_TRACE(std::string(e.item) + " -> " + std::string(e.className));
+        const std::string cls(e.className);
+        const auto look = [&] {
+            vt::Window* w = vt::openInstance(cls);
+            if (!w) return;
+            vt::Ref<vt::Window> alive(w);
+            ++swept;
+            const std::set<std::string> here = tryDateFields(w, faults);
+            found.insert(here.begin(), here.end());
+            if (alive.isValid() && alive->isOpen()) vt::test::closeLeftOpen(w);
+        };
+        QTimer::singleShot(0, [&] {
+            if (QApplication::activeModalWidget()) look();
+        });
+        menu->item(std::string(e.item))->action()->trigger();
+        vt::test::drain();
+        if (vt::isOpen(cls)) look();
+        for (vt::Window* other : vt::openWindows())
+            if (other != frame.get()) vt::test::closeLeftOpen(other);
+        vt::test::drain();
+    }
+    EXPECT_GT(swept, 150);
+    std::string table;
+    for (const std::string& f : faults) table += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " fields:" << table;
+    std::string unlisted, gone;
+    for (const std::string& f : found)
+        if (!kDateFields.count(f)) unlisted += "\n    \"" + f + "\",";
+    for (const std::string& f : kDateFields)
+        if (!found.count(f)) gone += "\n  " + f;
+    EXPECT_TRUE(unlisted.empty()) << "date fields not in the table:" << unlisted;
+    EXPECT_TRUE(gone.empty()) << "date fields of the table no window showed:" << gone;
+    vt::test::closeLeftOpen(frame.get());
+    dialogs_ = &vt::test::scriptDialogs();
+}
+
+}  // namespace
