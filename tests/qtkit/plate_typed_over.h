@@ -30,6 +30,8 @@ inline constexpr PlateGuard kPlateGuards[] = {
     {"w_dueroll_year_add", "the vehicle card", "the vehicle's plate"},
     {"w_dueroll_add_shoufei_new", "the vehicle panel", "the plan listed, voided or generated again"},
     {"w_dueroll_add_year_shoufei", "the vehicle panel", "the plan listed, voided or generated again"},
+    {"w_dueroll_add_shoufei", "the vehicle panel",
+     "the vehicle's plate, or the plan listed, voided or generated again"},
     {"w_car_vazarad_erbao_add", nullptr, "the vehicle's plate"},
     {"w_car_guakao_daoqi_chuli", nullptr, "the plate of the handling corrected"},
 };
