@@ -24,6 +24,8 @@ inline constexpr PlateGuard kPlateGuards[] = {
     {"w_vazarad_shigu_baoan_add_new", "the case row", "the vehicle's plate"},
     {"w_car_vazarad_info_add", "a generated policy row", "the vehicle's plate"},
     {"w_shoukuan_add", "the receipt row", "the vehicle's plate"},
+    {"w_shoukuan_add67", "the receipt row", "the vehicle's plate"},
+    {"w_feiyongqiankuan_huankuan_add", "the receipt row", "the vehicle's plate"},
     {"w_qiankuan_add", "the vehicle card", "the vehicle's plate"},
     {"w_haikuanjihua_add", "the loan's vehicle panel", "the vehicle's plate"},
     {"w_dueroll_add", "the vehicle card", "the vehicle's plate"},
