@@ -88,10 +88,28 @@ class Writer {
     struct Part {
         std::string sql;
         std::vector<int> odd;  // sorted, each once
+        // On the embedded database, a part that is the bounds of one day column alone (`day` >= 0): the
+        // far edges of the calendar it still lacks, so that the planner reads a range bounded on both
+        // sides, written where the part meets anything else. An AND of a lower and an upper bound of the
+        // column needs none: an edge there would be one more bound the planner may choose instead of the
+        // day's own (it cannot weigh the host variables).
+        int day = -1;
+        std::string lowEdge{}, highEdge{};
     };
 
+    // The part with its edges written into it.
+    static Part settled(Part p) {
+        for (const std::string* edge : {&p.lowEdge, &p.highEdge})
+            if (!edge->empty()) p.sql = "(" + p.sql + " AND " + *edge + ")";
+        p.lowEdge.clear();
+        p.highEdge.clear();
+        p.day = -1;
+        return p;
+    }
+
     // The part written out: its condition OR the odd texts of its day columns.
-    std::string whole(const Part& p) const {
+    std::string whole(const Part& part) const {
+        const Part p = settled(part);
         if (p.odd.empty()) return p.sql;
         std::string out = "(" + p.sql;
         for (int column : p.odd) out += " OR " + sql::sqliteOddDay(column_(column));
@@ -106,7 +124,14 @@ class Writer {
                 if (!a || !b) return a ? a : b;
                 // (A OR odd) AND (B OR odd) is (A AND B) OR odd; the odd texts of other columns stay in
                 // the AND they belong to, where its other terms (a plate) narrow them too.
-                if (a->odd == b->odd) return Part{"(" + a->sql + " AND " + b->sql + ")", a->odd};
+                if (a->day >= 0 && a->day == b->day)
+                    return Part{"(" + a->sql + " AND " + b->sql + ")", a->odd, a->day,
+                                a->lowEdge.empty() || b->lowEdge.empty() ? "" : a->lowEdge,
+                                a->highEdge.empty() || b->highEdge.empty() ? "" : a->highEdge};
+                if (a->odd == b->odd) {
+                    const Part x = settled(*a), y = settled(*b);
+                    return Part{"(" + x.sql + " AND " + y.sql + ")", a->odd};
+                }
                 return Part{"(" + whole(*a) + " AND " + whole(*b) + ")", {}};
             }
             case Op::Or: {
@@ -121,7 +146,7 @@ class Writer {
                 for (int column : b->odd)
                     if (std::find(odd.begin(), odd.end(), column) == odd.end()) odd.push_back(column);
                 std::sort(odd.begin(), odd.end());
-                return Part{"(" + a->sql + " OR " + b->sql + ")", odd};
+                return Part{"(" + settled(*a).sql + " OR " + settled(*b).sql + ")", odd};
             }
             case Op::IsNull:
             case Op::IsNotNull: {
@@ -341,39 +366,44 @@ class Writer {
             // A text another program wrote in a form of its own ("2024/02/29", " 2024-02-29") or one that
             // is no day ("2026-02-30 10:00:00") sorts elsewhere than the day it reads as: every text of
             // the column out of the program's form is let through, and the filter decides on it. The texts
-            // in the program's form all lie from the calendar's first day to its last: each range is
-            // bounded on both sides, so that the planner reads it through the days' index and not in the
+            // in the program's form all begin with a digit: a bound from one side is joined to the edge of
+            // the digits on the other ('/' and ':' either side of them, constants no dialect reads as a day
+            // or a number), so that the planner reads the range through the days' index and not in the
             // list's order.
-            auto bound = [&](const std::string& day) { return day.empty() ? from() : host(Value(day)); };
-            auto range = [&](const std::string& low, const std::string& high) {
-                const std::string lower = c + " >= " + bound(low);
-                return "(" + lower + " AND " + c + " < " + (high.empty() ? next() : host(Value(high))) + ")";
+            const std::string low = c + " > '/'", high = c + " < ':'";
+            auto range = [&](const std::string& lower, const std::string& upper) {
+                return "(" + lower + " AND " + upper + ")";
             };
-            const std::string first = "0001-01-01", beyond = "9999-13";
-            const std::string day = dayText(*d), after = last ? beyond : dayText(d->addDays(1));
-            std::string bounds;
+            Part part{"", {atom->column}, atom->column};
             switch (op) {
                 case Op::Eq:
-                    bounds = range(day, after);
+                    part.sql = last ? c + " >= " + from() : range(c + " >= " + from(), c + " < " + next());
+                    if (last) part.highEdge = high;
                     break;
                 case Op::Ne:
-                    bounds = last ? range(first, day)
-                                  : "(" + range(first, day) + " OR " + range(after, beyond) + ")";
+                    part.sql = last ? range(low, c + " < " + from())
+                                    : "(" + range(low, c + " < " + from()) + " OR " +
+                                          range(c + " >= " + next(), high) + ")";
+                    part.day = -1;
                     break;
                 case Op::Lt:
-                    bounds = range(first, day);
+                    part.sql = c + " < " + from();
+                    part.lowEdge = low;
                     break;
                 case Op::Le:
-                    bounds = range(first, after);
+                    part.sql = last ? high : c + " < " + next();
+                    part.lowEdge = low;
                     break;
                 case Op::Gt:
-                    bounds = last ? std::string("1 = 0") : range(after, beyond);
+                    part.sql = last ? std::string("1 = 0") : c + " >= " + next();
+                    if (!last) part.highEdge = high;
                     break;
                 default:
-                    bounds = range(day, beyond);
+                    part.sql = c + " >= " + from();
+                    part.highEdge = high;
                     break;
             }
-            return Part{bounds, {atom->column}};
+            return part;
         }
         // The day's own bound, joined to the next day's where there is one.
         auto both = [&](const char* toDay, const char* join, const char* toNext) {
