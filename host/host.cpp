@@ -45,6 +45,7 @@
 #include "print/print.h"
 #include "schema/schema.h"
 #include "sql/error_text.h"
+#include "sql/maintenance.h"
 #include "sql/transaction.h"
 #include "text/details.h"
 #include "text/text.h"
@@ -261,6 +262,8 @@ HostStart startHost(const StartupErrorSink& onError) {
         return result;
     }
 
+    // What a restore killed at work left in the temporary folder (the whole books) goes first.
+    removeStrandedRestoreCopies();
     Transaction& tx = sqlca();
     const bool sqlite = !isServerAddress(dsn) && odbcDataSourceName(dsn).empty();
     tx.Database = sqlite ? resolvePath(dsn) : dsn;

@@ -449,7 +449,8 @@ class PgBackend final : public Backend {
     }
 
     // Backups hold the connection's schema (public in a normal installation). The tools reach the server
-    // as this connection does; the password travels in a file in memory that only the user can read.
+    // as this connection does; the password travels in a file in memory that only the user can read. They
+    // never ask for a password at a terminal: in a process group of their own they would wait there.
     MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                const MaintenancePump& pump) override {
         std::string schema;
@@ -462,8 +463,9 @@ class PgBackend final : public Backend {
         std::error_code ec;
         std::filesystem::remove(partial, ec);
         std::string out;
-        int rc = sql::runTool({tools.pgDump, "--format=custom", "--schema=\"" + schema + "\""},
-                              toolEnvironment(passwordFile), pump, out, partial, passwordFile.handOver());
+        int rc =
+            sql::runTool({tools.pgDump, "--format=custom", "--no-password", "--schema=\"" + schema + "\""},
+                         toolEnvironment(passwordFile), pump, out, partial, passwordFile.handOver());
         if (rc != 0) {
             std::filesystem::remove(partial, ec);
             return {MaintenanceError::Failed,
@@ -539,7 +541,7 @@ class PgBackend final : public Backend {
             return refused;
         }
         out.clear();
-        rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
+        rc = sql::runTool({tools.pgRestore, "--no-password", "--clean", "--if-exists", "--single-transaction",
                            "--exit-on-error", "--no-owner", "--no-privileges", "--use-list=" + list,
                            "--dbname=" + std::string(PQdb(conn_)), source},
                           toolEnvironment(passwordFile), pump, out, {}, passwordFile.handOver());
@@ -815,6 +817,15 @@ class PgBackend final : public Backend {
         if (const char* d = PQdb(conn_); d && *d) env.push_back(std::string("PGDATABASE=") + d);
         if (!passwordFile.path().empty()) env.push_back("PGPASSFILE=" + passwordFile.path());
         env.push_back("PGCONNECT_TIMEOUT=5");
+        // A tool that ended with the program (sql::runTool) leaves its session to the server, which
+        // notices the client gone at its next read or, asked so, within a second in a long statement too:
+        // the restore's transaction rolls back and its locks go at once.
+        if (PQserverVersion(conn_) >= 140000) {
+            const char* inherited = std::getenv("PGOPTIONS");
+            env.push_back(std::string("PGOPTIONS=") +
+                          (inherited && *inherited ? inherited + std::string(" ") : "") +
+                          "-c client_connection_check_interval=1000");
+        }
         return env;
     }
 

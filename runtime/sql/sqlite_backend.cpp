@@ -36,6 +36,7 @@
 #include <thread>
 
 #include "sql/backend.h"
+#include "sql/database_files.h"
 #include "sql/error_text.h"
 #include "text/details.h"
 
@@ -44,19 +45,6 @@
 
 namespace vt {
 namespace {
-
-// The name `path` stands for, absolute, with every link followed, a last one whose file is not there yet
-// included (what is written through a link goes to the file it names).
-std::filesystem::path resolvedName(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
-        const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
-        if (ec) break;
-        p = p.parent_path() / to;  // an absolute link replaces the folder
-    }
-    return std::filesystem::weakly_canonical(p, ec);
-}
 
 long mapSqliteError(int extended, std::string_view msg) {
     switch (extended) {
@@ -488,11 +476,12 @@ class SqliteBackend final : public Backend {
         if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
         // A backup put in place of the open file would take every later commit into the unlinked old one;
         // as its -wal, -shm or -journal SQLite would take it for the database's own log, index or journal,
-        // and every connection would read the database as damaged.
+        // and every connection would read the database as damaged. The working file is removed first and
+        // written over: the database's own file there (a database named "<target>.part") would be lost.
         std::error_code ec;
-        if (isFileOfDatabase(target))
-            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::string partial = target + ".part";
+        if (isFileOfDatabase(target) || isFileOfDatabase(partial))
+            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::filesystem::remove(partial, ec);
         MaintenanceResult result = copyThroughBackup(file, partial, &pump);
         if (result) {
@@ -503,21 +492,11 @@ class SqliteBackend final : public Backend {
         return result;
     }
 
-    // A file that is there is the same file by its device and inode (a link or a second name of it is); a
-    // name whose file is not there yet, as the -journal of a database in WAL mode, is one by the name it
-    // resolves to, its links followed: what a backup wrote there SQLite would take for the database's own
-    // log or journal.
+    // The database's file and its journals (sql::namesSqliteFile): by device and inode where the file is
+    // there, by the folder's identity and the name where it is not yet.
     bool isFileOfDatabase(const std::string& path) const override {
         const char* file = sqlite3_db_filename(db_, "main");
-        if (!file || !*file || path.empty()) return false;
-        const std::filesystem::path named = resolvedName(path);
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            const std::string own = std::string(file) + suffix;
-            std::error_code ec;
-            if (std::filesystem::equivalent(own, path, ec)) return true;
-            if (!named.empty() && resolvedName(own) == named) return true;
-        }
-        return false;
+        return file && *file && sql::namesSqliteFile(file, path);
     }
 
     // The restore copies a database of this system (it holds the runtime's catalogue) into this

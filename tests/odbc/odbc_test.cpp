@@ -14,6 +14,7 @@
 
 #include "schema/schema.h"
 #include "sql/backend.h"
+#include "sql/database_files.h"
 #include "sql/dialect.h"
 #include "sql/transaction.h"
 
@@ -107,9 +108,7 @@ struct OdbcWorld {
     // Gives the data source an empty database.
     bool reset(const std::string& dsn, std::string& error) {
         if (dsn == "vt_lite") {
-            std::error_code ec;
-            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-                fs::remove(dir / (std::string("lite.db") + suffix), ec);
+            sql::removeSqliteFiles((dir / "lite.db").string());
             return true;
         }
         DbError err;
