@@ -89,6 +89,11 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
         sle_chehao->setFocus();
     });
     highlight_current_row(dw_list);
+    // The record saved is the one the window shows: an edit of anything 生成凭证 read drops it until it is
+    // generated again.
+    for (vt::DataWindow* dw : {static_cast<vt::DataWindow*>(dw_1), dw_jidujianleixing}) generated_.watch(dw);
+    for (uo_comctl_datetime* p : {uo_1, uo_2, uo_3}) generated_.watch(p);
+    for (vt::CheckBox* c : {cbx_1, cbx_2}) generated_.watch(c);
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
@@ -116,17 +121,21 @@ std::string w_car_vazarad_erbao_add::tishi() const {
 void w_car_vazarad_erbao_add::blankVehicle() {
     dw_1->reset();
     dw_1->insertRow(0);
-    dw_3->reset();
-    cb_save->setEnabled(false);
+    generated_.changed();
 }
 
 void w_car_vazarad_erbao_add::loadVehicle(long id) {
+    generated_.changed();
     dw_1->setTransObject(vt::sqlca());
     dw_1->retrieve({vt::Value(id)});
     dw_list->retrieve({vt::Value(id)});
 }
 
 void w_car_vazarad_erbao_add::wf_generate() {
+    generated_.generate([this] { generate(); });
+}
+
+void w_car_vazarad_erbao_add::generate() {
     dw_3->reset();
     cb_save->setEnabled(false);
     dw_jidujianleixing->acceptText();

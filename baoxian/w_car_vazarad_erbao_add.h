@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "generation_watch.h"
 #include "pfc_picture_command_button.h"
 #include "sql/transaction.h"
 #include "uo_comctl_datetime.h"
@@ -72,6 +73,14 @@ class w_car_vazarad_erbao_add : public vt::Window {
     void blankVehicle();
     std::string tishi() const;
 
+    // wf_generate's run, its own writes into what it read dropping nothing.
+    void generate();
+
     vehicle_lookup lookup_;
     Choices proposed_;  // what the form proposed: at open, then as the last stored record had them
+    // What 生成凭证 read: the vehicle panel, the kind, the three days and the two ticks.
+    generation_watch generated_{[this] {
+        dw_3->reset();
+        cb_save->setEnabled(false);
+    }};
 };

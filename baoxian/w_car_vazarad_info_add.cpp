@@ -102,14 +102,9 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
     });
 
     // The generation read the number, the insurer, the vehicle, the kind grid and the pickers.
-    sle_baoxiandanhao->bindEvent("ue_enchang", vt::EventId::EnChange);
-    sle_baoxiandanhao->on("ue_enchang", [this](vt::Args&) { wf_generation_stale(); });
-    for (uo_comctl_datetime* picker : {uo_1, uo_2, uo_3})
-        picker->on("valuechanged", [this](vt::Args&) { wf_generation_stale(); });
-    dw_luru->on("itemchanged", [this](vt::Args&) -> vt::Value {
-        wf_generation_stale();
-        return 0;
-    });
+    generated_.watch(sle_baoxiandanhao);
+    for (uo_comctl_datetime* picker : {uo_1, uo_2, uo_3}) generated_.watch(picker);
+    generated_.watch(dw_luru);
     sle_baoxiandanhao->bindEvent("en_downkey", vt::EventId::KeyDown);
     sle_baoxiandanhao->on("en_downkey", [this](vt::Args& a) -> vt::Value {
         if (a.toLong(0) == vt::KeyEnter) dw_luru->selectRow(0, true);
@@ -228,12 +223,6 @@ void w_car_vazarad_info_add::loadVehicle(long id) {
     dw_luru->setFocus();
 }
 
-void w_car_vazarad_info_add::wf_generation_stale() {
-    if (generating_ || (dw_3->rowCount() == 0 && !cb_save->enabled())) return;
-    dw_3->reset();
-    cb_save->setEnabled(false);
-}
-
 void w_car_vazarad_info_add::insurerChanged() {
     wf_generation_stale();
     const std::string text = sle_vazarad->text();
@@ -295,15 +284,14 @@ void w_car_vazarad_info_add::setDates(bool allRows) {
 }
 
 void w_car_vazarad_info_add::wf_generate() {
+    generated_.generate([this] { generate(); });
+}
+
+void w_car_vazarad_info_add::generate() {
     dw_3->reset();
     cb_save->setEnabled(false);
-    dw_luru->acceptText();
     // What the generation accepts itself is what it reads.
-    generating_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{generating_};
+    dw_luru->acceptText();
 
     if (!vehicleShown()) return;
     const vt::Value plate = dw_1->getItem(1, "车牌号码");

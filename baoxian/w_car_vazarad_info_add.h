@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generation_watch.h"
 #include "pfc_picture_command_button.h"
 #include "plate_carried.h"
 #include "policy_save.h"
@@ -71,8 +72,9 @@ class w_car_vazarad_info_add : public vt::Window {
     void loadVehicle(long id);
     // The generated rows no longer match what the form shows (an edit of what the generation read):
     // they are dropped and 保存 waits for the next generation.
-    void wf_generation_stale();
-    bool generating_ = false;
+    void wf_generation_stale() { generated_.changed(); }
+    // wf_generate's run, its own writes into what it read dropping nothing.
+    void generate();
     void blankVehicle();
     void setDates(bool allRows);
     // Whether the card shows a vehicle (else says so); the period of the pickers, when both are chosen.
@@ -87,4 +89,10 @@ class w_car_vazarad_info_add : public vt::Window {
     vehicle_lookup lookup_;
     // The vehicle on the card and the plate the register gave it when it was found.
     std::optional<plate_read> picked_;
+    // What 生成凭证 read: the number, the insurer, the kind grid and the pickers.
+    generation_watch generated_{[this] {
+        if (dw_3->rowCount() == 0 && !cb_save->enabled()) return;
+        dw_3->reset();
+        cb_save->setEnabled(false);
+    }};
 };

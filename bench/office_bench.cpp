@@ -11,7 +11,8 @@
 //
 // After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s),
 // and the queries a clerk types most on that row's values (one plate, a part of a plate or a name, one
-// month as days and as numbers, an amount, above and below it, a dues plan's arrears of a month; 0.5 s
+// month as days and as numbers, the days before every day and the calendar's first, one plate before a
+// day, an amount, above and below it, a dues plan's arrears of a month; 0.5 s
 // each, one finding many rows half a second a 50,000 rows found; each holding little but what it found; an
 // amount no row reaches holds, after its "not found", what the open held), naming the misses;
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
@@ -230,6 +231,8 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
     auto has = [&](const std::string& name) { return list.describe(name + ".coltype") != "!"; };
     bool plate = false, part = false, name = false, days = false, numbers = false, amount = false;
     std::optional<ClerkQuery> amountOfRow;
+    std::string plateColumn, plateText, dayColumn;
+    vt::Date dayOfRow;
     const long n = vt::Long(list.describe("DataWindow.Column.Count"));
     for (long col = 1; col <= n; ++col) {
         const std::string column = list.describe("#" + std::to_string(col) + ".name");
@@ -243,6 +246,8 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
         if (type == "char" && (isPlate || isName) && !text.empty()) {
             if (isPlate && !plate) {
                 plate = true;
+                plateColumn = column;
+                plateText = text;
                 out.push_back({"one plate", piece(column, "=", text, "")});
             }
             const std::vector<std::string> chars = characters(text);
@@ -262,6 +267,12 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
             out.push_back({"one month as days",
                            piece(column, ">=", vt::String(vt::Value(first), "yyyy-mm-dd"), "AND") +
                                piece(column, "<=", vt::String(vt::Value(last), "yyyy-mm-dd"), "")});
+            // Before every day of the records, and the calendar's first day, where the list keeps the texts
+            // another program wrote that are no day: the database finds few or none of them.
+            out.push_back({"before every day", piece(column, "<", "2000-01-01", "")});
+            out.push_back({"the calendar's first day", piece(column, "=", "1900-01-01", "")});
+            dayColumn = column;
+            dayOfRow = first;
         } else if (type == "deci" && !amount) {
             amount = true;
             // The amount no row reaches first: "not found" must have read and held nothing. The amount of
@@ -283,6 +294,11 @@ std::vector<ClerkQuery> clerkQueries(vt::DataWindow& list) {
         out.push_back({"one month as numbers",
                        piece(year, "=", y.toString(), "AND") + piece(month, "=", mo.toString(), "")});
     }
+    // One plate's records before the month of the first row: the plate narrows the days.
+    if (!plateColumn.empty() && !dayColumn.empty())
+        out.push_back({"one plate before a day",
+                       piece(plateColumn, "=", plateText, "AND") +
+                           piece(dayColumn, "<", vt::String(vt::Value(dayOfRow), "yyyy-mm-dd"), "")});
     // The dues plans' arrears of a month, an amount the select computes.
     if (has("yuefen1qiankuan")) out.push_back({"a month's arrears", piece("yuefen1qiankuan", ">", "0", "")});
     if (amountOfRow) out.push_back(*amountOfRow);

@@ -47,6 +47,27 @@ std::optional<vt::Value> dues_live_plan(vt::Transaction& tx, const dues_book& bo
 
 namespace {
 
+// Under the charge's locks (the caller took them): the plan the window listed still the live one of the
+// plate it was listed under, then the live plan of the panel's plate of the charge's year. Answers that
+// plan's id; changed when the plan listed was voided, generated again or went with its plate to another
+// (a plate change at another desk) since the window read it; refused with `noPlan` when the panel's
+// plate has no live plan of the year.
+std::variant<vt::Value, money_result> panelPlan(vt::Transaction& tx, const dues_book& book,
+                                                const dues_charge& charge, const char* noPlan) {
+    // It is looked for under the plate it was listed under, whatever the clerk typed over in the panel.
+    if (!charge.listedPlan.isNull()) {
+        const std::optional<vt::Value> listed = dues_live_plan(tx, book, charge.listedPlate, charge.year);
+        if (!listed) return failed(tx);
+        if (listed->isNull() || listed->toInt64() != charge.listedPlan.toInt64())
+            return money_result::changed();
+    }
+    // The panel's plate is charged on its own live plan.
+    const std::optional<vt::Value> plan = dues_live_plan(tx, book, charge.plate, charge.year);
+    if (!plan) return failed(tx);
+    if (plan->isNull()) return money_result::refused(noPlan);
+    return *plan;
+}
+
 // The checks of a save before its amounts, in their order: the plate, the year, the live plan row of the
 // year and the plan list. Answers the plan row's id, or the refusal.
 std::variant<vt::Value, money_result> planToCharge(vt::Transaction& tx, const dues_book& book,
@@ -60,20 +81,10 @@ std::variant<vt::Value, money_result> planToCharge(vt::Transaction& tx, const du
             " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!");
     if (year.isNull()) return money_result::refused(" 收费年不能为空，请输入收费年信息后再录入费用保存!");
     charge.year = static_cast<long>(year.toInt64());
-    // The plan the window listed was voided or generated again since: the row changed meanwhile. It is
-    // looked for under the plate it was listed under, whatever the clerk typed over in the panel.
-    if (!charge.listedPlan.isNull()) {
-        const std::optional<vt::Value> listed = dues_live_plan(tx, book, charge.listedPlate, charge.year);
-        if (!listed) return failed(tx);
-        if (listed->isNull() || listed->toInt64() != charge.listedPlan.toInt64())
-            return money_result::changed();
-    }
-    // The panel's plate is charged on its own live plan.
-    const std::optional<vt::Value> plan = dues_live_plan(tx, book, charge.plate, charge.year);
-    if (!plan) return failed(tx);
-    if (plan->isNull()) return money_result::refused("没有该年的服务费预缴记录,请核实!");
+    auto plan = panelPlan(tx, book, charge, "没有该年的服务费预缴记录,请核实!");
+    if (std::holds_alternative<money_result>(plan)) return plan;
     if (!planListed) return money_result::refused("没有该年的服务费预缴记录,不能缴费");
-    return *plan;
+    return plan;
 }
 
 constexpr const char* kAboveZero = "预缴记录必须大于0再保存,请核实!";
@@ -104,6 +115,19 @@ money_answer<std::string> dues_charge_year(vt::Transaction& tx, const dues_book&
     if (auto* r = std::get_if<money_result>(&plan)) return *r;
     if (amount.isNull() || amount.toDecimal() <= vt::Decimal(0)) return money_result::refused(kAboveZero);
     charge.postings = {{12, amount.toDecimal()}};
+    return dues_charge_book(tx, book, charge, std::get<vt::Value>(plan));
+}
+
+money_answer<std::string> dues_charge_start_month(vt::Transaction& tx, const dues_book& book,
+                                                  dues_charge charge, long month, const vt::Decimal& amount) {
+    // Decided under the locks the charge writes under, taken before the first read: a plate another desk
+    // is changing is waited for, and its plan is then found under the plate it took.
+    if (money_result r = dues_lock(tx, book); !r.ok()) return r;
+    auto plan = panelPlan(tx, book, charge, "没有该年的管理费预缴记录,请核实!");
+    if (auto* r = std::get_if<money_result>(&plan)) return *r;
+    if (month < 1 || month > 12) return failed(tx);
+    charge.postings = {{month, amount}};
+    charge.checkDue = false;
     return dues_charge_book(tx, book, charge, std::get<vt::Value>(plan));
 }
 

@@ -67,6 +67,14 @@ money_answer<std::string> dues_charge_months(vt::Transaction& tx, const dues_boo
 money_answer<std::string> dues_charge_year(vt::Transaction& tx, const dues_book& book, dues_charge charge,
                                            const vt::Value& year, const vt::Value& amount, bool planListed);
 
+// The month-range window's save: `amount` on `month` of the charge's year, whatever the month has
+// received. Under the charge's locks, taken before its first read: the plan the window listed (changed
+// when it is no longer the live one of the plate it was listed under), the panel plate's live plan of the
+// year (refused when there is none), the month (1 to 12, else failed); then posted as dues_charge_book
+// answers.
+money_answer<std::string> dues_charge_start_month(vt::Transaction& tx, const dues_book& book,
+                                                  dues_charge charge, long month, const vt::Decimal& amount);
+
 // The text a charge window shows for the answer of a charge: "缴费成功!", the refusal, or "缴费失败!".
 std::string dues_charge_text(const money_result& charged);
 

@@ -6,6 +6,8 @@
 #include "fixed_dues_void_rule.h"
 #include "gf_dw_printpreview_popup.h"
 #include "sql/transaction.h"
+#include "text/text.h"
+#include "value_text.h"
 
 namespace {
 
@@ -139,6 +141,22 @@ void dues_charge_window::wf_luru(long ll_danganhao) {
         }
     }
     types->close();
+}
+
+void dues_charge_window::wf_listed_plan(dues_charge& charge, const vt::Value& year) const {
+    // The plan row as the list read it, whatever was typed over in the list or the panel since.
+    const vt::dw::DataStore& list = dw_luru->model();
+    const auto read = [&list](long r, const char* column) {
+        return list.getItem(r, column, vt::dw::Buffer::Primary, true);
+    };
+    for (long r = 1; !year.isNull() && r <= dw_luru->rowCount(); ++r) {
+        const vt::Value listed = read(r, "yearwhich");
+        if (!listed.isNull() && listed.toInt64() == year.toInt64() && read(r, "bz_zuofei").toInt64() == 0 &&
+            vt::Trim(textOf(read(r, "feiyongleixing"))) == kServiceFeeType) {
+            charge.listedPlan = read(r, "id");
+            charge.listedPlate = textOf(read(r, "chehao"));
+        }
+    }
 }
 
 bool dues_charge_window::wf_after_charge(const money_answer<std::string>& r, const std::string& plate,

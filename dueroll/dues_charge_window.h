@@ -58,6 +58,11 @@ class dues_charge_window : public vt::Window {
     };
     explicit dues_charge_window(const Layout& layout);
 
+    // Names in `charge` the plan the list read for `year` (dues_charge::listedPlan): the live service-fee
+    // plan row of that year as the list read it and the plate it was listed under, whatever was typed over
+    // in the list or the panel since; none when the list read none.
+    void wf_listed_plan(dues_charge& charge, const vt::Value& year) const;
+
     // What follows a save, `r` its charge's answer once committed: its message; once posted, the plan list
     // read again, the entry `entry` emptied to one row and, when the cashier wants it, the receipt of the
     // voucher in `receipt` marked printed and previewed. Answers whether the charge is stored.

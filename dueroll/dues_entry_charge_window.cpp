@@ -52,18 +52,6 @@ dues_charge dues_entry_charge_window::wf_panel_charge(const vt::Value& year) {
         .collector = textOf(vt::globals().get("gs_yhmc")),
     };
     vt::globals().set("is_车主姓名", vt::Value(charge.owner));
-    // The plan row as the list read it, whatever was typed over in the list or the panel since.
-    const vt::dw::DataStore& list = dw_luru->model();
-    const auto read = [&list](long r, const char* column) {
-        return list.getItem(r, column, vt::dw::Buffer::Primary, true);
-    };
-    for (long r = 1; !year.isNull() && r <= dw_luru->rowCount(); ++r) {
-        const vt::Value listed = read(r, "yearwhich");
-        if (!listed.isNull() && listed.toInt64() == year.toInt64() && read(r, "bz_zuofei").toInt64() == 0 &&
-            vt::Trim(textOf(read(r, "feiyongleixing"))) == kServiceFeeType) {
-            charge.listedPlan = read(r, "id");
-            charge.listedPlate = textOf(read(r, "chehao"));
-        }
-    }
+    wf_listed_plan(charge, year);
     return charge;
 }

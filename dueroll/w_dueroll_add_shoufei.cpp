@@ -146,24 +146,15 @@ bool w_dueroll_add_shoufei::wf_save() {
         vt::MessageBox("提示", refusal);
         return false;
     }
-    const std::optional<vt::Value> plan = dues_live_plan(tx, kMonthlyDues, plate, year);
-    if (plan && plan->isNull()) {
-        tx.rollback([] { vt::MessageBox("提示", "没有该年的管理费预缴记录,请核实!"); });
-        return false;
-    }
-    money_answer<std::string> r = money_result::failed(tx);
-    if (plan && month >= 1 && month <= 12) {
-        r = dues_charge_book(tx, kMonthlyDues,
-                             {.plate = plate,
-                              .owner = textOf(dw_1->getItem(1, "车主姓名")),
-                              .year = year,
-                              .postings = {{month, amount}},
-                              .userid = str_sys.userid,
-                              .collector = textOf(vt::globals().get("gs_yhmc")),
-                              .checkDue = false},
-                             *plan);
-    }
-    r = money_commit(tx, std::move(r));
+    // The plan and the plate are read under the charge's locks, never before them.
+    dues_charge charge{.plate = plate,
+                       .owner = textOf(dw_1->getItem(1, "车主姓名")),
+                       .year = year,
+                       .userid = str_sys.userid,
+                       .collector = textOf(vt::globals().get("gs_yhmc"))};
+    wf_listed_plan(charge, vt::Value(static_cast<int64_t>(year)));
+    const money_answer<std::string> r =
+        money_commit(tx, dues_charge_start_month(tx, kMonthlyDues, charge, month, amount));
     vt::MessageBox("提示", dues_charge_text(r));
     if (!r.ok()) return false;
     amount_.stored();

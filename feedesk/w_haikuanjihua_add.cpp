@@ -88,15 +88,10 @@ w_haikuanjihua_add::w_haikuanjihua_add() : owner_loan_window(kLabels, 4760, 2480
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
 
     // The saved loan is the plan on screen: an edit of anything the voucher was made from drops it.
-    for (vt::SingleLineEdit* e : {sle_qiankuanxiangmu, sle_zongqiankuan, sle_qishu}) {
-        e->bindEvent("ue_enchang", vt::EventId::EnChange);
-        e->on("ue_enchang", [this](vt::Args&) { dropVoucher(); });
-    }
-    uo_1->on("valuechanged", [this](vt::Args&) { dropVoucher(); });
-    dw_haikuanjihua_mingxi_luru->on("itemchanged", [this](vt::Args&) -> vt::Value {
-        dropVoucher();
-        return 0;
-    });
+    for (vt::SingleLineEdit* e : {sle_qiankuanxiangmu, sle_zongqiankuan, sle_qishu}) voucher_.watch(e);
+    voucher_.watch(uo_1);
+    voucher_.watch(dw_haikuanjihua_mingxi_luru);
+    voucher_.watch(dw_1);
 
     terms_ = entry_boxes({sle_qiankuanxiangmu, sle_zongqiankuan, sle_qishu, sle_jiange});
     for (uo_comctl_datetime* day : {uo_1, uo_2}) terms_.watch([day] { return textOf(day->of_getdate()); });
@@ -196,6 +191,10 @@ void w_haikuanjihua_add::wf_plan() {
 }
 
 void w_haikuanjihua_add::wf_voucher() {
+    voucher_.generate([this] { makeVoucher(); });
+}
+
+void w_haikuanjihua_add::makeVoucher() {
     vt::DataWindow* plan = dw_haikuanjihua_mingxi_luru;
     const long rows = plan->rowCount();
     if (rows == 0) {

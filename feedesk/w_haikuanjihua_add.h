@@ -9,6 +9,7 @@
 #pragma once
 
 #include "entry_boxes.h"
+#include "generation_watch.h"
 #include "owner_loan_window.h"
 #include "uo_comctl_datetime.h"
 
@@ -47,6 +48,10 @@ class w_haikuanjihua_add : public owner_loan_window {
   private:
     // Drops a prepared voucher: the save needs a new one.
     void dropVoucher();
+    // wf_voucher's run, its own writes into what it read dropping nothing.
+    void makeVoucher();
 
     entry_boxes terms_;  // the loan's item, total, count, interval and days
+    // What 生成凭证 read: the vehicle panel, the item, the total, the count, the loan's day and the plan.
+    generation_watch voucher_{[this] { dropVoucher(); }};
 };

@@ -261,6 +261,13 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     dw_1->on("itemchanged", [](vt::Args&) -> vt::Value { return 0; });
     dw_1->bindEvent("ue_downkey", vt::EventId::KeyDown);
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
+    // The voucher saved is the one the window shows: an edit of anything 生成凭证 read drops it until it
+    // is generated again.
+    generated_.watch(dw_1);
+    generated_.watch(dw_luru);
+    generated_.watch(sle_qiankuan);
+    generated_.watch(uo_1);
+    generated_.watch(uo_2);
     // A failed save reports once, after its rollback.
     for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi})
         dw->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
@@ -357,9 +364,16 @@ void w_shoukuan_add::blankVehicle() {
     dw_1->reset();
     dw_1->insertRow(0);
     picked_.reset();
+    generated_.changed();
+}
+
+void w_shoukuan_add::dropVoucher() {
+    for (vt::DataWindow* dw : {dw_3, dw_fapiaomingxi, dw_qiankuanmingxi}) dw->reset();
+    cb_save->setEnabled(false);
 }
 
 void w_shoukuan_add::loadVehicle(long id) {
+    generated_.changed();
     dw_1->setTransObject(vt::sqlca());
     dw_1->retrieve({vt::Value(static_cast<int64_t>(id))});
     picked_.reset();
@@ -558,6 +572,7 @@ void w_shoukuan_add::wf_beizhu(long) {
     dw_luru->setItem(r, "beizhu", vt::Value(remark));
     dw_luru->setItem(r, "date1", vt::Value(y1 + "-" + m1));
     dw_luru->setItem(r, "date2", vt::Value(y2 + "-" + m2));
+    generated_.changed();
 }
 
 namespace {
@@ -572,6 +587,10 @@ std::optional<vt::Date> pickedDay(const uo_comctl_datetime* picker) {
 }  // namespace
 
 void w_shoukuan_add::wf_generate() {
+    generated_.generate([this] { generate(); });
+}
+
+void w_shoukuan_add::generate() {
     // Only a complete run opens the save: a refused one must not leave an earlier voucher savable.
     cb_save->setEnabled(false);
     dw_luru->acceptText();

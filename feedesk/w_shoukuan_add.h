@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dwcontrol/datawindow_control.h"
+#include "generation_watch.h"
 #include "plate_carried.h"
 #include "receipt_fill.h"
 #include "s_id.h"
@@ -149,9 +150,16 @@ class w_shoukuan_add : public vt::Window {
     // The registration-number box, matched as written.
     void lookUpArchive(const std::string& text);
     void arrearsEntered();
+    // wf_generate's run, its own writes into what it read dropping nothing.
+    void generate();
+
+    // Empties the voucher that 生成凭证 made (its lines, receipt and arrears rows) and closes the save.
+    void dropVoucher();
 
     const collection_form_settings settings_;
     vehicle_lookup lookup_;  // the owner box, the fleet form's id box and the finder of shared plates
     // The vehicle the card showed when it was found, and the plate the register gave it then.
     std::optional<plate_read> picked_;
+    // What 生成凭证 read: the card, the fee grid, what is left owing and the two days.
+    generation_watch generated_{[this] { dropVoucher(); }};
 };

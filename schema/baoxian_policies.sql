@@ -33,6 +33,8 @@ CREATE TABLE baoxianmingxi (
 
 CREATE INDEX ix_baoxianmingxi_danhao ON baoxianmingxi (baoxiandanhao);
 CREATE INDEX ix_baoxianmingxi_danganhao ON baoxianmingxi (danganhao);
+-- The void list queries the policies by the day they were taken out.
+CREATE INDEX ix_baoxianmingxi_toubaoriqi ON baoxianmingxi (toubaoriqi);
 
 -- The same insurers as the code table of insurers, so that a stored name and the list agree.
 INSERT INTO vazarad_gongsi (id, baoxiangongsi, beizhu) VALUES (1, '安泰财产保险', '');

@@ -17,6 +17,7 @@
 
 #include "sql/backend.h"
 #include "sql/scan.h"
+#include "sql/stored_day.h"
 #include "text/details.h"
 #include "text/text.h"
 
@@ -220,6 +221,32 @@ std::string columnName(std::string_view definition) {
     if (n.size() >= 2 && (n.front() == '[' || n.front() == '"')) n = n.substr(1, n.size() - 2);
     return Lower(n);
 }
+
+// The first column of a CREATE INDEX's list as written, without quotes.
+std::string firstIndexColumn(std::string_view create) {
+    const size_t open = create.find('(');
+    if (open == std::string_view::npos) return {};
+    std::string item(create.substr(open + 1));
+    const size_t end = item.find_first_of(",)");
+    if (end == std::string::npos) return {};
+    std::vector<std::string> w = headWords(item.substr(0, end), 1);
+    if (w.empty()) return {};
+    std::string n = w[0];
+    if (n.size() >= 2 && (n.front() == '[' || n.front() == '"')) n = n.substr(1, n.size() - 2);
+    return n;
+}
+
+// Whether a column definition declares a day or a moment.
+bool dayDefinition(std::string_view definition) {
+    std::vector<std::string> w = headWords(definition, 2);
+    if (w.size() < 2) return false;
+    const std::string type = Lower(w[1]);
+    return type == "date" || type == "datetime" || type == "smalldatetime";
+}
+
+// On SQLite a day column's texts out of the program's form (sql/stored_day.h) have an index of their own
+// beside every index whose first column is that day column, named as it with this ending.
+constexpr std::string_view kOddDayIndexEnding = "_odd";
 
 // Indexes in the back-end's own SQL, which the schema files cannot state. On PostgreSQL a LIKE compares
 // lower-case text (see the translator): the next number of a series is read by the prefix of its
@@ -495,6 +522,13 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         reportFailure(tx, "", 0, "the transaction object is not connected", "");
         return -1;
     }
+    // The day columns of every table, in lower case.
+    std::map<std::string, std::set<std::string>> dayColumns;
+    for (const FileStatements& fs : parsed)
+        for (const SchemaStatement& st : fs.statements)
+            if (st.kind == Kind::CreateTable)
+                for (const std::string& def : columnDefinitions(st.text))
+                    if (dayDefinition(def)) dayColumns[st.table].insert(columnName(def));
 
     // What the database lacks, in file order: tables (or the columns an existing table lacks), indexes,
     // views, the triggers of views, and the set-up rows of the tables created in this run only.
@@ -554,6 +588,20 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                                     run.back() = form.text;
                                     raw = true;
                                 }
+                        }
+                        if (be->dialect() == sql::Dialect::SQLite) {
+                            // A database of an earlier build gets it beside the index it has.
+                            const std::string column = firstIndexColumn(st.text);
+                            const std::string odd = st.name + std::string(kOddDayIndexEnding);
+                            const auto days = dayColumns.find(st.table);
+                            if (days != dayColumns.end() && days->second.count(Lower(column)) &&
+                                existing.indexes.insert(odd).second) {
+                                for (std::string& text : run)
+                                    steps.push_back({std::move(text), raw, fs.owner});
+                                run.clear();
+                                steps.push_back(
+                                    {sql::sqliteOddDayIndex(odd, st.table, column), true, fs.owner});
+                            }
                         }
                         break;
                     case Kind::CreateView:

@@ -3,13 +3,16 @@
 // here must never drop a row the filter keeps, and may keep rows it drops: text compares without case in
 // the database (and orders otherwise), so text goes there only as "=", IN and LIKE. An embedded database
 // keeps what another program wrote in the form it wrote it (a day as "2024/2/29", 5.4 in a whole-number
-// column) where the program reads it as the column's type, so there the bounds leave room for those forms.
+// column) where the program reads it as the column's type, so there the bounds leave room for those forms:
+// a day column's texts out of the program's form are let through beside the days' bounds, in the AND the
+// bounds stand in, through an index of their own (sql/stored_day.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "expression/program.h"
+#include "sql/stored_day.h"
 #include "text/text.h"
 
 namespace vt {
@@ -79,29 +82,77 @@ class Writer {
            const std::function<std::optional<PieceIndex>(int)>& pieces)
         : p_(p), ctx_(ctx), column_(column), pieces_(pieces), asWritten_(storedAsWritten) {}
 
-    std::optional<std::string> condition(int ni) {
+    // A condition the database decides, and the day columns whose texts out of the program's form are let
+    // through beside it (joined by OR): kept apart while they climb the ANDs and ORs, so that an AND of
+    // the bounds of one column (a month) lets them through once, beside the whole range.
+    struct Part {
+        std::string sql;
+        std::vector<int> odd;  // sorted, each once
+        // On the embedded database, a part that is the bounds of one day column alone (`day` >= 0): the
+        // far edges of the calendar it still lacks, so that the planner reads a range bounded on both
+        // sides, written where the part meets anything else. An AND of a lower and an upper bound of the
+        // column needs none: an edge there would be one more bound the planner may choose instead of the
+        // day's own (it cannot weigh the host variables).
+        int day = -1;
+        std::string lowEdge{}, highEdge{};
+    };
+
+    // The part with its edges written into it.
+    static Part settled(Part p) {
+        for (const std::string* edge : {&p.lowEdge, &p.highEdge})
+            if (!edge->empty()) p.sql = "(" + p.sql + " AND " + *edge + ")";
+        p.lowEdge.clear();
+        p.highEdge.clear();
+        p.day = -1;
+        return p;
+    }
+
+    // The part written out: its condition OR the odd texts of its day columns.
+    std::string whole(const Part& part) const {
+        const Part p = settled(part);
+        if (p.odd.empty()) return p.sql;
+        std::string out = "(" + p.sql;
+        for (int column : p.odd) out += " OR " + sql::sqliteOddDay(column_(column));
+        return out + ")";
+    }
+
+    std::optional<Part> condition(int ni) {
         const Node& n = p_.nodes[ni];
         switch (n.op) {
             case Op::And: {
-                std::optional<std::string> a = condition(n.a), b = condition(n.b);
-                if (a && b) return "(" + *a + " AND " + *b + ")";
-                return a ? a : b;
+                std::optional<Part> a = condition(n.a), b = condition(n.b);
+                if (!a || !b) return a ? a : b;
+                // (A OR odd) AND (B OR odd) is (A AND B) OR odd; the odd texts of other columns stay in
+                // the AND they belong to, where its other terms (a plate) narrow them too.
+                if (a->day >= 0 && a->day == b->day)
+                    return Part{"(" + a->sql + " AND " + b->sql + ")", a->odd, a->day,
+                                a->lowEdge.empty() || b->lowEdge.empty() ? "" : a->lowEdge,
+                                a->highEdge.empty() || b->highEdge.empty() ? "" : a->highEdge};
+                if (a->odd == b->odd) {
+                    const Part x = settled(*a), y = settled(*b);
+                    return Part{"(" + x.sql + " AND " + y.sql + ")", a->odd};
+                }
+                return Part{"(" + whole(*a) + " AND " + whole(*b) + ")", {}};
             }
             case Op::Or: {
                 const size_t held = params.size();
-                std::optional<std::string> a = condition(n.a);
-                std::optional<std::string> b = a ? condition(n.b) : std::nullopt;
+                std::optional<Part> a = condition(n.a);
+                std::optional<Part> b = a ? condition(n.b) : std::nullopt;
                 if (!b) {
                     params.resize(held);
                     return std::nullopt;
                 }
-                return "(" + *a + " OR " + *b + ")";
+                std::vector<int> odd = a->odd;
+                for (int column : b->odd)
+                    if (std::find(odd.begin(), odd.end(), column) == odd.end()) odd.push_back(column);
+                std::sort(odd.begin(), odd.end());
+                return Part{"(" + settled(*a).sql + " OR " + settled(*b).sql + ")", odd};
             }
             case Op::IsNull:
             case Op::IsNotNull: {
                 std::string c = columnOf(n.a);
                 if (c.empty()) return std::nullopt;
-                return c + (n.op == Op::IsNull ? " IS NULL" : " IS NOT NULL");
+                return Part{c + (n.op == Op::IsNull ? " IS NULL" : " IS NOT NULL"), {}};
             }
             case Op::Eq:
             case Op::Ne:
@@ -112,90 +163,20 @@ class Writer {
                 if (auto c = compare(n.op, n.a, n.b)) return c;
                 return compare(mirrored(n.op), n.b, n.a);
             case Op::Like:
-                return like(n);
+                return plain(like(n));
             case Op::In:
-                return in(n);
+                return plain(in(n));
             default:
                 return std::nullopt;
         }
     }
 
     std::vector<Value> params;
-    // The day columns compared on the embedded database, by their place in the list.
-    std::vector<int> dayColumns;
-
-    // A day written there after blanks or other control characters (" 2024-02-29") sorts before every
-    // digit, away from its year: the texts of those columns written so, as ranges of their own.
-    std::string blankedDays() {
-        std::string out;
-        for (int column : dayColumns) {
-            const std::string c = column_(column);
-            out += " OR (" + c + " >= " + host(Value(std::string("\t"))) + " AND " + c + " < " +
-                   host(Value(std::string("!"))) + ")";
-        }
-        return out;
-    }
-
-    // A text that reads as no day at all (a no-break or an ideographic space before the day, a day in
-    // words) reads as the calendar's first day, 1900-01-01, wherever it sorts. Where the filter may keep
-    // that day, such texts of the column are let through for it to decide: those that do not begin as a
-    // day does.
-    std::string unreadableDays(int root) {
-        std::string out;
-        for (int column : dayColumns) {
-            if (keepsFirstDay(root, column) == false) continue;
-            out += " OR " + column_(column) + " NOT GLOB " +
-                   host(Value(std::string("[0-9][0-9][0-9][0-9][-/.][0-9]*")));
-        }
-        return out;
-    }
 
   private:
-    // Whether the filter keeps a row whose `column` reads as 1900-01-01: false only where no other value
-    // of the row could make it keep it.
-    std::optional<bool> keepsFirstDay(int ni, int column) const {
-        const Node& n = p_.nodes[ni];
-        switch (n.op) {
-            case Op::And:
-            case Op::Or: {
-                const std::optional<bool> a = keepsFirstDay(n.a, column), b = keepsFirstDay(n.b, column);
-                const bool decisive = n.op == Op::Or;  // what either side being alone decides
-                if (a == decisive || b == decisive) return decisive;
-                if (a && b) return !decisive;
-                return std::nullopt;
-            }
-            case Op::Eq:
-            case Op::Ne:
-            case Op::Lt:
-            case Op::Le:
-            case Op::Gt:
-            case Op::Ge: {
-                Op op = n.op;
-                std::optional<DayAtom> atom = dayAtom(p_.nodes[n.a], n.b);
-                if (!atom) {
-                    atom = dayAtom(p_.nodes[n.b], n.a);
-                    op = mirrored(op);
-                }
-                if (!atom || atom->column != column) return std::nullopt;
-                const Date first;  // what such a text reads as
-                switch (op) {
-                    case Op::Eq:
-                        return first == atom->day;
-                    case Op::Ne:
-                        return first != atom->day;
-                    case Op::Lt:
-                        return first < atom->day;
-                    case Op::Le:
-                        return first <= atom->day;
-                    case Op::Gt:
-                        return first > atom->day;
-                    default:
-                        return first >= atom->day;
-                }
-            }
-            default:
-                return std::nullopt;
-        }
+    static std::optional<Part> plain(std::optional<std::string> sql) {
+        if (!sql) return std::nullopt;
+        return Part{std::move(*sql), {}};
     }
 
     std::string host(Value v) {
@@ -317,9 +298,14 @@ class Writer {
     }
 
     // `left op right` with the column on the left.
-    std::optional<std::string> compare(Op op, int left, int right) {
+    std::optional<Part> compare(Op op, int left, int right) {
         const Node& l = p_.nodes[left];
         if (l.op == Op::Call && l.fn == Fn::String) return day(op, l, right);
+        return plain(compareColumn(op, left, right));
+    }
+
+    std::optional<std::string> compareColumn(Op op, int left, int right) {
+        const Node& l = p_.nodes[left];
         std::string c = columnOf(left);
         if (c.empty()) return std::nullopt;
         const Type type = ctx_.columnType(l.column);
@@ -365,7 +351,7 @@ class Writer {
         return DayAtom{col.column, *d};
     }
 
-    std::optional<std::string> day(Op op, const Node& call, int right) {
+    std::optional<Part> day(Op op, const Node& call, int right) {
         const std::optional<DayAtom> atom = dayAtom(call, right);
         if (!atom) return std::nullopt;
         const std::string c = column_(atom->column);
@@ -376,6 +362,49 @@ class Writer {
         const bool last = Year(*d) == 9999 && Month(*d) == 12 && Day(*d) == 31;
         auto from = [&] { return host(Value(dayText(*d))); };
         auto next = [&] { return host(Value(dayText(d->addDays(1)))); };
+        if (asWritten_) {
+            // A text another program wrote in a form of its own ("2024/02/29", " 2024-02-29") or one that
+            // is no day ("2026-02-30 10:00:00") sorts elsewhere than the day it reads as: every text of
+            // the column out of the program's form is let through, and the filter decides on it. The texts
+            // in the program's form all begin with a digit: a bound from one side is joined to the edge of
+            // the digits on the other ('/' and ':' either side of them, constants no dialect reads as a day
+            // or a number), so that the planner reads the range through the days' index and not in the
+            // list's order.
+            const std::string low = c + " > '/'", high = c + " < ':'";
+            auto range = [&](const std::string& lower, const std::string& upper) {
+                return "(" + lower + " AND " + upper + ")";
+            };
+            Part part{"", {atom->column}, atom->column};
+            switch (op) {
+                case Op::Eq:
+                    part.sql = last ? c + " >= " + from() : range(c + " >= " + from(), c + " < " + next());
+                    if (last) part.highEdge = high;
+                    break;
+                case Op::Ne:
+                    part.sql = last ? range(low, c + " < " + from())
+                                    : "(" + range(low, c + " < " + from()) + " OR " +
+                                          range(c + " >= " + next(), high) + ")";
+                    part.day = -1;
+                    break;
+                case Op::Lt:
+                    part.sql = c + " < " + from();
+                    part.lowEdge = low;
+                    break;
+                case Op::Le:
+                    part.sql = last ? high : c + " < " + next();
+                    part.lowEdge = low;
+                    break;
+                case Op::Gt:
+                    part.sql = last ? std::string("1 = 0") : c + " >= " + next();
+                    if (!last) part.highEdge = high;
+                    break;
+                default:
+                    part.sql = c + " >= " + from();
+                    part.highEdge = high;
+                    break;
+            }
+            return part;
+        }
         // The day's own bound, joined to the next day's where there is one.
         auto both = [&](const char* toDay, const char* join, const char* toNext) {
             std::string day = c + toDay + from();
@@ -403,32 +432,7 @@ class Writer {
                 bounds = c + " >= " + from();
                 break;
         }
-        if (!asWritten_) return bounds;
-        // A day another program wrote in a form of its own ("2024/02/29 10:00:00", "2024-2-29") sorts
-        // elsewhere than the day it reads as, but among the texts of its year: those of the day's year in
-        // another form than the program's are let through too, and the filter decides on them.
-        // The bounds end in "-", so that no database reads them as numbers.
-        const std::string year = std::to_string(Year(*d)) + "-";
-        const std::string nextYear = Year(*d) < 9999 ? std::to_string(Year(*d) + 1) + "-" : std::string();
-        std::string odd = "(" + c + " >= " + host(Value(year));
-        if (!nextYear.empty()) odd += " AND " + c + " < " + host(Value(nextYear));
-        odd += " AND " + c + " NOT GLOB " +
-               host(Value(std::string("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*")));
-        odd += ")";
-        // Where the day bounds the column from below or above, both the day's bounds and those other forms
-        // lie on that side of the year's edge: said outright, the column's index reads from there only,
-        // where an OR alone reads every row (and a month, bounded on both sides, reads a year of texts).
-        std::string edges;
-        if (op == Op::Eq || op == Op::Ge || op == Op::Gt) edges = c + " >= " + host(Value(year));
-        if ((op == Op::Eq || op == Op::Le || op == Op::Lt) && !nextYear.empty()) {
-            // The day after the year's last is the next year's first, which sorts after its "-".
-            const std::string end = op == Op::Lt ? nextYear : std::max(nextYear, dayText(d->addDays(1)));
-            edges += (edges.empty() ? "" : " AND ") + c + " < " + host(Value(end));
-        }
-        if (std::find(dayColumns.begin(), dayColumns.end(), atom->column) == dayColumns.end())
-            dayColumns.push_back(atom->column);
-        if (edges.empty()) return "(" + bounds + " OR " + odd + ")";
-        return "(" + edges + " AND (" + bounds + " OR " + odd + "))";
+        return Part{bounds, {}};
     }
 
     std::optional<std::string> like(const Node& n) {
@@ -514,14 +518,9 @@ DatabaseCondition databaseCondition(const Expression& filter, const ExpressionCo
     DatabaseCondition out;
     if (!filter.program_ || filter.program_->aggregates || filter.program_->root < 0) return out;
     Writer w(*filter.program_, context, column, storedAsWritten, pieces);
-    std::optional<std::string> sql = w.condition(filter.program_->root);
-    if (!sql) return out;
-    // Those days are let through whatever the rest asks, the texts that read as no day where the filter
-    // may keep them: the condition stays one the database may read through its indexes, each day's range
-    // joined to the year it lies in, wherever the filter could not keep the calendar's first day.
-    if (!w.dayColumns.empty())
-        *sql = "(" + *sql + w.blankedDays() + w.unreadableDays(filter.program_->root) + ")";
-    out.sql = std::move(*sql);
+    const std::optional<Writer::Part> part = w.condition(filter.program_->root);
+    if (!part) return out;
+    out.sql = w.whole(*part);
     out.params = std::move(w.params);
     return out;
 }

@@ -1,10 +1,15 @@
 // The month-range charging window on both back-ends: the period it opens on and its arrow buttons, the
-// checks of its save in their order, and the amount booked on the start month of the live service-fee
-// plan row with a payment of its own under a voucher that waits unprinted.
+// checks of its save in their order, the amount booked on the start month of the live service-fee plan
+// row with a payment of its own under a voucher that waits unprinted, and a plate typed over or changed
+// at another desk after the vehicle was found.
 #include <gtest/gtest.h>
 
+#include "books_hold.h"
 #include "charge_fixture.h"
 #include "clerk_keys.h"
+#include "plate_rename.h"
+#include "plate_typed_over.h"
+#include "row_guard.h"
 #include "str_system.h"
 #include "w_dueroll_add_shoufei.h"
 
@@ -167,6 +172,132 @@ TEST_F(DuesRange, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharg
     EXPECT_EQ(voided, 1);
     EXPECT_EQ(payments, 0);
     EXPECT_EQ(received(live_, 3), "300.00");
+}
+
+// The vehicle panel's plate is the cashier's to type over: the plate typed is charged on its own plan of
+// the year, and one with no plan of the year is told so. Another desk that changes what this desk read
+// once the vehicle was found (the vehicle's plate, or the plan listed, voided or generated again) stops the
+// charge, typed over or not: nothing is stored, the cashier is told the row changed, and the books hold.
+TEST_F(DuesRange, APlateTypedOverIsChargedOnItsOwnPlanAndOneChangedMeanwhileTakesNothing) {
+    exec(
+        "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('0008', '粤B2', "
+        "'李四', '正常')");
+    int64_t second = 0;
+    db().selectInto("select id from table_车辆登记表 where 车牌号码 = '粤B2'", {}, {&second});
+    // The live plan of 2026 of a vehicle, 100.10 a month; answers its id.
+    const auto planOf = [&](int64_t vehicle, const char* plate) {
+        std::string cols, vals;
+        for (int m = 1; m <= 12; ++m) {
+            cols += ", YUEFEN" + std::to_string(m);
+            vals += ", 100.10";
+        }
+        exec(
+            "insert into CHELIANG_feiyongleixing_guding (danganhao, chehao, feiyongleixing, yearwhich, "
+            "bz_zuofei" +
+                cols + ") values (:d, :p, '1', 2026, 0" + vals + ")",
+            {Value(vehicle), Value(plate)});
+        int64_t id = 0;
+        db().selectInto("select max(id) from CHELIANG_feiyongleixing_guding", {}, {&id});
+        db().rollback();
+        return id;
+    };
+    enum class Meanwhile { renamed, voided, generatedAgain };
+    const std::pair<Meanwhile, const char*> changes[] = {
+        {Meanwhile::renamed, "the plate changed"},
+        {Meanwhile::voided, "the plan voided"},
+        {Meanwhile::generatedAgain, "the plan generated again"}};
+    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_dueroll_add_shoufei")) {
+        for (const char* typed :
+             c.typedOver ? std::vector<const char*>{"粤B2", "粤C3"} : std::vector<const char*>{nullptr}) {
+            for (const auto& [meanwhile, what] :
+                 c.changedElsewhere
+                     ? std::vector(std::begin(changes), std::end(changes))
+                     : std::vector<std::pair<Meanwhile, const char*>>{{Meanwhile::voided, ""}}) {
+                SCOPED_TRACE(std::string(c.name) + (typed ? std::string(" as ") + typed : "") +
+                             (c.changedElsewhere ? std::string(", ") + what : ""));
+                for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding"})
+                    ASSERT_GE(db().execute(std::string("delete from ") + table), 0) << db().SQLErrText;
+                exec("update table_车辆登记表 set 车牌号码 = '粤A1' where id = :i", {Value(vehicle_)});
+                const int64_t mine = planOf(vehicle_, "粤A1");
+                const int64_t theirs = planOf(second, "粤B2");
+                const bool charged = !c.changedElsewhere && typed && std::string(typed) == "粤B2";
+                std::string said;
+                withWindow<W>("w_dueroll_add_shoufei", [&](W& w) {
+                    enter(w.sle_chehao, "粤A1");
+                    ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤A1");
+                    if (typed) {
+                        ASSERT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "车牌号码", typed), 1);
+                    }
+                    vt::test::typeOver(w.sle_yue1, "04");
+                    vt::test::typeOver(w.sle_yue2, "04");
+                    vt::test::typeOver(w.sle_1, "50.05");
+                    if (c.changedElsewhere) {
+                        vt::Transaction other;
+                        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+                        if (meanwhile == Meanwhile::renamed) {
+                            ASSERT_TRUE(alterdesk_rename_plate(other, "粤A1", "粤A9").ok())
+                                << other.SQLErrText;
+                        } else if (meanwhile == Meanwhile::voided) {
+                            ASSERT_EQ(other.execute("update CHELIANG_feiyongleixing_guding set bz_zuofei = 1 "
+                                                    "where id = :i",
+                                                    {Value(mine)}),
+                                      0)
+                                << other.SQLErrText;
+                        } else {
+                            ASSERT_EQ(
+                                other.execute("insert into CHELIANG_feiyongleixing_guding (danganhao, "
+                                              "chehao, feiyongleixing, yearwhich, bz_zuofei, YUEFEN4) "
+                                              "select danganhao, chehao, feiyongleixing, yearwhich, 0, "
+                                              "YUEFEN4 from CHELIANG_feiyongleixing_guding where id = :i",
+                                              {Value(mine)}),
+                                0)
+                                << other.SQLErrText;
+                            ASSERT_EQ(
+                                other.execute("delete from CHELIANG_feiyongleixing_guding where id = :i",
+                                              {Value(mine)}),
+                                0)
+                                << other.SQLErrText;
+                        }
+                        ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+                    }
+                    said = says([&] { vt::test::clickButton(w.cb_2); });
+                });
+                const auto april = [&](const char* where) {
+                    Value v;
+                    db().selectInto(
+                        std::string("select sum(yuefen4yishou) from CHELIANG_feiyongleixing_guding "
+                                    "where ") +
+                            where,
+                        {}, {&v});
+                    db().rollback();
+                    return v.isNull() ? std::string("none") : vt::String(v, "0.00");
+                };
+                int64_t paid = 0;
+                db().selectInto("select count(*) from T_cheliang_guanlifei_jilubiao", {}, {&paid});
+                db().rollback();
+                if (c.changedElsewhere) {
+                    EXPECT_EQ(said, kRowChangedText);
+                    EXPECT_EQ(paid, 0);
+                    EXPECT_EQ(april("1 = 1"), "0.00");
+                } else if (charged) {
+                    EXPECT_EQ(said, "缴费成功!");
+                    int64_t theirsPaid = 0;
+                    db().selectInto(
+                        "select count(*) from T_cheliang_guanlifei_jilubiao where chepaiNO = '粤B2' "
+                        "and jiaokuanyue = 4 and jiankuanjine = 50.05",
+                        {}, {&theirsPaid});
+                    db().rollback();
+                    EXPECT_EQ(theirsPaid, 1);
+                    EXPECT_EQ(april(("id = " + std::to_string(theirs)).c_str()), "50.05");
+                    EXPECT_EQ(april(("id = " + std::to_string(mine)).c_str()), "0.00");
+                } else {
+                    EXPECT_EQ(said, "没有该年的管理费预缴记录,请核实!");
+                    EXPECT_EQ(paid, 0);
+                }
+                EXPECT_EQ(vt::test::duesBooksBroken(db()), "");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@
 #include "voucher_save.h"
 #include "voucher_void.h"
 #include "w_car_vazarad_add_zuofei.h"
+#include "w_dueroll_add_shoufei.h"
 #include "w_vazarad_shigu_baoan_tijiao.h"
 #include "w_xs_ajgl.h"
 #include "w_xs_ajhkgl.h"
@@ -145,6 +146,27 @@ class TwoDesks : public DuesTest {
                               .day = *vt::Date::make(kYear, 4, 5),
                               .timeOfDay = *vt::Time::make(10, 20, 30),
                               .operatorName = "王五"});
+    }
+    // 收取车辆管理费 as the cashier charges `amount` on April of the year: the vehicle found by its plate and
+    // Enter, the period and the amount typed, 保存 clicked (`arm` called just before). Answers the texts
+    // of the boxes it showed, joined by " / " (a plate no vehicle carries is told so at its Enter).
+    std::string chargeAtTheWindow(const char* amount, const std::function<void()>& arm) {
+        std::string said;
+        withWindow<w_dueroll_add_shoufei>("w_dueroll_add_shoufei", [&](w_dueroll_add_shoufei& w) {
+            const size_t before = shown().size();
+            dialogs_->answerMessageBox(1);
+            vt::test::typeOverAndEnter(w.sle_chehao, kPlate);
+            if (shown().size() == before) dialogs_->withdrawLastAnswer();
+            for (vt::SingleLineEdit* year : {w.sle_nian1, w.sle_nian2}) vt::test::typeOver(year, "2026");
+            for (vt::SingleLineEdit* month : {w.sle_yue1, w.sle_yue2}) vt::test::typeOver(month, "04");
+            vt::test::typeOver(w.sle_1, amount);
+            arm();
+            dialogs_->answerMessageBox(1);
+            vt::test::clickButton(w.cb_2);
+            for (size_t i = before; i < shown().size(); ++i)
+                said += (said.empty() ? "" : " / ") + shown()[i].text;
+        });
+        return said;
     }
     void done(const money_result& r, const char* what) {
         ASSERT_TRUE(money_commit(db(), r).ok()) << what << ": " << r.error;
@@ -429,6 +451,18 @@ TEST_F(TwoDesks, EveryRuleTakesItsLocksBeforeItsFirstReadInTheOneOrder) {
     const auto dueRule = [&](const char* name) { return [&, name] { dueActions.at(name).run(db()); }; };
     const std::vector<Case> cases{
         {"a dues payment", dueRule("pay April 50.05"), dues},
+        {"a dues payment at the month-range window",
+         [&] {
+             // Watched from the click on 保存 on.
+             bool armed = false;
+             std::string said;
+             EXPECT_EQ(locksBeforeFirstRead(
+                           db(), [&] { said = chargeAtTheWindow("50.05", [&] { armed = true; }); },
+                           [&] { return armed; }),
+                       dues);
+             EXPECT_EQ(said, "缴费成功!");
+         },
+         ""},
         {"a payment's restore", dueRule("restore p1"), dues},
         {"a payment's void", dueRule("void p3"), dues},
         {"a void payment purged", dueRule("purge p1"), dues},
@@ -746,6 +780,14 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                     lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
                     " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
          }},
+        {"a month-range charge at its window while the plate changes",
+         [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
+         [this](const std::function<void()>& arm) { return chargeAtTheWindow("50.05", arm); }, renamePlate,
+         [this, lines] {
+             return figures() + "; plates " +
+                    lines("select distinct chepaiNO from T_cheliang_guanlifei_jilubiao order by chepaiNO") +
+                    " / " + lines("select chehao from CHELIANG_feiyongleixing_guding");
+         }},
         {"a year generated again while the plate changes", [this] { ASSERT_NO_FATAL_FAILURE(lay()); },
          armedThen([this] { return regenerate(db()); }), renamePlate,
          [this, lines] {
@@ -969,11 +1011,14 @@ TEST_F(TwoDesks, TheRulesDecidingOnRowsOthersWriteEndAsOneAfterTheOther) {
                  false});
         }
     }
-    // Receipts and arrears rows stored under a plate no vehicle carries, apart from their vehicle.
+    // Receipts, dues payments and arrears rows stored under a plate no vehicle carries, apart from their
+    // vehicle.
     const auto strays = [lines] {
         const std::string stray = lines(
             "select 'receipt', fapiaohao, chehao from fapiaomingxi f where not exists (select 1 from "
-            "table_车辆登记表 r where r.车牌号码 = f.chehao) union all select 'arrears', id, chehao from "
+            "table_车辆登记表 r where r.车牌号码 = f.chehao) union all select 'dues payment', id, chepaiNO "
+            "from T_cheliang_guanlifei_jilubiao p where not exists (select 1 from table_车辆登记表 r where "
+            "r.车牌号码 = p.chepaiNO) union all select 'arrears', id, chehao from "
             "qiankuanmingxi q where not exists (select 1 from table_车辆登记表 r where r.车牌号码 = "
             "q.chehao) union all select 'owner loan', id, chehao from cheliang_haikuanjihua l where not "
             "exists "

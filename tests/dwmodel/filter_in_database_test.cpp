@@ -9,6 +9,7 @@
 
 #include "dwmodel/datastore.h"
 #include "sql/backend.h"
+#include "sql/stored_day.h"
 #include "testkit.h"
 
 namespace vt::dw {
@@ -316,6 +317,12 @@ class QueryMeaningTest : public test::DatabaseTest {
                 "insert into ledger values (1009, '湘A1', 12.5, '\u30002024-02-29 10:00:00', "
                 "'\u30002024-02-29', 5)",
                 "insert into ledger values (1010, '湘A1', 12.5, '2030年1月1日', 'N/A', 3)",
+                // Texts that begin as a day but are none, and so read as the calendar's first too: no 30
+                // February, no hour 25, no month 13, no year 0.
+                "insert into ledger values (1011, '湘A1', 12.5, '2026-02-30 10:00:00', '2026-02-29', 5)",
+                "insert into ledger values (1012, '湘B7', 12.5, '2026-02-28 25:00:00', '2026-13-01', 5)",
+                "insert into ledger values (1013, '湘A1', 12.5, '0000-01-01 10:00:00', '0000-01-01', 5)",
+                "insert into ledger values (1014, '湘A1', 12.5, 'now', 'now', 5)",
             };
             for (const char* sql : outside) ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         }
@@ -323,6 +330,17 @@ class QueryMeaningTest : public test::DatabaseTest {
     }
 
     void open(DataStore& ds, bool inDatabase) { openList(ds, kLedger, db(), inDatabase); }
+    // The index of the paid days, and on the embedded database beside it the index of the column's texts
+    // out of the program's form, as the schema installer lays them.
+    void indexThePaidDays() {
+        ASSERT_EQ(db().execute("create index ix_ledger_paid on ledger (paid)"), 0) << db().SQLErrText;
+        if (!onPostgres()) {
+            DbError err;
+            const std::string odd = sql::sqliteOddDayIndex("ix_ledger_paid_odd", "ledger", "paid");
+            ASSERT_TRUE(db().backend()->exec(odd, err)) << odd << ": " << err.text;
+        }
+        ASSERT_EQ(db().commit(), 0);
+    }
 };
 
 struct LedgerQuery {
@@ -352,6 +370,12 @@ const LedgerQuery kLedgerQueries[] = {
      true},
     {R"q( (STRING(paid,'YYYY-MM-DD') <= "2023-06-30") OR ( qty = 3 ) )q", true},
     {R"q( (STRING(paid,'YYYY-MM-DD') = "1900-01-01") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') = "1900-01-01") )q", true},
+    {R"q( (STRING(paid,'YYYY-MM-DD') < "2016-01-01") )q", true},
+    {R"q( (STRING(due,'YYYY-MM-DD') <= "2016-01-01") )q", true},
+    {R"q( ( plate = "湘A1") AND (STRING(paid,'YYYY-MM-DD') < "2016-01-01") )q", false},
+    {R"q( (STRING(paid,'YYYY-MM-DD') >= "2024-02-01") AND (STRING(paid,'YYYY-MM-DD') <= "2024-02-29") )q",
+     true},
     // Amounts at their places, whole and with places, none found.
     {R"q( ( amount > 200 ) )q", true},
     {R"q( ( amount > 100000 ) )q", true},
@@ -532,14 +556,44 @@ FoundThrough findThrough(const char* filter, Transaction& db, bool onPostgres) {
 // A month typed as days reads the index of the days, not every row of the history, on the embedded
 // database too, where the days another program wrote in forms of their own are still found.
 TEST_F(QueryMeaningTest, AMonthAsDaysReadsTheIndexOfTheDays) {
-    ASSERT_EQ(db().execute("create index ix_ledger_paid on ledger (paid)"), 0) << db().SQLErrText;
-    ASSERT_EQ(db().commit(), 0);
+    ASSERT_NO_FATAL_FAILURE(indexThePaidDays());
     const FoundThrough r = findThrough(
         R"q( (STRING(paid,'YYYY-MM-DD') >= "2024-02-01") AND (STRING(paid,'YYYY-MM-DD') <= "2024-02-29") )q",
         db(), onPostgres());
     EXPECT_GE(r.found, onPostgres() ? 4 : 7);  // with those another program wrote
     if (!onPostgres()) {
         EXPECT_NE(r.plan.find("ix_ledger_paid"), std::string::npos) << r.sent << "\n" << r.plan;
+    }
+}
+
+// A query of the days before every day the program wrote, or of the calendar's first, finds only the texts
+// that read as no day: on the embedded database it reads them through their own index and the days through
+// theirs, not every row of the history; a plate in the same AND narrows it by the plates' index.
+TEST_F(QueryMeaningTest, ADayBeforeEveryDayReadsTheIndexesAndAPlateNarrowsIt) {
+    ASSERT_NO_FATAL_FAILURE(indexThePaidDays());
+    ASSERT_EQ(db().execute("create index ix_ledger_plate on ledger (plate)"), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* filter;
+        long found;  // on the embedded database: the texts that read as no day
+        const char* reads;
+    };
+    const Case cases[] = {
+        {R"q( (STRING(paid,'YYYY-MM-DD') < "2016-01-01") )q", 7, "ix_ledger_paid_odd"},
+        {R"q( (STRING(paid,'YYYY-MM-DD') <= "1900-01-01") )q", 7, "ix_ledger_paid_odd"},
+        {R"q( (STRING(paid,'YYYY-MM-DD') = "1900-01-01") )q", 7, "ix_ledger_paid_odd"},
+        {R"q( ( plate = "湘B7") AND (STRING(paid,'YYYY-MM-DD') < "2016-01-01") )q", 1, "ix_ledger_plate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const FoundThrough r = findThrough(c.filter, db(), onPostgres());
+        if (onPostgres()) {
+            EXPECT_EQ(r.found, 0);
+            continue;
+        }
+        EXPECT_EQ(r.found, c.found);
+        EXPECT_NE(r.plan.find(c.reads), std::string::npos) << r.sent << "\n" << r.plan;
+        EXPECT_EQ(r.plan.find("SCAN"), std::string::npos) << r.sent << "\n" << r.plan;
     }
 }
 

@@ -72,7 +72,11 @@ class VoucherSave : public VoucherTest {
     // and 100 of 二级维护费 for May keyed into the fee grid, each row's period set with 设置缴费所属日期,
     // `owing` left owing, the days keyed into their pickers, and 生成凭证 pressed.
     void generate(Voucher& w, const char* owing) {
-        vt::test::typeOverAndEnter(w.sle_id, "0001");
+        findAndGenerate(w, owing, [&] { vt::test::typeOverAndEnter(w.sle_id, "0001"); });
+    }
+    // The same with the vehicle found as `find` finds it.
+    void findAndGenerate(Voucher& w, const char* owing, const std::function<void()>& find) {
+        find();
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
         struct Row {
             const char *amount, *lastMonth;
@@ -186,42 +190,72 @@ TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
 // clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
 // typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(VoucherSave, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
-    for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases("w_shoukuan_add")) {
-        SCOPED_TRACE(c.name);
-        voucher([&](Voucher& w) {
-            generate(w, "300.50");
-            if (c.typedOver) {
-                ASSERT_EQ(vt::test::typeIntoCell(w.dw_fapiaomingxi, 1, "chehao", "粤B123挂"), 1);
-            }
+    for (const char* form : {"w_shoukuan_add", "w_shoukuan_add67", "w_feiyongqiankuan_huankuan_add"})
+        for (const vt::test::PlateTypedOverCase& c : vt::test::plateGuardCases(form)) {
+            SCOPED_TRACE(std::string(form) + ": " + c.name);
+            this->form<Voucher>(form, [&](Voucher& w) {
+                // Found by its plate, which every form's plate box finds whole.
+                findAndGenerate(w, "300.50", [&] { vt::test::typeOverAndEnter(w.sle_chehao, "粤B123"); });
+                if (c.typedOver) {
+                    ASSERT_EQ(vt::test::typeIntoCell(w.dw_fapiaomingxi, 1, "chehao", "粤B123挂"), 1);
+                }
+                if (c.changedElsewhere) {
+                    ASSERT_EQ(db().execute("update table_车辆登记表 set 车牌号码 = '粤B999' where id = :id",
+                                           {Value(vehicle_)}),
+                              0);
+                    ASSERT_EQ(db().commit(), 0);
+                }
+                dialogs_->answerMessageBox(2);  // not now, or the changed row told
+                vt::test::clickButton(w.cb_save);
+                if (c.changedElsewhere) {
+                    EXPECT_EQ(lastShown().text, kRowChangedText);
+                    EXPECT_TRUE(w.cb_save->enabled());
+                } else {
+                    EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+                }
+            });
             if (c.changedElsewhere) {
-                ASSERT_EQ(db().execute("update table_车辆登记表 set 车牌号码 = '粤B999' where id = :id",
-                                       {Value(vehicle_)}),
-                          0);
-                ASSERT_EQ(db().commit(), 0);
-            }
-            dialogs_->answerMessageBox(2);  // not now, or the changed row told
-            vt::test::clickButton(w.cb_save);
-            if (c.changedElsewhere) {
-                EXPECT_EQ(lastShown().text, kRowChangedText);
-                EXPECT_TRUE(w.cb_save->enabled());
+                EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1) << "the other voucher alone";
+                EXPECT_EQ(arrearsTotal(), money("100"));
             } else {
-                EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+                EXPECT_EQ(
+                    count("select count(*) from fapiaomingxi where fapiaohao = 8 and chehao = '粤B123挂'"),
+                    1);
             }
-        });
-        if (c.changedElsewhere) {
-            EXPECT_EQ(count("select count(*) from fapiaomingxi"), 1) << "the other voucher alone";
-            EXPECT_EQ(arrearsTotal(), money("100"));
-        } else {
-            EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8 and chehao = '粤B123挂'"),
-                      1);
+            for (const char* sql :
+                 {"delete from fapiaomingxi where fapiaohao <> 7", "delete from shoukuan where id <> 40",
+                  "delete from qiankuanmingxi where id <> 3",
+                  "update table_车辆登记表 set 车牌号码 = '粤B123', 欠费总数 = 100"})
+                ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+            ASSERT_EQ(db().commit(), 0);
         }
-        for (const char* sql :
-             {"delete from fapiaomingxi where fapiaohao <> 7", "delete from shoukuan where id <> 40",
-              "delete from qiankuanmingxi where id <> 3",
-              "update table_车辆登记表 set 车牌号码 = '粤B123', 欠费总数 = 100"})
-            ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
-    }
+}
+
+// The voucher saved is the one the window shows: 500 typed over a fee line's amount, or another plate over
+// the card's, after 生成凭证 drops what it generated and closes 保存; generated again, the save stores the
+// amount and the plate the window shows.
+TEST_F(VoucherSave, AnEditAfterTheGenerationIsStoredOnlyOnceGeneratedAgain) {
+    voucher([&](Voucher& w) {
+        generate(w, "0");
+        ASSERT_TRUE(w.cb_save->enabled());
+        ASSERT_EQ(vt::test::typeIntoCell(w.dw_luru, 1, "jine", "500"), 1);
+        EXPECT_FALSE(w.cb_save->enabled());
+        EXPECT_EQ(w.dw_3->rowCount(), 0);
+        EXPECT_EQ(w.dw_fapiaomingxi->rowCount(), 0);
+        ASSERT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "车牌号码", "粤B123挂"), 1);
+        EXPECT_FALSE(w.cb_save->enabled());
+        vt::test::clickButton(w.cb_10);
+        ASSERT_TRUE(w.cb_save->enabled());
+        dialogs_->answerMessageBox(2);  // not now
+        vt::test::clickButton(w.cb_save);
+        EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+    });
+    EXPECT_EQ(count("select count(*) from fapiaomingxi where fapiaohao = 8 and yingfu = 600 and chehao = "
+                    "'粤B123挂'"),
+              1);
+    EXPECT_EQ(count("select count(*) from (select sum(jine) as paid from shoukuan where fapiaohao = 8 and "
+                    "feiyongleixing = 1) lines where paid = 500"),
+              1);
 }
 
 TEST_F(VoucherSave, AFailedSaveKeepsTheVoucherAndASecondTryStoresItOnce) {

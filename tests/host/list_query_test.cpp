@@ -115,6 +115,25 @@ class ListQueries : public vt::test::ClerkWindowTest {
                     std::to_string(fapiaohao) + ", '湘A001', 1, '" + day + "', 0)";
                 ASSERT_EQ(t.execute(sql), 0) << t.SQLErrText;
             }
+            // Texts that begin as a day but are none, which the list reads as 1900-01-01 too: no 30
+            // February, no hour 25; in the receipts, their lines and the dues payments.
+            const char* const noDay[] = {"2026-02-30 10:00:00", "2022-01-05 25:00:00"};
+            for (const char* day : noDay) {
+                ++fapiaohao;
+                const std::string text = "'" + std::string(day) + "'";
+                for (const std::string& sql :
+                     {"insert into fapiaomingxi (fapiaohao, chehao, danganhao, shoukuanriqi, bz_zuofei) "
+                      "values (" +
+                          std::to_string(fapiaohao) + ", '湘A001', 1, " + text + ", 0)",
+                      "insert into shoukuan (id, fapiaohao, chehao, danganhao, shoukuanriqi, bz_zuofei, "
+                      "jine) "
+                      "values (" +
+                          std::to_string(fapiaohao) + ", 1, '湘A001', 1, " + text + ", 0, 10)",
+                      "insert into T_cheliang_guanlifei_jilubiao (chepaiNO, jiaokuanyear, jiaokuanyue, "
+                      "shoukuantime, bz_ZUOFEI) values ('湘A001', 2022, 1, " +
+                          text + ", 0)"})
+                    ASSERT_EQ(t.execute(sql), 0) << sql << ": " << t.SQLErrText;
+            }
         }
         ASSERT_EQ(t.commit(), 0) << t.SQLErrText;
     }
@@ -215,7 +234,10 @@ const ListQuery kQueries[] = {
     {"w_shoukuan_zuofei", {{"chehao", "LIKE", "a01"}}},
     {"w_shoukuan_zuofei", {{"shoukuanriqi", "<", "2021-03-01"}}},
     {"w_shoukuan_zuofei", {{"shoukuanriqi", "<=", "2021-02-28"}, {"chehao", "=", "湘A001"}}},
+    {"w_shoukuan_zuofei", {{"shoukuanriqi", "<", "2021-01-20"}, {"chehao", "=", "湘A001"}}},
     {"w_shoukuan_mingxi_list", {{"fapiaohao", "=", "36"}}},
+    {"w_shoukuan_mingxi_list", {{"shoukuanriqi", "<", "2021-01-20"}}},
+    {"w_dueroll_add_shoufei_zuofei", {{"shoukuantime", "<=", "2021-01-20"}}},
     {"w_shoukuan_mingxi_list", {{"shoukuanriqi", ">=", "2025-10-01"}, {"chehao", "=", "湘a094"}}},
     {"w_dueroll_add_zuofei", {{"chehao", "=", "湘A050"}}},
     {"w_dueroll_add_zuofei", {{"danganhao", "=", "77"}}},

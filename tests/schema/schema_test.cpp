@@ -11,6 +11,7 @@
 
 #include "schema/schema.h"
 #include "sql/backend.h"
+#include "sql/stored_day.h"
 #include "testkit.h"
 
 namespace {
@@ -161,6 +162,59 @@ TEST_F(SchemaTest, OlderDatabaseGainsColumnsIndexesAndTablesAndKeepsItsRows) {
     ASSERT_EQ(vt::installSchema(db(), kNewer), 0) << db().SQLErrText;
     EXPECT_EQ(count("t_reg"), 3);
     EXPECT_EQ(count("t_later"), 1);
+}
+
+// On SQLite every index whose first column is a day has beside it the index of that column's texts out of
+// the program's form: a database of a build before it gains it at the next start, holding the texts it
+// already has (a text that is no day, one in words, 'now', which the index reads without the clock), and
+// keeps it as rows are written. The server keeps no texts in a day column: it gets none.
+TEST_F(SchemaTest, OlderDatabaseGainsTheIndexOfItsDaysOutOfForm) {
+    const std::vector<SchemaFile> days = {
+        {"payments",
+         "CREATE TABLE t_pay (id int NOT NULL, paid datetime NULL, PRIMARY KEY (id));\n"
+         "CREATE INDEX ix_pay_paid ON t_pay (paid);\n"}};
+    ASSERT_EQ(vt::installSchema(db(), days), 0) << db().SQLErrText;
+    const auto laid = [this] {
+        int32_t n = -1;
+        EXPECT_EQ(
+            db().selectInto("select count(*) from sqlite_master where name = 'ix_pay_paid_odd'", {}, {&n}), 0)
+            << db().SQLErrText;
+        db().rollback();
+        return n;
+    };
+    if (onPostgres()) {
+        int32_t n = -1;
+        ASSERT_EQ(
+            db().selectInto("select count(*) from pg_indexes where indexname = 'ix_pay_paid_odd'", {}, {&n}),
+            0);
+        EXPECT_EQ(n, 0);
+        return;
+    }
+    ASSERT_EQ(laid(), 1);
+    vt::DbError err;
+    for (const char* sql :
+         {"DROP INDEX ix_pay_paid_odd",
+          "INSERT INTO t_pay VALUES (1, '2026-02-28 10:00:00'), (2, '2026-02-30 10:00:00'), "
+          "(3, '2026年1月1日'), (4, 'now'), (5, NULL), (6, '2026-02-28')"})
+        ASSERT_TRUE(db().backend()->exec(sql, err)) << sql << ": " << err.text;
+    ASSERT_EQ(laid(), 0);
+
+    ASSERT_EQ(vt::installSchema(db(), days), 0) << db().SQLErrText;
+    EXPECT_EQ(laid(), 1);
+    ASSERT_TRUE(db().backend()->exec("INSERT INTO t_pay VALUES (7, 'now'), (8, '2026-02-28 24:00:00')", err))
+        << err.text;
+    ASSERT_EQ(db().commit(), 0);
+    std::string odd;
+    ASSERT_GE(db().query("select id from t_pay indexed by ix_pay_paid_odd where " +
+                             vt::sql::sqliteOddDay("paid") + " order by id",
+                         {}, nullptr,
+                         [&](const std::vector<vt::Value>& row) {
+                             odd += (odd.empty() ? "" : " ") + row[0].toString();
+                             return true;
+                         }),
+              0)
+        << db().SQLErrText;
+    EXPECT_EQ(odd, "2 3 4 7 8");
 }
 
 // The first builds installed the runtime's catalogue, the data-window catalogues and the users' tables:
