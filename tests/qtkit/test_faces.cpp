@@ -66,18 +66,15 @@ const TestFace& testFace() {
 
 QString setUpTestFaces() {
     const QDir root(fontRoot());
+    // The machine's own configuration (its folders, aliases and rendering settings), then the packages'
+    // unpacked beside it.
     QString conf =
         "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-        "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n";
+        "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n";
     if (root.absolutePath() != QStringLiteral("/"))
-        conf += "  <include ignore_missing=\"yes\">" + root.filePath("etc/fonts/conf.d") + "</include>\n";
-    conf += "  <dir>/usr/share/fonts</dir>\n";
-    if (root.absolutePath() != QStringLiteral("/"))
-        conf += "  <dir>" + root.filePath("usr/share/fonts") + "</dir>\n";
-    conf +=
-        "  <cachedir>/var/cache/fontconfig</cachedir>\n"
-        "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
-        "  <selectfont>\n";
+        conf += "  <include ignore_missing=\"yes\">" + root.filePath("etc/fonts/conf.d") +
+                "</include>\n  <dir>" + root.filePath("usr/share/fonts") + "</dir>\n";
+    conf += "  <selectfont>\n";
     // Every face with Chinese, Japanese or Korean characters is left out but the run's own.
     for (const char* lang : {"zh-cn", "zh-tw", "zh-hk", "ja", "ko"})
         conf += QStringLiteral(
