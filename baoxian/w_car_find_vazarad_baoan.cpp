@@ -1,6 +1,7 @@
 #include "w_car_find_vazarad_baoan.h"
 
 #include "accident_case.h"
+#include "finder_search.h"
 #include "host_globals.h"
 #include "w_vazarad_shigu_baoan_add_new.h"
 
@@ -43,7 +44,8 @@ w_car_find_vazarad_baoan::w_car_find_vazarad_baoan()
     setMaxBox(false);
 }
 
-void w_car_find_vazarad_baoan::of_preselect() {
-    of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue);
-    dw_1->setFocus();
+w_vehicle_finder::Preset w_car_find_vazarad_baoan::of_preset() {
+    if (finder_kind_column(popwindowreturn.leixing) && !popwindowreturn.inputvalue.empty())
+        return {popwindowreturn.leixing, popwindowreturn.inputvalue};
+    return w_vehicle_finder::of_preset();
 }

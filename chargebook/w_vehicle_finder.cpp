@@ -1,22 +1,8 @@
 #include "w_vehicle_finder.h"
 
-#include "datawindow/definition.h"
+#include "finder_search.h"
+#include "text/text.h"
 #include "window/keyboard.h"
-
-namespace {
-
-std::string upperLatin(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-}  // namespace
-
-std::string w_vehicle_finder::containsFilter(std::string_view column, std::string_view text) {
-    return "upper(" + std::string(column) + ") like " + vt::dw::tildeQuote("%" + upperLatin(text) + "%");
-}
 
 w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     : handover_(std::move(handover)) {
@@ -62,15 +48,19 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     gb_1->setFont("Arial", -9);
     gb_1->setTabOrder(10);
 
-    // The search starts from the plate the form holds, the caret in the search box: Enter there searches,
-    // Enter on the list (or OK) picks.
+    // The list, searched for the preset, takes the keyboard: Enter on it (or OK) picks the lit row; Enter
+    // in the search box searches.
     on("open", [this](vt::Args&) {
         handover_->bind();
         dw_1->retrieve();
         dw_1->modify("DataWindow.ReadOnly=yes");
-        sle_1->setText(handover_->held("车牌号码"));
-        sle_1->setFocus();
-        of_preselect();
+        const Preset preset = of_preset();
+        if (const char* column = finder_kind_column(preset.kind); column && !preset.text.empty()) {
+            (column == std::string_view("车主姓名") ? rb_1 : rb_2)->setChecked(true);
+            sle_1->setText(preset.text);
+            of_filter(column, preset.text);
+        }
+        dw_1->setFocus();
     });
     cb_1->on("clicked", [this](vt::Args&) { wf_search(); });
     sle_1->bindEvent("key", vt::EventId::KeyDown);
@@ -78,10 +68,6 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
         if (a.toLong(0) != vt::KeyEnter) return 0;
         cb_1->triggerEvent("clicked");
         return 1;
-    });
-    dw_1->on("rowfocuschanging", [this](vt::Args& a) {
-        dw_1->selectRow(a.toLong(0), false);
-        dw_1->selectRow(a.toLong(1), true);
     });
     dw_1->on("doubleclicked", [this](vt::Args&) {
         if (dw_1->rowCount() > 0) cb_2->triggerEvent("clicked");
@@ -96,25 +82,18 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     cb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
+w_vehicle_finder::Preset w_vehicle_finder::of_preset() {
+    return {"车号尾数", vt::Trim(handover_->held("车牌号码"))};
+}
+
 void w_vehicle_finder::of_filter(std::string_view column, std::string_view text) {
-    dw_1->setFilter(containsFilter(column, text));
+    dw_1->setFilter(finder_contains_filter(column, text));
     dw_1->filter();
     dw_1->setSort(std::string(column) + " A");
     dw_1->sort();
     if (dw_1->rowCount() < 1) return;
     dw_1->setRow(1);
     dw_1->scrollToRow(1);
-}
-
-bool w_vehicle_finder::of_prefilter(std::string_view kind, std::string_view text) {
-    if (kind == "车号尾数") {
-        of_filter("车牌号码", text);
-    } else if (kind == "车主姓名") {
-        of_filter("车主姓名", text);
-    } else {
-        return false;
-    }
-    return true;
 }
 
 void w_vehicle_finder::wf_search() {

@@ -1,17 +1,19 @@
 // w_vehicle_finder: the vehicle finder pop-up every finder of the system is made from. It lists the
 // vehicles of the register that are not laid up (dw_cheliang_list), narrows the list to the owners or
 // plates that contain a typed text, and on OK (or a double-click on the list, or Enter on it) hands the
-// current vehicle over as its finder_handover says, then closes. It opens with the caret in its search
-// box, which holds the plate the form holds (typed or stored), so that Enter searches for it. A finder class
-// names its title, its size and its hand-over; one that pre-selects vehicles when it opens adds an open
-// script of its own, which runs after this one.
+// current vehicle over as its finder_handover says, then closes. It opens with the keyboard in the list.
+// A finder opened preset to a text (the plate the form it was opened from holds, typed or stored, or
+// what a modal finder's opener hands over through popwindowreturn) opens on its own search of that text:
+// the text in the search box, the option of its column chosen, the rows containing it sorted by that
+// column, row 1 current. A finder class names its title, its size, its hand-over and, where it is not the
+// form's plate, its preset.
 //
-// The search ignores the case of Latin letters ("b123" finds "粤B123"); "%" and "_" keep their wildcard
-// meaning, as in the vehicle search boxes (a quote or "\" is an ordinary character). Each search filters
-// every retrieved row, sorts by the searched column and makes its first row the current row. The current
-// row is always the one row lit, from the opening on (after a search, a move, a sort by a heading): the
-// row OK, Enter on the list and a double-click take is the row the clerk sees lit. A finder opened preset
-// to a text shows what its search of that text shows. Esc is 取消.
+// The search is the finders' search (framekit/finder_search.h): Latin letters in any case ("b123" finds
+// "粤B123"), "%" and "_" wildcards as in the vehicle search boxes (a quote or "\" is an ordinary
+// character). Each search filters every retrieved row, sorts by the searched column and makes its first
+// row the current row. The current row is always the one row lit (the list's setCurrentRowLit), from the
+// opening on: after a search, a move, a sort by a heading, the row OK, Enter on the list and a
+// double-click take is the row the clerk sees lit. Esc is 取消.
 //
 // A finder holds a search, never a record: a second open starts it afresh for the window it is opened
 // from, whatever was typed into the search field.
@@ -39,22 +41,22 @@ class w_vehicle_finder : public w_autosize_other {
 
     bool holdsUserInput() const override { return false; }
 
-    // The filter that keeps the rows whose `column` matches `text` anywhere, Latin letters in any case.
-    static std::string containsFilter(std::string_view column, std::string_view text);
+  protected:
+    // What the finder opens searched for: a search kind ("车号尾数" the plate, "车主姓名" the owner; any
+    // other kind, or an empty text, opens on the whole list) and its text.
+    struct Preset {
+        std::string kind;
+        std::string text;
+    };
+
+    explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
+    // The opening's preset, once the list is retrieved: by default the plate the form holds.
+    virtual Preset of_preset();
+
+  private:
     // Shows the rows whose `column` contains `text`, sorted by it, the first one current: what a search
     // shows, without the search's focus and message.
     void of_filter(std::string_view column, std::string_view text);
-    // The opening pre-selection by a search kind: "车号尾数" narrows to the plates, "车主姓名" to the
-    // owners that contain `text`, as a search of it does; false (the list left whole) for any other kind.
-    bool of_prefilter(std::string_view kind, std::string_view text);
-
-  protected:
-    explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
-    // The last step of the opening, once the list is retrieved: a finder that pre-selects vehicles does
-    // it here.
-    virtual void of_preselect() {}
-
-  private:
     void wf_search();
     void wf_ok();
 

@@ -12,11 +12,11 @@ w_car_find_feiyong_new::w_car_find_feiyong_new()
     setMaxBox(false);
 }
 
-void w_car_find_feiyong_new::of_preselect() {
-    if (!of_prefilter(popwindowreturn.leixing, popwindowreturn.inputvalue) &&
-        popwindowreturn.leixing == "其它") {
+w_vehicle_finder::Preset w_car_find_feiyong_new::of_preset() {
+    // "其它" searches nothing: the whole list, read once more.
+    if (popwindowreturn.leixing == "其它") {
         dw_1->retrieve();
         dw_1->modify("DataWindow.ReadOnly=yes");
     }
-    dw_1->setFocus();
+    return {popwindowreturn.leixing, popwindowreturn.inputvalue};
 }

@@ -401,7 +401,7 @@ void w_shoukuan_add::lookUpPlate(const std::string& text) {
         vt::MessageBox("提示", "不只一辆车辆满足你查询的条件,请输入更详细的条件查询!");
         return;
     }
-    const long id = findVehicle("车号尾数", text);
+    const long id = lookup_.openFinder("车号尾数", text, "提示", "挂靠登记中没有该车牌号的记录,请核实!");
     if (id >= 1) loadVehicle(id);
 }
 

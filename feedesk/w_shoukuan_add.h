@@ -151,7 +151,7 @@ class w_shoukuan_add : public vt::Window {
     void arrearsEntered();
 
     const collection_form_settings settings_;
-    vehicle_lookup lookup_;  // the owner box, and the fleet form's id box
+    vehicle_lookup lookup_;  // the owner box, the fleet form's id box and the finder of shared plates
     // The vehicle the card showed when it was found, and the plate the register gave it then.
     std::optional<plate_read> picked_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "f_dberror_box.h"
+#include "finder_search.h"
 #include "host_globals.h"
 #include "sql/transaction.h"
 #include "text/text.h"
@@ -173,11 +174,24 @@ void vehicle_lookup::search(const char* table, const std::vector<std::string>& c
         if (found->second > 0) load_(static_cast<long>(found->second));
         return;
     }
-    popwindowreturn.leixing = finderKind;
+    if (const long id = openFinder(finderKind, text, title, notFoundText); id > 0) load_(id);
+}
+
+long vehicle_lookup::openFinder(const char* kind, const std::string& text, const std::string& title,
+                                const std::string& notFoundText) {
+    // The finder leaves out vehicles the count took (laid up, or of no status): where it would list none
+    // of them, there is nothing to pick.
+    const std::optional<long> offered = finder_offers(kFinderList, kind, text);
+    if (!offered) return 0;
+    if (*offered < 1) {
+        vt::MessageBox(title, notFoundText);
+        return 0;
+    }
+    popwindowreturn.leixing = kind;
     popwindowreturn.outputvalue = "";
     popwindowreturn.inputvalue = text;
     vt::OpenWithParm(finder_, std::string("请选择车辆  [回车确认]"));
-    if (!popwindowreturn.outputvalue.empty()) load_(wholeNumber(popwindowreturn.outputvalue));
+    return popwindowreturn.outputvalue.empty() ? 0 : wholeNumber(popwindowreturn.outputvalue);
 }
 
 void vehicle_lookup::idBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText) {

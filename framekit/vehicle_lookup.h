@@ -4,8 +4,10 @@
 //
 //   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
 //                message, one is loaded, several open the vehicle finder preset to the text, also when
-//                one of them carries the whole text as its plate (粤T1 beside 粤T10); the monthly dues
-//                plan box labelled "车号尾数:" alone (WholeOrPart) loads that one at once;
+//                one of them carries the whole text as its plate (粤T1 beside 粤T10), where the finder's
+//                search of the text keeps a vehicle (it leaves out the laid-up ones and those of no
+//                status): where it keeps none, the box's message as for none; the monthly dues plan box
+//                labelled "车号尾数:" alone (WholeOrPart) loads that one at once;
 //   owner box    the same on the owner's name;
 //   archive box  the vehicle whose registration number, read as a whole number, equals the text read as
 //                one (text that is no whole number reads as 0); none gives the box's message.
@@ -57,6 +59,12 @@ class vehicle_lookup {
     // The id box: the vehicle whose id in the fleet table chedui_cheliang (the register's id) equals the
     // text read as a whole number.
     void idBox(vt::SingleLineEdit* box, std::string title, std::string notFoundText);
+
+    // Opens the finder on the vehicles a box's search matched, several of them: preset to `text` by the
+    // finder's search kind `kind` where that search keeps a vehicle, else `notFoundText` under `title`, as
+    // for no match. Answers the vehicle picked, 0 when none.
+    long openFinder(const char* kind, const std::string& text, const std::string& title,
+                    const std::string& notFoundText);
 
     // The focus colours and select-all of a search box.
     static void focusColours(vt::SingleLineEdit* box);

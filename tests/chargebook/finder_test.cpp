@@ -121,12 +121,12 @@ class FindCp : public vt::test::DatabaseWindowTest {
 
 TEST_F(FindCp, ListsEveryVehicleNotLaidUpInRegistrationOrder) {
     EXPECT_EQ(finder->title(), "查询产品");
-    EXPECT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤A5120", "粤B1234", "沪C'9", "苏E12"}))
-        << "laid up vehicles are left out, cancelled and status-less ones listed";
+    EXPECT_EQ(plates(), (std::vector<std::string>{"粤B123", "粤A5120", "粤B1234", "沪C'9"}))
+        << "laid up and status-less vehicles are left out, cancelled ones listed";
     EXPECT_TRUE(finder->rb_2->checked());
     EXPECT_FALSE(finder->dw_1->hScrollBar());
     EXPECT_TRUE(finder->dw_1->vScrollBar());
-    EXPECT_EQ(finder->focusedControl(), finder->sle_1) << "the caret is in the search box";
+    EXPECT_EQ(finder->focusedControl(), finder->dw_1) << "the keyboard is in the list";
     EXPECT_EQ(finder->sle_1->text(), "") << "the form holds no plate";
 }
 
@@ -138,10 +138,10 @@ TEST_F(FindCp, SearchIgnoresLatinCaseKeepsTheWildcardsAndMakesRowOneCurrent) {
         std::vector<std::string> plates;
     };
     for (const Case& c : {
-             Case{"plate fragment anywhere, sorted by plate, a status-less vehicle included",
+             Case{"plate fragment anywhere, sorted by plate, a status-less vehicle left out",
                   false,
                   "12",
-                  {"苏E12", "粤A5120", "粤B123", "粤B1234"}},
+                  {"粤A5120", "粤B123", "粤B1234"}},
              Case{"lower-case letter finds the upper-case plate", false, "b123", {"粤B123", "粤B1234"}},
              Case{"a quote is an ordinary character", true, "o'n", {"沪C'9"}},
              Case{"percent matches any run of characters", false, "B%3", {"粤B123", "粤B1234"}},
@@ -215,7 +215,7 @@ TEST_F(FindCp, EmptySearchTextSaysSoAndKeepsTheList) {
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->shown()[0].text, "找不到相关的产品 !!!");
     EXPECT_EQ(dialogs_->shown()[0].title, "查询产品");
-    EXPECT_EQ(plates().size(), 4u);
+    EXPECT_EQ(plates().size(), 3u);
 }
 
 TEST_F(FindCp, EnterInTheSearchFieldSearches) {

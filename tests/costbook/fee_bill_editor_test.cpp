@@ -396,6 +396,31 @@ TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
     }));
 }
 
+// The plate typed, the magnifier clicked: the finder opens on its search of that plate, the plate in its
+// box and the keyboard in its list, the vehicle found lit; Enter takes it into the bill.
+TEST_F(FeeBillEditor, TheMagnifierOpensTheFinderOnItsSearchOfThePlateTyped) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        vt::test::activate(w);
+        ASSERT_TRUE(vt::test::clickCell(w.dw_main, 1, "车牌号"));
+        vt::test::typeText("A10002");
+        vt::test::clickButton(w.pb_1);
+        vt::Ref<w_car_find_caiwu_new> finder(vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new"));
+        ASSERT_TRUE(finder);
+        EXPECT_EQ(finder->sle_1->text(), "A10002");
+        ASSERT_EQ(finder->dw_1->rowCount(), 1) << "the finder lists the whole register";
+        EXPECT_EQ(finder->dw_1->getItem(1, "车牌号码").toString(), "湘A10002");
+        EXPECT_TRUE(finder->dw_1->isSelected(1));
+        vt::test::activate(*finder);
+        EXPECT_EQ(finder->focusedControl(), finder->dw_1) << "the keyboard is not in the list";
+        const vt::Ref<vt::Window> alive(finder.get());
+        vt::test::pressEnter();
+        EXPECT_FALSE(vt::test::stillOpen(alive)) << "Enter on the list did not pick";
+        EXPECT_EQ(w.dw_main->getItem(1, "车牌号").toString(), "湘A10002");
+        EXPECT_EQ(w.dw_main->getItem(1, "车主姓名").toString(), "李四");
+        EXPECT_EQ(w.dw_main->getItem(1, "档案号").toString(), "DJ008");
+    }));
+}
+
 // Opened on its own, the finder fills the open menu's editor; with none open its OK writes nothing.
 TEST_F(FeeBillEditor, TheFinderOnItsOwnWritesIntoNoOtherWindow) {
     vt::Ref<vt::Window> finder = vt::Open("w_car_find_caiwu_new");

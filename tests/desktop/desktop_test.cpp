@@ -823,7 +823,7 @@ TEST_F(Desktop, TheProgressWindowShowsItsTextBeforeTheWorkStarts) {
     vt::closeMessageWindow();
 }
 
-// The fee bill's vehicle finder: opened from the plate the clerk typed, searched and picked by keys.
+// The fee bill's vehicle finder: opened on its search of the plate the clerk typed, picked by Enter.
 TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
     for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
                             "('GK000100', '湘A10000', "
@@ -860,10 +860,10 @@ TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
         if (finder) {
             auto* f = static_cast<w_car_find_caiwu_new*>(finder);
             desk::settle();
-            EXPECT_EQ(f->sle_1->text(), "A10005") << "the search starts from the plate typed";
-            EXPECT_EQ(f->focusedControl(), f->sle_1) << "the caret is in the search box";
-            desk::key(XK_Return);
-            EXPECT_EQ(f->dw_1->rowCount(), 1) << "Enter in the search box searches";
+            EXPECT_EQ(f->sle_1->text(), "A10005") << "the search box shows the plate typed";
+            EXPECT_EQ(f->dw_1->rowCount(), 1) << "the finder opens on its search of the plate typed";
+            EXPECT_TRUE(f->dw_1->isSelected(1));
+            EXPECT_EQ(f->focusedControl(), f->dw_1) << "the keyboard is in the list";
             desk::key(XK_Return);
             EXPECT_TRUE(desk::waitUntil([] { return !vt::isOpen("w_car_find_caiwu_new"); }))
                 << "Enter on the list picks";

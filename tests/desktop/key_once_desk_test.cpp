@@ -168,6 +168,9 @@ const std::vector<KeyRow> kKeyRows = [] {
         {"diglog_frame", "F4", "uo_cb_1", Nothing},
         {"diglog_frame", "F5", "uo_cb_3", Nothing},
         {"diglog_frame", "Esc", nullptr, Closes},
+        // A finder opens with the keyboard in its list: Enter there takes the lit vehicle, as 确定 does;
+        // in the search box it searches.
+        {"w_vehicle_finder", "Enter", "cb_2", Closes},
         {"w_vehicle_finder", "Enter", "cb_1", Nothing, "sle_1"},
         {"wroot_sheet", "F1", nullptr, Nothing},
         {"w_center", "Esc", nullptr, Closes},
@@ -575,10 +578,11 @@ constexpr int kShares = 4;
 class KeyOnceShare : public KeyOnceDesk, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KeyOnceShare, OnePressRunsItsActionOnceHoweverItsBoxesClose) {
-    // The registration search list shows a vehicle, so that its print tool and its card preview open on it.
+    // The registration search list shows a vehicle, so that its print tool and its card preview open on it;
+    // the finders list it.
     storeNow(
-        "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 电话号码2) "
-        "values ('K0001', '湘A10001', '张三', '13800000001')");
+        "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 电话号码2, 车辆状态) "
+        "values ('K0001', '湘A10001', '张三', '13800000001', '正常')");
     std::vector<std::pair<std::string, const KeyRow*>> pressed;
     int window = 0;
     for (const auto& [cls, m] : windowsWithMappedKeys()) {

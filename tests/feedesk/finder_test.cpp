@@ -66,18 +66,25 @@ TEST_F(FeeFinder, PreselectsByKind) {
         const char* leixing;
         const char* input;
         std::vector<std::string> plates;
+        const char* box;  // the search box, as a search of what the list shows would leave it
+        bool owner;       // the option of that search
     };
-    for (const Case& c :
-         {Case{"车号尾数", "12", {"粤A1299", "粤B123"}}, Case{"车号尾数", "b12", {"粤B123"}},
-          // a search box hands its text over with the wildcards it counted by
-          Case{"车号尾数", "b%3", {"粤B123"}}, Case{"车号尾数", "1_9", {"粤A1299"}},
-          Case{"车主姓名", "张三", {"粤B123", "粤A1299"}}, Case{"其它", "x", {"粤B123", "粤A1299", "沪C9"}},
-          Case{"", "x", {"粤B123", "粤A1299", "沪C9"}}}) {
+    for (const Case& c : {Case{"车号尾数", "12", {"粤A1299", "粤B123"}, "12", false},
+                          Case{"车号尾数", "b12", {"粤B123"}, "b12", false},
+                          // a search box hands its text over with the wildcards it counted by
+                          Case{"车号尾数", "b%3", {"粤B123"}, "b%3", false},
+                          Case{"车号尾数", "1_9", {"粤A1299"}, "1_9", false},
+                          Case{"车主姓名", "张三", {"粤B123", "粤A1299"}, "张三", true},
+                          Case{"其它", "x", {"粤B123", "粤A1299", "沪C9"}, "", false},
+                          Case{"", "x", {"粤B123", "粤A1299", "沪C9"}, "", false}}) {
         std::vector<std::string> shown;
         pick(c.leixing, c.input, [&](w_car_find_feiyong_new& f) {
             shown = plates(f);
-            EXPECT_EQ(f.sle_1->text(), "");
-            EXPECT_TRUE(f.rb_2->checked());
+            vt::test::activate(f);
+            EXPECT_EQ(f.sle_1->text(), c.box);
+            EXPECT_EQ(f.rb_1->checked(), c.owner);
+            EXPECT_EQ(f.rb_2->checked(), !c.owner);
+            EXPECT_EQ(f.focusedControl(), f.dw_1) << "the keyboard is in the list";
             vt::test::clickButton(f.cb_3);
         });
         EXPECT_EQ(shown, c.plates) << c.leixing << " " << c.input;

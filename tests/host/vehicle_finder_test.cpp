@@ -1,10 +1,16 @@
-// Every vehicle finder of the program in one table, on both back-ends: the row the clerk sees lit is the
-// current row, the one Enter takes, from the moment the finder opens (preset to a text several plates
-// share, or on the whole list), after a search, a move and a sort by a heading; Esc is 取消 and takes
-// nothing. The lookups that open the finder count the vehicles it lists, a vehicle without a status
-// among them, and Enter in the finder loads the lit one.
+// Every vehicle finder of the program in one table, on both back-ends: each lists what its own list
+// offers (the register's vehicles not laid up and of a status, the live ones, or all), opens with the
+// keyboard in the list on its own search of what it was opened preset to (the plate its form holds, or
+// the text its opener hands over), the text in its box; the row the clerk sees lit is the current row, the
+// one Enter takes, from the opening on, after a search, a move and a sort by a heading; Esc is 取消 and
+// takes nothing. Every lookup that opens a finder opens it only on vehicles the finder lists: a text held
+// only by vehicles the finder leaves out is answered as no match, and Enter in the finder loads the lit
+// vehicle.
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,37 +24,51 @@
 namespace {
 
 using namespace vt::test;
+using Plates = std::vector<std::string>;
+
+// What a finder's list offers of the fixture's register, whole (in registration order) and searched for
+// "t1" (sorted by plate).
+struct Offered {
+    Plates whole;
+    Plates t1;
+};
+// Not laid up and of a status, the cancelled one among them.
+const Offered kNotLaidUp{{"粤A5", "粤T10", "粤T1", "粤T100"}, {"粤T1", "粤T10", "粤T100"}};
+// The live affiliations, laid-up and status-less ones among them.
+const Offered kLive{{"粤A5", "粤T12", "粤T10", "粤T1", "粤T8888", "粤K8888"}, {"粤T1", "粤T10", "粤T12"}};
+// Every vehicle of the register.
+const Offered kEvery{{"粤A5", "粤T12", "粤T10", "粤T1", "粤T8888", "粤K8888", "粤T100"},
+                     {"粤T1", "粤T10", "粤T100", "粤T12"}};
 
 struct Finder {
     const char* cls;
-    // The window the finder hands the vehicle to, its grid and the grid's plate column; none for a finder
-    // that answers through popwindowreturn.
+    const Offered* offers;
+    // The window the finder hands the vehicle to, its grid and the grid's plate column: the plate there is
+    // the finder's preset. None for a finder that answers through popwindowreturn, preset there.
     const char* opener = nullptr;
     const char* grid = nullptr;
     const char* plateColumn = nullptr;
-    // The opener presets it to the text through popwindowreturn.
-    bool preset = false;
 };
 
 const Finder kFinders[] = {
-    {"w_car_find_feiyong_new", nullptr, nullptr, nullptr, true},
-    {"w_car_find_vazarad", nullptr, nullptr, nullptr, true},
-    {"w_car_find_vazarad_erbao", nullptr, nullptr, nullptr, true},
-    {"w_car_find_vazarad_baoan", "w_vazarad_shigu_baoan_add_new", "dw_1", "chehao", true},
-    {"w_find_cp", "w_feiyong_dengji", "dw_1", "车牌号"},
-    {"w_car_find_caiwu_new", "w_cheliang_feiyong_dengji_new", "dw_main", "车牌号"},
-    {"w_find_cp_accecs", "w_shigu_dengji", "dw_1", "车辆牌号"},
-    {"w_find_cp_accecs_lipei", "w_shigu_dengjilipei", "dw_1", "车牌号"},
-    {"w_find_cp_anjie_dengji", "w_car_anjie_guanli_dengji", "dw_1", "车牌号"},
-    {"w_find_cp_anjie_dengji_huankuan", "w_car_anjie_guanli_huankuan_dengji", "dw_1", "车牌号"},
-    {"w_find_baoting", "w_car_baoting_dengji", "dw_1", "车牌号"},
-    {"w_find_cheliang", "w_cheliang_change_dengji", "dw_1", "原车牌号"},
-    {"w_find_chezhu", "w_chezhu_change_dengji", "dw_1", "车牌号"},
-    {"w_find_guakao", "w_guakao_change_dengji", "dw_1", "车牌号"},
+    {"w_car_find_feiyong_new", &kNotLaidUp},
+    {"w_car_find_vazarad", &kNotLaidUp},
+    {"w_car_find_vazarad_erbao", &kNotLaidUp},
+    {"w_car_find_vazarad_baoan", &kNotLaidUp, "w_vazarad_shigu_baoan_add_new", "dw_1", "chehao"},
+    {"w_find_cp", &kNotLaidUp, "w_feiyong_dengji", "dw_1", "车牌号"},
+    {"w_car_find_caiwu_new", &kNotLaidUp, "w_cheliang_feiyong_dengji_new", "dw_main", "车牌号"},
+    {"w_find_cp_accecs", &kLive, "w_shigu_dengji", "dw_1", "车辆牌号"},
+    {"w_find_cp_accecs_lipei", &kEvery, "w_shigu_dengjilipei", "dw_1", "车牌号"},
+    {"w_find_cp_anjie_dengji", &kLive, "w_car_anjie_guanli_dengji", "dw_1", "车牌号"},
+    {"w_find_cp_anjie_dengji_huankuan", &kLive, "w_car_anjie_guanli_huankuan_dengji", "dw_1", "车牌号"},
+    {"w_find_baoting", &kNotLaidUp, "w_car_baoting_dengji", "dw_1", "车牌号"},
+    {"w_find_cheliang", &kNotLaidUp, "w_cheliang_change_dengji", "dw_1", "原车牌号"},
+    {"w_find_chezhu", &kNotLaidUp, "w_chezhu_change_dengji", "dw_1", "车牌号"},
+    {"w_find_guakao", &kNotLaidUp, "w_guakao_change_dengji", "dw_1", "车牌号"},
 };
 
-std::vector<std::string> plates(const vt::DataWindow* dw) {
-    std::vector<std::string> out;
+Plates plates(const vt::DataWindow* dw) {
+    Plates out;
     for (long r = 1; r <= dw->rowCount(); ++r) out.push_back(dw->getItem(r, "车牌号码").toString());
     return out;
 }
@@ -73,22 +93,26 @@ class VehicleFinders : public WholeProgramTest {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         vt::globals().set("gs_tishi", vt::Value("提示"));
-        // In registration order 粤A5, 粤T12, 粤T10, 粤T1; 粤T12 carries no status.
+        // In registration order 粤A5, 粤T12, 粤T10, 粤T1, 粤T8888, 粤K8888, 粤T100. 粤T12 carries no status,
+        // 粤T8888 and 粤K8888, both of 孙八, are laid up, 粤T100's affiliation is cancelled.
         struct Car {
             int id;
             const char* no;
             const char* plate;
             const char* owner;
             const char* status;
+            const char* live;
         };
         for (const Car& c :
-             {Car{1, "7", "粤T10", "张三", "正常经营"}, Car{2, "8", "粤T1", "李四", "正常经营"},
-              Car{3, "6", "粤T12", "王五", nullptr}, Car{4, "5", "粤A5", "赵六", "正常经营"}})
+             {Car{1, "7", "粤T10", "张三", "正常经营", "1"}, Car{2, "8", "粤T1", "李四", "正常经营", "1"},
+              Car{3, "6", "粤T12", "王五", nullptr, "1"}, Car{4, "5", "粤A5", "赵六", "正常经营", "1"},
+              Car{5, "91", "粤T8888", "孙八", "已报停", "1"}, Car{6, "92", "粤K8888", "孙八", "已报停", "1"},
+              Car{7, "93", "粤T100", "钱七", "已注销", "0"}})
             ASSERT_EQ(
                 db().execute("insert into table_车辆登记表 (id, 登记编号, 车牌号码, 车主姓名, 车辆状态, "
-                             "状态) values (:id, :no, :plate, :owner, :status, '1')",
+                             "状态) values (:id, :no, :plate, :owner, :status, :live)",
                              {vt::Value(c.id), c.no, c.plate, c.owner,
-                              c.status ? vt::Value(c.status) : vt::Value::null(vt::Type::String)}),
+                              c.status ? vt::Value(c.status) : vt::Value::null(vt::Type::String), c.live}),
                 0)
                 << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
@@ -102,15 +126,17 @@ class VehicleFinders : public WholeProgramTest {
         return plate;
     }
 
-    // Opens the finder as its opener does (preset through popwindowreturn to "T1", held by three plates,
-    // where the opener presets it), runs `act` on it and answers the plate it handed over ("" for none).
-    std::string withFinder(const Finder& f, const std::function<void(w_vehicle_finder&)>& act) {
+    // Opens the finder as its opener does, preset to `preset` (the plate the opener's record holds, or
+    // the plate text handed over through popwindowreturn), runs `act` on it and answers the plate it
+    // handed over ("" for none).
+    std::string withFinder(const Finder& f, const std::string& preset,
+                           const std::function<void(w_vehicle_finder&)>& act) {
         std::string taken;
         const auto open = [&](vt::Window* opener) {
             popwindowreturn = {};
-            if (f.preset) {
+            if (!f.opener) {
                 popwindowreturn.leixing = "车号尾数";
-                popwindowreturn.inputvalue = "T1";
+                popwindowreturn.inputvalue = preset;
             }
             bool ran = false;
             whenOpen<w_vehicle_finder>(f.cls, [&](w_vehicle_finder& finder) {
@@ -136,6 +162,7 @@ class VehicleFinders : public WholeProgramTest {
             ASSERT_NE(grid, nullptr) << f.opener << " has no " << f.grid;
             if (grid->getRow() < 1) grid->setRow(grid->insertRow(0));
             const long row = grid->getRow();
+            grid->setItem(row, f.plateColumn, vt::Value(preset));
             open(&w);
             taken = grid->getItem(row, f.plateColumn).toString();
             closeDiscarding(&w);
@@ -147,23 +174,36 @@ class VehicleFinders : public WholeProgramTest {
     }
 };
 
-TEST_F(VehicleFinders, EnterTakesTheRowLitFromTheOpeningOnAndEscTakesNothing) {
+TEST_F(VehicleFinders, EachOpensOnItsSearchOfItsPresetWithTheKeyboardInTheList) {
+    for (const Finder& f : kFinders) {
+        for (const std::string preset : {"", "t1"}) {
+            SCOPED_TRACE(std::string(f.cls) + (preset.empty() ? ", opened on no text" : ", preset to t1"));
+            const std::string taken = withFinder(f, preset, [&](w_vehicle_finder& finder) {
+                vt::DataWindow* dw = finder.dw_1;
+                EXPECT_EQ(plates(dw), preset.empty() ? f.offers->whole : f.offers->t1);
+                EXPECT_EQ(finder.sle_1->text(), preset) << "the search box shows what it searched";
+                EXPECT_TRUE(finder.rb_2->checked());
+                EXPECT_EQ(finder.focusedControl(), dw) << "the keyboard is not in the list";
+                EXPECT_EQ(dw->getRow(), 1);
+                expectLitIsCurrent(dw, "at the opening");
+                const vt::Ref<vt::Window> alive(&finder);
+                pressEnter();
+                EXPECT_FALSE(stillOpen(alive)) << "Enter at the opening did not pick";
+            });
+            EXPECT_EQ(taken, preset.empty() ? f.offers->whole[0] : f.offers->t1[0])
+                << "Enter at the opening took another vehicle than the lit one";
+        }
+    }
+}
+
+TEST_F(VehicleFinders, EnterTakesTheRowLitAfterASearchAMoveAndASortAndEscTakesNothing) {
     for (const Finder& f : kFinders) {
         SCOPED_TRACE(f.cls);
-        // Opened, searched, moved, sorted by a heading: Enter takes the lit row.
         std::string seen;
-        const std::string taken = withFinder(f, [&](w_vehicle_finder& finder) {
+        const std::string taken = withFinder(f, "", [&](w_vehicle_finder& finder) {
             vt::DataWindow* dw = finder.dw_1;
-            if (f.preset) {
-                EXPECT_EQ(plates(dw), (std::vector<std::string>{"粤T1", "粤T10", "粤T12"}))
-                    << "opened preset, it shows what its search of the text shows";
-                EXPECT_EQ(dw->getRow(), 1);
-            } else {
-                EXPECT_EQ(plates(dw).size(), 4u) << "the list opens whole";
-            }
-            expectLitIsCurrent(dw, "at the opening");
             typeOverAndEnter(finder.sle_1, "T1");
-            EXPECT_EQ(plates(dw), (std::vector<std::string>{"粤T1", "粤T10", "粤T12"}));
+            EXPECT_EQ(plates(dw), f.offers->t1);
             EXPECT_EQ(finder.focusedControl(), dw);
             EXPECT_EQ(dw->getRow(), 1);
             expectLitIsCurrent(dw, "after a search");
@@ -186,7 +226,7 @@ TEST_F(VehicleFinders, EnterTakesTheRowLitFromTheOpeningOnAndEscTakesNothing) {
         // Esc wherever the keyboard is: nothing taken.
         for (bool inList : {false, true}) {
             bool closed = false;
-            const std::string none = withFinder(f, [&](w_vehicle_finder& finder) {
+            const std::string none = withFinder(f, "", [&](w_vehicle_finder& finder) {
                 reach(inList ? static_cast<vt::Control*>(finder.dw_1) : finder.sle_1);
                 const vt::Ref<vt::Window> alive(&finder);
                 pressEsc();
@@ -198,45 +238,139 @@ TEST_F(VehicleFinders, EnterTakesTheRowLitFromTheOpeningOnAndEscTakesNothing) {
     }
 }
 
-// The plate boxes that open the fee finder: a part three plates hold, one of them a vehicle without a
-// status, opens it on the three, the first lit; Enter loads that one.
-TEST_F(VehicleFinders, APlatePartSeveralHoldOpensTheFinderOnWhatTheLookupCountedAndEnterLoadsTheLitOne) {
-    for (const char* cls : {"w_fuwuzongtai", "w_dueroll_add_shoufei"}) {
-        SCOPED_TRACE(cls);
+// A lookup box that opens the finder for several vehicles, and what it takes: a part of the text or the
+// whole text (a whole plate is one vehicle's: only a part or a name is held by several).
+struct LookupBox {
+    const char* window;
+    const char* box;
+    bool part;
+    int told = 0;  // the boxes the window shows about a vehicle it loaded (no case, no settled claim)
+};
+
+const LookupBox kLookupBoxes[] = {
+    {"w_fuwuzongtai", "sle_chehao", true},
+    {"w_fuwuzongtai", "sle_chezhu", true},
+    {"w_fuwuzongtai7", "sle_chehao", true},
+    {"w_dueroll_add_shoufei", "sle_chehao", true},
+    {"w_dueroll_add_shoufei", "sle_chezhu", true},
+    {"w_car_vazarad_erbao_add", "sle_chehao", true},
+    {"w_car_vazarad_erbao_add", "sle_chezhu", true},
+    {"w_car_vazarad_info_add", "sle_chehao", true},
+    {"w_car_vazarad_info_add", "sle_chezhu", true},
+    {"w_car_vazarad_case_search", "sle_chehao", true},
+    {"w_car_vazarad_case_search", "sle_chezhu", true},
+    {"w_vazarad_shigu_baoan_add", "sle_chehao", true},
+    {"w_vazarad_lipeijindu_chaxun", "sle_chehao", true, 1},
+    {"w_vazarad_jiesuan_print", "sle_chehao", true, 1},
+    {"w_dueroll_add", "sle_chehao", true},
+    {"w_dueroll_add", "sle_chezhu", false},
+    {"w_dueroll_year_add", "sle_chezhu", false},
+    {"w_vazarad_shigu_baoan_jiesuan", "sle_chezhu", false},
+    {"w_qiankuan_add", "sle_chezhu", false},
+    {"w_shoukuan_add", "sle_chezhu", false},
+};
+
+// Types `text` and Enter into the box; answers how often a vehicle finder opened, `act` run on each.
+int typeIntoLookup(vt::SingleLineEdit* box, const std::string& text,
+                   const std::function<void(w_vehicle_finder&)>& act) {
+    int finders = 0;
+    // The finder is modal: it is looked for while it waits, from its own event loop.
+    QTimer watch;
+    watch.setInterval(20);
+    bool busy = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (busy) return;
+        for (const char* cls : {"w_car_find_feiyong_new", "w_car_find_vazarad"}) {
+            auto* f = vt::openInstance<w_vehicle_finder>(cls);
+            if (!f) continue;
+            busy = true;
+            ++finders;
+            const vt::Ref<vt::Window> alive(f);
+            activate(*f);
+            act(*f);
+            if (stillOpen(alive)) vt::Close(alive.get());
+            busy = false;
+        }
+    });
+    watch.start();
+    typeOverAndEnter(box, text);
+    drain();
+    watch.stop();
+    return finders;
+}
+
+// Whether a grid of the window shows `text` in one of its cells: the vehicle card once it is loaded.
+bool shows(const vt::Window& w, const std::string& text) {
+    for (vt::Control* c : w.controls()) {
+        auto* dw = dynamic_cast<vt::DataWindow*>(c);
+        if (!dw) continue;
+        for (long r = 1; r <= dw->rowCount(); ++r)
+            for (int col = 1; col <= dw->model().columnCount(); ++col) {
+                const vt::Value v = dw->getItem(r, col);
+                if (!v.isNull() && v.toString() == text) return true;
+            }
+    }
+    return false;
+}
+
+void expectTheFinderOnWhatItListsLoadsTheLitOne(vt::Window& w, vt::SingleLineEdit* box) {
+    std::vector<Plates> listed;
+    std::vector<long> shownLit;
+    bool picked = false;
+    EXPECT_EQ(typeIntoLookup(box, "T1",
+                             [&](w_vehicle_finder& finder) {
+                                 listed.push_back(plates(finder.dw_1));
+                                 shownLit = lit(finder.dw_1);
+                                 EXPECT_EQ(finder.sle_1->text(), "T1");
+                                 EXPECT_EQ(finder.focusedControl(), finder.dw_1);
+                                 const vt::Ref<vt::Window> alive(&finder);
+                                 pressEnter();
+                                 picked = !stillOpen(alive);
+                             }),
+              1);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], kNotLaidUp.t1);
+    EXPECT_EQ(shownLit, std::vector<long>{1});
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(shows(w, "粤T1")) << "the vehicle lit in the finder is not loaded";
+}
+
+TEST_F(VehicleFinders, EveryLookupOpensTheFinderOnlyOnVehiclesItListsAndEnterLoadsTheLitOne) {
+    for (const LookupBox& b : kLookupBoxes) {
+        SCOPED_TRACE(std::string(b.window) + " " + b.box);
+        const bool plate = std::string_view(b.box) == "sle_chehao";
         bool ran = false;
-        whenOpen<vt::Window>(cls, [&](vt::Window& w) {
+        whenOpen<vt::Window>(b.window, [&](vt::Window& w) {
             ran = true;
             activate(w);
-            auto* box = w.control<vt::SingleLineEdit>("sle_chehao");
+            auto* box = w.control<vt::SingleLineEdit>(b.box);
             ASSERT_NE(box, nullptr);
-            typeOver(box, "T1");
-            std::vector<std::string> listed;
-            std::vector<long> shownLit;
-            bool picked = false;
-            whenOpen<w_vehicle_finder>("w_car_find_feiyong_new", [&](w_vehicle_finder& finder) {
-                listed = plates(finder.dw_1);
-                shownLit = lit(finder.dw_1);
-                activate(finder);
-                EXPECT_EQ(finder.focusedControl(), finder.dw_1);
-                const vt::Ref<vt::Window> alive(&finder);
-                pressEnter();
-                picked = !stillOpen(alive);
-                if (!picked) vt::Close(alive.get());
-            });
-            pressEnter();
-            drain();
-            EXPECT_EQ(listed, (std::vector<std::string>{"粤T1", "粤T10", "粤T12"}));
-            EXPECT_EQ(shownLit, std::vector<long>{1});
-            EXPECT_TRUE(picked);
-            auto* card = w.control<vt::DataWindow>("dw_1");
-            ASSERT_NE(card, nullptr);
-            ASSERT_GE(card->rowCount(), 1);
-            EXPECT_EQ(card->getItem(1, "车牌号码").toString(), "粤T1") << "not the vehicle lit in the finder";
+            const auto none = [](w_vehicle_finder&) {};
+            // What the box says when nothing matches.
+            dialogs_->answerMessageBox(1);
+            EXPECT_EQ(typeIntoLookup(box, plate ? "粤Z0000" : "无此人", none), 0);
+            ASSERT_EQ(dialogs_->pendingAnswers(), 0u) << "no match said nothing";
+            const std::string noMatch = lastShown(*dialogs_).text;
+            // Two vehicles the finder leaves out (laid up) hold the text: no match, and no empty finder.
+            dialogs_->answerMessageBox(1);
+            std::vector<Plates> listed;
+            const auto note = [&](w_vehicle_finder& finder) { listed.push_back(plates(finder.dw_1)); };
+            EXPECT_EQ(typeIntoLookup(box, plate ? "8888" : "孙八", note), 0)
+                << "a finder opened on " << (listed.empty() || listed[0].empty() ? "nothing" : listed[0][0]);
+            EXPECT_EQ(dialogs_->pendingAnswers(), 0u) << "the text only laid-up vehicles hold said nothing";
+            while (dialogs_->pendingAnswers() > 0) dialogs_->withdrawLastAnswer();
+            EXPECT_EQ(lastShown(*dialogs_).text, noMatch) << "not answered as no match";
+            // A part that three listed vehicles hold (one of them cancelled) and one without a status: the
+            // finder opens on the three it lists, the first lit, and Enter loads it.
+            if (plate && b.part) {
+                for (int i = 0; i < b.told; ++i) dialogs_->answerMessageBox(1);
+                expectTheFinderOnWhatItListsLoadsTheLitOne(w, box);
+            }
             closeDiscarding(&w);
         });
-        vt::Open(cls);
+        vt::Open(b.window);
         drain();
-        EXPECT_TRUE(ran) << cls << " did not open";
+        EXPECT_TRUE(ran) << b.window << " did not open";
         vt::closeAllWindows();
         drain();
         dialogs_->clear();
