@@ -4,14 +4,16 @@
 
 #include <QApplication>
 
-#include <memory>
-
+// The application is left to the end of the process: ended among the exit's static destructors, after
+// Qt's font cache, it would drop the faces a benchmark added (QFontDatabase::addApplicationFont) through
+// the cache already gone.
 inline void ensureApplication() {
-    static std::unique_ptr<QApplication> app = [] {
+    static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "vantorel_bench";
         static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
+        return new QApplication(argc, argv);
     }();
+    (void)app;
 }

@@ -1,7 +1,10 @@
 // Printing a 10,000-row grid report (six columns, a header, a page footer and a summary total): laying out
 // every page (BM_Paginate), printing the whole report to a PDF file (BM_PrintPdf; BM_PrintPdfQt prints the
-// same pages with Qt's own writer, which BM_PrintPdf must take at most 0.7 of the time of) and showing the
+// same pages with Qt's own writer, which BM_PrintPdf must take at most 0.5 of the time of) and showing the
 // first preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
+// The two prints run twice: /0 in the faces the machine gives the grid's texts, /1 in Noto Sans CJK SC, a
+// face of CFF outlines in a collection (its files found as the tests find them, chinese_faces.h; the run
+// is skipped without them).
 //
 // Counters: pages (pages of the report), pdf_bytes (size of the file written), pages_laid_out (how far the
 // layout went to show the first preview page).
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "bench_application.h"
+#include "chinese_faces.h"
 #include "dwmodel/datastore.h"
 #include "dwrender/pagination.h"
 #include "dwrender/renderer.h"
@@ -53,26 +57,38 @@ compute(band=summary name=c_total expression="sum(amount for all)" x="310" y="2"
 compute(band=footer name=c_page expression="'第 ' + page() + ' 页'" x="0" y="2" width="200" height="20" )
 )dw";
 
-// The grid with its 10,000 rows, built once.
-vt::dw::DataStore& grid() {
-    static std::unique_ptr<vt::dw::DataStore> ds = [] {
-        ensureApplication();
-        auto d = std::make_unique<vt::dw::DataStore>();
-        if (d->create(kGrid) != 1)
-            std::fprintf(stderr, "grid definition rejected: %s\n", d->lastError().c_str());
-        std::string rows;
-        rows.reserve(kRows * 80);
-        char line[160];
-        for (long i = 1; i <= kRows; ++i) {
-            int n = std::snprintf(line, sizeof line,
-                                  "%ld\tC%06ld\t车辆 %ld 号\t%ld.%02ld\t2026-%02ld-%02ld\t备注 %ld\n", i, i,
-                                  i % 997, i * 37 % 100000, i % 100, i % 12 + 1, i % 28 + 1, i);
-            rows.append(line, n);
-        }
-        if (d->importString(rows) != kRows) std::fprintf(stderr, "grid rows not imported\n");
-        return d;
-    }();
-    return *ds;
+// The grid with its 10,000 rows, built once: in the machine's faces (`face` 0) or in Noto Sans CJK SC (1;
+// null when its files are missing).
+vt::dw::DataStore* grid(int face = 0) {
+    static std::unique_ptr<vt::dw::DataStore> stores[2];
+    static bool built[2] = {false, false};
+    if (built[face]) return stores[face].get();
+    built[face] = true;
+    ensureApplication();
+    std::string definition = kGrid;
+    if (face == 1) {
+        const vt::test::ChineseFamily& noto = vt::test::chineseFamilies().front();
+        if (!vt::test::addChineseFamily(noto).empty()) return nullptr;
+        const std::string with = "height=\"20\" font.face=\"" + noto.family + "\"";
+        for (size_t at = definition.find("height=\"20\""); at != std::string::npos;
+             at = definition.find("height=\"20\"", at + with.size()))
+            definition.replace(at, 11, with);
+    }
+    auto d = std::make_unique<vt::dw::DataStore>();
+    if (d->create(definition) != 1)
+        std::fprintf(stderr, "grid definition rejected: %s\n", d->lastError().c_str());
+    std::string rows;
+    rows.reserve(kRows * 80);
+    char line[160];
+    for (long i = 1; i <= kRows; ++i) {
+        int n = std::snprintf(line, sizeof line,
+                              "%ld\tC%06ld\t车辆 %ld 号\t%ld.%02ld\t2026-%02ld-%02ld\t备注 %ld\n", i, i,
+                              i % 997, i * 37 % 100000, i % 100, i % 12 + 1, i % 28 + 1, i);
+        rows.append(line, n);
+    }
+    if (d->importString(rows) != kRows) std::fprintf(stderr, "grid rows not imported\n");
+    stores[face] = std::move(d);
+    return stores[face].get();
 }
 
 int pageHeight(vt::dw::DataStore& ds) {
@@ -80,7 +96,7 @@ int pageHeight(vt::dw::DataStore& ds) {
 }
 
 void BM_Paginate(benchmark::State& state) {
-    vt::dw::DataStore& ds = grid();
+    vt::dw::DataStore& ds = *grid();
     vt::dw::Renderer renderer(ds);
     const int height = pageHeight(ds);
     long pages = 0;
@@ -96,7 +112,12 @@ void BM_Paginate(benchmark::State& state) {
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 
 void BM_PrintPdf(benchmark::State& state) {
-    vt::dw::DataStore& ds = grid();
+    vt::dw::DataStore* store = grid(int(state.range(0)));
+    if (!store) {
+        state.SkipWithError("Noto Sans CJK SC is not installed");
+        return;
+    }
+    vt::dw::DataStore& ds = *store;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "vantorel_print_bench.pdf";
     ds.modify("DataWindow.Print.Filename='" + file.string() + "'");
     long pages = 0;
@@ -116,11 +137,16 @@ void BM_PrintPdf(benchmark::State& state) {
     ds.modify("DataWindow.Print.Filename=''");
     std::filesystem::remove(file, ec);
 }
-BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same pages through Qt's own PDF writer: BM_PrintPdf is held to at most 0.7 of its time.
+// The same pages through Qt's own PDF writer: BM_PrintPdf is held to at most 0.5 of its time.
 void BM_PrintPdfQt(benchmark::State& state) {
-    vt::dw::DataStore& ds = grid();
+    vt::dw::DataStore* store = grid(int(state.range(0)));
+    if (!store) {
+        state.SkipWithError("Noto Sans CJK SC is not installed");
+        return;
+    }
+    vt::dw::DataStore& ds = *store;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "vantorel_print_bench_qt.pdf";
     long pages = 0;
     for (auto _ : state) pages = vt::test::printWithQt(ds, QString::fromStdString(file.string()));
@@ -130,10 +156,10 @@ void BM_PrintPdfQt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
     std::filesystem::remove(file, ec);
 }
-BENCHMARK(BM_PrintPdfQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdfQt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPreviewPage(benchmark::State& state) {
-    vt::dw::DataStore& ds = grid();
+    vt::dw::DataStore& ds = *grid();
     vt::dw::Renderer renderer(ds);
     const int height = pageHeight(ds);
     const vt::print::PageSetup setup = vt::print::pageSetup(ds, vt::print::kPdfPrinter);

@@ -49,9 +49,10 @@ class Reader {
     size_t at_ = 0;
 };
 
-// Faces that cover Latin, Chinese, symbols, and one the font database does not have.
-const char* const kFaces[] = {"DejaVu Sans", "WenQuanYi Zen Hei", "Liberation Serif", "DejaVu Sans Mono",
-                              "No Such Face"};
+// Faces that cover Latin, Chinese (TrueType outlines, and CFF outlines where Noto is installed), symbols,
+// and one the font database does not have.
+const char* const kFaces[] = {"DejaVu Sans",      "WenQuanYi Zen Hei", "Liberation Serif",
+                              "DejaVu Sans Mono", "No Such Face",      "Noto Sans CJK SC"};
 
 void ensureApplication() {
     if (QCoreApplication::instance()) return;

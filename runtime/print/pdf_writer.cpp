@@ -22,9 +22,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dwrender/glyphs.h"
@@ -132,12 +134,113 @@ int s16(const QByteArray& t, qsizetype at) {
 uint32_t u32(const QByteArray& t, qsizetype at) {
     return uint32_t(u16(t, at)) << 16 | u16(t, at + 2);
 }
+// ---- CFF tables ----
+
+// An INDEX of a CFF table: its entries' count and where each entry's bytes lie. `count` is -1 for an INDEX
+// that does not fit its table.
+struct CffIndex {
+    int count = -1;
+    qsizetype offsets = 0, data = 0, end = 0;
+    int offSize = 0;
+
+    qsizetype offset(const QByteArray& t, int i) const {
+        qsizetype v = 0;
+        for (int k = 0; k < offSize; ++k) v = v << 8 | uint8_t(t[offsets + qsizetype(i) * offSize + k]);
+        return data + v;
+    }
+};
+
+CffIndex cffIndex(const QByteArray& t, qsizetype at) {
+    CffIndex ix;
+    if (at < 0 || at + 2 > t.size()) return ix;
+    const int count = int(u16(t, at));
+    if (count == 0) {
+        ix.count = 0;
+        ix.end = at + 2;
+        return ix;
+    }
+    if (at + 3 > t.size()) return ix;
+    ix.offSize = uint8_t(t[at + 2]);
+    if (ix.offSize < 1 || ix.offSize > 4) return ix;
+    ix.offsets = at + 3;
+    ix.data = ix.offsets + qsizetype(count + 1) * ix.offSize - 1;
+    if (ix.data >= t.size()) return ix;
+    ix.end = ix.offset(t, count);
+    if (ix.end > t.size() || ix.offset(t, 0) != ix.data + 1) return ix;
+    ix.count = count;
+    return ix;
+}
+
+// What the writer needs of a CFF font's top dictionary: whether the font is keyed by CIDs, and where its
+// charset and its glyphs' programs lie.
+struct CffTop {
+    bool cidKeyed = false;
+    long charset = 0, charStrings = -1;
+};
+
+bool readCffTop(const QByteArray& t, qsizetype at, qsizetype end, CffTop& top) {
+    long operands[48];
+    int n = 0;
+    while (at < end) {
+        const int b = uint8_t(t[at]);
+        if (b <= 21) {
+            int op = b;
+            ++at;
+            if (b == 12) {
+                if (at >= end) return false;
+                op = 1200 + uint8_t(t[at++]);
+            }
+            if (op == 1230) top.cidKeyed = true;               // ROS
+            if (op == 15 && n > 0) top.charset = operands[0];  // charset
+            if (op == 17 && n > 0) top.charStrings = operands[0];
+            n = 0;
+            continue;
+        }
+        long v = 0;
+        if (b == 28 && at + 3 <= end) {
+            v = s16(t, at + 1);
+            at += 3;
+        } else if (b == 29 && at + 5 <= end) {
+            v = long(int32_t(u32(t, at + 1)));
+            at += 5;
+        } else if (b == 30) {  // a real: its nibbles up to the one that ends it
+            for (++at; at < end; ++at)
+                if ((uint8_t(t[at]) & 0x0F) == 0x0F || (uint8_t(t[at]) & 0xF0) == 0xF0) break;
+            ++at;
+        } else if (b >= 32 && b <= 246) {
+            v = b - 139;
+            ++at;
+        } else if (b >= 247 && b <= 250 && at + 2 <= end) {
+            v = (b - 247) * 256 + uint8_t(t[at + 1]) + 108;
+            at += 2;
+        } else if (b >= 251 && b <= 254 && at + 2 <= end) {
+            v = -(b - 251) * 256 - uint8_t(t[at + 1]) - 108;
+            at += 2;
+        } else {
+            return false;
+        }
+        if (n < 48) operands[n++] = v;
+    }
+    return top.charStrings > 0;
+}
+
+// ---- faces ----
+
+// How a face's glyphs are drawn in the file.
+enum class Outlines {
+    None,      // filled shapes of its glyphs' outlines
+    TrueType,  // a TrueType subset (CIDFontType2)
+    Cff,       // a CFF subset (CIDFontType0)
+};
+
 // A face of the document: what its font objects need, and the glyphs drawn with it.
 struct Face {
     int number = 0;  // /F<number>
     QRawFont raw;
-    QByteArray head, hhea, maxp, hmtx, loca, glyf, post, os2;
-    bool outlines = false;  // TrueType outlines that a subset can carry
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, post, os2, cff;
+    Outlines outlines = Outlines::None;
+    bool cidKeyed = false;       // a CFF font keyed by CIDs: its glyphs are shown by their CIDs
+    std::vector<uint16_t> cids;  // per glyph id, of a font keyed by CIDs
     int unitsPerEm = 1000;
     unsigned glyphCount = 0, metricCount = 0;
     bool boldFace = false, italicFace = false, fixedPitch = false;
@@ -157,7 +260,54 @@ struct Face {
         }
         return w;
     }
+    // The code a glyph is shown by in the page's text (Identity-H: the code is the CID). A TrueType
+    // subset and a CFF font keyed by names keep their glyph ids; a CFF font keyed by CIDs is shown by the
+    // CIDs its charset gives, which its subset keeps while it renumbers the glyphs.
+    unsigned code(unsigned g) const { return cidKeyed ? cids[g] : g; }
 };
+
+// Reads the face's CFF table: true when a subset can carry it (one font, its glyphs those of the face, a
+// CID for each glyph of a font keyed by CIDs).
+bool readCff(Face& f) {
+    const QByteArray& t = f.cff;
+    if (t.size() < 4 || uint8_t(t[0]) != 1) return false;
+    const CffIndex names = cffIndex(t, uint8_t(t[2]));
+    if (names.count != 1) return false;
+    const CffIndex tops = cffIndex(t, names.end);
+    if (tops.count != 1) return false;
+    CffTop top;
+    if (!readCffTop(t, tops.offset(t, 0), tops.offset(t, 1), top)) return false;
+    const CffIndex programs = cffIndex(t, top.charStrings);
+    if (programs.count <= 0 || unsigned(programs.count) != f.glyphCount) return false;
+    f.cidKeyed = top.cidKeyed;
+    if (!f.cidKeyed) return true;
+    // The charset: a CID for each glyph after glyph 0, one by one (format 0) or in ranges (1 and 2).
+    const qsizetype at = top.charset;
+    if (at <= 0 || at >= t.size()) return false;
+    const int format = uint8_t(t[at]);
+    f.cids.assign(f.glyphCount, 0);
+    unsigned g = 1;
+    qsizetype p = at + 1;
+    while (g < f.glyphCount) {
+        if (format == 0) {
+            if (p + 2 > t.size()) return false;
+            f.cids[g++] = uint16_t(u16(t, p));
+            p += 2;
+        } else if (format == 1 || format == 2) {
+            const qsizetype step = format == 1 ? 3 : 4;
+            if (p + step > t.size()) return false;
+            const unsigned first = u16(t, p), left = format == 1 ? uint8_t(t[p + 2]) : u16(t, p + 2);
+            p += step;
+            for (unsigned k = 0; k <= left && g < f.glyphCount; ++k) {
+                if (first + k > 0xFFFF) return false;
+                f.cids[g++] = uint16_t(first + k);
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 Face loadFace(const QRawFont& raw) {
     Face f;
@@ -180,12 +330,18 @@ Face loadFace(const QRawFont& raw) {
         f.italicFace = u16(f.head, 44) & 2;
     }
     f.fixedPitch = u32(f.post, 12) != 0;
-    f.loca = raw.fontTable("loca");
+    const bool metrics = f.head.size() >= 54 && f.hhea.size() >= 36 && f.maxp.size() >= 6 &&
+                         f.glyphCount > 0 && f.metricCount > 0;
     f.glyf = raw.fontTable("glyf");
-    const qsizetype locaNeeded = qsizetype(f.glyphCount + 1) * (s16(f.head, 50) == 0 ? 2 : 4);
-    f.outlines = f.head.size() >= 54 && f.hhea.size() >= 36 && f.maxp.size() >= 6 && f.glyphCount > 0 &&
-                 f.metricCount > 0 && !f.glyf.isEmpty() && f.loca.size() >= locaNeeded &&
-                 f.glyphOffset(f.glyphCount) <= f.glyf.size();
+    if (!f.glyf.isEmpty()) {
+        f.loca = raw.fontTable("loca");
+        const qsizetype locaNeeded = qsizetype(f.glyphCount + 1) * (s16(f.head, 50) == 0 ? 2 : 4);
+        if (metrics && f.loca.size() >= locaNeeded && f.glyphOffset(f.glyphCount) <= f.glyf.size())
+            f.outlines = Outlines::TrueType;
+    } else if (metrics) {
+        f.cff = raw.fontTable("CFF ");
+        if (readCff(f)) f.outlines = Outlines::Cff;
+    }
     f.widths.assign(f.glyphCount, -1);
     f.used.assign(f.glyphCount, 0);
     f.text.resize(f.glyphCount);
@@ -212,10 +368,10 @@ QByteArray postScriptName(const Face& f) {
     return out;
 }
 
-// The characters of the glyphs drawn, from the face's cmap. A glyph that several characters share copies
-// out as the most ordinary of them (not a compatibility form, a radical or a private character).
-void mapGlyphsFromCmap(Face& f) {
-    const QByteArray cmap = f.raw.fontTable("cmap");
+// Calls fn(character, glyph) for each character the face's Unicode cmap maps (its best subtable: format 12
+// over format 4).
+template <typename Fn>
+void forEachMapped(const QByteArray& cmap, Fn fn) {
     const unsigned tables = u16(cmap, 2);
     qsizetype best = -1;
     int bestRank = 0;
@@ -232,27 +388,13 @@ void mapGlyphsFromCmap(Face& f) {
         }
     }
     if (best < 0) return;
-    std::vector<int> rankOf(f.glyphCount, 99);
-    auto take = [&](uint32_t code, uint32_t g) {
-        if (g >= f.glyphCount || !f.used[g] || code == 0xFFFF) return;
-        const bool odd = (code >= 0x2E80 && code <= 0x2FDF) || (code >= 0xF900 && code <= 0xFAFF) ||
-                         (code >= 0x2F800 && code <= 0x2FA1F) || (code >= 0xE000 && code <= 0xF8FF) ||
-                         (code >= 0xFB00 && code <= 0xFB06);
-        const int rank = odd ? 1 : 0;
-        if (rank >= rankOf[g]) return;
-        rankOf[g] = rank;
-        const char32_t c = code;
-        f.text[g] = QString::fromUcs4(&c, 1);
-        // A ligature (ﬁ, ﬃ) copies out as the letters typed.
-        if (code >= 0xFB00 && code <= 0xFB06) f.text[g] = f.text[g].normalized(QString::NormalizationForm_KC);
-    };
     if (u16(cmap, best) == 12) {
         const uint32_t groups = u32(cmap, best + 12);
         for (uint32_t i = 0; i < groups; ++i) {
             const qsizetype at = best + 16 + qsizetype(i) * 12;
             const uint32_t start = u32(cmap, at), end = u32(cmap, at + 4), glyph = u32(cmap, at + 8);
             if (end < start || end - start > 0x110000) break;
-            for (uint32_t c = start; c <= end; ++c) take(c, glyph + (c - start));
+            for (uint32_t c = start; c <= end; ++c) fn(c, glyph + (c - start));
         }
     } else {
         const unsigned segments = u16(cmap, best + 6) / 2;
@@ -269,42 +411,256 @@ void mapGlyphsFromCmap(Face& f) {
                     g = u16(cmap, ranges + 2 * s + range + 2 * (c - start));
                     if (g != 0) g = (g + delta) & 0xFFFF;
                 }
-                if (g != 0) take(c, g);
+                if (g != 0) fn(c, g);
             }
         }
     }
 }
 
-// The face as a TrueType font of the glyphs drawn, cut by HarfBuzz's subsetter: the same glyph ids, the
-// glyphs not drawn (nor used by a drawn composite) emptied, the hinting kept. The face's tables are
-// gathered into a font file first, since a raw font gives its tables one by one. A face the subsetter
-// refuses is embedded whole.
-QByteArray subset(const Face& f) {
-    const QByteArray cvt = f.raw.fontTable("cvt "), fpgm = f.raw.fontTable("fpgm"),
-                     prep = f.raw.fontTable("prep");
-    const std::pair<const char*, const QByteArray*> tables[] = {
-        {"cvt ", &cvt},    {"fpgm", &fpgm},   {"glyf", &f.glyf}, {"head", &f.head}, {"hhea", &f.hhea},
-        {"hmtx", &f.hmtx}, {"loca", &f.loca}, {"maxp", &f.maxp}, {"prep", &prep}};
-    hb_face_t* gathered = hb_face_builder_create();
+// How far a character is from the one a glyph that several characters share copies out as: 0 for an
+// ordinary character, 1 for a compatibility form, a radical, a private character or a ligature.
+int oddness(uint32_t code) {
+    const bool odd = (code >= 0x2E80 && code <= 0x2FDF) || (code >= 0xF900 && code <= 0xFAFF) ||
+                     (code >= 0x2F800 && code <= 0x2FA1F) || (code >= 0xE000 && code <= 0xF8FF) ||
+                     (code >= 0xFB00 && code <= 0xFB06);
+    return odd ? 1 : 0;
+}
+
+// The text a glyph of a character copies out as: a ligature (ﬁ, ﬃ) as the letters typed.
+QString copiedText(uint32_t code) {
+    const char32_t c = code;
+    const QString text = QString::fromUcs4(&c, 1);
+    return code >= 0xFB00 && code <= 0xFB06 ? text.normalized(QString::NormalizationForm_KC) : text;
+}
+
+// A glyph that a substitution puts in place of others.
+struct Substitution {
+    unsigned to;
+    std::vector<unsigned> from;  // one glyph, or a ligature's components in order
+    bool alternate;              // one of the alternates offered for a glyph (not one shaping puts in)
+};
+
+// The substitutions of a GSUB table (single, alternate and ligature) that give a glyph of `wanted`.
+std::vector<Substitution> substitutions(const QByteArray& t, const std::vector<uint8_t>& wanted) {
+    std::vector<Substitution> out;
+    auto want = [&](unsigned g) { return g < wanted.size() && wanted[g]; };
+    // The glyphs of a coverage table, by coverage index.
+    auto coverage = [&](qsizetype at) {
+        std::vector<unsigned> glyphs;
+        const unsigned format = u16(t, at), count = u16(t, at + 2);
+        for (unsigned i = 0; i < count && at + 4 + qsizetype(i + 1) * (format == 1 ? 2 : 6) <= t.size();
+             ++i) {
+            if (format == 1) {
+                glyphs.push_back(u16(t, at + 4 + 2 * i));
+            } else if (format == 2) {
+                const qsizetype r = at + 4 + qsizetype(i) * 6;
+                const unsigned first = u16(t, r), last = u16(t, r + 2), index = u16(t, r + 4);
+                if (last < first || index != glyphs.size()) break;
+                for (unsigned g = first; g <= last; ++g) glyphs.push_back(g);
+            }
+        }
+        return glyphs;
+    };
+    const qsizetype list = u16(t, 8);
+    const unsigned lookups = u16(t, list);
+    for (unsigned l = 0; l < lookups; ++l) {
+        const qsizetype lookup = list + u16(t, list + 2 + 2 * l);
+        const unsigned type = u16(t, lookup), subtables = u16(t, lookup + 4);
+        for (unsigned k = 0; k < subtables; ++k) {
+            qsizetype sub = lookup + u16(t, lookup + 6 + 2 * k);
+            unsigned kind = type;
+            if (kind == 7) {  // an extension: the subtable further on
+                kind = u16(t, sub + 2);
+                sub += qsizetype(u32(t, sub + 4));
+            }
+            if (sub <= 0 || sub >= t.size()) continue;
+            const unsigned format = u16(t, sub);
+            const std::vector<unsigned> covered = coverage(sub + u16(t, sub + 2));
+            for (size_t i = 0; i < covered.size(); ++i) {
+                const unsigned from = covered[i];
+                if (kind == 1 && format == 1) {
+                    const unsigned to = (from + u16(t, sub + 4)) & 0xFFFF;
+                    if (want(to)) out.push_back({to, {from}, false});
+                } else if (kind == 1 && format == 2) {
+                    if (i >= u16(t, sub + 4)) break;
+                    const unsigned to = u16(t, sub + 6 + 2 * qsizetype(i));
+                    if (want(to)) out.push_back({to, {from}, false});
+                } else if (kind == 3 && format == 1) {
+                    if (i >= u16(t, sub + 4)) break;
+                    const qsizetype set = sub + u16(t, sub + 6 + 2 * qsizetype(i));
+                    for (unsigned a = 0, n = u16(t, set); a < n; ++a)
+                        if (const unsigned to = u16(t, set + 2 + 2 * a); want(to))
+                            out.push_back({to, {from}, true});
+                } else if (kind == 4 && format == 1) {
+                    if (i >= u16(t, sub + 4)) break;
+                    const qsizetype set = sub + u16(t, sub + 6 + 2 * qsizetype(i));
+                    for (unsigned a = 0, n = u16(t, set); a < n; ++a) {
+                        const qsizetype lig = set + u16(t, set + 2 + 2 * a);
+                        const unsigned to = u16(t, lig), parts = u16(t, lig + 2);
+                        if (!want(to) || parts == 0 || parts > 16) continue;
+                        std::vector<unsigned> parts_ = {from};
+                        for (unsigned c = 1; c < parts; ++c) parts_.push_back(u16(t, lig + 2 + 2 * c));
+                        out.push_back({to, std::move(parts_), false});
+                    }
+                } else {
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Glyphs that shaping put in place of others (the digits of a Latin run in a CJK face, half- and
+// full-width forms, ligatures) have no character in the cmap: each copies out as the characters of the
+// glyphs that a substitution of the face's GSUB table replaces by it (through up to three
+// substitutions), ordinary characters before compatibility forms, and a substitution that shaping makes
+// before one of the alternates a face offers.
+void mapSubstitutedGlyphs(Face& f, const QByteArray& cmap) {
+    std::vector<uint8_t> wanted(f.glyphCount, 0);
+    bool any = false;
+    for (unsigned g = 1; g < f.glyphCount; ++g)
+        if (f.used[g] && f.text[g].isEmpty()) {
+            wanted[g] = 1;
+            any = true;
+        }
+    if (!any) return;
+    const QByteArray gsub = f.raw.fontTable("GSUB");
+    if (gsub.size() < 10) return;
+    const auto edges = substitutions(gsub, wanted);
+    if (edges.empty()) return;
+    std::vector<uint32_t> charOf(f.glyphCount, 0);
+    std::vector<int> rankOf(f.glyphCount, 99);
+    forEachMapped(cmap, [&](uint32_t code, uint32_t g) {
+        if (g >= f.glyphCount || code == 0xFFFF || oddness(code) >= rankOf[g]) return;
+        rankOf[g] = oddness(code);
+        charOf[g] = code;
+    });
+    std::map<unsigned, QString> derived;  // glyph -> text, of the glyphs mapped here
+    for (int pass = 0; pass < 3; ++pass) {
+        std::map<unsigned, std::pair<int, QString>> found;  // glyph -> rank, text
+        for (const auto& [to, from, alternate] : edges) {
+            if (derived.count(to)) continue;
+            QString text;
+            int rank = alternate ? 1 : 0;  // ordinary characters first, then what shaping puts in
+            for (unsigned g : from) {
+                if (auto it = derived.find(g); it != derived.end()) {
+                    text += it->second;
+                } else if (g < f.glyphCount && charOf[g] != 0) {
+                    text += copiedText(charOf[g]);
+                    rank = std::max(rank, 2 * rankOf[g] + (alternate ? 1 : 0));
+                } else {
+                    text.clear();
+                    break;
+                }
+            }
+            if (text.isEmpty()) continue;
+            auto it = found.find(to);
+            if (it == found.end() || rank < it->second.first) found[to] = {rank, text};
+        }
+        if (found.empty()) break;
+        for (auto& [g, rankAndText] : found) derived[g] = rankAndText.second;
+    }
+    for (auto& [g, text] : derived)
+        if (wanted[g]) f.text[g] = text;
+}
+
+// The characters of the glyphs drawn, from the face's cmap. A glyph that several characters share copies
+// out as the most ordinary of them (not a compatibility form, a radical or a private character).
+void mapGlyphsFromCmap(Face& f) {
+    const QByteArray cmap = f.raw.fontTable("cmap");
+    std::vector<int> rankOf(f.glyphCount, 99);
+    forEachMapped(cmap, [&](uint32_t code, uint32_t g) {
+        if (g >= f.glyphCount || !f.used[g] || code == 0xFFFF || oddness(code) >= rankOf[g]) return;
+        rankOf[g] = oddness(code);
+        f.text[g] = copiedText(code);
+    });
+    mapSubstitutedGlyphs(f, cmap);
+}
+
+// A font file of the tables given (tags in alphabetical order; empty tables left out), as the subsetter
+// reads one: a raw font gives its tables one by one. The checksums are not filled in: nothing reads them.
+QByteArray fontFile(uint32_t version,
+                    std::initializer_list<std::pair<const char*, const QByteArray*>> tables) {
+    unsigned count = 0;
+    qsizetype size = 12;
+    for (const auto& [tag, table] : tables)
+        if (!table->isEmpty()) {
+            ++count;
+            size += 16 + (table->size() + 3) / 4 * 4;
+        }
+    QByteArray out(size, '\0');
+    auto* b = reinterpret_cast<unsigned char*>(out.data());
+    auto put16 = [](unsigned char* at, unsigned v) {
+        at[0] = uint8_t(v >> 8);
+        at[1] = uint8_t(v);
+    };
+    auto put32 = [&](unsigned char* at, uint32_t v) {
+        put16(at, v >> 16);
+        put16(at + 2, v & 0xFFFF);
+    };
+    unsigned power = 1, log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    put32(b, version);
+    put16(b + 4, count);
+    put16(b + 6, power * 16);
+    put16(b + 8, log);
+    put16(b + 10, count * 16 - power * 16);
+    unsigned char* record = b + 12;
+    qsizetype at = 12 + qsizetype(count) * 16;
     for (const auto& [tag, table] : tables) {
         if (table->isEmpty()) continue;
-        hb_blob_t* blob = hb_blob_create(table->constData(), unsigned(table->size()), HB_MEMORY_MODE_READONLY,
-                                         nullptr, nullptr);
-        hb_face_builder_add_table(gathered, hb_tag_from_string(tag, 4), blob);
-        hb_blob_destroy(blob);
+        std::memcpy(record, tag, 4);
+        put32(record + 8, uint32_t(at));
+        put32(record + 12, uint32_t(table->size()));
+        std::memcpy(b + at, table->constData(), size_t(table->size()));
+        at += (table->size() + 3) / 4 * 4;
+        record += 16;
     }
-    hb_blob_t* file = hb_face_reference_blob(gathered);
-    hb_face_destroy(gathered);
-    hb_face_t* whole = hb_face_create(file, 0);
+    return out;
+}
+
+// The face cut to the glyphs drawn (and glyph 0) by HarfBuzz's subsetter, the hinting kept: for TrueType
+// outlines a font file with the same glyph ids, the glyphs not drawn (nor used by a drawn composite)
+// emptied; for CFF outlines the subset's CFF table, where a font keyed by CIDs is renumbered (its charset
+// keeps each glyph's CID, which the page shows it by) and one keyed by names keeps its glyph ids. A face
+// the subsetter refuses is embedded whole.
+QByteArray subset(const Face& f) {
+    const bool cff = f.outlines == Outlines::Cff;
+    QByteArray file;
+    if (cff) {
+        file = fontFile(
+            0x4F54544F,  // 'OTTO'
+            {{"CFF ", &f.cff}, {"head", &f.head}, {"hhea", &f.hhea}, {"hmtx", &f.hmtx}, {"maxp", &f.maxp}});
+    } else {
+        const QByteArray cvt = f.raw.fontTable("cvt "), fpgm = f.raw.fontTable("fpgm"),
+                         prep = f.raw.fontTable("prep");
+        file = fontFile(0x00010000, {{"cvt ", &cvt},
+                                     {"fpgm", &fpgm},
+                                     {"glyf", &f.glyf},
+                                     {"head", &f.head},
+                                     {"hhea", &f.hhea},
+                                     {"hmtx", &f.hmtx},
+                                     {"loca", &f.loca},
+                                     {"maxp", &f.maxp},
+                                     {"prep", &prep}});
+    }
+    hb_blob_t* blob =
+        hb_blob_create(file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* whole = hb_face_create(blob, 0);
     QByteArray out;
     if (hb_subset_input_t* input = hb_subset_input_create_or_fail()) {
-        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+        if (!f.cidKeyed) hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
         hb_set_t* glyphs = hb_subset_input_glyph_set(input);
         hb_set_add(glyphs, 0);
         for (unsigned g = 0; g < f.glyphCount; ++g)
             if (f.used[g]) hb_set_add(glyphs, g);
         if (hb_face_t* cut = hb_subset_or_fail(whole, input)) {
-            hb_blob_t* bytes = hb_face_reference_blob(cut);
+            hb_blob_t* bytes =
+                cff ? hb_face_reference_table(cut, HB_TAG('C', 'F', 'F', ' ')) : hb_face_reference_blob(cut);
             unsigned length = 0;
             const char* data = hb_blob_get_data(bytes, &length);
             out = QByteArray(data, qsizetype(length));
@@ -313,18 +669,23 @@ QByteArray subset(const Face& f) {
         }
         hb_subset_input_destroy(input);
     }
-    if (out.isEmpty()) {
-        unsigned length = 0;
-        const char* data = hb_blob_get_data(file, &length);
-        out = QByteArray(data, qsizetype(length));
-    }
     hb_face_destroy(whole);
-    hb_blob_destroy(file);
+    hb_blob_destroy(blob);
+    if (out.isEmpty()) out = cff ? f.cff : file;
     return out;
 }
 
-// The ToUnicode map of a face: each glyph drawn to its characters.
-std::string toUnicode(const Face& f) {
+// The glyphs drawn with a face, as (code, glyph id) in the order of their codes.
+std::vector<std::pair<unsigned, unsigned>> drawnGlyphs(const Face& f) {
+    std::vector<std::pair<unsigned, unsigned>> out;
+    for (unsigned g = 0; g < f.glyphCount; ++g)
+        if (f.used[g]) out.emplace_back(f.code(g), g);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The ToUnicode map of a face: the code of each glyph drawn to its characters.
+std::string toUnicode(const Face& f, const std::vector<std::pair<unsigned, unsigned>>& drawn) {
     std::string entries;
     int inBlock = 0, blocks = 0;
     std::string out =
@@ -343,10 +704,10 @@ std::string toUnicode(const Face& f) {
         inBlock = 0;
         ++blocks;
     };
-    for (unsigned g = 0; g < f.glyphCount; ++g) {
-        if (!f.used[g] || f.text[g].isEmpty()) continue;
+    for (const auto& [code, g] : drawn) {
+        if (f.text[g].isEmpty()) continue;
         block += '<';
-        putHex4(block, g);
+        putHex4(block, code);
         block += "> <";
         for (QChar c : f.text[g]) putHex4(block, c.unicode());
         block += ">\n";
@@ -873,7 +1234,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         Face& face = *use.face;
         const QTransform t = p.combinedTransform();
         applyClip(p);
-        if (!face.outlines) {
+        if (face.outlines == Outlines::None) {
             drawRunAsPaths(p, at, raw, glyphs, positions, color);
         } else {
             beginText();
@@ -927,7 +1288,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
                     page_ += '<';
                     penX -= adjust * unit;
                 }
-                putHex4(page_, g);
+                putHex4(page_, face.code(g));
                 penX += face.width(g) * unit;
             }
             if (open) page_ += ">]TJ\n";
@@ -1024,8 +1385,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             VT_ASSERT(f.widths.size() == f.glyphCount && f.used.size() == f.glyphCount &&
                           f.text.size() == f.glyphCount,
                       "a face keeps a width, a mark and a text for each of its glyphs");
-            if (!f.outlines || std::find(f.used.begin(), f.used.end(), 1) == f.used.end()) continue;
+            if (f.outlines == Outlines::None || std::find(f.used.begin(), f.used.end(), 1) == f.used.end())
+                continue;
+            const bool cff = f.outlines == Outlines::Cff;
             mapGlyphsFromCmap(f);
+            const std::vector<std::pair<unsigned, unsigned>> drawn = drawnGlyphs(f);
             const QByteArray font = subset(f);
             // The subset tag: six capitals from the face and the glyphs it holds.
             uint32_t hash = 2166136261u;
@@ -1048,22 +1412,23 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             o += " 0 R >>";
             writeObject(type0, o);
 
-            o = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+            o = "<< /Type /Font /Subtype /" + std::string(cff ? "CIDFontType0" : "CIDFontType2") +
+                " /BaseFont /" + name +
                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
             putInt(o, descriptor);
-            o += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
-            for (unsigned g = 0; g < f.glyphCount;) {
-                if (!f.used[g]) {
-                    ++g;
-                    continue;
-                }
-                putInt(o, g);
+            o += cff ? " 0 R /DW 0 /W [" : " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
+            // The widths by code, a run of consecutive codes to an array.
+            for (size_t i = 0; i < drawn.size();) {
+                putInt(o, drawn[i].first);
                 o += " [";
-                for (; g < f.glyphCount && f.used[g]; ++g) {
-                    putInt(o, f.width(g));
+                size_t k = i;
+                do {
+                    putInt(o, f.width(drawn[k].second));
                     o += ' ';
-                }
+                    ++k;
+                } while (k < drawn.size() && drawn[k].first == drawn[k - 1].first + 1);
                 o += "] ";
+                i = k;
             }
             o += "] >>";
             writeObject(cid, o);
@@ -1091,15 +1456,18 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             putNumber(o, (f.os2.size() >= 90 && u16(f.os2, 0) >= 2 ? s16(f.os2, 88) : ascent) * em);
             o += " /StemV ";
             putInt(o, u16(f.os2, 4) >= 600 ? 120 : 80);
-            o += " /FontFile2 ";
+            o += cff ? " /FontFile3 " : " /FontFile2 ";
             putInt(o, file);
             o += " 0 R >>";
             writeObject(descriptor, o);
 
-            std::string length1 = "/Length1 ";
-            putInt(length1, font.size());
-            writeObject(file, streamObject(font.toStdString(), Z_DEFAULT_COMPRESSION, length1));
-            writeObject(map, streamObject(toUnicode(f), Z_DEFAULT_COMPRESSION));
+            std::string kind = "/Subtype /CIDFontType0C";
+            if (!cff) {
+                kind = "/Length1 ";
+                putInt(kind, font.size());
+            }
+            writeObject(file, streamObject(font.toStdString(), Z_DEFAULT_COMPRESSION, kind));
+            writeObject(map, streamObject(toUnicode(f, drawn), Z_DEFAULT_COMPRESSION));
         }
     }
 

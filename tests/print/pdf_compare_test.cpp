@@ -2,8 +2,10 @@
 // covers, Chinese, long texts, characters PDF strings must escape, empty rows) through the program's own
 // writer and through Qt's QPdfWriter: the writer's file passes qpdf's check, embeds every face with its
 // text map, has as many pages as Qt's, and holds every word that Qt's copy holds.
+#include <QChar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,26 @@ bool clockTime(const std::string& word) {
            std::all_of(word.begin(), word.end(), [](char c) { return c == ':' || std::isdigit(uint8_t(c)); });
 }
 
+// Whether our copy holds a word of Qt's. Qt's writer copies a glyph that several characters share out as
+// the first of them, a radical where the face maps one to the glyph of an ordinary character (⻋ for 车), and
+// leaves out the glyphs its cmap does not give (the digits of a Latin run in Noto Sans CJK): a word not
+// found as it stands is looked for again with its radicals standing for any character, and without the
+// digits and blanks of either copy.
+bool holdsQtsWord(const std::string& ours, const std::u32string& oursLoose, const std::string& word) {
+    if (ours.find(word) != std::string::npos) return true;
+    std::u32string loose;
+    for (char32_t c : QString::fromStdString(word).toStdU32String())
+        if (c < U'0' || c > U'9') loose += c;
+    if (loose.empty()) return true;
+    auto radical = [](char32_t c) { return c >= 0x2E80 && c <= 0x2FDF; };
+    for (size_t at = 0; at + loose.size() <= oursLoose.size(); ++at) {
+        size_t k = 0;
+        while (k < loose.size() && (radical(loose[k]) || loose[k] == oursLoose[at + k])) ++k;
+        if (k == loose.size()) return true;
+    }
+    return false;
+}
+
 class EveryDataObject : public testing::TestWithParam<DataObjectFile> {
   protected:
     void SetUp() override {
@@ -165,9 +187,12 @@ TEST_P(EveryDataObject, PrintsAsQtsWriterDoes) {
     }
 
     const std::string oursText = run("pdftotext", {oursPath, "-"});
+    std::u32string oursLoose;
+    for (char32_t c : QString::fromStdString(oursText).toStdU32String())
+        if ((c < U'0' || c > U'9') && !QChar::isSpace(c)) oursLoose += c;
     for (const std::string& w : words(run("pdftotext", {qtPath, "-"})))
         if (!clockTime(w)) {
-            EXPECT_NE(oursText.find(w), std::string::npos) << "missing word: " << w;
+            EXPECT_TRUE(holdsQtsWord(oursText, oursLoose, w)) << "missing word: " << w;
         }
 }
 

@@ -2,22 +2,28 @@
 // (word boxes, text, pages) would not notice if it broke.
 #include <gtest/gtest.h>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTextLayout>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "chinese_faces.h"
 #include "dwrender/glyphs.h"
 #include "print/pdf_writer.h"
 
@@ -218,5 +224,162 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(ink(pages[1], QRect(pages[1].width() - 8, pages[1].height() - 8, 6, 6)), 36);
                    }}),
     [](const testing::TestParamInfo<WriterCase>& i) { return i.param.name; });
+
+// The output of a tool; "" when it is missing or fails to run.
+std::string run(const QString& tool, const QStringList& args) {
+    if (QStandardPaths::findExecutable(tool).isEmpty()) return {};
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(20000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+// Each Chinese family the program names, set up from its own files, written as text of an embedded subset
+// of its face whatever its outlines (TrueType or CFF keyed by CIDs, a face of a collection), and a Latin
+// face of CFF outlines keyed by glyph names (an .otf file, drawn from the file itself: its family has
+// Type 1 faces of the same name): the file passes qpdf's check, pdffonts lists the face embedded with its
+// text map, the words copy out as drawn (Latin words of the face too), the page looks as the painter
+// draws it on screen, and the file holds only the glyphs drawn.
+struct FaceCase {
+    vt::test::ChineseFamily family;
+    bool fromFile = false;  // drawn in a raw font of the family's first file
+};
+
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.family.family;
+}
+
+class FaceOfEveryKind : public testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceOfEveryKind, IsWrittenAsTextOfItsEmbeddedFace) {
+    const vt::test::ChineseFamily& family = GetParam().family;
+    const bool fromFile = GetParam().fromFile;
+    const std::string fontFile = vt::test::chineseFaceFile(family, family.files.front());
+    if (fromFile && fontFile.empty()) GTEST_SKIP() << family.files.front() << " is not installed";
+    if (const std::string why = fromFile ? "" : vt::test::addChineseFamily(family); !why.empty())
+        GTEST_SKIP() << why;
+    for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts", "qpdf"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    std::string templ = (fs::temp_directory_path() / "vt_pdffamily_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    const fs::path dir = templ;
+    const fs::path file = dir / "out.pdf";
+    const QString lines[] = {QString::fromUtf8("车辆收费明细表 Page 1 of 4"),
+                             QString::fromUtf8("湘A10001 张三 第 1 页 共 4 页"),
+                             QString::fromUtf8("合计 Total 12,345.00")};
+    std::vector<const char*> words = {"Page 1 of 4", "Total", "12,345.00"};
+    if (!fromFile)
+        words.insert(words.end(), {"车辆收费明细表", "湘A10001", "张三", "第 1 页 共 4 页", "合计"});
+    // The raw font draws the Latin of each line, glyph by glyph at its advances.
+    auto drawRaw = [&](QPainter& p, const QString& text, int pixels, QPointF at) {
+        const QRawFont raw(QString::fromStdString(fontFile), pixels);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text.mid(text.indexOf(' ') + 1));
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        qreal x = 0;
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, raw.ascent()));
+            x += a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        vt::dw::drawGlyphs(p, at, run);
+    };
+    auto draw = [&](QPainter& p) {
+        if (fromFile) {
+            drawRaw(p, lines[0], 28, {20, 30});
+            drawRaw(p, lines[2], 20, {20, 140});
+            return;
+        }
+        drawShaped(p, face(family.family.c_str(), 28), lines[0], {20, 30});
+        drawShaped(p, face(family.family.c_str(), 20), lines[1], {20, 90});
+        drawShaped(p, face(family.family.c_str(), 20, true), lines[2], {20, 140});
+    };
+    {
+        PdfDevice device(QString::fromStdString(file.string()), "test", "Vantorel",
+                         paper(QPageSize::A5, QPageLayout::Portrait));
+        QPainter p;
+        ASSERT_TRUE(p.begin(&device));
+        draw(p);
+        ASSERT_TRUE(p.end());
+    }
+    const QString path = QString::fromStdString(file.string());
+    QProcess check;
+    check.start("qpdf", {"--check", path});
+    check.waitForFinished(20000);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    // name type encoding emb sub uni object ID: the face drawn in is listed, embedded, with its text map.
+    std::istringstream fonts(run("pdffonts", {path}));
+    std::string line, listed;
+    for (int n = 0; std::getline(fonts, line); ++n) {
+        if (n < 2) continue;
+        listed += line + "\n";
+        std::istringstream fields(line);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_GE(f.size(), 7u) << line;
+        EXPECT_EQ(f[f.size() - 5] + f[f.size() - 3], "yesyes") << line;
+    }
+    EXPECT_NE(listed.find("+" + family.postScript + " "), std::string::npos) << listed;
+    EXPECT_NE(listed.find(family.cff ? "CID Type 0C" : "CID TrueType"), std::string::npos) << listed;
+
+    const std::string text = run("pdftotext", {path, "-"});
+    for (const char* word : words) EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+
+    // The page as a reader shows it against the same drawing on screen: the ink lies where the painter put
+    // it (a glyph shown by the wrong code would put the ink of another character there).
+    const std::vector<QImage> pages = rendered(file, dir);
+    ASSERT_EQ(pages.size(), 1u);
+    QImage screen(pages[0].size(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        draw(p);
+    }
+    // A dark pixel of either is astray where the other has no dark pixel at or next to it (the two
+    // rasterizers hint and smooth the edges apart).
+    auto darkNear = [](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && qGray(image.pixel(x + dx, y + dy)) < 160)
+                    return true;
+        return false;
+    };
+    int drawn = 0, astray = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const bool a = qGray(screen.pixel(x, y)) < 96, b = qGray(pages[0].pixel(x, y)) < 96;
+            drawn += a;
+            astray += (a && !darkNear(pages[0], x, y)) || (b && !darkNear(screen, x, y));
+        }
+    EXPECT_GT(drawn, 500);
+    EXPECT_LT(astray, drawn / 50) << astray << " of " << drawn;
+    // A face of megabytes is carried as the glyphs drawn.
+    EXPECT_LT(fs::file_size(file), 60u * 1024) << fs::file_size(file);
+    fs::remove_all(dir);
+}
+
+std::vector<FaceCase> facesOfEveryKind() {
+    std::vector<FaceCase> all;
+    for (const vt::test::ChineseFamily& f : vt::test::chineseFamilies()) all.push_back({f});
+    all.push_back({{"Nimbus Sans",
+                    "NimbusSans-Regular",
+                    true,
+                    "opentype/urw-base35",
+                    "fonts-urw-base35",
+                    {"NimbusSans-Regular.otf"}},
+                   true});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, FaceOfEveryKind, testing::ValuesIn(facesOfEveryKind()),
+                         [](const testing::TestParamInfo<FaceCase>& i) {
+                             std::string name = i.param.family.family;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
