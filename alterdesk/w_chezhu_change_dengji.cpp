@@ -136,6 +136,7 @@ long w_chezhu_change_dengji::wf_register(long row, bool add) {
                                    {dw_1->getItem(row, formColumn), plate});
         if (rc < 0) return -1;  // the database failed: the save reports it as a failure
         if (rc == 100) {        // no register row of that plate
+            // Shown once the save's ROLLBACK has let go of the record and the series lock.
             tip("更新资料失败，请检查车牌号是否正确！");
             return 1;
         }

@@ -12,6 +12,7 @@
 #include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
+#include "sql/report_hold.h"
 #include "text/text.h"
 #include "window_parts.h"
 
@@ -198,7 +199,7 @@ bool w_car_vazarad_erbao_add::wf_save() {
     bool renamed = false;
     dw_3->setTransObject(tx);
     // A failure is told once, by the window's text with its reason.
-    const failure_report_hold held(tx);
+    const vt::ReportHold held(tx);
     // Under the lock on the record numbers: the vehicle's current validity is read again and the record
     // takes the number after the highest one stored.
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(

@@ -69,12 +69,14 @@ w_car_vazarad_erbao_banli::w_car_vazarad_erbao_banli(const Settings& settings) {
 bool w_car_vazarad_erbao_banli::save() {
     vt::Transaction& tx = vt::sqlca();
     const std::string tishi = vt::globals().get("gs_tishi").toString();
-    bool saved = dw_1->update() == 1;
-    if (saved) {
-        saved = tx.commit() == 0;
-    } else {
-        tx.rollback();
+    const auto tell = [&tishi](bool saved) {
+        vt::MessageBox(tishi, saved ? "数据提交成功！" : "数据提交失败！", vt::MsgIcon::Information);
+    };
+    if (dw_1->update() != 1) {
+        tx.rollback([&] { tell(false); });
+        return false;
     }
-    vt::MessageBox(tishi, saved ? "数据提交成功！" : "数据提交失败！", vt::MsgIcon::Information);
+    const bool saved = tx.commit() == 0;  // a COMMIT that fails rolls back
+    tell(saved);
     return saved;
 }

@@ -17,6 +17,7 @@
 #include "row_guard.h"
 #include "series_names.h"
 #include "sql/document_number.h"
+#include "sql/report_hold.h"
 #include "text/text.h"
 #include "window_parts.h"
 
@@ -406,7 +407,7 @@ bool w_car_vazarad_info_add::wf_save() {
     money_result checked;
     dw_3->setTransObject(tx);
     // A failure is told once, by the window's text with its reason.
-    const failure_report_hold held(tx);
+    const vt::ReportHold held(tx);
     // Under the lock on the policy rows: the numbers and the kinds are checked again and the rows take the
     // ids after the highest one stored (policy_save_prepare).
     const std::optional<std::string> stored = vt::saveWithDocumentNumber(

@@ -76,16 +76,19 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
     // A failed write or COMMIT is told with its reason, which the rollback leaves.
     const std::string reason =
         done || outcome.state == money_result::status::changed ? std::string() : tx.SQLErrText;
-    if (!done) tx.rollback();
-    if (outcome.state == money_result::status::changed &&
-        dw_1->find("id = " + std::to_string(id), 1, dw_1->rowCount()) > 0) {
-        row_changed_message();
-        voidMode(rb_1->checked());
-        return;
-    }
+    const bool listed = outcome.state == money_result::status::changed &&
+                        dw_1->find("id = " + std::to_string(id), 1, dw_1->rowCount()) > 0;
+    const auto tell = [&] {
+        if (listed)
+            row_changed_message();
+        else if (done)
+            vt::MessageBox(tishi, flag == 1 ? "作废成功!" : "取消作废成功!");
+        else
+            f_failure_box(tishi, flag == 1 ? "作废失败!" : "取消作废失败!", reason);
+    };
     if (done)
-        vt::MessageBox(tishi, flag == 1 ? "作废成功!" : "取消作废成功!");
+        tell();
     else
-        f_failure_box(tishi, flag == 1 ? "作废失败!" : "取消作废失败!", reason);
-    voidMode(flag == 1 ? rb_1->checked() : true);
+        tx.rollback(tell);
+    voidMode(listed || flag == 1 ? rb_1->checked() : true);
 }

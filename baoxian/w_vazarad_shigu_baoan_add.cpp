@@ -9,6 +9,7 @@
 #include "f_dberror_box.h"
 #include "f_failure_box.h"
 #include "policy_sql.h"
+#include "sql/report_hold.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ money_result w_vazarad_shigu_baoan_add::write() {
     if (row < 1) row = 1;
     if (row > dw_luru->rowCount()) return money_result::failed(tx);
     // A failure is told once, by the window's text with its reason.
-    const failure_report_hold held(tx);
+    const vt::ReportHold held(tx);
     const money_result saved = money_commit(tx, accident_case_insert(*dw_luru, row, picker_moment(uo_1, uo_2),
                                                                      picker_moment(uo_3, uo_4), picked_));
     // The row is stored: nothing of it is left to ask about on the way out.

@@ -8,6 +8,7 @@
 #include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
+#include "sql/report_hold.h"
 #include "text/text.h"
 
 namespace {
@@ -116,7 +117,7 @@ money_result w_vazarad_shigu_baoan_add_new::write() {
     long row = dw_1->getRow();
     if (row < 1) row = 1;
     // A failure is told once, by the form's text with its reason (the failure survives the rollback).
-    const failure_report_hold held(tx);
+    const vt::ReportHold held(tx);
     if (row > dw_1->rowCount()) {
         tx.rollback();
         return money_result::failed(tx);

@@ -27,6 +27,7 @@
 #include "dwmodel/datastore.h"
 #include "scan_file.h"
 #include "sql/convert.h"
+#include "sql/database_files.h"
 
 namespace {
 
@@ -387,7 +388,7 @@ void BM_Update(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 10'000);
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
+    vt::sql::removeSqliteFiles(path);
 }
 
 BENCHMARK(BM_DataStoreRetrieve)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "scan_file.h"
+#include "sql/database_files.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -67,9 +68,7 @@ struct ScanFile {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    ~ScanFile() {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
-    }
+    ~ScanFile() { vt::sql::removeSqliteFiles(path); }
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fee_bill_form.h"
 #include "gf_center_window.h"
 #include "gf_dw_printpreview_popup.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 
@@ -225,7 +226,7 @@ bool fee_bill_editor::wf_save(bool leaving) {
     {
         // A failure is told once, by the editor's text with its reason.
         vt::Transaction& tx = vt::sqlca();
-        const failure_report_hold held(tx);
+        const vt::ReportHold held(tx);
         saved = money_commit(
             tx, fee_bill_save(tx, dw_main->model(), dw_detail->model(), isNew, policy_, str_sys.userid));
     }

@@ -10,6 +10,7 @@
 #include "gf_dw_printpreview_popup.h"
 #include "host_globals.h"
 #include "series_names.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 
@@ -214,7 +215,7 @@ bool w_guakao_dengji::wf_write() {
     vt::Transaction& tx = vt::sqlca();
     // The form tells a failure once, with its own text and the database's reason (left in SQLErrText by
     // the rollback); the engine's report is kept back.
-    failure_report_hold hold(tx);
+    const vt::ReportHold hold(tx);
     // Opened on a number that no vehicle has: there is no row, and nothing is stored.
     if (dw_1->rowCount() == 0 || dw_1->update() != 1 || tx.commit() != 0) {
         tx.rollback();

@@ -11,6 +11,7 @@
 #include "form_banner.h"
 #include "frame_colours.h"
 #include "row_guard.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -163,21 +164,26 @@ bool expiry_form::wf_write() {
     vt::Transaction& tx = vt::sqlca();
     const long row = dw_1->getRow();
     // A failure is told once, by the form's text with its reason.
-    const failure_report_hold held(tx);
+    const vt::ReportHold held(tx);
     money_result saved = money_result::failed(tx);
-    if (dw_1->acceptText() == 1)
-        saved = money_commit(tx, expiry_save(tx, kind_, dw_1->model(), row,
-                                             newMode() ? std::optional<std::string>(is_车牌号) : std::nullopt,
-                                             global("gs_userid")));
-    else
-        tx.rollback();
-    if (!saved.ok()) {
+    const auto tell = [&saved] {
         if (saved.state == money_result::status::refused)
             vt::MessageBox("提示", saved.error);
         else if (saved.state == money_result::status::changed)
             row_changed_message();
         else
             f_failure_box("数据", "数据保存失败！", saved.error);
+    };
+    if (dw_1->acceptText() != 1) {
+        tx.rollback(tell);
+        return false;
+    }
+    // The rule's unit of work ends with it (money_commit): what it answers is told after.
+    saved = money_commit(tx, expiry_save(tx, kind_, dw_1->model(), row,
+                                         newMode() ? std::optional<std::string>(is_车牌号) : std::nullopt,
+                                         global("gs_userid")));
+    if (!saved.ok()) {
+        tell();
         return false;
     }
     dw_1->model().resetUpdate();

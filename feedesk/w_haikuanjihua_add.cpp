@@ -10,6 +10,7 @@
 #include "next_key.h"
 #include "owner_loan.h"
 #include "row_guard.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 
@@ -289,7 +290,7 @@ bool w_haikuanjihua_add::wf_save() {
     {
         // A failure is told once, by the window's text with its reason.
         vt::Transaction& tx = vt::sqlca();
-        const failure_report_hold held(tx);
+        const vt::ReportHold held(tx);
         saved = money_commit(tx, owner_loan_save(tx, dw_haikuanjihua->model(), dw_mingxi->model(),
                                                  plateReadFor(dw_haikuanjihua->getItem(1, "danganhao"))));
     }

@@ -12,6 +12,7 @@
 #include "qiankuan_post.h"
 #include "qiankuan_receipt_fill.h"
 #include "row_guard.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 #include "value_text.h"
 #include "window/center.h"
@@ -171,7 +172,7 @@ bool w_qiankuan_add::wf_save() {
     {
         // A failure is told once, by the window's text with its reason.
         vt::Transaction& tx = vt::sqlca();
-        const failure_report_hold held(tx);
+        const vt::ReportHold held(tx);
         id2 = money_commit(tx, qiankuan_post(tx, dw_qiankuanmingxi->model(), entry));
     }
     if (id2.state == money_result::status::changed) {

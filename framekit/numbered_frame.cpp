@@ -7,6 +7,7 @@
 #include "form_banner.h"
 #include "frame_colours.h"
 #include "sql/document_number.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -109,7 +110,7 @@ bool numbered_frame::wf_show_mode(const std::string& key) {
 bool numbered_frame::wf_store_rows(long numbered, const std::function<bool()>& write) {
     vt::Transaction& tx = vt::sqlca();
     // A failure is told once, by the form's own text with its reason.
-    const failure_report_hold held(tx);
+    const vt::ReportHold held(tx);
     bool written = false;
     if (numbered > 0) {
         const std::optional<std::string> number = vt::saveWithDocumentNumber(

@@ -4,6 +4,7 @@
 #include "dwmodel/datastore.h"
 #include "f_dberror_box.h"
 #include "f_failure_box.h"
+#include "sql/report_hold.h"
 #include "window/window.h"
 
 money_result row_act(vt::Transaction& tx, const std::string& sql, const vt::Params& params) {
@@ -32,13 +33,12 @@ namespace {
 // `update` writes the rows; the engine's report is never shown: a row changed meanwhile is told with this
 // system's text, any other failure by the caller, with its own text and the reason left in SQLErrText.
 money_result held_update(vt::Transaction& tx, const std::function<int()>& update) {
-    tx.holdReports();
-    if (update() == 1) {
-        tx.endReportHold(false);
-        return money_result::done();
+    bool changed = false;
+    {
+        const vt::ReportHold held(tx);  // dropped as it goes
+        if (update() == 1) return money_result::done();
+        changed = tx.rowChanged();
     }
-    const bool changed = tx.rowChanged();
-    tx.endReportHold(false);
     if (!changed) return money_result::failed(tx);
     row_changed_message(tx);
     return money_result::changed();

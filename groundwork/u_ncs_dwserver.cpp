@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sql/kept_outcome.h"
 #include "sql/transaction.h"
 #include "text/text.h"
 #include "u_ncs_dwselectcodeattrib.h"
@@ -120,10 +121,7 @@ std::string u_ncs_dwserver::uf_get_headerlabel(const DataStore& dw, std::string_
     label.clear();
     vt::Transaction& tr = vt::sqlca();
     if (tr.connected() && !tr.unitOfWorkFailed() && tr.tableExists("pbcatcol")) {
-        const std::optional<long> code = tr.SQLCode;
-        const long dbCode = tr.SQLDBCode;
-        const std::string errText = tr.SQLErrText;
-        const long rows = tr.SQLNRows;
+        const vt::KeptOutcome kept(tr);
         // Several owners may hold the table: the first owner in name order answers.
         tr.query(
             "select pbc_hdr from pbcatcol where pbc_tnam = :t and pbc_cnam = :c order by pbc_ownr",
@@ -132,10 +130,6 @@ std::string u_ncs_dwserver::uf_get_headerlabel(const DataStore& dw, std::string_
                 if (!row.empty() && !row[0].isNull()) label = row[0].toString();
                 return false;
             });
-        tr.SQLCode = code;
-        tr.SQLDBCode = dbCode;
-        tr.SQLErrText = errText;
-        tr.SQLNRows = rows;
     }
     if (blank(label)) return col;
     return label;

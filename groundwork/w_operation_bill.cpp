@@ -356,14 +356,13 @@ int w_operation_bill::save() {
     if (ib_new) triggerEvent("ue_after_insert", {dw_main->getRow()});
 
     vt::Transaction& t = vt::sqlca();
-    bool saved = dw_main->update() == 1 && dw_detail->update() == 1;
-    if (saved) {
-        saved = t.commit() == 0;
-    } else {
-        t.rollback();
+    const auto failed = [] { vt::MessageBox(kTitle, "数据保存失败！", vt::MsgIcon::StopSign); };
+    if (dw_main->update() != 1 || dw_detail->update() != 1) {
+        t.rollback(failed);
+        return -1;
     }
-    if (!saved) {
-        vt::MessageBox(kTitle, "数据保存失败！", vt::MsgIcon::StopSign);
+    if (t.commit() != 0) {  // rolled back
+        failed();
         return -1;
     }
     triggerEvent("ue_set_initbutton");

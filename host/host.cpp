@@ -45,6 +45,7 @@
 #include "print/print.h"
 #include "schema/schema.h"
 #include "sql/error_text.h"
+#include "sql/maintenance.h"
 #include "sql/transaction.h"
 #include "text/details.h"
 #include "text/text.h"
@@ -81,20 +82,16 @@ bool emptyDatabaseFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
 }
 
-// What the file system and the engine tell about a SQLite data source that could not be used: the folder
-// must exist and take new files (the database keeps its journal files beside it), the file must be
-// writable and a database that SQLite reads whole. `settingAtFault` is cleared when the setting is not to
-// blame (a file that is no database, damaged or empty, is where the setting says: it is restored, not
-// looked for elsewhere).
-std::string sqliteCause(const std::string& path, const std::string& driverText, bool& settingAtFault) {
+// What the file system tells about a SQLite data source that could not be used: the file must not be
+// empty (the engine opens an empty file as a new database), the folder must exist and take new files (the
+// database keeps its journal files beside it), the file must be writable. `settingAtFault` is cleared
+// when the setting is not to blame (an empty file is where the setting says: it is restored, not looked
+// for elsewhere). Empty when the file system shows nothing wrong.
+std::string sqliteCause(const std::string& path, bool& settingAtFault) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path file(path);
     settingAtFault = false;
-    if (driverText.find("database disk image is malformed") != std::string::npos)
-        return sql::damagedFileText(path, sql::FileFault::damaged);
-    if (driverText.find("file is not a database") != std::string::npos)
-        return sql::damagedFileText(path, sql::FileFault::notADatabase);
     if (emptyDatabaseFile(path)) return sql::damagedFileText(path, sql::FileFault::empty);
     settingAtFault = true;
     fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -112,25 +109,19 @@ std::string sqliteCause(const std::string& path, const std::string& driverText, 
     return {};
 }
 
-// A start-up failure as the user sees it: the headline, the cause when the program can tell it (else what
-// the back-end told in Chinese), the setting to check with the data source it holds where the setting may
-// be at fault, and the driver's own words as the details. No password appears in it. A full disk is told
-// as a save that meets it tells it: the setting is not at fault.
+// A start-up failure as the user sees it: the headline, the cause, the setting to check with the data
+// source it holds where the setting may be at fault, and the engine's own words as the details. No
+// password appears in it. The cause and the setting are decided by the failure's code: the back-ends tell
+// a connect's failure by its kind (sql::connectText: the kind's words before the details, none where it
+// could only not connect). A damaged file (the code of sql::kDamagedCode) and a full disk (1105) are not
+// the setting's fault; otherwise a SQLite file is looked at first (an empty file, a folder missing or not
+// writable, a file read-only), then what the back-end told.
 std::string startupFailure(std::string_view headline, const std::string& dsn, const std::string& database,
                            long dbCode, const std::string& driverText, bool sqlite) {
-    // A back-end's text in Chinese keeps the engine's words in its details; words of the engine alone are
-    // details entirely.
-    auto [told, engine] = splitDetails(maskPasswords(driverText));
-    if (engine.empty() && (told.empty() || static_cast<unsigned char>(told[0]) < 0x80))
-        std::swap(told, engine);
-    const bool diskFull = dbCode == 1105;
+    const auto [told, engine] = splitDetails(maskPasswords(driverText));
+    bool settingAtFault = dbCode != sql::kDamagedCode && dbCode != 1105;
     std::string cause;
-    bool settingAtFault = !diskFull;
-    if (sqlite && !diskFull) {
-        cause = sqliteCause(database, driverText, settingAtFault);
-    } else if (!sqlite && driverText.find("timeout expired") != std::string::npos) {
-        cause = "数据库服务器在规定的时间内没有应答,请确认地址和端口是数据库服务器的,且服务器在运行。";
-    }
+    if (sqlite && settingAtFault) cause = sqliteCause(database, settingAtFault);
     if (cause.empty()) cause = told;
     std::string text(headline);
     if (!cause.empty()) text += "\n" + cause;
@@ -261,6 +252,8 @@ HostStart startHost(const StartupErrorSink& onError) {
         return result;
     }
 
+    // What a restore killed at work left in the temporary folder (the whole books) goes first.
+    removeStrandedRestoreCopies();
     Transaction& tx = sqlca();
     const bool sqlite = !isServerAddress(dsn) && odbcDataSourceName(dsn).empty();
     tx.Database = sqlite ? resolvePath(dsn) : dsn;

@@ -12,7 +12,6 @@
 #include "f_setwhere.h"
 #include "gf_setwhere.h"
 #include "loan_calculation.h"
-#include "rollback_trans.h"
 #include "series_names.h"
 #include "sql/transaction.h"
 #include "str_system.h"
@@ -428,19 +427,19 @@ void w_xs_ajgl::wf_delete() {
     }
     begin_trans();
     if (scheduled() >= 1) {
-        rollback_trans();
-        tip("已经生成还款记录不能删除按揭记录！");
+        t.rollback([] { tip("已经生成还款记录不能删除按揭记录！"); });
         return;
     }
     // A contract another desk removed meanwhile is told as changed meanwhile.
     const money_result removed =
         row_act(t, "delete from tb_xs_ajblb where fds_ajbm = :code", {vt::Value(code)});
     if (!removed.ok()) {
-        rollback_trans();
-        if (removed.state == money_result::status::changed)
-            row_changed_message();
-        else
-            f_failure_box("提示", "删除失败！", t.SQLErrText);
+        t.rollback([&] {
+            if (removed.state == money_result::status::changed)
+                row_changed_message();
+            else
+                f_failure_box("提示", "删除失败！", t.SQLErrText);  // the failure, which the ROLLBACK keeps
+        });
         return;
     }
     commit_trans();

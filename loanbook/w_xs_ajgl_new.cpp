@@ -5,6 +5,7 @@
 #include "gf_dw_printpreview_popup.h"
 #include "loan_code.h"
 #include "sql/document_number.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 
@@ -46,7 +47,7 @@ bool w_xs_ajgl_new::wf_save() {
     bool stored = false;
     {
         // A failure is told once, by the window's text with its reason.
-        const failure_report_hold held(vt::sqlca());
+        const vt::ReportHold held(vt::sqlca());
         stored = storeWithFreeCode();
     }
     if (!stored) {

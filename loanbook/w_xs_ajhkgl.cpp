@@ -14,6 +14,7 @@
 #include "loan_due_months.h"
 #include "rollback_trans.h"
 #include "series_names.h"
+#include "sql/report_hold.h"
 #include "sql/transaction.h"
 #include "str_system.h"
 #include "u_ncs_dwserver.h"
@@ -141,7 +142,7 @@ bool w_xs_ajhkgl::saveInstalments(vt::DataWindow* grid, const std::string& repla
     {
         // A failure is told once, by the window's text with the database's reason beneath it (an
         // instalment another desk replaced meanwhile included), never by the grid's own report too.
-        const failure_report_hold held(t);
+        const vt::ReportHold held(t);
         // The schedules' lock first, as the contract's delete takes it before it reads whether a
         // schedule keeps the contract; then the serializable level, where the server still takes one
         // after the lock. A lock not had (another desk held it past the wait) stores nothing.

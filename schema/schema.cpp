@@ -17,6 +17,7 @@
 
 #include "sql/backend.h"
 #include "sql/scan.h"
+#include "text/details.h"
 #include "text/text.h"
 
 namespace vt {
@@ -449,9 +450,11 @@ void reportFailure(Transaction& tx, std::string_view statement, long dbCode, con
                    std::string_view owner) {
     tx.SQLCode = -1;
     tx.SQLDBCode = dbCode;
-    tx.SQLErrText = errText;
-    if (!tx.SQLErrText.empty()) tx.SQLErrText += "\n";
-    tx.SQLErrText += "in schema file \"" + std::string(owner) + "\", statement: " + std::string(statement);
+    // The statement is for the administrator: it goes with the engine's words, under the details.
+    auto [told, details] = splitDetails(errText);
+    if (!details.empty()) details += "\n";
+    details += "in schema file \"" + std::string(owner) + "\", statement: " + std::string(statement);
+    tx.SQLErrText = withDetails(std::move(told), details);
     tx.SQLNRows = 0;
 }
 

@@ -151,6 +151,9 @@ DataWindow::DataWindow()
     hbar_->hide();
     vbar_->setFocusPolicy(Qt::NoFocus);
     hbar_->setFocusPolicy(Qt::NoFocus);
+    // A click on a scroll bar, which takes no focus itself, gives the keyboard to the control rather than
+    // to the window's face around it. Set before the proxy, which would take the policy over.
+    frame_->setFocusPolicy(Qt::ClickFocus);
     frame_->setFocusProxy(canvas_);
     editor_ = std::make_unique<DwEditor>(this, canvas_);
     QObject::connect(vbar_, &QScrollBar::valueChanged, canvas_, [this](int v) {
@@ -718,6 +721,9 @@ int DataWindow::footerHeight() const {
     return renderer_.bandHeight(dw::BandKind::Footer, 0, lastRowOnPage());
 }
 
+// What the keyboard works on: the headings and the current row of a list or grid; of a row of many lines
+// (a card), the part from the control's top down to the current item, or to the row's first line where no
+// item takes input, so that a card taking the keyboard is not scrolled past what stands above it.
 QRect DataWindow::focusArea() const {
     // Where the canvas stands inside the frame once laid out, whether or not it was since the last resize.
     const QRect inner = frame_->contentsRect();
@@ -726,8 +732,19 @@ QRect DataWindow::focusArea() const {
     const long row = getRow();
     if (row >= 1 && row <= long(detailAt_.size()) && detailAt_[size_t(row - 1)] >= 0) {
         const Placed& pl = body_[size_t(detailAt_[size_t(row - 1)])];
-        area = area.united(
-            QRect(inner.left(), inner.top() + header + pl.y - scrollY_, inner.width(), pl.band.height));
+        QRect line(inner.left(), inner.top() + header + pl.y - scrollY_, inner.width(), pl.band.height);
+        const int lineHeight = canvas_->fontMetrics().height() + 8;
+        if (pl.band.height > 4 * lineHeight) {
+            const dw::RenderObject* o = columnObject(column_);
+            if (o && editable(*o, row)) {
+                const QRect cell = o->rect.translated(0, renderer_.slide(*o, row));
+                line = QRect(inner.left() + cell.left() - scrollX_, line.top() + cell.top(), cell.width(),
+                             cell.height());
+            } else {
+                line.setHeight(lineHeight);
+            }
+        }
+        area = area.united(line);
     } else {
         area.setHeight(header + renderer_.bandHeight(dw::BandKind::Detail, 0, 1));
     }
@@ -991,8 +1008,16 @@ void DataWindow::placeEditor() {
     // Nested reports above the column may have grown on this row and slid it down: the editor follows,
     // or it would sit over the report and hide the drawn value it edits.
     const QRect cell = o->rect.translated(0, renderer_.slide(*o, row));
-    if (top + cell.top() < header || top + cell.bottom() > header + bodyHeight()) {
+    // An item the view shows only in part, up or down or sideways (one wider than the view fills it), has
+    // no editor: the clerk cannot see what would be typed there. The keyboard stays in the control, on the
+    // canvas, where a key types nothing, until the item is in view again.
+    const int left = cell.left() - scrollX_;
+    const int across = std::min(left + cell.width(), canvas_->width()) - std::max(left, 0);
+    if (top + cell.top() < header || top + cell.bottom() > header + bodyHeight() ||
+        across < std::min(cell.width(), canvas_->width())) {
+        const bool keyboard = w->hasFocus();
         w->hide();
+        if (keyboard && !canvas_->hasFocus()) canvas_->setFocus(Qt::OtherFocusReason);
         return;
     }
     w->setGeometry(cell.translated(-scrollX_, top));
@@ -1025,10 +1050,16 @@ int DataWindow::changeRow(long row, bool scroll) {
     return 1;
 }
 
+// The item the keyboard goes to is scrolled into view sideways, also when the column stays (a Tab or a
+// click onto the same column of another row).
 int DataWindow::changeColumn(int column) {
-    if (column == column_) return 1;
+    if (column == column_) {
+        scrollColumnIntoView();
+        return 1;
+    }
     if (!leaveItem()) return -1;
     column_ = column;
+    scrollColumnIntoView();
     loadEditor();
     repaint();
     if (getRow() > 0) triggerEvent("itemfocuschanged", {getRow(), dwObject(getColumnName())});
@@ -1042,6 +1073,7 @@ bool DataWindow::leaveItem() {
 int DataWindow::setRow(long row) {
     syncRows();
     const int r = changeRow(row, true);
+    if (r == 1) scrollColumnIntoView();
     if (r == 1) editor_->selectIfFocused();
     return r;
 }
@@ -1090,6 +1122,33 @@ void DataWindow::setScroll(int pixels) {
     // A script that answers 1 has handled the scroll: the view goes back.
     if (triggerEvent("scrollvertical", {renderer_.toUnitsY(pixels)}).toInt64() == 1) show(before);
     readOnNearEnd();
+}
+
+// Scrolls sideways so that the current item shows whole, one wider than the view from its left edge:
+// Tab, Enter, a click on an item cut by the edge and a script's SetColumn all bring the item the keyboard
+// is in into view, so that the clerk sees what is typed. Without this the keys would go on into columns
+// right of the view (a bill's line stored with a plate typed unseen).
+void DataWindow::scrollColumnIntoView() {
+    if (previewing()) return;
+    const dw::RenderObject* o = columnObject(column_);
+    const int view = canvas_->width();
+    if (!o || view <= 0) return;
+    int x = scrollX_;
+    if (o->rect.left() < x || o->rect.width() > view)
+        x = o->rect.left();
+    else if (o->rect.left() + o->rect.width() > x + view)
+        x = o->rect.left() + o->rect.width() - view;
+    setScrollX(x);
+}
+
+void DataWindow::setScrollX(int pixels) {
+    pixels = std::clamp(pixels, 0, std::max(0, renderer_.contentWidth() - canvas_->width()));
+    if (pixels == scrollX_) return;
+    scrollX_ = pixels;
+    hbar_->blockSignals(true);
+    hbar_->setValue(pixels);
+    hbar_->blockSignals(false);
+    repaint();
 }
 
 // A list reading as needed reads its next rows once the view comes within two screens of the last row

@@ -325,6 +325,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     bool leaveItem();
     void scrollIntoView(long row);
     void setScroll(int pixels);
+    void scrollColumnIntoView();
+    void setScrollX(int pixels);
     void readOnNearEnd();
     // The rows a list reading as needed reads each time the clerk scrolls near the last one read.
     static constexpr long kReadOnRows = 1000;

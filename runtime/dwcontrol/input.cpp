@@ -219,11 +219,12 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
             return true;
         case KeyUpArrow:
             if (list) return false;
-            if (getRow() > 1) changeRow(getRow() - 1, true);
+            if (getRow() > 1 && changeRow(getRow() - 1, true) == 1) scrollColumnIntoView();
             return true;
         case KeyDownArrow:
             if (list) return false;
-            if (getRow() < model_->heldRowCount()) changeRow(getRow() + 1, true);
+            if (getRow() < model_->heldRowCount() && changeRow(getRow() + 1, true) == 1)
+                scrollColumnIntoView();
             return true;
         case KeyPageDown:
             scrollNextPage();

@@ -21,6 +21,7 @@
 
 #include "dwmodel/row_changed.h"
 #include "dwmodel/storage.h"
+#include "sql/kept_outcome.h"
 
 namespace vt::dw {
 
@@ -103,19 +104,14 @@ void DataStore::reportFailure(long code, const std::string& text, const std::str
     auto report = [events = events_, alive = std::weak_ptr<Store>(store_), tx = tx_, code, text, sql, buffer,
                    row] {
         if (alive.expired()) return;  // the data window went before its unit of work ended
-        // The event reads the failure from the transaction object as the failed statement left it.
-        const std::optional<long> sqlCode = tx->SQLCode;
-        const long dbCode = tx->SQLDBCode, rows = tx->SQLNRows;
-        const std::string errText = tx->SQLErrText;
+        // The event reads the failure from the transaction object as the failed statement left it; what
+        // the transaction object held before comes back after it.
+        const KeptOutcome kept(*tx);
         tx->SQLCode = -1;
         tx->SQLDBCode = code;
         tx->SQLErrText = text;
         tx->SQLNRows = 0;
         if (events->dbError(code, text, sql, buffer, row) != 1) events->dbErrorMessage(text);
-        tx->SQLCode = sqlCode;
-        tx->SQLDBCode = dbCode;
-        tx->SQLErrText = errText;
-        tx->SQLNRows = rows;
     };
     // An action that may still answer the failure itself (a number taken meanwhile) holds the report.
     // Otherwise it is told once the unit of work has let go of what it wrote and locked: right after the

@@ -446,6 +446,44 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     return true;
 }
 
+QString withLineSeparators(const QString& s) {
+    QString text = s;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+// Lays `layout` out in lines `width` wide, `step` apart from the top, as many as `height` holds (the
+// first always; every line when `height` is negative): a line ends at a line break and, when it is too
+// long, between words (between any two Chinese characters; inside a word only when the word alone is
+// wider than the width).
+std::vector<QTextLine> layOutLines(QTextLayout& layout, int alignment, int width, int step, int height) {
+    QTextOption option(Qt::Alignment(qtAlignment(alignment) & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    // Lines stand one font height apart, as a single line takes that much.
+    std::vector<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int y = int(lines.size()) * step;
+        if (height >= 0 && !lines.empty() && y + step > height) break;
+        line.setPosition(QPointF(0, y));
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The height the text `shown` takes in `font` laid out in lines `width` wide, as drawFieldText lays it
+// out in a rectangle high enough: one font height a line.
+int fieldTextHeight(const QFont& font, int width, const QString& shown) {
+    if (shown.isEmpty()) return 0;
+    const QFontMetrics fm(font);
+    if (!shown.contains(QLatin1Char('\n')) && fm.horizontalAdvance(shown) <= width) return fm.height();
+    QTextLayout layout(withLineSeparators(shown), font);
+    return int(layOutLines(layout, 0, width, fm.height(), -1).size()) * fm.height();
+}
+
 // Draws the text of a text, column or computed field in its rectangle (on screen, in the preview and in
 // print alike). A text without line breaks that fits on one line, or stands in a rectangle too low for a
 // second line, is drawn on one line, centred vertically. Otherwise it is laid out from the top in lines
@@ -473,25 +511,9 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
     if (!s.contains(QLatin1Char('\n')) &&
         drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache, batch))
         return;
-    QString text = s;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, p.font(), p.device());
+    QTextLayout layout(withLineSeparators(s), p.font(), p.device());
     layout.setCacheEnabled(true);  // drawn as shaped for the lines, not shaped again
-    QTextOption option(Qt::Alignment(qtAlignment(alignment) & Qt::AlignHorizontal_Mask));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    // Lines stand one font height apart, as a single line takes that much.
-    std::vector<QTextLine> lines;
-    const int step = fm.height();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
-        const int y = int(lines.size()) * step;
-        if (!lines.empty() && y + step > r.height()) break;
-        line.setPosition(QPointF(0, y));
-        lines.push_back(line);
-    }
-    layout.endLayout();
+    const std::vector<QTextLine> lines = layOutLines(layout, alignment, r.width(), fm.height(), r.height());
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     for (const QTextLine& line : lines) line.draw(&p, r.topLeft());
@@ -726,11 +748,14 @@ void Renderer::rebuild() {
             Expression e = Expression::parse(c->get("expression"), model_);
             if (e.valid()) o.compute = std::make_shared<Expression>(std::move(e));
         }
+        o.growsToText = (o.kind == "column" || o.kind == "compute") && !o.picture &&
+                        (o.editStyle.empty() || o.editStyle == "edit") &&
+                        equalsNoCase(c->get("height.autosize"), "yes");
         (foreground ? foreground_ : objects_).push_back(std::move(o));
     }
     reports_.clear();
     for (size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i].kind == "report") reports_.push_back(i);
+        if (objects_[i].kind == "report" || objects_[i].growsToText) reports_.push_back(i);
     nestedRenderers_.clear();
 }
 
@@ -984,6 +1009,9 @@ Renderer* Renderer::nestedRenderer(DataStore& child, long row) const {
 }
 
 int Renderer::reportHeight(const RenderObject& o, long row) const {
+    if (o.growsToText)
+        return std::max(o.rect.height(), fieldTextHeight(font(o, row), o.rect.width(),
+                                                         QString::fromStdString(displayText(o, row))));
     if (o.kind != "report") return o.rect.height();
     DataStore* child = model_.nestedReport(o.name, row);
     if (!child) return o.rect.height();
@@ -1118,7 +1146,8 @@ void Renderer::strokeGridLines(QPainter& p, const std::vector<QLine>& lines) {
 
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
                            const PaintOptions& options, TextBatch* texts) const {
-    const QRect r = o.rect.translated(origin);
+    QRect r = o.rect.translated(origin);
+    if (o.growsToText) r.setHeight(reportHeight(o, row));
     const QColor fg = options.selected ? QColor(Qt::white) : colorFromLong(evalLong(o.color, row, 0));
     // Only the one-line texts of text, column and computed fields are gathered; anything else may cover
     // what was gathered before it, which is drawn first.
@@ -1312,9 +1341,9 @@ const RenderObject* Renderer::objectAt(const BandInstance& band, QPoint local) c
         if (!isVisible(o, band.row)) continue;
         QRect rect = o.rect;
         if (!reports_.empty()) {
-            // Where the object stands on this row: below grown nested reports, a grown report itself.
+            // Where the object stands on this row: below grown nested reports or texts, grown itself.
             rect.translate(0, slide(o, band.row));
-            if (o.kind == "report") rect.setHeight(reportHeight(o, band.row));
+            if (o.kind == "report" || o.growsToText) rect.setHeight(reportHeight(o, band.row));
         }
         if (o.kind == "line" || o.kind == "groupbox" || o.kind == "rectangle") {
             if (!rect.contains(local)) continue;

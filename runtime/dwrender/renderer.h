@@ -95,8 +95,9 @@ struct RenderObject {
     std::string codeTable;  // "display<TAB>data/..." of the edit style or the column
     std::string checkOn, checkOff, checkText;
     int radioColumns = 1;
-    std::string fileName;  // bitmap
-    bool picture = false;  // a column shown as the picture file it holds
+    std::string fileName;      // bitmap
+    bool picture = false;      // a column shown as the picture file it holds
+    bool growsToText = false;  // a column or computed field of height.autosize: as high as its text
     std::string fontFace;
     int fontHeight = -9;
     std::shared_ptr<Expression> compute;  // the expression of a compute object
@@ -169,9 +170,10 @@ class Renderer {
     std::vector<BandInstance> bodyBands() const;
     // The whole report as one strip, as a nested report shows it: header, body bands, footer.
     std::vector<BandInstance> stripBands() const;
-    // The height a report object takes on a row: its own height or, when taller, its nested report's.
+    // The height an object takes on a row: its own height or, when taller, its nested report's (a report)
+    // or its text's laid out in its width (a column or computed field of height.autosize).
     int reportHeight(const RenderObject& o, long row) const;
-    // How far an object of a band slides down on a row because nested reports above it grew.
+    // How far an object of a band slides down on a row because nested reports or texts above it grew.
     int slide(const RenderObject& o, long row) const;
     // The y offsets inside a band (whole, as bandHeight gives it) where a page may cut it: the places
     // between the bands of its nested reports, ascending. Empty for a band without nested reports.
@@ -237,7 +239,7 @@ class Renderer {
     int groupLevels_ = 0;
     std::vector<RenderObject> objects_;
     std::vector<RenderObject> foreground_;  // objects of the foreground layer (band=foreground)
-    std::vector<size_t> reports_;           // indexes of the report objects in objects_
+    std::vector<size_t> reports_;           // indexes of the objects that grow on a row (reports, texts)
     struct Nested;
     mutable std::map<const DataStore*, std::shared_ptr<Nested>> nestedRenderers_;
     mutable uint64_t nestedVersion_ = UINT64_MAX;

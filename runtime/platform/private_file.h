@@ -4,7 +4,7 @@
 // after the file is made, so a umask neither widens it nor takes the owner's own bits away.
 //
 // Whether a file that is there already is narrowed is the caller's choice: most keep its mode (the user's
-// own choice stays), the secret key and the outside tools' files are narrowed.
+// own choice stays), the secret key, the backups and the outside tools' files are narrowed.
 #pragma once
 
 #include <string>

@@ -234,7 +234,9 @@ BackupKind backupKind(const std::string& path);
 // between polls. Answers its exit code, or -1 when it could not be started or did not exit; its error
 // output lands in `output`. The standard output file is truncated and made private
 // (platform/private_file.h), one that was there as well. `handOver`, when not -1, is open in the program
-// as its descriptor 3 (and in no other program started meanwhile).
+// as its descriptor 3 (and in no other program started meanwhile). The program runs in a process group of
+// its own and ends with this program (the kernel kills it when the calling thread ends, a kill or a crash
+// included): called on the windows' thread, which lasts as long as the program.
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile = {},
             int handOver = -1);
@@ -244,8 +246,8 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 // is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied).
 std::string copySqliteDatabase(const std::string& source, const std::string& target);
 
-// Puts the finished backup `partial` in place of `target`; a target that is there already keeps the mode
-// it has (a new one is the user's alone, as `partial` was made).
+// Puts the finished backup `partial` in place of `target`, the user's alone (platform/private_file.h),
+// whatever the mode of a file it replaces.
 std::error_code placeBackup(const std::string& partial, const std::string& target);
 
 }  // namespace sql

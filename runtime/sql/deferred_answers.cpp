@@ -1,9 +1,7 @@
-// Answers sent ahead of the statements (DeferredAnswers), the failure reports held while they come, and the
-// write faults tests inject.
+// Answers sent ahead of the statements (DeferredAnswers) and what each tells when its answer is a failure,
+// and the faults and watches the tests set.
 #include "sql/transaction.h"
 #include "sql/transaction_impl.h"
-
-#include <algorithm>
 
 namespace vt {
 
@@ -18,6 +16,20 @@ Transaction::DeferredAnswers::~DeferredAnswers() {
     if (!impl.backend->readAnswers(err)) failStatement(tx_, impl, err, true);
 }
 
+// A statement goes ahead of its answer: the places start again once the answers were read.
+void Transaction::Impl::goesAhead() {
+    if (backend->sentAhead() == 0) aheadReports.clear();
+    lastAhead = true;
+}
+
+// Tells the statement sent ahead whose answer `err` is of its failure.
+void Transaction::Impl::reportAhead(const DbError& err) {
+    if (err.ahead < 0 || static_cast<size_t>(err.ahead) >= aheadReports.size()) return;
+    auto report = std::move(aheadReports[static_cast<size_t>(err.ahead)]);
+    aheadReports.clear();
+    if (report) report(err.dbCode, err.text);
+}
+
 bool Transaction::answerDeferred() const {
     return impl_->lastAhead;
 }
@@ -30,41 +42,12 @@ void Transaction::whenAheadFails(std::function<void(long dbCode, const std::stri
     impl_->aheadReports.back() = std::move(failed);
 }
 
-void Transaction::holdReports() {
-    ++impl_->reportHolds;
-}
-
-void Transaction::endReportHold(bool show) {
-    if (impl_->reportHolds > 0) --impl_->reportHolds;
-    if (impl_->reportHolds > 0) return;
-    auto& queue = impl_->told;
-    const auto held = std::find_if(queue.begin(), queue.end(), [](const Impl::Told& t) { return t.held; });
-    if (held == queue.end()) return;
-    if (!show) {
-        queue.erase(held);
-        return;
-    }
-    // Told once the unit of work has let go (at once when it holds nothing), in its place in the queue.
-    held->held = false;
-    if (!holdsWritesOrLocks()) {
-        std::function<void()> report = std::move(held->tell);
-        queue.erase(held);
-        report();
-    }
-}
-
-bool Transaction::reportsHeld() const {
-    return impl_->reportHolds > 0;
-}
-
-void Transaction::holdReport(std::function<void()> report) {
-    auto& queue = impl_->told;
-    std::erase_if(queue, [](const Impl::Told& t) { return t.held; });  // the latest replaces any earlier one
-    if (report) queue.push_back({std::move(report), true});
-}
-
 void Transaction::setWriteFault(WriteFault fault) {
     impl_->writeFault = std::move(fault);
+}
+
+void Transaction::setRollbackFault(RollbackFault fault) {
+    impl_->rollbackFault = std::move(fault);
 }
 
 void Transaction::setStatementWatch(StatementWatch watch) {

@@ -3,6 +3,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "sql/report_hold.h"
+
 namespace vt {
 namespace {
 
@@ -117,7 +119,7 @@ std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_v
     static constexpr std::string_view kAttempt = "vt_document_number";
     std::set<std::string> refused;
     // The report of an attempt written again is not shown; the last failure's report is, once.
-    tx.holdReports();
+    ReportHold held(tx);
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::optional<std::string> number = next();
         if (!number) break;
@@ -129,7 +131,7 @@ std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_v
         // its failure is theirs, and the savepoint stays to undo them.
         if (write(*number)) {
             if ((commit ? tx.commitOrKeep() : tx.releaseSavepoint(kAttempt)) == 0) {
-                tx.endReportHold(false);
+                held.end(false);
                 return number;
             }
             // A COMMIT that failed on its own rolled the unit of work back: nothing is left to undo.
@@ -155,7 +157,7 @@ std::optional<std::string> saveWithDocumentNumber(Transaction& tx, std::string_v
         tx.SQLNRows = 0;
         break;
     }
-    tx.endReportHold(true);
+    held.end(true);
     return std::nullopt;
 }
 

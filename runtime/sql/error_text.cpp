@@ -33,6 +33,12 @@ constexpr Failure kFailures[] = {
     {"57014", 50000, "数据库服务器取消了这项操作:它执行的时间超过了服务器的限制(或被管理员取消)。", false,
      true},
     {"08001", 10005, "无法连接数据库!", false, false},
+    // A server that took no connection within the time the connect gives it (the state of the ODBC
+    // standard; the native back-end tells it by its own wait running out).
+    {"HYT01", 10005, "数据库服务器在规定的时间内没有应答,请确认地址和端口是数据库服务器的,且服务器在运行。",
+     false, false},
+    // The database itself is damaged; the embedded database tells its file by sql::damagedFileText.
+    {"XX001", 824, "数据库中的数据已损坏!请与系统管理员联系。", false, false},
     // A full server took no statement of this connection: nothing of a unit of work went with it.
     {"53300", 10005, "数据库服务器的连接数已满,不能再连接。请关闭其它工作站上不用的本系统,稍后重新操作。",
      false, false},
@@ -74,6 +80,11 @@ std::string failureText(const Failure* failure, std::string_view engineText) {
     text += failure->headline;
     if (failure->workLost) text.append(kNotSaved).append("请重新操作。");
     return withDetails(std::move(text), engineText);
+}
+
+std::string connectText(const Failure* failure, std::string_view engineText) {
+    if (!failure || failure == failureOfCode(10005)) return withDetails({}, engineText);
+    return failureText(failure, engineText);
 }
 
 std::string headedText(long dbCode, std::string_view driverText) {

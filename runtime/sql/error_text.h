@@ -33,8 +33,17 @@ std::span<const Failure> failures();
 // The kind of a SQLSTATE (a state of its own, else its class); null for a state of no known kind.
 const Failure* failureOfState(std::string_view state);
 // The kind of an original server's code (the first of the table with it); null for a code of no known
-// kind and for 50000, the code of anything else.
+// kind and for 50000, the code of anything else, on every back-end.
 const Failure* failureOfCode(long dbCode);
+// The code of a database that is damaged (a file that SQLite finds damaged or no database at all).
+inline constexpr long kDamagedCode = 824;
+
+// A connect that fails answers 10005, or the code of its kind where it has one (a damaged file 824, a
+// full disk 1105). Its text is the kind's own words where the connect knows more than that it could not
+// connect (a file damaged or no database, a server that did not answer in time or takes no more
+// connections), else none before the details; the engine's words are the details. So what the clerk is
+// told of a connect is decided by its code and its kind, never from the engine's words: connectText.
+std::string connectText(const Failure* failure, std::string_view engineText);
 
 // The text of a failure of kind `failure`: its headline, that the work under way was not saved where it
 // was lost, the engine's words (`engineText`) as the details. No kind: that the database failed the

@@ -1,8 +1,9 @@
 #include "sql/maintenance.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "platform/private_file.h"
 #include "sql/backend.h"
+#include "sql/database_files.h"
 
 extern char** environ;
 
@@ -42,14 +44,41 @@ BackupKind backupKind(const std::string& path) {
 }
 
 std::error_code placeBackup(const std::string& partial, const std::string& target) {
+    // The backup is private whatever it replaces: a file that was there at a wider mode does not lend it.
+    const int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {errno, std::generic_category()};
+    const bool made = makePrivateFile(fd);
+    const int why = errno;
+    close(fd);
+    if (!made) return {why, std::generic_category()};
     std::error_code ec;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::chmod(partial.c_str(), old.st_mode & 07777) != 0)
-        return {errno, std::generic_category()};
     std::filesystem::rename(partial, target, ec);
     return ec;
 }
+
+namespace {
+
+// The file the system would run for `name`: a name with a slash as it stands, a bare name from the first
+// folder of the search path that holds it as a program. Empty when none does.
+std::string programOnPath(const std::string& name) {
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* path = std::getenv("PATH");
+    const std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t at = 0; at <= folders.size();) {
+        size_t end = folders.find(':', at);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > at ? folders.substr(at, end - at) : std::string(".");
+        const std::string file = folder + "/" + name;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0)
+            return file;
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
 
 int runTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const MaintenancePump& pump, std::string& output, const std::string& stdoutFile, int handOver) {
@@ -64,18 +93,14 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
             return -1;
         }
     }
+    // The program's path, found on the search path before the fork: the child only makes system calls.
+    const std::string program = programOnPath(argv.front());
     int err[2];
-    if (pipe2(err, O_CLOEXEC) != 0) {
+    if (program.empty() || pipe2(err, O_CLOEXEC) != 0) {
         if (out >= 0) close(out);
         output = "cannot start " + argv.front();
         return -1;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Descriptor 3 last: the output file or the pipe may have been opened as 3 here.
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
-    if (handOver >= 0) posix_spawn_file_actions_adddup2(&actions, handOver, 3);
     // The caller's settings replace inherited ones of the same name (a PGDATABASE of the shell must not
     // send the tool to another database).
     auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
@@ -92,12 +117,35 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     args.push_back(nullptr);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv.front().c_str(), &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    // The tool ends with the program: the kernel sends it SIGKILL when the thread that started it ends (this
+    // one, the windows' thread, lives as long as the program), a crash or a kill included. Otherwise a
+    // restore would go on after the program, without the lock that keeps the other workstations out, and
+    // replace the data under them; with its client gone the server rolls the tool's transaction back.
+    // A program ended before the child asked for that signal is no longer its parent: the child then ends
+    // at once. The tool has a process group of its own, apart from the program's (a terminal's Ctrl-C
+    // reaches the program, whose end ends the tool).
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only system calls from here to exec: the fork copied one thread of a process of several.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+        setpgid(0, 0);
+        // The descriptors are moved above the three standard ones first, so that none of them is
+        // overwritten before it is placed (a pipe opened as 2 where the program's standard error is closed).
+        const int from[3] = {err[1], out, handOver};
+        const int to[3] = {2, 1, 3};
+        int moved[3] = {-1, -1, -1};
+        for (int i = 0; i < 3; ++i)
+            if (from[i] >= 0 && (moved[i] = fcntl(from[i], F_DUPFD_CLOEXEC, 10)) < 0) _exit(127);
+        for (int i = 0; i < 3; ++i)
+            if (moved[i] >= 0 && dup2(moved[i], to[i]) < 0) _exit(127);
+        execve(program.c_str(), args.data(), envp.data());
+        _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);  // as the child does, whichever comes first
     close(err[1]);
     if (out >= 0) close(out);
-    if (rc != 0) {
+    if (pid < 0) {
         close(err[0]);
         output = "cannot start " + argv.front();
         return -1;
@@ -119,7 +167,7 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     drain();
     close(err[0]);
-    // A program the search path does not hold fails inside the child: posix_spawnp may report it as exit 127.
+    // A program that could not be run ends the child with 127.
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && output.empty())
         output = "cannot start " + argv.front();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -153,11 +201,17 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
     return why;
 }
 
+// The restore's working copies in the temporary folder: "vantorel-restore-<process>-XXXXXX.db", by the
+// process that made it.
+constexpr std::string_view kScratchPrefix = "vantorel-restore-";
+
 // A copy of the SQLite database `source` in the temporary folder (named in `copy`), readable by the user
 // alone, read through SQLite: what a -wal file beside the source holds is copied with it, and a file
 // SQLite cannot read whole is refused.
 MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
-    std::string name = (std::filesystem::temp_directory_path() / "vantorel-restore-XXXXXX.db").string();
+    std::string name = (std::filesystem::temp_directory_path() /
+                        (std::string(kScratchPrefix) + std::to_string(getpid()) + "-XXXXXX.db"))
+                           .string();
     const int fd = mkstemps(name.data(), 3);
     const bool made = fd >= 0 && makePrivateFile(fd);  // mkstemps leaves the umask its say
     if (fd >= 0) close(fd);
@@ -170,8 +224,7 @@ MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
         copy = name;
         return {};
     }
-    std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(name + suffix, ec);
+    sql::removeSqliteFiles(name);
     return {MaintenanceError::NotABackup, why};
 }
 
@@ -189,12 +242,35 @@ Backend* liveBackend(Transaction& tx, std::string& why) {
     return tx.backend();
 }
 
-void removeScratch(const std::string& file) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
-}
-
 }  // namespace
+
+void removeStrandedRestoreCopies() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kScratchPrefix)) continue;
+        // The process's number, then "-XXXXXX.db" or a journal of it.
+        const size_t digits = kScratchPrefix.size(), dash = name.find('-', digits);
+        if (dash == std::string::npos || dash == digits || dash - digits > 9 ||
+            name.find_first_not_of("0123456789", digits) != dash)
+            continue;
+        std::string base = name;
+        for (std::string_view suffix : sql::kSqliteJournals)
+            if (base.ends_with(suffix)) base.resize(base.size() - suffix.size());
+        if (!base.ends_with(".db")) continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(name.substr(digits, dash - digits)));
+        // Only the copy of a process that is gone: one at work is in use (a process of another user, which
+        // the signal may not reach, is there as well).
+        if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid())
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+}
 
 MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, const MaintenanceTools& tools,
                                  const MaintenancePump& pump) {
@@ -207,6 +283,7 @@ MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, con
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, const MaintenanceTools& tools,
                                   const MaintenancePump& pump, const MaintenanceUpgrade& upgrade) {
     if (source.empty()) return {MaintenanceError::NoFile, "no backup file was named"};
+    removeStrandedRestoreCopies();
     std::string gone;
     Backend* b = liveBackend(tx, gone);
     if (!b) return {MaintenanceError::NotConnected, gone};
@@ -228,7 +305,7 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
         if (MaintenanceResult copied = scratchCopy(source, scratch); !copied) return copied;
         if (pump) pump();
         if (std::string why = upgradeOn(tx, scratch, upgrade); !why.empty()) {
-            removeScratch(scratch);
+            sql::removeSqliteFiles(scratch);
             return {MaintenanceError::Outdated, why};
         }
         if (pump) pump();
@@ -241,7 +318,7 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
         r = {MaintenanceError::Failed, tx.SQLErrText};
     else
         r = b->restoreFrom(sqlite ? scratch : source, tools, pump);
-    if (sqlite) removeScratch(scratch);
+    if (sqlite) sql::removeSqliteFiles(scratch);
     // PostgreSQL: a second connection brings the restored schema up (its connect lays the dialect's server
     // functions, the backup's older ones among them), before anything writes again.
     if (r && upgrade && b->dialect() == sql::Dialect::PostgreSQL) {

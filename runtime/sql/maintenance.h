@@ -3,8 +3,9 @@
 //
 //   SQLite      backup: the online backup API from the open connection into the target file, a consistent
 //               snapshot of what is committed while the program and other workstations go on working.
-//               The target may be no file of the database: not the database file itself, its -wal, -shm
-//               or -journal (by name, through a link or by a second name; also one not there yet).
+//               The target may be no file of the database, nor may its working file <target>.part: not
+//               the database file itself, its -wal, -shm or -journal (by name, through a link or by a
+//               second name; also one not there yet, by its folder and name: sql/database_files.h).
 //               restore: the file must be a SQLite database that holds every table of the open database
 //               and passes the integrity check; it is read through SQLite (with the -wal file beside it,
 //               which holds what was committed since its last checkpoint), copied into the open
@@ -15,42 +16,44 @@
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
 //               while no other workstation of this system is connected to the schema.
 //   ODBC        refused: such a database is backed up on its own server.
-// Both first open sqlca's connection again when the server ended it while it was idle, as a read does.
+// Both first open sqlca's connection again when the server ended it while it was idle, as a read does. The
+// PostgreSQL tools end with the program (sql::runTool): killed, it leaves no tool at work on the data.
 // The session goes on with the restored data: its connection stays. The database file, its -wal and -shm
 // and both kinds of backup are private files (platform/private_file.h; docs/architecture.md lists them all),
-// its user's alone (0600) when new, whatever the umask; a backup put in place of a file that was there takes
-// that file's mode, and the -wal and -shm of an existing database take the database file's.
+// its user's alone (0600) when new, whatever the umask; every backup put in place is 0600, whatever the mode
+// of a file it replaces, and the -wal and -shm of an existing database take the database file's.
 //
 // Step by step, and what a cut (a crash, the power) leaves:
 //
-// SQLite backup (SqliteBackend::backupTo): a target that is a file of the database is refused; a
-// <target>.part left by a backup cut short is removed; a second, read-only connection copies what is
-// committed into a new <target>.part, a hundred pages a step, letting the windows' events through between
-// steps and waiting while another workstation writes; SQLite checks every page of the .part (a damaged
-// database, whose pages are copied as they are, is refused as damaged and its .part removed); the complete
-// .part is renamed to the target (a target there already keeps its mode). Cut short, at most <target>.part is
-// left, removed by the next backup to that target; the database is never touched and an existing target stays
-// whole.
+// SQLite backup (SqliteBackend::backupTo): a target that is a file of the database is refused, and so is
+// one whose <target>.part is (a database named so); a <target>.part left by a backup cut short is removed; a
+// second, read-only connection copies what is committed into a new <target>.part, a hundred pages a step,
+// letting the windows' events through between steps and waiting while another workstation writes; SQLite
+// checks every page of the .part (a damaged database, whose pages are copied as they are, is refused as
+// damaged and its .part removed); the complete .part, made the user's alone, is renamed to the target. Cut
+// short, at most <target>.part is left, removed by the next backup to that target; the database is never
+// touched and an existing target stays whole.
 //
-// SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): refused while the transaction object
-// holds uncommitted work (a transaction that has only read ends), and when the source is a file of the
-// database; the backup is copied through SQLite (a read-only connection on it and the backup API, so that its
-// -wal file is read with it; the backup is left as it is) to vantorel-restore-XXXXXX.db in the temporary
-// folder and the upgrade runs on the copy and gathers the
-// planner's statistics (a copy it cannot bring up is refused: nothing is replaced); the copy must hold
+// SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): the working copies that restores of
+// processes that are gone left in the temporary folder are removed (as at the program's start); refused
+// while the transaction object holds uncommitted work (a transaction that has only read ends), and when the
+// source is a file of the database; the backup is copied through SQLite (a read-only connection on it and
+// the backup API, so that its -wal file is read with it; the backup is left as it is) to
+// vantorel-restore-<process>-XXXXXX.db in the temporary folder and the upgrade runs on the copy and gathers
+// the planner's statistics (a copy it cannot bring up is refused: nothing is replaced); the copy must hold
 // every table of the open database and pass the integrity check, and another connection on the file
 // refuses it ("in use"); the copy replaces the database's pages in one step, all or nothing, through the
 // open connection (the file keeps its name, inode and mode) and the journal goes back to WAL; the copy is
 // removed. Cut short before the pages are replaced, the database is as it was (SQLite's own journal undoes
 // a half-done copy at the next open); the temporary copy (and its -wal, -shm) may be left in the temporary
-// folder, readable by the user alone.
+// folder, readable by the user alone, until the next restore or start removes it.
 //
 // PostgreSQL backup (PgBackend::backupTo): a <target>.part left by a backup cut short is removed; pg_dump
 // --format=custom of the connection's schema writes a new <target>.part, its password in a file that lives
 // in memory only (handed to the tool as its descriptor 3, named by PGPASSFILE), after the password files
 // an earlier build left in the temporary folder (vantorel-pgpass-*) are removed; the complete .part is
-// renamed to the target. Cut short, at most <target>.part is left, removed by the next backup to that
-// target.
+// made the user's alone and renamed to the target. Cut short, at most <target>.part is left, removed by the
+// next backup to that target.
 //
 // PostgreSQL restore (PgBackend::restoreFrom, then restoreDatabase): refused while the transaction object
 // holds uncommitted work or a transaction is open; pg_restore --list reads the backup's table of contents
@@ -62,8 +65,9 @@
 // <source>.list is removed; a second connection (whose connect lays the dialect's server functions, which
 // the backup held in an older form) runs the upgrade on the restored schema before any window writes
 // again; when that fails the data is restored and the clerk is told to start the program again, whose
-// start runs the installer once more. Cut short in pg_restore, the server rolls the restore back; the
-// <source>.list may be left beside the backup (it holds the table of contents only).
+// start runs the installer once more. Cut short in pg_restore (the program killed ends the tool too), the
+// server rolls the restore back; the <source>.list may be left beside the backup (it holds the table of
+// contents only).
 #pragma once
 
 #include <functional>
@@ -119,5 +123,11 @@ using MaintenanceUpgrade = std::function<std::string(Transaction&)>;
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source,
                                   const MaintenanceTools& tools = {}, const MaintenancePump& pump = {},
                                   const MaintenanceUpgrade& upgrade = {});
+
+// Removes the working copies of SQLite restores that a process left in the temporary folder when it ended
+// before it removed them (killed, a crash): those of the user's processes that are gone, by the process
+// named in the copy's name; a copy of a process that runs is in use and stays. Called by every restore and
+// by the program's start.
+void removeStrandedRestoreCopies();
 
 }  // namespace vt

@@ -26,14 +26,16 @@
 // binds the value of its host variable.
 //
 // Error mapping onto the original server's codes (SQLDBCode), from the driver's diagnostics:
-//   SQLSTATE class 23, or SQLite's constraint code 19, by what the native code or message says:
+//   SQLSTATE class 23 of no state of its own in sql::failures(), or SQLite's constraint code 19, by what
+//   the native code or message says:
 //       duplicate / unique                  2627  duplicate key
 //       null                                 515  null not allowed
 //       foreign key / check / reference      547  constraint conflict
 //   SQLSTATE class 08 while connecting     10005  cannot connect (so is any other failure to connect)
 //   SQLSTATE class 08 afterwards           10025  connection lost
 //   a state of sql::failures()            its code (a PostgreSQL server's states pass through the driver)
-//   anything else                         the driver's native code (50000 when it gives none)
+//   anything else                         a server of the dialect: its native code; else (and when it
+//                                         gives none) 50000, as on the native back-ends
 // A failure is told by the kind of its state, else of its code (sql/error_text.h): the Chinese headline,
 // the driver's words as the details.
 // The password never reaches a message: it is cut out of every text before SQLErrText sees it.
@@ -50,6 +52,7 @@
 #include "sql/postgresql_functions.h"
 #include "sql/scan.h"
 #include "sql/sqlite_locks.h"
+#include "text/details.h"
 #include "text/text.h"
 
 namespace vt {
@@ -125,15 +128,14 @@ long mapDiagnostic(const Diagnostic& d, sql::Dialect dialect, bool& connectionLo
     if (constraint) {
         if (d.native == 2627 || d.native == 2601 || d.native == 515 || d.native == 547)
             return d.native == 2601 ? 2627 : d.native;  // a server that speaks the dialect says it itself
-        if (d.state == "23505") return 2627;
-        if (d.state == "23502") return 515;
-        if (d.state == "23503" || d.state == "23514") return 547;
         std::string low = Lower(d.message);
         if (contains(low, "unique") || contains(low, "duplicate")) return 2627;
         if (contains(low, "foreign key") || contains(low, "check") || contains(low, "reference")) return 547;
         if (contains(low, "null")) return 515;
     }
-    return d.native != 0 ? d.native : 50000;
+    // A server that speaks the dialect numbers its failures as the scripts know them; another driver's
+    // own numbers (SQLite's and PostgreSQL's drivers answer 1 and the like) mean nothing there.
+    return dialect == sql::Dialect::TSql && d.native != 0 ? d.native : 50000;
 }
 
 // A connect-string value, braced when it holds characters that would end or split it.
@@ -858,18 +860,18 @@ std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& use
     sql::holdSqliteLocksPerFile();  // a data source may be a SQLite file, opened by the same library
     err.dbCode = 10005;
     if (dsn.empty()) {
-        err.text = "no ODBC data source is named to connect to";
+        err.text = sql::connectText(nullptr, "no ODBC data source is named to connect to");
         return nullptr;
     }
     SQLHENV env = nullptr;
     SQLHDBC dbc = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
-        err.text = "cannot start the ODBC driver manager";
+        err.text = sql::connectText(nullptr, "cannot start the ODBC driver manager");
         return nullptr;
     }
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-        err.text = "cannot start the ODBC driver manager";
+        err.text = sql::connectText(nullptr, "cannot start the ODBC driver manager");
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         return nullptr;
     }
@@ -883,7 +885,12 @@ std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& use
     std::fill(connect.begin(), connect.end(), '\0');
     if (!SQL_SUCCEEDED(rc)) {
         Diagnostic d = diagnostic(SQL_HANDLE_DBC, dbc);
-        err.text = scrub("cannot connect to the data source " + dsn + ": " + d.message, password);
+        // Told by the kind of its state where it is one of a connect (no answer in time, a server that
+        // takes no more connections), else by the driver's words alone.
+        const sql::Failure* kind = sql::failureOfState(d.state);
+        err.text =
+            sql::connectText(kind && kind->code == 10005 ? kind : nullptr,
+                             scrub("cannot connect to the data source " + dsn + ": " + d.message, password));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         return nullptr;
@@ -898,7 +905,9 @@ std::unique_ptr<Backend> openOdbc(const std::string& dsn, const std::string& use
     auto backend = std::make_unique<OdbcBackend>(env, dbc, dialect, password);
     DbError setup;
     if (!backend->setUp(setup)) {
-        err.text = "cannot prepare the database session: " + setup.text;
+        const auto [said, words] = splitDetails(setup.text);
+        err.text = sql::connectText(
+            nullptr, "cannot prepare the database session: " + said + (words.empty() ? "" : ": " + words));
         return nullptr;
     }
     err.dbCode = 0;

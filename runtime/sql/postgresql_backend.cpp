@@ -13,7 +13,9 @@
 //
 // A failure is mapped by its SQLSTATE through the table of sql::failures() (sql/error_text.h): the
 // original server's code (SQLDBCode), its meaning in Chinese, the server's words as the details; a state
-// of no kind there is 50000 with the server's own words. A connect that fails is 10005.
+// of no kind there is 50000 with the server's own words. A connect that fails is 10005, told by
+// sql::connectText: a server that did not answer within kConnectWait, or takes no more connections, by its
+// kind; else the driver's words alone, as the details.
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -24,6 +26,7 @@
 #include <cerrno>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +40,7 @@
 #include "platform/private_file.h"
 #include "sql/backend.h"
 #include "sql/error_text.h"
+#include "text/details.h"
 
 #include "sql/postgresql_functions.h"
 
@@ -449,7 +453,8 @@ class PgBackend final : public Backend {
     }
 
     // Backups hold the connection's schema (public in a normal installation). The tools reach the server
-    // as this connection does; the password travels in a file in memory that only the user can read.
+    // as this connection does; the password travels in a file in memory that only the user can read. They
+    // never ask for a password at a terminal: in a process group of their own they would wait there.
     MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                const MaintenancePump& pump) override {
         std::string schema;
@@ -462,8 +467,9 @@ class PgBackend final : public Backend {
         std::error_code ec;
         std::filesystem::remove(partial, ec);
         std::string out;
-        int rc = sql::runTool({tools.pgDump, "--format=custom", "--schema=\"" + schema + "\""},
-                              toolEnvironment(passwordFile), pump, out, partial, passwordFile.handOver());
+        int rc =
+            sql::runTool({tools.pgDump, "--format=custom", "--no-password", "--schema=\"" + schema + "\""},
+                         toolEnvironment(passwordFile), pump, out, partial, passwordFile.handOver());
         if (rc != 0) {
             std::filesystem::remove(partial, ec);
             return {MaintenanceError::Failed,
@@ -539,7 +545,7 @@ class PgBackend final : public Backend {
             return refused;
         }
         out.clear();
-        rc = sql::runTool({tools.pgRestore, "--clean", "--if-exists", "--single-transaction",
+        rc = sql::runTool({tools.pgRestore, "--no-password", "--clean", "--if-exists", "--single-transaction",
                            "--exit-on-error", "--no-owner", "--no-privileges", "--use-list=" + list,
                            "--dbname=" + std::string(PQdb(conn_)), source},
                           toolEnvironment(passwordFile), pump, out, {}, passwordFile.handOver());
@@ -815,6 +821,15 @@ class PgBackend final : public Backend {
         if (const char* d = PQdb(conn_); d && *d) env.push_back(std::string("PGDATABASE=") + d);
         if (!passwordFile.path().empty()) env.push_back("PGPASSFILE=" + passwordFile.path());
         env.push_back("PGCONNECT_TIMEOUT=5");
+        // A tool that ended with the program (sql::runTool) leaves its session to the server, which
+        // notices the client gone at its next read or, asked so, within a second in a long statement too:
+        // the restore's transaction rolls back and its locks go at once.
+        if (PQserverVersion(conn_) >= 140000) {
+            const char* inherited = std::getenv("PGOPTIONS");
+            env.push_back(std::string("PGOPTIONS=") +
+                          (inherited && *inherited ? inherited + std::string(" ") : "") +
+                          "-c client_connection_check_interval=1000");
+        }
         return env;
     }
 
@@ -1380,6 +1395,39 @@ void PgStatement::describe() {
     }
 }
 
+// How long a connect waits for the server: a server that takes the connection but never answers is given
+// up after it.
+constexpr std::chrono::seconds kConnectWait{5};
+
+// Connects as PQconnectdbParams does, waiting for the server at most kConnectWait in all. `timedOut` tells
+// that the wait ran out before the server answered: known by the wait itself, not from libpq's words.
+PGconn* connectWithin(const char* const* keys, const char* const* values, bool& timedOut) {
+    timedOut = false;
+    PGconn* conn = PQconnectStartParams(keys, values, 1);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD) return conn;
+    const auto deadline = std::chrono::steady_clock::now() + kConnectWait;
+    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;  // as libpq asks before the first poll
+    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd fd{PQsocket(conn), static_cast<short>(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (fd.fd >= 0) {
+            const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                timedOut = true;
+                break;
+            }
+        }
+        polled = PQconnectPoll(conn);
+    }
+    return conn;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
@@ -1391,23 +1439,24 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
             if (std::strcmp(o->keyword, "password") == 0 && o->val && secret.empty()) secret = o->val;
         PQconninfoFree(opts);
     }
-    // A server that takes the connection but does not answer is given up after a few seconds.
-    std::vector<const char*> keys{"dbname", "connect_timeout", "client_encoding", "application_name"};
-    std::vector<const char*> values{url.c_str(), "5", "UTF8", "vantorel"};
+    std::vector<const char*> keys{"dbname", "client_encoding", "application_name"};
+    std::vector<const char*> values{url.c_str(), "UTF8", "vantorel"};
     if (!user.empty()) keys.push_back("user"), values.push_back(user.c_str());
     if (!password.empty()) keys.push_back("password"), values.push_back(password.c_str());
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    bool timedOut = false;
+    PGconn* conn = connectWithin(keys.data(), values.data(), timedOut);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         err.dbCode = 10005;
-        const std::string said = scrub(trimMessage(conn ? PQerrorMessage(conn) : "out of memory"), secret);
+        std::string said = conn ? trimMessage(PQerrorMessage(conn)) : "out of memory";
+        if (timedOut) said = said.empty() ? "timeout expired" : said + " (timeout expired)";
+        said = scrub("cannot connect to the database server: " + said, secret);
         // A server that takes no more connections (53300) says so only in its words: libpq keeps no state
         // of a refused connect.
         const bool full = said.find("too many clients") != std::string::npos ||
                           said.find("connection slots are reserved") != std::string::npos;
-        err.text = full ? sql::failureText(sql::failureOfState("53300"), said)
-                        : "cannot connect to the database server: " + said;
+        err.text = sql::connectText(sql::failureOfState(timedOut ? "HYT01" : full ? "53300" : "08001"), said);
         PQfinish(conn);
         return nullptr;
     }
@@ -1428,8 +1477,11 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     PQclear(r);
     if (ok) ok = sql::preparePostgresqlSchema(*backend, setup, found);
     if (!ok) {
+        // Connected, but the session could not be made ready: what the server said is the details.
         err.dbCode = 10005;
-        err.text = "cannot prepare the database session: " + setup.text;
+        const auto [said, words] = splitDetails(setup.text);
+        err.text = sql::connectText(
+            nullptr, "cannot prepare the database session: " + said + (words.empty() ? "" : ": " + words));
         return nullptr;
     }
     return backend;

@@ -18,10 +18,11 @@
 //   "no such column"                           207  invalid column name
 //   syntax errors                              102  incorrect syntax
 //   cannot open the file                     10005  cannot connect
-//   SQLITE_CORRUPT, SQLITE_NOTADB            50000  the file damaged since the start (sql::damagedFileText)
+//   SQLITE_CORRUPT, SQLITE_NOTADB              824  the file damaged or no database, at the start or since
+//                                                   (sql::damagedFileText)
 //   anything else                            50000  with the server's own message
 // The texts come from the table of sql::failures() by the code: its headline, the engine's words as the
-// details.
+// details; a connect that fails is told by sql::connectText.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -36,6 +37,7 @@
 #include <thread>
 
 #include "sql/backend.h"
+#include "sql/database_files.h"
 #include "sql/error_text.h"
 #include "text/details.h"
 
@@ -44,19 +46,6 @@
 
 namespace vt {
 namespace {
-
-// The name `path` stands for, absolute, with every link followed, a last one whose file is not there yet
-// included (what is written through a link goes to the file it names).
-std::filesystem::path resolvedName(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
-        const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
-        if (ec) break;
-        p = p.parent_path() / to;  // an absolute link replaces the folder
-    }
-    return std::filesystem::weakly_canonical(p, ec);
-}
 
 long mapSqliteError(int extended, std::string_view msg) {
     switch (extended) {
@@ -79,6 +68,7 @@ long mapSqliteError(int extended, std::string_view msg) {
     }
     int primary = extended & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return 1222;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return sql::kDamagedCode;
     if (primary == SQLITE_ERROR) {
         if (msg.find("no such table") != std::string_view::npos) return 208;
         if (msg.find("no such column") != std::string_view::npos) return 207;
@@ -488,11 +478,12 @@ class SqliteBackend final : public Backend {
         if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
         // A backup put in place of the open file would take every later commit into the unlinked old one;
         // as its -wal, -shm or -journal SQLite would take it for the database's own log, index or journal,
-        // and every connection would read the database as damaged.
+        // and every connection would read the database as damaged. The working file is removed first and
+        // written over: the database's own file there (a database named "<target>.part") would be lost.
         std::error_code ec;
-        if (isFileOfDatabase(target))
-            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::string partial = target + ".part";
+        if (isFileOfDatabase(target) || isFileOfDatabase(partial))
+            return {MaintenanceError::SameFile, "the target is a file of the database itself"};
         std::filesystem::remove(partial, ec);
         MaintenanceResult result = copyThroughBackup(file, partial, &pump);
         if (result) {
@@ -503,21 +494,11 @@ class SqliteBackend final : public Backend {
         return result;
     }
 
-    // A file that is there is the same file by its device and inode (a link or a second name of it is); a
-    // name whose file is not there yet, as the -journal of a database in WAL mode, is one by the name it
-    // resolves to, its links followed: what a backup wrote there SQLite would take for the database's own
-    // log or journal.
+    // The database's file and its journals (sql::namesSqliteFile): by device and inode where the file is
+    // there, by the folder's identity and the name where it is not yet.
     bool isFileOfDatabase(const std::string& path) const override {
         const char* file = sqlite3_db_filename(db_, "main");
-        if (!file || !*file || path.empty()) return false;
-        const std::filesystem::path named = resolvedName(path);
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            const std::string own = std::string(file) + suffix;
-            std::error_code ec;
-            if (std::filesystem::equivalent(own, path, ec)) return true;
-            if (!named.empty() && resolvedName(own) == named) return true;
-        }
-        return false;
+        return file && *file && sql::namesSqliteFile(file, path);
     }
 
     // The restore copies a database of this system (it holds the runtime's catalogue) into this
@@ -812,7 +793,7 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
     // A file the system may not write opens for reading only: every save would fail later.
     if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
         err.dbCode = 10005;
-        err.text = "cannot open the database file for writing: " + path;
+        err.text = sql::connectText(nullptr, "cannot open the database file for writing: " + path);
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -826,18 +807,26 @@ std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        // A disk full already is told as a write that meets it is, not as a file that cannot be opened.
-        const bool full = db && errorCode(db) == SQLITE_FULL;
-        err.dbCode = full ? 1105 : 10005;
-        err.text =
+        // A disk full already is told as a write that meets it is, a damaged file as a statement that meets
+        // the damage later: by the code, not as a file that cannot be opened.
+        const int code = db ? errorCode(db) : SQLITE_NOMEM;
+        const std::string said =
             std::string("cannot open the database file: ") + (db ? sqlite3_errmsg(db) : "out of memory");
-        if (full) err.text = sql::headedText(1105, err.text);
+        const long kind = mapSqliteError(code, "");
+        if (kind == sql::kDamagedCode) {
+            err.dbCode = kind;
+            err.text = withDetails(sql::damagedFileText(path, fileFault(code)), said);
+        } else {
+            err.dbCode = kind == 1105 ? 1105 : 10005;
+            err.text = sql::connectText(sql::failureOfCode(err.dbCode), said);
+        }
         sqlite3_close_v2(db);
         return nullptr;
     }
     if (!sql::registerSqliteFunctions(db, clock)) {
         err.dbCode = 10005;
-        err.text = std::string("cannot prepare the database session: ") + sqlite3_errmsg(db);
+        err.text = sql::connectText(
+            nullptr, std::string("cannot prepare the database session: ") + sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         return nullptr;
     }

@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "platform/private_file.h"
+#include "sql/database_files.h"
 
 namespace vt::sql {
 namespace {
@@ -61,20 +62,13 @@ OpenFn systemOpen = nullptr;
 CloseFn systemClose = nullptr;
 FcntlFn systemFcntl = nullptr;
 
-// Whether `path` names a journal of a database (its -wal, -shm or -journal).
-bool journalFile(std::string_view path) {
-    for (std::string_view suffix : {"-wal", "-shm", "-journal"})
-        if (path.ends_with(suffix)) return true;
-    return false;
-}
-
 // A database file SQLite creates is a private file (platform/private_file.h): it holds the password hashes
 // and the books (SQLite would make it readable by everyone). So is every other file SQLite creates but a
 // journal (a backup's copy, its temporary files). The journals take the mode of the database file, as
 // SQLite sets it on them, so those of a file that was there keep following it.
 int countedOpen(const char* path, int flags, int mode) {
-    const int fd = (flags & O_CREAT) && path && !journalFile(path) ? openPrivateFile(path, flags)
-                                                                   : systemOpen(path, flags, mode);
+    const int fd = (flags & O_CREAT) && path && !isSqliteJournal(path) ? openPrivateFile(path, flags)
+                                                                       : systemOpen(path, flags, mode);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return fd;
     Registry& r = registry();

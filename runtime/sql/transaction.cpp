@@ -1,9 +1,7 @@
 // The transaction object: connect and disconnect, the statement runner behind execute, SELECT INTO and the
-// plain queries of the data-window engine, the outcome fields, series locks and the server clock. Its
-// state and the helpers the other files share are in transaction_impl.h; COMMIT, ROLLBACK, savepoints and
-// what is told once the unit of work ends in unit_of_work.cpp, cursors and procedures in procedures.cpp,
-// reads left open in open_reads.cpp, answers sent ahead in deferred_answers.cpp, the connect string's texts
-// in connect_text.cpp.
+// plain queries of the data-window engine, the outcome fields (and KeptOutcome), series locks and the
+// server clock. Its state and the map of the files that implement it are in transaction_impl.h: the unit
+// of work's core is unit_of_work.cpp.
 //
 // Transactions: with AutoCommit off (the normal mode) the first statement after a COMMIT or ROLLBACK
 // opens a real transaction. "begin transaction" counts nesting like the original server's @@trancount:
@@ -21,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sql/kept_outcome.h"
 #include "sql/transaction_impl.h"
 
 namespace vt {
@@ -135,12 +134,6 @@ Transaction::~Transaction() {
 bool Transaction::connected() const {
     return impl_->backend && impl_->backend->connected();
 }
-long Transaction::reopenIfGone() {
-    DbError err;
-    if (!impl_->ready(err)) return txn::failUnready(*this, *impl_, err);
-    txn::setOk(*this, 0, 0);
-    return 0;
-}
 Backend* Transaction::backend() const {
     return impl_->backend.get();
 }
@@ -174,16 +167,6 @@ bool Transaction::tableExists(std::string_view table) const {
 }
 bool Transaction::unitOfWorkFailed() const {
     return impl_->work.failed;
-}
-
-bool Transaction::holdsUncommittedWork() const {
-    // Work that went with its connection stays the unit's until its window ends it: a ROLLBACK by another
-    // (a read ended, a record made alone) would forget its failure, and its window's COMMIT succeed.
-    return impl_->backend && ((impl_->backend->inTransaction() && impl_->work.wrote) || impl_->lostWork);
-}
-
-bool Transaction::holdsWritesOrLocks() const {
-    return impl_->backend && impl_->backend->inTransaction() && (impl_->work.wrote || impl_->work.holds);
 }
 
 bool Transaction::inUnitOfWork() const {
@@ -227,6 +210,25 @@ void Transaction::markUnitOfWorkFailed(long dbCode, std::string text) {
     bool inTxn = impl.backend && impl.backend->inTransaction();
     if (AutoCommit && impl.work.trancount == 0 && !inTxn) return;
     impl.work.fail(dbCode, std::move(text));
+}
+
+KeptOutcome::KeptOutcome(Transaction& tx)
+    : tx_(tx),
+      code_(tx.SQLCode),
+      dbCode_(tx.SQLDBCode),
+      text_(tx.SQLErrText),
+      rows_(tx.SQLNRows),
+      rowChanged_(tx.rowChanged()) {}
+
+KeptOutcome::~KeptOutcome() {
+    if (rowChanged_)
+        tx_.failRowChanged(text_);
+    else
+        txn::setOk(tx_, 0, 0);
+    tx_.SQLCode = code_;
+    tx_.SQLDBCode = dbCode_;
+    tx_.SQLErrText = std::move(text_);
+    tx_.SQLNRows = rows_;
 }
 
 namespace txn {
@@ -386,7 +388,7 @@ long Transaction::disconnect() {
     impl_->cache.clear();
     impl_->backend.reset();
     impl_->reads.dropIdle();
-    impl_->told.clear();  // a unit of work the COMMIT kept open went with the connection
+    impl_->after.clear();  // a unit of work the COMMIT kept open went with the connection
     return rc;
 }
 

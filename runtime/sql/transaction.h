@@ -194,7 +194,10 @@ class Transaction {
     // failure). Returns SQLCode; SQLNRows holds the rows inserted.
     long insertRows(std::string_view table, const std::vector<std::string>& columns,
                     const std::vector<Value>& values);
-    // COMMIT and ROLLBACK statements. Each tells, once it has answered, what afterUnitOfWork kept.
+    // COMMIT and ROLLBACK statements. Each tells, once it has answered, what afterUnitOfWork kept. A
+    // ROLLBACK the database refuses with the connection alive leaves the transaction there, holding what
+    // it wrote and locked: the unit of work keeps its marks, failed (a later COMMIT rolls back), and what
+    // waits to be told waits for the ROLLBACK or COMMIT that does end it.
     long commit();
     long rollback();
     // The ROLLBACK of an action that is refused, with what it tells the clerk: `tell` runs once the
@@ -323,9 +326,8 @@ class Transaction {
     bool holdsUncommittedWork() const;
     // Whether the open unit of work holds what another workstation may be waiting for: it wrote, or took a
     // lock (a series lock, rows read FOR UPDATE or FOR SHARE) or chose its isolation, until its COMMIT or
-    // ROLLBACK has answered. No box waits for a person while it does: an action that is refused ends its
-    // unit of work first and tells the clerk afterwards (rollback(tell), afterUnitOfWork). Every dialog
-    // service checks it (window/dialogs.h): a message box shown then is a failed assertion.
+    // ROLLBACK has answered. No box waits for a person while it does: a message box of one button asked
+    // then waits in the queue of afterUnitOfWork, and a question asked then is a fault (window/dialogs.h).
     bool holdsWritesOrLocks() const;
     // Runs `tell` once the open unit of work holds no writes or locks any more: right after the COMMIT or
     // ROLLBACK that ends it, its outcome fields set, or at once when it holds none. Several run in the
@@ -394,10 +396,10 @@ class Transaction {
     // failure: called with its code and text once the statement that read the answer has failed.
     void whenAheadFails(std::function<void(long dbCode, const std::string& text)> failed);
 
-    // Reports of failed updates held back while an action may still answer the failure on its own (a
-    // number another desk took, written again under the next one). While held, a data window's database
-    // error report is kept in the queue of afterUnitOfWork, held, the latest replacing any earlier one;
-    // ending the hold tells the one kept as afterUnitOfWork would (show = true) or drops it.
+    // Reports of failed updates held back while an action may still answer the failure on its own: held
+    // through ReportHold (sql/report_hold.h), the one way, which says what a hold does and builds on
+    // holdReports and endReportHold. A data window's database error report asks whether reports are held
+    // and is then kept held (holdReport), else queued (afterUnitOfWork).
     void holdReports();
     void endReportHold(bool show);
     bool reportsHeld() const;
@@ -407,6 +409,11 @@ class Transaction {
     // statement with that database code (as the server would, 2627 a duplicate key) without running it.
     using WriteFault = std::function<long(std::string_view sql)>;
     void setWriteFault(WriteFault fault);
+    // For tests: asked before every ROLLBACK of the unit of work that reaches the database; a non-zero
+    // answer refuses it with that database code, the connection alive, as a server that refuses the
+    // statement would. The unit of work then stays as it was, failed (see rollback).
+    using RollbackFault = std::function<long()>;
+    void setRollbackFault(RollbackFault fault);
     // For tests: told, in the order they are sent, the text of every statement (read or write) and
     // "lock series NAME" for every lockSeries, so that a test can see what a rule reads before its locks.
     using StatementWatch = std::function<void(std::string_view text)>;

@@ -1,151 +1,122 @@
-// The unit of work: COMMIT and ROLLBACK of the transaction object, the savepoints inside it, and what is
-// told once it has let go of its writes and locks.
+// The unit of work, the core of the transaction object, in the order it runs: a transaction begins on the
+// database with the first statement after a COMMIT or ROLLBACK, each statement marks what the unit holds
+// (written, locked, read only), a unit that has only read ends as soon as its statements are given back,
+// the COMMIT or ROLLBACK ends the rest, and then what waited for it is told: the queue of afterUnitOfWork,
+// which a report held back (ReportHold) and a message box of one button asked meanwhile wait in. What a
+// statement answers and the outcome fields are transaction.cpp's; savepoints inside the unit are
+// savepoints.cpp's.
 #include "sql/transaction.h"
 #include "sql/transaction_impl.h"
 
 #include <algorithm>
 
+#include "sql/kept_outcome.h"
+#include "sql/report_hold.h"
+
 namespace vt {
 
-namespace {
-bool savepointName(std::string_view name) {
-    if (name.empty()) return false;
-    for (unsigned char c : name)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
-            return false;
-    return true;
-}
-}  // namespace
+// ---------------------------------------------------------------------------------------------------------
+// Begin: the first statement of a unit of work opens its transaction.
 
-long Transaction::savepoint(std::string_view name) {
-    if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
-    if (!savepointName(name)) return failOutcome(*this, DbError{102, "not a savepoint name"});
-    DbError err;
-    RunMode m = impl_->mode(AutoCommit);
-    if (!m.savepoint && !m.keepFailed)
-        return failOutcome(*this, DbError{0, "a savepoint needs a unit of work"});
-    if (m.keepFailed) impl_->goesAhead();
-    if (m.begin) {
-        const bool begun =
-            m.keepFailed ? impl_->backend->sendAhead("BEGIN", err) : impl_->backend->begin(err);
-        if (!begun) return failStatement(*this, *impl_, err, false);
-        impl_->work.begin();
+void UnitOfWork::begin() {
+    statements = 0;
+    wrote = false;
+    holds = false;
+}
+
+void UnitOfWork::reset() {
+    trancount = 0;
+    begin();
+}
+
+// How the next statement runs: a lazy BEGIN when one is due, a savepoint whenever it runs inside one.
+// Inside DeferredAnswers no savepoint: the action gives up at the first failure.
+RunMode Transaction::Impl::mode(bool autoCommit) const {
+    RunMode m;
+    bool inTxn = backend->inTransaction();
+    m.begin = !inTxn && (!autoCommit || work.trancount > 0);
+    m.savepoint = inTxn || m.begin;
+    if (m.savepoint && answersAhead > 0 && backend->sendsAhead()) m.savepoint = false, m.keepFailed = true;
+    return m;
+}
+
+RunMode Transaction::Impl::modeAhead(bool autoCommit) {
+    RunMode m = mode(autoCommit);
+    m.ahead = m.keepFailed;
+    if (m.ahead) goesAhead();
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The statements: what each leaves the unit of work holding, and its failure.
+
+void Transaction::Impl::ranStatement(const RunMode& m) {
+    if (m.begin) work.begin();
+    ++work.statements;
+}
+
+void Transaction::Impl::ranStatement(const RunMode& m, const CachedStatement& e) {
+    ranStatement(m);
+    if (e.tr.kind == sql::StatementKind::Select && locksRows(e.tr.sql)) work.holds = true;
+}
+
+void UnitOfWork::fail(long dbCode, std::string text) {
+    if (!failed) {
+        failedDbCode = dbCode;
+        failedText = std::move(text);
     }
-    const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
-    const std::string text = (tsql ? "save transaction " : "savepoint ") + std::string(name);
-    if (m.keepFailed) {
-        if (!impl_->backend->sendAhead(text, err)) return failStatement(*this, *impl_, err, true);
-    } else if (!impl_->backend->exec(text, err)) {
-        return failStatement(*this, *impl_, err, true);
-    }
-    impl_->work.savepoints.emplace_back(std::string(name), impl_->work.members.size());
-    setOk(*this, 0, 0);
-    return 0;
+    failed = true;
+    failedReading = false;
 }
 
-namespace {
-// The innermost open savepoint of this name inside the open transaction: its place in `open`, or
-// open.size() when there is none (no transaction, no such savepoint).
-size_t openSavepoint(const Transaction::Impl& impl, std::string_view name) {
-    const auto& open = impl.work.savepoints;
-    if (!impl.backend->inTransaction()) return open.size();
-    for (size_t i = open.size(); i-- > 0;)
-        if (open[i].first == name) return i;
-    return open.size();
+void UnitOfWork::forgetFailure() {
+    failed = failedReading = false;
+    failedDbCode = 0;
+    failedText.clear();
 }
 
-// What a rollback to or a release of a savepoint answers before it starts: -1 with the failure set when
-// the object is not connected or no such savepoint is open, else 0 with `at` the savepoint's place.
-long findSavepoint(Transaction& tx, const Transaction::Impl* impl, std::string_view name, size_t& at) {
-    if (!impl->backend) return failOutcome(tx, DbError{0, "the transaction object is not connected"});
-    at = openSavepoint(*impl, name);
-    if (at == impl->work.savepoints.size())
-        return failOutcome(tx, DbError{0, "no such savepoint: " + std::string(name)});
-    return 0;
-}
-}  // namespace
-
-long Transaction::rollbackToSavepoint(std::string_view name) {
-    size_t at = 0;
-    if (findSavepoint(*this, impl_.get(), name, at) < 0) return -1;
-    auto& open = impl_->work.savepoints;
-    DbError err;
-    const bool tsql = impl_->backend->dialect() == sql::Dialect::TSql;
-    impl_->lastAhead = false;
-    // What went ahead since the savepoint is undone whatever it answers.
-    DbError discarded;
-    impl_->backend->readAnswers(discarded);
-    impl_->aheadReports.clear();
-    if (!impl_->backend->exec((tsql ? "rollback transaction " : "rollback to savepoint ") + std::string(name),
-                              err))
-        return failStatement(*this, *impl_, err, true);
-    // The members that enlisted since the savepoint are told that their writes were undone.
-    auto& members = impl_->work.members;
-    const size_t since = std::min(open[at].second, members.size());
-    open.resize(at + 1);  // the savepoint stays, later ones go
-    std::vector<std::weak_ptr<UnitOfWorkMember>> undone(members.begin() + static_cast<long>(since),
-                                                        members.end());
-    members.resize(since);
-    for (const auto& m : undone)
-        if (auto member = m.lock()) member->unitOfWorkEnded(false);
-    setOk(*this, 0, 0);
-    return 0;
+bool Transaction::holdsUncommittedWork() const {
+    // Work that went with its connection stays the unit's until its window ends it: a ROLLBACK by another
+    // (a read ended, a record made alone) would forget its failure, and its window's COMMIT succeed.
+    return impl_->backend && ((impl_->backend->inTransaction() && impl_->work.wrote) || impl_->lostWork);
 }
 
-long Transaction::releaseSavepoint(std::string_view name) {
-    size_t at = 0;
-    if (findSavepoint(*this, impl_.get(), name, at) < 0) return -1;
-    auto& open = impl_->work.savepoints;
-    DbError err;
-    impl_->lastAhead = false;
-    // T-SQL has no release: the savepoint's work simply stays with the transaction. Answers sent ahead
-    // are read with the release: a failure among them keeps the savepoint, to be rolled back to.
-    const std::string text = "release savepoint " + std::string(name);
-    if (impl_->backend->dialect() != sql::Dialect::TSql) {
-        const bool ahead = impl_->backend->sentAhead() > 0;
-        const bool released = ahead ? impl_->backend->sendAhead(text, err) && impl_->backend->readAnswers(err)
-                                    : impl_->backend->exec(text, err);
-        if (!released) {
-            if (err.ahead < 0) open.resize(at);
-            return failStatement(*this, *impl_, err, true);
-        }
-    }
-    open.resize(at);
-    setOk(*this, 0, 0);
-    return 0;
+bool Transaction::holdsWritesOrLocks() const {
+    return impl_->backend && impl_->backend->inTransaction() && (impl_->work.wrote || impl_->work.holds);
 }
 
-void Transaction::afterUnitOfWork(std::function<void()> tell) {
-    if (!tell) return;
-    if (!holdsWritesOrLocks()) {
-        tell();
+// A unit of work that has only read ends when its last statement is given back: between the clerk's
+// actions no connection of the program waits inside a transaction, holding what it read from another
+// workstation's restore, clearing or installer and from the server's clean-up. A unit of work that
+// wrote, or holds a lock or an isolation level for what it does next, or is inside an explicit
+// transaction, a savepoint, a cursor or answers still to come, stays for its COMMIT or ROLLBACK.
+// A failed read ends such a unit of work as one that succeeded does: it wrote nothing, so its
+// ROLLBACK loses nothing, and the failure, answered to the statement itself, is not told again by a
+// later COMMIT of work that begins after it.
+void Transaction::Impl::endIdleRead() {
+    if (!work.onlyRead() || (work.failed && !work.failedReading) || lostWork || lost || answersAhead > 0 ||
+        leases > 0 || !cursors.empty() || !work.savepoints.empty() || !work.members.empty())
         return;
+    if (!backend || !backend->connected() || backend->sentAhead() > 0) return;
+    DbError ignored;
+    if (work.failed) {
+        work.forgetFailure();
+        if (backend->inTransaction()) backend->rollback(ignored);
+    } else if (backend->inTransaction() && !backend->commit(ignored)) {
+        backend->rollback(ignored);
     }
-    impl_->told.push_back({std::move(tell), false});
+    work.statements = 0;
 }
 
-long Transaction::toldAfter(long code) {
-    auto& queue = impl_->told;
-    if (holdsWritesOrLocks() ||
-        std::none_of(queue.begin(), queue.end(), [](const Impl::Told& t) { return !t.held; }))
-        return code;
-    // What a tell does (a box, a list read again) sets the outcome fields anew: the ending's are kept.
-    const std::optional<long> sqlCode = SQLCode;
-    const long dbCode = SQLDBCode, rows = SQLNRows;
-    const std::string text = SQLErrText;
-    const bool changed = rowChanged_;
-    // A report still held stays for its hold to end.
-    std::vector<Impl::Told> now;
-    std::vector<Impl::Told> kept;
-    for (auto& t : queue) (t.held ? kept : now).push_back(std::move(t));
-    queue = std::move(kept);
-    for (const auto& t : now) t.tell();
-    SQLCode = sqlCode;
-    SQLDBCode = dbCode;
-    SQLErrText = text;
-    SQLNRows = rows;
-    rowChanged_ = changed;
-    return code;
+// ---------------------------------------------------------------------------------------------------------
+// Commit or roll back: the unit of work ends, and tells its members how.
+
+void UnitOfWork::settle(bool committed) {
+    savepoints.clear();
+    std::vector<std::weak_ptr<UnitOfWorkMember>> ended;
+    ended.swap(members);
+    for (const auto& m : ended)
+        if (auto member = m.lock()) member->unitOfWorkEnded(committed);
 }
 
 long Transaction::commit() {
@@ -209,7 +180,7 @@ long Transaction::rollback() {
 }
 
 long Transaction::rollback(std::function<void()> tell) {
-    if (tell) impl_->told.push_back({std::move(tell), false});
+    if (tell) impl_->after.add(std::move(tell));
     return rollback();
 }
 
@@ -225,14 +196,26 @@ long Transaction::rollbackUnit() {
         keptCode = SQLDBCode;
         keptText = SQLErrText;
     }
-    work.failed = false;
     impl_->lastAhead = false;
     impl_->aheadReports.clear();
     DbError err;
-    bool ok = impl_->lost || impl_->backend->rollback(err);
+    bool ok = impl_->lost;
+    if (!ok && impl_->rollbackFault) {
+        if (const long code = impl_->rollbackFault(); code != 0)
+            err = DbError{code, sql::headedText(code, "injected failure")};
+    }
+    ok = ok || (err.dbCode == 0 && impl_->backend->rollback(err));
     if (!ok && err.connectionLost)
         ok = impl_->lost = true;  // the server let go of the work with the connection
+    if (!ok && impl_->backend->inTransaction()) {
+        // Refused with the connection alive: the transaction stays on the server with what it wrote and
+        // locked, so the unit of work keeps its marks and what waits to be told waits on. It is failed, so
+        // that no later COMMIT keeps what was to be undone.
+        work.fail(err.dbCode, err.text);
+        return failOutcome(*this, err);
+    }
     // The unit of work holds its writes and locks until the ROLLBACK has answered.
+    work.forgetFailure();
     work.reset();
     impl_->lostWork = false;
     work.settle(false);
@@ -241,6 +224,90 @@ long Transaction::rollbackUnit() {
     SQLDBCode = keptCode;
     SQLErrText = std::move(keptText);
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Then the queue: what waited for the unit of work to let go is told, in the order given.
+
+void Transaction::afterUnitOfWork(std::function<void()> tell) {
+    if (!tell) return;
+    if (!holdsWritesOrLocks()) {
+        tell();
+        return;
+    }
+    impl_->after.add(std::move(tell));
+}
+
+long Transaction::toldAfter(long code) {
+    if (holdsWritesOrLocks() || !impl_->after.due()) return code;
+    // What a tell does (a box, a list read again) sets the outcome fields anew: the ending's are kept.
+    const KeptOutcome kept(*this);
+    for (const auto& tell : impl_->after.takeDue()) tell();
+    return code;
+}
+
+void AfterWork::holdReport(std::function<void()> report) {
+    std::erase_if(queue_, [](const Told& t) { return t.held; });  // the latest replaces any earlier one
+    if (report) queue_.push_back({std::move(report), true});
+}
+
+void AfterWork::endHold(bool show) {
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0) return;
+    const auto held = std::find_if(queue_.begin(), queue_.end(), [](const Told& t) { return t.held; });
+    if (held == queue_.end()) return;
+    if (show)
+        held->held = false;  // told in its place in the queue
+    else
+        queue_.erase(held);
+}
+
+bool AfterWork::due() const {
+    return std::any_of(queue_.begin(), queue_.end(), [](const Told& t) { return !t.held; });
+}
+
+std::vector<std::function<void()>> AfterWork::takeDue() {
+    std::vector<std::function<void()>> now;
+    std::vector<Told> kept;
+    for (auto& t : queue_) {
+        if (t.held)
+            kept.push_back(std::move(t));
+        else
+            now.push_back(std::move(t.tell));
+    }
+    queue_ = std::move(kept);
+    return now;
+}
+
+void Transaction::holdReports() {
+    impl_->after.hold();
+}
+
+void Transaction::endReportHold(bool show) {
+    impl_->after.endHold(show);
+    toldAfter(0);  // at once when the unit of work holds nothing, else once it has let go
+}
+
+bool Transaction::reportsHeld() const {
+    return impl_->after.holding();
+}
+
+void Transaction::holdReport(std::function<void()> report) {
+    impl_->after.holdReport(std::move(report));
+}
+
+ReportHold::ReportHold(Transaction& tx) : tx_(tx) {
+    tx_.holdReports();
+}
+
+ReportHold::~ReportHold() {
+    if (!ended_) tx_.endReportHold(false);
+}
+
+void ReportHold::end(bool show) {
+    if (ended_) return;
+    ended_ = true;
+    tx_.endReportHold(show);
 }
 
 }  // namespace vt

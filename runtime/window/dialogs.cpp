@@ -194,6 +194,12 @@ void mustNotWaitHoldingWork(const std::string& title, const std::string& text) {
 
 int MessageBox(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons,
                int defaultButton) {
+    Transaction& tx = sqlca();
+    if (buttons == MsgButtons::OK && tx.holdsWritesOrLocks()) {
+        // It asks nothing: it waits for the unit of work to let go, in the queue of what is told then.
+        tx.afterUnitOfWork([=] { MessageBox(title, text, icon, buttons, defaultButton); });
+        return 1;
+    }
     DialogService& service = dialogs();
     if (heldWorkChecked && !service.tellsHeldWork()) mustNotWaitHoldingWork(title, text);
     return service.messageBox(title, text, icon, buttons, defaultButton);

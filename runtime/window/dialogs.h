@@ -3,12 +3,18 @@
 //
 // The program runs with the Qt dialogs (QtDialogService). Tests install a ScriptedDialogService: each
 // answer is queued in advance, every dialog shown is recorded (title, text, ...), and a dialog that finds
-// no queued answer is reported through the failure handler instead of waiting for a person. So is a
-// dialog shown while the unit of work of sqlca() holds writes or locks (Transaction::holdsWritesOrLocks):
-// a person answering it would keep every other desk waiting for them. Every other service (the program's
-// own, the sweeps' of the tests) has MessageBox check it wherever the tests run (setHeldWorkChecked, which
-// the test programs switch on): a message box shown then is a failed assertion naming the box and the
-// window in front (mustNotWaitHoldingWork).
+// no queued answer is reported through the failure handler instead of waiting for a person.
+//
+// No box waits for a person while the unit of work of sqlca() holds writes or locks
+// (Transaction::holdsWritesOrLocks): a person reading it would keep every other desk waiting for them.
+// MessageBox keeps the rule itself, in the program as in the tests: a box of one button (MsgButtons::OK)
+// asked then asks nothing, so it answers 1 at once and waits in the unit of work's one queue
+// (Transaction::afterUnitOfWork), shown once the COMMIT or ROLLBACK that ends the unit has let go, after
+// what was queued before it. A question asked then (a box of several buttons) is a fault of its window:
+// the scripted service reports it to its failure handler, and MessageBox, for every other service (the
+// program's own, the sweeps' of the tests), fails an assertion naming the box and the window in front
+// wherever the tests run (setHeldWorkChecked, which the test programs switch on; mustNotWaitHoldingWork).
+// The program itself shows such a question as it is: an abort would lose what the clerk typed.
 #pragma once
 
 #include <deque>
@@ -72,20 +78,21 @@ class DialogService {
     virtual bool tellsHeldWork() const { return false; }
 };
 
-// The check of MessageBox: when sqlca() holds writes or locks, writes the box's title and text and the
-// window in front to standard error and aborts, in every build (the invariant check of the runtime,
-// text/invariant.h, kept in the normal build too).
+// The check of a question MessageBox asks: when sqlca() holds writes or locks, writes the box's title and
+// text and the window in front to standard error and aborts, in every build (the invariant check of the
+// runtime, text/invariant.h, kept in the normal build too).
 void mustNotWaitHoldingWork(const std::string& title, const std::string& text);
 // Whether MessageBox makes that check for a service that does not tell held work itself. On in the test
-// programs; off in the program, where such a box still shows and waits: an abort would lose what the clerk
-// typed.
+// programs; off in the program, where such a question still shows and waits: an abort would lose what the
+// clerk typed.
 void setHeldWorkChecked(bool on);
 
 // The service in use. Without a call to setDialogService() it is a QtDialogService.
 DialogService& dialogs();
 void setDialogService(std::unique_ptr<DialogService> service);
 
-// The script functions.
+// The script functions. MessageBox answers the button pressed (1-based); a box of one button asked while
+// sqlca() holds writes or locks answers 1 and shows once its unit of work has ended (see above).
 int MessageBox(const std::string& title, const std::string& text, MsgIcon icon = MsgIcon::Information,
                MsgButtons buttons = MsgButtons::OK, int defaultButton = 1);
 int GetFileOpenName(FileRequest& request);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "sql/kept_outcome.h"
 #include "sql/transaction.h"
 
 namespace vt {
@@ -23,15 +24,8 @@ void scriptStopped(std::string text) {
     if (tx.connected() && tx.inUnitOfWork() &&
         (tx.holdsUncommittedWork() || tx.unitOfWorkFailed() || tx.openTransactions() > 0)) {
         // The report shows the last statement's outcome, not the rollback's.
-        const std::optional<long> code = tx.SQLCode;
-        const long dbCode = tx.SQLDBCode;
-        std::string errText = tx.SQLErrText;
-        const long rows = tx.SQLNRows;
+        const KeptOutcome kept(tx);
         tx.rollback();
-        tx.SQLCode = code;
-        tx.SQLDBCode = dbCode;
-        tx.SQLErrText = std::move(errText);
-        tx.SQLNRows = rows;
     }
     error().signal(1, std::move(text));
 }

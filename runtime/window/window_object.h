@@ -163,6 +163,7 @@ class Window : public Object, public Container {
     friend class WindowManager;
     friend class WindowBridge;
     friend class WindowWork;
+    friend class WorkSpace;
     void build(Window* parent);
     void applyFlags();
     void showMenuOf(Window* source);

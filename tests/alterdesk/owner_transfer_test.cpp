@@ -2,6 +2,8 @@
 // order, the record and the vehicle's owner columns stored together or not at all, corrections of an old
 // transfer that leave the later owner alone, the leave question, the sale agreement and the finder.
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include "alterdesk_fixture.h"
 #include "clerk_keys.h"
@@ -263,6 +265,76 @@ TEST_F(OwnerTransfer, ACorrectionWaitsForANewerTransferAtAnotherDesk) {
     EXPECT_EQ(count("table_车主异动记录表", "车主异动编号 = '00002' and 新车主 = '张三丰'"), 1);
     EXPECT_EQ(registerValue("湘A00001", "车主姓名"), "王七") << "the newer transfer's owner stays";
     other.disconnect();
+}
+
+// A message box that, as it shows, has a third desk take the transfers' series lock: the box waits for no
+// one while the save still holds it.
+class LockProbedDialogs : public vt::ScriptedDialogService {
+  public:
+    LockProbedDialogs(vt::Transaction& third)
+        : ScriptedDialogService(
+              [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; }),
+          third_(third) {}
+    int messageBox(const std::string& title, const std::string& text, vt::MsgIcon icon,
+                   vt::MsgButtons buttons, int defaultButton) override {
+        EXPECT_EQ(third_.lockSeries("table_车主异动记录表"), 0)
+            << "a third desk waits while \"" << text << "\" shows: " << third_.SQLErrText;
+        third_.rollback();
+        return ScriptedDialogService::messageBox(title, text, icon, buttons, defaultButton);
+    }
+
+  private:
+    vt::Transaction& third_;
+};
+
+// The vehicle picked is renamed (the registration form's edit) or deleted (the list's delete) at another
+// desk that holds its work while the clerk saves: the save stores nothing and tells the clerk once it has
+// let go of the record it wrote and of the series lock, so that a third desk taking the lock meanwhile is
+// not kept waiting. On the server the register's update waits for the other desk and then finds no row;
+// on the embedded database the save's lock waits for it and the plate check finds none.
+TEST_F(OwnerTransfer, APlateRenamedOrDeletedAtAnotherDeskIsToldOnceTheSaveLetGo) {
+    const char* const changes[] = {
+        "update table_车辆登记表 set 车牌号码 = '湘A00009' where 车牌号码 = '湘A00001'",
+        "delete from table_车辆登记表 where 车牌号码 = '湘A00001'",
+    };
+    vt::setLockWaitLimit(std::chrono::milliseconds(400));  // the server takes it as a connection opens
+    vt::Transaction third;
+    ASSERT_EQ(connectOther(third), 0) << third.SQLErrText;
+    vt::setLockWaitLimit(std::chrono::seconds(10));
+    auto probed = std::make_unique<LockProbedDialogs>(third);
+    dialogs_ = probed.get();
+    vt::setDialogService(std::move(probed));
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        auto* w = open<w_chezhu_change_dengji>("w_chezhu_change_dengji");
+        ASSERT_NE(w, nullptr);
+        fillTransfer(*w);
+        vt::Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        ASSERT_EQ(other.execute(change), 0) << other.SQLErrText;
+        const size_t before = dialogs_->shown().size();
+        vt::test::actWhileHeld(other, std::chrono::seconds(1), [&] {
+            EXPECT_EQ(clickAnswered(w->cb_3).text,
+                      onPostgres() ? "更新资料失败，请检查车牌号是否正确！"
+                                   : "你输入的车牌号错误，请确定该车已经在挂靠登记中登记!.....");
+        });
+        EXPECT_EQ(dialogs_->shown().size() - before, 1u) << "one box";
+        EXPECT_FALSE(db().holdsWritesOrLocks());
+        EXPECT_EQ(count("table_车主异动记录表", "1 = 1"), 0) << "the transfer was rolled back";
+        EXPECT_EQ(w->dw_1->getItem(1, "新车主").toString(), "赵六") << "what was typed stays";
+        other.disconnect();
+        vt::test::closeDiscarding(w);
+        vt::test::drain();
+        ASSERT_GE(db().execute("delete from table_车辆登记表 where 车牌号码 in ('湘A00001', '湘A00009')"), 0)
+            << db().SQLErrText;
+        ASSERT_EQ(
+            db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 电话号码2, 车辆状态) "
+                         "values ('DJ001', '湘A00001', '张三', '13800000001', '正常经营')"),
+            0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    third.disconnect();
 }
 
 // Numbers of all digits and any length, recorded at one moment, are told apart as numbers.

@@ -41,23 +41,28 @@ TEST_F(BackupWindowTest, BacksUpIntoADatedFolderAndRecordsItAlone) {
     inModal<w_backup>("w_backup", [&](w_backup& w) {
         EXPECT_TRUE(w.sle_3->text().empty());
         // A base folder whose parent is missing cannot be created.
+        // The questions are asked at once; a box of one button waits for the other window's work to end.
         vt::test::typeOver(w.sle_1, path("no/such/base"));
         dialogs_->answerMessageBox(1);
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w.cb_3);
-        EXPECT_EQ(lastShown().text, "创建目录失败,请稍候再试!");
+        EXPECT_EQ(lastShown().text, "目录" + path("no/such/base") + "不存,是否要创建?");
         vt::test::typeOver(w.sle_1, path("备份") + "/");
         dialogs_->answerMessageBox(1);  // create it
         dialogs_->answerMessageBox(1);  // success
         vt::test::clickButton(w.cb_3);
-        EXPECT_EQ(lastShown().text, "数据库备份成功");
         EXPECT_EQ(w.st_1->text(), "备份完成...");
         const std::string dated = w.sle_1->text();
         EXPECT_EQ(dated.size(), path("备份").size() + 13);
         EXPECT_TRUE(std::filesystem::exists(dated + "/" + coreframe::backupFileName()));
         vt::Close(&w);
     });
+    const size_t shown = shownCount();
     expectPendingWorkHeld("the backup window");
+    // Told once that work ended, in their order.
+    ASSERT_EQ(shownCount(), shown + 2);
+    EXPECT_EQ(dialogs_->shown()[shown].text, "创建目录失败,请稍候再试!");
+    EXPECT_EQ(lastShown().text, "数据库备份成功");
 }
 
 // The folder the window proposes lies in the program data folder: the first backup into it asks to create

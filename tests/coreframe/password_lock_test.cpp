@@ -131,12 +131,13 @@ TEST_F(PasswordChange, ARowGoneBeforeTheUpdateIsReported) {
 TEST_F(PasswordChange, CheckingTheOldPasswordLeavesOtherWindowsWorkAlone) {
     w_change_password* w = open();
     ASSERT_NE(w, nullptr);
+    // The boxes wait for the other window's work to end, and show then.
     leavePendingWork();
     type(w, "wrong", "n3w", "n3w");
     dialogs_->answerMessageBox(1);
     vt::test::clickButton(w->cb_3);
-    EXPECT_EQ(lastShown().text, "原口令不一致，请重新输入 !");
     expectPendingWorkHeld("checking the old password");
+    EXPECT_EQ(lastShown().text, "原口令不一致，请重新输入 !");
     vt::Close(w);
     leavePendingWork();
     inModal<w_system_locked>("w_system_locked", [&](w_system_locked& lock) {
@@ -145,9 +146,9 @@ TEST_F(PasswordChange, CheckingTheOldPasswordLeavesOtherWindowsWorkAlone) {
             dialogs_->answerMessageBox(1);
             vt::test::clickButton(lock.cb_3);
         }
-        EXPECT_EQ(lastShown().title, "密码正确！");
     });
     expectPendingWorkHeld("unlocking the screen");
+    EXPECT_EQ(lastShown().title, "密码正确！");
 }
 
 // The hidden account keeps its password in the settings, where the log-in reads it.

@@ -2,9 +2,11 @@
 // vehicle taken from the finder, fee lines filled with the carried balance and the proposed amounts, the
 // save that posts, moves the arrears, prints the stored bill and starts the next one; a stored bill
 // changed and closed; the entry form's payment rule; wrong input; and the printed receipt page.
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -583,6 +585,70 @@ TEST_F(FeeBillEditor, OpensWithTheKeyboardInTheFirstFieldThatTakesInput) {
             EXPECT_EQ(vt::test::focused(), w.dw_main->editorWidget()) << "the keys land nowhere";
         }));
     }
+}
+
+// 收费登记 keyed as the clerk keys a line at 1366x768: the fee picked from its list, Enter, Tab on with
+// the standard and the amount paid typed on the way, and on past 欠款余额. The grid scrolls sideways
+// after the keyboard: at every stop the item it is in shows whole in the grid, with its editor holding the
+// keys, so what is typed lands where the clerk sees it. Scrolled away with the grid's own bar, the item
+// takes no typing until the keyboard moves again.
+TEST_F(FeeBillEditor, TabAcrossALineScrollsTheGridSoTheItemTheKeyboardIsInShowsWhole) {
+    ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
+        vt::test::activate(w);
+        type(w.dw_main, 1, "车牌号", "湘A10001");
+        vt::test::clickButton(w.shl_1);
+        ASSERT_EQ(w.dw_detail->rowCount(), 1);
+        ASSERT_TRUE(vt::test::pick("管理费"));
+        vt::test::pressEnter();
+        QWidget* canvas = w.dw_detail->canvas();
+        std::vector<std::string> stops;
+        const auto expectInView = [&] {
+            const std::string column = w.dw_detail->getColumnName();
+            stops.push_back(column);
+            QWidget* editor = w.dw_detail->editorWidget();
+            ASSERT_NE(editor, nullptr) << column;
+            EXPECT_EQ(QApplication::focusWidget(), editor) << column << ": the keys land elsewhere";
+            EXPECT_TRUE(editor->isVisible()) << column << " has no editor in view";
+            EXPECT_TRUE(canvas->rect().contains(QRect(editor->mapTo(canvas, QPoint(0, 0)), editor->size())))
+                << column << " is not whole in the grid's view";
+        };
+        expectInView();
+        for (int i = 0; i < 4; ++i) {
+            vt::test::pressTab();
+            expectInView();
+        }
+        vt::test::typeText("1200");
+        vt::test::pressTab();
+        expectInView();
+        vt::test::typeText("500");
+        for (int i = 0; i < 3; ++i) {
+            vt::test::pressTab();
+            expectInView();
+        }
+        std::string walked;
+        for (const std::string& s : stops) walked += " " + s;
+        EXPECT_GT(w.dw_detail->getColumn(), 7) << "the Tab never left the columns in view:" << walked;
+        vt::test::typeText("zz");
+        EXPECT_EQ(w.dw_detail->getText(), "zz") << w.dw_detail->getColumnName() << ":" << walked;
+        w.dw_detail->acceptText();
+
+        // Scrolled back to the line's start with the bar: the item the keyboard is in is out of view and
+        // takes nothing typed; the next Tab brings the keyboard back into view.
+        const std::string at = w.dw_detail->getColumnName();
+        const vt::Value before = w.dw_detail->getItem(1, at);
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : w.dw_detail->widget()->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Horizontal && b->isVisible()) bar = b;
+        ASSERT_NE(bar, nullptr) << "the grid shows no bar to scroll it sideways";
+        for (int i = 0; i < 20 && bar->value() > 0; ++i)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->height() + 4, bar->height() / 2));
+        vt::test::drain();
+        ASSERT_EQ(bar->value(), 0);
+        vt::test::typeText("yy");
+        EXPECT_EQ(w.dw_detail->getItem(1, at), before) << at << " took keys typed out of view";
+        vt::test::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        expectInView();
+    }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // clerk opens it: its title bar on the screen, every button it shows in view without scrolling, and every
 // control it shows in sight (the widget at its own centre, inside the window or its scrolling part) and in
 // reach of Tab and of a click.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -19,9 +20,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clerk_keys.h"
@@ -179,14 +182,40 @@ const std::set<std::string> kSeenCut = {
     "w_car_vazarad_erbao_add",
 };
 
-// Whether the clerk sees `field` where it stands: inside its window and, in a window whose work space
-// scrolls, inside the part the view shows; of a control larger than the view, a part of it.
+// The part of its window through which the clerk sees `field`: the view of the scrolling part it lies in,
+// else the whole window, in the window's pixels.
+QRect viewOf(const QWidget* field) {
+    const QWidget* top = field->window();
+    for (const QWidget* p = field->parentWidget(); p && p != top; p = p->parentWidget()) {
+        auto* scroll =
+            p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+        if (scroll && scroll->viewport() == p) return QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    }
+    return top->rect();
+}
+
+// Whether the clerk sees the whole of what the keyboard is in where it stands, as the view shows it now:
+// the whole field (an edit, a picker, a button, a grid's or a card's editor); of the face a control hands
+// the keyboard to (a grid's canvas), and of a field larger than the view it lies in, the part its control
+// works on (a grid's headings and current row), as much of it as the view holds, from its top.
 bool fieldInView(const QWidget* field) {
+    const QWidget* top = field->window();
     const QRect shown = shownPart(field);
-    // A grid drawn a pixel or two wider than its window is seen whole.
-    if (shown.width() >= field->width() - 4 && shown.height() >= field->height() - 4) return true;
-    return shown.width() >= std::min(field->width(), 40) && shown.height() >= std::min(field->height(), 40) &&
-           (field->width() > shown.width() + 40 || field->height() > shown.height() + 40);
+    const QRect whole(field->mapTo(top, QPoint(0, 0)), field->size());
+    if (shown == whole) return true;
+    const QRect view = viewOf(field);
+    const vt::Control* c = vt::Control::controlOf(const_cast<QWidget*>(field));
+    const QWidget* cw = c ? c->widget() : nullptr;
+    if (cw && cw != field && !cw->isAncestorOf(field)) cw = nullptr;
+    const bool face = cw && (cw == field || cw->focusProxy() == field);
+    if (!face && field->width() <= view.width() && field->height() <= view.height()) return false;
+    const QRect area =
+        cw ? c->focusArea().translated(cw->mapTo(top, QPoint(0, 0))).intersected(whole) : whole;
+    // A grid a few pixels wider than the view, its edge under the view's margin, still fills it.
+    const QRect seen = shown.intersected(area);
+    return !area.isEmpty() && seen.top() == area.top() &&
+           seen.height() >= std::min(area.height(), view.height()) &&
+           seen.width() >= std::min(area.width(), view.width() - 16);
 }
 
 // Whether the window's definition places the control beyond the window's edges, where it is never meant
@@ -406,14 +435,22 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
 }
 
 // Where the keyboard lets the clerk down in a window as it opens: "" when something of the window has it,
-// in view, and every stop of its Tab chain, reached by Tab, is in view as it takes the keyboard.
+// whole in view, and every stop of its Tab chain, reached by Tab, is whole in view as it takes the
+// keyboard. Inside a data window each item Tab reaches is a stop of its own (a card's fields, a grid's
+// columns along its row), though one editor serves them all.
 std::string whereTheKeyboardMisses(vt::Window* w) {
     QWidget* top = w->widget();
     QWidget* first = QApplication::focusWidget();
     if (!first || !top->isAncestorOf(first)) return "nothing of it has the keyboard";
+    const auto item = [](const vt::Control* c) {
+        auto* dw = dynamic_cast<const vt::DataWindow*>(c);
+        return dw ? dw->getColumnName() : std::string();
+    };
     const auto nameOf = [&](QWidget* f) {
         const vt::Control* c = w->focusedControl();
-        return c ? c->name() : f->metaObject()->className();
+        if (!c) return std::string(f->metaObject()->className());
+        const std::string column = item(c);
+        return column.empty() ? c->name() : c->name() + "." + column;
     };
     std::string missed;
     const auto where = [&](QWidget* f) {
@@ -422,16 +459,16 @@ std::string whereTheKeyboardMisses(vt::Window* w) {
                std::to_string(f->height()) + ", shown " + std::to_string(r.width()) + "x" +
                std::to_string(r.height()) + ")";
     };
+    const auto stopOf = [&](QWidget* f) { return std::make_pair(f, item(w->focusedControl())); };
     if (!fieldInView(first)) missed = where(first) + " out of view at open";
-    std::set<QWidget*> reached{first};
-    for (int i = 0; i < 60; ++i) {
+    std::set<std::pair<QWidget*, std::string>> reached{stopOf(first)};
+    for (int i = 0; i < 200; ++i) {
         QWidget* f = QApplication::focusWidget();
         if (!f || !top->isAncestorOf(f)) break;
         QTest::keyClick(f, Qt::Key_Tab);
         desk::settle(30);
         QWidget* now = QApplication::focusWidget();
-        if (!now || !top->isAncestorOf(now) || reached.count(now)) break;
-        reached.insert(now);
+        if (!now || !top->isAncestorOf(now) || !reached.insert(stopOf(now)).second) break;
         if (!fieldInView(now) && !placedBeyondTheWindow(w, w->focusedControl()))
             missed += (missed.empty() ? "" : "; ") + where(now) + " out of view on Tab";
     }
@@ -481,6 +518,24 @@ std::string whereTheKeyboardStartsAmiss(vt::Window* w) {
            input->name();
 }
 
+// A window whose work space scrolls opens showing it from its top (its banner whole) wherever the field
+// the keyboard starts in shows there too: "" when it does, else how far down it opened.
+std::string whereItOpensScrolled(vt::Window* w) {
+    QScrollArea* scroll = w->widget()->findChild<QScrollArea*>();
+    QWidget* f = QApplication::focusWidget();
+    if (!scroll || !scroll->widget() || !f || !scroll->widget()->isAncestorOf(f)) return {};
+    const int down = scroll->verticalScrollBar()->value();
+    if (down == 0) return {};
+    const QRect field(f->mapTo(scroll->widget(), QPoint(0, 0)), f->size());
+    const vt::Control* c = w->focusedControl();
+    QRect needed = field;
+    if (c && c->widget() && c->widget()->focusProxy() == f)
+        needed = c->focusArea().translated(c->widget()->mapTo(scroll->widget(), QPoint(0, 0)));
+    if (needed.bottom() >= scroll->viewport()->height()) return {};
+    return "opens scrolled " + std::to_string(down) + " px down, though " +
+           (c ? c->name() : std::string("its first field")) + " shows at its top";
+}
+
 TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEachStopOfItsTabChain) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Ref<vt::Window> frame(openFrame());
@@ -497,6 +552,8 @@ TEST_F(ProgramDesk, EveryMenuWindowOpensOnItsFirstFieldWithTheKeyboardInViewAtEa
         desk::settle(100);
         if (const std::string amiss = whereTheKeyboardStartsAmiss(w); !amiss.empty())
             faults.push_back(w->className() + ": " + amiss);
+        if (const std::string scrolled = whereItOpensScrolled(w); !scrolled.empty())
+            faults.push_back(w->className() + ": " + scrolled);
         if (const std::string missed = whereTheKeyboardMisses(w); !missed.empty())
             faults.push_back(w->className() + ": " + missed);
         // Once at work, the view as the work left it, and then the Tab chain from where the work left the
@@ -603,6 +660,14 @@ TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersRe
         desk::key(XK_Return);
         desk::settle(300);
         ASSERT_TRUE(w.cb_save->enabled()) << "the case was not found";
+        // The load gave the keyboard to the case below the card: the plate box, the stage row and the
+        // card's first line stay in view.
+        for (const vt::Control* c :
+             {static_cast<vt::Control*>(w.sle_chehao), static_cast<vt::Control*>(w.st_15)})
+            EXPECT_EQ(shownPart(c->widget()).size(), c->widget()->size()) << c->name() << " left the view";
+        EXPECT_EQ(shownPart(w.dw_1->widget()).top(), w.dw_1->widget()->mapTo(w.widget(), QPoint(0, 0)).y())
+            << "the card's first line left the view";
+        EXPECT_TRUE(fieldInView(QApplication::focusWidget())) << "the keyboard is out of view";
         const auto holds = [](const vt::Control* picker) {
             QWidget* f = QApplication::focusWidget();
             return f && (f == picker->widget() || picker->widget()->isAncestorOf(f));
@@ -702,6 +767,146 @@ TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
                 QString::fromStdString(std::string(dir) + "/w_fuwuzongtai_loaded_" + typed + ".png"));
     }
     vt::test::closeDiscarding(w.get());
+}
+
+// 车辆挂靠登记 opened from the frame's menu at 1366x768, a new vehicle keyed as the clerk keys it: Tab from
+// 登记编号 on through the card. Each field the keyboard reaches stands whole in view as it takes the
+// keyboard, the last line's 发动机号 and 保险公司 too, and what is typed into 发动机号 shows there.
+TEST_F(ProgramDesk, TheRegistrationFormShowsEveryFieldWholeAsTabReachesItDownToItsLastLine) {
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = vt::openInstance<w_guakao_dengji>("w_guakao_dengji");
+        if (!w) return;
+        ran = true;
+        vt::Ref<vt::Window> alive(w);
+        EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
+        desk::settle(300);
+        EXPECT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
+            << "the form fits the screen: nothing to see";
+        std::set<std::string> reached;
+        std::string missed;
+        for (int i = 0; i < 80 && w->focusedControl() == w->dw_1; ++i) {
+            const std::string column = w->dw_1->getColumnName();
+            if (!reached.insert(column).second) break;
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !fieldInView(f)) missed += " " + column;
+            if (column == "发动机号") {
+                desk::type("E800001");
+                desk::settle();
+                EXPECT_EQ(w->dw_1->getText(), "E800001");
+                EXPECT_TRUE(fieldInView(QApplication::focusWidget()))
+                    << "发动机号 out of view as it is typed into";
+            }
+            desk::key(XK_Tab);
+            desk::settle(50);
+        }
+        EXPECT_TRUE(reached.count("发动机号")) << "Tab never reached 发动机号";
+        EXPECT_TRUE(reached.count("保险公司")) << "Tab never reached 保险公司";
+        EXPECT_EQ(missed, "") << "out of view as Tab reached them";
+        if (const char* dir = std::getenv("VANTOREL_SCREENSHOT"))
+            w->widget()->screen()->grabWindow(0).save(QString(dir) + "/w_guakao_dengji_last_line.png");
+        vt::setDialogService(std::make_unique<AnswerNo>());
+        if (alive) vt::Close(w);
+        vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    });
+    vt::test::triggerMenu(*frame->menu(), "m_guakao_dengji");
+    desk::settle(100);
+    EXPECT_TRUE(ran) << "车辆挂靠登记 did not open";
+}
+
+// The plate the load sweep types into every plate box: one vehicle holds it, so no finder opens.
+constexpr const char* kLoadedPlate = "湘A10952";
+
+// The windows whose plate box loads the vehicle into a card on Enter and gives the keyboard to the work
+// below it (a grid of cases, dues or fees, or the first amount): the load sweep must reach each one.
+const std::set<std::string> kLoadsAVehicle = {
+    "w_fuwuzongtai",
+    "w_vazarad_shigu_baoan_jiesuan",
+    "w_shoukuan_add",
+    "w_vazarad_shigu_baoan_add",
+};
+
+// Every window of the main menu with a plate box, at 1366x768: the plate of a registered vehicle typed
+// into the box and Enter, as the clerk loads a vehicle. Once the load has run, the plate box and the
+// field the keyboard went to (of a grid higher than the view, its headings and current row) stand whole
+// in view, without the wheel, and so does the first line of the vehicle's card where the window has one:
+// the view scrolls no further than the keyboard's field takes.
+TEST_F(ProgramDesk, EveryWindowThatLoadsAVehicleKeepsThePlateBoxTheCardAndTheKeyboardInView) {
+    ASSERT_EQ(db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                           "('GK000952', :p, '卢洋敏', '正常经营')",
+                           {vt::Value(kLoadedPlate)}),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    vt::Ref<vt::Window> frame(openFrame());
+    ASSERT_TRUE(frame.isValid());
+    std::vector<std::string> faults;
+    std::set<std::string> tried;
+    sweepMainMenu(frame.get(), [&](vt::Window* w) {
+        auto* box = w->control<vt::SingleLineEdit>("sle_chehao");
+        if (!box || !box->widget() || !box->widget()->isVisibleTo(w->widget()) || !box->enabled()) return;
+        desk::waitUntil(
+            [&] {
+                return QApplication::focusWidget() && w->widget()->isAncestorOf(QApplication::focusWidget());
+            },
+            10000);
+        desk::settle(100);
+        tried.insert(w->className());
+        vt::Ref<vt::Window> alive(w);
+        // A click beside the window (on the frame's toolbar) is no clerk's way to the box.
+        const QWidget* plateBox = box->widget();
+        if (shownPart(plateBox) !=
+            QRect(plateBox->mapTo(plateBox->window(), QPoint(0, 0)), plateBox->size())) {
+            faults.push_back(w->className() + ": the plate box is out of view at open");
+            return;
+        }
+        desk::click(box->widget());
+        desk::settle();
+        desk::key('a', {XK_Control_L});
+        vt::test::typeText(kLoadedPlate);
+        desk::key(XK_Return);
+        desk::settle(300);
+        if (!alive || !w->isOpen()) {
+            faults.push_back(w->className() + ": closed on the load");
+            return;
+        }
+        std::string missed;
+        const QWidget* plate = box->widget();
+        if (shownPart(plate) != QRect(plate->mapTo(plate->window(), QPoint(0, 0)), plate->size()))
+            missed += " the plate box";
+        if (auto* card = w->control<vt::DataWindow>("dw_1");
+            card && card->widget()->isVisibleTo(w->widget())) {
+            const QWidget* cw = card->widget();
+            const QRect shown = shownPart(cw);
+            const int top = cw->mapTo(cw->window(), QPoint(0, 0)).y();
+            if (shown.top() != top || shown.height() < std::min(cw->height(), 24))
+                missed += " the card's first line";
+        }
+        QWidget* f = QApplication::focusWidget();
+        if (f && w->widget()->isAncestorOf(f) && !fieldInView(f))
+            missed += " the keyboard's field " +
+                      (w->focusedControl() ? w->focusedControl()->name() : std::string("?"));
+        if (!missed.empty())
+            faults.push_back(w->className() + ": out of view once the vehicle loaded:" + missed);
+        if (const char* dir = std::getenv("VANTOREL_SCREENSHOT"))
+            w->widget()->screen()->grabWindow(0).save(
+                QString::fromStdString(std::string(dir) + "/" + w->className() + "-loaded.png"));
+        vt::setDialogService(std::make_unique<AnswerNo>());
+        vt::Close(w);
+        vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+        desk::settle(50);
+    });
+    for (const std::string& cls : kLoadsAVehicle) EXPECT_TRUE(tried.count(cls)) << cls << " was not tried";
+    std::string names;
+    for (const std::string& cls : tried) names += " " + cls;
+    std::string table;
+    for (const std::string& f : faults) table += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of the windows tried:" << names << table;
+    std::cout << "[ loads ] tried " << tried.size() << ":" << names << std::endl;
 }
 
 }  // namespace

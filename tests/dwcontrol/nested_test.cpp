@@ -1,6 +1,7 @@
 // Nested reports and composites drawn by the renderer: each holder row keeps its own nested report read
 // with that row's nest arguments, the report grows its band and slides the objects below it, a composite
 // shows its nested report as one block; and a column shown as the picture file whose path it holds.
+#include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -199,6 +200,51 @@ column(band=detail id=2 name=note tabsequence=10 x="0" y="25" width="100" height
         QWidget* editor = dw.editorWidget();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->geometry(), QRect(0, c.top, 100, 5)) << "row " << c.row;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// A column of height.autosize: as high as its text on each row, the band grown and what lies below it slid
+// down, as a nested report grows (pixel units). A column without it keeps its height and shows what its
+// rectangle holds.
+
+TEST(GrowingColumnTest, AColumnOfAutosizeHeightGrowsToItsTextAndSlidesWhatLiesBelow) {
+    const std::string form = R"(release 6; datawindow(units=1 processing=0)
+detail(height=60)
+table(column=(type=char(255) name=note dbname="note"))
+column(band=detail id=1 name=note x="0" y="0" width="200" height="40" font.face="Arial" font.height="-9"$AUTO )
+text(band=detail text="end" x="0" y="45" width="100" height="15" name=t_end )
+)";
+    const std::string lines = "first line\nsecond line\nthird line\nfourth line\nfifth line";
+    for (const bool grows : {true, false}) {
+        SCOPED_TRACE(grows ? "height.autosize" : "its own height");
+        std::string syntax = form;
+        syntax.replace(syntax.find("$AUTO"), 5, grows ? " height.autosize=yes" : "");
+        dw::DataStore ds;
+        ASSERT_EQ(ds.create(syntax), 1) << ds.lastError();
+        for (const std::string& text : {std::string("short"), lines})
+            ds.setItem(ds.insertRow(0), "note", Value(text));
+        dw::Renderer r(ds);
+        r.refresh();
+        const dw::RenderObject* note = r.object("note");
+        ASSERT_NE(note, nullptr);
+        const int line = QFontMetrics(r.font(*note, 2)).height();
+        ASSERT_GT(5 * line, 40) << "five lines need more than the column's own height";
+        const int grown = grows ? 5 * line - 40 : 0;
+        EXPECT_EQ(heights(r.bodyBands()), (std::vector<int>{60, 60 + grown}));
+        EXPECT_EQ(r.slide(*r.object("t_end"), 2), grown);
+        EXPECT_EQ(r.reportHeight(*note, 1), 40) << "a short text keeps the column's own height";
+        const std::string shown = bodyText(r);
+        EXPECT_EQ(shown, grows ? "short|end|first line|second line|third line|fourth line|fifth line|end"
+                               : "short|end|first line|second line|end");
+        // Hit tests follow: the grown column under its last line, the slid text below it.
+        const dw::BandInstance second = r.bodyBands().back();
+        const dw::RenderObject* atLastLine = r.objectAt(second, {50, 40 + grown - 2});
+        ASSERT_NE(atLastLine, nullptr);
+        EXPECT_EQ(atLastLine->name, "note");
+        const dw::RenderObject* below = r.objectAt(second, {50, 50 + grown});
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(below->name, "t_end");
     }
 }
 

@@ -32,6 +32,7 @@
 #include "w_error_trap.h"
 #include "window/graphics.h"
 #include "window/window.h"
+#include "window_actions.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -607,3 +608,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PipelineCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// The database's text is shown whole: the headline, the engine's words below it (the details) and the
+// translation. Its field grows to the text and the rows below it move down, so that the record scrolls to
+// every line of it and to the rows after.
+TEST_F(ErrorReport, TheDatabaseTextIsShownWholeAndTheRecordScrollsToItsEnd) {
+    vt::Transaction t;
+    t.SQLCode = -1;
+    t.SQLDBCode = 2627;
+    const std::string engine =
+        "ERROR:  duplicate key value violates unique constraint \"t_code_pkey\"\nDETAIL:  Key (code)=(A) "
+        "already exists.\nCONTEXT:  SQL statement \"insert into t_code (code) values ($1)\" and more of what "
+        "the engine said, line after line, longer than the field's own height holds.";
+    struct Shown {
+        std::string text;
+        long scrollMaximum = 0;
+    };
+    auto report = [&](const std::string& text) {
+        t.SQLErrText = text;
+        Shown shown;
+        EXPECT_TRUE(withWindow([&] { f_error_trap(t); },
+                               [&](w_error_trap& w) {
+                                   shown.text = item(w, "sqltext_error");
+                                   shown.scrollMaximum = std::atol(
+                                       w.dw_error->describe("DataWindow.VerticalScrollMaximum").c_str());
+                                   vt::test::keepScreenshot(w, "system_error_long_text");
+                               }));
+        return shown;
+    };
+    const std::string translation =
+        "  译文: 您新增的记录已存在，插入失败! 也许是网络冲突，请您稍后再做此项操作。";
+    const Shown headline = report("您新增的记录已存在。");
+    const Shown whole = report(vt::withDetails("您新增的记录已存在。", engine));
+    EXPECT_EQ(whole.text, vt::withDetails("您新增的记录已存在。", engine) + translation);
+    EXPECT_GT(whole.scrollMaximum, headline.scrollMaximum) << "the field grew with its text";
+}

@@ -1,7 +1,7 @@
-// A box never waits for a person while this desk holds what another desk may need: the scripted dialog
-// service of the tests fails a dialog shown while sqlca's unit of work wrote or took a lock, and the row
-// guard tells a row changed meanwhile (or a failed statement) only once the caller's ROLLBACK has let go.
-// Both back-ends.
+// A box never waits for a person while this desk holds what another desk may need: a box of one button
+// waits for the unit of work to end, a question asked while sqlca's unit of work wrote or took a lock fails
+// the test, and the row guard tells a row changed meanwhile (or a failed statement) only once the caller's
+// ROLLBACK has let go. Both back-ends.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,8 +47,10 @@ class RefusalLetsGo : public vt::test::DatabaseWindowTest {
     std::vector<std::string> reports_;
 };
 
-// What the unit of work did before the box, and whether the box then keeps another desk waiting.
-TEST_F(RefusalLetsGo, ABoxShownWhileTheUnitOfWorkWroteOrLockedFailsTheTest) {
+// What the unit of work did before the box, and what the box does then: a box of one button waits for the
+// ROLLBACK and shows after it, a question keeping another desk waiting fails the test; with nothing held
+// both show at once.
+TEST_F(RefusalLetsGo, ABoxWaitsForTheUnitOfWorkAndAQuestionThenFailsTheTest) {
     struct Case {
         const char* did;
         std::function<void(vt::Transaction&)> act;
@@ -71,16 +73,45 @@ TEST_F(RefusalLetsGo, ABoxShownWhileTheUnitOfWorkWroteOrLockedFailsTheTest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.did);
         reports.clear();
+        watched_->clear();
         c.act(db());
         watched_->answerMessageBox(1);
-        vt::MessageBox("提示", "一个问题");
+        EXPECT_EQ(vt::MessageBox("提示", "一个提示"), 1);
+        EXPECT_EQ(watched_->shown().size(), c.holds ? 0u : 1u) << "shown while the unit of work holds";
+        EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports.front());
+        watched_->answerMessageBox(2);
+        vt::MessageBox("提示", "一个问题", vt::MsgIcon::Question, vt::MsgButtons::YesNo);
         EXPECT_EQ(reports.size(), c.holds ? 1u : 0u) << (reports.empty() ? "" : reports.front());
         db().rollback();
+        ASSERT_EQ(watched_->shown().size(), 2u) << "the box waited for the ROLLBACK";
+        EXPECT_EQ(watched_->shown()[c.holds ? 1 : 0].text, "一个提示");
+        EXPECT_EQ(watched_->pendingAnswers(), 0u);
         watched_->answerMessageBox(1);
-        vt::MessageBox("提示", "回滚之后");
+        vt::MessageBox("提示", "回滚之后", vt::MsgIcon::Question, vt::MsgButtons::YesNo);
         EXPECT_EQ(reports.size(), c.holds ? 1u : 0u) << "after the ROLLBACK nothing is held";
     }
     EXPECT_EQ(state(), 0);
+}
+
+// A box of one button waits in the one queue, behind what was queued before it and ahead of what is queued
+// after, and shows once a COMMIT has let go.
+TEST_F(RefusalLetsGo, ABoxWaitsInTheOneQueueForTheCommit) {
+    std::vector<std::string> order;
+    ASSERT_EQ(db().execute("update note set state = 2 where id = 1"), 0);
+    db().afterUnitOfWork([&] { order.push_back("queued first"); });
+    dialogs_->answerMessageBox(1);
+    vt::MessageBox("数据", "数据保存成功！");
+    db().afterUnitOfWork([&] {
+        order.push_back("queued after");
+        ASSERT_FALSE(dialogs_->shown().empty());
+        EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "数据保存成功！");
+    });
+    EXPECT_TRUE(dialogs_->shown().empty());
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    EXPECT_EQ(order, (std::vector<std::string>{"queued first", "queued after"}));
+    EXPECT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(*db().SQLCode, 0) << "the COMMIT's outcome stays";
+    EXPECT_EQ(state(), 2);
 }
 
 // The guard's statement finds its row changed (or fails): the box shows after the caller's ROLLBACK, the

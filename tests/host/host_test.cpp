@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +241,24 @@ TEST_F(HostStartTest, FirstStartWritesIniCreatesDatabaseAndOpensTheLogin) {
     EXPECT_EQ(vt::globals().get("li_sr_tshu").type(), vt::Type::Decimal);
     EXPECT_EQ(str_sys.systemname, "Vantorel");
     EXPECT_EQ(str_sys.userid, "");
+}
+
+// A restore killed at work (SQLite) leaves its working copy, the whole books, in the temporary folder: the
+// next start removes the copies of processes that are gone and keeps those of a process at work.
+TEST_F(HostStartTest, AStartRemovesTheWorkingCopiesThatRestoresOfEndedProgramsLeft) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const fs::path temp = fs::temp_directory_path();
+    const std::string left = (temp / ("vantorel-restore-" + std::to_string(gone) + "-Killed.db")).string();
+    const fs::path atWork = temp / ("vantorel-restore-" + std::to_string(::getpid()) + "-AtWork.db");
+    for (const std::string& f : {left, left + "-wal", atWork.string()}) std::ofstream(f) << "the books";
+    ASSERT_NE(startToLogin(), nullptr);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(left + "-wal"));
+    EXPECT_TRUE(fs::exists(atWork));
+    fs::remove(atWork);
 }
 
 // The company's name of the settings is the report title; a blank one gives the program's name, so that

@@ -14,6 +14,7 @@
 
 #include "schema/schema.h"
 #include "sql/backend.h"
+#include "sql/database_files.h"
 #include "sql/dialect.h"
 #include "sql/transaction.h"
 
@@ -107,9 +108,7 @@ struct OdbcWorld {
     // Gives the data source an empty database.
     bool reset(const std::string& dsn, std::string& error) {
         if (dsn == "vt_lite") {
-            std::error_code ec;
-            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-                fs::remove(dir / (std::string("lite.db") + suffix), ec);
+            sql::removeSqliteFiles((dir / "lite.db").string());
             return true;
         }
         DbError err;
@@ -234,6 +233,13 @@ TEST_P(OdbcTest, StatementsGiveTheOriginalOutcomeCodes) {
     }
     EXPECT_EQ(db.execute("select nothing from nowhere"), -1);
     EXPECT_NE(db.SQLDBCode, 0);
+    db.rollback();
+    // A failure of no kind answers 50000, as on the native back-ends, whatever the driver numbers it.
+    const char* noKind =
+        GetParam().dialect == sql::Dialect::SQLite ? "select json('{')" : "select substring('abc', 1, -1)";
+    EXPECT_EQ(db.execute(noKind), -1);
+    EXPECT_EQ(db.SQLDBCode, 50000) << db.SQLErrText;
+    db.rollback();
 }
 
 // Several statements in one text are refused before anything runs, as on the other back-ends.

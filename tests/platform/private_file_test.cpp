@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,13 @@ TEST(PrivateFileTest, NewFilesArePrivateWhateverTheUmaskAndFilesThereAreKeptOrNa
         {"secret key", "secret.key", std::string(32, 'k'), true,
          [](const std::string&) { return sealSecret("x").has_value(); }},
         {"database", "books.db", "", false, writeDatabase},  // an empty file is an empty database
+        {"backup put in place", "books.bak", "an older backup", true,
+         [](const std::string& p) {
+             const int part = openPrivateFile(p + ".part", O_WRONLY | O_CREAT | O_TRUNC);
+             if (part < 0) return false;
+             ::close(part);
+             return !sql::placeBackup(p + ".part", p);
+         }},
         {"tool output", "dump.part", "an older dump", true,
          [](const std::string& p) {
              std::string errors;

@@ -1,18 +1,32 @@
 // Backup and restore of the connected database on the back-end under test: a backup restored brings back
 // every committed row and nothing uncommitted; a refused or failed restore leaves the data as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sql/backend.h"
 #include "sql/maintenance.h"
 #include "testkit.h"
+
+extern char** environ;
 
 namespace vt {
 namespace {
@@ -61,6 +75,82 @@ class MaintenanceTest : public test::DatabaseTest {
 
     fs::path dir_;
 };
+
+// The program (tests/sql/maintenance_program.cpp) backing up or restoring the test's database, a child
+// process of the test that the test kills at work.
+class Program {
+  public:
+    Program(const char* action, const std::string& database, const std::string& file, bool holdInPump) {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return;
+        }
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        if (holdInPump) env.emplace_back("VANTOREL_HOLD_IN_PUMP=1");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = VANTOREL_MAINTENANCE_PROGRAM, act = action, db = database, named = file;
+        char* args[] = {program.data(), act.data(), db.data(), named.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, args, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+    }
+    ~Program() {
+        if (pid_ > 0) kill();
+        if (input_ >= 0) ::close(input_);
+        if (output_ >= 0) ::close(output_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The next line the program writes; empty once it has ended.
+    std::string line() {
+        std::string text;
+        char c;
+        for (ssize_t n; (n = ::read(output_, &c, 1)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || c == '\n') break;
+            text += c;
+        }
+        return text;
+    }
+    // SIGKILL, and its end waited for.
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1;
+};
+
+// The restore's working copies in the temporary folder that the process `pid` made.
+size_t workingCopiesOf(pid_t pid) {
+    const std::string prefix = "vantorel-restore-" + std::to_string(pid) + "-";
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        n += name.starts_with(prefix) && name.ends_with(".db");
+    }
+    return n;
+}
 
 TEST_F(MaintenanceTest, ABackupRestoredBringsBackEveryCommittedRowAndNothingElse) {
     const std::string before = items();
@@ -219,6 +309,71 @@ TEST_F(MaintenanceTest, TheDatabaseFileItselfIsRefusedAsABackupsTargetAndAsARest
     other.disconnect();
 }
 
+// The backup writes "<target>.part" first: a database of that name is refused as the file it would remove
+// and write over (its committed rows were lost at the program's end). And a file of the database not
+// there yet, its -journal in WAL mode, is one also when its folder is reached by a second path (a bind
+// mount, a link to the folder): what a backup left there SQLite takes for the database's own journal.
+TEST_F(MaintenanceTest, AFileOfTheDatabaseIsRefusedAsTheBackupsWorkingFileAndThroughASecondPathToItsFolder) {
+    if (onPostgres()) GTEST_SKIP() << "a server database has no file of its own here";
+    const auto rows = [](Transaction& t) {
+        int64_t n = -1;
+        EXPECT_EQ(t.selectInto("select count(*) from item", {}, {&n}), 0) << t.SQLErrText;
+        t.rollback();
+        return n;
+    };
+    {
+        Transaction books;
+        books.Database = file("books.part");
+        ASSERT_EQ(books.connect(), 0) << books.SQLErrText;
+        ASSERT_EQ(books.execute("create table item (id integer not null primary key)"), 0)
+            << books.SQLErrText;
+        ASSERT_EQ(books.execute("insert into item (id) values (1)"), 0) << books.SQLErrText;
+        ASSERT_EQ(books.commit(), 0) << books.SQLErrText;
+        MaintenanceResult b = backupDatabase(books, file("books"));
+        EXPECT_EQ(b.error, MaintenanceError::SameFile) << b.text;
+        EXPECT_FALSE(fs::exists(file("books")));
+        EXPECT_EQ(rows(books), 1);
+        books.disconnect();
+        books.Database = file("books.part");
+        ASSERT_EQ(books.connect(), 0) << books.SQLErrText;
+        EXPECT_EQ(rows(books), 1) << "the committed row is in the file at the next start";
+        books.disconnect();
+    }
+    // The folder of the database by a second path: a link to it, and a bind mount of it in a mount namespace
+    // of this process's own (where the system permits one).
+    const fs::path live = fs::path(db().Database);
+    const fs::path folderLink = dir_ / "folder link";
+    fs::create_directory_symlink(live.parent_path(), folderLink);
+    std::vector<fs::path> folders{folderLink};
+    const fs::path view = dir_ / "view";
+    fs::create_directory(view);
+    const bool mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         ::mount(live.parent_path().c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    const std::string notMounted = mounted ? "" : std::strerror(errno);
+    if (mounted) folders.push_back(view);
+    ASSERT_FALSE(fs::exists(live.string() + "-journal"));
+    for (const fs::path& folder : folders) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            const std::string name = (folder / live.filename()).string() + suffix;
+            MaintenanceResult b = backupDatabase(db(), name);
+            EXPECT_EQ(b.error, MaintenanceError::SameFile) << name << ": " << b.text;
+            MaintenanceResult r = restoreDatabase(db(), name);
+            EXPECT_EQ(r.error, MaintenanceError::SameFile) << name << ": " << r.text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(live.string() + "-journal"));
+    // Another workstation reads and writes the database as before.
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    EXPECT_EQ(rows(other), 2);
+    EXPECT_EQ(other.execute("insert into item (id, name) values (3, 'third')"), 0) << other.SQLErrText;
+    EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
+    other.disconnect();
+    if (mounted) ::umount2(view.c_str(), MNT_DETACH);
+    if (!mounted) GTEST_SKIP() << "no bind mount here (" << notMounted << "): checked through a link only";
+}
+
 // A backup file that another program had open when it was copied keeps part of its data in the -wal file
 // beside it: the restore reads the two through SQLite, with or without the upgrade's copy, and leaves them
 // as they were.
@@ -369,9 +524,10 @@ TEST_F(MaintenanceTest, TheToolsGetThePasswordInAPrivateFileNotInTheirEnvironmen
 }
 
 // New files of the program's data are its user's alone whatever the umask: a new database file with its
-// -wal and -shm, and both kinds of backup. A file that is there keeps its mode (the journals of a database
-// file follow it), and a backup's ".part" that a crash left is removed by the next backup.
-TEST_F(MaintenanceTest, NewFilesAreTheUsersAloneAndExistingOnesKeepTheirMode) {
+// -wal and -shm, and both kinds of backup. A database file that is there keeps its mode (its journals
+// follow it); a backup is the user's alone whatever the mode of an older file it replaces, and a backup's
+// ".part" that a crash left is removed by the next backup.
+TEST_F(MaintenanceTest, NewFilesAreTheUsersAloneAndEveryBackupToo) {
     const std::string before = items();
     const mode_t mask = ::umask(022);
     auto mode = [](const std::string& path) {
@@ -403,7 +559,7 @@ TEST_F(MaintenanceTest, NewFilesAreTheUsersAloneAndExistingOnesKeepTheirMode) {
     std::ofstream(file("kept.bak.part")) << "left by a backup cut short";
     ::chmod(file("kept.bak.part").c_str(), 0644);
     std::ofstream(file("kept.bak")) << "an older backup";
-    ::chmod(file("kept.bak").c_str(), 0640);
+    ::chmod(file("kept.bak").c_str(), 0644);
     for (const char* target : {"new.bak", "kept.bak"}) {
         MaintenanceResult b = backupDatabase(db(), file(target));
         ASSERT_TRUE(b) << b.text;
@@ -411,7 +567,7 @@ TEST_F(MaintenanceTest, NewFilesAreTheUsersAloneAndExistingOnesKeepTheirMode) {
     }
     ::umask(mask);
     EXPECT_EQ(mode(file("new.bak")), 0600);
-    EXPECT_EQ(mode(file("kept.bak")), 0640);
+    EXPECT_EQ(mode(file("kept.bak")), 0600) << "not the older file's mode";
     run("delete from item");
     ASSERT_EQ(db().commit(), 0);
     MaintenanceResult r = restoreDatabase(db(), file("kept.bak"));
@@ -462,6 +618,116 @@ TEST_F(MaintenanceTest, AFailingToolIsReportedAndLeavesNoFile) {
     MaintenanceResult r = restoreDatabase(db(), file("cut.bak"));
     EXPECT_FALSE(r);
     EXPECT_EQ(items(), now);
+}
+
+// The program killed while a restore's working copy stands (SQLite) leaves the data as it was and the
+// copy in the temporary folder, named by its process: the next restore removes the copies of processes
+// that are gone, and keeps those of a process at work.
+TEST_F(MaintenanceTest, ARestoreKilledWhileItsWorkingCopyStandsLeavesTheDataAndTheNextRestoreRemovesTheCopy) {
+    if (onPostgres()) GTEST_SKIP() << "the restore's working copy is SQLite's";
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    const std::string now = items();
+    pid_t killed = -1;
+    {
+        Program program("restore", db().Database, file("good.bak"), true);
+        ASSERT_GT(program.pid(), 0);
+        ASSERT_EQ(program.line(), "at work");
+        killed = program.pid();
+        ASSERT_EQ(workingCopiesOf(killed), 1u) << "the working copy stands";
+        program.kill();
+    }
+    EXPECT_EQ(items(), now);
+    ASSERT_EQ(workingCopiesOf(killed), 1u) << "left by the kill";
+    // A copy of a process that runs (this one) is its own, at work.
+    const fs::path atWork =
+        fs::temp_directory_path() / ("vantorel-restore-" + std::to_string(getpid()) + "-AtWork.db");
+    std::ofstream(atWork) << "a copy at work";
+    const auto upgrade = [](Transaction&) { return std::string(); };
+    MaintenanceResult r = restoreDatabase(db(), file("good.bak"), {}, {}, upgrade);
+    EXPECT_TRUE(r) << r.text;
+    EXPECT_EQ(workingCopiesOf(killed), 0u);
+    EXPECT_TRUE(fs::exists(atWork));
+    fs::remove(atWork);
+    EXPECT_NE(items(), now) << "restored";
+}
+
+// The PostgreSQL tools end with the program. Killed while pg_restore waits inside its one transaction (on
+// a table another session reads) or pg_dump waits for its lock, the tool ends too: the restore's
+// transaction rolls back (the data as before, a workstation then writes on it) and the backup makes no
+// file. The test takes the orphaned tool as its own child (a subreaper) and sees it killed.
+TEST_F(MaintenanceTest, ThePostgresqlToolsEndWithTheProgramKilledAtWork) {
+    if (!onPostgres()) GTEST_SKIP() << "the outside tools serve the PostgreSQL back-end";
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    const std::string now = items();
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // The test's sessions give up their share of the schema's lock: they are no workstation the restore
+    // waits for.
+    const char* unshare = "SELECT pg_advisory_unlock_shared(1448363074, hashtext(current_schema()))";
+    DbError err;
+    ASSERT_TRUE(db().backend()->exec(unshare, err)) << err.text;
+    struct Case {
+        const char* action;
+        const char* lock;  // what the other session holds on item
+    } cases[] = {{"restore", "ACCESS SHARE"}, {"backup", "ACCESS EXCLUSIVE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Transaction reader;
+        ASSERT_EQ(connectOther(reader), 0) << reader.SQLErrText;
+        ASSERT_TRUE(reader.backend()->exec(unshare, err)) << err.text;
+        ASSERT_TRUE(reader.backend()->exec(std::string("BEGIN; LOCK TABLE item IN ") + c.lock + " MODE", err))
+            << err.text;
+        const std::string target = file(c.action == std::string("backup") ? "new.bak" : "good.bak");
+        Program program(c.action, db().Database, target, false);
+        ASSERT_GT(program.pid(), 0);
+        // The tool waits for item.
+        bool waits = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !waits && std::chrono::steady_clock::now() < until;) {
+            int64_t n = 0;
+            ASSERT_EQ(db().selectInto("select count(*) from pg_locks l join pg_class c on c.oid = l.relation "
+                                      "where c.relname = 'item' and not l.granted",
+                                      {}, {&n}),
+                      0)
+                << db().SQLErrText;
+            db().rollback();
+            waits = n > 0;
+            if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const pid_t killed = program.pid();
+        program.kill();
+        ASSERT_TRUE(waits) << "the tool never waited for item: " << program.line();
+        // The tool, orphaned, is this test's child now: killed with the program.
+        int status = 0;
+        pid_t tool = 0;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             tool <= 0 && std::chrono::steady_clock::now() < until;) {
+            tool = ::waitpid(-1, &status, WNOHANG);
+            if (tool <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_GT(tool, 0) << "the tool runs on after the program " << killed;
+        EXPECT_TRUE(tool > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_TRUE(reader.backend()->exec("COMMIT", err)) << err.text;
+        reader.disconnect();
+        EXPECT_EQ(items(), now) << "the data as before";
+        EXPECT_FALSE(fs::exists(file("new.bak")));
+        while (::waitpid(-1, nullptr, 0) > 0) {  // a tool that ran on, ended
+        }
+    }
+    // A workstation writes on the data as it was; the next backup replaces what the killed one left.
+    Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    ASSERT_EQ(other.execute("insert into item (id, name) values (6, 'next')"), 0) << other.SQLErrText;
+    ASSERT_EQ(other.commit(), 0) << other.SQLErrText;
+    other.disconnect();
+    EXPECT_EQ(items(), now + "6:next:;");
+    MaintenanceResult b = backupDatabase(db(), file("new.bak"));
+    EXPECT_TRUE(b) << b.text;
+    EXPECT_FALSE(fs::exists(file("new.bak.part")));
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "held_locks.h"
+#include "sql/error_text.h"
 #include "sql/maintenance.h"
 #include "sql/transaction.h"
 #include "testkit.h"
@@ -277,6 +278,51 @@ void overwritePages(const std::string& file, long from) {
     ASSERT_TRUE(f.good());
 }
 
+// A file damaged where the table of tables lies, with its header overwritten, or of other bytes: the connect
+// answers the damaged kind by its code, told by the file's own words (the file, that the program left it as
+// it is, what to do), the engine's words under the details only; the file is left as it was.
+TEST_F(SqliteFileTest, AConnectToADamagedFileAnswersItsKindByCode) {
+    save("create table ledger (id integer primary key, memo varchar(200))");
+    ASSERT_EQ(db().disconnect(), 0) << db().SQLErrText;
+    std::string database;
+    {
+        std::ifstream in(file_, std::ios::binary);
+        database.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(database.size(), 4096u);
+    std::string damaged = database, header = database;
+    for (size_t i = 100; i < 4096; ++i) damaged[i] = static_cast<char>(0xA5);
+    for (size_t i = 0; i < 100; ++i) header[i] = static_cast<char>(0x5A);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* told;
+        const char* engine;
+    } cases[] = {
+        {"damaged", damaged, "数据库文件已损坏: ", "malformed"},
+        {"its header overwritten", header, "这个文件不是数据库(或已损坏得无法识别): ", "not a database"},
+        {"other bytes", std::string("车辆登记表 1 2 3\n"),
+         "这个文件不是数据库(或已损坏得无法识别): ", "not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file_ + "-wal");
+        std::filesystem::remove(file_ + "-shm");
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << c.bytes;
+        Transaction t;
+        t.Database = file_;
+        EXPECT_EQ(t.connect(), -1);
+        EXPECT_EQ(t.SQLDBCode, sql::kDamagedCode) << t.SQLErrText;
+        const auto [message, details] = splitDetails(t.SQLErrText);
+        EXPECT_EQ(message.rfind(c.told + file_ + "\n系统没有改动它。", 0), 0u) << t.SQLErrText;
+        EXPECT_NE(details.find(c.engine), std::string::npos) << t.SQLErrText;
+        std::ifstream in(file_, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes) << "left as it was";
+    }
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << database;
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+}
+
 // A database file damaged while the program runs (after its start and its login) is told where a statement
 // meets the damage as the start tells a damaged file: the file, that the program left it as it is, and to
 // copy the latest backup into its place, the engine's words under the details only. A read that meets it
@@ -315,6 +361,7 @@ TEST_F(SqliteFileTest, DamageMetAfterTheStartIsToldAsTheStartTellsIt) {
 
         long n = 0;
         EXPECT_EQ(db().selectInto("select count(*) from ledger", {}, {&n}), -1);
+        EXPECT_EQ(db().SQLDBCode, sql::kDamagedCode);
         expectDamageTold(db().SQLErrText);
         long rows = 0;
         EXPECT_EQ(db().query("select id, memo from ledger order by id", {}, nullptr,

@@ -596,6 +596,39 @@ TEST_F(SqlTest, WhatARefusalTellsWaitsForItsUnitOfWorkToLetGo) {
     other.disconnect();
 }
 
+// A ROLLBACK the database refuses with the connection alive lets go of nothing: the unit of work keeps its
+// marks (its writes, its failure) and what it is to tell waits on, while another desk still waits for the
+// row; the next ROLLBACK, or a COMMIT (which rolls back), ends it and tells.
+TEST_F(SqlTest, ARefusedRollbackKeepsTheUnitOfWorkHeldAndItsBoxesWaiting) {
+    for (const bool thenCommit : {false, true}) {
+        SCOPED_TRACE(thenCommit ? "ended by a COMMIT" : "ended by a ROLLBACK");
+        std::vector<std::string> told;
+        setLockWaitLimit(std::chrono::milliseconds(300));  // the server takes it as the connection opens
+        Transaction other;
+        ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+        run("update item set qty = 4 where id = 1");
+        db().setRollbackFault([] { return 50000L; });
+        EXPECT_EQ(db().rollback([&] { told.push_back("refusal"); }), -1);
+        db().setRollbackFault(nullptr);
+        EXPECT_TRUE(told.empty()) << "told while the update is still held";
+        EXPECT_TRUE(db().holdsWritesOrLocks());
+        EXPECT_TRUE(db().holdsUncommittedWork());
+        EXPECT_TRUE(db().unitOfWorkFailed());
+        EXPECT_EQ(other.execute("update item set qty = 6 where id = 1"), -1) << "the other desk still waits";
+        EXPECT_EQ(other.SQLDBCode, 1222) << other.SQLErrText;
+        other.rollback();
+        EXPECT_EQ(thenCommit ? db().commit() : db().rollback(), thenCommit ? -1 : 0) << db().SQLErrText;
+        EXPECT_EQ(told, std::vector<std::string>{"refusal"});
+        EXPECT_FALSE(db().holdsWritesOrLocks());
+        long qty = 0;
+        ASSERT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0);
+        EXPECT_NE(qty, 4) << "the refused work was never committed";
+        db().rollback();
+        setLockWaitLimit(std::chrono::seconds(10));
+        other.disconnect();
+    }
+}
+
 // Work that fails above the SQL (a data window's row that changed underneath) fails the unit of work too.
 TEST_F(SqlTest, MarkedUnitOfWorkRollsBackAtCommit) {
     run("insert into item (id, code) values (3, 'C')");

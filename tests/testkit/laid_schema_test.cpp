@@ -132,4 +132,48 @@ TEST(LaidSchema, TheNextTestFindsTheSchemaAsLaidWhateverTheTestBeforeLeft) {
     }
 }
 
+// The sessions holding the lock by which the kit says this process's schema is in use, but the asking one.
+constexpr const char* kKitsLock =
+    " FROM pg_locks WHERE locktype = 'advisory' AND classid = 1448367179 AND objid::bigint = "
+    "(hashtext(current_schema())::bigint & 4294967295) AND granted AND pid <> pg_backend_pid()";
+
+// The server ends the kit's own session (a restart, an administrator's pg_terminate_backend) during a
+// test, and the kit may have been asked something on it after that: the next test's set-up lays the
+// schema anew on a new session of the kit, and the test after gets it back again.
+TEST(LaidSchema, TheNextTestLaysTheSchemaAnewAfterTheServerEndedTheKitsSession) {
+    if (vt::test::databaseUnderTest() != vt::test::Db::PostgreSQL)
+        GTEST_SKIP() << "each test on SQLite has a new file";
+    std::string data, catalogue;
+    for (const char* ended : {"after the schema was laid", "after it was kept"}) {
+        SCOPED_TRACE(ended);
+        Round first;
+        first.begin();
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        if (data.empty()) {
+            data = answer(first.tx(), kData);
+            catalogue = answer(first.tx(), kCatalogue);
+        }
+        // The kit's session holds the lock that says this process's schema is in use.
+        EXPECT_EQ(
+            answer(first.tx(), std::string("SELECT count(pg_terminate_backend(pid))::text") + kKitsLock),
+            "1");
+        // Asked on the kit's session after that, the transaction object opens a new one: one without the
+        // schema's lock or the statements the kit prepared on the old one.
+        if (std::string(ended) == "after it was kept") {
+            EXPECT_EQ(vt::test::connectionsWaitingInTransaction(), 0);
+        }
+        first.end();
+        for (int round = 0; round < 2; ++round) {
+            Round next;
+            next.begin();
+            ASSERT_FALSE(testing::Test::HasFatalFailure()) << "round " << round;
+            EXPECT_EQ(answer(next.tx(), kData), data) << "round " << round;
+            EXPECT_EQ(answer(next.tx(), kCatalogue), catalogue) << "round " << round;
+            EXPECT_EQ(answer(next.tx(), std::string("SELECT count(*)::text") + kKitsLock), "1")
+                << "the kit's new session holds the schema's lock, round " << round;
+            next.end();
+        }
+    }
+}
+
 }  // namespace

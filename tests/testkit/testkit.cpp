@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "sql/backend.h"
+#include "sql/database_files.h"
 
 namespace vt::test {
 namespace {
@@ -178,6 +179,7 @@ struct PgSchema {
         std::vector<std::string> setvals;  // by sequence: sets it back
     };
     std::unique_ptr<Laid> laid;
+    std::string locked;     // the server's number of the session of admin that holds the schema's lock
     bool laidMade = false;  // the schema of laid rows may exist
     bool told = false;      // why the laid schema is not kept was said once
 
@@ -193,6 +195,7 @@ struct PgSchema {
         }
         reachable = true;
         lockSchema(admin, name);
+        locked = sessionOf();
         dropLeftSchemas(admin, name);
     }
     ~PgSchema() {
@@ -204,6 +207,44 @@ struct PgSchema {
             ignored);
         admin.disconnect();
     }
+    // The server's number of admin's session: "" when it answers nothing (the server ended it).
+    std::string sessionOf() {
+        Rows rows;
+        DbError err;
+        if (!admin.backend() || !readRows(*admin.backend(), "SELECT pg_backend_pid()::text", rows, err) ||
+            rows.size() != 1 || rows[0].empty())
+            return {};
+        return rows[0][0];
+    }
+
+    // Makes sure the kit's session is there before a test is set up: the server may have ended it (a
+    // restart, pg_terminate_backend), or the transaction object opened a new one after such an end, and
+    // on a new session neither the schema's lock nor the probe of laid rows stands. The kit then connects
+    // anew where it has to, takes the lock again and forgets what it kept of the laid schema (the next
+    // test lays it anew). The probe prepared on a session the object has replaced cannot be freed
+    // through that session any longer and is let go. False, with `why`, when no session can be opened.
+    bool holdSession(std::string& why) {
+        std::string session = sessionOf();
+        if (session.empty()) {
+            admin.disconnect();
+            if (admin.connect() != 0 || (session = sessionOf()).empty()) {
+                why = admin.SQLErrText.empty() ? "the server answers nothing" : admin.SQLErrText;
+                return false;
+            }
+        }
+        if (session == locked) return true;
+        if (laid) {
+            (void)laid->probe.release();
+            laid.reset();
+        }
+        if (!lockSchema(admin, name)) {
+            why = "cannot take the lock of the schema " + name + " again";
+            return false;
+        }
+        locked = session;
+        return true;
+    }
+
     // Empties the schema: each test starts with no tables, as with a new SQLite file.
     bool reset(std::string& error) {
         laid.reset();
@@ -537,8 +578,9 @@ void DatabaseTest::SetUp() {
         if (!schema.reachable)
             GTEST_SKIP() << "PostgreSQL test server not reachable (" << schema.problem
                          << "); start it with scripts/start-test-postgres.sh or set VANTOREL_PG_URL";
-        kept = layer && schema.restore(layer);
         std::string error;
+        ASSERT_TRUE(schema.holdSession(error)) << "the test kit's session on the server: " << error;
+        kept = layer && schema.restore(layer);
         if (!kept) {
             ASSERT_TRUE(schema.reset(error)) << error;
         }
@@ -568,9 +610,7 @@ void DatabaseTest::TearDown() {
     }
     resetSqlca();
     if (databaseUnderTest() == Db::SQLite && !target_.empty()) {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            std::filesystem::remove(target_ + suffix, ec);
+        sql::removeSqliteFiles(target_);
     }
 }
 

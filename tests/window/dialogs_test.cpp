@@ -210,9 +210,10 @@ TEST(DeskDialogs, DetailsWaitBehindTheDetailsButton) {
     EXPECT_EQ(details, "database is locked");
 }
 
-// No box of the program waits for a person while this desk holds an uncommitted write: the desk's own
-// service stops there wherever the tests run, naming the box and the window in front. A question asked before
-// anything is written holds nothing and is shown.
+// No box of the program waits for a person while this desk holds an uncommitted write: a box of one button
+// waits for the unit of work to end, and a question then stops the desk's own service wherever the tests
+// run, naming the box and the window in front. A question asked before anything is written holds nothing
+// and is shown.
 TEST(DeskDialogs, NoBoxWaitsWhileTheDeskHoldsItsWrites) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir dir;
@@ -230,7 +231,21 @@ TEST(DeskDialogs, NoBoxWaitsWhileTheDeskHoldsItsWrites) {
     });
     EXPECT_EQ(MessageBox("保存数据", "数据已更改，是否保存？", MsgIcon::Question, MsgButtons::YesNo, 1), 1);
     ASSERT_EQ(tx.execute("insert into held (id) values (1)"), 0) << tx.SQLErrText;
-    EXPECT_DEATH(MessageBox("提示", "数据保存失败！"), "\"提示\": 数据保存失败！ over w_ask_save");
+    // A box of one button asks nothing: it waits for the unit of work and shows once the ROLLBACK let go.
+    EXPECT_EQ(MessageBox("提示", "数据保存失败！"), 1);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    EXPECT_EQ(tx.rollback(), 0) << tx.SQLErrText;
+    EXPECT_EQ(shown, "数据保存失败！");
+    // A question would wait for a person while the desk holds its write.
+    ASSERT_EQ(tx.execute("insert into held (id) values (2)"), 0) << tx.SQLErrText;
+    EXPECT_DEATH(MessageBox("保存数据", "数据已更改，是否保存？", MsgIcon::Question, MsgButtons::YesNo, 1),
+                 "\"保存数据\": 数据已更改，是否保存？ over w_ask_save");
     tx.rollback();
     tx.disconnect();
     closeAllWindows();
