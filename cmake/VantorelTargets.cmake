@@ -154,12 +154,17 @@ function(vantorel_deliverables_registration target)
 endfunction()
 
 function(vantorel_test name)
-  cmake_parse_arguments(A "SQL;QT" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SQL;QT" "SHARDS;FACE" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set(env "")
   if(A_QT)
     target_link_libraries(${name} PRIVATE vt_qtkit Qt6::Test)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  # A program that needs one Chinese family (tests/qtkit/test_faces.h) names it; it runs under it whatever
+  # family the run asks for.
+  if(A_FACE)
+    list(APPEND env "VANTOREL_TEST_FACE=${A_FACE}")
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} vt_library_order GTest::gtest GTest::gtest_main)
   set(runs plain)

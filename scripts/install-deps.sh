@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei fonts-wqy-zenhei
+  qt6-base-dev qt6-translations-l10n libgl-dev
+  fonts-wqy-microhei fonts-wqy-zenhei fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai
   libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libharfbuzz-dev libharfbuzz-subset0

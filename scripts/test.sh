@@ -10,5 +10,7 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export VANTOREL_PG_REQUIRED=1
 export VANTOREL_DESKTOP_REQUIRED=1
+# install-deps.sh installed every Chinese family the text sweep runs under: none of its runs may skip.
+export VANTOREL_FACES_REQUIRED=1
 export VANTOREL_PG_URL="${VANTOREL_PG_URL:-postgresql://vantorel@127.0.0.1:55432/vantorel}"
 ctest --test-dir build -j "$(nproc)" --output-on-failure --timeout 600

@@ -4,14 +4,20 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "window/controls_internal.h"
 #include "window/graphics.h"
@@ -25,10 +31,105 @@ using namespace controls_detail;
 
 // ---------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A static text's label, which starts its first line with the top of its characters at the top of its
+// text, as the classic Chinese face does whose line is as high as its characters. The faces of this
+// desktop leave room above their characters inside their line (WenQuanYi a tenth of its size, Noto CJK
+// nearly a third), and a label sized for one line of the classic face would lose the foot of its
+// characters: the text is raised by that room, whatever face the font falls back to. A one-line text whose
+// ink is still higher or wider than the label (a face whose characters fill more of its size than the
+// classic face's) is drawn a pixel size smaller at a time until it shows whole.
+class TextLabel : public QLabel {
+  public:
+    TextLabel() {
+        // The margins above and below the text are negative: the screen's safe area would take them back
+        // to none.
+        setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+        fit();
+    }
+    // The text as it shows, without the markup of its access key.
+    void setShown(const QString& text) {
+        shown_ = text;
+        fit();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && !fitting_) {
+            design_ = font();
+            fit();
+        }
+    }
+    // The size is fitted to the box the text was given: a smaller box fits it again, a larger one shows it
+    // as it was.
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->size().height() < fittedTo_.height() || event->size().width() < fittedTo_.width() ||
+            fittedTo_.isEmpty())
+            fit();
+    }
+
+  private:
+    // How far the top of a Chinese character lies below the top of the line, in whole pixels.
+    int roomAbove(const QFont& f) const {
+        static const QString kHan = QStringLiteral("国");
+        QTextLayout layout(kHan, f, const_cast<TextLabel*>(this));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        return std::max(
+            0, int(std::floor(line.ascent() + QFontMetricsF(f, this).tightBoundingRect(kHan).top())));
+    }
+
+    void fit() {
+        if (fitting_) return;
+        fitting_ = true;
+        QFont f = design_.value_or(font());
+        int room = roomAbove(f);
+        const QRect box =
+            rect().marginsRemoved(QMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth()));
+        const QString text = shown_;
+        const bool oneLine = !text.isEmpty() && !text.contains(u'\n');
+        if (oneLine && box.height() > 0) {
+            for (int pixels = QFontInfo(f).pixelSize(); pixels > 6; --pixels) {
+                const QFontMetricsF m(f, this);
+                // A box lower than two lines holds one: the text shows whole on it or not at all.
+                if (box.height() >= 2 * m.height()) break;
+                const QRectF ink = m.tightBoundingRect(text);
+                QTextLayout layout(text, f, this);
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                if (line.ascent() + ink.bottom() - room <= box.height() &&
+                    m.horizontalAdvance(text) <= box.width())
+                    break;
+                f.setPixelSize(pixels - 1);
+                room = roomAbove(f);
+            }
+        }
+        if (f != font()) setFont(f);
+        // The text's rectangle reaches a line below the label too, so that the toolkit never clips a
+        // text to it (it does when the text's line is higher than the rectangle, and would cut the
+        // overhang of an italic letter at the left): the label's own edges clip what shows.
+        setContentsMargins(0, -room, 0, -QFontMetrics(f, this).lineSpacing());
+        fittedTo_ = size();
+        fitting_ = false;
+    }
+
+    std::optional<QFont> design_;
+    QSize fittedTo_;
+    QString shown_;
+    bool fitting_ = false;
+};
+
+}  // namespace
+
 StaticText::StaticText() : StaticText("statictext", ControlKind::StaticText) {}
 
 StaticText::StaticText(std::string className, ControlKind kind) : Control(std::move(className), kind) {
-    label_ = new QLabel;
+    label_ = new TextLabel;
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -74,6 +175,11 @@ void StaticText::setText(std::string_view t) {
     } else {
         label_->setTextFormat(Qt::PlainText);
         label_->setText(shown);
+    }
+    if (auto* fitted = dynamic_cast<TextLabel*>(label_)) {
+        QString plain = shown;
+        plain.replace(QLatin1String("&&"), QString(QChar(1))).remove(u'&').replace(QChar(1), u'&');
+        fitted->setShown(plain.remove(u'\r'));
     }
 }
 

@@ -123,8 +123,10 @@ QFont makeFont(std::string_view face, int height, int weight, bool italic, bool 
         {"system", {"DejaVu Sans"}},
     };
     // Every face ends with the CJK fonts, so Chinese text in an Arial caption still shows.
-    static const QStringList kCjkTail = {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
-                                         "AR PL UMing CN", "Droid Sans Fallback"};
+    static const QStringList kCjkTail = {
+        "Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
+        "AR PL UMing CN",   "AR PL UKai CN",       "Droid Sans Fallback",
+    };
     QStringList families;
     const std::string key = lowerName(face);
     if (auto it = kChinese.find(key); it != kChinese.end()) {

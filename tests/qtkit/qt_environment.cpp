@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_faces.h"
 #include "window/dialogs.h"
 
 namespace {
@@ -25,10 +26,20 @@ class QtEnvironment : public testing::Environment {
             file.close();
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config_.toLocal8Bit());
         }
+        // The run's own faces, whatever the machine prefers.
+        fonts_ = vt::test::setUpTestFaces();
         static int argc = 1;
         static char name[] = "vantorel_test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
+        // A run of a family the machine may lack (one per family of the sweeps) skips without it, unless
+        // the faces are required (CI installs them all).
+        if (const QString missing = vt::test::testFacesMissing(); !missing.isEmpty()) {
+            if (qEnvironmentVariableIsSet("VANTOREL_TEST_FACE_OPTIONAL") &&
+                !qEnvironmentVariableIsSet("VANTOREL_FACES_REQUIRED"))
+                GTEST_SKIP() << missing.toStdString();
+            ADD_FAILURE() << missing.toStdString();
+        }
         // Every message box of a test fails it when it would wait while the desk holds its writes.
         vt::setHeldWorkChecked(true);
     }
@@ -36,11 +47,13 @@ class QtEnvironment : public testing::Environment {
         delete app_;
         app_ = nullptr;
         if (!config_.isEmpty()) QFile::remove(config_);
+        if (!fonts_.isEmpty()) QFile::remove(fonts_);
     }
 
   private:
     QApplication* app_ = nullptr;
     QString config_;
+    QString fonts_;
 };
 
 testing::Environment* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
