@@ -51,20 +51,6 @@ const PlateBox kPlateBoxes[] = {
     {"w_haikuanjihua_chaxun", Takes::Whole, "挂靠登记中没有该车牌号的记录,请核实!"},
 };
 
-// Whether a grid of the window shows `text` in one of its cells: the vehicle card once it is loaded.
-bool shows(const vt::Window& w, const std::string& text) {
-    for (vt::Control* c : w.controls()) {
-        auto* dw = dynamic_cast<vt::DataWindow*>(c);
-        if (!dw) continue;
-        for (long r = 1; r <= dw->rowCount(); ++r)
-            for (int col = 1; col <= dw->model().columnCount(); ++col) {
-                const vt::Value v = dw->getItem(r, col);
-                if (!v.isNull() && v.toString() == text) return true;
-            }
-    }
-    return false;
-}
-
 class PlateLookup : public WholeProgramTest {
   protected:
     void SetUp() override {
@@ -119,11 +105,12 @@ TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
             if (p.takes == Takes::Part) {
                 EXPECT_EQ(typePlate(box, "粤T1", &preset), 1) << "two plates hold 粤T1: no finder opened";
                 EXPECT_EQ(preset, "粤T1");
-                EXPECT_FALSE(shows(w, "粤T1") || shows(w, "粤T10")) << "a finder closed unpicked loaded one";
+                EXPECT_FALSE(vt::test::gridShows(w, "粤T1") || vt::test::gridShows(w, "粤T10"))
+                    << "a finder closed unpicked loaded one";
             } else {
                 for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
                 EXPECT_EQ(typePlate(box, "粤T1", nullptr), 0) << "the whole plate opened the finder";
-                EXPECT_TRUE(shows(w, "粤T1")) << "the vehicle of the whole plate is not loaded";
+                EXPECT_TRUE(vt::test::gridShows(w, "粤T1")) << "the vehicle of the whole plate is not loaded";
             }
             // A part that one plate holds.
             const size_t before = dialogs_->shown().size();
@@ -138,7 +125,8 @@ TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
                 EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound)
                     << "a part found by a box of whole plates";
             } else {
-                EXPECT_TRUE(shows(w, "粤T10")) << "the one plate holding the part is not loaded";
+                EXPECT_TRUE(vt::test::gridShows(w, "粤T10"))
+                    << "the one plate holding the part is not loaded";
             }
             // A part that both plates hold.
             if (p.takes == Takes::Whole) {

@@ -299,20 +299,6 @@ int typeIntoLookup(vt::SingleLineEdit* box, const std::string& text,
     return finders;
 }
 
-// Whether a grid of the window shows `text` in one of its cells: the vehicle card once it is loaded.
-bool shows(const vt::Window& w, const std::string& text) {
-    for (vt::Control* c : w.controls()) {
-        auto* dw = dynamic_cast<vt::DataWindow*>(c);
-        if (!dw) continue;
-        for (long r = 1; r <= dw->rowCount(); ++r)
-            for (int col = 1; col <= dw->model().columnCount(); ++col) {
-                const vt::Value v = dw->getItem(r, col);
-                if (!v.isNull() && v.toString() == text) return true;
-            }
-    }
-    return false;
-}
-
 void expectTheFinderOnWhatItListsLoadsTheLitOne(vt::Window& w, vt::SingleLineEdit* box) {
     std::vector<Plates> listed;
     std::vector<long> shownLit;
@@ -332,7 +318,7 @@ void expectTheFinderOnWhatItListsLoadsTheLitOne(vt::Window& w, vt::SingleLineEdi
     EXPECT_EQ(listed[0], kNotLaidUp.t1);
     EXPECT_EQ(shownLit, std::vector<long>{1});
     EXPECT_TRUE(picked);
-    EXPECT_TRUE(shows(w, "粤T1")) << "the vehicle lit in the finder is not loaded";
+    EXPECT_TRUE(vt::test::gridShows(w, "粤T1")) << "the vehicle lit in the finder is not loaded";
 }
 
 TEST_F(VehicleFinders, EveryLookupOpensTheFinderOnlyOnVehiclesItListsAndEnterLoadsTheLitOne) {

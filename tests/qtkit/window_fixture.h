@@ -148,4 +148,18 @@ class WindowFixture : public testing::Test {
     ScriptedDialogService* dialogs_ = nullptr;
 };
 
+// Whether a data window of `w` shows `text` in one of its cells: a vehicle card once it is loaded.
+inline bool gridShows(const Window& w, const std::string& text) {
+    for (Control* c : w.controls()) {
+        auto* dw = dynamic_cast<DataWindow*>(c);
+        if (!dw) continue;
+        for (long r = 1; r <= dw->rowCount(); ++r)
+            for (int col = 1; col <= dw->model().columnCount(); ++col) {
+                const Value v = dw->getItem(r, col);
+                if (!v.isNull() && v.toString() == text) return true;
+            }
+    }
+    return false;
+}
+
 }  // namespace vt::test
