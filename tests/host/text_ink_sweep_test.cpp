@@ -106,10 +106,18 @@ TEST_F(TextInkSweep, EveryMenuWindowShowsEachCaptionWholeAtItsDesignSize) {
 // The texts that the toolkit's own controls and the data windows draw: a face whose characters fill more of
 // its size than the classic face's still loses a row of pixels at their foot in the lowest of their boxes.
 // Not mended yet; run with --gtest_also_run_disabled_tests for the list.
-TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachOtherTextWholeAtItsDesignSize) {
+TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachControlsTextWholeAtItsDesignSize) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     std::set<std::string> swept;
-    const std::vector<std::string> faults = sweep(vt::test::TextKinds::Others, swept);
+    const std::vector<std::string> faults = sweep(vt::test::TextKinds::Controls, swept);
+    EXPECT_GT(swept.size(), 150u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts cut:" << listed(faults);
+}
+
+TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachDataWindowTextWholeAtItsDesignSize) {
+    SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
+    std::set<std::string> swept;
+    const std::vector<std::string> faults = sweep(vt::test::TextKinds::DataWindows, swept);
     EXPECT_GT(swept.size(), 150u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts cut:" << listed(faults);
 }

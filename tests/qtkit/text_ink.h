@@ -180,8 +180,9 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
 
 // Which texts a sweep looks at.
 enum class TextKinds {
-    Captions,  // static texts and group titles
-    Others,    // buttons, check boxes and radio buttons, edit fields, drop-down lists, data-window texts
+    Captions,     // static texts and group titles
+    Controls,     // buttons, check boxes and radio buttons, edit fields, drop-down lists
+    DataWindows,  // the data windows' texts, headings, cells and computed fields
 };
 
 // The texts of the window that do not show whole, each as "control "text" shows WxH of its WxH ink".
@@ -193,6 +194,7 @@ inline std::vector<std::string> textsCut(Window& window, TextKinds kinds) {
     for (QWidget* w : top->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(top) || w->width() <= 0 || w->height() <= 0) continue;
         if (auto* dw = dynamic_cast<DataWindow*>(Control::controlOf(w))) grids.insert(dw);
+        if (kinds == TextKinds::DataWindows) continue;
         const bool caption = qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w);
         if (caption != (kinds == TextKinds::Captions)) continue;
         ShownText shown;
@@ -204,7 +206,7 @@ inline std::vector<std::string> textsCut(Window& window, TextKinds kinds) {
             out.push_back(nameOf(w) + " \"" + shown.text.toStdString() + "\" shows " + sizeOf(inBox) +
                           " of its " + sizeOf(whole) + " ink");
     }
-    if (kinds == TextKinds::Others)
+    if (kinds == TextKinds::DataWindows)
         for (DataWindow* dw : grids) dataWindowTextsCut(*dw, out);
     return out;
 }
