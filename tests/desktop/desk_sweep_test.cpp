@@ -35,6 +35,7 @@
 #include "platform/platform.h"
 #include "program_on_the_desk.h"
 #include "real_desktop.h"
+#include "screen_size.h"
 #include "str_system.h"
 #include "w_fuwuzongtai.h"
 #include "w_guakao_dengji.h"
@@ -714,7 +715,11 @@ TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
     vt::Ref<w_fuwuzongtai> w(vt::openInstance<w_fuwuzongtai>("w_fuwuzongtai"));
     ASSERT_TRUE(w.isValid());
     ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
-    ASSERT_NE(w->widget()->findChild<QScrollArea*>(), nullptr) << "the desk fits the screen: nothing to see";
+    // At the office's screen the desk scrolls; at a larger one it may show whole, and the same must hold.
+    if (vt::test::atTheOfficeScreen()) {
+        ASSERT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
+            << "the desk fits the screen: nothing to see";
+    }
     const auto outOfView = [&] {
         std::string missed;
         for (const vt::Control* c :
@@ -784,8 +789,10 @@ TEST_F(ProgramDesk, TheRegistrationFormShowsEveryFieldWholeAsTabReachesItDownToI
         vt::Ref<vt::Window> alive(w);
         EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
         desk::settle(300);
-        EXPECT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
-            << "the form fits the screen: nothing to see";
+        if (vt::test::atTheOfficeScreen()) {
+            EXPECT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
+                << "the form fits the screen: nothing to see";
+        }
         std::set<std::string> reached;
         std::string missed;
         for (int i = 0; i < 80 && w->focusedControl() == w->dw_1; ++i) {
