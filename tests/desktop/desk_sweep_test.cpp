@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -103,6 +104,24 @@ const std::set<std::string> kUnderByTheirDesign = {
     "w_dueroll_print: cb_2: under cb_exit",
 };
 
+// A window too tall for the desk scrolls up and down; where the frame's work area has room for its whole
+// width and the bar beside it, it does not scroll sideways as well, with its right edge under the bar:
+// "" when it does not.
+std::string scrollsSidewaysNeedlessly(const QWidget* top, const QScrollArea* scroll) {
+    if (!scroll || !scroll->widget() || !scroll->horizontalScrollBar()->isVisible()) return {};
+    const QWidget* work = nullptr;
+    for (vt::Window* o : vt::openWindows())
+        if (o->mdiArea() && o->mdiArea()->parentWidget()) work = o->mdiArea()->parentWidget();
+    if (!work) return {};
+    const QRect area =
+        QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(top->screen()->availableGeometry());
+    const int needed = top->frameGeometry().width() - scroll->viewport()->width() + scroll->widget()->width();
+    if (needed > area.width()) return {};
+    return "scrolls sideways by " + std::to_string(scroll->widget()->width() - scroll->viewport()->width()) +
+           " px though the desk has room for its width (" + std::to_string(needed) + " of " +
+           std::to_string(area.width()) + " px)";
+}
+
 // What the clerk misses of a window as it shows: "" when nothing.
 std::string whatIsMissed(vt::Window* w) {
     QWidget* top = w->widget();
@@ -131,6 +150,8 @@ std::string whatIsMissed(vt::Window* w) {
             missed += std::string(missed.empty() ? "" : "; ") + "buttons scrolling with the form:";
             for (const std::string& name : scrolling) missed += " " + name;
         }
+        if (const std::string sideways = scrollsSidewaysNeedlessly(top, scroll); !sideways.empty())
+            missed += std::string(missed.empty() ? "" : "; ") + sideways;
         if (scrolls && top->frameGeometry().top() >= top->geometry().top())
             missed += std::string(missed.empty() ? "" : "; ") + "no title bar";
         else if (!screen.contains(top->frameGeometry()))
@@ -350,9 +371,16 @@ std::string whatTheWorkLeavesOutOfView(vt::Window* w, const std::set<const vt::C
     return missed;
 }
 
+// Whether the window manager shows the window (or the frame a sheet lies in) active, as the clerk sees it
+// before working in it: at a screen with room to spare a window is placed before it is framed, and a
+// click meanwhile lands where its title bar comes.
+bool shownActive(vt::Window* w) {
+    return desk::activeWindow() == desk::xWindow(w->widget()->window());
+}
+
 // Opens every window of the frame's main menu as the frame opens it and runs `look` on each once it
-// shows; closes it (unless `look` did) and what it opened beside itself afterwards. Answers the classes
-// swept.
+// shows active; closes it (unless `look` did) and what it opened beside itself afterwards. Answers the
+// classes swept.
 std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(vt::Window*)>& look) {
     std::set<std::string> swept;
     vt::Menu* menu = frame->menu();
@@ -370,6 +398,7 @@ std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(
             modal = true;
             if (vt::Window* w = vt::openInstance(cls)) {
                 vt::Ref<vt::Window> alive(w);
+                desk::waitUntil([&] { return shownActive(w); }, 5000);
                 look(w);
                 swept.insert(cls);
                 if (alive) vt::Close(w);
@@ -380,6 +409,7 @@ std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(
         if (modal) continue;
         if (vt::Window* w = vt::openInstance(cls)) {
             vt::Ref<vt::Window> alive(w);
+            desk::waitUntil([&] { return shownActive(w); }, 5000);
             look(w);
             swept.insert(cls);
             if (alive) vt::Close(w);
