@@ -1,7 +1,8 @@
-// Every window of the main menu, opened from the program's frame at 1366x768 under a window manager, as a
-// clerk opens it: its title bar on the screen, every button it shows in view without scrolling, and every
-// control it shows in sight (the widget at its own centre, inside the window or its scrolling part) and in
-// reach of Tab and of a click.
+// Every window of the main menu, opened from the program's frame under a window manager at the office's
+// 1366x768 and at each larger screen the suite names (screen_size.h), as a clerk opens it: its title bar
+// on the screen, every button it shows in view without scrolling, and every control it shows in sight
+// (the widget at its own centre, inside the window or its scrolling part) and in reach of Tab and of a
+// click.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
@@ -670,9 +671,9 @@ TEST_F(ProgramDesk, TheLoanContractSheetOpensInItsListOfSales) {
     EXPECT_TRUE(w->isOpen()) << "Enter closed the sheet";
 }
 
-// 车主结算保险费 at 1366x768: the payout date and time pickers lie low in the form. Tab from the case's
-// grid, the field before them, reaches each in view, and the moment typed into them is the one the
-// settlement stores, not the time the form opened at.
+// 车主结算保险费 (at 1366x768 taller than the desk): the payout date and time pickers lie low in the form.
+// Tab from the case's grid, the field before them, reaches each in view, and the moment typed into them is
+// the one the settlement stores, not the time the form opened at.
 TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersReachedByTab) {
     for (const char* sql :
          {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
@@ -728,8 +729,8 @@ TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersRe
     EXPECT_EQ(paid.substr(0, 19), "2024-03-05 14:30:00");
 }
 
-// 服务总台 at 1366x768: once a plate loads, by Enter on the one plate holding the typed part and by Enter
-// in the finder among the plates sharing it, the plate box, the vehicle's fields and the status grid's
+// 服务总台, at every screen: once a plate loads, by Enter on the one plate holding the typed part and by
+// Enter in the finder among the plates sharing it, the plate box, the vehicle's fields and the status grid's
 // headings stand in view as the load left the desk, without the wheel.
 TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
     for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
@@ -804,9 +805,10 @@ TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
     vt::test::closeDiscarding(w.get());
 }
 
-// 车辆挂靠登记 opened from the frame's menu at 1366x768, a new vehicle keyed as the clerk keys it: Tab from
-// 登记编号 on through the card. Each field the keyboard reaches stands whole in view as it takes the
-// keyboard, the last line's 发动机号 and 保险公司 too, and what is typed into 发动机号 shows there.
+// 车辆挂靠登记 opened from the frame's menu (taller than the desk at 1366x768), a new vehicle keyed as the
+// clerk keys it: Tab from 登记编号 on through the card. Each field the keyboard reaches stands whole in view
+// as it takes the keyboard, the last line's 发动机号 and 保险公司 too, and what is typed into 发动机号 shows
+// there.
 TEST_F(ProgramDesk, TheRegistrationFormShowsEveryFieldWholeAsTabReachesItDownToItsLastLine) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Window* frame = openFrame();
@@ -866,7 +868,7 @@ const std::set<std::string> kLoadsAVehicle = {
     "w_vazarad_shigu_baoan_add",
 };
 
-// Every window of the main menu with a plate box, at 1366x768: the plate of a registered vehicle typed
+// Every window of the main menu with a plate box, at every screen: the plate of a registered vehicle typed
 // into the box and Enter, as the clerk loads a vehicle. Once the load has run, the plate box and the
 // field the keyboard went to (of a grid higher than the view, its headings and current row) stand whole
 // in view, without the wheel, and so does the first line of the vehicle's card where the window has one:
