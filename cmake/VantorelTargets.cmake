@@ -206,6 +206,10 @@ function(vantorel_test name)
       endif()
       _vantorel_test_entries(${name} ${name}.${size} "${run_env}" "${A_SHARDS}" "${db};screens;${A_LABELS}")
     endforeach()
+    # A filter that names no test (one renamed) would pass at every size without checking anything.
+    get_property(entries DIRECTORY PROPERTY TESTS)
+    list(FILTER entries INCLUDE REGEX "^${name}\\.[0-9]+x[0-9]+")
+    set_tests_properties(${entries} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests from")
   endif()
 endfunction()
 
