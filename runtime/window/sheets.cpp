@@ -178,6 +178,37 @@ void WindowManager::refitOnDesk(Window* w) {
     QTimer::singleShot(0, top, [check] { (*check)(); });
 }
 
+namespace {
+
+bool regaining = false;  // the keyboard is given again to a window activated without it
+
+// A window of its own that the window manager activates while nothing of it holds the keyboard (the focus
+// it was given before it was active lost on the way, as on a busy desktop) gives the keyboard to the
+// control that last had it, else to its first control: what the clerk types then lands in it.
+void regainKeyboardWhenActivated(Window* w) {
+    QWidget* top = w->widget();
+    if (!top || !top->isWindow()) return;
+    Ref<Window> alive(w);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, top, [top, alive](QWindow* now) {
+        if (!now || now != top->windowHandle()) return;
+        // After the toolkit has handed the window's own focus back, which follows the signal.
+        QTimer::singleShot(0, top, [top, alive] {
+            if (!alive.isValid() || !alive->isOpen() || QApplication::activeWindow() != top) return;
+            if (QWidget* f = QApplication::focusWidget(); f && (f == top || top->isAncestorOf(f))) return;
+            QWidget* last = top->focusWidget();
+            if (last && top->isAncestorOf(last) && last->isVisible() && last->isEnabled())
+                last->setFocus(Qt::ActiveWindowFocusReason);
+            else {
+                regaining = true;
+                WindowManager::focusFirstControl(alive.get());
+                regaining = false;
+            }
+        });
+    });
+}
+
+}  // namespace
+
 // The keyboard starts where the clerk types first: on the first control of the window's Tab chain (the
 // chain runs in tab order) that takes input, else on the first control that takes input and a click
 // reaches, or, in a window with nothing to type into, on the first control that can take the keyboard,
@@ -185,6 +216,7 @@ void WindowManager::refitOnDesk(Window* w) {
 // its fields thus still opens in its first field.
 void WindowManager::focusFirstControl(Window* w) {
     QWidget* top = w->top_;
+    if (!regaining) regainKeyboardWhenActivated(w);
     QWidget* f = top->focusWidget();
     if (f && f != w->workspace_.data() && top->isAncestorOf(f)) return;
     QWidget* first = nullptr;

@@ -473,7 +473,13 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
 std::string whereTheKeyboardMisses(vt::Window* w) {
     QWidget* top = w->widget();
     QWidget* first = QApplication::focusWidget();
-    if (!first || !top->isAncestorOf(first)) return "nothing of it has the keyboard";
+    if (!first || !top->isAncestorOf(first)) {
+        const QWidget* active = QApplication::activeWindow();
+        return std::string("nothing of it has the keyboard (the window manager shows ") +
+               (shownActive(w) ? "it" : "another") + " active; the program's active window is " +
+               (active ? "\"" + active->windowTitle().toStdString() + "\"" : std::string("none")) +
+               ", its keyboard in " + (first ? first->metaObject()->className() : "nothing") + ")";
+    }
     const auto item = [](const vt::Control* c) {
         auto* dw = dynamic_cast<const vt::DataWindow*>(c);
         return dw ? dw->getColumnName() : std::string();
