@@ -175,6 +175,22 @@ class IdleTest : public SessionTest {
         EXPECT_EQ(t.selectInto("select pg_backend_pid()", {}, {&pid}), 0) << t.SQLErrText;
         return pid;
     }
+    // The server's processes of the sessions on the test's schema (each holds the schema's shared lock), the
+    // watcher's aside.
+    std::vector<long> schemaSessions() {
+        std::vector<long> pids;
+        watcher_.queryCells(
+            "select a.pid from pg_stat_activity a join pg_locks l on l.pid = a.pid where l.locktype = "
+            "'advisory' and l.classid = 1448363074 "
+            "and l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) "
+            "and a.pid <> pg_backend_pid()",
+            {}, {}, [&](std::span<const Cell> cells) {
+                pids.push_back(cells[0].kind == Cell::Kind::Integer ? static_cast<long>(cells[0].i)
+                                                                    : std::stol(std::string(cells[0].s)));
+                return true;
+            });
+        return pids;
+    }
     // Waits until the server no longer lists the session of process `pid`.
     bool gone(long pid) {
         return eventually([&] {
@@ -478,6 +494,8 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
             // A unit of work that wrote reads in turn: another connection would not see its writes.
             if ((atOnce || asNeeded) && c.trouble == Trouble::IdleInTransaction) continue;
             SCOPED_TRACE(std::string(c.what) + ", " + how);
+            const std::vector<long> before =
+                c.trouble == Trouble::IdleSession ? schemaSessions() : std::vector<long>();
             Transaction desk;
             desk.Database = db().Database;
             if (c.trouble == Trouble::IdleSession) desk.Database += "%20-cidle_session_timeout%3D300";
@@ -519,14 +537,21 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
                     }
                 });
             }
-            const bool idles = c.trouble == Trouble::IdleSession || c.trouble == Trouble::IdleInTransaction;
-            const long session = idles ? pidOf(desk) : 0;
+            // The sessions the server's limit ends: the desk's own, inside its unit of work; idle, that one
+            // and the one its reads at once left for the next.
+            std::vector<long> sessions;
+            if (c.trouble == Trouble::IdleInTransaction) sessions.push_back(pidOf(desk));
+            if (c.trouble == Trouble::IdleSession)
+                for (long pid : schemaSessions())
+                    if (std::find(before.begin(), before.end(), pid) == before.end()) sessions.push_back(pid);
             if (c.trouble == Trouble::IdleInTransaction) {
                 ASSERT_EQ(desk.execute("insert into t (k, v) values (10, 'w')"), 0) << desk.SQLErrText;
             }
-            // The clerk pauses until the server's limit ends the desk's session.
-            if (idles) {
-                ASSERT_TRUE(gone(session)) << "the server's limit never ended the session";
+            // The clerk pauses until the server's limit ends them.
+            ASSERT_EQ(sessions.empty(),
+                      c.trouble != Trouble::IdleSession && c.trouble != Trouble::IdleInTransaction);
+            for (long pid : sessions) {
+                ASSERT_TRUE(gone(pid)) << "the server's limit never ended the session";
             }
             Backend* own = desk.backend();
             long sent = 0;
