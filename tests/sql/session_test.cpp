@@ -33,6 +33,7 @@ class SessionTest : public test::DatabaseTest {
     }
     void TearDown() override {
         setLockWaitLimit(saved_);
+        setOpenReadPause(savedPause_);
         test::DatabaseTest::TearDown();
     }
 
@@ -61,6 +62,7 @@ class SessionTest : public test::DatabaseTest {
     static std::string mark() { return "vt_support_" + std::string(sql::postgresqlSupportVersion()); }
 
     std::chrono::milliseconds saved_ = lockWaitLimit();
+    std::chrono::milliseconds savedPause_ = openReadPause();
 };
 
 TEST_F(SessionTest, AConnectToAnInstalledSchemaWritesNothingIntoTheCatalogue) {
@@ -300,7 +302,6 @@ TEST_F(IdleTest, AListReadingAsTheClerkScrollsHoldsItsOwnConnectionOnlyWhileRows
 // table at once, and the next scroll reads on from where the list stopped, in its order. Its session
 // ended meanwhile (the server's limit on idle sessions), the next scroll reads on from a new one.
 TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
-    const std::chrono::milliseconds pause = openReadPause();
     setLockWaitLimit(std::chrono::milliseconds(1000));
     ASSERT_EQ(db().execute("insert into t (k, v) select g, 'x' from generate_series(4, 1500) g"), 0)
         << db().SQLErrText;
@@ -359,7 +360,6 @@ TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
         EXPECT_EQ(rows.keys, expected);
         EXPECT_EQ(waitingInTransaction(), 0);
     }
-    setOpenReadPause(pause);
 }
 
 // Every way the server refuses a statement or ends a session is told by its meaning in Chinese, the
