@@ -7,6 +7,13 @@
 // the order typed: a Qt event is sent to the widget with the keyboard, an X event is sent back to the
 // program's active window and read as any key. Keys typed while the held ones are handed over wait
 // behind them, so the order stays the clerk's even where a handed key runs a script.
+//
+// Keys the program read from the X server together with the click that opens a window are already on
+// their way inside Qt when the open begins, addressed to the window clicked. Qt drops them if a response
+// window blocks that window by the time they are delivered. So every X key read is noted until Qt has
+// delivered it (or a later key or click, which shows that it is gone), and when a modal window shows
+// during an open, the keys noted for the windows that were there are held as X events in their place;
+// should Qt still deliver one (the modal window closed first), its delivery is dropped for its held copy.
 #include "window/keys_held.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -37,11 +44,31 @@ namespace {
 // How long the keys wait for a window that was shown and has not had the keyboard.
 constexpr int kWaitMs = 3000;
 
-// What is held: a Qt event sent to a widget, or a key event of the X server that Qt has not read yet.
+// How many keys read from the X server are noted at most while Qt has not delivered them.
+constexpr size_t kMostNoted = 256;
+
+// What is held: a Qt event sent to a widget, or a key event of the X server that Qt has not read yet
+// (or has read and not delivered: `noted`).
 struct Held {
     std::unique_ptr<QEvent> event;
     QByteArray x;  // an xcb_key_press_event_t or xcb_key_release_event_t
+    bool noted = false;
 };
+
+// A key Qt read from the X server and has not delivered yet.
+struct Noted {
+    QByteArray x;
+    xcb_timestamp_t time;
+    xcb_keycode_t code;
+    bool press;
+    xcb_window_t window;
+    bool held = false;  // held in its place: Qt's own delivery is dropped
+};
+
+// Whether X time `a` is before `b` (the server's clock wraps).
+bool before(xcb_timestamp_t a, xcb_timestamp_t b) {
+    return static_cast<int32_t>(a - b) < 0;
+}
 
 xcb_connection_t* xConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -57,14 +84,19 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
 
     void opening() {
         if (!QCoreApplication::instance()) return;
+        // The X server's keys are noted from the first open on (the program's first window).
+        if (nativeOn_ != qApp) {
+            nativeOn_ = qApp;
+            noted_.clear();
+            qApp->installNativeEventFilter(this);
+        }
         if (!on_) {
             on_ = true;
             before_.clear();
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->isVisible()) before_.emplace_back(top);
             target_ = Ref<Window>();
-            qApp->installEventFilter(this);
-            qApp->installNativeEventFilter(this);
+            watch();
         }
         ++depth_;
         waiting_.stop();
@@ -87,16 +119,29 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         switch (e->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                if (e->spontaneous() && delivered(static_cast<QKeyEvent*>(e))) return true;
+                break;
             case QEvent::InputMethod:
                 break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                if (e->spontaneous()) clicked(static_cast<QInputEvent*>(e)->timestamp());
+                return false;
+            case QEvent::Show:
+                if (on_ && watched->isWidgetType()) {
+                    auto* top = static_cast<QWidget*>(watched);
+                    if (top->isWindow() && top->isModal() && !wasThere(top)) holdNoted();
+                }
+                return false;
             case QEvent::FocusIn:
             case QEvent::WindowActivate:
-                if (depth_ == 0) QTimer::singleShot(0, this, [this] { handOverWhenArrived(); });
+                if (on_ && depth_ == 0) QTimer::singleShot(0, this, [this] { handOverWhenArrived(); });
                 return false;
             default:
                 return false;
         }
-        if (e == sending_) return false;
+        if (!on_ || e == sending_) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !holdsFor(widget)) return false;
         // What the input method composes shows where it is composed; only its commit is typed.
@@ -120,28 +165,85 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     // blocks, and the window manager gives the keyboard to a response window some time after it shows,
     // so the keys typed meanwhile reach the blocked frame and would be lost.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (!on_ || type != "xcb_generic_event_t") return false;
+        if (type != "xcb_generic_event_t") return false;
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = ev->response_type & ~0x80;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         // A held key sent back: Qt reads it now, where the keyboard is.
-        if ((ev->response_type & 0x80) && resent_ > 0) {
+        const bool sent = ev->response_type & 0x80;
+        if (sent && on_ && resent_ > 0) {
             if (--resent_ == 0) QTimer::singleShot(0, this, [this] { handOver(); });
             return false;
         }
         const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
-        if (!handing_ && held_.empty() && depth_ == 0 && arrived()) return false;
-        if (!heldWindow(k->event)) return false;
-        if (!pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) return false;
-        held_.push_back(
-            {nullptr, QByteArray(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t))});
-        return true;
+        const QByteArray x(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t));
+        if (on_ && !(!handing_ && held_.empty() && depth_ == 0 && arrived()) && heldWindow(k->event) &&
+            pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) {
+            held_.push_back({nullptr, x});
+            return true;
+        }
+        // Qt reads it: noted until it is delivered.
+        if (sent) return false;
+        if (noted_.size() >= kMostNoted) noted_.pop_front();
+        noted_.push_back({x, k->time, k->detail, kind == XCB_KEY_PRESS, k->event});
+        watch();
+        return false;
     }
 
   private:
     Holder() {
         waiting_.setSingleShot(true);
         QObject::connect(&waiting_, &QTimer::timeout, this, [this] { handOver(); });
+    }
+
+    // The application's events are watched while a hold is on or keys read from the X server are noted.
+    void watch() {
+        if (watching_ == qApp) return;
+        watching_ = qApp;
+        qApp->installEventFilter(this);
+    }
+    void unwatchIfIdle() {
+        if (on_ || !noted_.empty() || !watching_) return;
+        watching_->removeEventFilter(this);
+        watching_ = nullptr;
+    }
+
+    // Qt delivers a key it read from the X server: it is no longer noted, nor those noted before it
+    // (dropped by Qt). Answers whether the delivery is dropped because the key is held in its place.
+    bool delivered(const QKeyEvent* k) {
+        const bool press = k->type() == QEvent::KeyPress;
+        const auto time = static_cast<xcb_timestamp_t>(k->timestamp());
+        const auto it = std::find_if(noted_.begin(), noted_.end(), [&](const Noted& n) {
+            return n.press == press && n.time == time && n.code == k->nativeScanCode();
+        });
+        if (it == noted_.end()) return false;
+        const bool held = it->held;
+        noted_.erase(noted_.begin(), it + 1);
+        unwatchIfIdle();
+        return held;
+    }
+    // Qt delivers a click: the keys read before it are delivered or dropped.
+    void clicked(quint64 timestamp) {
+        const auto time = static_cast<xcb_timestamp_t>(timestamp);
+        while (!noted_.empty() && before(noted_.front().time, time)) noted_.pop_front();
+        unwatchIfIdle();
+    }
+
+    // A modal window shows during an open and blocks the windows that were there: the keys Qt read for
+    // them and has not delivered would be dropped. They are held in their place, before the keys held
+    // from the X server since (read after them) and after the Qt events held (delivered before them).
+    void holdNoted() {
+        auto at = std::find_if(held_.begin(), held_.end(), [](const Held& h) { return h.event == nullptr; });
+        for (Noted& n : noted_) {
+            if (n.held || !heldWindow(n.window) || !pairs(n.press, 0x10000 + n.code)) continue;
+            n.held = true;
+            at = held_.insert(at, {nullptr, n.x, true}) + 1;
+        }
+    }
+    // A noted key held in its place is sent back: Qt's delivery of it is over.
+    void forgetNoted(const QByteArray& x) {
+        const auto it = std::find_if(noted_.begin(), noted_.end(), [&](const Noted& n) { return n.x == x; });
+        if (it != noted_.end()) noted_.erase(it);
     }
 
     // Keys sent to a window that was there when the open began (the frame around a sheet opened, but
@@ -213,6 +315,7 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
                     xcb_flush(c);
                     ++resent_;
                 }
+                if (held_.front().noted) forgetNoted(held_.front().x);
                 held_.pop_front();
                 continue;
             }
@@ -241,11 +344,14 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         pressed_.clear();
         target_ = Ref<Window>();
         before_.clear();
-        qApp->removeEventFilter(this);
-        qApp->removeNativeEventFilter(this);
+        for (Noted& n : noted_) n.held = false;
+        unwatchIfIdle();
     }
 
     bool on_ = false;
+    QPointer<QCoreApplication> nativeOn_;  // the application whose X events are looked at
+    QPointer<QCoreApplication> watching_;  // the application whose events are looked at
+    std::deque<Noted> noted_;              // the X server's keys read by Qt and not delivered yet
     bool handing_ = false;
     int depth_ = 0;
     int resent_ = 0;                         // keys of the X server sent back and not yet read again

@@ -902,10 +902,20 @@ void onceReadyOrLate(std::function<bool()> ready, std::function<void()> act) {
     poll->start(50);
 }
 
-// 收款凭证 clicked on the frame's toolbar and "A10000" typed as the voucher shows, before the window manager
-// has given it the keyboard: every key reaches its plate box, where the voucher opens with the keyboard,
-// and none acts before it is there (no lookup of a plate the clerk has not entered yet).
-TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
+// 收款凭证 clicked on the frame's toolbar and "A10000" typed at once, before the window manager has given the
+// voucher the keyboard: every key reaches its plate box, where the voucher opens with the keyboard, and
+// none acts before it is there (no lookup of a plate the clerk has not entered yet). The keys go as the
+// voucher is shown, or with the click itself, read by the program in the same read as the click.
+struct KeysAhead {
+    const char* name;
+    bool withTheClick;
+};
+void PrintTo(const KeysAhead& k, std::ostream* os) {
+    *os << k.name;
+}
+class KeysTypedWhileTheVoucherOpens : public Desktop, public ::testing::WithParamInterface<KeysAhead> {};
+
+TEST_P(KeysTypedWhileTheVoucherOpens, ReachItsPlateBox) {
     vt::Window* frame = openProgramFrame();
     ASSERT_NE(frame, nullptr);
     QToolBar* bar = frame->widget()->findChild<QToolBar*>();
@@ -939,7 +949,6 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
                 "closequery", [](vt::Args&) { return vt::Value(0); }, vt::ScriptMode::Override);
             vt::Close(form);
         });
-    // The keys go as the voucher is shown.
     struct TypeAsItShows : QObject {
         bool typed = false;
         bool eventFilter(QObject* watched, QEvent* e) override {
@@ -951,8 +960,13 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
             return false;
         }
     } typeAsItShows;
-    qApp->installEventFilter(&typeAsItShows);
-    desk::clickWithoutWaiting(button);
+    if (GetParam().withTheClick) {
+        typeAsItShows.typed = true;
+        desk::clickAndTypeInOneRead(button, "A10000");
+    } else {
+        qApp->installEventFilter(&typeAsItShows);
+        desk::clickWithoutWaiting(button);
+    }
     desk::waitUntil([&] { return looked && !vt::isOpen("w_shoukuan_add"); }, 15000);
     qApp->removeEventFilter(&typeAsItShows);
     EXPECT_TRUE(typeAsItShows.typed) << "the voucher was not shown";
@@ -963,6 +977,10 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
     vt::Close(frame);
     vt::classes().clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, KeysTypedWhileTheVoucherOpens,
+                         ::testing::Values(KeysAhead{"AsItShows", false}, KeysAhead{"WithTheClick", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With 个人提醒 open over the frame, 按揭管理 chosen from the frame's menu opens in front, not behind the
 // board, with the keyboard in it; Esc closes it as it closes the other sheets.

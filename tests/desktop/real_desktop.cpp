@@ -1,6 +1,8 @@
 #include "real_desktop.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
@@ -10,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -322,6 +326,31 @@ void typeWithoutWaiting(const std::string& ascii) {
         if (upper) pressKeysym(XK_Shift_L, false);
     }
     sync();
+}
+
+void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    XTestFakeMotionEvent(dpy(), -1, at.x(), at.y(), CurrentTime);
+    sync();
+    settle(60);
+    // The window manager holds a click on a window until it has seen it; keys typed meanwhile would reach
+    // the program before the click. The keys go once the click is through: no one holds the pointer.
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    sync();
+    QElapsedTimer waited;
+    waited.start();
+    while (XGrabPointer(dpy(), DefaultRootWindow(dpy()), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime) != GrabSuccess &&
+           waited.elapsed() < 5000)
+        usleep(1000);
+    XUngrabPointer(dpy(), CurrentTime);
+    typeWithoutWaiting(ascii);
+    // The server made the events before it answers the program's own round trip, so the answer comes
+    // after them and the program holds them all once it has it, before its event loop reads any.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 void clickAt(const QWidget* w, QPoint inside) {
