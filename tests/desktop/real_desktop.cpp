@@ -1,9 +1,9 @@
 #include "real_desktop.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QThread>
 
@@ -21,8 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
