@@ -14,6 +14,13 @@
 // delivered it (or a later key or click, which shows that it is gone), and when a modal window shows
 // during an open, the keys noted for the windows that were there are held as X events in their place;
 // should Qt still deliver one (the modal window closed first), its delivery is dropped for its held copy.
+//
+// A window manager that looks at a click before the window does (to raise and focus the window clicked)
+// holds the pointer until it lets the click through, and keys typed meanwhile reach the program before
+// the click they were typed after. Qt hears a click from the pointing device itself (the input
+// extension's device events) as soon as it is made, and from the pointer the window manager holds once it
+// is let through: keys read between the two are held, and once the click comes through they are sent back
+// to their window, so that they come after it, as typed, and are held as any key typed after the click.
 #include "window/keys_held.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -46,6 +53,18 @@ constexpr int kWaitMs = 3000;
 
 // How many keys read from the X server are noted at most while Qt has not delivered them.
 constexpr size_t kMostNoted = 256;
+
+// How long keys typed after a click wait for it at most, should it never come through.
+constexpr int kClickWaitMs = 500;
+
+// The marks on the keys sent back to the program (in a byte the server leaves as sent): a held key
+// handed over, a key sent back behind the click it was typed after.
+constexpr uint8_t kHandedOver = 0x48;
+constexpr uint8_t kAfterTheClick = 0x43;
+
+// The input extension's device event for a press of a pointer's button, as libxcb gives it.
+constexpr uint16_t kXIButtonPress = 4;
+constexpr size_t kXIDeviceAt = 10, kXISourceAt = 56, kXIEventSize = 58;
 
 // What is held: a Qt event sent to a widget, or a key event of the X server that Qt has not read yet
 // (or has read and not delivered: `noted`).
@@ -88,6 +107,15 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         if (nativeOn_ != qApp) {
             nativeOn_ = qApp;
             noted_.clear();
+            early_.clear();
+            inputExtension_ = 0;
+            if (xcb_connection_t* c = xConnection()) {
+                static const char kName[] = "XInputExtension";
+                xcb_query_extension_reply_t* r =
+                    xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr);
+                if (r && r->present) inputExtension_ = r->major_opcode;
+                free(r);
+            }
             qApp->installNativeEventFilter(this);
         }
         if (!on_) {
@@ -168,14 +196,27 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t") return false;
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = ev->response_type & ~0x80;
+        if (kind == XCB_GE_GENERIC) {
+            clickNews(static_cast<const uint8_t*>(message));
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        // A held key sent back: Qt reads it now, where the keyboard is.
+        const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
         const bool sent = ev->response_type & 0x80;
-        if (sent && on_ && resent_ > 0) {
+        const uint8_t mark = sent ? k->pad0 : 0;
+        // A held key sent back: Qt reads it now, where the keyboard is.
+        if (mark == kHandedOver && on_ && resent_ > 0) {
             if (--resent_ == 0) QTimer::singleShot(0, this, [this] { handOver(); });
             return false;
         }
-        const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(ev);
+        // A key typed after a click, sent back behind it: the keys typed since follow it.
+        if (mark == kAfterTheClick && afterTheClick_ > 0 && --afterTheClick_ == 0 && !clickComing_)
+            sendBehindTheClick();
+        // A key typed after a click that has not come through, or before the keys sent back behind it.
+        if (!sent && (clickComing_ || afterTheClick_ > 0)) {
+            early_.emplace_back(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t));
+            return true;
+        }
         const QByteArray x(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t));
         if (on_ && !(!handing_ && held_.empty() && depth_ == 0 && arrived()) && heldWindow(k->event) &&
             pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) {
@@ -183,7 +224,7 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
             return true;
         }
         // Qt reads it: noted until it is delivered.
-        if (sent) return false;
+        if (sent && mark != kAfterTheClick) return false;
         if (noted_.size() >= kMostNoted) noted_.pop_front();
         noted_.push_back({x, k->time, k->detail, kind == XCB_KEY_PRESS, k->event});
         watch();
@@ -194,6 +235,50 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     Holder() {
         waiting_.setSingleShot(true);
         QObject::connect(&waiting_, &QTimer::timeout, this, [this] { handOver(); });
+        clickWait_.setSingleShot(true);
+        QObject::connect(&clickWait_, &QTimer::timeout, this, [this] {
+            clickComing_ = false;
+            if (afterTheClick_ == 0) sendBehindTheClick();
+        });
+    }
+
+    // A press of a pointer's button on a window of the program, heard from the device itself (a click
+    // made) or from the pointer (the click come through).
+    void clickNews(const uint8_t* e) {
+        if (!inputExtension_ || e[1] != inputExtension_) return;
+        uint16_t type = 0, device = 0, source = 0;
+        std::memcpy(&type, e + 8, 2);
+        if (type != kXIButtonPress) return;
+        static_assert(kXISourceAt + 2 <= kXIEventSize);
+        std::memcpy(&device, e + kXIDeviceAt, 2);
+        std::memcpy(&source, e + kXISourceAt, 2);
+        if (device == source) {
+            clickComing_ = true;
+            clickWait_.start(kClickWaitMs);
+        } else if (clickComing_) {
+            clickComing_ = false;
+            clickWait_.stop();
+            if (afterTheClick_ == 0) sendBehindTheClick();
+        }
+    }
+
+    // Sends the keys typed after a click back to their window: they come after the click.
+    void sendBehindTheClick() {
+        xcb_connection_t* c = xConnection();
+        if (!c) {
+            early_.clear();
+            return;
+        }
+        for (const QByteArray& x : early_) {
+            xcb_key_press_event_t k;
+            std::memcpy(&k, x.constData(), sizeof k);
+            k.response_type &= 0x7f;
+            k.pad0 = kAfterTheClick;
+            xcb_send_event(c, false, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+            ++afterTheClick_;
+        }
+        early_.clear();
+        xcb_flush(c);
     }
 
     // The application's events are watched while a hold is on or keys read from the X server are noted.
@@ -310,6 +395,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
                     std::memcpy(&k, held_.front().x.constData(), sizeof k);
                     k.event = static_cast<xcb_window_t>(active->internalWinId());
                     k.child = XCB_NONE;
+                    k.response_type &= 0x7f;
+                    k.pad0 = kHandedOver;
                     xcb_send_event(c, false, k.event, XCB_EVENT_MASK_NO_EVENT,
                                    reinterpret_cast<const char*>(&k));
                     xcb_flush(c);
@@ -352,6 +439,11 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     QPointer<QCoreApplication> nativeOn_;  // the application whose X events are looked at
     QPointer<QCoreApplication> watching_;  // the application whose events are looked at
     std::deque<Noted> noted_;              // the X server's keys read by Qt and not delivered yet
+    uint8_t inputExtension_ = 0;           // the input extension's code on the X server
+    bool clickComing_ = false;             // a click made on a window of the program has not come through
+    std::deque<QByteArray> early_;         // the keys typed after it
+    int afterTheClick_ = 0;                // keys sent back behind a click and not read again
+    QTimer clickWait_;
     bool handing_ = false;
     int depth_ = 0;
     int resent_ = 0;                         // keys of the X server sent back and not yet read again

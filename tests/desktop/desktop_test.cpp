@@ -905,10 +905,12 @@ void onceReadyOrLate(std::function<bool()> ready, std::function<void()> act) {
 // 收款凭证 clicked on the frame's toolbar and "A10000" typed at once, before the window manager has given the
 // voucher the keyboard: every key reaches its plate box, where the voucher opens with the keyboard, and
 // none acts before it is there (no lookup of a plate the clerk has not entered yet). The keys go as the
-// voucher is shown, or with the click itself, read by the program in the same read as the click.
+// voucher is shown, or with the click itself, read by the program in the same read as the click, or
+// before the click while the window manager holds it.
+enum class Typed { AsItShows, WithTheClick, BeforeTheClickComesThrough };
 struct KeysAhead {
     const char* name;
-    bool withTheClick;
+    Typed typed;
 };
 void PrintTo(const KeysAhead& k, std::ostream* os) {
     *os << k.name;
@@ -960,12 +962,19 @@ TEST_P(KeysTypedWhileTheVoucherOpens, ReachItsPlateBox) {
             return false;
         }
     } typeAsItShows;
-    if (GetParam().withTheClick) {
-        typeAsItShows.typed = true;
-        desk::clickAndTypeInOneRead(button, "A10000");
-    } else {
-        qApp->installEventFilter(&typeAsItShows);
-        desk::clickWithoutWaiting(button);
+    switch (GetParam().typed) {
+        case Typed::AsItShows:
+            qApp->installEventFilter(&typeAsItShows);
+            desk::clickWithoutWaiting(button);
+            break;
+        case Typed::WithTheClick:
+            typeAsItShows.typed = true;
+            desk::clickAndTypeInOneRead(button, "A10000");
+            break;
+        case Typed::BeforeTheClickComesThrough:
+            typeAsItShows.typed = true;
+            desk::clickAndTypeBeforeItComesThrough(button, "A10000");
+            break;
     }
     desk::waitUntil([&] { return looked && !vt::isOpen("w_shoukuan_add"); }, 15000);
     qApp->removeEventFilter(&typeAsItShows);
@@ -979,7 +988,10 @@ TEST_P(KeysTypedWhileTheVoucherOpens, ReachItsPlateBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, KeysTypedWhileTheVoucherOpens,
-                         ::testing::Values(KeysAhead{"AsItShows", false}, KeysAhead{"WithTheClick", true}),
+                         ::testing::Values(KeysAhead{"AsItShows", Typed::AsItShows},
+                                           KeysAhead{"WithTheClick", Typed::WithTheClick},
+                                           KeysAhead{"BeforeTheClickComesThrough",
+                                                     Typed::BeforeTheClickComesThrough}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With 个人提醒 open over the frame, 按揭管理 chosen from the frame's menu opens in front, not behind the

@@ -353,6 +353,33 @@ void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii) {
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    XTestFakeMotionEvent(dpy(), -1, at.x(), at.y(), CurrentTime);
+    sync();
+    settle(60);
+    // The test holds the click as a window manager holds it, above the window manager's own hold.
+    const Window root = DefaultRootWindow(dpy());
+    XGrabButton(dpy(), Button1, AnyModifier, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeSync,
+                GrabModeAsync, None, None);
+    sync();
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    sync();
+    typeWithoutWaiting(ascii);
+    // The program holds the keys before it hears the click from the pointer.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    XAllowEvents(dpy(), ReplayPointer, CurrentTime);
+    XUngrabButton(dpy(), Button1, AnyModifier, root);
+    sync();
+    while (XPending(dpy())) {
+        XEvent e;
+        XNextEvent(dpy(), &e);
+    }
+}
+
 void clickAt(const QWidget* w, QPoint inside) {
     click(w->mapToGlobal(inside));
 }

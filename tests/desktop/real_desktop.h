@@ -54,6 +54,9 @@ void typeWithoutWaiting(const std::string& ascii);
 // clerk types fast after a click on a busy machine. The keys go once the window manager has let the
 // click through to the window.
 void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii);
+// The same, the keys in the program's hands before the click: a window manager that looks at a click
+// first holds the pointer meanwhile, and the keys typed after the click overtake it.
+void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii);
 
 // What the window manager says. Windows are the program's top-level widgets.
 // The X window of a top-level widget.
