@@ -315,12 +315,18 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     }
 
     // A modal window shows during an open and blocks the windows that were there: the keys Qt read for
-    // them and has not delivered would be dropped. They are held in their place, before the keys held
-    // from the X server since (read after them) and after the Qt events held (delivered before them).
+    // them, or for a window gone since (the menu's drop-down the window was chosen from), and has not
+    // delivered would be dropped. They are held in their place, before the keys held from the X server
+    // since (read after them) and after the Qt events held (delivered before them).
     void holdNoted() {
+        const auto gone = [](xcb_window_t xw) {
+            const QWidget* w = QWidget::find(static_cast<WId>(xw));
+            return !w || !w->isVisible();
+        };
         auto at = std::find_if(held_.begin(), held_.end(), [](const Held& h) { return h.event == nullptr; });
         for (Noted& n : noted_) {
-            if (n.held || !heldWindow(n.window) || !pairs(n.press, 0x10000 + n.code)) continue;
+            if (n.held || !(heldWindow(n.window) || gone(n.window)) || !pairs(n.press, 0x10000 + n.code))
+                continue;
             n.held = true;
             at = held_.insert(at, {nullptr, n.x, true}) + 1;
         }

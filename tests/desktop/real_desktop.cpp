@@ -328,8 +328,8 @@ void typeWithoutWaiting(const std::string& ascii) {
     sync();
 }
 
-void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii, QPoint inside) {
+    const QPoint at = w->mapToGlobal(inside.x() < 0 ? w->rect().center() : inside);
     XTestFakeMotionEvent(dpy(), -1, at.x(), at.y(), CurrentTime);
     sync();
     settle(60);
@@ -340,7 +340,9 @@ void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii) {
     sync();
     QElapsedTimer waited;
     waited.start();
-    while (XGrabPointer(dpy(), DefaultRootWindow(dpy()), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+    // A drop-down of the program holds the pointer itself while it shows, and the click is already its.
+    while (w->window()->windowType() != Qt::Popup &&
+           XGrabPointer(dpy(), DefaultRootWindow(dpy()), False, 0, GrabModeAsync, GrabModeAsync, None, None,
                         CurrentTime) != GrabSuccess &&
            waited.elapsed() < 5000)
         usleep(1000);
@@ -353,8 +355,8 @@ void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii) {
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii, QPoint inside) {
+    const QPoint at = w->mapToGlobal(inside.x() < 0 ? w->rect().center() : inside);
     XTestFakeMotionEvent(dpy(), -1, at.x(), at.y(), CurrentTime);
     sync();
     settle(60);
