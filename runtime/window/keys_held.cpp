@@ -55,7 +55,7 @@ constexpr int kWaitMs = 3000;
 constexpr size_t kMostNoted = 256;
 
 // How long keys typed after a click wait for it at most, should it never come through.
-constexpr int kClickWaitMs = 500;
+constexpr int kClickWaitMs = 1000;
 
 // The marks on the keys sent back to the program (in a byte the server leaves as sent): a held key
 // handed over, a key sent back behind the click it was typed after.
