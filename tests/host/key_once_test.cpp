@@ -5,6 +5,7 @@
 // and what it stores.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -83,8 +84,10 @@ struct KeyAction {
     const char* stores = nullptr;  // a table that holds one row more after the action
 };
 
+// A file of this run's own: the runs on each back-end, and other checkouts' runs, share the folder.
 std::string tempFile(const char* name) {
-    return (QDir::tempPath() + "/" + name).toStdString();
+    return (QDir::tempPath() + "/" + QString::number(QCoreApplication::applicationPid()) + "-" + name)
+        .toStdString();
 }
 
 void pickFile(vt::Window& w, RealBoxes& boxes, const std::string& path) {
@@ -133,6 +136,8 @@ class KeyOnce : public SignedInProgramTest {
         ASSERT_TRUE(coreframe::backupNow(tempFile("vantorel-key-once-source.bak")));
     }
     void TearDown() override {
+        for (const char* name : {"vantorel-key-once.bak", "vantorel-key-once-source.bak"})
+            QFile::remove(QString::fromStdString(tempFile(name)));
         dialogs_ = &vt::test::scriptDialogs();
         SignedInProgramTest::TearDown();
     }
