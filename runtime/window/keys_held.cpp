@@ -218,8 +218,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
             return true;
         }
         const QByteArray x(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t));
-        if (on_ && !(!handing_ && held_.empty() && depth_ == 0 && arrived()) && heldWindow(k->event) &&
-            pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) {
+        if (on_ && !(!handing_ && held_.empty() && depth_ == 0 && arrived()) &&
+            (heldWindow(k->event) || gone(k->event)) && pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) {
             held_.push_back({nullptr, x});
             return true;
         }
@@ -319,10 +319,6 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     // delivered would be dropped. They are held in their place, before the keys held from the X server
     // since (read after them) and after the Qt events held (delivered before them).
     void holdNoted() {
-        const auto gone = [](xcb_window_t xw) {
-            const QWidget* w = QWidget::find(static_cast<WId>(xw));
-            return !w || !w->isVisible();
-        };
         auto at = std::find_if(held_.begin(), held_.end(), [](const Held& h) { return h.event == nullptr; });
         for (Noted& n : noted_) {
             if (n.held || !(heldWindow(n.window) || gone(n.window)) || !pairs(n.press, 0x10000 + n.code))
@@ -349,6 +345,12 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     bool wasThere(const QWidget* top) const {
         return std::any_of(before_.begin(), before_.end(),
                            [top](const QPointer<QWidget>& b) { return b == top; });
+    }
+    // Whether the window a key of the X server was sent to is gone (the drop-down the window was chosen
+    // from, closed since): Qt would drop the key.
+    static bool gone(xcb_window_t xw) {
+        const QWidget* w = QWidget::find(static_cast<WId>(xw));
+        return !w || !w->isVisible();
     }
     // The same for a key of the X server, by the window it was sent to.
     bool heldWindow(xcb_window_t xw) const {
