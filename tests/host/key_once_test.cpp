@@ -4,10 +4,9 @@
 // window's save, the entry forms' F5, Enter on a default button), each action counted by what it shows
 // and what it stores.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -84,10 +83,11 @@ struct KeyAction {
     const char* stores = nullptr;  // a table that holds one row more after the action
 };
 
-// A file of this run's own: the runs on each back-end, and other checkouts' runs, share the folder.
+// A file of the program's own temporary folder: the program runs on both back-ends at once, and each run
+// backs up and restores its own database.
 std::string tempFile(const char* name) {
-    return (QDir::tempPath() + "/" + QString::number(QCoreApplication::applicationPid()) + "-" + name)
-        .toStdString();
+    static const QTemporaryDir folder;
+    return folder.filePath(name).toStdString();
 }
 
 void pickFile(vt::Window& w, RealBoxes& boxes, const std::string& path) {
@@ -136,8 +136,6 @@ class KeyOnce : public SignedInProgramTest {
         ASSERT_TRUE(coreframe::backupNow(tempFile("vantorel-key-once-source.bak")));
     }
     void TearDown() override {
-        for (const char* name : {"vantorel-key-once.bak", "vantorel-key-once-source.bak"})
-            QFile::remove(QString::fromStdString(tempFile(name)));
         dialogs_ = &vt::test::scriptDialogs();
         SignedInProgramTest::TearDown();
     }
