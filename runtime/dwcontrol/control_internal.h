@@ -82,8 +82,8 @@ class DwEditor : public QObject {
 
     void ensureLine();
     void caretToMaskStart();
-    // A key typed into a date or time mask: a date typed whole after a click on a later part runs past
-    // the mask's end, and is typed again from its first part. True when the key was taken here.
+    // A key typed into a date or time mask: a date typed whole after a click on a later part is typed
+    // again from its first part. True when the key was taken here.
     bool typeIntoDateMask(const QKeyEvent& k);
     void ensureCombo();
 
@@ -103,9 +103,11 @@ class DwEditor : public QObject {
     std::string style_;
     std::string pending_;
     bool dateMask_ = false;              // the item's edit mask holds a date or a time
+    std::string maskText_;               // the date mask, as the item gives it
     size_t timeAt_ = std::string::npos;  // where the time of a date-and-time mask starts
     std::optional<QString> dateRun_;     // what was typed into it since the clerk reached it, clicked, Ctrl+A
     int dateFrom_ = 0;                   // where that typing began
+    QString dateBefore_;                 // what the cell showed then
     bool retyping_ = false;
 };
 

@@ -74,6 +74,95 @@ bool blankMaskText(std::string_view text) {
                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80); });
 }
 
+// How a run of keys reads in a date mask typed from a place in it, each step further than the one before.
+enum class DateReading { Wrong, Begun, YearTyped, WholeDate };
+
+// Reads `run` as date mask `mask` takes it when typed from character `from` on: each digit goes to the
+// next place for one, and a separator typed where the mask has it next moves past it. Wrong when a digit
+// runs past the end, a date's separator falls where the mask has another (the time of a date and time),
+// or a part typed whole is out of its range (a 13th month, a 25th hour); YearTyped once the year is typed
+// whole, WholeDate once the year, the month and the day are.
+DateReading readDateRun(std::string_view mask, const QString& run, size_t from) {
+    // What each character of the mask holds: 'y', 'M', 'd', 'h', 'n' (minutes), 's', or 0 for a literal.
+    std::string kind(mask.size(), '\0');
+    bool hours = false;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        switch (std::tolower(static_cast<unsigned char>(mask[i]))) {
+            case 'y':
+                kind[i] = 'y';
+                break;
+            case 'd':
+                kind[i] = 'd';
+                break;
+            case 'h':
+                kind[i] = 'h';
+                hours = true;
+                break;
+            case 's':
+                kind[i] = 's';
+                break;
+            case 'm':
+                kind[i] = hours ? 'n' : 'M';
+                break;
+            default:
+                break;
+        }
+    }
+    const auto partStart = [&](size_t i) { return i == 0 || kind[i - 1] != kind[i]; };
+    const auto partEnd = [&](size_t i) { return i + 1 == kind.size() || kind[i + 1] != kind[i]; };
+    std::string digits;
+    bool year = false, month = false, day = false;
+    size_t p = from,
+           begun = std::string::npos;  // where the part being typed began, when typed from its start
+    for (QChar c : run) {
+        if (c.isDigit()) {
+            while (p < mask.size() && kind[p] == 0) ++p;
+            if (p >= mask.size()) return DateReading::Wrong;
+            if (partStart(p)) {
+                begun = p;
+                digits.clear();
+            }
+            digits += static_cast<char>(c.unicode());
+            if (begun != std::string::npos && partEnd(p)) {
+                const int v = std::atoi(digits.c_str());
+                switch (kind[p]) {
+                    case 'y':
+                        if (digits.size() >= 4 && v < 1000) return DateReading::Wrong;
+                        year = true;
+                        break;
+                    case 'M':
+                        if (v < 1 || v > 12) return DateReading::Wrong;
+                        month = true;
+                        break;
+                    case 'd':
+                        if (v < 1 || v > 31) return DateReading::Wrong;
+                        day = true;
+                        break;
+                    case 'h':
+                        if (v > 23) return DateReading::Wrong;
+                        break;
+                    default:
+                        if (v > 59) return DateReading::Wrong;
+                        break;
+                }
+                begun = std::string::npos;
+            }
+            ++p;
+        } else {
+            size_t next = p;
+            while (next < mask.size() && kind[next] != 0) ++next;
+            if (next < mask.size() && mask[next] == c.unicode()) {
+                p = next + 1;
+                begun = std::string::npos;
+            } else if (c == '-' || c == '/' || c == '.') {
+                return DateReading::Wrong;
+            }
+        }
+    }
+    if (year && month && day) return DateReading::WholeDate;
+    return year ? DateReading::YearTyped : DateReading::Begun;
+}
+
 // Replaces every gettext() of a validation rule by the pending text as a literal.
 std::string substituteGetText(std::string_view rule, std::string_view text) {
     std::string out;
@@ -178,6 +267,7 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         line_->setInputMask(style_ == "editmask" ? inputMaskFor(o.editMask) : QString());
         dateMask_ = style_ == "editmask" && !line_->inputMask().isEmpty() &&
                     o.editMask.find_first_of("yYmMdDhHsS") != std::string::npos;
+        maskText_ = dateMask_ ? o.editMask : std::string();
         timeAt_ = dateMask_ && o.editMask.find_first_of("yY") != std::string::npos
                       ? o.editMask.find_first_of("hH")
                       : std::string::npos;
@@ -293,9 +383,13 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
 
 // The mask types a date as the clerk keys it from its first part (after Ctrl+A, the cell reached by Tab,
 // a click on the year): its digits fill the parts, and a separator typed where the mask has one is
-// taken as that literal. A date typed whole after a click on the month or the day runs past the mask's
-// end: the digits that no longer fit would be dropped, and the cell keep a mix of the old date and the
-// new. There the whole run typed since the click is typed again from the first part.
+// taken as that literal. A date typed whole after a click on a later part (the month, the day, an hour)
+// would fill the parts from there: a year as a month or an hour, the digits that no longer fit dropped,
+// and the cell keep a mix of the old date and the new. So once the run typed since the click reads as a
+// whole year from the first part, and from where it began no longer reads as the mask takes it (a 20th
+// month, a date's dash among the time, past the end), or reads from the first part as a whole date, the
+// whole run is typed again from the first part, over the text shown when it began. A time typed after a
+// click on its hour stays the time.
 bool DwEditor::typeIntoDateMask(const QKeyEvent& k) {
     if (!dateMask_ || !line_) return false;
     const QString t = k.text();
@@ -314,12 +408,19 @@ bool DwEditor::typeIntoDateMask(const QKeyEvent& k) {
     if (!dateRun_) {
         dateRun_ = QString();
         dateFrom_ = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+        dateBefore_ = line_->text();
     }
     *dateRun_ += t[0];
-    const bool pastTheEnd =
-        !line_->hasSelectedText() && line_->cursorPosition() >= line_->displayText().size();
-    if (!t[0].isDigit() || dateFrom_ == 0 || !pastTheEnd) return false;
+    if (dateFrom_ == 0) return false;
+    const DateReading fromStart = readDateRun(maskText_, *dateRun_, 0);
+    if (fromStart < DateReading::YearTyped) return false;
+    if (fromStart != DateReading::WholeDate &&
+        readDateRun(maskText_, *dateRun_, static_cast<size_t>(dateFrom_)) != DateReading::Wrong)
+        return false;
+    // Typed again over the text the cell showed when the run began: the parts the run filled from where it
+    // began (the time's, after a click on the hour) are as they were.
     dateFrom_ = 0;
+    line_->setText(dateBefore_);
     line_->setCursorPosition(0);
     retyping_ = true;
     for (QChar c : *dateRun_) {

@@ -4,7 +4,9 @@
 // some time after it is shown, and a long open lets events through meanwhile. They are held instead, in
 // the order typed, and handed to the control that has the keyboard once the window has it, so that they
 // act only as they would have acted had the clerk typed them into the open window. Keys meant for another
-// window shown meanwhile (a message box of the open, a menu) are not held. Private to the window module;
+// window shown meanwhile (a message box of the open, a menu) are not held. Keys typed right after the click
+// that opens the window are held too, whether the program read them with the click or before it (a window
+// manager that looks at a click first holds it meanwhile). Private to the window module;
 // the opening sequence (window_object.cpp) tells it where an open stands.
 #pragma once
 

@@ -904,18 +904,49 @@ void onceReadyOrLate(std::function<bool()> ready, std::function<void()> act) {
     poll->start(50);
 }
 
-// 收款凭证 clicked on the frame's toolbar and "A10000" typed as the voucher shows, before the window manager
-// has given it the keyboard: every key reaches its plate box, where the voucher opens with the keyboard,
-// and none acts before it is there (no lookup of a plate the clerk has not entered yet).
-TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
+// 收款凭证 clicked on the frame's toolbar (or 收款凭证录入 in its drop-down) and "A10000" typed at once,
+// before the window manager has given the voucher the keyboard: every key reaches its plate box, where the
+// voucher opens with the keyboard, and none acts before it is there (no lookup of a plate the clerk has not
+// entered yet). The keys go as the voucher is shown, or with the click itself, read by the program in the
+// same read as the click, or before the click while the window manager holds it.
+enum class Typed { AsItShows, WithTheClick, BeforeTheClickComesThrough };
+struct KeysAhead {
+    const char* name;
+    Typed typed;
+    bool fromTheMenu;  // 收款凭证录入 in the frame's 财务 drop-down, not the toolbar's 收款凭证
+};
+void PrintTo(const KeysAhead& k, std::ostream* os) {
+    *os << k.name;
+}
+class KeysTypedWhileTheVoucherOpens : public Desktop, public ::testing::WithParamInterface<KeysAhead> {};
+
+TEST_P(KeysTypedWhileTheVoucherOpens, ReachItsPlateBox) {
     vt::Window* frame = openProgramFrame();
     ASSERT_NE(frame, nullptr);
-    QToolBar* bar = frame->widget()->findChild<QToolBar*>();
-    ASSERT_NE(bar, nullptr);
     QWidget* button = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text() == "收款凭证") button = bar->widgetForAction(a);
-    ASSERT_NE(button, nullptr) << "the toolbar has no 收款凭证";
+    QPoint inside(-1, -1);
+    if (GetParam().fromTheMenu) {
+        // The drop-down opened by a click on its title, the item then clicked in it.
+        QMenuBar* menuBar = frame->widget()->menuBar();
+        QAction* title = nullptr;
+        QAction* item = nullptr;
+        for (QAction* a : menuBar->actions())
+            for (QAction* i : a->menu() ? a->menu()->actions() : QList<QAction*>())
+                if (i->text() == "收款凭证录入") title = a, item = i;
+        ASSERT_NE(item, nullptr) << "the frame's menu has no 收款凭证录入";
+        desk::clickAt(menuBar, menuBar->actionGeometry(title).center());
+        ASSERT_TRUE(desk::waitUntil([&] { return title->menu()->isVisible(); }))
+            << "the drop-down did not open";
+        desk::settle();
+        button = title->menu();
+        inside = title->menu()->actionGeometry(item).center();
+    } else {
+        QToolBar* bar = frame->widget()->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* a : bar->actions())
+            if (a->text() == "收款凭证") button = bar->widgetForAction(a);
+        ASSERT_NE(button, nullptr) << "the toolbar has no 收款凭证";
+    }
     std::string plate = "the voucher did not open";
     bool boxShown = false, keyboardInThePlateBox = false, looked = false;
     onceReadyOrLate(
@@ -941,7 +972,6 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
                 "closequery", [](vt::Args&) { return vt::Value(0); }, vt::ScriptMode::Override);
             vt::Close(form);
         });
-    // The keys go as the voucher is shown.
     struct TypeAsItShows : QObject {
         bool typed = false;
         bool eventFilter(QObject* watched, QEvent* e) override {
@@ -953,8 +983,23 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
             return false;
         }
     } typeAsItShows;
-    qApp->installEventFilter(&typeAsItShows);
-    desk::clickWithoutWaiting(button);
+    switch (GetParam().typed) {
+        case Typed::AsItShows:
+            qApp->installEventFilter(&typeAsItShows);
+            if (inside.x() < 0)
+                desk::clickWithoutWaiting(button);
+            else
+                desk::clickAndTypeInOneRead(button, "", inside);
+            break;
+        case Typed::WithTheClick:
+            typeAsItShows.typed = true;
+            desk::clickAndTypeInOneRead(button, "A10000", inside);
+            break;
+        case Typed::BeforeTheClickComesThrough:
+            typeAsItShows.typed = true;
+            desk::clickAndTypeBeforeItComesThrough(button, "A10000", inside);
+            break;
+    }
     desk::waitUntil([&] { return looked && !vt::isOpen("w_shoukuan_add"); }, 15000);
     qApp->removeEventFilter(&typeAsItShows);
     EXPECT_TRUE(typeAsItShows.typed) << "the voucher was not shown";
@@ -965,6 +1010,15 @@ TEST_F(Desktop, KeysTypedWhileTheVoucherOpensReachItsPlateBox) {
     vt::Close(frame);
     vt::classes().clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, KeysTypedWhileTheVoucherOpens,
+                         ::testing::Values(KeysAhead{"AsItShows", Typed::AsItShows, false},
+                                           KeysAhead{"WithTheClick", Typed::WithTheClick, false},
+                                           KeysAhead{"BeforeTheClickComesThrough",
+                                                     Typed::BeforeTheClickComesThrough, false},
+                                           KeysAhead{"FromTheMenuAsItShows", Typed::AsItShows, true},
+                                           KeysAhead{"FromTheMenuWithTheClick", Typed::WithTheClick, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With 个人提醒 open over the frame, 按揭管理 chosen from the frame's menu opens in front, not behind the
 // board, with the keyboard in it; Esc closes it as it closes the other sheets.

@@ -2,8 +2,10 @@
 
 #include "screen_size.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QThread>
 
@@ -12,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -301,11 +305,44 @@ void click(const QWidget* w) {
     click(w->mapToGlobal(w->rect().center()));
 }
 
-void clickWithoutWaiting(const QWidget* w) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+namespace {
+
+// Moves the pointer onto `inside` of `w` (its centre when not given), and the program hears it there.
+void pointAt(const QWidget* w, QPoint inside = {-1, -1}) {
+    const QPoint at = w->mapToGlobal(inside.x() < 0 ? w->rect().center() : inside);
     XTestFakeMotionEvent(dpy(), -1, at.x(), at.y(), CurrentTime);
     sync();
     settle(60);
+}
+
+// A round trip of the program's own to the server: the server made the events sent so far before it
+// answers, so the answer comes after them and the program holds them all once it has it, before its
+// event loop reads any.
+void programHoldsWhatWasSent() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Waits until a click on `w` is through to the program: no one holds the pointer any more (the window
+// manager holds it while it looks at a click on a window; a drop-down of the program holds it itself
+// while it shows, and the click is already its).
+void waitTillTheClickIsThrough(const QWidget* w) {
+    QElapsedTimer waited;
+    waited.start();
+    while (w->window()->windowType() != Qt::Popup &&
+           XGrabPointer(dpy(), DefaultRootWindow(dpy()), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime) != GrabSuccess &&
+           waited.elapsed() < 5000)
+        usleep(1000);
+    XUngrabPointer(dpy(), CurrentTime);
+    sync();
+}
+
+}  // namespace
+
+void clickWithoutWaiting(const QWidget* w) {
+    pointAt(w);
     XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
     XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
     sync();
@@ -322,6 +359,42 @@ void typeWithoutWaiting(const std::string& ascii) {
         if (upper) pressKeysym(XK_Shift_L, false);
     }
     sync();
+}
+
+void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii, QPoint inside) {
+    pointAt(w, inside);
+    // The window manager holds a click on a window until it has seen it; keys typed meanwhile would reach
+    // the program before the click. The keys go once the click is through.
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    sync();
+    waitTillTheClickIsThrough(w);
+    typeWithoutWaiting(ascii);
+    programHoldsWhatWasSent();
+}
+
+void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii, QPoint inside) {
+    pointAt(w, inside);
+    // The test holds the click as a window manager holds it, above the window manager's own hold.
+    const Window root = DefaultRootWindow(dpy());
+    XGrabButton(dpy(), Button1, AnyModifier, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeSync,
+                GrabModeAsync, None, None);
+    sync();
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    sync();
+    typeWithoutWaiting(ascii);
+    programHoldsWhatWasSent();  // the keys, before the program hears the click from the pointer
+    XAllowEvents(dpy(), ReplayPointer, CurrentTime);
+    XUngrabButton(dpy(), Button1, AnyModifier, root);
+    sync();
+    // And the click too, once the window manager has let it through, before the program reads any.
+    waitTillTheClickIsThrough(w);
+    programHoldsWhatWasSent();
+    while (XPending(dpy())) {
+        XEvent e;
+        XNextEvent(dpy(), &e);
+    }
 }
 
 void clickAt(const QWidget* w, QPoint inside) {

@@ -49,6 +49,14 @@ void clickAt(const QWidget* w, QPoint inside);
 // is busy (a window opening).
 void clickWithoutWaiting(const QWidget* w);
 void typeWithoutWaiting(const std::string& ascii);
+// A left click on the centre of `w` and at once the keys of `ascii`, all in the program's hands before it
+// reads the first of them: the program takes the click and the keys in one read, as it does when the
+// clerk types fast after a click on a busy machine. The keys go once the window manager has let the
+// click through to the window. `inside`, when given, is the point of `w` clicked.
+void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii, QPoint inside = {-1, -1});
+// The same, the keys in the program's hands before the click: a window manager that looks at a click
+// first holds the pointer meanwhile, and the keys typed after the click overtake it.
+void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii, QPoint inside = {-1, -1});
 
 // What the window manager says. Windows are the program's top-level widgets.
 // The X window of a top-level widget.

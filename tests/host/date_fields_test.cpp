@@ -1,13 +1,15 @@
 // Every date field of the program takes a date typed whole, on both back-ends: each window of the main
 // menu is opened as the frame opens it, and in each date picker it shows and each date column of the
 // current row of each data window it shows the clerk types "2027-01-15" over what the field holds, and
-// "20270115" the same, after reaching it; the date typed is the date taken, and one Tab leaves a picker.
+// "20270115" the same, after reaching it and, in a date column, after a click on each later part (the
+// month, the day, an hour) of another date; the date typed is the date taken, and one Tab leaves a picker.
 // The fields found are the table below: a new window with a date field joins it.
 #include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -119,6 +121,16 @@ bool dateMask(const std::string& mask) {
     return mask.find("yyyy") != std::string::npos || mask.find("YYYY") != std::string::npos;
 }
 
+// Where each part of a date mask but the first begins: the month, the day, an hour, ...
+std::vector<int> laterParts(const std::string& mask) {
+    std::vector<int> at;
+    for (size_t i = 1; i < mask.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(mask[i])) &&
+            std::tolower(mask[i]) != std::tolower(mask[i - 1]))
+            at.push_back(static_cast<int>(i));
+    return at;
+}
+
 class DateFields : public SignedInProgramTest {
   protected:
     // Types each entry into every date field `w` shows; answers the fields found, and adds a fault for each
@@ -151,7 +163,8 @@ class DateFields : public SignedInProgramTest {
                 if (row < 1 || row > dw->rowCount()) continue;
                 for (const vt::dw::ColumnSpec& spec : dw->model().definition().columns()) {
                     const std::string& column = spec.name;
-                    if (!dateMask(dw->model().describe(column + ".editmask.mask"))) continue;
+                    const std::string mask = dw->model().describe(column + ".editmask.mask");
+                    if (!dateMask(mask)) continue;
                     if (std::atoi(dw->model().describe(column + ".tabsequence").c_str()) <= 0) continue;
                     vt::test::activate(*w);
                     vt::test::focusCell(dw, row, column);
@@ -168,6 +181,31 @@ class DateFields : public SignedInProgramTest {
                         const std::string taken = vt::String(dw->getItem(row, column), "yyyy-mm-dd");
                         if (taken != "2027-01-15")
                             faults.push_back(name + " took " + taken + " for " + typed);
+                    }
+                    // The same typed after a click on each later part of another date.
+                    for (const int at : laterParts(mask)) {
+                        for (const char* typed : {"2027-01-15", "20270115"}) {
+                            vt::test::focusCell(dw, row, column);
+                            vt::test::typeOverFocused("20260304");
+                            dw->acceptText();
+                            if (!w->isOpen()) return found;
+                            if (vt::String(dw->getItem(row, column), "yyyy-mm-dd") != "2026-03-04") {
+                                faults.push_back(name + " did not take 2026-03-04 before the click");
+                                continue;
+                            }
+                            if (vt::test::clickOnCharacter(at) != at) {
+                                faults.push_back(name + ": a click on character " + std::to_string(at) +
+                                                 " did not put the caret there");
+                                continue;
+                            }
+                            vt::test::typeText(typed);
+                            dw->acceptText();
+                            if (!w->isOpen()) return found;
+                            const std::string taken = vt::String(dw->getItem(row, column), "yyyy-mm-dd");
+                            if (taken != "2027-01-15")
+                                faults.push_back(name + " took " + taken + " for " + typed +
+                                                 " after a click on character " + std::to_string(at));
+                        }
                     }
                 }
             }

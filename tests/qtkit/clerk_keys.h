@@ -178,6 +178,22 @@ inline void movePointer(QWidget* widget, QPoint at) {
     drain();
 }
 
+// Clicks the focused line editor on its character at `position` (the month of "2026-12-29" is at 5), as
+// the clerk clicks a part of a date; answers where the caret went (-1: no line editor has the keyboard).
+inline int clickOnCharacter(int position) {
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!line) return -1;
+    // Where the character stands, read off the caret put before it and then put back.
+    const int caret = line->cursorPosition();
+    line->setCursorPosition(position);
+    const QRect before = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    line->setCursorPosition(caret);
+    const int width = line->fontMetrics().horizontalAdvance(line->displayText().mid(position, 1));
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(before.center().x() + width / 3, line->height() / 2));
+    drain();
+    return line->cursorPosition();
+}
+
 // The drop-down box that has the focus (itself, or the box whose edit part has it); null when none.
 inline QComboBox* focusedList() {
     QWidget* f = QApplication::focusWidget();

@@ -231,5 +231,48 @@ TEST_F(DateEntry, ADateTypedWholeIntoAMaskOrADateColumnIsTheDateTaken) {
     }
 }
 
+// A whole date typed after a click on a later part of a date column or a date-and-time column (its month,
+// its day, an hour, a minute) is read from the year, with or without dashes, a date whose day and year
+// would pass for a day and an hour among them; the cell's time stays as it was. A time typed after the
+// date, or after a click on the hour, is the time taken.
+TEST_F(DateEntry, AWholeDateTypedAfterAClickOnALaterPartOfAColumnIsReadFromTheYear) {
+    struct Row {
+        const char* column;
+        int at;  // the character clicked
+        const char* typed;
+        std::string taken;
+    };
+    std::vector<Row> rows;
+    for (const char* typed : {"2027-01-15", "20270115"})
+        for (int at : {5, 8}) rows.push_back({"riqi", at, typed, "2027-01-15"});
+    for (const char* typed : {"2027-01-15", "20270115", "2023-05-10", "20230510"}) {
+        const std::string digits = digitsOf(typed);
+        const std::string day = digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+        for (int at : {5, 8, 11, 14}) rows.push_back({"sj", at, typed, day + " 08:30:00"});
+    }
+    rows.push_back({"sj", 5, "2027-01-15 14:30:05", "2027-01-15 14:30:05"});
+    rows.push_back({"sj", 0, "2027-01-15 14:30:05", "2027-01-15 14:30:05"});
+    rows.push_back({"sj", 0, "20270115143005", "2027-01-15 14:30:05"});
+    rows.push_back({"sj", 11, "14:30:05", "2026-12-29 14:30:05"});
+    rows.push_back({"sj", 11, "143005", "2026-12-29 14:30:05"});
+    rows.push_back({"sj", 14, "45", "2026-12-29 08:45:00"});
+    rows.push_back({"riqi", 8, "03", "2026-12-03"});
+    rows.push_back({"riqi", 5, "06-01", "2026-06-01"});
+    const DateTime before(*Date::make(2026, 12, 29), *Time::make(8, 30, 0));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.column) + ", a click on character " + std::to_string(r.at) + ", \"" +
+                     r.typed + "\"");
+        w_->dw_1->setItem(1, r.column, Value(before));
+        focusCell(w_->dw_1, 1, r.column);
+        ASSERT_EQ(clickOnCharacter(r.at), r.at) << "the click did not put the caret on the part";
+        typeText(r.typed);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const std::string shown = line ? line->text().toStdString() : "no line edit has the keyboard";
+        EXPECT_EQ(w_->dw_1->acceptText(), 1);
+        const char* format = std::string(r.column) == "sj" ? "yyyy-mm-dd hh:mm:ss" : "yyyy-mm-dd";
+        EXPECT_EQ(String(w_->dw_1->getItem(1, r.column), format), r.taken) << "the cell showed " << shown;
+    }
+}
+
 }  // namespace
 }  // namespace vt::test
